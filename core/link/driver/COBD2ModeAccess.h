@@ -1,0 +1,131 @@
+// COBD2ModeAccess.h - the command engine of the adapter driver and the base
+// of the adapter controller and of every service reader.
+//
+// One exchange writes one command (ASCII, closed by a carriage return), reads
+// the adapter's answer up to its prompt '>' into the caller's 512-byte buffer,
+// recognises the status texts ("NO DATA", "?", "UNABLE TO CONNECT", "ERROR"),
+// removes the echoed command, bus messages, frame numbers and leading header
+// or byte-count tokens, and hands back the answer as text or as bytes. All work
+// happens in place in the caller's buffer; the engine allocates nothing and
+// keeps no state between exchanges. An exchange is made once; every failure
+// returns null.
+//
+// The engine relies on the adapter's echo being on and its line feeds off
+// (the controller's initialisation sets both).
+#pragma once
+
+#include <cstdint>
+
+#include "core/link/driver/IOBD2DataChunnel.h"
+#include "core/link/driver/Obd2ResultDefine.h"
+
+namespace obd2lib_qv305 {
+
+constexpr int32_t OBD2_ANSWER_SIZE = 512;   // caller's answer buffer
+constexpr int32_t OBD2_COMMAND_SIZE = 128;  // command buffer the driver builds in
+
+class COBD2ModeAccess {
+ public:
+  COBD2ModeAccess();
+  virtual ~COBD2ModeAccess();
+
+  COBD2ModeAccess(const COBD2ModeAccess&) = delete;
+  COBD2ModeAccess& operator=(const COBD2ModeAccess&) = delete;
+
+  // ---- the four exchanges ----
+  // Bytes of all answer lines one after another, their number in *byteCount;
+  // returns answer, or null on failure.
+  virtual char* SendRecvData(const char* command, char* answer, int32_t* byteCount);
+  // The cleaned answer text; returns answer or null.
+  virtual char* SendRecvText(const char* command, char* answer);
+  // The AT answer text without the echoed command; returns answer or null.
+  virtual char* SendRecvAT(const char* command, char* answer);
+  // As SendRecvText, and also accepts an answer whose prompt never came but
+  // that carries its echo (forced completion).
+  virtual char* SendRecvNoData(const char* command, char* answer);
+
+  // ---- support records (tagObd2SupportRecord_t lists) ----
+  // PIDs 1..254 without the support PIDs 20, 40 ... E0 that at least one
+  // record has; at most 247.
+  virtual int32_t CountSupported(const tagObd2PidResult_t* list);
+  // 1 when the record has the bit of pid (1..264), else 0.
+  virtual int32_t IsSupported(const uint8_t* record, int32_t pid);
+  // Number of records that have the bit of pid.
+  virtual int32_t CountEcus(const tagObd2PidResult_t* list, int32_t pid);
+  // The n-th PID (from 0) counted by CountSupported; 0 when there is none.
+  virtual int32_t GetSupported(const tagObd2PidResult_t* list, int32_t n);
+
+  // Converts a cleaned answer of length L (at most 511) into out: as bytes
+  // (asBytes != 0, line after line) or as text. Returns out.
+  virtual char* ParseAnswer(char* text, int32_t length, char* out, int32_t* outCount, int32_t asBytes);
+
+  // ---- splitters for the service 06 and 09 readers ----
+  // Groups an answer read with headers on by the first header byte of its
+  // lines. out (512 bytes): number of groups, then per group its key, its data
+  // length and its data (each line without its three header bytes and its
+  // checksum byte). Always 0.
+  int32_t ParseHeaderAnswer(const char* text, uint8_t* out, int32_t* outLength);
+  // Converts a multi-frame text answer segment by segment into bytes (frame
+  // numbers "N: " skipped); at most outSize bytes are written. Always 0.
+  int32_t ParseSegmentAnswer(const char* text, uint8_t* out, int32_t* outCount,
+                             int32_t outSize = OBD2_ANSWER_SIZE);
+
+  // ---- AT commands ----
+  int32_t AtZ();    // 0 when any answer came
+  int32_t AtSp0();  // 0 when the answer holds "OK"
+  int32_t AtH1();
+  int32_t AtH0();
+  int32_t AtL0();
+  int32_t AtE1();
+  int32_t AtE0();
+  int32_t AtDpn();  // the protocol number, -1 when none can be read
+  float AtRv();     // the battery voltage, 0.0 without an answer
+
+  // ---- fields ----
+  void SetChunnelPtr(IOBD2DataChunnel* chunnel) { m_pChunnel = chunnel; }
+  void SetAbortFlagPtr(int32_t* flag) { m_pAbortFlag = flag; }
+  void SetProtocolNo(int32_t protocol) { m_nProtocol = protocol; }
+  IOBD2DataChunnel* GetChunnel() const { return m_pChunnel; }
+  int32_t* GetAbortFlag() const { return m_pAbortFlag; }
+  int32_t IsAborted() const { return (m_pAbortFlag != nullptr && *m_pAbortFlag != 0) ? 1 : 0; }
+  int32_t GetProtocolNo() const { return m_nProtocol; }
+  uint8_t GetServiceNo() const { return m_ucServiceNo; }
+
+  // Outcome of classifying the answer buffer.
+  enum EAnswerState { kComplete = 0, kIncomplete = 1, kSearching = 2, kNoData = 3, kRefused = 4 };
+
+  // ---- steps of an exchange, public for their tests ----
+  // Classifies buffer for the data (asBytes 1) and text exchanges; on
+  // kComplete the parsed answer stands at the start of buffer and, for bytes,
+  // its count in *count.
+  int32_t CheckAnswer(const char* command, char* buffer, int32_t asBytes, int32_t* count);
+  int32_t CheckATAnswer(const char* command, char* buffer, int32_t* count);
+  static int32_t IsAnswerComplete(const char* command, const char* buffer);
+  // Start of the last answer's text inside buffer (behind its echo line), its
+  // length in *length; null when there is none.
+  static char* TakeLastAnswer(char* buffer, int32_t* length);
+  static void CleanAnswer(char* text);
+  static char* TrimATAnswer(char* buffer);
+  // One line of hex tokens at *textPos into *outPos; 0 when a CR ended the
+  // line (the position moves behind it), -17 on the last line.
+  static int32_t HexLineToBytes(char** textPos, uint8_t** outPos, int32_t* count);
+
+ protected:
+  // Builds "%02X%02X..." style requests: the service and up to three more
+  // bytes as hex digits, then the carriage return, into a 128-byte buffer.
+  static void BuildHexCommand(char* command128, const uint8_t* bytes, int32_t n);
+  // Sends an AT command text (without CR) through SendRecvAT; answer is 512 bytes.
+  char* SendAT(const char* text, char* answer);
+  int32_t AtExpectOk(const char* text);
+
+  IOBD2DataChunnel* m_pChunnel;
+  int32_t* m_pAbortFlag;
+  int32_t m_nProtocol;
+  uint8_t m_ucServiceNo;
+
+ private:
+  enum EExchangeKind { kData = 0, kText = 1, kAT = 2, kNoDataEx = 3 };
+  char* Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind);
+};
+
+}  // namespace obd2lib_qv305
