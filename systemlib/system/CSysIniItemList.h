@@ -28,5 +28,6 @@ class CSysIniItemList {
     Node* next;
   };
   Node m_head;
+  Node* m_pTail;
   int32_t m_nCount;
 };

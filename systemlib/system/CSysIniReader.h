@@ -25,4 +25,5 @@ class CSysIniReader {
   CSysIniItemList m_items;
   sysHandle m_hMutex;
   char16_t m_curSection[32];
+  bool m_bHasSection;
 };
