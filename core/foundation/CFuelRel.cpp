@@ -1,0 +1,13 @@
+#include "core/foundation/CFuelRel.h"
+
+#include "core/foundation/ConfigTextLookup.h"
+
+namespace Obd2Core {
+
+int CFuelRel::GetTitle(int n, char16_t* out)
+{
+    int r = ConfigLookupText(m_pStringFile, m_hMutex, "FuelRel", out, kConfigTextUnits, "Title_%d", n);
+    return r < 0 ? r : 0;
+}
+
+} // namespace Obd2Core
