@@ -48,7 +48,8 @@ FILE* SysFOpen(const char* path, const char* mode) {
       if (buf[i] != '/') continue;
       buf[i] = '\0';
       if (!IsFolder(buf)) {
-        if (mkdir(buf, 0755) != 0 && errno != EEXIST) {
+        // EEXIST is fine only when another thread made the folder meanwhile.
+        if (mkdir(buf, 0755) != 0 && !(errno == EEXIST && IsFolder(buf))) {
           printf("Create [%s] failed\n", buf);
           return nullptr;
         }

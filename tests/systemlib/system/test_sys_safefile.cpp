@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SysCmpFileMaker.h"
+#include "SysTestDir.h"
+#include "systemlib/system/systemapi.h"
+
+namespace {
+
+class SysSafeFileTest : public testing::Test {
+ protected:
+  std::string F() const { return dir("rec.db"); }
+  std::string Crc() const { return dir("rec.db.crc"); }
+  std::string Sto() const { return dir("rec.db.sto"); }
+  SysTestDir dir;
+};
+
+TEST_F(SysSafeFileTest, OddChecksumDependsOnFirstByteAndSize) {
+  struct Case {
+    const char* content;
+    uint32_t crc;
+  } cases[] = {{"abc", 0x0F0773D2u}, {"axy", 0x0F0773D2u}};
+  for (const Case& c : cases) {
+    SysTestDir::WriteFile(F(), c.content);
+    EXPECT_EQ(SysFileCrc32(F().c_str()), c.crc) << c.content;
+  }
+  SysTestDir::WriteFile(F(), "abcd");
+  EXPECT_NE(SysFileCrc32(F().c_str()), 0x0F0773D2u);
+  SysTestDir::WriteFile(F(), "");
+  EXPECT_EQ(SysFileCrc32(F().c_str()), 0u);
+  EXPECT_EQ(SysFileCrc32(dir("missing").c_str()), 0u);
+  EXPECT_EQ(SysFileCrc32(nullptr), 0u);
+}
+
+TEST_F(SysSafeFileTest, CommitWritesChecksumWordAndBackup) {
+  SysTestDir::WriteFile(F(), "abc");
+  EXPECT_EQ(SysSafeFileCommit(F().c_str()), 1);
+  EXPECT_EQ(SysTestDir::ReadFile(Crc()), std::string("\xD2\x73\x07\x0F", 4));
+  EXPECT_EQ(SysTestDir::ReadFile(Sto()), "abc");
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 0), 1);
+}
+
+TEST_F(SysSafeFileTest, DamageAndRestoreCycle) {
+  SysTestDir::WriteFile(F(), "committed content");
+  ASSERT_EQ(SysSafeFileCommit(F().c_str()), 1);
+  SysTestDir::WriteFile(F(), "changed after the commit!");  // a crash before the commit
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 0), 0);
+  EXPECT_EQ(SysTestDir::ReadFile(F()), "changed after the commit!");
+  SysTestDir::WriteFile(Crc(), "junk");  // a fresh checksum must be written
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 1), 1);
+  EXPECT_EQ(SysTestDir::ReadFile(F()), "committed content");
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 0), 1);
+  EXPECT_EQ(SysTestDir::ReadFile(Sto()), "committed content");
+}
+
+TEST_F(SysSafeFileTest, MissingChecksumRestoresWithoutRewritingIt) {
+  SysTestDir::WriteFile(F(), "good");
+  ASSERT_EQ(SysSafeFileCommit(F().c_str()), 1);
+  SysDeleteFile(Crc().c_str());
+  SysTestDir::WriteFile(F(), "half-written");
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 0), 0);
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 1), 1);
+  EXPECT_EQ(SysTestDir::ReadFile(F()), "good");
+  EXPECT_FALSE(SysTestDir::Exists(Crc()));
+}
+
+// Without a readable backup the record file must survive: it is not deleted
+// before the copy, and the check reports the failure.
+TEST_F(SysSafeFileTest, RestoreWithoutBackupKeepsTheFile) {
+  SysTestDir::WriteFile(F(), "only copy of the data");
+  SysTestDir::WriteFile(Crc(), "\x01\x02\x03\x04");
+  EXPECT_EQ(SysSafeFileRestore(F().c_str()), 0);
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 1), 0);
+  EXPECT_EQ(SysTestDir::ReadFile(F()), "only copy of the data");
+}
+
+TEST_F(SysSafeFileTest, EmptyFileCommitAndCheck) {
+  SysTestDir::WriteFile(F(), "x");
+  ASSERT_EQ(SysSafeFileCommit(F().c_str()), 1);
+  SysTestDir::WriteFile(F(), "");
+  EXPECT_EQ(SysSafeFileCommit(F().c_str()), 1);
+  EXPECT_FALSE(SysTestDir::Exists(Crc()));
+  EXPECT_FALSE(SysTestDir::Exists(Sto()));
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 1), 0);  // the missing backup is tried
+  EXPECT_TRUE(SysTestDir::Exists(F()));
+}
+
+TEST_F(SysSafeFileTest, ArgumentAndMissingFileCases) {
+  EXPECT_EQ(SysSafeFileCheck(nullptr, 1), 0);
+  EXPECT_EQ(SysSafeFileCheck("", 1), 0);
+  EXPECT_EQ(SysSafeFileCommit(nullptr), 0);
+  EXPECT_EQ(SysSafeFileCommit(""), 0);
+  EXPECT_EQ(SysSafeFileRestore(""), 0);
+  EXPECT_EQ(SysSafeFileCommit(F().c_str()), 0);  // no file at all
+  SysSafeFileDelete(nullptr);
+  SysSafeFileDelete("");
+  // A missing file with a backup comes back from it.
+  SysTestDir::WriteFile(Sto(), "from backup");
+  EXPECT_EQ(SysSafeFileCheck(F().c_str(), 1), 1);
+  EXPECT_EQ(SysTestDir::ReadFile(F()), "from backup");
+}
+
+TEST_F(SysSafeFileTest, DeleteRemovesAllThree) {
+  SysTestDir::WriteFile(F(), "abc");
+  ASSERT_EQ(SysSafeFileCommit(F().c_str()), 1);
+  SysSafeFileDelete(F().c_str());
+  EXPECT_FALSE(SysTestDir::Exists(F()));
+  EXPECT_FALSE(SysTestDir::Exists(Crc()));
+  EXPECT_FALSE(SysTestDir::Exists(Sto()));
+}
+
+TEST_F(SysSafeFileTest, ChecksumOfABlockCompressedFileCoversItsContent) {
+  std::string content = "abc";
+  SysTestDir::WriteFile(F(), MakeCmpFileBytes(content));
+  EXPECT_EQ(SysFileCrc32(F().c_str()), 0x0F0773D2u);
+}
+
+}  // namespace
