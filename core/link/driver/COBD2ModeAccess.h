@@ -118,6 +118,16 @@ class COBD2ModeAccess {
   char* SendAT(const char* text, char* answer);
   int32_t AtExpectOk(const char* text);
 
+  // Support read of services 05, 06 and 09: support ids 00, 20 ... E0 (each
+  // requested only when a record so far has its bit), units of unit bytes
+  // whose last four are the bitmap. sensorNo >= 0 is appended to each request
+  // (service 05). layoutCheck 1 / 2 refuses a first answer that is not a
+  // whole sequence of legacy / CAN service 06 units. 0; -1 when the first
+  // request gets no answer; -2 for a refused layout. out gets a new array of
+  // tagObd2SupportRecord_t (none when nothing answered).
+  enum ELayoutCheck { kNoLayoutCheck = 0, kLegacyMode6Layout = 1, kCanMode6Layout = 2 };
+  int32_t ReadSupportList(int32_t sensorNo, int32_t unit, int32_t layoutCheck, tagObd2PidResult_t* out);
+
   IOBD2DataChunnel* m_pChunnel;
   int32_t* m_pAbortFlag;
   int32_t m_nProtocol;
