@@ -1,0 +1,88 @@
+#include "core/samples/ItemTextTools.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "systemlib/system/systemapi.h"
+
+namespace Obd2Core {
+
+void ItemTextReset(tagMonitorItemValue_t* out, const tagMonitorValue_t* value)
+{
+    std::memset(out, 0, sizeof(*out));
+    if (value != nullptr)
+        out->stValue = *value;
+}
+
+void ItemTextSetNarrow(tagMonitorItemValue_t* out, const char* text)
+{
+    constexpr int32_t units = static_cast<int32_t>(sizeof(out->szText) / sizeof(out->szText[0]));
+    std::memset(out->szText, 0, sizeof(out->szText));
+    SysMbToWc(out->szText, text, units);
+    out->szText[units - 1] = 0;
+}
+
+void ItemTextSetWide(tagMonitorItemValue_t* out, const char16_t* text)
+{
+    std::memset(out->szText, 0, sizeof(out->szText));
+    for (size_t i = 0; i < 128 && text[i] != 0; ++i)
+        out->szText[i] = text[i];
+}
+
+void ItemFormatIntText(char* buf, size_t size, int32_t value)
+{
+    std::snprintf(buf, size, "%d", value);
+}
+
+void ItemFormatRealText(char* buf, size_t size, double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 9)
+        decimals = 9;
+    const bool negative = value < 0.0;
+    double magnitude = std::fabs(value);
+    // A value beyond the integer range (or not a number) must not reach the
+    // integer conversion: clamp it so a garbled sample still gives a text.
+    int32_t whole = 0;
+    int32_t digits = 0;
+    if (std::isnan(magnitude)) {
+        magnitude = 0.0;
+    } else if (magnitude >= 2147483647.0) {
+        whole = std::numeric_limits<int32_t>::max();
+    } else {
+        whole = static_cast<int32_t>(magnitude);
+        // The fraction is scaled by 10^decimals in one step: 0.29 gives
+        // 28.99..., which is cut to 28.
+        double scale = 1.0;
+        for (int i = 0; i < decimals; ++i)
+            scale *= 10.0;
+        digits = static_cast<int32_t>((magnitude - whole) * scale);
+    }
+    std::snprintf(buf, size, "%s%d.%0*d", negative ? "-" : "", whole, decimals, digits);
+}
+
+void ItemFormatPointText(char* buf, size_t size, const tagPoint_t& point)
+{
+    std::snprintf(buf, size, "%9.5lf,%9.5lf", point.x / 100000.0, point.y / 100000.0);
+}
+
+void ItemFormatTimeText(char* buf, size_t size, int32_t seconds)
+{
+    _tagSysDateTime_t dt;
+    std::memset(&dt, 0, sizeof(dt));
+    SysTimeToDateTime(seconds, &dt);
+    std::snprintf(buf, size, "%4d-%2d-%2d %2d:%2d", dt.year, dt.month, dt.day, dt.hour, dt.minute);
+}
+
+int ItemTestTypeBit(const uint8_t* bitmap, size_t bytes, int type)
+{
+    if (bitmap == nullptr || type < 1 || static_cast<size_t>(type - 1) / 8 >= bytes)
+        return 0;
+    const int bit = type - 1;
+    return (bitmap[bit / 8] & (0x80 >> (bit % 8))) != 0 ? 1 : 0;
+}
+
+} // namespace Obd2Core

@@ -1,0 +1,24 @@
+#pragma once
+// Descriptor family of the vehicle-state items: the type is the mode-01 PID
+// (0 to 78), the sub-index picks one value of a PID that carries several.
+// Stateless.
+#include "core/foundation/MonitorValue.h"
+#include "core/samples/VSSample.h"
+
+namespace Obd2Core {
+
+class CConfigCtrl;
+
+int VSItemGetValueKind(int pid, int sub);
+int VSItemGetUnitType(int pid, int sub);
+void VSItemGetValueRange(int pid, int sub, tagMonitorValue_t* min, tagMonitorValue_t* max);
+int VSItemGetEnumCount(int pid, int sub);
+int VSItemGetEnumIndex(int pid, int sub, int n);
+int VSItemGetSampleValueKind(int pid, int sub);
+int VSItemGetDecimals(int pid, int sub);
+void VSItemGetValue(int pid, int sub, const tagVSSample_t* sample, tagMonitorValue_t* out);
+void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorValue_t* value,
+                        tagMonitorItemValue_t* out);
+int VSItemIsInSample(int pid, int sub, const tagVSSample_t* sample);
+
+} // namespace Obd2Core
