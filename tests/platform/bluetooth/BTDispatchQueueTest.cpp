@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/bluetooth/CBTDispatchQueue.h"
+#include "systemlib/system/systemapi.h"
+
+class BTDispatchQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SysTestClockInstall(5000, 1700000000); }
+  void TearDown() override { SysTestClockRemove(); }
+};
+
+TEST_F(BTDispatchQueueTest, RunsTasksInOrderOnItsNamedThread) {
+  CBTDispatchQueue q("bt40");
+  std::mutex m;
+  std::vector<int> order;
+  char name[32] = {0};
+  for (int i = 0; i < 50; ++i) {
+    q.Async([&, i] {
+      std::lock_guard<std::mutex> lock(m);
+      order.push_back(i);
+      if (i == 0) pthread_getname_np(pthread_self(), name, sizeof(name));
+    });
+  }
+  q.WaitIdle();
+  ASSERT_EQ(order.size(), 50u);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+  EXPECT_STREQ(name, "bt40");
+}
+
+TEST_F(BTDispatchQueueTest, DelayedTasksWaitForTheClockAndKeepDueOrder) {
+  CBTDispatchQueue q("bt40");
+  std::mutex m;
+  std::vector<int> order;
+  auto push = [&](int v) {
+    return [&, v] {
+      std::lock_guard<std::mutex> lock(m);
+      order.push_back(v);
+    };
+  };
+  q.AsyncAfter(300, push(3));
+  q.AsyncAfter(100, push(1));
+  q.AsyncAfter(100, push(2));  // same due time: queued order
+  q.WaitIdle();
+  EXPECT_TRUE(order.empty());
+  SysTestClockAdvance(99);
+  q.WaitIdle();
+  EXPECT_TRUE(order.empty());
+  SysTestClockAdvance(1);
+  q.WaitIdle();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  SysTestClockAdvance(200);
+  q.WaitIdle();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(BTDispatchQueueTest, DelayAcrossTickWrapFiresOnTime) {
+  SysTestClockSetTick(0xFFFFFF00u);
+  CBTDispatchQueue q("bt40");
+  std::atomic<int> ran{0};
+  q.AsyncAfter(0x200, [&] { ran = 1; });
+  SysTestClockAdvance(0x1FF);
+  q.WaitIdle();
+  EXPECT_EQ(ran.load(), 0);
+  SysTestClockAdvance(1);
+  q.WaitIdle();
+  EXPECT_EQ(ran.load(), 1);
+}
+
+TEST_F(BTDispatchQueueTest, IdleHookWorkIsDoneBeforeWaitIdleReturns) {
+  CBTDispatchQueue q("bt40");
+  std::atomic<int> pending{5};
+  std::atomic<int> done{0};
+  q.SetIdleHook([&] {
+    if (pending.load() == 0) return false;
+    pending.fetch_sub(1);
+    q.Async([&] { done.fetch_add(1); });
+    return true;
+  });
+  CBTDispatchQueue::WaitAllIdle();
+  EXPECT_EQ(done.load(), 5);
+  q.SetIdleHook(nullptr);
+}
+
+TEST_F(BTDispatchQueueTest, StopDropsPendingTasksAndRefusesNewOnes) {
+  std::atomic<int> ran{0};
+  {
+    CBTDispatchQueue q("bt40");
+    q.AsyncAfter(1000, [&] { ran = 1; });
+    q.Stop();
+    q.Async([&] { ran = 2; });
+    q.WaitIdle();  // returns at once on a stopped queue
+  }
+  EXPECT_EQ(ran.load(), 0);
+}
