@@ -139,9 +139,8 @@ int CObd2CodeTextDb::GetCodeText(uint16_t code, tagObd2CodeText_t* out)
     if (slot > INT32_MAX) return -17;
     uint8_t entryBytes[4] = {};
     uint32_t entry = 0;
-    if (SysVFileSeek(m_pFile, static_cast<int32_t>(slot), 0) == 0 && SysVFileRead(entryBytes, 4, m_pFile) == 4) {
-        entry = ReadLe32(entryBytes);
-    }
+    SysVFileSeek(m_pFile, static_cast<int32_t>(slot), 0);
+    if (SysVFileRead(entryBytes, 4, m_pFile) == 4) entry = ReadLe32(entryBytes);
     if (entry == 0) return -17;
     const int64_t where = static_cast<int64_t>(m_uiIndexOffset) + entry;
     if (where > INT32_MAX) return -17;
