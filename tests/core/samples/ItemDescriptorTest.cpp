@@ -10,6 +10,7 @@
 #include "core/samples/ESItem.h"
 #include "core/samples/PSItem.h"
 #include "core/samples/VSItem.h"
+#include "systemlib/system/systemapi.h"
 
 using namespace Obd2Core;
 
@@ -393,6 +394,20 @@ TEST(PSItemTable, Ranges)
     EXPECT_EQ(min.ptValue.y, 0);
     EXPECT_EQ(max.ptValue.x, 2147483647);
     EXPECT_EQ(max.ptValue.y, 2147483647);
+
+    // The fix time runs from 1980 to 2030, both in local time.
+    _tagSysDateTime_t from{};
+    from.year = 1980;
+    from.month = 1;
+    from.day = 1;
+    _tagSysDateTime_t to = from;
+    to.year = 2030;
+    PSItemGetValueRange(6, 0, &min, &max);
+    EXPECT_EQ(min.iKind, MONITOR_VALUE_TIME);
+    EXPECT_EQ(max.iKind, MONITOR_VALUE_TIME);
+    EXPECT_EQ(min.iValue, SysDateTimeToTime(&from));
+    EXPECT_EQ(max.iValue, SysDateTimeToTime(&to));
+    EXPECT_LT(min.iValue, max.iValue);
 
     min = Untouched();
     max = Untouched();
