@@ -2,11 +2,13 @@
 //
 //   build/bin/bench_systemlib
 //
-// GBK <-> UTF-16: conversion throughput of a mixed text (ASCII and Chinese).
+// GBK <-> UTF-16: conversion throughput of a mixed text (ASCII and Chinese),
+// against one plain iconv call over the whole text (the baseline).
 // Block-compressed reads: reading a 4 MB block-compressed file through the
 // virtual file layer, against plain LZO decompression of the same blocks from
 // memory (the baseline); the ratio of the two times is the layer's overhead.
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,6 +51,45 @@ void BM_Utf16ToGbk(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_Utf16ToGbk);
+
+// Baselines: glibc iconv converting the whole text in one call.
+void BM_IconvGbkToUtf16(benchmark::State& state) {
+  std::string text = GbkText(1000);
+  std::vector<char16_t> out(text.size() + 1);
+  iconv_t cd = iconv_open("UTF-16LE", "GBK");
+  for (auto _ : state) {
+    char* in = text.data();
+    size_t inLeft = text.size();
+    char* o = reinterpret_cast<char*>(out.data());
+    size_t oLeft = out.size() * 2;
+    iconv(cd, &in, &inLeft, &o, &oLeft);
+    benchmark::DoNotOptimize(out.data());
+  }
+  iconv_close(cd);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_IconvGbkToUtf16);
+
+void BM_IconvUtf16ToGbk(benchmark::State& state) {
+  std::string text = GbkText(1000);
+  std::vector<char16_t> wide(text.size() + 1);
+  int32_t units = 0;
+  SysMbToWc(wide.data(), text.c_str(), static_cast<int32_t>(wide.size()));
+  units = SysWcsLen(wide.data());
+  std::vector<char> out(text.size() + 16);
+  iconv_t cd = iconv_open("GBK", "UTF-16LE");
+  for (auto _ : state) {
+    char* in = reinterpret_cast<char*>(wide.data());
+    size_t inLeft = static_cast<size_t>(units) * 2;
+    char* o = out.data();
+    size_t oLeft = out.size();
+    iconv(cd, &in, &inLeft, &o, &oLeft);
+    benchmark::DoNotOptimize(out.data());
+  }
+  iconv_close(cd);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_IconvUtf16ToGbk);
 
 void BM_TempWStr(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SysTempWStr("DiagnoseModeRel"));

@@ -21,7 +21,14 @@ std::atomic<int32_t> g_fakeInstant{0};
 std::atomic<uint32_t> g_fakeTick{0};
 std::atomic<int64_t> g_fakeWallMs{0};
 
+std::atomic<SysTestClockSettleProc> g_settle{nullptr};
+
 bool InstantSleep() { return g_fakeOn.load() != 0 && g_fakeInstant.load() != 0; }
+
+void Settle() {
+  SysTestClockSettleProc hook = g_settle.load();
+  if (hook != nullptr) hook();
+}
 
 }  // namespace
 
@@ -35,6 +42,7 @@ void SysTestClockInstall(uint32_t tick, int64_t wallSeconds) {
 void SysTestClockRemove() {
   g_fakeOn.store(0);
   g_fakeInstant.store(0);
+  g_settle.store(nullptr);
 }
 
 int32_t SysTestClockIsInstalled() { return g_fakeOn.load(); }
@@ -47,6 +55,7 @@ void SysTestClockAdvance(uint32_t ms) {
 void SysTestClockSetTick(uint32_t tick) { g_fakeTick.store(tick); }
 void SysTestClockSetTime(int64_t wallSeconds) { g_fakeWallMs.store(wallSeconds * 1000); }
 void SysTestClockSetInstantSleep(int32_t on) { g_fakeInstant.store(on != 0 ? 1 : 0); }
+void SysTestClockSetSettleHook(SysTestClockSettleProc hook) { g_settle.store(hook); }
 
 // ---------------------------------------------------------------------------
 // Mutexes
@@ -171,12 +180,25 @@ int32_t SysWaitEvent(sysHandle ehandle, int32_t ms) {
   if (ehandle == nullptr) return -4;
   SysEvent* e = static_cast<SysEvent*>(ehandle);
   if (InstantSleep() && ms >= 0) {
-    pthread_mutex_lock(&e->mutex);
-    int32_t r = e->flag != 0 ? 0 : -14;
-    e->flag = 0;
-    pthread_mutex_unlock(&e->mutex);
+    auto takeFlag = [e] {
+      pthread_mutex_lock(&e->mutex);
+      bool set = e->flag != 0;
+      e->flag = 0;
+      pthread_mutex_unlock(&e->mutex);
+      return set;
+    };
+    bool set = takeFlag();
+    if (!set) {
+      Settle();  // no lock held: the hook may wait for other threads
+      set = takeFlag();
+    }
+    if (set) {
+      SysTestClockAdvance(20);
+      return 0;
+    }
     SysTestClockAdvance(static_cast<uint32_t>(ms < 20 ? 20 : ms));
-    return r;
+    Settle();
+    return -14;
   }
   timespec deadline = AddMs(MonotonicNow(), ms < 0 ? 0 : ms);
   pthread_mutex_lock(&e->mutex);
@@ -214,7 +236,9 @@ int32_t SysWaitEvent(sysHandle ehandle, int32_t ms) {
 
 void SysSleep(uint32_t ms) {
   if (InstantSleep()) {
+    Settle();
     SysTestClockAdvance(ms);
+    Settle();
     sched_yield();
     return;
   }

@@ -40,10 +40,13 @@
 //  process's local time-zone rules; set TZ=UTC in a test for fixed results).
 //  SysSleep and SysWaitEvent keep waiting in real time (they pace threads),
 //  unless SysTestClockSetInstantSleep(1) is called: then SysSleep(ms) only
-//  advances the fake clock by ms and returns, and a timed SysWaitEvent on an
-//  event that is not set advances the fake clock by its timeout (at least
-//  20 ms) and returns -14 at once. The hooks are process-wide; install the
-//  clock before starting threads that read it, and remove it in TearDown.
+//  advances the fake clock by ms and returns, a timed SysWaitEvent on a set
+//  event advances it by 20 ms and returns 0, and on an event that is not set
+//  advances it by its timeout (at least 20 ms) and returns -14 at once (see
+//  SysTestClockSetSettleHook for letting worker threads catch up first).
+//  The hooks are process-wide; install the clock before starting threads
+//  that read it, and remove it in TearDown (SysTestClockRemove also turns
+//  instant sleep off and removes the settle hook).
 #pragma once
 
 #include <cstddef>
@@ -351,6 +354,15 @@ void SysTestClockAdvance(uint32_t ms);         // tick and wall clock
 void SysTestClockSetTick(uint32_t tick);       // wall clock unchanged
 void SysTestClockSetTime(int64_t wallSeconds); // tick unchanged
 void SysTestClockSetInstantSleep(int32_t on);
+// Settle hook for instant sleep: called (with no lock of the layer held) so
+// that worker threads can finish their pending work before the sleeper moves
+// on. With instant sleep on and a hook set, SysSleep(ms) calls hook, advances
+// the clock by ms, calls hook again; a timed SysWaitEvent on an event that is
+// not set calls hook, re-checks the flag (0 when it got set), else advances
+// the clock by its timeout, calls hook again and returns -14 (a set made by
+// that last hook call stays for the next wait). Null removes the hook.
+typedef void (*SysTestClockSettleProc)(void);
+void SysTestClockSetSettleHook(SysTestClockSettleProc hook);
 
 // ---------------------------------------------------------------------------
 // Allocation, math, identifiers, logging, coordinate transform

@@ -148,9 +148,42 @@ TEST_F(SysClockTest, InstantSleepAdvancesTheFakeClock) {
   SysSetEvent(e);
   EXPECT_EQ(SysWaitEvent(e, 100), 0);
   EXPECT_EQ(SysWaitEvent(e, 5), -14);
-  EXPECT_EQ(SysGetTickCount(), 180000u + 100u + 20u);  // at least 20 ms a wait
+  EXPECT_EQ(SysGetTickCount(), 180000u + 20u + 20u);  // a set event costs 20 ms; every wait at least 20
   EXPECT_LT(MsSince(t0), 5000);
   SysCloseEvent(e);
+}
+
+sysHandle g_settleEvent = nullptr;
+int g_settleCalls = 0;
+void SettleSetsTheEvent() {
+  // Stands for a worker that finishes its pending work: the first settle
+  // delivers the event the sleeper waits for.
+  if (g_settleCalls++ == 0) SysSetEvent(g_settleEvent);
+}
+
+TEST_F(SysClockTest, SettleHookRunsBeforeTheClockMoves) {
+  SysTestClockInstall(0, 0);
+  SysTestClockSetInstantSleep(1);
+  g_settleEvent = SysCreateEvent();
+  g_settleCalls = 0;
+  SysTestClockSetSettleHook(SettleSetsTheEvent);
+  // The hook sets the event before the timeout is spent: the wait reports it.
+  EXPECT_EQ(SysWaitEvent(g_settleEvent, 4000), 0);
+  EXPECT_EQ(SysGetTickCount(), 20u);
+  EXPECT_EQ(g_settleCalls, 1);
+  // Nothing more arrives: the full timeout passes, settled before and after.
+  EXPECT_EQ(SysWaitEvent(g_settleEvent, 4000), -14);
+  EXPECT_EQ(SysGetTickCount(), 4020u);
+  EXPECT_EQ(g_settleCalls, 3);
+  SysSleep(1000);
+  EXPECT_EQ(g_settleCalls, 5);
+  EXPECT_EQ(SysGetTickCount(), 5020u);
+  SysTestClockRemove();  // also removes the hook
+  SysTestClockInstall(0, 0);
+  SysTestClockSetInstantSleep(1);
+  SysSleep(10);
+  EXPECT_EQ(g_settleCalls, 5);
+  SysCloseEvent(g_settleEvent);
 }
 
 class SysTimeZoneTest : public testing::Test {
