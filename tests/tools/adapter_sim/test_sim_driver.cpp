@@ -257,6 +257,59 @@ TEST_F(SimDriver, VehicleInformation) {
   }
 }
 
+TEST_F(SimDriver, OxygenSensorAndOnBoardTests) {
+  // Legacy bus: service 05 and the legacy service 06.
+  Start(Settings(1, SIM_PROTO_ISO9141), 30000);
+  Connect();
+  tagObd2PidResult_t sup{0, nullptr};
+  ASSERT_EQ(Obd2LibReadMode5Tests(1, &sup), 0);
+  ASSERT_EQ(sup.nCount, 1);
+  EXPECT_EQ(Obd2LibCountMode5Supported(&sup), 10);
+  Obd2FreeSupportList(&sup);
+  tagObd2O2TestValue_t o2[1];
+  std::memset(o2, 0, sizeof(o2));
+  tagObd2PidResult_t r5{1, o2};
+  ASSERT_EQ(Obd2LibReadMode5Test(1, 0x01, &r5), 0);
+  EXPECT_NEAR(o2[0].fValue, 0.72f, 1e-5);
+  EXPECT_FLOAT_EQ(o2[0].fMax, 1.275f);
+  r5.nCount = 1;
+  ASSERT_EQ(Obd2LibReadMode5Test(1, 0x05, &r5), 0);
+  EXPECT_NEAR(o2[0].fValue, 0.1f, 1e-5);
+  EXPECT_NEAR(o2[0].fMin, 0.04f, 1e-5);
+  EXPECT_NEAR(o2[0].fMax, 0.2f, 1e-5);
+  ASSERT_EQ(Obd2LibReadMode6Supported(&sup), 0);
+  EXPECT_EQ(Obd2LibCountMode6Supported(&sup), 3);
+  Obd2FreeSupportList(&sup);
+  tagObd2Mode6TestList_t tl;
+  std::memset(&tl, 0, sizeof(tl));
+  tagObd2PidResult_t r6{1, &tl};
+  ASSERT_EQ(Obd2LibReadMode6Test(0x01, &r6), 0);
+  ASSERT_EQ(tl.nCount, 2);
+  EXPECT_EQ(tl.pTests[1].ucCompId, 1);
+  EXPECT_EQ(tl.pTests[1].nValue, 100);
+  EXPECT_EQ(tl.pTests[1].nLimit, 50);
+  EXPECT_EQ(tl.pTests[1].nLimitIsMax, 0);
+  delete[] tl.pTests;
+  TearDown();
+
+  // CAN: the ISO 15765 form of service 06, a multi-frame answer.
+  Start(Settings(1), 30000);
+  Connect();
+  ASSERT_EQ(Obd2LibReadCanMode6Supported(&sup), 0);
+  EXPECT_EQ(Obd2LibCountCanMode6Supported(&sup), 3);
+  Obd2FreeSupportList(&sup);
+  tagObd2CanMode6TestList_t ct;
+  std::memset(&ct, 0, sizeof(ct));
+  tagObd2PidResult_t rc{1, &ct};
+  ASSERT_EQ(Obd2LibReadCanMode6Test(0x01, &rc), 0);
+  ASSERT_EQ(ct.nCount, 2);
+  EXPECT_EQ(ct.pTests[0].ucMonitorId, 0x01);
+  EXPECT_EQ(ct.pTests[0].ucUnitScaling, 0x0A);
+  EXPECT_EQ(ct.pTests[0].usValue, 0x0B2C);
+  EXPECT_EQ(ct.pTests[1].usMax, 0x012C);
+  delete[] ct.pTests;
+}
+
 TEST_F(SimDriver, FaultsMakeSingleExchangesFailAndTheNextOneWorks) {
   Start(Settings(1));
   Connect();
