@@ -200,6 +200,11 @@ int32_t CBLEDeviceMgr::WriteDataFromBuf(const uint8_t* buf, int32_t size) {
   return dev ? dev->WriteDataFromBuf(buf, size) : 0;
 }
 
+int32_t CBLEDeviceMgr::GetConnectActiveFlag() {
+  std::shared_ptr<CBLEDevice> dev = Device();
+  return dev ? dev->ActiveFlag() : 0;
+}
+
 // --- callbacks on "bt40" ---
 
 void CBLEDeviceMgr::CentralManagerDidUpdateState(CBTCentralManager* /*central*/) {

@@ -43,6 +43,8 @@ class CBLEDeviceMgr : public IBTCentralManagerDelegate {
   int32_t IsConnectOK();  // 1 usable, else 0
   int32_t ReadDataToBuf(uint8_t* buf, int32_t size);
   int32_t WriteDataFromBuf(const uint8_t* buf, int32_t size);
+  // Progress bits of the current connection (0xFF when complete), 0 when none.
+  int32_t GetConnectActiveFlag();
 
   // IBTCentralManagerDelegate (on "bt40")
   void CentralManagerDidUpdateState(CBTCentralManager* central) override;
