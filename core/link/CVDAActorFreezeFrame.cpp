@@ -1,0 +1,113 @@
+#include "core/link/CVDAActorFreezeFrame.h"
+
+#include <cstring>
+#include <new>
+
+CVDAActorFreezeFrame::CVDAActorFreezeFrame(Obd2Core::CConfigCtrl* config)
+    : CVDAActor(config), m_pSensorReader(nullptr), m_pReader(nullptr), m_sTroubleCode(0), m_nSkip(0), m_nStarted(0)
+{
+}
+
+CVDAActorFreezeFrame::~CVDAActorFreezeFrame()
+{
+    Stop();
+    delete m_pSensorReader;
+    delete m_pReader;
+}
+
+void CVDAActorFreezeFrame::SetSensorReader(CVDAPidReader* reader)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (reader == m_pSensorReader) return;
+    delete m_pSensorReader;
+    m_pSensorReader = reader;
+}
+
+int CVDAActorFreezeFrame::Start()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted != 0) return 0;
+    if (m_pReader == nullptr) {
+        m_pReader = new (std::nothrow) CVDAPidReader(2, m_pConfig);
+        if (m_pReader == nullptr) return -1;
+    }
+    const int result = m_pReader->Start();
+    if (result != 0) {
+        delete m_pReader;
+        m_pReader = nullptr;
+        return result;
+    }
+    uint8_t all[CVDAPidReader::kBitmapSize] = {};
+    m_pReader->GetSupportedPids(all);
+    m_pReader->SetRequest(all);
+    m_nStarted = 1;
+    return 0;
+}
+
+int CVDAActorFreezeFrame::Stop()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_pReader != nullptr) m_pReader->Stop();
+    delete m_pReader;
+    m_pReader = nullptr;
+    delete m_pSensorReader;
+    m_pSensorReader = nullptr;
+    m_sTroubleCode = 0;
+    m_nSkip = 0;
+    m_nStarted = 0;
+    return 0;
+}
+
+int CVDAActorFreezeFrame::Execute()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted == 0 || m_pReader == nullptr) return -2;
+    // Without the sensor's reader the stored-code state is unknown.
+    if (m_pSensorReader == nullptr) return -1;
+    m_nSkip = 0;
+    uint8_t request[CVDAPidReader::kBitmapSize] = {};
+    request[0] = 0xC0;  // PIDs 01 and 02
+    m_pSensorReader->SetRequest(request);
+    m_pSensorReader->Read(1);
+    const tagVSDAValues_t& live = m_pSensorReader->GetValues();
+    m_sTroubleCode = static_cast<int16_t>(live.usPid02);
+    if ((live.ucPid01[0] & 0x7F) == 0 && m_pSensorReader->IsPidSupported(0x01)) {
+        m_nSkip = 1;
+        return 0;
+    }
+    // No code froze a frame: there is nothing to read in mode 02.
+    if (m_sTroubleCode == 0 && m_pSensorReader->IsPidSupported(0x02)) {
+        m_nSkip = 1;
+        return 0;
+    }
+    return m_pReader->Read(1);
+}
+
+void CVDAActorFreezeFrame::GetSupportedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted != 0 && m_pReader != nullptr) m_pReader->GetSupportedPids(out);
+}
+
+void CVDAActorFreezeFrame::GetValues(tagVSDAValues_t* out) const
+{
+    if (out == nullptr) return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted != 0 && m_pReader != nullptr) {
+        *out = m_pReader->GetValues();
+    } else {
+        std::memset(out, 0, sizeof(*out));
+    }
+}
+
+int CVDAActorFreezeFrame::GetSkipFlag() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_nSkip;
+}
+
+int16_t CVDAActorFreezeFrame::GetTroubleCode() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_sTroubleCode;
+}

@@ -1,0 +1,152 @@
+#include "core/link/CVDAActorSpecialMonitor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/link/driver/Obd2Lib.h"
+
+CVDAActorSpecialMonitor::CVDAActorSpecialMonitor(Obd2Core::CConfigCtrl* config)
+    : CVDAActor(config), m_nKind(0), m_nStarted(0), m_legacySupport{}, m_canSupport{}
+{
+}
+
+CVDAActorSpecialMonitor::~CVDAActorSpecialMonitor()
+{
+    Stop();
+}
+
+void CVDAActorSpecialMonitor::Reset()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_items.clear();
+    m_values.clear();
+}
+
+void CVDAActorSpecialMonitor::FreeLists()
+{
+    Obd2FreeSupportList(&m_legacySupport);
+    Obd2FreeSupportList(&m_canSupport);
+}
+
+int CVDAActorSpecialMonitor::Start()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted != 0) return 0;
+    FreeLists();
+    int result = 0;
+    if (Obd2LibIsLegacyProtocol2() != 0) {
+        m_nKind = 1;
+        result = Obd2LibReadMode6Supported(&m_legacySupport);
+    } else if (Obd2LibIsCanProtocol() != 0) {
+        m_nKind = 2;
+        result = Obd2LibReadCanMode6Supported(&m_canSupport);
+    } else {
+        m_nKind = 0;
+    }
+    if (result != 0) {
+        FreeLists();
+        m_nKind = 0;
+    }
+    m_nStarted = 1;
+    return 0;
+}
+
+int CVDAActorSpecialMonitor::Stop()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Reset();
+    FreeLists();
+    m_nKind = 0;
+    m_nStarted = 0;
+    return 0;
+}
+
+int CVDAActorSpecialMonitor::Execute()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted == 0) return -2;
+    Reset();
+    if (m_nKind == 1) return ExecuteLegacy();
+    if (m_nKind == 2) return ExecuteCan();
+    return 0;
+}
+
+int CVDAActorSpecialMonitor::ExecuteLegacy()
+{
+    const int ids = Obd2LibCountMode6Supported(&m_legacySupport);
+    int ecus = 1;
+    for (int i = 0; i < ids; ++i) {
+        ecus = std::max(ecus, Obd2LibCountMode6Ecus(&m_legacySupport, Obd2LibGetMode6Supported(&m_legacySupport, i)));
+    }
+    int result = 0;
+    std::vector<tagObd2Mode6TestList_t> lists(static_cast<size_t>(ecus));
+    for (int i = 0; i < ids; ++i) {
+        const uint8_t id = Obd2LibGetMode6Supported(&m_legacySupport, i);
+        std::memset(static_cast<void*>(lists.data()), 0, sizeof(tagObd2Mode6TestList_t) * lists.size());
+        tagObd2PidResult_t list{};
+        list.nCount = ecus;
+        list.pData = lists.data();
+        result = Obd2LibReadMode6Test(id, &list);
+        const int filled = std::clamp(static_cast<int>(list.nCount), 0, ecus);
+        for (int e = 0; e < filled; ++e) {
+            const tagObd2Mode6TestList_t& l = lists[static_cast<size_t>(e)];
+            if (l.pTests != nullptr) m_items.insert(m_items.end(), l.pTests, l.pTests + std::max(0, l.nCount));
+        }
+        for (tagObd2Mode6TestList_t& l : lists) delete[] l.pTests;
+    }
+    return result;
+}
+
+int CVDAActorSpecialMonitor::ExecuteCan()
+{
+    const int ids = Obd2LibCountCanMode6Supported(&m_canSupport);
+    int ecus = 1;
+    for (int i = 0; i < ids; ++i) {
+        ecus = std::max(ecus, Obd2LibCountCanMode6Ecus(&m_canSupport, Obd2LibGetCanMode6Supported(&m_canSupport, i)));
+    }
+    int result = 0;
+    std::vector<tagObd2CanMode6TestList_t> lists(static_cast<size_t>(ecus));
+    for (int i = 0; i < ids; ++i) {
+        const uint8_t id = Obd2LibGetCanMode6Supported(&m_canSupport, i);
+        std::memset(static_cast<void*>(lists.data()), 0, sizeof(tagObd2CanMode6TestList_t) * lists.size());
+        tagObd2PidResult_t list{};
+        list.nCount = ecus;
+        list.pData = lists.data();
+        result = Obd2LibReadCanMode6Test(id, &list);
+        const int filled = std::clamp(static_cast<int>(list.nCount), 0, ecus);
+        for (int e = 0; e < filled; ++e) {
+            const tagObd2CanMode6TestList_t& l = lists[static_cast<size_t>(e)];
+            if (l.pTests != nullptr) m_values.insert(m_values.end(), l.pTests, l.pTests + std::max(0, l.nCount));
+        }
+        for (tagObd2CanMode6TestList_t& l : lists) delete[] l.pTests;
+    }
+    return result;
+}
+
+int CVDAActorSpecialMonitor::GetKind() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_nKind;
+}
+
+int CVDAActorSpecialMonitor::GetCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int>(m_nKind == 2 ? m_values.size() : m_items.size());
+}
+
+int CVDAActorSpecialMonitor::GetItem(int index, tagObd2Mode6Test_t* out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (out == nullptr || m_nKind != 1 || index < 0 || index >= static_cast<int>(m_items.size())) return -4;
+    *out = m_items[static_cast<size_t>(index)];
+    return 0;
+}
+
+int CVDAActorSpecialMonitor::GetItemValue(int index, tagObd2CanMode6Test_t* out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (out == nullptr || m_nKind != 2 || index < 0 || index >= static_cast<int>(m_values.size())) return -4;
+    *out = m_values[static_cast<size_t>(index)];
+    return 0;
+}

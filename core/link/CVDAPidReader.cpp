@@ -1,0 +1,433 @@
+#include "core/link/CVDAPidReader.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "core/foundation/CConfigCtrl.h"
+#include "core/link/driver/CObd2Mode1Access.h"
+#include "core/link/driver/Obd2Lib.h"
+#include "systemlib/system/systemapi.h"
+
+namespace {
+
+using PidReadFn = int (*)(tagObd2PidResult_t*);
+
+struct tagPidReaders_t {
+    PidReadFn mode1[CVDAPidReader::kPidCount];
+    PidReadFn mode2[CVDAPidReader::kPidCount];
+};
+
+const tagPidReaders_t& Readers()
+{
+    static const tagPidReaders_t s_readers = [] {
+        tagPidReaders_t r{};
+#define OBD2_READER_ENTRY(p)                         \
+    r.mode1[0x##p] = &Obd2LibReadMode1Pid##p;        \
+    r.mode2[0x##p] = &Obd2LibReadMode2Pid##p;
+        OBD2_FOR_EACH_READER_PID(OBD2_READER_ENTRY)
+#undef OBD2_READER_ENTRY
+        r.mode1[0x42] = &Obd2LibReadMode1Voltage;
+        r.mode2[0x42] = &Obd2LibReadMode2Voltage;
+        return r;
+    }();
+    return s_readers;
+}
+
+// The order of one pass (08 before 07; the battery voltage right after 01).
+constexpr uint8_t kReadOrder[] = {
+    0x01, 0x42, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x07, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+    0x10, 0x11, 0x12, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1E, 0x1F, 0x21, 0x22,
+    0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32,
+    0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x41, 0x43, 0x44,
+    0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E};
+
+bool IsHandledPid(int pid) { return pid >= 0x01 && pid <= 0x4E && pid != 0x20 && pid != 0x40; }
+
+bool BitOf(const uint8_t* bitmap, int pid)
+{
+    return (bitmap[(pid - 1) / 8] & (0x80 >> ((pid - 1) % 8))) != 0;
+}
+void SetBit(uint8_t* bitmap, int pid) { bitmap[(pid - 1) / 8] |= static_cast<uint8_t>(0x80 >> ((pid - 1) % 8)); }
+void ClearBit(uint8_t* bitmap, int pid) { bitmap[(pid - 1) / 8] &= static_cast<uint8_t>(~(0x80 >> ((pid - 1) % 8))); }
+
+int32_t I32At(const uint8_t* p, size_t off)
+{
+    int32_t v;
+    std::memcpy(&v, p + off, sizeof(v));
+    return v;
+}
+float F32At(const uint8_t* p, size_t off)
+{
+    float v;
+    std::memcpy(&v, p + off, sizeof(v));
+    return v;
+}
+double F64At(const uint8_t* p, size_t off)
+{
+    double v;
+    std::memcpy(&v, p + off, sizeof(v));
+    return v;
+}
+uint8_t FlagBits(const uint8_t* element, int first, int count)
+{
+    uint8_t bits = 0;
+    for (int i = 0; i < count; ++i) {
+        if (I32At(element, static_cast<size_t>(first + i) * 4) != 0) bits = static_cast<uint8_t>(bits | (1u << i));
+    }
+    return bits;
+}
+
+// Where a PID's value lives in the table.
+struct tagField_t {
+    size_t offset;
+    size_t size;
+};
+
+tagField_t FieldOf(int pid)
+{
+    auto at = [](size_t off, size_t size) { return tagField_t{off, size}; };
+    if (pid >= 0x06 && pid <= 0x09) return at(offsetof(tagVSDAValues_t, stPid06_09) + (pid - 0x06) * 8, 8);
+    if (pid >= 0x14 && pid <= 0x1B) return at(offsetof(tagVSDAValues_t, stPid14_1B) + (pid - 0x14) * 8, 8);
+    if (pid >= 0x24 && pid <= 0x2B) return at(offsetof(tagVSDAValues_t, stPid24_2B) + (pid - 0x24) * 8, 8);
+    if (pid >= 0x2C && pid <= 0x2F) return at(offsetof(tagVSDAValues_t, fPid2C_2F) + (pid - 0x2C) * 4, 4);
+    if (pid >= 0x34 && pid <= 0x3B) return at(offsetof(tagVSDAValues_t, stPid34_3B) + (pid - 0x34) * 16, 16);
+    if (pid >= 0x3C && pid <= 0x3F) return at(offsetof(tagVSDAValues_t, fPid3C_3F) + (pid - 0x3C) * 4, 4);
+    if (pid >= 0x47 && pid <= 0x4C) return at(offsetof(tagVSDAValues_t, fPid47_4C) + (pid - 0x47) * 4, 4);
+    switch (pid) {
+#define FIELD(p, member) \
+    case p: return at(offsetof(tagVSDAValues_t, member), sizeof(tagVSDAValues_t::member));
+        FIELD(0x01, ucPid01) FIELD(0x02, usPid02) FIELD(0x03, ucPid03) FIELD(0x04, fPid04) FIELD(0x05, sPid05)
+        FIELD(0x0A, usPid0A) FIELD(0x0B, ucPid0B) FIELD(0x0C, usPid0C) FIELD(0x0D, ucPid0D) FIELD(0x0E, fPid0E)
+        FIELD(0x0F, sPid0F) FIELD(0x10, fPid10) FIELD(0x11, fPid11) FIELD(0x12, ucPid12) FIELD(0x13, ucPid13)
+        FIELD(0x1C, ucPid1C) FIELD(0x1D, ucPid1D) FIELD(0x1E, ucPid1E) FIELD(0x1F, usPid1F) FIELD(0x21, usPid21)
+        FIELD(0x22, dPid22) FIELD(0x23, uiPid23) FIELD(0x30, ucPid30) FIELD(0x31, usPid31) FIELD(0x32, dPid32)
+        FIELD(0x33, ucPid33) FIELD(0x41, ucPid41) FIELD(0x42, fPid42) FIELD(0x43, dPid43) FIELD(0x44, fPid44)
+        FIELD(0x45, fPid45) FIELD(0x46, sPid46) FIELD(0x4D, usPid4D) FIELD(0x4E, usPid4E)
+#undef FIELD
+    default: return at(0, 0);
+    }
+}
+
+}  // namespace
+
+CVDAPidReader::CVDAPidReader(uint32_t service, Obd2Core::CConfigCtrl* config)
+    : m_uiService(service), m_pSupport(nullptr), m_pScratch(nullptr), m_nScratchSize(0), m_pConfig(config)
+{
+    ResetFields();
+}
+
+CVDAPidReader::~CVDAPidReader()
+{
+    FreeSupport();
+    delete[] m_pScratch;
+}
+
+void CVDAPidReader::FreeSupport()
+{
+    delete[] m_pSupport;
+    m_pSupport = nullptr;
+    m_nEcuCount = 0;
+}
+
+void CVDAPidReader::ResetFields()
+{
+    m_nStarted = 0;
+    m_nEcuCount = 0;
+    std::memset(m_request, 0, sizeof(m_request));
+    std::memset(m_effective, 0, sizeof(m_effective));
+    std::memset(&m_values, 0, sizeof(m_values));
+    std::memset(m_lastRead, 0, sizeof(m_lastRead));
+}
+
+bool CVDAPidReader::EnsureScratch(int bytes)
+{
+    if (bytes <= m_nScratchSize) return true;
+    int size = m_nScratchSize > 0 ? m_nScratchSize : 1024;
+    while (size < bytes) size *= 2;
+    auto* grown = new (std::nothrow) uint8_t[size];
+    if (grown == nullptr) return false;
+    delete[] m_pScratch;
+    m_pScratch = grown;
+    m_nScratchSize = size;
+    return true;
+}
+
+int CVDAPidReader::IsPidSupported(int pid) const
+{
+    if (pid < 1 || pid > 255) return 0;
+    for (int i = 0; i < m_nEcuCount; ++i) {
+        if (BitOf(m_pSupport + static_cast<size_t>(i) * kBitmapSize, pid)) return 1;
+    }
+    return 0;
+}
+
+int CVDAPidReader::Start()
+{
+    if (m_nStarted != 0) return 0;
+    FreeSupport();
+    ResetFields();
+
+    tagObd2PidResult_t list{};
+    int result = m_uiService == 2 ? Obd2LibReadMode2SupportedPids(&list) : Obd2LibReadMode1SupportedPids(&list);
+    if (result == 0 && list.nCount > 0 && list.pData != nullptr) {
+        m_pSupport = new (std::nothrow) uint8_t[static_cast<size_t>(list.nCount) * kBitmapSize]();
+        if (m_pSupport == nullptr) {
+            result = -1;
+        } else {
+            std::memcpy(m_pSupport, list.pData, static_cast<size_t>(list.nCount) * kBitmapSize);
+            m_nEcuCount = list.nCount;
+        }
+    }
+    delete[] static_cast<tagObd2SupportRecord_t*>(list.pData);
+    if (result != 0) {
+        FreeSupport();
+        ResetFields();
+        return result;
+    }
+
+    // PIDs 0x13 / 0x1D only describe oxygen sensors; an ECU that announces
+    // them without any sensor PID gets them removed.
+    if (IsPidSupported(0x13) || IsPidSupported(0x1D)) {
+        bool anySensor = false;
+        for (int pid = 0x14; pid <= 0x3B && !anySensor; ++pid) {
+            const bool sensorPid = (pid <= 0x1B) || (pid >= 0x24 && pid <= 0x2B) || (pid >= 0x34);
+            if (sensorPid && IsPidSupported(pid)) anySensor = true;
+        }
+        if (!anySensor) {
+            for (int i = 0; i < m_nEcuCount; ++i) {
+                ClearBit(m_pSupport + static_cast<size_t>(i) * kBitmapSize, 0x13);
+                ClearBit(m_pSupport + static_cast<size_t>(i) * kBitmapSize, 0x1D);
+            }
+        }
+    }
+
+    if (m_nEcuCount > 0) {
+        std::memcpy(m_values.ucSupport01_20, m_pSupport, 4);
+        std::memcpy(m_values.ucSupport21_40, m_pSupport + 4, 4);
+        std::memcpy(m_values.ucSupport41_60, m_pSupport + 8, 4);
+    }
+    const uint32_t now = SysGetTickCount();
+    m_lastRead[0x00] = now;
+    m_lastRead[0x20] = now;
+    m_lastRead[0x40] = now;
+
+    for (int pid : {0x13, 0x1D}) {
+        if (!IsPidSupported(pid)) continue;
+        result = ReadPid(pid, -1);
+        if (result != 0) {
+            FreeSupport();
+            ResetFields();
+            return result;
+        }
+    }
+    m_nStarted = 1;
+    return 0;
+}
+
+int CVDAPidReader::Stop()
+{
+    FreeSupport();
+    ResetFields();
+    return 0;
+}
+
+void CVDAPidReader::SetRequest(const uint8_t bitmap[kBitmapSize])
+{
+    if (bitmap == nullptr) return;
+    std::memcpy(m_request, bitmap, kBitmapSize);
+    std::memset(m_effective, 0, sizeof(m_effective));
+    for (int pid = 1; pid <= 0x4E; ++pid) {
+        if (IsHandledPid(pid) && BitOf(m_request, pid) && IsPidSupported(pid)) SetBit(m_effective, pid);
+    }
+}
+
+void CVDAPidReader::GetSupportedPids(uint8_t out[kBitmapSize]) const
+{
+    if (out == nullptr) return;
+    for (int i = 0; i < m_nEcuCount; ++i) {
+        const uint8_t* record = m_pSupport + static_cast<size_t>(i) * kBitmapSize;
+        for (int b = 0; b < kBitmapSize; ++b) out[b] |= record[b];
+    }
+}
+
+void CVDAPidReader::GetEffectivePids(uint8_t out[kBitmapSize]) const
+{
+    if (out != nullptr) std::memcpy(out, m_effective, kBitmapSize);
+}
+
+CVDAPidReader* CVDAPidReader::Clone() const
+{
+    auto* copy = new (std::nothrow) CVDAPidReader(m_uiService, m_pConfig);
+    if (copy == nullptr) return nullptr;
+    if (m_nEcuCount > 0) {
+        copy->m_pSupport = new (std::nothrow) uint8_t[static_cast<size_t>(m_nEcuCount) * kBitmapSize];
+        if (copy->m_pSupport == nullptr) {
+            delete copy;
+            return nullptr;
+        }
+        std::memcpy(copy->m_pSupport, m_pSupport, static_cast<size_t>(m_nEcuCount) * kBitmapSize);
+    }
+    copy->m_nStarted = m_nStarted;
+    copy->m_nEcuCount = m_nEcuCount;
+    std::memcpy(copy->m_request, m_request, sizeof(m_request));
+    std::memcpy(copy->m_effective, m_effective, sizeof(m_effective));
+    copy->m_values = m_values;
+    std::memcpy(copy->m_lastRead, m_lastRead, sizeof(m_lastRead));
+    return copy;
+}
+
+int CVDAPidReader::Read(int force)
+{
+    int result = 10;
+    bool first = true;
+    for (uint8_t pid : kReadOrder) {
+        int r = ReadPid(pid, force);
+        // The adapter's battery voltage is no car PID: its failure never ends a pass.
+        if (pid == 0x42 && r != 0 && r != 10) r = 10;
+        if (first) {
+            first = false;
+            if (r != 0 && r != 10) return r;
+            result = r;
+            continue;
+        }
+        if (r == 0) {
+            result = 0;
+        } else if (r != 10) {
+            return r;
+        }
+    }
+    return result;
+}
+
+// force: 1 ignores the read interval, 0 honours it, -1 also ignores the
+// request (the sensor-presence PIDs read at Start).
+int CVDAPidReader::ReadPid(int pid, int force)
+{
+    if (force >= 0 && !BitOf(m_effective, pid)) return 10;
+    const uint32_t now = SysGetTickCount();
+    if (force == 0 && m_lastRead[pid] != 0 && m_pConfig != nullptr) {
+        const int span = m_pConfig->GetSampleTCSpan(pid);
+        if (span > 0 && SysTickDiff(now, m_lastRead[pid]) < static_cast<uint32_t>(span)) return 10;
+    }
+    tagObd2PidResult_t support{};
+    support.nCount = m_nEcuCount;
+    support.pData = m_pSupport;
+    int n = m_uiService == 2 ? Obd2LibCountMode2PidEcus(&support, pid) : Obd2LibCountMode1PidEcus(&support, pid);
+    if (n < 1) n = 1;  // the voltage slot always fills one element
+    const int elementSize = obd2lib_qv305::CObd2Mode1Access::PidElementSize(pid);
+    if (elementSize <= 0) return 10;
+    if (!EnsureScratch(n * elementSize)) return -1;
+    std::memset(m_pScratch, 0, static_cast<size_t>(n) * static_cast<size_t>(elementSize));
+    tagObd2PidResult_t list{};
+    list.nCount = n;
+    list.pData = m_pScratch;
+    const PidReadFn fn = m_uiService == 2 ? Readers().mode2[pid] : Readers().mode1[pid];
+    if (fn == nullptr) return 10;
+    const int result = fn(&list);
+    if (result != 0) {
+        ZeroField(pid);
+        return result;
+    }
+    if (list.nCount <= 0) {
+        ZeroField(pid);
+        return 0;
+    }
+    StoreElement(pid, m_pScratch);
+    m_lastRead[pid] = now;
+    return 0;
+}
+
+void CVDAPidReader::ZeroField(int pid)
+{
+    const tagField_t f = FieldOf(pid);
+    if (f.size > 0) std::memset(reinterpret_cast<uint8_t*>(&m_values) + f.offset, 0, f.size);
+}
+
+void CVDAPidReader::StoreElement(int pid, const uint8_t* e)
+{
+    tagVSDAValues_t& v = m_values;
+    auto u16 = [&](size_t off = 0) { return static_cast<uint16_t>(I32At(e, off)); };
+    auto u8 = [&](size_t off = 0) { return static_cast<uint8_t>(I32At(e, off)); };
+    auto pair = [&](tagVSDAPair_t& out) {
+        out.fValue1 = F32At(e, 0);
+        out.fValue2 = F32At(e, 4);
+    };
+    if (pid >= 0x06 && pid <= 0x09) return pair(v.stPid06_09[pid - 0x06]);
+    if (pid >= 0x14 && pid <= 0x1B) return pair(v.stPid14_1B[pid - 0x14]);
+    if (pid >= 0x24 && pid <= 0x2B) return pair(v.stPid24_2B[pid - 0x24]);
+    if (pid >= 0x2C && pid <= 0x2F) {
+        v.fPid2C_2F[pid - 0x2C] = F32At(e, 0);
+        return;
+    }
+    if (pid >= 0x34 && pid <= 0x3B) {
+        v.stPid34_3B[pid - 0x34].fRatio = F32At(e, 0);
+        v.stPid34_3B[pid - 0x34].dCurrent = F64At(e, 8);
+        return;
+    }
+    if (pid >= 0x3C && pid <= 0x3F) {
+        v.fPid3C_3F[pid - 0x3C] = F32At(e, 0);
+        return;
+    }
+    if (pid >= 0x47 && pid <= 0x4C) {
+        v.fPid47_4C[pid - 0x47] = F32At(e, 0);
+        return;
+    }
+    switch (pid) {
+    case 0x01:
+        // 24 flags: count, lamp, 3 supported, 3 complete, 8 supported, 8 complete.
+        v.ucPid01[0] = static_cast<uint8_t>((I32At(e, 0) & 0x7F) | (I32At(e, 4) != 0 ? 0x80 : 0));
+        v.ucPid01[1] = static_cast<uint8_t>(FlagBits(e, 2, 3) | (FlagBits(e, 5, 3) << 4));
+        v.ucPid01[2] = FlagBits(e, 8, 8);
+        v.ucPid01[3] = FlagBits(e, 16, 8);
+        break;
+    case 0x41:
+        // 22 flags: 3 enabled, 3 complete, 8 enabled, 8 complete.
+        v.ucPid41[0] = 0;
+        v.ucPid41[1] = static_cast<uint8_t>(FlagBits(e, 0, 3) | (FlagBits(e, 3, 3) << 4));
+        v.ucPid41[2] = FlagBits(e, 6, 8);
+        v.ucPid41[3] = FlagBits(e, 14, 8);
+        break;
+    case 0x02: {
+        uint16_t code;
+        std::memcpy(&code, e, sizeof(code));
+        v.usPid02 = code;
+        break;
+    }
+    case 0x03:
+        v.ucPid03[0] = u8(0);
+        v.ucPid03[1] = u8(4);
+        break;
+    case 0x04: v.fPid04 = F32At(e, 0); break;
+    case 0x05: v.sPid05 = static_cast<int16_t>(I32At(e, 0)); break;
+    case 0x0A: v.usPid0A = u16(); break;
+    case 0x0B: v.ucPid0B = u8(); break;
+    case 0x0C: v.usPid0C = u16(); break;
+    case 0x0D: v.ucPid0D = u8(); break;
+    case 0x0E: v.fPid0E = F32At(e, 0); break;
+    case 0x0F: v.sPid0F = static_cast<int16_t>(I32At(e, 0)); break;
+    case 0x10: v.fPid10 = F32At(e, 0); break;
+    case 0x11: v.fPid11 = F32At(e, 0); break;
+    case 0x12: v.ucPid12 = u8(); break;
+    case 0x13: v.ucPid13 = FlagBits(e, 0, 8); break;
+    case 0x1C: v.ucPid1C = u8(); break;
+    case 0x1D: v.ucPid1D = FlagBits(e, 0, 8); break;
+    case 0x1E: v.ucPid1E = static_cast<uint8_t>(I32At(e, 0) & 1); break;
+    case 0x1F: v.usPid1F = u16(); break;
+    case 0x21: v.usPid21 = u16(); break;
+    case 0x22: v.dPid22 = F64At(e, 0); break;
+    case 0x23: v.uiPid23 = static_cast<uint32_t>(I32At(e, 0)); break;
+    case 0x30: v.ucPid30 = u8(); break;
+    case 0x31: v.usPid31 = u16(); break;
+    case 0x32: v.dPid32 = F64At(e, 0); break;
+    case 0x33: v.ucPid33 = u8(); break;
+    case 0x42: v.fPid42 = F32At(e, 0); break;
+    case 0x43: v.dPid43 = F64At(e, 0); break;
+    case 0x44: v.fPid44 = F32At(e, 0); break;
+    case 0x45: v.fPid45 = F32At(e, 0); break;
+    case 0x46: v.sPid46 = static_cast<int16_t>(I32At(e, 0)); break;
+    case 0x4D: v.usPid4D = u16(); break;
+    case 0x4E: v.usPid4E = u16(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Reads the supported mode-01 or mode-02 PIDs one by one, each no more often
+// than the configuration allows, into one table of latest values. Used only
+// under its actor's mutex.
+#include <cstdint>
+
+#include "core/link/VSDAValues.h"
+
+namespace Obd2Core {
+class CConfigCtrl;
+}
+
+class CVDAPidReader {
+public:
+    static constexpr int kBitmapSize = 33;
+    static constexpr int kPidCount = 0x4F;  // PIDs 0x00 .. 0x4E
+
+    CVDAPidReader(uint32_t service, Obd2Core::CConfigCtrl* config);
+    ~CVDAPidReader();
+    CVDAPidReader(const CVDAPidReader&) = delete;
+    CVDAPidReader& operator=(const CVDAPidReader&) = delete;
+
+    // Reads the support bitmaps and PIDs 0x13 / 0x1D; 0 when started.
+    int Start();
+    int Stop();
+    void SetRequest(const uint8_t bitmap[kBitmapSize]);
+    // One pass over the due PIDs (every effective PID when forced):
+    // 0 something read, 10 nothing due, else the first error.
+    int Read(int force);
+    // ORs the PIDs some ECU supports into out.
+    void GetSupportedPids(uint8_t out[kBitmapSize]) const;
+    void GetEffectivePids(uint8_t out[kBitmapSize]) const;
+    const tagVSDAValues_t& GetValues() const { return m_values; }
+    // A new reader with a full copy of this one's state.
+    CVDAPidReader* Clone() const;
+
+    int IsStarted() const { return m_nStarted; }
+    uint32_t GetService() const { return m_uiService; }
+    // 1 when at least one ECU supports the PID.
+    int IsPidSupported(int pid) const;
+
+private:
+    int ReadPid(int pid, int force);
+    void StoreElement(int pid, const uint8_t* element);
+    void ZeroField(int pid);
+    void FreeSupport();
+    void ResetFields();
+    bool EnsureScratch(int bytes);
+
+    uint32_t m_uiService;
+    int32_t m_nStarted;
+    int32_t m_nEcuCount;
+    uint8_t* m_pSupport;  // m_nEcuCount records of kBitmapSize bytes
+    uint8_t m_request[kBitmapSize];
+    uint8_t m_effective[kBitmapSize];
+    tagVSDAValues_t m_values;
+    uint32_t m_lastRead[kPidCount];
+    uint8_t* m_pScratch;
+    int32_t m_nScratchSize;
+    Obd2Core::CConfigCtrl* m_pConfig;
+};

@@ -1,0 +1,548 @@
+// The request actors over the driver's flat interface: a scripted car for the
+// live and freeze-frame values, a controller with overridden reads for the
+// services whose answers are long to script.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "VDAScriptedCar.h"
+#include "core/foundation/CConfigCtrl.h"
+#include "core/foundation/CToolBox.h"
+#include "core/link/CVDAActorClearTroubleCode.h"
+#include "core/link/CVDAActorFreezeFrame.h"
+#include "core/link/CVDAActorO2SMonitor.h"
+#include "core/link/CVDAActorSensor.h"
+#include "core/link/CVDAActorSpecialMonitor.h"
+#include "core/link/CVDAActorTroubleCode.h"
+#include "core/link/CVDAActorUnconfirmedTroubleCode.h"
+#include "core/link/CVDAActorVehicleInfo.h"
+#include "core/link/driver/CObd2Ctrl.h"
+#include "core/link/driver/CObd2Session.h"
+#include "core/link/driver/Obd2Lib.h"
+#include "systemlib/system/systemapi.h"
+
+namespace {
+
+using Bitmap = std::vector<uint8_t>;
+
+Bitmap Pids(std::initializer_list<int> pids)
+{
+    Bitmap b(33, 0);
+    for (int p : pids) b[static_cast<size_t>((p - 1) / 8)] |= static_cast<uint8_t>(0x80 >> ((p - 1) % 8));
+    return b;
+}
+
+bool Has(const Bitmap& b, int pid) { return (b[static_cast<size_t>((pid - 1) / 8)] & (0x80 >> ((pid - 1) % 8))) != 0; }
+
+// A configuration whose only span is the one of PID 0C.
+class SpanConfig {
+public:
+    explicit SpanConfig(int spanOf0C)
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("maker_actors_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "strings.ini") << "[ValueRel]\r\nUnknown=?\r\n";
+        std::ofstream(dir / "config.ini") << "[SampleTCSpan]\r\nPid_0x0C=" << spanOf0C
+                                          << "\r\n[LanguageFile]\r\nString_CN=strings.ini\r\n";
+        toolBox.SetConfigFilePath((dir / "config.ini").c_str());
+        config.Init(&toolBox);
+    }
+    ~SpanConfig()
+    {
+        config.Uninit();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    Obd2Core::CToolBox toolBox;
+    Obd2Core::CConfigCtrl config;
+};
+
+class Actors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SysTestClockInstall(10000, 1700000000);
+        SysTestClockSetInstantSleep(1);
+        car.answers = {
+            {"0100", "41 00 DB 18 30 01"},  // 01 02 04 05 07 08 0C 0D 13 14 20
+            {"0120", "41 20 80 00 00 01"},  // 21 40
+            {"0140", "41 40 04 00 00 00"},  // 46
+            {"0101", "41 01 83 07 65 04"},
+            {"0102", "41 02 01 33"},
+            {"0104", "41 04 80"},
+            {"0105", "41 05 7B"},
+            {"0107", "41 07 80 90"},
+            {"0108", "41 08 90 80"},
+            {"010C", "41 0C 1A F8"},
+            {"010D", "41 0D 37"},
+            {"0113", "41 13 33"},
+            {"0114", "41 14 90 80"},
+            {"0121", "41 21 90 10"},
+            {"0146", "41 46 50"},
+            {"AT RV", "12.6V"},
+            {"020000", "42 00 00 C0 18 00 00"},  // freeze frame: 01 02 0C 0D
+            {"020100", "42 01 00 83 07 65 04"},
+            {"020200", "42 02 00 01 33"},
+            {"020C00", "42 0C 00 0F A0"},
+            {"020D00", "42 0D 00 64"},
+            {"03", "43 01 33 01 34 01 35"},
+            {"07", "47 02 20 00 00 00 00"},
+            {"04", "44"},
+        };
+        ASSERT_EQ(0, Obd2LibInit(&abortFlag));
+        ASSERT_EQ(0, Obd2LibOpen(&car));
+    }
+    void TearDown() override
+    {
+        Obd2LibRelease();
+        SysTestClockRemove();
+    }
+    std::vector<std::string> SentSince(size_t from) const
+    {
+        return std::vector<std::string>(car.sent.begin() + static_cast<long>(from), car.sent.end());
+    }
+    int32_t abortFlag = 0;
+    VDAScriptedCar car;
+};
+
+TEST_F(Actors, SensorStartReadsSupportAndSensorLayout)
+{
+    CVDAActorSensor sensor(nullptr);
+    EXPECT_EQ(-2, sensor.Execute());
+    ASSERT_EQ(0, sensor.Start());
+    EXPECT_EQ((std::vector<std::string>{"0100", "0120", "0140", "0113"}), car.sent);
+    Bitmap supported(33, 0);
+    sensor.GetSupportedPids(supported.data());
+    for (int pid : {0x01, 0x0C, 0x13, 0x14, 0x21, 0x42, 0x46}) EXPECT_TRUE(Has(supported, pid)) << pid;
+    EXPECT_FALSE(Has(supported, 0x03));
+    tagVSDAValues_t v;
+    sensor.GetValues(&v);
+    EXPECT_EQ(0xDB, v.ucSupport01_20[0]);
+    EXPECT_EQ(0x80, v.ucSupport21_40[0]);
+    EXPECT_EQ(0x44, v.ucSupport41_60[0]);  // 46 plus the adapter's voltage
+    EXPECT_EQ(0x33, v.ucPid13);
+}
+
+TEST_F(Actors, SensorReadsInPassOrderAndFillsTheTable)
+{
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    const size_t mark = car.sent.size();
+    const Bitmap request = Pids({0x01, 0x02, 0x03, 0x07, 0x08, 0x0C, 0x0D, 0x14, 0x21, 0x42, 0x46});
+    sensor.SetRequest(request.data());
+    ASSERT_EQ(0, sensor.Execute());
+    const std::vector<std::string> order = {"0101", "AT RV", "0102", "0108", "0107", "010C",
+                                            "010D", "0114", "0121", "0146"};
+    EXPECT_EQ(order, SentSince(mark));
+    tagVSDAValues_t v;
+    sensor.GetValues(&v);
+    EXPECT_EQ(0x03, v.ucPid01[0] & 0x7F);
+    EXPECT_EQ(0x80, v.ucPid01[0] & 0x80);
+    EXPECT_EQ(0x0133, v.usPid02);
+    EXPECT_FLOAT_EQ(0.0f, v.stPid06_09[1].fValue1);    // PID 07: 0 %
+    EXPECT_FLOAT_EQ(12.5f, v.stPid06_09[1].fValue2);
+    EXPECT_FLOAT_EQ(12.5f, v.stPid06_09[2].fValue1);   // PID 08
+    EXPECT_EQ(1726, v.usPid0C);
+    EXPECT_EQ(55, v.ucPid0D);
+    EXPECT_FLOAT_EQ(0.72f, v.stPid14_1B[0].fValue1);
+    EXPECT_EQ(0x9010, v.usPid21);  // above 32,767 km: kept unsigned
+    EXPECT_NEAR(12.6f, v.fPid42, 1e-4);
+    EXPECT_EQ(40, v.sPid46);
+    Bitmap requested(33, 0);
+    sensor.GetRequestedPids(requested.data());
+    EXPECT_TRUE(Has(requested, 0x0C));
+    EXPECT_FALSE(Has(requested, 0x03));  // asked for but unsupported
+}
+
+TEST_F(Actors, UnsupportedRequestReadsNothing)
+{
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    const size_t mark = car.sent.size();
+    const Bitmap request = Pids({0x03, 0x0A, 0x4E});
+    sensor.SetRequest(request.data());
+    EXPECT_EQ(10, sensor.Execute());
+    EXPECT_TRUE(SentSince(mark).empty());
+}
+
+TEST_F(Actors, SpanGatesRepeatedReads)
+{
+    SpanConfig span(1000);
+    CVDAActorSensor sensor(&span.config);
+    ASSERT_EQ(0, sensor.Start());
+    const Bitmap request = Pids({0x0C, 0x0D});
+    sensor.SetRequest(request.data());
+    ASSERT_EQ(0, sensor.Execute());
+    SysTestClockAdvance(200);
+    ASSERT_EQ(0, sensor.Execute());  // 0D is still read (no span)
+    EXPECT_EQ(1, car.Count("010C"));
+    EXPECT_EQ(2, car.Count("010D"));
+    SysTestClockAdvance(800);
+    ASSERT_EQ(0, sensor.Execute());
+    EXPECT_EQ(2, car.Count("010C"));
+
+    // Only 0C requested and not due: nothing to do.
+    const Bitmap only0C = Pids({0x0C});
+    sensor.SetRequest(only0C.data());
+    SysTestClockAdvance(10);
+    EXPECT_EQ(10, sensor.Execute());
+    // The tick wraps: the unsigned difference still gates correctly.
+    SysTestClockSetTick(0xFFFFFF00u);
+    sensor.Stop();
+    ASSERT_EQ(0, sensor.Start());
+    sensor.SetRequest(only0C.data());
+    ASSERT_EQ(0, sensor.Execute());
+    SysTestClockAdvance(0x200);  // wraps past zero, 512 ms later
+    EXPECT_EQ(10, sensor.Execute());
+    SysTestClockAdvance(600);
+    EXPECT_EQ(0, sensor.Execute());
+}
+
+TEST_F(Actors, FailingPidEndsThePassAndIsRetriedNextTime)
+{
+    SpanConfig span(1000);
+    CVDAActorSensor sensor(&span.config);
+    ASSERT_EQ(0, sensor.Start());
+    const Bitmap request = Pids({0x05, 0x0C, 0x0D});
+    sensor.SetRequest(request.data());
+    ASSERT_EQ(0, sensor.Execute());
+    car.answers.erase("010C");  // answered NO DATA from now on
+    SysTestClockAdvance(1000);
+    EXPECT_EQ(-1, sensor.Execute());
+    tagVSDAValues_t v;
+    sensor.GetValues(&v);
+    EXPECT_EQ(0, v.usPid0C);       // zeroed
+    EXPECT_EQ(83, v.sPid05);       // read before it in the pass
+    EXPECT_EQ(1, car.Count("010D"));  // the pass stopped at 0C
+    car.answers["010C"] = "41 0C 0F A0";
+    SysTestClockAdvance(1);  // the failed read did not restart the interval
+    ASSERT_EQ(0, sensor.Execute());
+    sensor.GetValues(&v);
+    EXPECT_EQ(1000, v.usPid0C);
+}
+
+TEST_F(Actors, SensorPresencePidsWithoutSensorsAreDropped)
+{
+    car.answers["0100"] = "41 00 DB 18 20 00";  // announces 13 but no sensor PID
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    Bitmap supported(33, 0);
+    sensor.GetSupportedPids(supported.data());
+    EXPECT_FALSE(Has(supported, 0x13));
+    EXPECT_EQ(0, car.Count("0113"));
+    tagVSDAValues_t v;
+    sensor.GetValues(&v);
+    EXPECT_EQ(0, v.ucSupport01_20[2]);
+}
+
+TEST_F(Actors, StartFailsWhenTheSensorPresenceReadFails)
+{
+    car.answers.erase("0113");
+    CVDAActorSensor sensor(nullptr);
+    EXPECT_EQ(-1, sensor.Start());
+    EXPECT_EQ(-2, sensor.Execute());
+    EXPECT_EQ(nullptr, sensor.CloneReader());
+}
+
+struct FreezeFrameCase {
+    const char* pid01;
+    const char* pid02;
+    int skip;
+};
+
+TEST_F(Actors, FreezeFrameReadsOnlyWhenACodeFrozeIt)
+{
+    const std::vector<FreezeFrameCase> cases = {
+        {"41 01 00 07 65 04", "41 02 01 33", 1},  // no stored codes
+        {"41 01 83 07 65 04", "41 02 00 00", 1},  // codes, but none froze a frame
+        {"41 01 83 07 65 04", "41 02 01 33", 0},  // read the frame
+    };
+    for (const FreezeFrameCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pid01) + " / " + c.pid02);
+        car.answers["0101"] = c.pid01;
+        car.answers["0102"] = c.pid02;
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(0, sensor.Start());
+        CVDAActorFreezeFrame frame(nullptr);
+        EXPECT_EQ(-2, frame.Execute());
+        frame.SetSensorReader(sensor.CloneReader());
+        ASSERT_EQ(0, frame.Start());
+        const size_t mark = car.sent.size();
+        ASSERT_EQ(0, frame.Execute());
+        EXPECT_EQ(c.skip, frame.GetSkipFlag());
+        const std::vector<std::string> sent = SentSince(mark);
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ("0101", sent[0]);  // always forced
+        EXPECT_EQ("0102", sent[1]);
+        tagVSDAValues_t v;
+        frame.GetValues(&v);
+        if (c.skip == 1) {
+            EXPECT_EQ(2u, sent.size());
+            EXPECT_EQ(0, v.usPid0C);
+        } else {
+            EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "020000"));
+            EXPECT_EQ(1, std::count(sent.begin(), sent.end(), "020C00"));
+            EXPECT_EQ(1000, v.usPid0C);
+            EXPECT_EQ(100, v.ucPid0D);
+        }
+    }
+}
+
+TEST_F(Actors, CodeActorsAlwaysRun)
+{
+    CVDAActorTroubleCode stored(nullptr);
+    ASSERT_EQ(0, stored.Execute());
+    ASSERT_EQ(3, stored.GetCount());
+    EXPECT_EQ(0x0133, stored.GetCode(0));
+    EXPECT_EQ(0x0135, stored.GetCode(2));
+    EXPECT_EQ(0, stored.GetCode(3));
+    EXPECT_EQ(0, stored.GetCode(-1));
+    stored.Stop();
+    EXPECT_EQ(0, stored.GetCount());
+
+    CVDAActorUnconfirmedTroubleCode pending(nullptr);
+    ASSERT_EQ(0, pending.Execute());
+    ASSERT_EQ(1, pending.GetCount());
+    EXPECT_EQ(0x0220, pending.GetCode(0));
+
+    CVDAActorClearTroubleCode clear(nullptr);
+    EXPECT_EQ(0, clear.Execute());
+    car.answers["04"] = "7F 04 22";
+    EXPECT_EQ(-1, clear.Execute());
+    EXPECT_EQ(-1, clear.GetResult());
+}
+
+// ---------------------------------------------------------------- services 05, 06, 09
+
+// A controller whose service 05 / 06 / 09 reads answer from fixed tables.
+class TableCtrl : public obd2lib_qv305::CObd2Ctrl {
+public:
+    int legacy = 1;
+    int can = 0;
+    int calIdsPerEcu = 15;
+
+    static void Support(tagObd2PidResult_t* out, int ecus, std::initializer_list<int> ids)
+    {
+        auto* records = new tagObd2SupportRecord_t[ecus]();
+        for (int e = 0; e < ecus; ++e) {
+            for (int id : ids) records[e].ucBits[(id - 1) / 8] |= static_cast<uint8_t>(0x80 >> ((id - 1) % 8));
+        }
+        out->nCount = ecus;
+        out->pData = records;
+    }
+    int32_t IsLegacyProtocol() override { return legacy; }
+    int32_t IsLegacyProtocol2() override { return legacy; }
+    int32_t IsCanProtocol() override { return can; }
+    int32_t CountO2Sensors() override { return 2; }
+    int32_t GetO2SensorNo(int32_t n) override { return n == 0 ? 1 : 5; }
+    int32_t ReadMode5Tests(int32_t, tagObd2PidResult_t* out) override
+    {
+        Support(out, 1, {0x01, 0x05});
+        return 0;
+    }
+    int32_t ReadMode5Test(int32_t sensor, int32_t id, tagObd2PidResult_t* out) override
+    {
+        auto* v = static_cast<tagObd2O2TestValue_t*>(out->pData);
+        v->fValue = static_cast<float>(sensor * 100 + id);
+        out->nCount = 1;
+        return 0;
+    }
+    int32_t ReadMode6Supported(tagObd2PidResult_t* out) override
+    {
+        Support(out, 2, {0x01, 0x02});
+        return 0;
+    }
+    int32_t ReadMode6Test(int32_t id, tagObd2PidResult_t* out) override
+    {
+        auto* lists = static_cast<tagObd2Mode6TestList_t*>(out->pData);
+        for (int e = 0; e < out->nCount; ++e) {
+            lists[e].nCount = 1;
+            lists[e].pTests = new tagObd2Mode6Test_t[1]();
+            lists[e].pTests[0].ucTestId = static_cast<uint8_t>(id);
+            lists[e].pTests[0].ucCompId = static_cast<uint8_t>(e);
+        }
+        return 0;
+    }
+    int32_t ReadCanMode6Supported(tagObd2PidResult_t* out) override
+    {
+        Support(out, 1, {0x21});
+        return 0;
+    }
+    int32_t ReadCanMode6Test(int32_t id, tagObd2PidResult_t* out) override
+    {
+        auto* lists = static_cast<tagObd2CanMode6TestList_t*>(out->pData);
+        lists[0].nCount = 2;
+        lists[0].pTests = new tagObd2CanMode6Test_t[2]();
+        lists[0].pTests[0].ucMonitorId = static_cast<uint8_t>(id);
+        lists[0].pTests[1].usValue = 77;
+        out->nCount = 1;
+        return 0;
+    }
+    int32_t ReadMode9Supported(tagObd2PidResult_t* out) override
+    {
+        Support(out, 2, {0x02, 0x04, 0x06});
+        return 0;
+    }
+    int32_t ReadVin(char* out) override
+    {
+        std::memcpy(out, "1D4GP00R55B123456", 17);
+        return 0;
+    }
+    int32_t ReadCalId(tagObd2PidResult_t* out) override
+    {
+        auto* r = static_cast<tagObd2CalIdValue_t*>(out->pData);
+        for (int e = 0; e < out->nCount; ++e) {
+            r[e].nCount = calIdsPerEcu;
+            for (int i = 0; i < calIdsPerEcu; ++i) {
+                const std::string text = "CAL-" + std::to_string(e) + "-" + (i < 10 ? "0" : "") + std::to_string(i);
+                std::memcpy(r[e].szIds[i], text.c_str(), text.size() + 1);
+            }
+        }
+        return 0;
+    }
+    int32_t ReadCvn(tagObd2PidResult_t* out) override
+    {
+        auto* r = static_cast<tagObd2CvnValue_t*>(out->pData);
+        for (int e = 0; e < out->nCount; ++e) {
+            r[e].nCount = 12;
+            for (int i = 0; i < 12; ++i) std::snprintf(r[e].szCvns[i], 10, "%08X", static_cast<unsigned>(e * 100 + i) & 0xFFFFu);
+        }
+        return 0;
+    }
+};
+
+class TableActors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, Obd2LibInit(&abortFlag));
+        ctrl = new TableCtrl();
+        Obd2LibGetSession()->AttachDriver(ctrl);
+    }
+    void TearDown() override { Obd2LibRelease(); }
+    int32_t abortFlag = 0;
+    TableCtrl* ctrl = nullptr;
+};
+
+TEST_F(TableActors, OxygenSensorMonitor)
+{
+    CVDAActorO2SMonitor o2(nullptr);
+    EXPECT_EQ(-1, o2.Start());  // needs the sensor's reader
+    EXPECT_EQ(-2, o2.Execute());
+    o2.SetSensorReader(new CVDAPidReader(1, nullptr));
+    ASSERT_EQ(0, o2.Start());
+    ASSERT_EQ(0, o2.Execute());
+    ASSERT_EQ(2, o2.GetCount());
+    EXPECT_EQ(5, o2.GetSensorNo(1));
+    EXPECT_EQ(0, o2.GetSensorNo(2));
+    EXPECT_EQ(2, o2.GetValueCount(5));
+    EXPECT_EQ(0, o2.GetValueCount(3));
+    uint8_t id = 0;
+    tagObd2O2TestValue_t value{};
+    ASSERT_EQ(0, o2.GetValue(5, 1, &id, &value));
+    EXPECT_EQ(0x05, id);
+    EXPECT_FLOAT_EQ(505.0f, value.fValue);
+    EXPECT_EQ(-4, o2.GetValue(5, 2, &id, &value));
+    EXPECT_EQ(-4, o2.GetValue(2, 0, &id, &value));
+    ctrl->legacy = 0;
+    EXPECT_EQ(-20, o2.Execute());
+    EXPECT_EQ(0, o2.GetCount());
+}
+
+TEST_F(TableActors, SpecialMonitorLegacyCanAndNone)
+{
+    {
+        CVDAActorSpecialMonitor m6(nullptr);
+        EXPECT_EQ(-2, m6.Execute());
+        ASSERT_EQ(0, m6.Start());
+        EXPECT_EQ(1, m6.GetKind());
+        ASSERT_EQ(0, m6.Execute());
+        ASSERT_EQ(4, m6.GetCount());  // two ids, two ECUs each
+        tagObd2Mode6Test_t item{};
+        ASSERT_EQ(0, m6.GetItem(3, &item));
+        EXPECT_EQ(2, item.ucTestId);
+        EXPECT_EQ(1, item.ucCompId);
+        tagObd2CanMode6Test_t value{};
+        EXPECT_EQ(-4, m6.GetItemValue(0, &value));
+        EXPECT_EQ(-4, m6.GetItem(4, &item));
+    }
+    {
+        ctrl->legacy = 0;
+        ctrl->can = 1;
+        CVDAActorSpecialMonitor m6(nullptr);
+        ASSERT_EQ(0, m6.Start());
+        EXPECT_EQ(2, m6.GetKind());
+        ASSERT_EQ(0, m6.Execute());
+        ASSERT_EQ(2, m6.GetCount());
+        tagObd2CanMode6Test_t value{};
+        ASSERT_EQ(0, m6.GetItemValue(1, &value));
+        EXPECT_EQ(77, value.usValue);
+        tagObd2Mode6Test_t item{};
+        EXPECT_EQ(-4, m6.GetItem(0, &item));
+    }
+    {
+        ctrl->can = 0;
+        CVDAActorSpecialMonitor m6(nullptr);
+        ASSERT_EQ(0, m6.Start());
+        EXPECT_EQ(0, m6.GetKind());
+        EXPECT_EQ(0, m6.Execute());
+        EXPECT_EQ(0, m6.GetCount());
+    }
+}
+
+TEST_F(TableActors, VehicleInfoKeepsAtMostTwentyIdsOverAllEcus)
+{
+    CVDAActorVehicleInfo info(nullptr);
+    char vin[20];
+    EXPECT_EQ(-1, info.GetVin(vin));
+    EXPECT_EQ(-2, info.Execute());
+    ASSERT_EQ(0, info.Start());
+    ASSERT_EQ(0, info.Execute());
+    ASSERT_EQ(0, info.GetVin(vin));
+    EXPECT_STREQ("1D4GP00R55B123456", vin);
+    EXPECT_EQ(-4, info.GetVin(nullptr));
+    tagObd2CalIdValue_t cal{};
+    ASSERT_EQ(0, info.GetCalId(&cal));
+    EXPECT_EQ(20, cal.nCount);
+    EXPECT_STREQ("CAL-0-14", cal.szIds[14]);
+    EXPECT_STREQ("CAL-1-04", cal.szIds[19]);
+    tagObd2CvnValue_t cvn{};
+    ASSERT_EQ(0, info.GetCvn(&cvn));
+    EXPECT_EQ(20, cvn.nCount);
+    EXPECT_STREQ("00000064", cvn.szCvns[12]);
+    tagObd2IptValue_t ipt{};
+    EXPECT_EQ(-20, info.GetIpt(&ipt));
+    info.Stop();
+    EXPECT_EQ(-1, info.GetCalId(&cal));
+}
+
+// The battery voltage is no car PID: its failure neither ends the pass nor
+// changes its result.
+class FailingVoltageCtrl : public obd2lib_qv305::CObd2Ctrl {
+public:
+    int32_t ReadMode1Voltage(tagObd2PidResult_t*) override { return -1; }
+};
+
+TEST_F(Actors, FailingVoltageDoesNotStopThePass)
+{
+    auto* failing = new FailingVoltageCtrl();
+    failing->SetChunnel(&car);
+    failing->SetAbortFlag(&abortFlag);
+    Obd2LibGetSession()->AttachDriver(failing);
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    const Bitmap request = Pids({0x42});
+    sensor.SetRequest(request.data());
+    EXPECT_EQ(10, sensor.Execute());
+    const Bitmap more = Pids({0x01, 0x42, 0x0C});
+    sensor.SetRequest(more.data());
+    EXPECT_EQ(0, sensor.Execute());
+    EXPECT_EQ(1, car.Count("010C"));
+}
+
+}  // namespace
