@@ -59,8 +59,12 @@ class FakeChunnel : public IOBD2DataChunnel {
   void OnRaw(const std::string& command, const FakeAnswer& chunks) { m_script[command].push_back(chunks); }
   // Replaces every scripted answer of command.
   void Reset(const std::string& command) { m_script.erase(command); }
-  // Answer of commands without a script (default: nothing at all).
-  void SetDefault(const FakeAnswer& chunks) { m_default = chunks; }
+  // Answer of commands without a script (default: nothing at all). With
+  // echo, the command itself and a CR come first, as the adapter echoes.
+  void SetDefault(const FakeAnswer& chunks, bool echo = false) {
+    m_default = chunks;
+    m_defaultEcho = echo;
+  }
 
   // Write reports `by` bytes fewer than given.
   void SetShortWrite(int32_t by) { m_shortWriteBy = by; }
@@ -118,6 +122,7 @@ class FakeChunnel : public IOBD2DataChunnel {
       }
     }
     if (answer != nullptr) m_pending.assign(answer->begin(), answer->end());
+    if (answer == &m_default && m_defaultEcho) m_pending.push_front(FakeChunk{command + "\r", 0});
     return n - m_shortWriteBy;
   }
   int32_t Read(char* buffer, int32_t n, int32_t dropNul) override {
@@ -155,6 +160,7 @@ class FakeChunnel : public IOBD2DataChunnel {
  private:
   std::map<std::string, std::deque<FakeAnswer>> m_script;
   FakeAnswer m_default;
+  bool m_defaultEcho = false;
   std::deque<FakeChunk> m_pending;
   std::vector<std::string> m_written;
   int32_t m_shortWriteBy = 0;
