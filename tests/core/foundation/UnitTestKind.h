@@ -19,6 +19,7 @@
 #include "core/foundation/TBDSComUnitHeadWithPicAttr.h"
 #include "core/foundation/TUnit.h"
 #include "core/foundation/TUnitCtrl.h"
+#include "core/foundation/UnitKindPeek.h"
 #include "systemlib/system/systemapi.h"
 
 namespace UnitsTest {
@@ -123,14 +124,11 @@ public:
     static const char* GetMgrFileName() { return "mgr.db"; }
     static int GetUnitKindFromFile(const char* folder, const _taguuid_t& local, const _taguuid_t& uuid)
     {
-        char path[512];
-        std::memset(path, 0, sizeof(path));
-        SysMakeUuidPath2(folder, "%s/%s.db", &local, &uuid, path);
-        return static_cast<int>(TBDSComKindPeekDataTool<FileHead, 1>::GetKind(path));
+        return PeekUnitKindFromFile<FileHead>(folder, local, uuid);
     }
     static int GetUnitKindFromData(const uint8_t* data, int len)
     {
-        return static_cast<int>(TBDSComKindPeekDataTool<SyncHead, 0>::GetKind(data, len));
+        return PeekUnitKindFromData<SyncHead>(data, len);
     }
     static IUnitBase* NewUnit(int kind, const char* folder, CConfigCtrl* config)
     {
