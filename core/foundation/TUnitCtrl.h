@@ -625,7 +625,10 @@ public:
             return -4;
         }
         std::memset(m_szFolder, 0, sizeof(m_szFolder));
-        if (std::strlen(toolBox->GetDataDir()) + std::strlen(KindInfo::GetUnitDirName()) >= sizeof(m_szFolder)) {
+        // The list file's path must fit as well: without it the list would look new
+        // and empty.
+        if (std::strlen(toolBox->GetDataDir()) + std::strlen(KindInfo::GetUnitDirName()) +
+                std::strlen(KindInfo::GetMgrFileName()) >= sizeof(m_szFolder)) {
             return -4;
         }
         SysSprintf(m_szFolder, "%s%s", toolBox->GetDataDir(), KindInfo::GetUnitDirName());
@@ -675,6 +678,13 @@ public:
             CSysAutoLock listenLock(m_hListenMutex);
             delete m_pListeners;
             m_pListeners = nullptr;
+        }
+        // Units that others still hold must not report to a controller that is gone.
+        for (int i = 0; i < m_pUnits->GetCount(); ++i) {
+            IUnitProtocol* proto = KindInfo::ToUnitProtocol(m_pUnits->GetItemPtrByIdx(i));
+            if (proto != nullptr) {
+                proto->ClearUnitListen();
+            }
         }
         delete m_pUnits;
         m_pUnits = nullptr;

@@ -609,3 +609,29 @@ TEST_F(UnitCtrlTest, RemoveVehicleDropsItsListWithoutNotification)
 
 } // namespace
 } // namespace UnitsTest
+
+namespace UnitsTest {
+namespace {
+
+TEST_F(UnitCtrlTest, AUnitHeldPastUninitNoLongerReports)
+{
+    const _taguuid_t a = AddUnit(m_ctrl, u"held", 1);
+    tagUnitMgrSyncInfo_t info;
+    int tick = 0;
+    ASSERT_EQ(m_ctrl.GetSyncData(&info, &tick), 0);
+    FreeUnitMgrSyncInfo(&info);
+    m_ctrl.EndSync(tick, 0, 1);
+    IUnitBase* held = nullptr;
+    ASSERT_EQ(m_ctrl.GetUnitByUuid(a, &held), 0);
+    m_ctrl.Uninit();
+    held->SetTitle(u"edited while closed");  // saved by the unit itself
+    held->Release();
+    ASSERT_EQ(m_ctrl.Init(&m_box), 0);
+    IUnitBase* unit = nullptr;
+    ASSERT_EQ(m_ctrl.GetUnitByUuid(a, &unit), 0);
+    EXPECT_EQ(Title(unit), u"edited while closed");
+    unit->Release();
+}
+
+} // namespace
+} // namespace UnitsTest
