@@ -288,6 +288,20 @@ TEST_F(EngineTest, NoDataExchangeForcedCompletion) {
   EXPECT_TRUE(failed);
 }
 
+TEST_F(EngineTest, NoDataExchangeCompletesWhatAnAbortCutShort) {
+  fake.OnRaw("0601", {{"0601\r46 01 0B 24 00 64", 0}});
+  fake.AbortAtRead(&abortFlag, 2);
+  EXPECT_EQ(Text("0601\r", 2), "46 01 0B 24 00 64");
+  EXPECT_EQ(fake.Reads(), 2);
+
+  // Without the echo the text is no answer to this command.
+  abortFlag = 0;
+  fake.Reset("0602");
+  fake.OnRaw("0602", {{"46 02 0B 24 00 64", 0}});
+  Text("0602\r", 2);
+  EXPECT_TRUE(failed);
+}
+
 TEST_F(EngineTest, TextExchangeGivesUpOnTheSyncPattern) {
   fake.OnRaw("0100", {{"\x55\xAA\x01\x02", 0}});
   Text("0100\r", 0);
