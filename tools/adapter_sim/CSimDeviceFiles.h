@@ -55,6 +55,7 @@ class CSimDeviceFiles {
   std::string RecordWholeTour(const CSimCar& car, const std::string& vehicleId, uint32_t startClock,
                               int32_t durationSec, int32_t isCan);
 
+  // Pointers stay valid until the next change of the stored files.
   std::vector<const tagSimTourFile_t*> Files(const std::string& vehicleId) const;
   const tagSimTourFile_t* Find(const std::string& vehicleId, const std::string& name) const;
   int32_t Delete(const std::string& vehicleId, const std::string& name);  // 0 or -1

@@ -36,10 +36,10 @@ int32_t CSimPty::Open() {
   return 0;
 }
 
-int32_t CSimPty::Serve(volatile int* stop) {
+int32_t CSimPty::Serve(const std::atomic<int>* stop) {
   if (master_ < 0 || !stream_) return -1;
   uint8_t buf[1024];
-  while (!*stop) {
+  while (!stop->load()) {
     int32_t due = stream_->MsUntilNext();
     int timeout = 50;
     if (due == 0)
@@ -64,7 +64,7 @@ int32_t CSimPty::Serve(volatile int* stop) {
         } else if (w < 0 && errno == EAGAIN) {
           pollfd q{master_, POLLOUT, 0};
           poll(&q, 1, 50);
-          if (*stop) return 0;
+          if (stop->load()) return 0;
         } else if (w < 0 && errno != EINTR) {
           return -1;
         }

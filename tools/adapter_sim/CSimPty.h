@@ -3,6 +3,7 @@
 // to it as to an adapter on a serial port.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,7 @@ class CSimPty {
   // The path of the terminal side a client opens, e.g. "/dev/pts/3".
   const std::string& Path() const { return path_; }
   // Serves until *stop becomes non-zero; 0, or -1 on an I/O failure.
-  int32_t Serve(volatile int* stop);
+  int32_t Serve(const std::atomic<int>* stop);
 
  private:
   CSimAdapterStream* stream_;

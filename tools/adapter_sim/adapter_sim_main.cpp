@@ -5,6 +5,7 @@
 //
 // Prints the pseudo-terminal's path as its first line and serves until
 // SIGTERM (or SIGINT).
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +16,11 @@
 
 namespace {
 
-volatile int g_stop = 0;
+// Lock-free, so the signal handler may set it.
+std::atomic<int> g_stop{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) { g_stop.store(1); }
 
 int Usage() {
   std::fprintf(stderr,

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -108,7 +109,7 @@ TEST(SimPty, ServesASerialClient) {
   CSimPty pty(&stream);
   ASSERT_EQ(pty.Open(), 0);
   ASSERT_EQ(pty.Path().rfind("/dev/", 0), 0u);
-  volatile int stop = 0;
+  std::atomic<int> stop{0};
   std::thread server([&]() { pty.Serve(&stop); });
   int fd = open(pty.Path().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(fd, 0);
@@ -131,6 +132,6 @@ TEST(SimPty, ServesASerialClient) {
   std::string a = session("010C");
   EXPECT_EQ(a.rfind("SEARCHING...\r\n41 0C ", 0), 0u) << a;
   close(fd);
-  stop = 1;
+  stop.store(1);
   server.join();
 }
