@@ -12,6 +12,9 @@ namespace {
 
 constexpr size_t kMaxLine = 128;        // longer command lines are refused
 constexpr size_t kMaxCommandLog = 4096;  // kept for assertions
+// A host that writes without ever reading overflows the adapter's send
+// buffer; beyond this many queued bytes further answers are lost.
+constexpr int32_t kMaxQueuedBytes = 1 << 20;
 
 std::string Upper(const std::string& s) {
   std::string o;
@@ -219,6 +222,12 @@ void CSimAdapter::Queue(const std::string& s, uint64_t due, int32_t alone) {
 
 void CSimAdapter::QueueBytes(const std::vector<uint8_t>& b, uint64_t due, int32_t alone) {
   if (b.empty()) return;
+  queued_ += static_cast<int32_t>(b.size());
+  if (queued_ > kMaxQueuedBytes) {
+    queued_ = QueuedBytes();
+    if (queued_ + static_cast<int32_t>(b.size()) > kMaxQueuedBytes) return;
+    queued_ += static_cast<int32_t>(b.size());
+  }
   // Chunks stay in time order: a chunk is never due before the one ahead.
   if (!out_.empty() && out_.back().due > due) due = out_.back().due;
   out_.push_back(Chunk{b, due, alone});

@@ -116,6 +116,7 @@ class CSimAdapter {
   uint64_t elapsed_ = 0;
   uint64_t recordedTo_ = 0;  // car time (ms) up to which the recorder has sampled
   std::deque<Chunk> out_;
+  int32_t queued_ = 0;  // upper bound of the queued bytes, recounted when large
   uint64_t busyUntil_ = 0;
   std::string line_;
   std::string lastObd_;

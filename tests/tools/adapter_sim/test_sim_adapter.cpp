@@ -540,3 +540,35 @@ TEST(SimAdapterMaker, RecordsToursWhileDriving) {
   EXPECT_EQ(coolant, 42);
   EXPECT_EQ(s.a.IsMakerAdapter(), 1);
 }
+
+TEST(SimAdapterElm, BadInputGetsRefusedNeverACrash) {
+  tagSimSettings_t st = Textbook();
+  Sim s(st);
+  s.Cmd("ATE0");
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {std::string(400, 'A'), "?\r\r>"},   // far too long
+      {"01 0", "NO DATA\r\r>"},            // service 01 without a PID: no ECU answers
+      {"0G00", "?\r\r>"},
+      {"ATSP Z", "?\r\r>"},
+      {"ATX12 " + std::string(40, 'x'), "?\r\r>"},
+      {"ATX26 nothing", "ERROR\r\r>"},
+      {"ATX04 ,,,", "?\r\r>"},
+      {"ATX04 010C0001,010C0001,010C0001,010C0001,010C0001,010C0001,010C0001,010C0001,010C0001,010C0001,"
+       "010C0001", "?\r\r>"},  // eleven entries
+      {std::string("\x01\x7f\xff", 3), "?\r\r>"},
+      {"0100 1", s.Cmd("0100")},   // a trailing answer-count digit is ignored
+  };
+  for (const Case& c : cases) EXPECT_EQ(s.Cmd(c.in), c.out) << c.in;
+  // A bare carriage return repeats the last request.
+  EXPECT_EQ(s.Cmd(""), s.Cmd("0100"));
+  // A host that never reads: the queue stays bounded and the adapter answers
+  // again once read.
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood += "0902\r";
+  s.a.Write(reinterpret_cast<const uint8_t*>(flood.data()), static_cast<int32_t>(flood.size()), s.now);
+  EXPECT_LE(s.a.QueuedBytes(), 1 << 20);
+  s.Drain();
+  EXPECT_EQ(s.Cmd("ATI"), "ELM327 v1.5\r\r>");
+}
