@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/foundation/DataPack.h"
@@ -157,20 +158,28 @@ int CDataPackInfoBDBaseInfo::FromItem(const char* /*base*/, const CDataPackInfo&
 
     m_uiFlags = FLAG_COMPRESSED;
     const int n = (size + DATA_PACK_CHUNK_SIZE - 1) / DATA_PACK_CHUNK_SIZE;
-    std::vector<uint8_t> out(SysCompressBound(DATA_PACK_CHUNK_SIZE));
+    // One block with room for every chunk's worst case; each chunk is compressed
+    // straight behind the previous one.
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[static_cast<size_t>(n) *
+                                                              SysCompressBound(DATA_PACK_CHUNK_SIZE)]);
+    if (out == nullptr) {
+        return -1;
+    }
+    size_t used = 0;
     for (int i = 0; i < n; ++i) {
         const int offset = i * DATA_PACK_CHUNK_SIZE;
         const uint32_t r = static_cast<uint32_t>(
             size - offset < DATA_PACK_CHUNK_SIZE ? size - offset : DATA_PACK_CHUNK_SIZE);
         uint32_t outLen = 0;
-        if (SysCompress(data + offset, r, out.data(), &outLen) != 0) {
+        if (SysCompress(data + offset, r, out.get() + used, &outLen) != 0) {
             Clear();
             return -1;
         }
         m_vecStoredSizes.push_back(outLen);
         m_vecRawSizes.push_back(r);
-        m_vecChunks.insert(m_vecChunks.end(), out.data(), out.data() + outLen);
+        used += outLen;
     }
+    m_vecChunks.assign(out.get(), out.get() + used);
     return 0;
 }
 
