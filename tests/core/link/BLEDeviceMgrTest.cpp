@@ -3,8 +3,10 @@
 // receive path and writes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ble/BleTestSupport.h"
@@ -439,4 +441,32 @@ TEST_F(BleLinkTest, NullHandlesAndArgumentsAreRefused) {
   EXPECT_EQ(BLEMgrSearch(h, nullptr), -1);
   EXPECT_EQ(BLEMgrIsBTOpen(h, nullptr), -4);
   EXPECT_EQ(BLEMgrGetConnectDev(h, nullptr), -4);
+}
+
+// The found list grows on "bt40" while other threads count and clear it.
+TEST_F(BleLinkTest, FoundListIsSafeAcrossThreads) {
+  for (int i = 0; i < 24; ++i) {
+    tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
+    cfg.advertiseDelayMs = 100 + 50 * static_cast<uint32_t>(i);
+    AddAdapter(cfg);
+  }
+  Create();
+  std::atomic<bool> done{false};
+  std::thread scanner([&] {
+    EXPECT_EQ(BLEMgrSearch(h, &param), 0);
+    done = true;
+  });
+  // Clearing makes the list change under the scan, which keeps it going; stop
+  // clearing after a while so that it can end.
+  for (int i = 0; !done.load(); ++i) {
+    const int32_t n = BLEMgrGetSearchedDevCount(h);
+    EXPECT_GE(n, 0);
+    EXPECT_LE(n, 24);
+    if (i < 2000) {
+      EXPECT_EQ(BLEMgrClearSearchRetExceptConnectDev(h), 0);
+    }
+    std::this_thread::yield();
+  }
+  scanner.join();
+  EXPECT_LE(BLEMgrGetSearchedDevCount(h), 24);
 }

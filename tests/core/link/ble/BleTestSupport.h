@@ -44,6 +44,7 @@ class EchoStream : public IBTSimByteStream {
   }
   int32_t Read(uint8_t* buf, int32_t cap) override {
     const int32_t k = cap < static_cast<int32_t>(out.size()) ? cap : static_cast<int32_t>(out.size());
+    if (k <= 0) return 0;
     memcpy(buf, out.data(), static_cast<size_t>(k));
     out.erase(out.begin(), out.begin() + k);
     return k;
