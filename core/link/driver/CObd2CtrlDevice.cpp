@@ -412,12 +412,15 @@ int CObd2Ctrl::_DeviceGetFileByVehicleIDAndFileIdx(const char* id, const tagOBD2
         if (first) {
             // The adapter echoes the command before the stream starts. The
             // stream is binary (time stamps hold zero bytes), so everything
-            // behind the echo is kept by count, not as text.
-            int p = SkipBlanks(buffer, pending);
-            p = std::min(pending, p + cmdLen);
-            p += SkipBlanks(buffer + p, pending - p);
-            pending = ShiftDown(buffer, p, pending);
-            first = false;
+            // behind the echo is kept by count, not as text. A read that
+            // brought nothing yet does not use up the echo step.
+            if (pending > 0) {
+                int p = SkipBlanks(buffer, pending);
+                p = std::min(pending, p + cmdLen);
+                p += SkipBlanks(buffer + p, pending - p);
+                pending = ShiftDown(buffer, p, pending);
+                first = false;
+            }
         } else if (pending > 0) {
             if (dataLen + pending > dataCap) {
                 const int newCap = dataLen + pending + kRawGrowth;
