@@ -223,6 +223,10 @@ int CObd2Ctrl::DeviceGetFileStatByVehicleID(const char* id, int* count,
                                             tagOBD2DeviceTourRecordIdx_t** records)
 {
     if (count == nullptr || records == nullptr) return -4;
+    // The outputs are always ours to fill: a failure leaves a valid (maybe
+    // empty) array that the caller frees.
+    *count = 0;
+    *records = nullptr;
     if (DeviceSetX31(256) == 0) return -1;
     AtE0();
 
@@ -485,6 +489,8 @@ int CObd2Ctrl::DeviceGetFileByVehicleIDAndFileIdx(const char* id, const tagOBD2D
                                                   tagObd2DeviceValue_t** values)
 {
     if (record == nullptr || count == nullptr || values == nullptr) return -4;
+    *count = 0;
+    *values = nullptr;
     if (listener != nullptr) listener->OnProgress(0, record);
     uint8_t* raw = nullptr;
     int rawLen = 0;
