@@ -92,6 +92,34 @@ TEST_F(SimDriver, InitialisesAndDetectsEachProtocol) {
   }
 }
 
+// Every combination of the layout quirks of real adapters: the driver must
+// read the same values from all of them.
+TEST_F(SimDriver, CopesWithEveryLayoutQuirk) {
+  for (int mask = 0; mask < 64; ++mask) {
+    tagSimSettings_t s = Settings(1, (mask & 32) ? SIM_PROTO_ISO9141 : SIM_PROTO_CAN_11_500);
+    s.blankLineBeforePrompt = mask & 1;
+    s.trailingBlankOnData = (mask >> 1) & 1;
+    s.countLineTrailingBlank = (mask >> 2) & 1;
+    s.secondEcuFirst = (mask >> 3) & 1;
+    s.searchingOnFirst = (mask >> 4) & 1;
+    s.linefeedsAfterReset = (mask >> 4) & 1;
+    Start(s, 100000);
+    ASSERT_EQ(Obd2LibInitAdapter(), 0) << mask;
+    ASSERT_EQ(Obd2LibDetectProtocol(), 0) << mask;
+    auto speed = ReadOne<tagObd2ValueInt_t>(Obd2LibReadMode1Pid0D);
+    EXPECT_NEAR(speed.nValue, Car().speedKmh, 1.0) << mask;
+    char vin[OBD2_VIN_BUFFER] = {0};
+    EXPECT_EQ(Obd2LibReadVin(vin), 0) << mask;
+    EXPECT_EQ(std::string(vin), stream_->Car().Vin()) << mask;
+    int32_t n = 0;
+    uint16_t* codes = nullptr;
+    EXPECT_EQ(Obd2LibReadTroubleCodes(&n, &codes), 0);
+    EXPECT_EQ(n, 2) << mask;
+    delete[] codes;
+    TearDown();
+  }
+}
+
 TEST_F(SimDriver, SupportReadsGiveTheCarsBitmaps) {
   Start(Settings(1));
   Connect();
@@ -334,6 +362,50 @@ TEST_F(SimDriver, FaultsMakeSingleExchangesFailAndTheNextOneWorks) {
   tagObd2PidResult_t r{1, v};
   EXPECT_EQ(Obd2LibReadMode1Pid0D(&r), -1);
   EXPECT_EQ(chunnel_->IsConnected(), 0);
+}
+
+// Random faults of every kind on a long session: the driver fails single
+// exchanges but never crashes, and reads well again once the faults stop.
+TEST_F(SimDriver, SurvivesRandomFaults) {
+  tagSimSettings_t s = Settings(1);
+  s.seed = 99;
+  for (int k = 0; k < SIM_FAULT_COUNT; ++k) s.faultPermille[k] = 40;
+  s.jitterMs = 80;
+  Start(s, 50000);
+  Obd2LibInitAdapter();
+  Obd2LibDetectProtocol();
+  int ok = 0, failed = 0;
+  for (int i = 0; i < 400; ++i) {
+    if (!stream_->IsLinkUp()) {
+      stream_->SetLinkUp(1);
+      Obd2LibInitAdapter();
+    }
+    tagObd2ValueInt_t v[2];
+    std::memset(v, 0, sizeof(v));
+    tagObd2PidResult_t r{2, v};
+    int rc = (i % 3 == 0) ? Obd2LibReadMode1Pid0C(&r) : Obd2LibReadMode1Pid0D(&r);
+    (rc == 0 ? ok : failed) += 1;
+    if (i % 50 == 0) {
+      char vin[OBD2_VIN_BUFFER] = {0};
+      Obd2LibReadVin(vin);
+      int32_t n = 0;
+      uint16_t* codes = nullptr;
+      Obd2LibReadTroubleCodes(&n, &codes);
+      EXPECT_LE(n, 128);
+      delete[] codes;
+    }
+  }
+  EXPECT_GT(ok, 250);
+  EXPECT_GT(failed, 10);
+  // Faults off: every read works again.
+  TearDown();
+  tagSimSettings_t clean = Settings(1);
+  Start(clean, 50000);
+  Connect();
+  for (int i = 0; i < 20; ++i) {
+    auto speed = ReadOne<tagObd2ValueInt_t>(Obd2LibReadMode1Pid0D);
+    EXPECT_NEAR(speed.nValue, Car().speedKmh, 1.0);
+  }
 }
 
 TEST_F(SimDriver, LatencyAndSearchingAreWaitedFor) {
