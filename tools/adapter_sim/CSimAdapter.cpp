@@ -511,7 +511,7 @@ void CSimAdapter::DoMaker(const std::string& raw, const std::string& echoLine) {
       return ok();
     case 25: {
       std::string text;
-      for (const tagSimTourFile_t* f : files_.Files(args)) {
+      for (const SimTourFile* f : files_.Files(args)) {
         text += f->name + "," + std::to_string(f->bytes.size()) + "\r";
       }
       text += Prompt();
@@ -520,7 +520,7 @@ void CSimAdapter::DoMaker(const std::string& raw, const std::string& echoLine) {
     }
     case 26: {
       std::string id, name;
-      const tagSimTourFile_t* f = SplitFilePath(args, &id, &name) ? files_.Find(id, name) : nullptr;
+      const SimTourFile* f = SplitFilePath(args, &id, &name) ? files_.Find(id, name) : nullptr;
       if (!f) return AnswerText(echoLine, "ERROR");
       std::vector<uint8_t> stream = f->bytes;
       stream.insert(stream.end(), CSimDeviceFiles::kEndMarker, CSimDeviceFiles::kEndMarker + 4);

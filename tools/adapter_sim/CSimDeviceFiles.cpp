@@ -81,7 +81,7 @@ void CSimDeviceFiles::AppendFrame(std::vector<uint8_t>* out, uint32_t time, uint
 }
 
 void CSimDeviceFiles::AddSamples(const CSimCar& car, uint32_t clockSec, int32_t isCan,
-                                 tagSimTourFile_t* tour, uint32_t second) {
+                                 SimTourFile* tour, uint32_t second) {
   if (second == 0) {
     // A tour opens with the car's stored and pending codes.
     auto s = CodeAnswer(car.Codes(0, 3), 0x43, isCan);
@@ -109,7 +109,7 @@ void CSimDeviceFiles::Sample(const CSimCar& car, uint32_t clockSec, int32_t isCa
     return;
   }
   if (!open_) {
-    cur_ = tagSimTourFile_t();
+    cur_ = SimTourFile();
     cur_.vehicleId = vehicleId_;
     char name[32];
     std::snprintf(name, sizeof(name), "%08X.txt", clockSec);
@@ -126,7 +126,7 @@ void CSimDeviceFiles::CloseTour() {
   if (!open_) return;
   open_ = 0;
   if (!cur_.bytes.empty()) AddFile(cur_);
-  cur_ = tagSimTourFile_t();
+  cur_ = SimTourFile();
 }
 
 std::string CSimDeviceFiles::RecordWholeTour(const CSimCar& car, const std::string& vehicleId,
@@ -140,7 +140,7 @@ std::string CSimDeviceFiles::RecordWholeTour(const CSimCar& car, const std::stri
                                        {SIM_PHASE_BRAKE, 10000, 0},
                                        {SIM_PHASE_STOP, 5000, 0}};
   c.SetProfile(prof, 5);
-  tagSimTourFile_t tour;
+  SimTourFile tour;
   tour.vehicleId = vehicleId;
   char name[32];
   std::snprintf(name, sizeof(name), "%08X.txt", startClock);
@@ -156,14 +156,14 @@ std::string CSimDeviceFiles::RecordWholeTour(const CSimCar& car, const std::stri
   return tour.name;
 }
 
-std::vector<const tagSimTourFile_t*> CSimDeviceFiles::Files(const std::string& vehicleId) const {
-  std::vector<const tagSimTourFile_t*> out;
+std::vector<const SimTourFile*> CSimDeviceFiles::Files(const std::string& vehicleId) const {
+  std::vector<const SimTourFile*> out;
   for (const auto& f : files_)
     if (f.vehicleId == vehicleId) out.push_back(&f);
   return out;
 }
 
-const tagSimTourFile_t* CSimDeviceFiles::Find(const std::string& vehicleId, const std::string& name) const {
+const SimTourFile* CSimDeviceFiles::Find(const std::string& vehicleId, const std::string& name) const {
   for (const auto& f : files_)
     if (f.vehicleId == vehicleId && f.name == name) return &f;
   return nullptr;
@@ -179,7 +179,7 @@ int32_t CSimDeviceFiles::Delete(const std::string& vehicleId, const std::string&
   return -1;
 }
 
-void CSimDeviceFiles::AddFile(const tagSimTourFile_t& file) {
+void CSimDeviceFiles::AddFile(const SimTourFile& file) {
   // A file of the same name replaces the old one.
   for (auto& f : files_) {
     if (f.vehicleId == file.vehicleId && f.name == file.name) {

@@ -26,7 +26,8 @@ struct tagSimRecordItem_t {
   int32_t value;
 };
 
-struct tagSimTourFile_t {
+// One stored tour (a container, not a plain record).
+struct SimTourFile {
   std::string vehicleId;
   std::string name;            // "%08X.txt" of the clock at the tour's start
   std::vector<uint8_t> bytes;  // the frames, without the end marker
@@ -56,10 +57,10 @@ class CSimDeviceFiles {
                               int32_t durationSec, int32_t isCan);
 
   // Pointers stay valid until the next change of the stored files.
-  std::vector<const tagSimTourFile_t*> Files(const std::string& vehicleId) const;
-  const tagSimTourFile_t* Find(const std::string& vehicleId, const std::string& name) const;
+  std::vector<const SimTourFile*> Files(const std::string& vehicleId) const;
+  const SimTourFile* Find(const std::string& vehicleId, const std::string& name) const;
   int32_t Delete(const std::string& vehicleId, const std::string& name);  // 0 or -1
-  void AddFile(const tagSimTourFile_t& file);
+  void AddFile(const SimTourFile& file);
   int32_t FileCount() const { return static_cast<int32_t>(files_.size()); }
 
   // Frame coding, shared with the tests.
@@ -68,13 +69,13 @@ class CSimDeviceFiles {
   static const uint8_t kEndMarker[4];
 
  private:
-  void AddSamples(const CSimCar& car, uint32_t clockSec, int32_t isCan, tagSimTourFile_t* tour,
+  void AddSamples(const CSimCar& car, uint32_t clockSec, int32_t isCan, SimTourFile* tour,
                   uint32_t second);
 
   std::string vehicleId_;
   std::vector<tagSimRecordItem_t> list_;
-  std::vector<tagSimTourFile_t> files_;
-  tagSimTourFile_t cur_;
+  std::vector<SimTourFile> files_;
+  SimTourFile cur_;
   int32_t open_ = 0;
   uint32_t secondsInTour_ = 0;
 };

@@ -1,7 +1,7 @@
 // adapter-sim: the simulated adapter and car on a pseudo-terminal.
 //
 //   adapter-sim --pty [--seed N] [--protocol can|legacy|1-9] [--name NAME]
-//               [--latency MS] [--textbook]
+//               [--latency MS] [--search-delay MS] [--textbook]
 //
 // Prints the pseudo-terminal's path as its first line and serves until
 // SIGTERM (or SIGINT).
@@ -25,7 +25,7 @@ void OnSignal(int) { g_stop.store(1); }
 int Usage() {
   std::fprintf(stderr,
                "usage: adapter-sim --pty [--seed N] [--protocol can|legacy|1-9] [--name NAME]\n"
-               "                   [--latency MS] [--textbook]\n");
+               "                   [--latency MS] [--search-delay MS] [--textbook]\n");
   return 2;
 }
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   using namespace adapter_sim;
   tagSimSettings_t s;
   bool textbook = false, pty = false;
-  long seed = 1, latency = 0, protocol = SIM_PROTO_CAN_11_500;
+  long seed = 1, latency = 0, searchDelay = 0, protocol = SIM_PROTO_CAN_11_500;
   const char* name = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--latency")) {
       const char* v = next();
       if (!v || !ParseInt(v, 0, 60000, &latency)) return Usage();
+    } else if (!std::strcmp(a, "--search-delay")) {
+      const char* v = next();
+      if (!v || !ParseInt(v, 0, 60000, &searchDelay)) return Usage();
     } else if (!std::strcmp(a, "--protocol")) {
       const char* v = next();
       if (!v) return Usage();
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
   s.seed = static_cast<uint32_t>(seed);
   s.protocol = static_cast<int32_t>(protocol);
   s.latencyMs = static_cast<int32_t>(latency);
+  s.searchDelayMs = static_cast<int32_t>(searchDelay);
   if (name) std::snprintf(s.name, sizeof(s.name), "%s", name);
 
   CSimAdapterStream stream(s);

@@ -460,7 +460,7 @@ TEST(SimAdapterMaker, ListDownloadDeleteWithFlowControl) {
   Sim s(Textbook());
   const std::string vid = "Ab12Cd34";
   std::string name = s.a.AddRecordedTour(vid, 120);
-  const tagSimTourFile_t* f = s.a.Files().Find(vid, name);
+  const SimTourFile* f = s.a.Files().Find(vid, name);
   ASSERT_NE(f, nullptr);
   ASSERT_GT(f->bytes.size(), 1024u);
   s.Cmd("ATX31 256");

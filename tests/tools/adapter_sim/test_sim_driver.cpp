@@ -449,7 +449,7 @@ TEST_F(SimDriver, DeviceFilesListDownloadDelete) {
   std::string name2 = stream_->Adapter().AddRecordedTour(vid, 90);
   stream_->Adapter().AddRecordedTour("other000", 60);
   // (Find after the last addition: adding may move the stored files.)
-  const tagSimTourFile_t* f1 = stream_->Adapter().Files().Find(vid, name1);
+  const SimTourFile* f1 = stream_->Adapter().Files().Find(vid, name1);
   ASSERT_NE(f1, nullptr);
 
   int32_t count = 0;
