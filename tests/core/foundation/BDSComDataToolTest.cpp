@@ -385,7 +385,9 @@ TEST_F(BDSComDataTool, TruncatedBuffersAndFilesAreRefusedWithoutReadingPastTheir
         SCOPED_TRACE(len);
         std::vector<uint8_t> cut(full.begin(), full.begin() + len);
         uint8_t* exact = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(len > 0 ? len : 1)));
-        std::memcpy(exact, cut.data(), cut.size());
+        if (len > 0) {
+            std::memcpy(exact, cut.data(), cut.size());
+        }
         CTestItem back;
         back.value = 5;
         EXPECT_EQ(PlainTool::Read("", exact, len, back), -1);

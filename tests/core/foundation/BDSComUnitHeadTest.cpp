@@ -267,7 +267,9 @@ TEST_F(BDSComUnitHead, SyncBufferIsLittleEndianWithSizeBeforeOffset)
     // Every cut of the record is refused, read from an exact-size block.
     for (int len = 0; len < size; ++len) {
         uint8_t* exact = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(len > 0 ? len : 1)));
-        std::memcpy(exact, buf.data(), static_cast<size_t>(len));
+        if (len > 0) {
+            std::memcpy(exact, buf.data(), static_cast<size_t>(len));
+        }
         CTestUnitInfo back;
         EXPECT_EQ(SyncTool::Read("", exact, len, back), -1) << len;
         std::free(exact);
@@ -287,7 +289,8 @@ TEST_F(BDSComUnitHead, KindPeekOnAFileThatFailsItsSafeCheckGivesZero)
     const std::string path = m_dir.File("k.db");
     ASSERT_EQ(FileTool::Write("", path.c_str(), info, 1), 0);
     std::vector<uint8_t> bytes = ReadBytes(path);
-    bytes.resize(bytes.size() - 1);
+    ASSERT_FALSE(bytes.empty());
+    bytes.pop_back();
     WriteBytes(path, bytes);
     std::filesystem::remove(path + ".sto");
     EXPECT_EQ(KindPeek::GetKind(path.c_str()), 0u);
