@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/foundation/TBDSComDataTool.h"
+
 namespace Obd2Core {
 
 namespace {
@@ -27,6 +29,9 @@ bool SameUuid(const _taguuid_t& a, const _taguuid_t& b)
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
+
+using CUnitMgrDataTool = TBDSComDataTool<CUnitMgrDataAccess::CUnitMgrDataHead,
+                                         CUnitMgrDataAccess::CUnitMgrDataBaseInfo, CUnitMgrDataAccess, 1>;
 
 bool FileExists(const char* path)
 {
@@ -254,6 +259,12 @@ CUnitMgrDataAccess::CUnitMgrDataAccess(const char* path)
 {
     std::memset(m_szPath, 0, sizeof(m_szPath));
     SysStrCpy(m_szPath, sizeof(m_szPath), path);
+    if (m_szPath[0] == 0) {
+        // No path (or one that does not fit): nothing can be read or written.
+        m_iReadResult = -4;
+        m_iListTrusted = 0;
+        return;
+    }
     m_iReadResult = ReadFile();
     if (m_iReadResult == 0) {
         m_iListTrusted = 1;
@@ -278,72 +289,18 @@ CUnitMgrDataAccess::~CUnitMgrDataAccess()
 
 int CUnitMgrDataAccess::ReadFile()
 {
-    if (SysSafeFileCheck(m_szPath, 1) == 0) {
-        return FileExists(m_szPath) ? -1 : -9;
-    }
-    FILE* f = SysFOpen(m_szPath, "rb");
-    if (f == nullptr) {
+    char sto[520];
+    SysSprintf(sto, "%s.sto", m_szPath);
+    if (!FileExists(m_szPath) && !FileExists(sto)) {
         return -9;
     }
-    int result = -1;
-    uint8_t* buf = nullptr;
-    if (SysFSeek(f, 0, 2) == 0) {
-        const int len = SysFTell(f);
-        if (len >= 4 && SysFSeek(f, 0, 0) == 0) {
-            buf = new (std::nothrow) uint8_t[len];
-            if (buf != nullptr && SysFRead(buf, len, f) == len) {
-                CUnitMgrDataHead head;
-                CUnitMgrDataBaseInfo body;
-                if (head.IsSupport(buf, len) == 0) {
-                    result = -20;
-                } else if (len >= CUnitMgrDataHead::HEAD_SIZE && head.Read("", buf, len) >= 0) {
-                    const uint64_t offset = SysBufReadU32(buf + 8, HOST);
-                    const uint64_t size = SysBufReadU32(buf + 12, HOST);
-                    if (offset >= CUnitMgrDataHead::HEAD_SIZE && offset + size <= static_cast<uint64_t>(len) &&
-                        body.Read("", buf + offset, static_cast<int>(size)) >= 0) {
-                        head.ToItem("", *this);
-                        body.ToItem("", *this);
-                        result = 0;
-                    }
-                }
-            }
-        }
-    }
-    SysFClose(f);
-    delete[] buf;
-    return result;
+    // Safe mode: the checksum is checked first and the backup restored when needed.
+    return CUnitMgrDataTool::Read("", m_szPath, *this, 1);
 }
 
 int CUnitMgrDataAccess::WriteFile()
 {
-    CUnitMgrDataHead head;
-    CUnitMgrDataBaseInfo body;
-    head.FromItem("", *this);
-    if (body.FromItem("", *this) != 0) {
-        return -1;
-    }
-    body.BuildCompileInfo();
-    const int bodySize = body.Size();
-    head.SetBaseInfo(bodySize);
-    const int total = CUnitMgrDataHead::HEAD_SIZE + bodySize;
-    uint8_t* buf = new (std::nothrow) uint8_t[total];
-    if (buf == nullptr) {
-        return -1;
-    }
-    std::memset(buf, 0, total);
-    head.Write("", buf);
-    body.Write("", buf + CUnitMgrDataHead::HEAD_SIZE);
-    int result = -1;
-    FILE* f = SysFOpen(m_szPath, "w+b");
-    if (f != nullptr) {
-        const int written = SysFWrite(buf, total, f);
-        const int closed = SysFClose(f);
-        if (written == total && closed == 0 && SysSafeFileCommit(m_szPath) == 1) {
-            result = 0;
-        }
-    }
-    delete[] buf;
-    return result;
+    return CUnitMgrDataTool::Write("", m_szPath, *this, 1);
 }
 
 int CUnitMgrDataAccess::Save(int force)
