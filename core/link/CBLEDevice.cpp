@@ -16,7 +16,7 @@ constexpr int32_t kRecvBufStart = 1024;
 constexpr uint32_t kStepTimeoutMs = 2999;  // no progress for more than this fails the sequence
 constexpr int32_t kWaitSliceMs = 200;
 constexpr uint32_t kReadWaitMs = 200;
-constexpr uint32_t kReadPollMs = 5;
+constexpr uint32_t kReadPollMs = 2;  // how often a waiting read looks again
 constexpr uint32_t kTeardownMs = 1000;
 
 std::string ErrorText(const CBTError* e) { return e != nullptr ? e->LocalizedDescription() : ""; }
