@@ -130,7 +130,13 @@ void CBTDispatchQueue::Stop() {
     m_stop = true;
     m_wake.notify_all();
   }
-  if (m_thread.joinable() && !IsCurrent()) m_thread.join();
+  if (!m_thread.joinable()) return;
+  // Stopped from one of its own tasks: the thread ends after that task.
+  if (IsCurrent()) {
+    m_thread.detach();
+  } else {
+    m_thread.join();
+  }
 }
 
 void CBTDispatchQueue::WaitAllIdle() {
