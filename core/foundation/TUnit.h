@@ -510,13 +510,22 @@ protected:
     CConfigCtrl* GetConfig() const { return m_pConfig; }
     sysHandle GetDataMutex() const { return m_hDataMutex; }
 
-    // Tells the listener; called after the data mutex has been released.
+    // Tells the listener; called after the data mutex has been released. The listener
+    // is called without any of the unit's mutexes held: it takes its own (the
+    // controller's unit mutex), and the controller sets and clears listeners under
+    // that mutex, so holding the listener mutex here would invert the order. A report
+    // racing with ClearUnitListen may still arrive; a controller ignores reports of
+    // units it no longer lists.
     void OnUnitChanged()
     {
-        CSysAutoLock lock(m_hListenMutex);
-        if (m_pListen != nullptr) {
+        IUnitListen* listen = nullptr;
+        {
+            CSysAutoLock lock(m_hListenMutex);
+            listen = m_pListen;
+        }
+        if (listen != nullptr) {
             const _taguuid_t uuid = *Data().GetUuid();
-            m_pListen->OnUnitChanged(uuid);
+            listen->OnUnitChanged(uuid);
         }
     }
 

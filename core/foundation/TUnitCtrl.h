@@ -670,14 +670,17 @@ public:
 
     int Uninit() override
     {
-        CSysAutoLock lock(m_hUnitMutex);
-        if (m_iInited == 0) {
-            return 0;
-        }
         {
+            // Notifications hold the listener mutex and may call back into the
+            // controller (unit mutex): the listener mutex is never taken inside the unit
+            // mutex.
             CSysAutoLock listenLock(m_hListenMutex);
             delete m_pListeners;
             m_pListeners = nullptr;
+        }
+        CSysAutoLock lock(m_hUnitMutex);
+        if (m_iInited == 0) {
+            return 0;
         }
         // Units that others still hold must not report to a controller that is gone.
         for (int i = 0; i < m_pUnits->GetCount(); ++i) {

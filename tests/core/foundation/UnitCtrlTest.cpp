@@ -635,3 +635,74 @@ TEST_F(UnitCtrlTest, AUnitHeldPastUninitNoLongerReports)
 
 } // namespace
 } // namespace UnitsTest
+
+#include <atomic>
+#include <thread>
+
+namespace UnitsTest {
+namespace {
+
+// A listener that reads back from the controller, as the per-vehicle managers do.
+class CCallbackListen : public CRecordingListen {
+public:
+    explicit CCallbackListen(CTestUnitCtrl& ctrl) : m_ctrl(ctrl) {}
+    void OnUpdated(const _taguuid_t&, const _taguuid_t& unit) override
+    {
+        IUnitBase* u = nullptr;
+        if (m_ctrl.GetUnitByUuid(unit, &u) == 0) {
+            u->Release();
+        }
+        ++updated;
+    }
+    void OnAdded(const _taguuid_t& vehicle, const _taguuid_t&, int) override
+    {
+        int count = 0;
+        m_ctrl.GetVehicleUnitCount(vehicle, &count);
+        ++added;
+    }
+    void OnRemoved(const _taguuid_t&, const _taguuid_t&) override { ++removed; }
+    std::atomic<int> updated{0};
+    std::atomic<int> added{0};
+    std::atomic<int> removed{0};
+
+private:
+    CTestUnitCtrl& m_ctrl;
+};
+
+TEST_F(UnitCtrlTest, EditsAndListChangesFromTwoThreads)
+{
+    const _taguuid_t a = AddUnit(m_ctrl, u"a", 1);
+    const _taguuid_t b = AddUnit(m_ctrl, u"b", 1);
+    m_ctrl.AddVehicleUnit(V1, a, 0);
+    CCallbackListen listen(m_ctrl);
+    m_ctrl.RegUnitsListener(&listen);
+    IUnitBase* unit = nullptr;
+    ASSERT_EQ(m_ctrl.GetUnitByUuid(a, &unit), 0);
+
+    constexpr int kRounds = 100;
+    std::thread editor([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            static_cast<CTestUnit*>(unit)->SetValue(static_cast<uint32_t>(i + 2));
+        }
+    });
+    std::thread lists([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            m_ctrl.AddVehicleUnit(V2, b, 0);
+            m_ctrl.RemoveVehicleUnit(V2, b);
+        }
+    });
+    editor.join();
+    lists.join();
+    unit->Release();
+
+    EXPECT_EQ(listen.updated.load(), kRounds);
+    EXPECT_EQ(listen.added.load(), kRounds);
+    EXPECT_EQ(listen.removed.load(), kRounds);
+    int count = -1;
+    m_ctrl.GetVehicleUnitCount(V2, &count);
+    EXPECT_EQ(count, 0);
+    m_ctrl.UnregUnitsListener(&listen);
+}
+
+} // namespace
+} // namespace UnitsTest
