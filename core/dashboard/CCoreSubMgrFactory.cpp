@@ -1,0 +1,41 @@
+#include "core/dashboard/CCoreSubMgrFactory.h"
+
+#include "core/dashboard/CVehicleVIMgr.h"
+
+namespace Obd2Core {
+
+IKestrovanePrototal* CCoreSubMgrFactory::CreateSubMgr(int32_t kind)
+{
+    if (kind == VEHICLE_SUBMGR_VI) {
+        return new CVehicleVIMgr();
+    }
+    return nullptr;
+}
+
+void CCoreSubMgrFactory::DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr)
+{
+    if (kind == VEHICLE_SUBMGR_VI && mgr != nullptr) {
+        delete static_cast<CVehicleVIMgr*>(mgr);
+    }
+}
+
+int CCoreSubMgrFactory::AddDeviceTour(IKestrovanePrototal*, int32_t, const tagObd2DeviceValue_t*, int32_t*, int32_t*)
+{
+    return -1;
+}
+
+void CCoreSubMgrFactory::AddMileageAndTime(IKestrovanePrototal* viMgr, int32_t distance, int32_t timeSum)
+{
+    CVehicleVIMgr* mgr = viMgr != nullptr ? dynamic_cast<CVehicleVIMgr*>(viMgr) : nullptr;
+    if (mgr != nullptr) {
+        mgr->AddMileageAndTime(distance / 100, timeSum / 1000);
+    }
+}
+
+CCoreSubMgrFactory* CCoreSubMgrFactory::Get()
+{
+    static CCoreSubMgrFactory factory;
+    return &factory;
+}
+
+} // namespace Obd2Core

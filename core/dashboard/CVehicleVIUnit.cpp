@@ -1,0 +1,202 @@
+#include "core/dashboard/CVehicleVIUnit.h"
+
+#include <cstring>
+
+#include "core/dashboard/VIMeterRules.h"
+#include "core/dashboard/VehicleItemSupport.h"
+#include "systemlib/system/CSysAutoLock.h"
+
+namespace Obd2Core {
+
+CVehicleVIUnit::CVehicleVIUnit(CVehicleToolBox* toolBox, IVIUnit* board)
+    : m_hMutex(nullptr), m_nRef(1), m_pBoard(board), m_pToolBox(toolBox), m_pInfo(nullptr)
+{
+    m_pInfo = new CVehicleVIUnitInfo(toolBox, board);
+    m_hMutex = SysCreateMutex();
+    if (m_pBoard != nullptr) {
+        m_pBoard->AddRef();
+    }
+}
+
+CVehicleVIUnit::~CVehicleVIUnit()
+{
+    if (m_pBoard != nullptr) {
+        m_pBoard->Release();
+    }
+    delete m_pInfo;
+    SysCloseMutex(m_hMutex);
+}
+
+int CVehicleVIUnit::Release()
+{
+    const int left = --m_nRef;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+int CVehicleVIUnit::AddRef() { return ++m_nRef; }
+
+int CVehicleVIUnit::GetUuid(_taguuid_t* uuid)
+{
+    if (m_pBoard == nullptr || uuid == nullptr) {
+        return -1;
+    }
+    return m_pBoard->GetUuid(uuid);
+}
+
+int CVehicleVIUnit::GetMeterCount(int* count)
+{
+    CSysAutoLock lock(m_hMutex);
+    *count = m_pInfo->GetMeterCount();
+    return 0;
+}
+
+int CVehicleVIUnit::GetMeterIdByIdx(int idx, _taguuid_t* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    CVehicleVIUnitMeterInfo* m = m_pInfo->GetMeterByIdx(idx);
+    if (m == nullptr) {
+        return -1;
+    }
+    *out = m->GetMeterUuid();
+    return 0;
+}
+
+int CVehicleVIUnit::GetStatBeginTime(int* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    *out = m_pInfo->GetBeginTime();
+    return 0;
+}
+
+int CVehicleVIUnit::GetStatUpdateTime(int* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    *out = m_pInfo->GetUpdateTime();
+    return 0;
+}
+
+int CVehicleVIUnit::Support(CVehicleVIUnitMeterInfo* m, int* out)
+{
+    *out = 0;
+    if (m == nullptr) {
+        return -1;
+    }
+    *out = IsVehicleItemSupport(m_pToolBox, m->GetItemId());
+    return 0;
+}
+
+int CVehicleVIUnit::SupportStat(CVehicleVIUnitMeterInfo* m, int stat, int* out)
+{
+    *out = 0;
+    if (m == nullptr) {
+        return -1;
+    }
+    *out = IsItemSupportStatValue(m->GetItemId(), stat);
+    return 0;
+}
+
+int CVehicleVIUnit::StatValue(CVehicleVIUnitMeterInfo* m, int stat, tagMonitorValue_t* out)
+{
+    if (m == nullptr) {
+        return -1;
+    }
+    if (stat == 1) {
+        *out = m->m_cur;
+        return 0;
+    }
+    CVVIMDataBase* d = m->GetData();
+    if (d == nullptr) {
+        return 0;
+    }
+    switch (stat) {
+    case 2:
+        d->GetMinValue(out);
+        break;
+    case 4:
+        d->GetMaxValue(out);
+        break;
+    case 8:
+        d->GetLastValue(out);
+        break;
+    case 16:
+        d->GetAvgValue(out);
+        break;
+    default:
+        return 0;
+    }
+    out->iKind = m->m_nValueType;
+    return 0;
+}
+
+int CVehicleVIUnit::IsMeterSupportByIdx(int idx, int* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return Support(m_pInfo->GetMeterByIdx(idx), out);
+}
+
+int CVehicleVIUnit::IsMeterSupportById(const _taguuid_t& meter, int* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return Support(m_pInfo->GetMeterById(meter), out);
+}
+
+int CVehicleVIUnit::IsMeterSupportStatValueByIdx(int idx, int stat, int* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return SupportStat(m_pInfo->GetMeterByIdx(idx), stat, out);
+}
+
+int CVehicleVIUnit::IsMeterSupportStatValueById(const _taguuid_t& meter, int stat, int* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return SupportStat(m_pInfo->GetMeterById(meter), stat, out);
+}
+
+int CVehicleVIUnit::GetMeterStatValueByIdx(int idx, int stat, tagMonitorValue_t* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return StatValue(m_pInfo->GetMeterByIdx(idx), stat, out);
+}
+
+int CVehicleVIUnit::GetMeterStatValueById(const _taguuid_t& meter, int stat, tagMonitorValue_t* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return StatValue(m_pInfo->GetMeterById(meter), stat, out);
+}
+
+int CVehicleVIUnit::ResetStat()
+{
+    CSysAutoLock lock(m_hMutex);
+    m_pInfo->ResetStat();
+    return 0;
+}
+
+int CVehicleVIUnit::Update()
+{
+    CSysAutoLock lock(m_hMutex);
+    return m_pInfo->Update();
+}
+
+int CVehicleVIUnit::AddPollPids(_tagVSDAContentRequest_t* request)
+{
+    CSysAutoLock lock(m_hMutex);
+    return m_pInfo->AddPollPids(request);
+}
+
+void CVehicleVIUnit::SyncMeters()
+{
+    CSysAutoLock lock(m_hMutex);
+    m_pInfo->SyncMeters();
+}
+
+int CVehicleVIUnit::ForceSave()
+{
+    CSysAutoLock lock(m_hMutex);
+    m_pInfo->Save();
+    return 0;
+}
+
+} // namespace Obd2Core

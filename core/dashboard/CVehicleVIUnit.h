@@ -1,0 +1,61 @@
+#pragma once
+// The reference-counted wrapper of one board attached to a vehicle, as the
+// online logic sees it. Every operation holds the unit mutex, so the worker's
+// update step and the readers never overlap.
+#include <atomic>
+
+#include "core/dashboard/CVehicleVIUnitInfo.h"
+#include "core/dashboard/IVIUnit.h"
+#include "core/dashboard/IVehicleVIUnit.h"
+
+namespace Obd2Core {
+
+class CVehicleToolBox;
+
+class CVehicleVIUnit final : public IVehicleVIUnit {
+public:
+    CVehicleVIUnit(CVehicleToolBox* toolBox, IVIUnit* board);
+
+    // IEntity
+    int Release() override;
+    int AddRef() override;
+    int GetRefCount() override { return m_nRef.load(); }
+    int GetUuid(_taguuid_t* uuid) override;
+
+    // IVehicleVIUnit
+    int GetMeterCount(int* count) override;
+    int GetMeterIdByIdx(int idx, _taguuid_t* out) override;
+    int GetStatBeginTime(int* out) override;
+    int GetStatUpdateTime(int* out) override;
+    int IsMeterSupportByIdx(int idx, int* out) override;
+    int IsMeterSupportById(const _taguuid_t& meter, int* out) override;
+    int IsMeterSupportStatValueByIdx(int idx, int stat, int* out) override;
+    int IsMeterSupportStatValueById(const _taguuid_t& meter, int stat, int* out) override;
+    int GetMeterStatValueByIdx(int idx, int stat, tagMonitorValue_t* out) override;
+    int GetMeterStatValueById(const _taguuid_t& meter, int stat, tagMonitorValue_t* out) override;
+    int ResetStat() override;
+
+    // The VI manager's side.
+    int Update();
+    int AddPollPids(_tagVSDAContentRequest_t* request);
+    void SyncMeters();
+    int ForceSave();
+
+    IVIUnit* GetBoard() const { return m_pBoard; }
+    // For tests and the board's folder handling.
+    CVehicleVIUnitInfo* GetInfo() const { return m_pInfo; }
+
+private:
+    ~CVehicleVIUnit();
+    int Support(CVehicleVIUnitMeterInfo* m, int* out);
+    int SupportStat(CVehicleVIUnitMeterInfo* m, int stat, int* out);
+    int StatValue(CVehicleVIUnitMeterInfo* m, int stat, tagMonitorValue_t* out);
+
+    sysHandle m_hMutex;
+    std::atomic<int> m_nRef;
+    IVIUnit* m_pBoard;
+    CVehicleToolBox* m_pToolBox;
+    CVehicleVIUnitInfo* m_pInfo;
+};
+
+} // namespace Obd2Core
