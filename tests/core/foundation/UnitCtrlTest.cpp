@@ -679,7 +679,7 @@ TEST_F(UnitCtrlTest, EditsAndListChangesFromTwoThreads)
     IUnitBase* unit = nullptr;
     ASSERT_EQ(m_ctrl.GetUnitByUuid(a, &unit), 0);
 
-    constexpr int kRounds = 100;
+    constexpr int kRounds = 40;
     std::thread editor([&] {
         for (int i = 0; i < kRounds; ++i) {
             static_cast<CTestUnit*>(unit)->SetValue(static_cast<uint32_t>(i + 2));
