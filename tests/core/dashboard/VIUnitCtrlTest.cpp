@@ -89,8 +89,8 @@ TEST_F(VIUnitCtrl, UnitFileOfAnotherKindMakesNoUnit)
 {
     ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
     IUnitBase* unit = nullptr;
-    ASSERT_EQ(m_ctrl.CreateUnit(1, &unit), 0);
     EXPECT_EQ(m_ctrl.CreateUnit(2, &unit), -1);
+    EXPECT_EQ(unit, nullptr);
     ASSERT_EQ(m_ctrl.CreateUnit(1, &unit), 0);
     ASSERT_EQ(m_ctrl.AddUnit(0, unit), 0);
     _taguuid_t uuid;
