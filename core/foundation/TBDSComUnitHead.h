@@ -31,6 +31,8 @@ public:
     static constexpr int kDescUnits = 512;
     static constexpr int kReservedWords = 32;
     static constexpr int kFixedSize = 196; // without the two texts
+    static_assert(12 + 2 * sizeof(_taguuid_t) + 3 * 4 + 2 + 2 + 4 * kReservedWords + 8 == kFixedSize,
+                  "the unit head is 196 bytes plus its texts");
 
     TBDSComUnitHead() { TBDSComUnitHead::Reset(); }
     virtual ~TBDSComUnitHead() = default;

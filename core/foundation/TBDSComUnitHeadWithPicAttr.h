@@ -21,7 +21,8 @@ class TBDSComUnitHeadWithPicAttr : public TBDSComUnitHead<Info, V1, V2, Order> {
 public:
     static constexpr int kPicNameUnits = 128;
     static constexpr int kPicFileBytes = 256;
-    static constexpr int kPicPartSize = 4 + 2 * kPicNameUnits + kPicFileBytes; // 516
+    static constexpr int kPicPartSize = 4 + 2 * kPicNameUnits + kPicFileBytes;
+    static_assert(kPicPartSize == 516, "the picture part of a unit file head is 516 bytes");
 
     TBDSComUnitHeadWithPicAttr() { TBDSComUnitHeadWithPicAttr::Reset(); }
 

@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FoundationTestDir.h"
 #include "core/foundation/CConfigCtrl.h"
@@ -297,4 +299,33 @@ TEST_F(ConfigCtrl, MissingFiles)
     WriteText(m_configPath, kConfig);
     EXPECT_EQ(b.Init(&m_tb), 0);
     EXPECT_NE(b.GetVIRel(), nullptr);
+}
+
+TEST_F(ConfigCtrl, TextsFromSeveralThreadsAtOnce)
+{
+    ASSERT_EQ(m_cfg.Init(&m_tb), 0);
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, t, &wrong] {
+            for (int i = 0; i < 200; ++i) {
+                char16_t out[128];
+                if (m_cfg.GetUnitName(1, out) != 0 || std::u16string(out) != u"%") {
+                    ++wrong[t];
+                }
+                if (m_cfg.GetVIRel()->GetTitle(1036, out) != 0 || std::u16string(out) != u"speed") {
+                    ++wrong[t];
+                }
+                if (m_cfg.GetSampleTCSpan(0x0C) != 500) {
+                    ++wrong[t];
+                }
+            }
+        });
+    }
+    for (std::thread& th : threads) {
+        th.join();
+    }
+    for (int w : wrong) {
+        EXPECT_EQ(w, 0);
+    }
 }
