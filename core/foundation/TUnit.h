@@ -258,9 +258,11 @@ public:
         m_dataAccess.SetPaths(local, *Data().GetUuid());
         m_dataAccess.m_iLoaded = 1;
         m_dataAccess.m_uiLastSaveTick = SysGetTickCount();
+        // The content is in no file yet: a temporary unit is written when UseUnit makes
+        // it permanent.
+        m_dataAccess.m_iDirty = 1;
         if (attr != UNIT_ATTR_NONE) {
             m_dataAccess.m_iUsed = 1;
-            m_dataAccess.m_iDirty = 1;
             m_dataAccess.Save(1);
         }
         m_iInited = 1;

@@ -585,6 +585,21 @@ TEST_F(UnitCtrlTest, UnitsTravelAsDataPacks)
     EXPECT_EQ(CTestUnitCtrlInfo::ToUnitProtocol(fromPack)->IsUsed(), 0);
     fromPack->Release();
 
+    // A unit made from a pack and then listed is written at once and loads again.
+    CToolBox box2;
+    CTestUnitCtrl second;
+    OpenCtrl(second, box2, m_dir + "core2/");
+    ASSERT_EQ(second.CreateUnitFromPack(&pack, &fromPack), 0);
+    ASSERT_EQ(second.AddUnit(0, fromPack), 0);
+    fromPack->Release();
+    second.Uninit();
+    ASSERT_EQ(second.Init(&box2), 0);
+    ASSERT_EQ(second.GetUnitByUuid(a, &fromPack), 0);
+    static_cast<CTestUnit*>(fromPack)->GetValue(&value);
+    EXPECT_EQ(value, 4242u);
+    fromPack->Release();
+    second.Uninit();
+
     tagDataPack_t missing;
     std::memset(&missing, 0, sizeof(missing));
     missing.isFile = 1;
