@@ -22,21 +22,26 @@ int CVVIMDataBase::GetTourRecordRange(int begin, int end, int* first) const
     }
     int f = -1;
     int l = -1;
-    for (int i = 0; i < count && (f == -1 || l == -1); ++i) {
+    // Whether the record after the range was found: "the one before the
+    // first record" is -1 itself when that is record 0, so a separate flag
+    // keeps it apart from "not found".
+    bool found = false;
+    for (int i = 0; i < count && (f == -1 || !found); ++i) {
         const CVVIMTourRecordBase* r = GetTourRecordByIdx(i);
         if (f == -1 && r->m_nBeginTime >= begin) {
             f = i;
             *first = i;
         }
-        if (r->m_nUpdateTime > end && l == -1) {
+        if (r->m_nUpdateTime > end && !found) {
             l = i - 1;
+            found = true;
         }
     }
     if (f == -1) {
         *first = 0;
         return 0;
     }
-    const int last = l == -1 ? count - 1 : l;
+    const int last = found ? l : count - 1;
     // A range that ends before it begins holds nothing.
     return last >= f ? last - f + 1 : 0;
 }

@@ -214,7 +214,7 @@ TEST_F(MeterFile, LayoutAndRoundTripOfEachValueClass)
         int type;
         size_t tourRecord;
         size_t countAt;
-    } cases[] = {{1052, 0, 48, 68}, {1060, 1, 60, 80}};
+    } cases[] = {{1052, 0, 48, 68}, {1039, 1, 60, 80}, {3, 2, 68, 88}};
     for (const Case& c : cases) {
         IVIMeter* meter = Meter(c.item);
         ASSERT_NE(meter, nullptr);
@@ -223,7 +223,7 @@ TEST_F(MeterFile, LayoutAndRoundTripOfEachValueClass)
         ASSERT_EQ(info->GetData()->m_nDataType, c.type);
         tagTourSample_t t = Tour(3, 1699990000, 1699990100);
         info->GetData()->BeginTourRecord(&t);
-        tagMonitorValue_t v = c.type == 0 ? Int(42) : Real(42.5);
+        tagMonitorValue_t v = c.type == 0 ? Int(42) : c.type == 1 ? Real(42.5) : Pt(42, -42);
         info->GetData()->AddValue(&v);
         ASSERT_EQ(info->WriteFile(), 0);
         char path[SYS_MAX_PATH];
@@ -248,8 +248,10 @@ TEST_F(MeterFile, LayoutAndRoundTripOfEachValueClass)
         again->GetData()->GetLastValue(&out);
         if (c.type == 0) {
             EXPECT_EQ(out.iValue, 42);
-        } else {
+        } else if (c.type == 1) {
             EXPECT_EQ(out.dValue, 42.5);
+        } else {
+            EXPECT_EQ(out.ptValue.y, -42);
         }
         ASSERT_EQ(again->GetData()->GetTourRecordCount(), 1);
         EXPECT_EQ(again->GetData()->GetTourRecordByIdx(0)->m_nBeginTime, 1699990000);
@@ -305,6 +307,7 @@ TEST_F(MeterFile, DamagedFilesLeaveFreshStatistics)
     uint32_t size = 84;
     std::memcpy(asReal.data() + 12, &size, 4);
     DashTest::WriteBytes(path, asReal);
+    ASSERT_EQ(SysSafeFileCommit(path), 1);
     auto real = std::make_unique<CVehicleVIUnitMeterInfo>(&m_vtb, m_board, meter);
     EXPECT_EQ(real->ReadFile(), 0);
     EXPECT_EQ(real->GetData()->m_nDataType, 1);
