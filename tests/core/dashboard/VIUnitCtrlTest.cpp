@@ -193,10 +193,8 @@ TEST_F(VIUnitCtrl, BoardAndSkinTravelThroughDataPacks)
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(a[i])), 0) << i;
     }
-    // Listed in the second core, it survives a restart there. (A unit made from
-    // a pack is written by its first edit; listing alone does not write it yet.)
+    // Listed in the second core, it survives a restart there.
     ASSERT_EQ(boards2.AddUnit(0, copyBase), 0);
-    copyBase->SetVehicleType(1);
     _taguuid_t copyUuid;
     copyBase->GetUuid(&copyUuid);
     copyBase->Release();
@@ -256,7 +254,6 @@ TEST_F(VIUnitCtrl, BoardAndSkinTravelThroughDataPacks)
 
     // Listed and reloaded in the second core, the picture stays in its folder.
     ASSERT_EQ(skins2.AddUnit(0, skinCopyBase), 0);
-    skinCopyBase->SetVehicleType(1);
     _taguuid_t skinUuid;
     skinCopyBase->GetUuid(&skinUuid);
     skinCopyBase->Release();
