@@ -1,260 +1,335 @@
-// kestrovane-demo: exercises the platform layer end to end and prints what it
-// did. Usage: kestrovane-demo [work-folder] [--keep]
+// kestrovane-demo: the core's first end-to-end job. It opens a vehicle core
+// in a fresh folder, adds a vehicle with a meter board, starts the vehicle
+// against the simulated adapter and car (in process, no latency beyond the
+// simulator's own), prints the watched board's live values for a few seconds
+// of the drive profile, then stops the vehicle and closes the core, listing
+// the files the core wrote.
+//
+// Usage: kestrovane-demo [work-folder] [--seconds N] [--keep]
 // Without a work folder a fresh one is made under /tmp and removed at the end
-// (unless --keep). Exit code 0 when every check passed, 1 otherwise.
+// (unless --keep). Exit code 0 when the board's speed meter followed the car.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "systemlib/system/CSysIniReader.h"
+#include "core/dashboard/CVIUnitCtrl.h"
+#include "core/dashboard/CVehicleVIMgr.h"
+#include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/link/CKestrovane.h"
+#include "core/link/CVehicleSubMgrSeam.h"
+#include "core/link/IOSChunnel.h"
+#include "core/link/IPSChunnel.h"
+#include "core/link/IVehicleCtrl.h"
+#include "core/samples/ESSample.h"
+#include "core/samples/PSSample.h"
 #include "systemlib/system/systemapi.h"
+#include "tools/adapter_sim/CSimAdapterStream.h"
+#include "tools/adapter_sim/CSimChunnel.h"
+#include "tools/adapter_sim/SimSettings.h"
+#include "tools/demo/CDemoSubMgrFactory.h"
+
+using namespace Obd2Core;
+namespace fs = std::filesystem;
 
 namespace {
 
-int g_failures = 0;
+// The language file the demo's configuration names: meter titles and units.
+const char16_t kStrings[] =
+    u"[UnitRel]\r\n"
+    u"RPM=rpm\r\n"
+    u"Speed_kmH=km/h\r\n"
+    u"Percent=%\r\n"
+    u"Temperature=\u00B0C\r\n"
+    u"Time_Second=s\r\n"
+    u"Distance_m=m\r\n"
+    u"[VIRel]\r\n"
+    u"Title_1039=Engine load\r\n"
+    u"Title_1040=Coolant\r\n"
+    u"Title_1051=Engine speed\r\n"
+    u"Title_1052=Vehicle speed\r\n"
+    u"Title_4098=Running time\r\n"
+    u"Title_4110=Distance\r\n";
 
-void Check(bool ok, const char* what) {
-  printf("  %-58s %s\n", what, ok ? "ok" : "FAILED");
-  if (!ok) ++g_failures;
+void WriteConfig(const std::string& dir)
+{
+    fs::create_directories(dir);
+    std::ofstream(dir + "core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
+    std::ofstream out(dir + "strings.ini", std::ios::binary);
+    out.put(static_cast<char>(0xFF));
+    out.put(static_cast<char>(0xFE));
+    for (const char16_t* p = kStrings; *p != 0; ++p) {
+        out.put(static_cast<char>(*p & 0xFF));
+        out.put(static_cast<char>(*p >> 8));
+    }
 }
 
-std::string Hex32(uint32_t v) {
-  char b[16];
-  snprintf(b, sizeof(b), "0x%08X", v);
-  return b;
+std::string Narrow(const char16_t* s)
+{
+    std::string out;
+    for (; *s != 0; ++s) {
+        if (*s < 0x80) {
+            out += static_cast<char>(*s);
+        } else if (*s < 0x800) {
+            out += static_cast<char>(0xC0 | (*s >> 6));
+            out += static_cast<char>(0x80 | (*s & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (*s >> 12));
+            out += static_cast<char>(0x80 | ((*s >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (*s & 0x3F));
+        }
+    }
+    return out;
 }
 
-// A record file written field by field (big-endian), guarded as a safe file.
-void DemoSafeFile(const std::string& work) {
-  printf("[safe file]\n");
-  std::string path = work + "core/vehicle_demo/settings.db";
-  _taguuid_t id;
-  SysUuidGenerate(&id);
-  const char16_t title[] = u"\u6211\u7684\u8F66 demo";  // "my car demo"
-  int32_t titleLen = SysWcsLen(title);
-
-  FILE* f = SysFOpen(path.c_str(), "w+b");
-  Check(f != nullptr, "create the record file (folders made on the way)");
-  if (f == nullptr) return;
-  bool wrote = SysFWriteU32(1, 0x4B560001, f) == 4 && SysFWriteUuid(1, &id, f) == 16 &&
-               SysFWriteU16(1, static_cast<uint16_t>(titleLen), f) == 2 &&
-               SysFWriteU16Array(1, title, titleLen, f) == titleLen * 2 && SysFWriteDouble(1, 1234.5, f) == 8;
-  SysFClose(f);
-  Check(wrote, "write magic, uuid, UTF-16 title and a double (big-endian)");
-  Check(SysSafeFileCommit(path.c_str()) == 1, "commit: checksum file and backup written");
-  uint32_t crc = SysFileCrc32(path.c_str());
-  printf("  checksum %s\n", Hex32(crc).c_str());
-  Check(SysSafeFileCheck(path.c_str(), 0) == 1, "check the committed file");
-
-  // Simulate a crash between a save and its commit: the file changes.
-  f = SysFOpen(path.c_str(), "r+b");
-  if (f != nullptr) {
-    SysFSeek(f, 0, 0);
-    SysFWrite("XXXXXXXX", 8, f);
-    SysFSeek(f, 0, 2);
-    SysFWrite("garbage", 7, f);
-    SysFClose(f);
-  }
-  Check(SysSafeFileCheck(path.c_str(), 0) == 0, "damaged file fails the check");
-  Check(SysSafeFileCheck(path.c_str(), 1) == 1, "check with restore brings the backup back");
-
-  f = SysFOpen(path.c_str(), "rb");
-  bool same = false;
-  if (f != nullptr) {
-    uint32_t magic = SysFReadU32(f, 1);
-    _taguuid_t back = SysFReadUuid(f, 1);
-    uint16_t len = SysFReadU16(f, 1);
-    char16_t text[64] = {};
-    if (len < 64) SysFReadU16Array(f, text, len, 1);
-    double d = SysFReadDouble(f, 1);
-    SysFClose(f);
-    same = magic == 0x4B560001 && memcmp(&back, &id, 16) == 0 && SysWcsCmp(text, title) == 0 && d == 1234.5;
-    char idText[33] = {};
-    char gbk[64] = {};
-    SysWcToMb(gbk, text, sizeof(gbk));
-    printf("  read back: uuid %s, title (GBK) %zu bytes, value %.1f\n", SysUuidToStr(&back, idText), strlen(gbk), d);
-  }
-  Check(same, "restored content equals what was committed");
-}
-
-// Block-compressed files come from outside the system; the demo makes one the
-// way a producer would and reads it through the virtual file layer.
-void DemoCompressedFile(const std::string& work) {
-  printf("[block-compressed file]\n");
-  const uint32_t kBlock = 262144;
-  std::string content;
-  for (int i = 0; content.size() < 600000; ++i) {
-    content += "line " + std::to_string(i) + ": PID 0C rpm " + std::to_string((i * 37) % 7000) + "\r\n";
-  }
-  content.resize(600000);
-  uint32_t total = static_cast<uint32_t>(content.size());
-  uint32_t count = (total + kBlock - 1) / kBlock;
-  std::string file(41, '\0');
-  memcpy(&file[0], "CompressByQuimbrest", 19);
-  file[32] = 0;
-  SysBufWriteU32(0, total, &file[33]);
-  SysBufWriteU32(0, count, &file[37]);
-  std::vector<std::string> blocks;
-  for (uint32_t k = 0; k < count; ++k) {
-    uint32_t len = total - k * kBlock < kBlock ? total - k * kBlock : kBlock;
-    std::string out(SysCompressBound(len), '\0');
-    uint32_t outLen = 0;
-    SysCompress(content.data() + static_cast<size_t>(k) * kBlock, len, &out[0], &outLen);
-    out.resize(outLen);
-    blocks.push_back(out);
-  }
-  uint32_t offset = 41 + 8 * count;
-  for (const std::string& b : blocks) {
-    char entry[8];
-    SysBufWriteU32(0, offset, entry);
-    SysBufWriteU32(0, static_cast<uint32_t>(b.size()), entry + 4);
-    file.append(entry, 8);
-    offset += static_cast<uint32_t>(b.size());
-  }
-  for (const std::string& b : blocks) file += b;
-  std::string path = work + "pack/trouble_codes.cmp";
-  FILE* f = SysFOpen(path.c_str(), "wb");
-  bool wrote = f != nullptr && SysFWrite(file.data(), static_cast<int32_t>(file.size()), f) ==
-                                   static_cast<int32_t>(file.size());
-  SysFClose(f);
-  printf("  %u bytes in %u blocks packed to %zu bytes\n", total, count, file.size());
-  Check(wrote, "write the block-compressed file");
-
-  _tagSysVFile_t* vf = SysVFileOpen(path.c_str(), "rb");
-  Check(vf != nullptr && vf->pCmpFile != nullptr, "open it through the virtual file layer");
-  if (vf == nullptr) return;
-  SysVFileSeek(vf, 0, 2);
-  int32_t size = SysVFileTell(vf);
-  SysVFileSeek(vf, 0, 0);
-  Check(size == static_cast<int32_t>(total), "seek to the end and tell gives the unpacked size");
-  std::string all(total, '\0');
-  Check(SysVFileRead(&all[0], static_cast<int32_t>(total), vf) == static_cast<int32_t>(total) && all == content,
-        "read it whole: content matches");
-  char slice[10];
-  SysVFileSeek(vf, static_cast<int32_t>(kBlock - 4), 0);
-  Check(SysVFileRead(slice, 10, vf) == 10 && memcmp(slice, content.data() + kBlock - 4, 10) == 0,
-        "read 10 bytes across the block boundary");
-  SysVFileClose(vf);
-}
-
-void DemoIni(const std::string& work) {
-  printf("[INI file]\n");
-  std::string path = work + "config/core.ini";
-  // GBK text: the value of "Title" is the two characters U+4E2D U+6587.
-  const char text[] =
-      "; core configuration\r\n"
-      "[LanguageFile]\r\n"
-      "chs = lang_chs.ini\r\n"
-      "Title=\xD6\xD0\xCE\xC4\r\n"
-      "[SampleTCSpan]\r\n"
-      "Pid_0x0C=500\r\n"
-      "Pid_0x0D = 1000ms\r\n"
-      "a=b=c\r\n";
-  FILE* f = SysFOpen(path.c_str(), "wb");
-  bool wrote = f != nullptr && SysFWrite(text, sizeof(text) - 1, f) == static_cast<int32_t>(sizeof(text) - 1);
-  SysFClose(f);
-  Check(wrote, "write a GBK INI file");
-  CSysIniReader* ini = nullptr;
-  SysIniCreate(&ini);
-  Check(SysIniLoad(ini, path.c_str()) == 1, "load it");
-  char s[64] = {};
-  Check(SysIniGetString(ini, "LanguageFile", "chs", s, sizeof(s)) == 1 && strcmp(s, "lang_chs.ini") == 0,
-        "LanguageFile/chs = lang_chs.ini");
-  char16_t w[32] = {};
-  Check(SysIniGetValue(ini, "LanguageFile", "Title", w, 32) == 1 && w[0] == 0x4E2D && w[1] == 0x6587,
-        "LanguageFile/Title is U+4E2D U+6587 in UTF-16");
-  long v = -1;
-  Check(SysIniGetInt(ini, "SampleTCSpan", "Pid_0x0C", &v) == 1 && v == 500, "SampleTCSpan/Pid_0x0C = 500");
-  v = -1;
-  Check(SysIniGetInt(ini, "SampleTCSpan", "Pid_0x0D", &v) == 1 && v == 1000, "SampleTCSpan/Pid_0x0D = 1000 (of 1000ms)");
-  Check(SysIniGetString(ini, "SampleTCSpan", "a=b", s, sizeof(s)) == 1 && strcmp(s, "c") == 0,
-        "a=b=c splits at the last '='");
-  Check(SysIniGetInt(ini, "SampleTCSpan", "missing", &v) == 0, "a missing key is reported");
-  SysIniRelease(ini);
-}
-
-struct WorkerArg {
-  sysHandle done;
-  uint32_t tick;
+// No phone in this demo: the position and phone-sensor channels are empty.
+class CNoPosition : public IPSChunnel {
+public:
+    int GetData(tagPSSample_t*) override { return -17; }
+    int IsSupportKind(int32_t, int32_t* out) override
+    {
+        *out = 0;
+        return 0;
+    }
+    int IsSupport(int32_t, int32_t*) override { return 0; }
+};
+class CNoSensors : public IOSChunnel {
+public:
+    int GetData(tagESSample_t*) override { return -17; }
+    int IsSupport(int32_t, int32_t*) override { return 0; }
 };
 
-void Worker(void* p) {
-  WorkerArg* a = static_cast<WorkerArg*>(p);
-  a->tick = SysGetTickCount();
-  SysSetEvent(a->done);
+// The watched board's listener: only a flag, read by the main loop.
+class CBoardWatch : public IVehicleVIUnitListen {
+public:
+    void OnUnitUpdated() override { ++updates; }
+    std::atomic<int> updates{0};
+};
+
+// The item's own text of a value (no display scaling of the meter).
+std::string ValueText(IVIUnitCtrl* boards, IVIMeter* meter, const tagMonitorValue_t& v)
+{
+    int item = 0;
+    meter->GetItemId(&item);
+    tagMonitorItemValue_t text;
+    std::memset(&text, 0, sizeof(text));
+    boards->GetMonitorItemValueText(item, &v, &text);
+    return Narrow(text.szText);
 }
 
-void DemoThreadsAndTime() {
-  printf("[threads, events, time]\n");
-  WorkerArg arg{SysCreateEvent(), 0};
-  uint32_t t0 = SysGetTickCount();
-  sysHandle h = SysCreateThread(Worker, &arg, 2, "Obd2CoreThread");
-  Check(h != nullptr, "start a detached worker thread");
-  Check(SysWaitEvent(arg.done, 2000) == 0, "its event arrives");
-  Check(SysWaitEvent(arg.done, 50) == -14, "the event reset itself: next wait times out (-14)");
-  printf("  waited %u ms in all\n", SysTickDiff(SysGetTickCount(), t0));
-  SysCloseThread(h);
-  SysCloseEvent(arg.done);
-  _tagSysDateTime_t dt;
-  SysGetLocalTime(&dt);
-  printf("  local time %04d-%02d-%02d %02d:%02d:%02d\n", dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second);
+std::string ItemLabel(IVIUnitCtrl* boards, IVIMeter* meter)
+{
+    int item = 0;
+    meter->GetItemId(&item);
+    tagMonitorItem_t info;
+    std::memset(&info, 0, sizeof(info));
+    boards->GetMonitorItemById(item, &info);
+    std::string label = Narrow(info.szTitle);
+    if (label.empty()) label = "item " + std::to_string(item);
+    if (info.szUnit[0] != 0) label += " (" + Narrow(info.szUnit) + ")";
+    return label;
 }
 
-void DemoGps() {
-  printf("[coordinate transform]\n");
-  int32_t lon = 11639750;
-  int32_t lat = 3990870;
-  int32_t r = SysGpsTransform(&lon, &lat);
-  printf("  WGS-84 116.39750,39.90870 -> GCJ-02 %.5f,%.5f\n", lon / 1e5, lat / 1e5);
-  Check(r == 1 && lon != 11639750, "a point in Beijing is moved");
-  int32_t lonEu = 200000;
-  int32_t latEu = 4800000;
-  Check(SysGpsTransform(&lonEu, &latEu) == 0 && lonEu == 200000, "a point in Europe is left alone");
+void ListFiles(const std::string& root, const std::string& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file()) names.push_back(it->path().string().substr(root.size()));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) printf("    %s\n", n.c_str());
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  std::string work;
-  bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--keep") == 0) {
-      keep = true;
+int main(int argc, char** argv)
+{
+    std::string work;
+    bool keep = false;
+    int seconds = 12;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0) {
+            keep = true;
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::max(1, std::min(25, std::atoi(argv[++i])));
+        } else {
+            work = argv[i];
+        }
+    }
+    bool madeWork = false;
+    if (work.empty()) {
+        char tmpl[] = "/tmp/kestrovane-demo-XXXXXX";
+        if (mkdtemp(tmpl) == nullptr) {
+            fprintf(stderr, "cannot make a work folder\n");
+            return 1;
+        }
+        work = tmpl;
+        madeWork = true;
+    }
+    if (work.back() != '/') work += '/';
+    const std::string cfgDir = work + "config/";
+    const std::string coreDir = work + "core/";
+    WriteConfig(cfgDir);
+    fs::create_directories(coreDir);
+
+    printf("[core]\n  folder %s\n", coreDir.c_str());
+    kv_demo::CDemoSubMgrFactory factory;
+    CVehicleSubMgrSeam::SetFactory(&factory);
+    CControl* core = CreateObd2CoreCtrl((cfgDir + "core.ini").c_str(), 0, coreDir.c_str());
+    IVehicleCtrl* vehicles = nullptr;
+    IVIUnitCtrl* boards = nullptr;
+    core->GetVehicleCtrl(&vehicles);
+    core->GetVIUnitCtrl(&boards);
+    int keepDays = 0;
+    core->GetKeepDays(&keepDays);
+    printf("  opened: configuration, meter boards, skins, vehicle list, drive records; keep days %d\n", keepDays);
+
+    // One vehicle with one board: speed, engine speed, load, coolant,
+    // running time and distance.
+    IKestrovane* vehicle = nullptr;
+    vehicles->Add(0, &vehicle);
+    _taguuid_t vehicleId{};
+    vehicle->GetUuid(&vehicleId);
+    IUnitBase* base = nullptr;
+    boards->CreateUnit(1, &base);
+    IVIUnit* board = dynamic_cast<IVIUnit*>(base);
+    const int items[] = {1052, 1051, 1039, 1040, 4098, 4110};
+    for (int item : items) {
+        IVIMeter* m = nullptr;
+        if (boards->CreateMeter(item, &m, 0.0f) == 0) {
+            board->InsertMeter(99, m);
+            m->Release();
+        }
+    }
+    board->SetTitle(u"Demo board");
+    boards->AddUnit(0, base);
+    _taguuid_t boardId{};
+    base->GetUuid(&boardId);
+    boards->AddVehicleUnit(vehicleId, boardId, 0);
+    char text[33];
+    SysUuidToStr(&vehicleId, text);
+    printf("  vehicle %s with a board of %zu meters\n", text, sizeof(items) / sizeof(items[0]));
+
+    IKestrovanePrototal* proto = nullptr;
+    vehicle->GetVIMgr(&proto);
+    CVehicleVIMgr* vi = dynamic_cast<CVehicleVIMgr*>(proto);
+    CBoardWatch watch;
+    vi->SetWatchUnit(boardId, &watch);
+
+    // The simulated adapter and car: a short drive that starts at once.
+    adapter_sim::tagSimSettings_t st;
+    adapter_sim::SimSettingsDefault(&st);
+    adapter_sim::CSimAdapterStream stream(st);
+    const adapter_sim::tagSimDriveSegment_t drive[] = {
+        {adapter_sim::SIM_PHASE_IDLE, 2000, 0},      {adapter_sim::SIM_PHASE_ACCELERATE, 9000, 70},
+        {adapter_sim::SIM_PHASE_CRUISE, 6000, 70},   {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
+        {adapter_sim::SIM_PHASE_STOP, 5000, 0},
+    };
+    {
+        std::lock_guard<std::recursive_mutex> lock(stream.Lock());
+        stream.Car().SetProfile(drive, static_cast<int32_t>(sizeof(drive) / sizeof(drive[0])));
+    }
+    adapter_sim::CSimChunnel chunnel(&stream);
+    CNoPosition ps;
+    CNoSensors os;
+    printf("[drive] simulated adapter \"%s\", %d s\n", stream.Name(), seconds);
+    const int started = vehicle->Start(&ps, &os, &chunnel);
+    if (started != 0) printf("  start failed (%d)\n", started);
+
+    IVehicleVIUnit* unit = nullptr;
+    vi->GetUnitByIdx(0, &unit);
+    int maxSpeed = 0;
+    int matched = 0;
+    const uint32_t t0 = SysGetTickCount();
+    for (int tick = 1; tick <= seconds * 2; ++tick) {
+        while (SysTickDiff(SysGetTickCount(), t0) < static_cast<uint32_t>(tick) * 500u) SysSleep(20);
+        if (tick % 2 != 0) continue;
+        double carSpeed = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(stream.Lock());
+            carSpeed = stream.Car().State().speedKmh;
+        }
+        int count = 0;
+        unit->GetMeterCount(&count);
+        if (tick == 2) {
+            printf("  %-4s %-5s %-9s", "t", "state", "car km/h");
+            for (int i = 0; i < count; ++i) {
+                IVIMeter* meter = nullptr;
+                board->GetMeterByIdx(i, &meter);
+                printf(" | %s", ItemLabel(boards, meter).c_str());
+                meter->Release();
+            }
+            printf("\n");
+        }
+        printf("  %-4s %-5d %-9.1f", (std::to_string(tick / 2) + "s").c_str(), vehicle->GetConnectState(), carSpeed);
+        for (int i = 0; i < count; ++i) {
+            IVIMeter* meter = nullptr;
+            board->GetMeterByIdx(i, &meter);
+            tagMonitorValue_t cur{};
+            unit->GetMeterStatValueByIdx(i, 1, &cur);
+            printf(" | %s", ValueText(boards, meter, cur).c_str());
+            int item = 0;
+            meter->GetItemId(&item);
+            if (item == 1052) {
+                maxSpeed = std::max(maxSpeed, cur.iValue);
+                if (cur.iValue > 0 && std::fabs(cur.iValue - carSpeed) <= 8.0) ++matched;
+            }
+            meter->Release();
+        }
+        printf("\n");
+    }
+
+    // Statistics of the tour so far, then the end of the drive.
+    int count = 0;
+    unit->GetMeterCount(&count);
+    printf("[statistics] board updates seen: %d\n", watch.updates.load());
+    for (int i = 0; i < count; ++i) {
+        IVIMeter* meter = nullptr;
+        board->GetMeterByIdx(i, &meter);
+        tagMonitorValue_t mn{}, mx{}, avg{};
+        unit->GetMeterStatValueByIdx(i, 2, &mn);
+        unit->GetMeterStatValueByIdx(i, 4, &mx);
+        unit->GetMeterStatValueByIdx(i, 16, &avg);
+        int item = 0;
+        meter->GetItemId(&item);
+        if (item >= 4096) {
+            // Running totals fold once, at the tour's end.
+            printf("  %-24s folded at the tour's end\n", ItemLabel(boards, meter).c_str());
+        } else {
+            printf("  %-24s min %-8s max %-8s avg %s\n", ItemLabel(boards, meter).c_str(),
+                   ValueText(boards, meter, mn).c_str(), ValueText(boards, meter, mx).c_str(),
+                   ValueText(boards, meter, avg).c_str());
+        }
+        meter->Release();
+    }
+    unit->Release();
+    vehicle->Stop();
+    int total = 0, driven = 0, time = 0;
+    vi->GetDynaInfo(&total, &driven, &time);
+    printf("[vehicle] stopped: total distance %d m, driven %d m, engine time %d s\n", total, driven, time);
+    vi->ClearWatchUnit();
+    base->Release();
+
+    ReleaseObd2CoreCtrl(core);
+    CVehicleSubMgrSeam::SetFactory(nullptr);
+    printf("[core] closed; files written:\n");
+    ListFiles(coreDir, coreDir);
+
+    const bool ok = maxSpeed > 0 && matched > 0;
+    printf("%s: the speed meter %s the car (highest %d km/h)\n", ok ? "OK" : "FAILED",
+           ok ? "followed" : "did not follow", maxSpeed);
+    if (madeWork && !keep) {
+        std::error_code ec;
+        fs::remove_all(work, ec);
     } else {
-      work = argv[i];
+        printf("work folder kept: %s\n", work.c_str());
     }
-  }
-  bool made = false;
-  if (work.empty()) {
-    char tmpl[] = "/tmp/kestrovane-demo-XXXXXX";
-    char* d = mkdtemp(tmpl);
-    if (d == nullptr) {
-      fprintf(stderr, "cannot make a work folder\n");
-      return 1;
-    }
-    work = d;
-    made = true;
-  }
-  if (work.back() != '/') work += '/';
-  printf("kestrovane-demo: platform layer check in %s\n", work.c_str());
-  SysSetLogBasePath((work + "Kestrovane").c_str());
-  SysLog("kestrovane-demo started\n");
-
-  DemoSafeFile(work);
-  DemoCompressedFile(work);
-  DemoIni(work);
-  DemoThreadsAndTime();
-  DemoGps();
-
-  char logDir[512];
-  SysLog("kestrovane-demo finished with %d failures\n", g_failures);
-  printf("[log] %s/log.txt%s\n", SysGetLogDir(logDir, sizeof(logDir)), made && !keep ? " (removed with the work folder)" : "");
-  if (made && !keep) {
-    SysDeleteDirTree(work.c_str());
-    SysDeleteDir(work.c_str());
-  }
-  printf("%s\n", g_failures == 0 ? "all checks passed" : "SOME CHECKS FAILED");
-  return g_failures == 0 ? 0 : 1;
+    return ok ? 0 : 1;
 }
