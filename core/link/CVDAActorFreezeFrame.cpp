@@ -1,10 +1,7 @@
 #include "core/link/CVDAActorFreezeFrame.h"
 
-#include <cstring>
-#include <new>
-
 CVDAActorFreezeFrame::CVDAActorFreezeFrame(Obd2Core::CConfigCtrl* config)
-    : CVDAActor(config), m_pSensorReader(nullptr), m_pReader(nullptr), m_sTroubleCode(0), m_nSkip(0), m_nStarted(0)
+    : CVDAActorPidTable(config, 2), m_pSensorReader(nullptr), m_sTroubleCode(0), m_nSkip(0)
 {
 }
 
@@ -12,7 +9,6 @@ CVDAActorFreezeFrame::~CVDAActorFreezeFrame()
 {
     Stop();
     delete m_pSensorReader;
-    delete m_pReader;
 }
 
 void CVDAActorFreezeFrame::SetSensorReader(CVDAPidReader* reader)
@@ -27,16 +23,8 @@ int CVDAActorFreezeFrame::Start()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_nStarted != 0) return 0;
-    if (m_pReader == nullptr) {
-        m_pReader = new (std::nothrow) CVDAPidReader(2, m_pConfig);
-        if (m_pReader == nullptr) return -1;
-    }
-    const int result = m_pReader->Start();
-    if (result != 0) {
-        delete m_pReader;
-        m_pReader = nullptr;
-        return result;
-    }
+    const int result = StartReader();
+    if (result != 0) return result;
     uint8_t all[CVDAPidReader::kBitmapSize] = {};
     m_pReader->GetSupportedPids(all);
     m_pReader->SetRequest(all);
@@ -47,9 +35,7 @@ int CVDAActorFreezeFrame::Start()
 int CVDAActorFreezeFrame::Stop()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pReader != nullptr) m_pReader->Stop();
-    delete m_pReader;
-    m_pReader = nullptr;
+    StopReader();
     delete m_pSensorReader;
     m_pSensorReader = nullptr;
     m_sTroubleCode = 0;
@@ -81,23 +67,6 @@ int CVDAActorFreezeFrame::Execute()
         return 0;
     }
     return m_pReader->Read(1);
-}
-
-void CVDAActorFreezeFrame::GetSupportedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_nStarted != 0 && m_pReader != nullptr) m_pReader->GetSupportedPids(out);
-}
-
-void CVDAActorFreezeFrame::GetValues(tagVSDAValues_t* out) const
-{
-    if (out == nullptr) return;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_nStarted != 0 && m_pReader != nullptr) {
-        *out = m_pReader->GetValues();
-    } else {
-        std::memset(out, 0, sizeof(*out));
-    }
 }
 
 int CVDAActorFreezeFrame::GetSkipFlag() const

@@ -3,10 +3,9 @@
 // and reports the code that froze the frame.
 #include <cstdint>
 
-#include "core/link/CVDAActor.h"
-#include "core/link/CVDAPidReader.h"
+#include "core/link/CVDAActorPidTable.h"
 
-class CVDAActorFreezeFrame : public CVDAActor {
+class CVDAActorFreezeFrame : public CVDAActorPidTable {
 public:
     explicit CVDAActorFreezeFrame(Obd2Core::CConfigCtrl* config);
     ~CVDAActorFreezeFrame() override;
@@ -17,16 +16,12 @@ public:
 
     // Takes over a copy of the sensor's reader (given at each initialisation).
     void SetSensorReader(CVDAPidReader* reader);
-    void GetSupportedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const;
-    void GetValues(tagVSDAValues_t* out) const;
     // 1 when the last run ended without reading the freeze frame.
     int GetSkipFlag() const;
     int16_t GetTroubleCode() const;
 
 private:
     CVDAPidReader* m_pSensorReader;  // service 1 copy
-    CVDAPidReader* m_pReader;        // service 2
     int16_t m_sTroubleCode;
     int32_t m_nSkip;
-    int32_t m_nStarted;
 };

@@ -1,34 +1,21 @@
 #include "core/link/CVDAActorSensor.h"
 
 #include <cstring>
-#include <new>
 
 CVDAActorSensor::CVDAActorSensor(Obd2Core::CConfigCtrl* config)
-    : CVDAActor(config), m_nStarted(0), m_pReader(nullptr)
+    : CVDAActorPidTable(config, 1)
 {
     std::memset(m_requested, 0, sizeof(m_requested));
 }
 
-CVDAActorSensor::~CVDAActorSensor()
-{
-    Stop();
-    delete m_pReader;
-}
+CVDAActorSensor::~CVDAActorSensor() { Stop(); }
 
 int CVDAActorSensor::Start()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_nStarted != 0) return 0;
-    if (m_pReader == nullptr) {
-        m_pReader = new (std::nothrow) CVDAPidReader(1, m_pConfig);
-        if (m_pReader == nullptr) return -1;
-    }
-    const int result = m_pReader->Start();
-    if (result != 0) {
-        delete m_pReader;
-        m_pReader = nullptr;
-        return result;
-    }
+    const int result = StartReader();
+    if (result != 0) return result;
     std::memset(m_requested, 0, sizeof(m_requested));
     m_nStarted = 1;
     return 0;
@@ -37,11 +24,7 @@ int CVDAActorSensor::Start()
 int CVDAActorSensor::Stop()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pReader != nullptr) {
-        m_pReader->Stop();
-        delete m_pReader;
-        m_pReader = nullptr;
-    }
+    StopReader();
     std::memset(m_requested, 0, sizeof(m_requested));
     m_nStarted = 0;
     return 0;
@@ -64,23 +47,6 @@ void CVDAActorSensor::SetRequest(const uint8_t bitmap[CVDAPidReader::kBitmapSize
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_nStarted != 0 && m_pReader != nullptr) m_pReader->SetRequest(bitmap);
-}
-
-void CVDAActorSensor::GetSupportedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_nStarted != 0 && m_pReader != nullptr) m_pReader->GetSupportedPids(out);
-}
-
-void CVDAActorSensor::GetValues(tagVSDAValues_t* out) const
-{
-    if (out == nullptr) return;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_nStarted != 0 && m_pReader != nullptr) {
-        *out = m_pReader->GetValues();
-    } else {
-        std::memset(out, 0, sizeof(*out));
-    }
 }
 
 void CVDAActorSensor::GetRequestedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const

@@ -3,10 +3,9 @@
 // latest value of each in the value table.
 #include <cstdint>
 
-#include "core/link/CVDAActor.h"
-#include "core/link/CVDAPidReader.h"
+#include "core/link/CVDAActorPidTable.h"
 
-class CVDAActorSensor : public CVDAActor {
+class CVDAActorSensor : public CVDAActorPidTable {
 public:
     explicit CVDAActorSensor(Obd2Core::CConfigCtrl* config);
     ~CVDAActorSensor() override;
@@ -17,10 +16,6 @@ public:
 
     // The PID bitmap of the next mode-01 request (ignored while not started).
     void SetRequest(const uint8_t bitmap[CVDAPidReader::kBitmapSize]);
-    // ORs the supported PIDs into out; out unchanged while not started.
-    void GetSupportedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const;
-    // The latest values; all zero while not started.
-    void GetValues(tagVSDAValues_t* out) const;
     // Every PID requested (and read or not due) since the actor started.
     void GetRequestedPids(uint8_t out[CVDAPidReader::kBitmapSize]) const;
     // A full copy of the reader for the freeze-frame and oxygen-sensor
@@ -29,7 +24,5 @@ public:
     int IsStarted() const;
 
 private:
-    int32_t m_nStarted;
-    CVDAPidReader* m_pReader;
     uint8_t m_requested[CVDAPidReader::kBitmapSize];
 };
