@@ -644,4 +644,40 @@ int32_t COBD2ModeAccess::ReadSupportList(int32_t sensorNo, int32_t unit, int32_t
   return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Services 03, 04 and 07
+// ---------------------------------------------------------------------------
+
+int32_t COBD2ModeAccess::SendServiceForReply(uint8_t service) {
+  const uint8_t request[1] = {service};
+  char command[OBD2_COMMAND_SIZE];
+  BuildHexCommand(command, request, 1);
+  char answer[OBD2_ANSWER_SIZE];
+  int32_t total = 0;
+  if (SendRecvData(command, answer, &total) == nullptr || total < 1) return -1;
+  return (static_cast<uint8_t>(answer[0]) == static_cast<uint8_t>(service + 0x40)) ? 0 : -1;
+}
+
+int32_t COBD2ModeAccess::ReadServiceCodes(CodeDecoder decode, int32_t* count, uint16_t** codes) {
+  if (count == nullptr || codes == nullptr) return -4;
+  *count = 0;
+  *codes = nullptr;
+  const uint8_t request[1] = {m_ucServiceNo};
+  char command[OBD2_COMMAND_SIZE];
+  BuildHexCommand(command, request, 1);
+  char answer[OBD2_ANSWER_SIZE];
+  int32_t total = 0;
+  if (SendRecvData(command, answer, &total) == nullptr) return 0;
+  return decode(reinterpret_cast<const uint8_t*>(answer), total, count, codes);
+}
+
+int32_t COBD2ModeAccess::HandOverCodes(const uint16_t* found, int32_t n, int32_t* count, uint16_t** codes) {
+  if (n <= 0) return 0;
+  *codes = new (std::nothrow) uint16_t[n];
+  if (*codes == nullptr) return -1;
+  std::memcpy(*codes, found, n * sizeof(uint16_t));
+  *count = n;
+  return 0;
+}
+
 }  // namespace obd2lib_qv305

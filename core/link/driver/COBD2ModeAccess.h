@@ -128,6 +128,19 @@ class COBD2ModeAccess {
   enum ELayoutCheck { kNoLayoutCheck = 0, kLegacyMode6Layout = 1, kCanMode6Layout = 2 };
   int32_t ReadSupportList(int32_t sensorNo, int32_t unit, int32_t layoutCheck, tagObd2PidResult_t* out);
 
+  // Services 03, 04 and 07 are requested by their number alone. 0 when the
+  // first answer byte is the service's positive reply (service + 0x40), else
+  // -1 (also without an answer).
+  int32_t SendServiceForReply(uint8_t service);
+  // Trouble-code read of services 03 and 07 (the legacy or CAN decoder of
+  // the answer bytes): count 0 and no array first; no answer leaves them so
+  // and gives 0; else the decoder's result.
+  using CodeDecoder = int32_t (*)(const uint8_t* answer, int32_t length, int32_t* count, uint16_t** codes);
+  int32_t ReadServiceCodes(CodeDecoder decode, int32_t* count, uint16_t** codes);
+  // Gives the n found codes to the caller as a new array (none when n is 0);
+  // 0, -1 out of memory.
+  static int32_t HandOverCodes(const uint16_t* found, int32_t n, int32_t* count, uint16_t** codes);
+
   IOBD2DataChunnel* m_pChunnel;
   int32_t* m_pAbortFlag;
   int32_t m_nProtocol;

@@ -20,7 +20,7 @@ class CObd2IOS15765Mode3Access : public COBD2ModeAccess {
   // The walk is bounded by length: a part that announces more codes than the
   // bytes left ends the walk (trailing padding); when it is the first part the
   // answer is short and the result is -1 with no codes.
-  int32_t DecodeTroubleCodes(const uint8_t* answer, int32_t length, int32_t* count, uint16_t** codes);
+  static int32_t DecodeTroubleCodes(const uint8_t* answer, int32_t length, int32_t* count, uint16_t** codes);
 };
 
 }  // namespace obd2lib_qv305

@@ -1,8 +1,5 @@
 #include "core/link/driver/CObd2Mode3Access.h"
 
-#include <cstring>
-#include <new>
-
 namespace obd2lib_qv305 {
 
 CObd2Mode3Access::CObd2Mode3Access() { m_ucServiceNo = 3; }
@@ -10,16 +7,7 @@ CObd2Mode3Access::CObd2Mode3Access() { m_ucServiceNo = 3; }
 CObd2Mode3Access::~CObd2Mode3Access() = default;
 
 int32_t CObd2Mode3Access::ReadTroubleCodes(int32_t* count, uint16_t** codes) {
-  if (count == nullptr || codes == nullptr) return -4;
-  *count = 0;
-  *codes = nullptr;
-  const uint8_t request[1] = {m_ucServiceNo};
-  char command[OBD2_COMMAND_SIZE];
-  BuildHexCommand(command, request, 1);
-  char answer[OBD2_ANSWER_SIZE];
-  int32_t total = 0;
-  if (SendRecvData(command, answer, &total) == nullptr) return 0;
-  return DecodeTroubleCodes(reinterpret_cast<const uint8_t*>(answer), total, count, codes);
+  return ReadServiceCodes(DecodeTroubleCodes, count, codes);
 }
 
 int32_t CObd2Mode3Access::DecodeTroubleCodes(const uint8_t* answer, int32_t length, int32_t* count,
@@ -39,12 +27,7 @@ int32_t CObd2Mode3Access::DecodeTroubleCodes(const uint8_t* answer, int32_t leng
       if (code != 0) found[n++] = code;
     }
   }
-  if (n == 0) return 0;
-  *codes = new (std::nothrow) uint16_t[n];
-  if (*codes == nullptr) return -1;
-  std::memcpy(*codes, found, n * sizeof(uint16_t));
-  *count = n;
-  return 0;
+  return HandOverCodes(found, n, count, codes);
 }
 
 }  // namespace obd2lib_qv305

@@ -21,7 +21,7 @@ class CObd2Mode3Access : public COBD2ModeAccess {
   int32_t ReadTroubleCodes(int32_t* count, uint16_t** codes);
   // Codes of answer bytes already received; non-zero codes in order, at most
   // 128. 0, -4 for null outputs.
-  int32_t DecodeTroubleCodes(const uint8_t* answer, int32_t length, int32_t* count, uint16_t** codes);
+  static int32_t DecodeTroubleCodes(const uint8_t* answer, int32_t length, int32_t* count, uint16_t** codes);
 };
 
 }  // namespace obd2lib_qv305
