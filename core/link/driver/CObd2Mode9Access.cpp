@@ -80,47 +80,36 @@ void BuildInfoRequest(char* command128, uint8_t type) {
   command128[4] = '\r';
 }
 
+// Reads one information type and decodes the grouped answer into out: -4 for
+// a null out, -1 without an answer, else the decoder's result.
+template <typename Out>
+int32_t ReadInfo(COBD2ModeAccess& engine, uint8_t type, bool headersRequired, Out* out,
+                 int32_t (*decode)(const uint8_t*, int32_t, Out*)) {
+  if (out == nullptr) return -4;
+  char command[OBD2_COMMAND_SIZE];
+  char answer[OBD2_ANSWER_SIZE];
+  uint8_t groups[OBD2_ANSWER_SIZE] = {};
+  int32_t length = 0;
+  if (ReadGroups(engine, type, headersRequired, groups, &length, answer, command, BuildInfoRequest) != 0) return -1;
+  return decode(groups, length, out);
+}
+
+// The groups for the caller's record list, at most one per record; none when
+// the list has no room.
+int32_t GroupsForList(const uint8_t* groups, int32_t groupsLength, tagObd2PidResult_t* out, Group* list) {
+  if (out->nCount <= 0 || out->pData == nullptr) return 0;
+  return SplitGroups(groups, groupsLength, list, out->nCount);
+}
+
 }  // namespace
 
-int32_t CObd2Mode9Access::ReadVin(char* out20) {
-  if (out20 == nullptr) return -4;
-  char command[OBD2_COMMAND_SIZE];
-  char answer[OBD2_ANSWER_SIZE];
-  uint8_t groups[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadGroups(*this, 0x02, false, groups, &length, answer, command, BuildInfoRequest) != 0) return -1;
-  return DecodeVin(groups, length, out20);
-}
+int32_t CObd2Mode9Access::ReadVin(char* out20) { return ReadInfo(*this, 0x02, false, out20, DecodeVin); }
 
-int32_t CObd2Mode9Access::ReadCalId(tagObd2PidResult_t* out) {
-  if (out == nullptr) return -4;
-  char command[OBD2_COMMAND_SIZE];
-  char answer[OBD2_ANSWER_SIZE];
-  uint8_t groups[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadGroups(*this, 0x04, true, groups, &length, answer, command, BuildInfoRequest) != 0) return -1;
-  return DecodeCalId(groups, length, out);
-}
+int32_t CObd2Mode9Access::ReadCalId(tagObd2PidResult_t* out) { return ReadInfo(*this, 0x04, true, out, DecodeCalId); }
 
-int32_t CObd2Mode9Access::ReadCvn(tagObd2PidResult_t* out) {
-  if (out == nullptr) return -4;
-  char command[OBD2_COMMAND_SIZE];
-  char answer[OBD2_ANSWER_SIZE];
-  uint8_t groups[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadGroups(*this, 0x06, false, groups, &length, answer, command, BuildInfoRequest) != 0) return -1;
-  return DecodeCvn(groups, length, out);
-}
+int32_t CObd2Mode9Access::ReadCvn(tagObd2PidResult_t* out) { return ReadInfo(*this, 0x06, false, out, DecodeCvn); }
 
-int32_t CObd2Mode9Access::ReadIpt(tagObd2PidResult_t* out) {
-  if (out == nullptr) return -4;
-  char command[OBD2_COMMAND_SIZE];
-  char answer[OBD2_ANSWER_SIZE];
-  uint8_t groups[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadGroups(*this, 0x08, false, groups, &length, answer, command, BuildInfoRequest) != 0) return -1;
-  return DecodeIpt(groups, length, out);
-}
+int32_t CObd2Mode9Access::ReadIpt(tagObd2PidResult_t* out) { return ReadInfo(*this, 0x08, false, out, DecodeIpt); }
 
 int32_t CObd2Mode9Access::DecodeVin(const uint8_t* groups, int32_t groupsLength, char* out20) {
   if (out20 == nullptr) return -4;
@@ -138,12 +127,8 @@ int32_t CObd2Mode9Access::DecodeVin(const uint8_t* groups, int32_t groupsLength,
 
 int32_t CObd2Mode9Access::DecodeCalId(const uint8_t* groups, int32_t groupsLength, tagObd2PidResult_t* out) {
   if (out == nullptr) return -4;
-  if (out->nCount <= 0 || out->pData == nullptr) {
-    out->nCount = 0;
-    return 0;
-  }
   Group list[OBD2_ANSWER_SIZE / 2];
-  const int32_t groupCount = SplitGroups(groups, groupsLength, list, out->nCount);
+  const int32_t groupCount = GroupsForList(groups, groupsLength, out, list);
   auto* records = static_cast<tagObd2CalIdValue_t*>(out->pData);
   for (int32_t g = 0; g < groupCount; ++g) {
     tagObd2CalIdValue_t& r = records[g];
@@ -162,12 +147,8 @@ int32_t CObd2Mode9Access::DecodeCalId(const uint8_t* groups, int32_t groupsLengt
 
 int32_t CObd2Mode9Access::DecodeCvn(const uint8_t* groups, int32_t groupsLength, tagObd2PidResult_t* out) {
   if (out == nullptr) return -4;
-  if (out->nCount <= 0 || out->pData == nullptr) {
-    out->nCount = 0;
-    return 0;
-  }
   Group list[OBD2_ANSWER_SIZE / 2];
-  const int32_t groupCount = SplitGroups(groups, groupsLength, list, out->nCount);
+  const int32_t groupCount = GroupsForList(groups, groupsLength, out, list);
   auto* records = static_cast<tagObd2CvnValue_t*>(out->pData);
   for (int32_t g = 0; g < groupCount; ++g) {
     tagObd2CvnValue_t& r = records[g];
@@ -183,12 +164,8 @@ int32_t CObd2Mode9Access::DecodeCvn(const uint8_t* groups, int32_t groupsLength,
 
 int32_t CObd2Mode9Access::DecodeIpt(const uint8_t* groups, int32_t groupsLength, tagObd2PidResult_t* out) {
   if (out == nullptr) return -4;
-  if (out->nCount <= 0 || out->pData == nullptr) {
-    out->nCount = 0;
-    return 0;
-  }
   Group list[OBD2_ANSWER_SIZE / 2];
-  const int32_t groupCount = SplitGroups(groups, groupsLength, list, out->nCount);
+  const int32_t groupCount = GroupsForList(groups, groupsLength, out, list);
   auto* records = static_cast<tagObd2IptValue_t*>(out->pData);
   int32_t filled = 0;
   for (int32_t g = 0; g < groupCount; ++g) {
