@@ -47,37 +47,22 @@ int32_t CObd2IOS15765Mode9Access::ReadInfoBytes(uint8_t type, uint8_t* bytes512,
   return 0;
 }
 
-int32_t CObd2IOS15765Mode9Access::ReadVin(char* out20) {
-  if (out20 == nullptr) return -4;
-  uint8_t bytes[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadInfoBytes(0x02, bytes, &length) != 0) return -1;
-  return DecodeVin(bytes, length, out20);
-}
-
-int32_t CObd2IOS15765Mode9Access::ReadCalId(tagObd2PidResult_t* out) {
+template <typename Out>
+int32_t CObd2IOS15765Mode9Access::ReadInfo(uint8_t type, Out* out, int32_t (*decode)(const uint8_t*, int32_t, Out*)) {
   if (out == nullptr) return -4;
   uint8_t bytes[OBD2_ANSWER_SIZE] = {};
   int32_t length = 0;
-  if (ReadInfoBytes(0x04, bytes, &length) != 0) return -1;
-  return DecodeCalId(bytes, length, out);
+  if (ReadInfoBytes(type, bytes, &length) != 0) return -1;
+  return decode(bytes, length, out);
 }
 
-int32_t CObd2IOS15765Mode9Access::ReadCvn(tagObd2PidResult_t* out) {
-  if (out == nullptr) return -4;
-  uint8_t bytes[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadInfoBytes(0x06, bytes, &length) != 0) return -1;
-  return DecodeCvn(bytes, length, out);
-}
+int32_t CObd2IOS15765Mode9Access::ReadVin(char* out20) { return ReadInfo(0x02, out20, DecodeVin); }
 
-int32_t CObd2IOS15765Mode9Access::ReadIpt(tagObd2PidResult_t* out) {
-  if (out == nullptr) return -4;
-  uint8_t bytes[OBD2_ANSWER_SIZE] = {};
-  int32_t length = 0;
-  if (ReadInfoBytes(0x08, bytes, &length) != 0) return -1;
-  return DecodeIpt(bytes, length, out);
-}
+int32_t CObd2IOS15765Mode9Access::ReadCalId(tagObd2PidResult_t* out) { return ReadInfo(0x04, out, DecodeCalId); }
+
+int32_t CObd2IOS15765Mode9Access::ReadCvn(tagObd2PidResult_t* out) { return ReadInfo(0x06, out, DecodeCvn); }
+
+int32_t CObd2IOS15765Mode9Access::ReadIpt(tagObd2PidResult_t* out) { return ReadInfo(0x08, out, DecodeIpt); }
 
 int32_t CObd2IOS15765Mode9Access::DecodeVin(const uint8_t* bytes, int32_t length, char* out20) {
   if (out20 == nullptr) return -4;

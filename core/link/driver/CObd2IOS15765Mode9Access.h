@@ -30,6 +30,10 @@ class CObd2IOS15765Mode9Access : public COBD2ModeAccess {
  private:
   // Sends 09 and type, converts the answer into bytes; -1 without one.
   int32_t ReadInfoBytes(uint8_t type, uint8_t* bytes512, int32_t* length);
+  // Reads one information type and decodes its bytes into out: -4 for a null
+  // out, -1 without an answer, else the decoder's result.
+  template <typename Out>
+  int32_t ReadInfo(uint8_t type, Out* out, int32_t (*decode)(const uint8_t*, int32_t, Out*));
 };
 
 }  // namespace obd2lib_qv305
