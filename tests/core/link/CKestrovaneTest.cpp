@@ -304,6 +304,40 @@ TEST_F(Kestrovane, FastAndSlowListsAlternateEightToOneOnceEverySupportedPidWasAs
     EXPECT_GE(tail.size(), 27u);
 }
 
+TEST_F(Kestrovane, EnteringStateThreeServesOnlyTheSampleManagerUntilItsListIsDrained)
+{
+    Make();
+    Locked([&] {
+        Sub(Obd2Core::VEHICLE_SUBMGR_SAMPLE).fastPids = Pids({0x0C, 0x0D});
+        Sub(Obd2Core::VEHICLE_SUBMGR_VI).fastPids = Pids({0x05});
+    });
+    StartConnected();
+    ASSERT_TRUE(log.WaitFor([&] { return Sub(Obd2Core::VEHICLE_SUBMGR_SAMPLE).executed.size() >= 6; }));
+    vehicle->Stop();
+    std::vector<int> order;
+    for (const auto& e : Sub(Obd2Core::VEHICLE_SUBMGR_SAMPLE).executed) order.push_back(PidList(e.pids.data())[0]);
+    ASSERT_GE(order.size(), 6u);
+    // Then the merge: the dashboard manager comes before the sample manager.
+    EXPECT_EQ((std::vector<int>{0x0C, 0x0D, 0x05, 0x0C, 0x0D}), std::vector<int>(order.begin(), order.begin() + 5));
+}
+
+TEST_F(Kestrovane, DeviceCommandsRunOnTheWorkerWhileConnected)
+{
+    Make();
+    EXPECT_EQ(-1, vehicle->DeviceSetX28());
+    EXPECT_EQ(-1, vehicle->DeviceSetSwitchX08(1));
+    StartConnected();
+    ASSERT_EQ(0, vehicle->DeviceSetX28());
+    ASSERT_EQ(0, vehicle->DeviceSetSwitchX08(0));
+    auto sent = [&](const std::string& cmd) {
+        const std::vector<std::string> all = AdapterCommands(*stream);
+        return std::find(all.begin(), all.end(), cmd) != all.end();
+    };
+    WaitWorkerWaits(10);
+    EXPECT_TRUE(sent("ATX28 2000,50"));
+    EXPECT_TRUE(sent("ATX09"));
+}
+
 TEST_F(Kestrovane, InstantRequestsRunOnceEachAndUnwantedOnesAreDropped)
 {
     Make();
