@@ -5,6 +5,44 @@
 
 #include "core/link/driver/Obd2Lib.h"
 
+namespace {
+
+// One pass over the supported test ids of either form (legacy or CAN, each
+// with its own driver operations and list record): every id is read with one
+// list per answering ECU at the most, and the tests of every filled list are
+// appended to out. Returns the last read's result.
+template <typename List, typename Test>
+int ReadEveryTest(const tagObd2PidResult_t* support, int (*countSupported)(const tagObd2PidResult_t*),
+                  int (*countEcus)(const tagObd2PidResult_t*, int32_t),
+                  uint8_t (*getSupported)(const tagObd2PidResult_t*, int32_t),
+                  int (*readTest)(int32_t, tagObd2PidResult_t*), std::vector<Test>& out)
+{
+    const int ids = countSupported(support);
+    int ecus = 1;
+    for (int i = 0; i < ids; ++i) {
+        ecus = std::max(ecus, countEcus(support, getSupported(support, i)));
+    }
+    int result = 0;
+    std::vector<List> lists(static_cast<size_t>(ecus));
+    for (int i = 0; i < ids; ++i) {
+        const uint8_t id = getSupported(support, i);
+        std::memset(static_cast<void*>(lists.data()), 0, sizeof(List) * lists.size());
+        tagObd2PidResult_t list{};
+        list.nCount = ecus;
+        list.pData = lists.data();
+        result = readTest(id, &list);
+        const int filled = std::clamp(static_cast<int>(list.nCount), 0, ecus);
+        for (int e = 0; e < filled; ++e) {
+            const List& l = lists[static_cast<size_t>(e)];
+            if (l.pTests != nullptr) out.insert(out.end(), l.pTests, l.pTests + std::max(0, l.nCount));
+        }
+        for (List& l : lists) delete[] l.pTests;
+    }
+    return result;
+}
+
+}  // namespace
+
 CVDAActorSpecialMonitor::CVDAActorSpecialMonitor(Obd2Core::CConfigCtrl* config)
     : CVDAActor(config), m_nKind(0), m_nStarted(0), m_legacySupport{}, m_canSupport{}
 {
@@ -73,54 +111,15 @@ int CVDAActorSpecialMonitor::Execute()
 
 int CVDAActorSpecialMonitor::ExecuteLegacy()
 {
-    const int ids = Obd2LibCountMode6Supported(&m_legacySupport);
-    int ecus = 1;
-    for (int i = 0; i < ids; ++i) {
-        ecus = std::max(ecus, Obd2LibCountMode6Ecus(&m_legacySupport, Obd2LibGetMode6Supported(&m_legacySupport, i)));
-    }
-    int result = 0;
-    std::vector<tagObd2Mode6TestList_t> lists(static_cast<size_t>(ecus));
-    for (int i = 0; i < ids; ++i) {
-        const uint8_t id = Obd2LibGetMode6Supported(&m_legacySupport, i);
-        std::memset(static_cast<void*>(lists.data()), 0, sizeof(tagObd2Mode6TestList_t) * lists.size());
-        tagObd2PidResult_t list{};
-        list.nCount = ecus;
-        list.pData = lists.data();
-        result = Obd2LibReadMode6Test(id, &list);
-        const int filled = std::clamp(static_cast<int>(list.nCount), 0, ecus);
-        for (int e = 0; e < filled; ++e) {
-            const tagObd2Mode6TestList_t& l = lists[static_cast<size_t>(e)];
-            if (l.pTests != nullptr) m_items.insert(m_items.end(), l.pTests, l.pTests + std::max(0, l.nCount));
-        }
-        for (tagObd2Mode6TestList_t& l : lists) delete[] l.pTests;
-    }
-    return result;
+    return ReadEveryTest<tagObd2Mode6TestList_t>(&m_legacySupport, Obd2LibCountMode6Supported, Obd2LibCountMode6Ecus,
+                                                 Obd2LibGetMode6Supported, Obd2LibReadMode6Test, m_items);
 }
 
 int CVDAActorSpecialMonitor::ExecuteCan()
 {
-    const int ids = Obd2LibCountCanMode6Supported(&m_canSupport);
-    int ecus = 1;
-    for (int i = 0; i < ids; ++i) {
-        ecus = std::max(ecus, Obd2LibCountCanMode6Ecus(&m_canSupport, Obd2LibGetCanMode6Supported(&m_canSupport, i)));
-    }
-    int result = 0;
-    std::vector<tagObd2CanMode6TestList_t> lists(static_cast<size_t>(ecus));
-    for (int i = 0; i < ids; ++i) {
-        const uint8_t id = Obd2LibGetCanMode6Supported(&m_canSupport, i);
-        std::memset(static_cast<void*>(lists.data()), 0, sizeof(tagObd2CanMode6TestList_t) * lists.size());
-        tagObd2PidResult_t list{};
-        list.nCount = ecus;
-        list.pData = lists.data();
-        result = Obd2LibReadCanMode6Test(id, &list);
-        const int filled = std::clamp(static_cast<int>(list.nCount), 0, ecus);
-        for (int e = 0; e < filled; ++e) {
-            const tagObd2CanMode6TestList_t& l = lists[static_cast<size_t>(e)];
-            if (l.pTests != nullptr) m_values.insert(m_values.end(), l.pTests, l.pTests + std::max(0, l.nCount));
-        }
-        for (tagObd2CanMode6TestList_t& l : lists) delete[] l.pTests;
-    }
-    return result;
+    return ReadEveryTest<tagObd2CanMode6TestList_t>(&m_canSupport, Obd2LibCountCanMode6Supported,
+                                                    Obd2LibCountCanMode6Ecus, Obd2LibGetCanMode6Supported,
+                                                    Obd2LibReadCanMode6Test, m_values);
 }
 
 int CVDAActorSpecialMonitor::GetKind() const
