@@ -6,6 +6,33 @@
 
 #include "core/link/driver/Obd2Lib.h"
 
+namespace {
+
+// Reads one record per answering ECU (calibration ids or verification
+// numbers) and appends the texts of every filled record to into, up to the
+// record's own capacity.
+template <typename Record, int Max, int Width>
+void CollectTexts(int ecus, int (*read)(tagObd2PidResult_t*), char (Record::*texts)[Max][Width], Record& into)
+{
+    if (ecus <= 0) return;
+    std::vector<Record> records(static_cast<size_t>(ecus));
+    std::memset(static_cast<void*>(records.data()), 0, sizeof(Record) * records.size());
+    tagObd2PidResult_t list{};
+    list.nCount = ecus;
+    list.pData = records.data();
+    read(&list);
+    const int filled = std::clamp(static_cast<int>(list.nCount), 0, ecus);
+    for (int e = 0; e < filled && into.nCount < Max; ++e) {
+        const Record& r = records[static_cast<size_t>(e)];
+        const int n = std::clamp(static_cast<int>(r.nCount), 0, Max);
+        for (int i = 0; i < n && into.nCount < Max; ++i) {
+            std::memcpy((into.*texts)[into.nCount++], (r.*texts)[i], Width);
+        }
+    }
+}
+
+}  // namespace
+
 CVDAActorVehicleInfo::CVDAActorVehicleInfo(Obd2Core::CConfigCtrl* config)
     : CVDAActor(config), m_nStarted(0), m_support{}
 {
@@ -62,40 +89,8 @@ int CVDAActorVehicleInfo::Execute()
         std::memcpy(m_vin, vin, sizeof(m_vin));
         m_vin[sizeof(m_vin) - 1] = 0;
     }
-    const int calEcus = Supports(4);
-    if (calEcus > 0) {
-        std::vector<tagObd2CalIdValue_t> records(static_cast<size_t>(calEcus));
-        std::memset(static_cast<void*>(records.data()), 0, sizeof(tagObd2CalIdValue_t) * records.size());
-        tagObd2PidResult_t list{};
-        list.nCount = calEcus;
-        list.pData = records.data();
-        Obd2LibReadCalId(&list);
-        const int filled = std::clamp(static_cast<int>(list.nCount), 0, calEcus);
-        for (int e = 0; e < filled && m_calIds.nCount < OBD2_MAX_CALID; ++e) {
-            const tagObd2CalIdValue_t& r = records[static_cast<size_t>(e)];
-            const int n = std::clamp(static_cast<int>(r.nCount), 0, OBD2_MAX_CALID);
-            for (int i = 0; i < n && m_calIds.nCount < OBD2_MAX_CALID; ++i) {
-                std::memcpy(m_calIds.szIds[m_calIds.nCount++], r.szIds[i], sizeof(r.szIds[i]));
-            }
-        }
-    }
-    const int cvnEcus = Supports(6);
-    if (cvnEcus > 0) {
-        std::vector<tagObd2CvnValue_t> records(static_cast<size_t>(cvnEcus));
-        std::memset(static_cast<void*>(records.data()), 0, sizeof(tagObd2CvnValue_t) * records.size());
-        tagObd2PidResult_t list{};
-        list.nCount = cvnEcus;
-        list.pData = records.data();
-        Obd2LibReadCvn(&list);
-        const int filled = std::clamp(static_cast<int>(list.nCount), 0, cvnEcus);
-        for (int e = 0; e < filled && m_cvns.nCount < OBD2_MAX_CVN; ++e) {
-            const tagObd2CvnValue_t& r = records[static_cast<size_t>(e)];
-            const int n = std::clamp(static_cast<int>(r.nCount), 0, OBD2_MAX_CVN);
-            for (int i = 0; i < n && m_cvns.nCount < OBD2_MAX_CVN; ++i) {
-                std::memcpy(m_cvns.szCvns[m_cvns.nCount++], r.szCvns[i], sizeof(r.szCvns[i]));
-            }
-        }
-    }
+    CollectTexts(Supports(4), Obd2LibReadCalId, &tagObd2CalIdValue_t::szIds, m_calIds);
+    CollectTexts(Supports(6), Obd2LibReadCvn, &tagObd2CvnValue_t::szCvns, m_cvns);
     return 0;
 }
 
