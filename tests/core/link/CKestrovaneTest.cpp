@@ -333,9 +333,7 @@ TEST_F(Kestrovane, DeviceCommandsRunOnTheWorkerWhileConnected)
         const std::vector<std::string> all = AdapterCommands(*stream);
         return std::find(all.begin(), all.end(), cmd) != all.end();
     };
-    WaitWorkerWaits(10);
-    EXPECT_TRUE(sent("ATX28 2000,50"));
-    EXPECT_TRUE(sent("ATX09"));
+    EXPECT_TRUE(log.WaitFor([&] { return sent("ATX28 2000,50") && sent("ATX09"); }));
 }
 
 TEST_F(Kestrovane, InstantRequestsRunOnceEachAndUnwantedOnesAreDropped)
