@@ -379,11 +379,26 @@ int CVehicleCtrl::Init(CToolBox* toolBox)
     }
     if (trusted) {
         SweepStrayFolders();
+    } else if (m_nListDamaged != 0) {
+        // The vehicles of an unreadable list are still there as folders:
+        // they are taken back (in uuid order), so that the next write of the
+        // list holds them and no later Init takes their folders for stray.
+        TStructContainer<_taguuid_t, _taguuid_t, CUuidCompare> found;
+        FindVehicleFolders(&found);
+        for (int i = 0; i < found.GetCount(); ++i) {
+            const _taguuid_t* uuid = found.GetItemPtrByIdx(i);
+            CKestrovane* vehicle = new CKestrovane(uuid, toolBox);
+            if (m_vehicles.InsertItem(m_vehicles.GetCount(), vehicle) != 0) {
+                delete vehicle;
+                continue;
+            }
+            m_info.m_uuids.InsertItem(m_info.m_uuids.GetCount(), *uuid);
+        }
     }
     return 0;
 }
 
-void CVehicleCtrl::SweepStrayFolders()
+void CVehicleCtrl::FindVehicleFolders(TStructContainer<_taguuid_t, _taguuid_t, CUuidCompare>* out)
 {
     const char* dataDir = m_pToolBox->GetDataDir();
     if (dataDir == nullptr || dataDir[0] == 0) {
@@ -395,8 +410,6 @@ void CVehicleCtrl::SweepStrayFolders()
     if (find == nullptr) {
         return;
     }
-    // Names first, deletions after the listing is closed.
-    TStructContainer<_taguuid_t, _taguuid_t, CUuidCompare> stray;
     int more = 0;
     do {
         const char* name = data.name;
@@ -408,17 +421,33 @@ void CVehicleCtrl::SweepStrayFolders()
             SysUuidToStr(&uuid, canonical);
             // Only a folder whose name is exactly the text this list would
             // make for that uuid can belong to a vehicle.
-            if (std::strcmp(canonical, name + kPrefixLen) == 0 && m_vehicles.FindIdxByKey(uuid) < 0) {
-                stray.InsertItem(stray.GetCount(), uuid);
+            if (std::strcmp(canonical, name + kPrefixLen) == 0 && m_vehicles.FindIdxByKey(uuid) < 0 &&
+                out->FindIdxByKey(uuid) < 0) {
+                // Kept in the order of the uuid texts, so that it does not
+                // depend on the folder listing.
+                int at = 0;
+                char other[33];
+                while (at < out->GetCount() &&
+                       std::strcmp(SysUuidToStr(out->GetItemPtrByIdx(at), other), canonical) < 0) {
+                    ++at;
+                }
+                out->InsertItem(at, uuid);
             }
         }
         std::memset(&data, 0, sizeof(data));
         more = SysFindNext(find, &data);
     } while (more == 0);
     SysFindClose(find);
+}
+
+void CVehicleCtrl::SweepStrayFolders()
+{
+    // Names first, deletions after the listing is closed.
+    TStructContainer<_taguuid_t, _taguuid_t, CUuidCompare> stray;
+    FindVehicleFolders(&stray);
     for (int i = 0; i < stray.GetCount(); ++i) {
         char dir[SYS_MAX_PATH] = {0};
-        SysMakeUuidPath(dataDir, "vehicle_%s/", stray.GetItemPtrByIdx(i), dir);
+        SysMakeUuidPath(m_pToolBox->GetDataDir(), "vehicle_%s/", stray.GetItemPtrByIdx(i), dir);
         DeleteFolder(dir);
     }
 }

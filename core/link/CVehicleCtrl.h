@@ -69,8 +69,9 @@ public:
     int Resume() override { return ResumeAll(); }
     int ForceSaveToFileSys() override { return SaveAll(); }
 
-    // 1 when the last Init found the list unreadable (damaged or refused) and
-    // therefore left every vehicle folder in place.
+    // 1 when the last Init found the list unreadable (damaged or refused):
+    // no folder was swept, and the vehicle folders were taken back as the
+    // list (in uuid order).
     int IsListDamaged() const { return m_nListDamaged; }
 
 private:
@@ -79,6 +80,9 @@ private:
     // Deletes the vehicle's manager, its unit attachments and its folder.
     void RemoveAt(int index);
     void SweepStrayFolders();
+    // Vehicle folders ("vehicle_" and the uuid's text) of vehicles not in the
+    // list, in uuid text order.
+    void FindVehicleFolders(TStructContainer<_taguuid_t, _taguuid_t, CUuidCompare>* out);
 
     sysHandle m_hMutex;
     TObjectContainer<CKestrovane, _taguuid_t, CKestrovaneUuidCompare> m_vehicles;

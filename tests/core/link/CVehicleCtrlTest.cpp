@@ -253,7 +253,7 @@ TEST_F(VehicleCtrl, InitSweepsOnlyStrayVehicleFoldersOfAReadableList)
     EXPECT_FALSE(fs::exists(Folder(kept)));
 }
 
-TEST_F(VehicleCtrl, UnreadableListKeepsEveryVehicleFolder)
+TEST_F(VehicleCtrl, UnreadableListKeepsEveryVehicleAndItsFolder)
 {
     struct Case {
         const char* what;
@@ -278,17 +278,32 @@ TEST_F(VehicleCtrl, UnreadableListKeepsEveryVehicleFolder)
             ASSERT_EQ(1, SysSafeFileCommit(ListFile().c_str()));
         }
         fs::remove(dir.path / "vehicle_ctrl.db.sto");
+        const std::vector<uint8_t> spoiled = ReadAll(ListFile());
 
+        // The folders are taken back as the list, in uuid text order, and
+        // the unreadable file is left as it is until the list changes.
         Open();
-        EXPECT_TRUE(Order().empty()) << c.what;
         EXPECT_EQ(1, list->IsListDamaged()) << c.what;
+        char ta[33], tb[33];
+        const bool aFirst = std::strcmp(SysUuidToStr(&a, ta), SysUuidToStr(&b, tb)) < 0;
+        EXPECT_TRUE(Same(aFirst ? std::vector<_taguuid_t>{a, b} : std::vector<_taguuid_t>{b, a}, Order())) << c.what;
         EXPECT_TRUE(fs::exists(Folder(a))) << c.what;
         EXPECT_TRUE(fs::exists(Folder(b))) << c.what;
+        EXPECT_EQ(spoiled, ReadAll(ListFile())) << c.what;
+
+        // A change writes a readable list that holds them, so the next Init
+        // sweeps nothing of theirs.
+        const _taguuid_t n = AddWithFolder(9);
         Close();
-        fs::remove_all(Folder(a));
-        fs::remove_all(Folder(b));
+        Open();
+        EXPECT_EQ(0, list->IsListDamaged()) << c.what;
+        EXPECT_EQ(3u, Order().size()) << c.what;
+        for (const _taguuid_t& u : {a, b, n}) EXPECT_TRUE(fs::exists(Folder(u))) << c.what;
+        ASSERT_EQ(0, list->SyncList(0, nullptr));
+        Close();
         fs::remove(ListFile());
         fs::remove(dir.path / "vehicle_ctrl.db.crc");
+        fs::remove(dir.path / "vehicle_ctrl.db.sto");
     }
 }
 
