@@ -1,0 +1,463 @@
+// The core end to end: a core over a temporary folder, a vehicle with meter
+// boards, the simulated adapter and car, and the road of one live value from
+// the car through the driver, the sensor actor and the VI manager to a meter
+// and its statistics files. The first tests step the vehicle's connection by
+// hand on the test thread with the test clock; the last runs the vehicle's
+// own worker thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/dashboard/CVIUnitCtrl.h"
+#include "core/dashboard/CVehicleVIMgr.h"
+#include "core/dashboard/DashboardTestKit.h"
+#include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/foundation/CommonTools.h"
+#include "core/link/CKestrovane.h"
+#include "core/link/CVDAActorSensor.h"
+#include "core/link/CVDAMgr.h"
+#include "core/link/CVehicleSubMgrSeam.h"
+#include "core/link/IOSChunnel.h"
+#include "core/link/IPSChunnel.h"
+#include "core/link/IVehicleCtrl.h"
+#include "core/samples/ESSample.h"
+#include "core/samples/PSSample.h"
+#include "tools/adapter_sim/CSimAdapterStream.h"
+#include "tools/adapter_sim/CSimChunnel.h"
+#include "tools/demo/CDemoSubMgrFactory.h"
+#include "tools/demo/CDemoTourSampleMgr.h"
+
+using namespace Obd2Core;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CNoPS : public IPSChunnel {
+public:
+    int GetData(tagPSSample_t*) override { return -17; }
+    int IsSupportKind(int32_t, int32_t* out) override
+    {
+        *out = 0;
+        return 0;
+    }
+    int IsSupport(int32_t, int32_t*) override { return 0; }
+};
+class CNoOS : public IOSChunnel {
+public:
+    int GetData(tagESSample_t*) override { return -17; }
+    int IsSupport(int32_t, int32_t*) override { return 0; }
+};
+
+class CWatch : public IVehicleVIUnitListen {
+public:
+    void OnUnitUpdated() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            ++calls;
+        }
+        cv.notify_all();
+    }
+    bool WaitFor(int n)
+    {
+        std::unique_lock<std::mutex> lock(mu);
+        return cv.wait_for(lock, std::chrono::seconds(30), [&] { return calls >= n; });
+    }
+    int Calls()
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        return calls;
+    }
+    std::mutex mu;
+    std::condition_variable cv;
+    int calls = 0;
+};
+
+// A drive that reaches 60 km/h after 5 s and holds it.
+const adapter_sim::tagSimDriveSegment_t kDrive[] = {
+    {adapter_sim::SIM_PHASE_ACCELERATE, 5000, 60},
+    {adapter_sim::SIM_PHASE_CRUISE, 600000, 60},
+};
+
+class CoreEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/kv_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_root = std::string(tmpl) + "/";
+        m_dir = m_root + "core/";
+        fs::create_directories(m_dir);
+        fs::create_directories(m_root + "cfg");
+        std::ofstream(m_root + "cfg/core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
+        DashTest::WriteUtf16Ini(m_root + "cfg/strings.ini", DashTest::kStrings);
+        SysTestClockInstall(100000, 1700000000);
+        SysTestClockSetInstantSleep(1);
+        CVehicleSubMgrSeam::SetFactory(&m_factory);
+        m_core = CreateObd2CoreCtrl((m_root + "cfg/core.ini").c_str(), 0, m_dir.c_str());
+        m_core->GetVehicleCtrl(&m_vehicles);
+        IVIUnitCtrl* boards = nullptr;
+        m_core->GetVIUnitCtrl(&boards);
+        m_boards = dynamic_cast<CVIUnitCtrl*>(boards);
+        ASSERT_EQ(m_vehicles->Add(0, &m_vehicle), 0);
+        m_kest = dynamic_cast<CKestrovane*>(m_vehicle);
+        m_vehicle->GetUuid(&m_vehicleId);
+        IKestrovanePrototal* p = nullptr;
+        m_vehicle->GetVIMgr(&p);
+        m_vi = dynamic_cast<CVehicleVIMgr*>(p);
+        m_vehicle->GetSampleMgr(&p);
+        m_sample = dynamic_cast<kv_demo::CDemoTourSampleMgr*>(p);
+        ASSERT_NE(m_vi, nullptr);
+        ASSERT_NE(m_sample, nullptr);
+
+        adapter_sim::tagSimSettings_t st;
+        adapter_sim::SimSettingsDefault(&st);
+        m_stream = std::make_unique<adapter_sim::CSimAdapterStream>(st);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+            m_stream->Car().SetProfile(kDrive, 2);
+        }
+        m_chunnel = std::make_unique<adapter_sim::CSimChunnel>(m_stream.get());
+    }
+    void TearDown() override
+    {
+        Disconnect();
+        ReleaseCore();
+        m_chunnel.reset();
+        m_stream.reset();
+        CVehicleSubMgrSeam::SetFactory(nullptr);
+        SysTestClockSetInstantSleep(0);
+        SysTestClockRemove();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    void ReleaseCore()
+    {
+        if (m_core != nullptr) {
+            ReleaseObd2CoreCtrl(m_core);
+            m_core = nullptr;
+        }
+    }
+    // The vehicle's connection, stepped by hand.
+    void Connect()
+    {
+        m_vda = std::make_unique<CVDAMgr>(nullptr, m_chunnel.get(), nullptr);
+        int connected = 0;
+        for (int i = 0; i < 20 && connected == 0; ++i) m_vda->Pump(&connected);
+        ASSERT_EQ(m_vda->GetState(), 3);
+        m_kest->GetToolBox()->m_pVDAMgr = m_vda.get();
+    }
+    void Disconnect()
+    {
+        if (m_kest != nullptr) m_kest->GetToolBox()->m_pVDAMgr = nullptr;
+        m_vda.reset();
+    }
+    // One turn as the worker runs it: the poll request, the sample manager,
+    // the fast list's PIDs read at once, the dashboard's update step.
+    void Turn(uint32_t ms = 100, bool slowList = false)
+    {
+        _tagVSDAContentRequest_t fast, slow;
+        m_vi->GetPollRequest(&fast, &slow);
+        m_sample->Process();
+        if (m_vda != nullptr) m_vda->Execute(VSDA_REQ_PIDS, slowList ? slow.ucPids : fast.ucPids);
+        m_vi->Process();
+        SysTestClockAdvance(ms);
+    }
+    _taguuid_t Board(std::initializer_list<int> items, bool attach = true)
+    {
+        IUnitBase* base = nullptr;
+        EXPECT_EQ(m_boards->CreateUnit(1, &base), 0);
+        IVIUnit* board = dynamic_cast<IVIUnit*>(base);
+        for (int item : items) {
+            IVIMeter* m = nullptr;
+            EXPECT_EQ(m_boards->CreateMeter(item, &m, 0.0f), 0);
+            board->InsertMeter(99, m);
+            m->Release();
+        }
+        EXPECT_EQ(m_boards->AddUnit(0, base), 0);
+        _taguuid_t id{};
+        base->GetUuid(&id);
+        base->Release();
+        if (attach) {
+            int n = 0;
+            m_boards->GetVehicleUnitCount(m_vehicleId, &n);
+            EXPECT_EQ(m_boards->AddVehicleUnit(m_vehicleId, id, n), 0);
+        }
+        return id;
+    }
+    CVehicleVIUnit* Unit(const _taguuid_t& id) { return m_vi->GetAttachedUnit(id); }
+    tagMonitorValue_t Stat(CVehicleVIUnit* u, int idx, int stat)
+    {
+        tagMonitorValue_t v;
+        std::memset(&v, 0, sizeof(v));
+        u->GetMeterStatValueByIdx(idx, stat, &v);
+        return v;
+    }
+    int DecodedSpeed()
+    {
+        tagVSDAValues_t values;
+        std::memset(&values, 0, sizeof(values));
+        m_vda->GetSensor()->GetValues(&values);
+        return values.ucPid0D;
+    }
+    double CarSpeed()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+        return m_stream->Car().State().speedKmh;
+    }
+    std::string MeterFile(const _taguuid_t& board, CVehicleVIUnitMeterInfo* m)
+    {
+        char path[SYS_MAX_PATH];
+        m->GetFilePath(path);
+        (void)board;
+        return path;
+    }
+
+    std::string m_root, m_dir;
+    kv_demo::CDemoSubMgrFactory m_factory;
+    CControl* m_core = nullptr;
+    IVehicleCtrl* m_vehicles = nullptr;
+    CVIUnitCtrl* m_boards = nullptr;
+    IKestrovane* m_vehicle = nullptr;
+    CKestrovane* m_kest = nullptr;
+    _taguuid_t m_vehicleId{};
+    CVehicleVIMgr* m_vi = nullptr;
+    kv_demo::CDemoTourSampleMgr* m_sample = nullptr;
+    std::unique_ptr<adapter_sim::CSimAdapterStream> m_stream;
+    std::unique_ptr<adapter_sim::CSimChunnel> m_chunnel;
+    std::unique_ptr<CVDAMgr> m_vda;
+};
+
+} // namespace
+
+TEST_F(CoreEndToEnd, PollRequestsFollowTheWatchedBoardWhileConnected)
+{
+    _taguuid_t a = Board({1039, 4110});  // engine load (PID 0x04), distance (speed)
+    Board({1040});                       // coolant (PID 0x05)
+    Connect();
+    _tagVSDAContentRequest_t fast, slow;
+    m_vi->SetWatchUnit(a, nullptr);
+    m_vi->GetPollRequest(&fast, &slow);
+    EXPECT_EQ(fast.nKind, 1);
+    EXPECT_EQ(slow.nKind, 1);
+    for (int pid : {0x04, 0x0C, 0x0D}) EXPECT_EQ(IsPidSupportBit(fast.ucPids, pid), 1) << pid;
+    EXPECT_EQ(IsPidSupportBit(fast.ucPids, 0x05), 0);
+    EXPECT_EQ(CountPidSupportBits(slow.ucPids, 264), 1);
+    EXPECT_EQ(IsPidSupportBit(slow.ucPids, 0x05), 1);
+    m_vi->ClearWatchUnit();
+    m_vi->GetPollRequest(&fast, &slow);
+    EXPECT_EQ(CountPidSupportBits(fast.ucPids, 264), 2);
+    for (int pid : {0x04, 0x05, 0x0D}) EXPECT_EQ(IsPidSupportBit(slow.ucPids, pid), 1) << pid;
+    // Connected items: the car's PIDs and the derived items.
+    int on = 0;
+    m_vi->IsItemSupport(1052, &on);
+    EXPECT_EQ(on, 1);
+    m_vi->IsItemSupport(4100, &on);
+    EXPECT_EQ(on, 1) << "the car has the PIDs of a fuel formula";
+    int n = 0;
+    m_vi->GetSupportItemCount(&n);
+    EXPECT_GT(n, 20);
+}
+
+TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
+{
+    _taguuid_t a = Board({1052, 1051, 4110});
+    const _taguuid_t b = Board({1039});
+    CWatch watch;
+    m_vi->SetWatchUnit(a, &watch);
+    Connect();
+    m_sample->SetAutoTour(false);
+    // No tour: nothing is collected, nothing is written.
+    for (int i = 0; i < 5; ++i) Turn();
+    CVehicleVIUnit* ua = Unit(a);
+    CVehicleVIUnit* ub = Unit(b);
+    ASSERT_NE(ub, nullptr);
+    ASSERT_NE(ua, nullptr);
+    EXPECT_EQ(Stat(ua, 0, 1).iValue, 0);
+    EXPECT_EQ(watch.Calls(), 0);
+
+    m_sample->StartTour();
+    Turn();  // the board takes up the tour
+    CVehicleVIUnitInfo* info = ua->GetInfo();
+    CVehicleVIUnitMeterInfo* speed = info->GetMeterByIdx(0);
+    CVehicleVIUnitMeterInfo* distance = info->GetMeterByIdx(2);
+    ASSERT_EQ(speed->GetItemId(), 1052);
+    ASSERT_EQ(distance->GetItemId(), 4110);
+    EXPECT_EQ(speed->GetData()->GetTourRecordCount(), 1);
+
+    const uint32_t first = SysGetTickCount();
+    uint32_t longest = 0;
+    int steps = 0;
+    for (; steps < 80; ++steps) {
+        const uint32_t before = SysGetTickCount();
+        Turn();
+        longest = std::max(longest, SysTickDiff(SysGetTickCount(), before));
+        // Statistic 1 is the newest value, folded or not.
+        ASSERT_EQ(Stat(ua, 0, 1).iValue, DecodedSpeed()) << "step " << steps;
+        ASSERT_EQ(Stat(ua, 0, 1).iKind, 0);
+    }
+    const uint32_t elapsed = SysTickDiff(SysGetTickCount(), first);
+    EXPECT_GE(elapsed, 8000u);
+    EXPECT_NEAR(Stat(ua, 0, 1).iValue, CarSpeed(), 2.0) << "the car cruises at 60";
+    EXPECT_EQ(Stat(ua, 0, 1).iValue, 60);
+    const int folds = speed->GetData()->GetValueCount();
+    EXPECT_LE(folds, static_cast<int>(elapsed / 500) + 1);
+    // A fold waits for the first turn at least 500 ms after the previous one.
+    EXPECT_GE(folds, static_cast<int>(elapsed / (500 + longest)));
+    EXPECT_EQ(speed->GetData()->GetTourRecordByIdx(0)->GetValueCount(), folds);
+    EXPECT_GT(Stat(ua, 1, 1).iValue, 600) << "engine speed";
+    // The distance meter keeps its running total and folds only at the end.
+    EXPECT_GT(Stat(ua, 2, 1).iValue, 50);
+    EXPECT_EQ(distance->GetData()->GetValueCount(), 0);
+    tagMonitorValue_t mx = Stat(ua, 0, 4);
+    EXPECT_EQ(mx.iValue, 60);
+    EXPECT_LT(Stat(ua, 0, 2).iValue, 60) << "the minimum from the acceleration";
+    EXPECT_LT(Stat(ua, 0, 16).iValue, 60);
+    EXPECT_GT(Stat(ua, 0, 16).iValue, Stat(ua, 0, 2).iValue);
+    // Every step of the watched board is reported (the tour's first step too).
+    EXPECT_EQ(watch.Calls(), steps + 1);
+    // The other board's PIDs come with the slow list; its update is not reported.
+    EXPECT_EQ(Stat(ub, 0, 1).dValue, 0.0);
+    Turn(100, true);
+    EXPECT_EQ(watch.Calls(), steps + 2) << "the watched board's distance meter took a value";
+    EXPECT_EQ(Stat(ub, 0, 1).iKind, 3);
+    EXPECT_GT(Stat(ub, 0, 1).dValue, 0.0) << "the other board gets values too (slow list)";
+    // The vehicle's counters grew by the run's distance.
+    int total = 0, driven = 0, time = 0;
+    m_vi->GetDynaInfo(&total, &driven, &time);
+    EXPECT_GT(driven, 50);
+    EXPECT_EQ(total, driven);
+    EXPECT_GE(time, 7);
+
+    // Nothing written yet; the tour's end writes the meter files.
+    const std::string speedFile = MeterFile(a, speed);
+    const std::string distanceFile = MeterFile(a, distance);
+    EXPECT_FALSE(fs::exists(speedFile));
+    const int lastDistance = Stat(ua, 2, 1).iValue;
+    m_sample->EndTour();
+    Turn();
+    EXPECT_TRUE(fs::exists(speedFile));
+    EXPECT_TRUE(fs::exists(speedFile + ".crc"));
+    EXPECT_TRUE(fs::exists(distanceFile));
+    EXPECT_EQ(speed->GetData()->GetValueCount(), folds + 1) << "the final value folds once more";
+    ASSERT_EQ(distance->GetData()->GetTourRecordCount(), 1);
+    CVVIMTourRecordBase* rec = distance->GetData()->GetTourRecordByIdx(0);
+    EXPECT_EQ(rec->GetValueCount(), 1);
+    tagMonitorValue_t last{};
+    rec->GetLastValue(&last);
+    EXPECT_EQ(last.iValue, lastDistance);
+    EXPECT_EQ(Stat(ua, 0, 1).iValue, 0) << "the current value clears at the tour's end";
+    // The files hold what the meters hold.
+    std::vector<uint8_t> bytes = DashTest::ReadBytes(speedFile);
+    ASSERT_GE(bytes.size(), 16u + 72u);
+    EXPECT_EQ(DashTest::U32(bytes, 16 + 56), static_cast<uint32_t>(folds + 1)) << "value count";
+    EXPECT_EQ(DashTest::U32(bytes, 16 + 68), 1u) << "one tour record";
+
+    // Keep days: 241 days later the closing core prunes the tour.
+    ua->Release();
+    ub->Release();
+    Disconnect();
+    SysTestClockSetTime(1700000000 + 241LL * 86400);
+    ReleaseCore();
+    bytes = DashTest::ReadBytes(speedFile);
+    ASSERT_GE(bytes.size(), 16u + 72u);
+    EXPECT_EQ(DashTest::U32(bytes, 16 + 68), 0u) << "the old tour record is gone";
+    EXPECT_EQ(DashTest::U32(bytes, 16 + 56), static_cast<uint32_t>(folds + 1)) << "the overall figures stay";
+}
+
+TEST_F(CoreEndToEnd, MetersFollowTheBoardDuringATour)
+{
+    _taguuid_t a = Board({1052});
+    Connect();
+    m_sample->SetAutoTour(false);
+    m_sample->StartTour();
+    for (int i = 0; i < 5; ++i) Turn();
+    IUnitBase* base = nullptr;
+    ASSERT_EQ(m_boards->GetUnitByUuid(a, &base), 0);
+    IVIUnit* board = dynamic_cast<IVIUnit*>(base);
+    // A meter added during the tour gets a tour record at once.
+    IVIMeter* rpm = nullptr;
+    ASSERT_EQ(m_boards->CreateMeter(1051, &rpm, 0.0f), 0);
+    board->InsertMeter(0, rpm);
+    _taguuid_t rpmId{};
+    rpm->GetUuid(&rpmId);
+    rpm->Release();
+    Turn();
+    Turn();
+    CVehicleVIUnit* ua = Unit(a);
+    CVehicleVIUnitInfo* info = ua->GetInfo();
+    ASSERT_EQ(info->GetMeterCount(), 2);
+    EXPECT_EQ(info->GetMeterByIdx(0)->GetItemId(), 1051) << "the board's order";
+    EXPECT_EQ(info->GetMeterByIdx(0)->GetData()->GetTourRecordCount(), 1);
+    m_vi->ForceSaveToFileSys();
+    char folder[SYS_MAX_PATH];
+    info->GetMeterByIdx(0)->GetFolder(folder);
+    const std::string rpmFolder = folder;
+    EXPECT_TRUE(fs::exists(rpmFolder));
+    // Removing it from the board deletes its folder (the board's update
+    // event resynchronises at once; the next step would otherwise).
+    board->RemoveMeterById(rpmId);
+    Turn();
+    EXPECT_EQ(info->GetMeterCount(), 1);
+    EXPECT_FALSE(fs::exists(rpmFolder));
+    // ResetStat: zero statistics, no tour records, both times now, written.
+    SysTestClockAdvance(5000);
+    ASSERT_EQ(ua->ResetStat(), 0);
+    CVehicleVIUnitMeterInfo* speed = info->GetMeterByIdx(0);
+    EXPECT_EQ(speed->GetData()->GetValueCount(), 0);
+    EXPECT_EQ(speed->GetData()->GetTourRecordCount(), 0);
+    int begin = 0, update = 0;
+    ua->GetStatBeginTime(&begin);
+    ua->GetStatUpdateTime(&update);
+    EXPECT_EQ(begin, SysGetTime());
+    EXPECT_EQ(update, begin);
+    char path[SYS_MAX_PATH];
+    speed->GetFilePath(path);
+    std::vector<uint8_t> bytes = DashTest::ReadBytes(path);
+    ASSERT_GE(bytes.size(), 16u + 72u);
+    EXPECT_EQ(DashTest::U32(bytes, 16 + 56), 0u);
+    ua->Release();
+    base->Release();
+}
+
+TEST_F(CoreEndToEnd, AStartedVehicleFeedsTheWatchedBoardOnItsWorkerThread)
+{
+    _taguuid_t a = Board({1052, 1051});
+    CWatch watch;
+    m_vi->SetWatchUnit(a, &watch);
+    CNoPS ps;
+    CNoOS os;
+    ASSERT_EQ(m_vehicle->Start(&ps, &os, m_chunnel.get()), 0);
+    ASSERT_TRUE(watch.WaitFor(60)) << "the watched board is updated on the worker thread";
+    IVehicleVIUnit* u = nullptr;
+    ASSERT_EQ(m_vi->GetUnitByIdx(0, &u), 0);
+    // The car is moving by now: the meter shows a speed near the car's.
+    tagMonitorValue_t v{};
+    for (int i = 0; i < 100 && v.iValue == 0; ++i) {
+        watch.WaitFor(watch.Calls() + 1);
+        u->GetMeterStatValueByIdx(0, 1, &v);
+    }
+    EXPECT_GT(v.iValue, 0);
+    EXPECT_LE(v.iValue, 60);
+    ASSERT_EQ(m_vehicle->Stop(), 0);
+    // The tour ended with the stop: the meter files are there.
+    CVehicleVIUnit* ua = m_vi->GetAttachedUnit(a);
+    char path[SYS_MAX_PATH];
+    ua->GetInfo()->GetMeterByIdx(0)->GetFilePath(path);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(ua->GetInfo()->IsTracking(), 0);
+    ua->Release();
+    u->Release();
+    int total = 0, driven = 0, time = 0;
+    m_vi->GetDynaInfo(&total, &driven, &time);
+    EXPECT_GT(total, 0);
+}
