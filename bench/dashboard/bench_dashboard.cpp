@@ -1,154 +1,248 @@
-// Meter-board and skin record blocks: building and parsing the stored block
-// of a 20-meter board and of a skin with three 64 KB pictures, each against a
-// plain copy of the same number of bytes (the baseline).
+// CPU per polled value from the transport to the meter, against the bare
+// driver read of the same PIDs, over the in-process simulator without
+// latency; and the process's resident memory with one started vehicle.
+//
+//   build-<tag>/bin/bench_dashboard
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
-#include <unistd.h>
-#include <vector>
+#include <thread>
 
-#include "core/dashboard/TVIBDUnitBaseInfo.h"
-#include "core/dashboard/TVISkinInfoBDBaseInfo.h"
-#include "core/dashboard/VIMeterRules.h"
+#include "core/dashboard/CVIUnitCtrl.h"
+#include "core/dashboard/CVehicleVIMgr.h"
+#include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/foundation/CommonTools.h"
+#include "core/link/CKestrovane.h"
+#include "core/link/CVDAMgr.h"
+#include "core/link/CVehicleSubMgrSeam.h"
+#include "core/link/IOSChunnel.h"
+#include "core/link/IPSChunnel.h"
+#include "core/link/IVehicleCtrl.h"
+#include "core/samples/ESSample.h"
+#include "core/samples/PSSample.h"
+#include "tools/adapter_sim/CSimAdapterStream.h"
+#include "tools/adapter_sim/CSimChunnel.h"
+#include "tools/demo/CDemoSubMgrFactory.h"
+#include "tools/demo/CDemoTourSampleMgr.h"
 
 using namespace Obd2Core;
+namespace fs = std::filesystem;
 
 namespace {
 
-void FillBoard(CVIUnitInfo& info)
-{
-    std::vector<tagVIUnitMeterInfo_t> meters(20);
-    for (int i = 0; i < 20; ++i) {
-        _taguuid_t uuid = {};
-        uuid.Data1 = static_cast<uint32_t>(i);
-        InitMeterInfo(MonitorItemIdxToId(i * 7), uuid, &meters[i], 0.0f);
-        SysWcsCpy(meters[i].baseInfo.title, 64, u"A meter title");
-    }
-    info.SetMeters(meters.data(), 20);
-}
-
-std::vector<uint8_t> WriteBoard(const CVIUnitInfo& info)
-{
-    TVIBDUnitBaseInfo<1> block;
-    block.FromItem("", info);
-    std::vector<uint8_t> bytes(static_cast<size_t>(block.Size()));
-    block.Write("", bytes.data());
-    return bytes;
-}
-
-void BM_BoardWrite(benchmark::State& state)
-{
-    CVIUnitInfo info;
-    FillBoard(info);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(WriteBoard(info).data());
-    }
-}
-BENCHMARK(BM_BoardWrite);
-
-void BM_BoardRead(benchmark::State& state)
-{
-    CVIUnitInfo info;
-    FillBoard(info);
-    const std::vector<uint8_t> bytes = WriteBoard(info);
-    for (auto _ : state) {
-        TVIBDUnitBaseInfo<1> block;
-        block.Read("", bytes.data(), static_cast<int>(bytes.size()));
-        CVIUnitInfo out;
-        block.ToItem("", out);
-        benchmark::DoNotOptimize(out.GetMeters());
-    }
-}
-BENCHMARK(BM_BoardRead);
-
-void BM_BoardCopyBaseline(benchmark::State& state)
-{
-    CVIUnitInfo info;
-    FillBoard(info);
-    const std::vector<uint8_t> bytes = WriteBoard(info);
-    for (auto _ : state) {
-        std::vector<uint8_t> copy(bytes);
-        benchmark::DoNotOptimize(copy.data());
-    }
-}
-BENCHMARK(BM_BoardCopyBaseline);
-
-class CPictures {
+class CNoPS : public IPSChunnel {
 public:
-    CPictures()
+    int GetData(tagPSSample_t*) override { return -17; }
+    int IsSupportKind(int32_t, int32_t* out) override
     {
-        char tmpl[] = "/tmp/kv_dash_bench_XXXXXX";
-        m_dir = std::string(mkdtemp(tmpl)) + "/";
-        for (int i = 0; i < 3; ++i) {
-            std::vector<uint8_t> bytes(65536, static_cast<uint8_t>(i));
-            const std::string path = m_dir + "pic" + std::to_string(i) + ".png";
-            FILE* f = std::fopen(path.c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-            m_paths.push_back(path);
-        }
-        SysStrCpy(m_info.m_szBkFilePath, 512, m_paths[0].c_str());
-        SysStrCpy(m_info.m_stCir.bkFilePath, 512, m_paths[1].c_str());
-        SysStrCpy(m_info.m_stText.bkFilePath, 512, m_paths[2].c_str());
-        SysStrCpy(m_info.m_stDyna.bkFilePath, 512, m_paths[0].c_str());
+        *out = 0;
+        return 0;
     }
-    ~CPictures()
-    {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        (void)!std::system(cmd.c_str());
-    }
-    std::vector<uint8_t> Write() const
-    {
-        TVISkinInfoBDBaseInfo<1> block;
-        block.FromItem("", m_info);
-        block.BuildCompileInfo();
-        std::vector<uint8_t> bytes(static_cast<size_t>(block.Size()));
-        block.Write("", bytes.data());
-        return bytes;
-    }
-    std::string m_dir;
-    std::vector<std::string> m_paths;
-    CVISkinInfo m_info;
+    int IsSupport(int32_t, int32_t*) override { return 0; }
+};
+class CNoOS : public IOSChunnel {
+public:
+    int GetData(tagESSample_t*) override { return -17; }
+    int IsSupport(int32_t, int32_t*) override { return 0; }
+};
+class CCount : public IVehicleVIUnitListen {
+public:
+    void OnUnitUpdated() override { ++n; }
+    std::atomic<int> n{0};
 };
 
-void BM_SkinWrite(benchmark::State& state)
+long ResidentKb()
 {
-    CPictures pics;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(pics.Write().data());
-    }
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, rss = 0;
+    in >> pages >> rss;
+    return rss * (sysconf(_SC_PAGESIZE) / 1024);
 }
-BENCHMARK(BM_SkinWrite);
 
-// Reading restores pictures whose files already have the right length: the
-// steady state of loading a skin again.
-void BM_SkinRead(benchmark::State& state)
-{
-    CPictures pics;
-    const std::vector<uint8_t> bytes = pics.Write();
-    const std::string folder = pics.m_dir + "restore/";
-    for (auto _ : state) {
-        TVISkinInfoBDBaseInfo<1> block;
-        block.Read(folder.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-        CVISkinInfo out;
-        block.ToItem("", out);
-        benchmark::DoNotOptimize(out.m_szBkFilePath);
-    }
-}
-BENCHMARK(BM_SkinRead);
+// A core in a temporary folder with one vehicle and one watched board of
+// speed, engine speed, load, coolant, intake air, throttle and distance.
+struct CBenchCore {
+    CBenchCore()
+    {
+        char tmpl[] = "/tmp/kv_bench_dash_XXXXXX";
+        if (mkdtemp(tmpl) == nullptr) std::abort();
+        root = std::string(tmpl) + "/";
+        fs::create_directories(root + "core");
+        std::ofstream(root + "core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
+        CVehicleSubMgrSeam::SetFactory(&factory);
+        core = CreateObd2CoreCtrl((root + "core.ini").c_str(), 0, (root + "core/").c_str());
+        IVehicleCtrl* vehicles = nullptr;
+        core->GetVehicleCtrl(&vehicles);
+        vehicles->Add(0, &vehicle);
+        kest = dynamic_cast<CKestrovane*>(vehicle);
+        _taguuid_t vid{};
+        vehicle->GetUuid(&vid);
+        IVIUnitCtrl* ctrl = nullptr;
+        core->GetVIUnitCtrl(&ctrl);
+        IUnitBase* base = nullptr;
+        ctrl->CreateUnit(1, &base);
+        IVIUnit* board = dynamic_cast<IVIUnit*>(base);
+        for (int item : {1052, 1051, 1039, 1040, 1053, 1054, 4110}) {
+            IVIMeter* m = nullptr;
+            if (ctrl->CreateMeter(item, &m, 0.0f) == 0) {
+                board->InsertMeter(99, m);
+                m->Release();
+            }
+        }
+        ctrl->AddUnit(0, base);
+        base->GetUuid(&boardId);
+        base->Release();
+        ctrl->AddVehicleUnit(vid, boardId, 0);
+        IKestrovanePrototal* p = nullptr;
+        vehicle->GetVIMgr(&p);
+        vi = dynamic_cast<CVehicleVIMgr*>(p);
+        vehicle->GetSampleMgr(&p);
+        sample = dynamic_cast<kv_demo::CDemoTourSampleMgr*>(p);
+        vi->SetWatchUnit(boardId, &count);
 
-void BM_SkinCopyBaseline(benchmark::State& state)
+        adapter_sim::tagSimSettings_t st;
+        adapter_sim::SimSettingsDefault(&st);
+        st.latencyMs = 0;
+        st.jitterMs = 0;
+        stream = std::make_unique<adapter_sim::CSimAdapterStream>(st);
+        chunnel = std::make_unique<adapter_sim::CSimChunnel>(stream.get());
+    }
+    ~CBenchCore()
+    {
+        if (kest != nullptr) kest->GetToolBox()->m_pVDAMgr = nullptr;
+        vda.reset();
+        vi->ClearWatchUnit();
+        ReleaseObd2CoreCtrl(core);
+        CVehicleSubMgrSeam::SetFactory(nullptr);
+        chunnel.reset();
+        stream.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    // The connection stepped by hand on the benchmark's thread.
+    bool Connect()
+    {
+        vda = std::make_unique<CVDAMgr>(nullptr, chunnel.get(), nullptr);
+        // The adapter's initialisation is paced in real time here.
+        int connected = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (connected == 0 && std::chrono::steady_clock::now() < until) {
+            vda->Pump(&connected);
+            if (connected == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (connected == 0) return false;
+        kest->GetToolBox()->m_pVDAMgr = vda.get();
+        sample->SetAutoTour(false);
+        sample->StartTour();
+        return true;
+    }
+
+    std::string root;
+    kv_demo::CDemoSubMgrFactory factory;
+    CControl* core = nullptr;
+    IKestrovane* vehicle = nullptr;
+    CKestrovane* kest = nullptr;
+    CVehicleVIMgr* vi = nullptr;
+    kv_demo::CDemoTourSampleMgr* sample = nullptr;
+    _taguuid_t boardId{};
+    CCount count;
+    std::unique_ptr<adapter_sim::CSimAdapterStream> stream;
+    std::unique_ptr<adapter_sim::CSimChunnel> chunnel;
+    std::unique_ptr<CVDAMgr> vda;
+};
+
+// Resident memory of the process with one started vehicle whose worker feeds
+// the watched board, against the process before the core was opened.
+void BM_ResidentMemoryOneStartedVehicle(benchmark::State& state)
 {
-    CPictures pics;
-    const std::vector<uint8_t> bytes = pics.Write();
     for (auto _ : state) {
-        std::vector<uint8_t> copy(bytes);
-        benchmark::DoNotOptimize(copy.data());
+        const long before = ResidentKb();
+        CBenchCore b;
+        CNoPS ps;
+        CNoOS os;
+        b.vehicle->Start(&ps, &os, b.chunnel.get());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (b.count.n.load() < 50 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const long running = ResidentKb();
+        b.vehicle->Stop();
+        state.counters["rss_kb"] = static_cast<double>(running);
+        state.counters["core_kb"] = static_cast<double>(running - before);
+        state.counters["board_updates"] = b.count.n.load();
     }
 }
-BENCHMARK(BM_SkinCopyBaseline);
+BENCHMARK(BM_ResidentMemoryOneStartedVehicle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Baseline: the driver reads the fast list's PIDs into the sensor's table.
+void BM_DriverReadOnly(benchmark::State& state)
+{
+    CBenchCore b;
+    if (!b.Connect()) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    _tagVSDAContentRequest_t fast, slow;
+    b.vi->GetPollRequest(&fast, &slow);
+    const int values = CountPidSupportBits(fast.ucPids, 264);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.vda->Execute(VSDA_REQ_PIDS, fast.ucPids));
+    }
+    state.SetItemsProcessed(state.iterations() * values);
+    state.counters["pids"] = values;
+}
+BENCHMARK(BM_DriverReadOnly)->Unit(benchmark::kMicrosecond);
+
+// The whole road: poll request, driver read, every board's update step with
+// the meters' current values and folds, the running counters.
+void BM_TransportToMeter(benchmark::State& state)
+{
+    CBenchCore b;
+    if (!b.Connect()) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    _tagVSDAContentRequest_t fast, slow;
+    int values = 0;
+    for (auto _ : state) {
+        b.vi->GetPollRequest(&fast, &slow);
+        b.vda->Execute(VSDA_REQ_PIDS, fast.ucPids);
+        b.vi->Process();
+        values += CountPidSupportBits(fast.ucPids, 264);
+    }
+    state.SetItemsProcessed(values);
+    state.counters["watched_updates"] = b.count.n.load();
+}
+BENCHMARK(BM_TransportToMeter)->Unit(benchmark::kMicrosecond);
+
+// The dashboard's own part: the update step after a read, without the read.
+void BM_UpdateStepOnly(benchmark::State& state)
+{
+    CBenchCore b;
+    if (!b.Connect()) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    _tagVSDAContentRequest_t fast, slow;
+    b.vi->GetPollRequest(&fast, &slow);
+    b.vda->Execute(VSDA_REQ_PIDS, fast.ucPids);
+    const int values = CountPidSupportBits(fast.ucPids, 264);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.vi->Process());
+    }
+    state.SetItemsProcessed(state.iterations() * values);
+}
+BENCHMARK(BM_UpdateStepOnly)->Unit(benchmark::kMicrosecond);
+
 
 } // namespace
 
