@@ -577,7 +577,9 @@ int CKestrovane::OnDeviceReady()
             const int span = config != nullptr ? config->GetSampleTCSpan(pid) : 0;
             list.items[list.nCount].nService = 1;
             list.items[list.nCount].nPid = pid;
-            list.items[list.nCount].nValue = sizeA + n + 1 + span / 300;
+            // The adapter takes four decimal digits.
+            const int value = sizeA + n + 1 + (span > 0 ? span / 300 : 0);
+            list.items[list.nCount].nValue = value < 9999 ? value : 9999;
             ++list.nCount;
             ++n;
         }
