@@ -143,8 +143,14 @@ protected:
     void ReleaseCore()
     {
         if (m_core != nullptr) {
+            Disconnect();
             ReleaseObd2CoreCtrl(m_core);
             m_core = nullptr;
+            // The vehicle and its managers went with the core.
+            m_vehicle = nullptr;
+            m_kest = nullptr;
+            m_vi = nullptr;
+            m_sample = nullptr;
         }
     }
     // The vehicle's connection, stepped by hand.
