@@ -224,15 +224,24 @@ void CVehicleVIMgr::ReloadBases()
 
 int CVehicleVIMgr::Init(CVehicleToolBox* toolBox)
 {
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nInited != 0) return 0;
+        if (toolBox == nullptr) return -4;
+        m_pToolBox = toolBox;
+    }
+    // The controller calls its listeners holding its listener mutex, and the
+    // handlers take the manager mutex: register before taking it. An event
+    // that comes before the list is loaded is ignored (not initialised yet)
+    // and the load below sees its result.
+    CVIUnitCtrl* ctrl = UnitCtrl();
+    if (ctrl != nullptr) ctrl->RegUnitsListener(this);
     CSysAutoLock lock(m_hMutex);
     if (m_nInited != 0) return 0;
-    if (toolBox == nullptr) return -4;
-    m_pToolBox = toolBox;
     m_nLastState = 0;
     m_pDynaInfo = new CVehicleDynaInfo(toolBox);
     m_pUnits = new TEntityContainer<CVehicleVIUnit>();
     ReloadBases();
-    CVIUnitCtrl* ctrl = UnitCtrl();
     if (ctrl != nullptr) {
         const _taguuid_t vehicle = *toolBox->GetUuid();
         int n = 0;
@@ -261,7 +270,6 @@ int CVehicleVIMgr::Init(CVehicleToolBox* toolBox)
                 --n;
             }
         }
-        ctrl->RegUnitsListener(this);
     }
     RemoveStaleUnitFolders();
     m_nInited = 1;
@@ -270,11 +278,16 @@ int CVehicleVIMgr::Init(CVehicleToolBox* toolBox)
 
 int CVehicleVIMgr::Uninit()
 {
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nInited == 0) return 0;
+    }
+    // Outside the manager mutex, for the same lock order as in Init.
+    CVIUnitCtrl* ctrl = UnitCtrl();
+    if (ctrl != nullptr) ctrl->UnregUnitsListener(this);
     CSysAutoLock lock(m_hMutex);
     if (m_nInited == 0) return 0;
     if (m_nWatch != 0) ClearWatchUnit();
-    CVIUnitCtrl* ctrl = UnitCtrl();
-    if (ctrl != nullptr) ctrl->UnregUnitsListener(this);
     delete m_pUnits;
     m_pUnits = nullptr;
     delete m_pDynaInfo;
