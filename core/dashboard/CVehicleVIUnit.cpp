@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/dashboard/TVVIUMISampleDataGet.h"
 #include "core/dashboard/VIMeterRules.h"
 #include "core/dashboard/VehicleItemSupport.h"
 #include "systemlib/system/CSysAutoLock.h"
@@ -165,6 +166,33 @@ int CVehicleVIUnit::GetMeterStatValueById(const _taguuid_t& meter, int stat, tag
 {
     CSysAutoLock lock(m_hMutex);
     return StatValue(m_pInfo->GetMeterById(meter), stat, out);
+}
+
+int CVehicleVIUnit::ReadMeterSeriesByIdx(int idx, const std::function<int(IAssistDataGet*)>& fn)
+{
+    CSysAutoLock lock(m_hMutex);
+    CVehicleVIUnitMeterInfo* m = m_pInfo->GetMeterByIdx(idx);
+    if (m == nullptr || m->GetData() == nullptr) {
+        return -1;
+    }
+    switch (m->m_nValueType) {
+    case MONITOR_VALUE_POINT: {
+        CVVIUMIPosSampleDataGet reader(m);
+        return fn(&reader);
+    }
+    case MONITOR_VALUE_REAL: {
+        CVVIUMIDoubleSampleDataGet reader(m);
+        return fn(&reader);
+    }
+    case MONITOR_VALUE_INT:
+    case MONITOR_VALUE_ENUM:
+    case MONITOR_VALUE_TIME: {
+        CVVIUMIIntSampleDataGet reader(m);
+        return fn(&reader);
+    }
+    default:
+        return -1;
+    }
 }
 
 int CVehicleVIUnit::ResetStat()

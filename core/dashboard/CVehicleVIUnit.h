@@ -3,8 +3,10 @@
 // online logic sees it. Every operation holds the unit mutex, so the worker's
 // update step and the readers never overlap.
 #include <atomic>
+#include <functional>
 
 #include "core/dashboard/CVehicleVIUnitInfo.h"
+#include "core/dashboard/IAssistDataGet.h"
 #include "core/dashboard/IVIUnit.h"
 #include "core/dashboard/IVehicleVIUnit.h"
 
@@ -40,6 +42,13 @@ public:
     int AddPollPids(_tagVSDAContentRequest_t* request);
     void SyncMeters();
     int ForceSave();
+
+    // Runs fn over the recorded history of the meter at idx (a series reader
+    // of the meter's value type, built for the call) under the unit mutex and
+    // answers its result; -1 for an index not on the board or a meter without
+    // statistics. The proportion and continuous statistics of the samples
+    // engine run through it.
+    int ReadMeterSeriesByIdx(int idx, const std::function<int(IAssistDataGet*)>& fn);
 
     IVIUnit* GetBoard() const { return m_pBoard; }
     // For tests and the board's folder handling.

@@ -368,6 +368,17 @@ TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
     EXPECT_EQ(DashTest::U32(bytes, 16 + 56), static_cast<uint32_t>(folds + 1)) << "value count";
     EXPECT_EQ(DashTest::U32(bytes, 16 + 68), 1u) << "one tour record";
 
+    // The recorded history as a series: one tour, its values.
+    int seriesCount = -1;
+    EXPECT_EQ(ua->ReadMeterSeriesByIdx(0, [&](IAssistDataGet* r) {
+        seriesCount = r->GetCount();
+        return 7;
+    }), 7);
+    EXPECT_EQ(seriesCount, folds + 1);
+    EXPECT_EQ(ua->ReadMeterSeriesByIdx(2, [&](IAssistDataGet* r) { return r->GetCount(); }), 1)
+        << "the distance meter: one value per tour";
+    EXPECT_EQ(ua->ReadMeterSeriesByIdx(3, [](IAssistDataGet*) { return 0; }), -1);
+
     // Keep days: 241 days later the closing core prunes the tour.
     ua->Release();
     ub->Release();
