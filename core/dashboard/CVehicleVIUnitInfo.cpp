@@ -36,6 +36,8 @@ constexpr int kItemFuelFirst = 4100;
 constexpr int kItemFuelLast = 4108;
 constexpr int kItemAccSpeed = 4109;
 constexpr int kItemDistance = 4110;
+constexpr int kItemPSAccSpeed = 4111;
+constexpr int kItemPSDistance = 4112;
 
 void DeleteFolder(const char* dir)
 {
@@ -84,7 +86,7 @@ int CVehicleVIUnitInfo::CVVIUnitBaseInfoBD::FromItem(const char* base, const tag
 }
 
 CVehicleVIUnitInfo::CVehicleVIUnitInfo(CVehicleToolBox* toolBox, IVIUnit* board)
-    : m_pToolBox(toolBox), m_pBoard(board), m_uuid{}, m_nBeginTime(0), m_nUpdateTime(0), m_pTour(nullptr),
+    : m_pToolBox(toolBox), m_pBoard(board), m_uuid{}, m_nBeginTime(0), m_nUpdateTime(0), m_fuel(toolBox), m_pTour(nullptr),
       m_nLastSaveTick(0), m_nDirty(0)
 {
     if (m_pBoard == nullptr) {
@@ -196,6 +198,10 @@ void CVehicleVIUnitInfo::StartTools()
     m_driveTime.Begin(support);
     m_idleTime.Begin(support);
     m_warmUp.Begin(support);
+    m_fuel.Begin(support);
+    m_acc.Begin(support);
+    m_psAcc.Begin();
+    m_psDistance.Begin();
 }
 
 void CVehicleVIUnitInfo::BeginTour(ITourSample* sample)
@@ -225,6 +231,10 @@ void CVehicleVIUnitInfo::EndTour()
     m_driveTime.End();
     m_idleTime.End();
     m_warmUp.End();
+    m_fuel.End();
+    m_acc.End();
+    m_psAcc.End();
+    m_psDistance.End();
     if (m_pTour != nullptr) {
         m_pTour->Release();
         m_pTour = nullptr;
@@ -257,6 +267,17 @@ int CVehicleVIUnitInfo::CollectValues()
         m_driveTime.AddSample(&values, bitmap, 0, 0);
         m_idleTime.AddSample(&values, bitmap, 0, 0);
         m_warmUp.AddSample(&values, bitmap, 0, 0);
+        m_fuel.AddSample(&values, bitmap, 0, 0);
+        m_acc.AddSample(&values, bitmap, 0, 0);
+    }
+    IPSChunnel* ps = m_pToolBox->m_pPSChunnel;
+    if (ps != nullptr) {
+        tagPSSample_t rec;
+        std::memset(&rec, 0, sizeof(rec));
+        if (ps->GetData(&rec) == 0) {
+            m_psAcc.AddSample(&rec, 0);
+            m_psDistance.AddSample(&rec, 0);
+        }
     }
     int result = 10;
     for (int i = 0; i < m_meters.GetCount(); ++i) {
@@ -352,11 +373,53 @@ int CVehicleVIUnitInfo::DerivedValue(int item, tagMonitorValue_t* out) const
     case kItemDistance:
         out->iValue = m_distance.GetDistance() / 100;
         return 0;
+    case kItemPSDistance:
+        out->iValue = m_psDistance.GetDistance() / 100;
+        return 0;
     default:
-        // The fuel, acceleration and position-derived figures come from
-        // tools of the samples engine that this build does not have yet.
+        break;
+    }
+    double v = 0;
+    switch (item) {
+    case 4100:
+        v = m_fuel.m_nMoving == 0 ? m_fuel.m_fInstant : 0.0;
+        break;
+    case 4101:
+        v = m_fuel.m_nMoving == 1 ? m_fuel.m_fInstant : 0.0;
+        break;
+    case 4102:
+        v = m_fuel.m_fAverage;
+        break;
+    case 4103:
+        v = m_fuel.m_dIdleLitres;
+        break;
+    case 4104:
+        v = m_fuel.m_dMoveLitres;
+        break;
+    case 4105:
+        v = m_fuel.m_dIdleLitres + m_fuel.m_dMoveLitres;
+        break;
+    case 4106:
+        v = m_fuel.m_dIdleCost;
+        break;
+    case 4107:
+        v = m_fuel.m_dMoveCost;
+        break;
+    case 4108:
+        v = m_fuel.m_dIdleCost + m_fuel.m_dMoveCost;
+        break;
+    case kItemAccSpeed:
+        v = m_acc.GetAccSpeed();
+        break;
+    case kItemPSAccSpeed:
+        v = m_psAcc.GetAccSpeed();
+        break;
+    default:
         return -1;
     }
+    out->iKind = MONITOR_VALUE_REAL;
+    out->dValue = v;
+    return 0;
 }
 
 int CVehicleVIUnitInfo::AddPollPids(_tagVSDAContentRequest_t* request)

@@ -5,9 +5,13 @@
 // state of the board's and meters' record files under "vi/<board>/".
 #include <cstdint>
 
+#include "core/dashboard/CPSAssistToolAccSpeed.h"
+#include "core/dashboard/CPSAssistToolDriveDistance.h"
+#include "core/dashboard/CVSAssistToolAccSpeed.h"
 #include "core/dashboard/CVSAssistToolDriveDistance.h"
 #include "core/dashboard/CVSAssistToolDriveTime.h"
 #include "core/dashboard/CVSAssistToolHeartCarTime.h"
+#include "core/dashboard/CVSAssistToolFuel.h"
 #include "core/dashboard/CVSAssistToolIdleTime.h"
 #include "core/dashboard/CVehicleVIUnitMeterInfo.h"
 #include "core/dashboard/ITourSample.h"
@@ -91,6 +95,10 @@ private:
     CVSAssistToolDriveTime m_driveTime;
     CVSAssistToolIdleTime m_idleTime;
     CVSAssistToolHeartCarTime m_warmUp;
+    CVSAssistToolFuel m_fuel;
+    CVSAssistToolAccSpeed m_acc;
+    CPSAssistToolAccSpeed m_psAcc;
+    CPSAssistToolDriveDistance m_psDistance;
     ITourSample* m_pTour;
     uint32_t m_nLastSaveTick;
     int32_t m_nDirty;

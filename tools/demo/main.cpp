@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/dashboard/CVIUnitCtrl.h"
+#include "core/dashboard/DataItemOps.h"
 #include "core/dashboard/CVehicleVIMgr.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "core/link/CKestrovane.h"
@@ -55,6 +56,7 @@ const char16_t kStrings[] =
     u"Title_1051=Engine speed\r\n"
     u"Title_1052=Vehicle speed\r\n"
     u"Title_4098=Running time\r\n"
+    u"Title_4101=Fuel L/100km\r\n"
     u"Title_4110=Distance\r\n";
 
 void WriteConfig(const std::string& dir)
@@ -192,7 +194,7 @@ int main(int argc, char** argv)
     printf("  opened: configuration, meter boards, skins, vehicle list, drive records; keep days %d\n", keepDays);
 
     // One vehicle with one board: speed, engine speed, load, coolant,
-    // running time and distance.
+    // consumption, running time and distance.
     IKestrovane* vehicle = nullptr;
     vehicles->Add(0, &vehicle);
     _taguuid_t vehicleId{};
@@ -200,7 +202,7 @@ int main(int argc, char** argv)
     IUnitBase* base = nullptr;
     boards->CreateUnit(1, &base);
     IVIUnit* board = dynamic_cast<IVIUnit*>(base);
-    const int items[] = {1052, 1051, 1039, 1040, 4098, 4110};
+    const int items[] = {1052, 1051, 1039, 1040, 4101, 4098, 4110};
     for (int item : items) {
         IVIMeter* m = nullptr;
         if (boards->CreateMeter(item, &m, 0.0f) == 0) {
@@ -299,7 +301,7 @@ int main(int argc, char** argv)
         unit->GetMeterStatValueByIdx(i, 16, &avg);
         int item = 0;
         meter->GetItemId(&item);
-        if (item >= 4096) {
+        if (IsItemWithoutStatistics(item) != 0) {
             // Running totals fold once, at the tour's end.
             printf("  %-24s folded at the tour's end\n", ItemLabel(boards, meter).c_str());
         } else {

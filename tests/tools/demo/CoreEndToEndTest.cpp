@@ -57,6 +57,34 @@ public:
     int IsSupport(int32_t, int32_t*) override { return 0; }
 };
 
+// A phone moving east along the equator, one fix per call of Move.
+class CMovingPS : public IPSChunnel {
+public:
+    int GetData(tagPSSample_t* out) override
+    {
+        *out = rec;
+        return 0;
+    }
+    int IsSupportKind(int32_t kind, int32_t* out) override
+    {
+        *out = kind == 2 ? 1 : 0;
+        return 0;
+    }
+    int IsSupport(int32_t type, int32_t* out) override
+    {
+        *out = type >= 1 && type <= 7 ? 1 : 0;
+        return 0;
+    }
+    void Move(int32_t dx)
+    {
+        rec.u64Time = static_cast<uint64_t>(SysGetTime()) * 1000 + SysGetTickCount() % 1000;
+        rec.ucSupport[0] = 0xFE;  // types 1-7
+        rec.iFixKind = 2;
+        rec.ptPos.x += dx;
+    }
+    tagPSSample_t rec{};
+};
+
 class CWatch : public IVehicleVIUnitListen {
 public:
     void OnUnitUpdated() override
@@ -477,4 +505,39 @@ TEST_F(CoreEndToEnd, AStartedVehicleFeedsTheWatchedBoardOnItsWorkerThread)
     int total = 0, driven = 0, time = 0;
     m_vi->GetDynaInfo(&total, &driven, &time);
     EXPECT_GT(total, 0);
+}
+
+TEST_F(CoreEndToEnd, DerivedMetersFromTheRunTools)
+{
+    _taguuid_t a = Board({4096, 4098, 4101, 4104, 4107, 4109, 4110, 4111, 4112, 3});
+    CMovingPS ps;
+    m_kest->GetToolBox()->m_pPSChunnel = &ps;
+    Connect();
+    _tagVSDAContentRequest_t fast, slow;
+    m_vi->SetWatchUnit(a, nullptr);
+    m_vi->GetPollRequest(&fast, &slow);
+    EXPECT_EQ(IsPidSupportBit(fast.ucPids, 0x10), 1) << "the fuel items ask for the air flow";
+    m_sample->SetAutoTour(false);
+    m_sample->StartTour();
+    for (int i = 0; i < 100; ++i) {
+        ps.Move(10);  // 1e-4 degrees: about 11 m per step
+        Turn(200);
+    }
+    CVehicleVIUnit* ua = Unit(a);
+    const int driveTime = Stat(ua, 0, 1).iValue;
+    EXPECT_GT(driveTime, 10);
+    EXPECT_GE(Stat(ua, 1, 1).iValue, driveTime);
+    EXPECT_EQ(Stat(ua, 2, 1).iKind, 3);
+    EXPECT_GT(Stat(ua, 2, 1).dValue, 0.0) << "consumption while moving";
+    const double litres = Stat(ua, 3, 1).dValue;
+    EXPECT_GT(litres, 0.0);
+    EXPECT_NEAR(Stat(ua, 4, 1).dValue, litres * 8.0, 1e-6) << "the default price";
+    EXPECT_EQ(Stat(ua, 5, 1).iKind, 3);
+    EXPECT_GT(Stat(ua, 6, 1).iValue, 100) << "metres from the speed";
+    EXPECT_EQ(Stat(ua, 7, 1).iKind, 3);
+    EXPECT_NEAR(Stat(ua, 8, 1).iValue, 99 * 11, 20) << "metres between the fixes";
+    EXPECT_EQ(Stat(ua, 9, 1).iKind, 4);
+    EXPECT_EQ(Stat(ua, 9, 1).ptValue.x, 1000);
+    ua->Release();
+    m_kest->GetToolBox()->m_pPSChunnel = nullptr;
 }
