@@ -87,7 +87,10 @@ class COBD2ModeAccess {
   void SetProtocolNo(int32_t protocol) { m_nProtocol = protocol; }
   IOBD2DataChunnel* GetChunnel() const { return m_pChunnel; }
   int32_t* GetAbortFlag() const { return m_pAbortFlag; }
-  int32_t IsAborted() const { return (m_pAbortFlag != nullptr && *m_pAbortFlag != 0) ? 1 : 0; }
+  // The flag is raised from another thread (pause, stop) while a request runs here.
+  int32_t IsAborted() const {
+    return (m_pAbortFlag != nullptr && __atomic_load_n(m_pAbortFlag, __ATOMIC_RELAXED) != 0) ? 1 : 0;
+  }
   int32_t GetProtocolNo() const { return m_nProtocol; }
   uint8_t GetServiceNo() const { return m_ucServiceNo; }
 
