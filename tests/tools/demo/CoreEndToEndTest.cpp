@@ -541,3 +541,42 @@ TEST_F(CoreEndToEnd, DerivedMetersFromTheRunTools)
     ua->Release();
     m_kest->GetToolBox()->m_pPSChunnel = nullptr;
 }
+
+TEST_F(CoreEndToEnd, TheRunFeedsTheCountersOverTheirBases)
+{
+    Connect();
+    for (int i = 0; i < 60; ++i) Turn(200);
+    int total = 0, driven = 0, time = 0;
+    m_vi->GetDynaInfo(&total, &driven, &time);
+    ASSERT_GT(driven, 20);
+    EXPECT_EQ(total, driven);
+    // A value set during the run: the next fold writes the run's base plus
+    // the run's distance again.
+    ASSERT_EQ(m_vi->SetDynaInfo(100000, 5000, 7), 0);
+    Turn(200);
+    int total2 = 0, driven2 = 0, time2 = 0;
+    m_vi->GetDynaInfo(&total2, &driven2, &time2);
+    EXPECT_GE(driven2, driven);
+    EXPECT_LT(driven2, driven + 20);
+    EXPECT_EQ(total2, driven2);
+    // An imported tour while connected adds to the counters and restarts the run.
+    m_vi->AddMileageAndTime(1000, 60);
+    int total3 = 0, driven3 = 0, time3 = 0;
+    m_vi->GetDynaInfo(&total3, &driven3, &time3);
+    EXPECT_GE(driven3, driven2 + 1000);
+    EXPECT_LT(driven3, driven2 + 1020);
+    EXPECT_GE(time3, time2 + 60);
+    Turn(200);
+    int total4 = 0, driven4 = 0, time4 = 0;
+    m_vi->GetDynaInfo(&total4, &driven4, &time4);
+    EXPECT_GE(driven4, driven3);
+    EXPECT_LT(driven4, driven3 + 20) << "the new run starts from zero";
+    // The run ends when the connection goes.
+    Disconnect();
+    m_vi->Process();
+    m_vi->AddMileageAndTime(10, 1);
+    int total5 = 0, driven5 = 0, time5 = 0;
+    m_vi->GetDynaInfo(&total5, &driven5, &time5);
+    EXPECT_EQ(driven5, driven4 + 10);
+    EXPECT_EQ(time5, time4 + 1);
+}
