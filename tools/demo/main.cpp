@@ -161,6 +161,14 @@ int main(int argc, char** argv)
             keep = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::max(1, std::min(25, std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printf("usage: kestrovane-demo [work-folder] [--seconds N] [--keep]\n");
+            return 0;
+        } else if (argv[i][0] == '-' || !work.empty()) {
+            // Never take a mistyped option for the folder the core writes into.
+            fprintf(stderr, "kestrovane-demo: unexpected argument '%s'\n"
+                            "usage: kestrovane-demo [work-folder] [--seconds N] [--keep]\n", argv[i]);
+            return 2;
         } else {
             work = argv[i];
         }
