@@ -33,27 +33,14 @@
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/demo/CDemoSubMgrFactory.h"
 #include "tools/demo/CDemoTourSampleMgr.h"
+#include "tools/demo/CNoPosition.h"
+#include "tools/demo/CNoSensors.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
 
 namespace {
 
-class CNoPS : public IPSChunnel {
-public:
-    int GetData(tagPSSample_t*) override { return -17; }
-    int IsSupportKind(int32_t, int32_t* out) override
-    {
-        *out = 0;
-        return 0;
-    }
-    int IsSupport(int32_t, int32_t*) override { return 0; }
-};
-class CNoOS : public IOSChunnel {
-public:
-    int GetData(tagESSample_t*) override { return -17; }
-    int IsSupport(int32_t, int32_t*) override { return 0; }
-};
 class CCount : public IVehicleVIUnitListen {
 public:
     void OnUnitUpdated() override { ++n; }
@@ -167,8 +154,8 @@ void BM_ResidentMemoryOneStartedVehicle(benchmark::State& state)
     for (auto _ : state) {
         const long before = ResidentKb();
         CBenchCore b;
-        CNoPS ps;
-        CNoOS os;
+        kv_demo::CNoPosition ps;
+        kv_demo::CNoSensors os;
         b.vehicle->Start(&ps, &os, b.chunnel.get());
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (b.count.n.load() < 50 && std::chrono::steady_clock::now() < until) {

@@ -35,6 +35,8 @@
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/adapter_sim/SimSettings.h"
 #include "tools/demo/CDemoSubMgrFactory.h"
+#include "tools/demo/CNoPosition.h"
+#include "tools/demo/CNoSensors.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
@@ -89,23 +91,6 @@ std::string Narrow(const char16_t* s)
     }
     return out;
 }
-
-// No phone in this demo: the position and phone-sensor channels are empty.
-class CNoPosition : public IPSChunnel {
-public:
-    int GetData(tagPSSample_t*) override { return -17; }
-    int IsSupportKind(int32_t, int32_t* out) override
-    {
-        *out = 0;
-        return 0;
-    }
-    int IsSupport(int32_t, int32_t*) override { return 0; }
-};
-class CNoSensors : public IOSChunnel {
-public:
-    int GetData(tagESSample_t*) override { return -17; }
-    int IsSupport(int32_t, int32_t*) override { return 0; }
-};
 
 // The watched board's listener: only a flag, read by the main loop.
 class CBoardWatch : public IVehicleVIUnitListen {
@@ -247,8 +232,9 @@ int main(int argc, char** argv)
         stream.Car().SetProfile(drive, static_cast<int32_t>(sizeof(drive) / sizeof(drive[0])));
     }
     adapter_sim::CSimChunnel chunnel(&stream);
-    CNoPosition ps;
-    CNoSensors os;
+    // No phone in this demo: the position and phone-sensor channels are empty.
+    kv_demo::CNoPosition ps;
+    kv_demo::CNoSensors os;
     printf("[drive] simulated adapter \"%s\", %d s\n", stream.Name(), seconds);
     const int started = vehicle->Start(&ps, &os, &chunnel);
     if (started != 0) printf("  start failed (%d)\n", started);

@@ -35,27 +35,13 @@
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/demo/CDemoSubMgrFactory.h"
 #include "tools/demo/CDemoTourSampleMgr.h"
+#include "tools/demo/CNoPosition.h"
+#include "tools/demo/CNoSensors.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
 
 namespace {
-
-class CNoPS : public IPSChunnel {
-public:
-    int GetData(tagPSSample_t*) override { return -17; }
-    int IsSupportKind(int32_t, int32_t* out) override
-    {
-        *out = 0;
-        return 0;
-    }
-    int IsSupport(int32_t, int32_t*) override { return 0; }
-};
-class CNoOS : public IOSChunnel {
-public:
-    int GetData(tagESSample_t*) override { return -17; }
-    int IsSupport(int32_t, int32_t*) override { return 0; }
-};
 
 // A phone moving east along the equator, one fix per call of Move.
 class CMovingPS : public IPSChunnel {
@@ -479,8 +465,8 @@ TEST_F(CoreEndToEnd, AStartedVehicleFeedsTheWatchedBoardOnItsWorkerThread)
     _taguuid_t a = Board({1052, 1051});
     CWatch watch;
     m_vi->SetWatchUnit(a, &watch);
-    CNoPS ps;
-    CNoOS os;
+    kv_demo::CNoPosition ps;
+    kv_demo::CNoSensors os;
     ASSERT_EQ(m_vehicle->Start(&ps, &os, m_chunnel.get()), 0);
     ASSERT_TRUE(watch.WaitFor(60)) << "the watched board is updated on the worker thread";
     IVehicleVIUnit* u = nullptr;
