@@ -1,108 +1,27 @@
 #include "core/foundation/DiagnoseTraceCond.h"
 
-#include <cstring>
-
-#include "systemlib/system/systemapi.h"
+#include "core/foundation/TCondTree.h"
 
 namespace Obd2Core {
 
 namespace {
-
-// Bounds the recursion: a tree deeper than this is treated as damaged.
-constexpr int kMaxDepth = 256;
-
-void DestroyNode(tagDiagnoseTraceCond_t* node, int depth)
-{
-    SysFree(node->pLeaves);
-    node->pLeaves = nullptr;
-    if (node->pChildren != nullptr) {
-        for (int i = 0; i < node->iChildCount && depth < kMaxDepth; ++i) {
-            DestroyNode(&node->pChildren[i], depth + 1);
-        }
-        SysFree(node->pChildren);
-        node->pChildren = nullptr;
-    }
-    // The whole node goes back to zero: relation and counts as well.
-    std::memset(node, 0, sizeof(*node));
-}
-
-void CopyNode(const tagDiagnoseTraceCond_t* src, tagDiagnoseTraceCond_t* dst, int depth)
-{
-    dst->iRelation = src->iRelation;
-    dst->iLeafCount = 0;
-    dst->pLeaves = nullptr;
-    dst->iChildCount = 0;
-    dst->pChildren = nullptr;
-    if (src->iLeafCount > 0 && src->pLeaves != nullptr) {
-        const size_t bytes = static_cast<size_t>(src->iLeafCount) * kDiagnoseTraceCondLeafSize;
-        dst->pLeaves = SysMalloc(bytes);
-        if (dst->pLeaves != nullptr) {
-            std::memcpy(dst->pLeaves, src->pLeaves, bytes);
-            dst->iLeafCount = src->iLeafCount;
-        }
-    }
-    if (src->iChildCount > 0 && src->pChildren != nullptr && depth < kMaxDepth) {
-        const size_t bytes = static_cast<size_t>(src->iChildCount) * sizeof(tagDiagnoseTraceCond_t);
-        dst->pChildren = static_cast<tagDiagnoseTraceCond_t*>(SysMalloc(bytes)); // zero-filled
-        if (dst->pChildren != nullptr) {
-            dst->iChildCount = src->iChildCount;
-            for (int i = 0; i < src->iChildCount; ++i) {
-                CopyNode(&src->pChildren[i], &dst->pChildren[i], depth + 1);
-            }
-        }
-    }
-}
-
-int SameNode(const tagDiagnoseTraceCond_t* a, const tagDiagnoseTraceCond_t* b, int depth)
-{
-    if (a->iRelation != b->iRelation || a->iLeafCount != b->iLeafCount || a->iChildCount != b->iChildCount) {
-        return 0;
-    }
-    if (a->iLeafCount > 0 && a->pLeaves != b->pLeaves) {
-        if (a->pLeaves == nullptr || b->pLeaves == nullptr ||
-            std::memcmp(a->pLeaves, b->pLeaves, static_cast<size_t>(a->iLeafCount) * kDiagnoseTraceCondLeafSize) != 0) {
-            return 0;
-        }
-    }
-    if (a->iChildCount > 0 && a->pChildren != b->pChildren) {
-        if (a->pChildren == nullptr || b->pChildren == nullptr || depth >= kMaxDepth) {
-            return 0;
-        }
-        for (int i = 0; i < a->iChildCount; ++i) {
-            if (SameNode(&a->pChildren[i], &b->pChildren[i], depth + 1) == 0) {
-                return 0;
-            }
-        }
-    }
-    return 1;
-}
-
+// Destroying a trace node returns the whole node to zero: relation and counts as well.
+using Tree = TCondTree<tagDiagnoseTraceCond_t, kDiagnoseTraceCondLeafSize, true>;
 } // namespace
 
 void DestroyDiagnoseTraceCond(tagDiagnoseTraceCond_t* node)
 {
-    if (node != nullptr) {
-        DestroyNode(node, 0);
-    }
+    Tree::Destroy(node);
 }
 
 void CopyDiagnoseTraceCond(const tagDiagnoseTraceCond_t* src, tagDiagnoseTraceCond_t* dst)
 {
-    if (src == nullptr || dst == nullptr || src == dst) {
-        return;
-    }
-    CopyNode(src, dst, 0);
+    Tree::Copy(src, dst);
 }
 
 int IsSameDiagnoseTraceCond(const tagDiagnoseTraceCond_t* a, const tagDiagnoseTraceCond_t* b)
 {
-    if (a == b) {
-        return 1;
-    }
-    if (a == nullptr || b == nullptr) {
-        return 0;
-    }
-    return SameNode(a, b, 0);
+    return Tree::IsSame(a, b);
 }
 
 } // namespace Obd2Core
