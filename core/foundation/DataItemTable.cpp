@@ -47,6 +47,7 @@ struct CVSItemTable {
 constexpr CVSItemTable kVSItems;
 static_assert(kVSItems.count == kVSItemCount, "the VS item table has 124 rows");
 static_assert(kVSItems.rows[27].id == 1051 && kVSItems.rows[27].pid == 0x0C);
+static_assert(kVSItems.rows[35].id == 1059 && kVSItems.rows[35].pid == 0x14 && kVSItems.rows[35].sub == 1);
 static_assert(kVSItems.rows[100].pid == 0x41 && kVSItems.rows[100].sub == 0);
 static_assert(kVSItems.rows[123].pid == 0x4E);
 
@@ -93,16 +94,16 @@ void ItemToESType(int id, int* type, int* sub)
 
 void ItemToVSType(int id, int* pid, int* sub)
 {
-    for (const tagVSItemRow_t& row : kVSItems.rows) {
-        if (row.id == id) {
-            if (pid != nullptr) {
-                *pid = row.pid;
-            }
-            if (sub != nullptr) {
-                *sub = row.sub;
-            }
-            return;
-        }
+    if (IsVSItem(id) == 0) {
+        return;
+    }
+    // The rows follow the ids without gaps, so the id gives its row.
+    const tagVSItemRow_t& row = kVSItems.rows[id - kVSItemFirst];
+    if (pid != nullptr) {
+        *pid = row.pid;
+    }
+    if (sub != nullptr) {
+        *sub = row.sub;
     }
 }
 
