@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/foundation/BDSComHeadIO.h"
 #include "core/foundation/CommonTools.h"
 #include "systemlib/system/systemapi.h"
 
@@ -43,25 +44,12 @@ public:
     // Fewer than 4 bytes are not judged here (1): reading the head then fails.
     virtual int IsSupport(FILE* file)
     {
-        if (file == nullptr) {
-            return 0;
-        }
-        int32_t pos = SysFTell(file);
-        uint8_t word[4] = {0, 0, 0, 0};
-        int32_t got = SysFRead(word, 4, file);
-        SysFSeek(file, pos, 0);
-        if (got != 4) {
-            return 1;
-        }
-        return SysBufReadU32(word, GetByteOrderFlag(Order)) < 2 ? 1 : 0;
+        return BDSComHeadVersionSupported(file, Order);
     }
 
     virtual int IsSupport(const uint8_t* buf, int len)
     {
-        if (buf == nullptr || len < 4) {
-            return 1;
-        }
-        return SysBufReadU32(buf, GetByteOrderFlag(Order)) < 2 ? 1 : 0;
+        return BDSComHeadVersionSupported(buf, len, Order);
     }
 
     virtual int GetHeadSize() { return kPlainHeadSize; }
@@ -85,15 +73,7 @@ public:
     // in one write. Returns the bytes written, -1 when the file took fewer.
     virtual int Write(const char* base, FILE* file)
     {
-        int size = GetHeadSize();
-        uint8_t* buf = static_cast<uint8_t*>(SysMalloc(static_cast<size_t>(size)));
-        if (buf == nullptr) {
-            return -1;
-        }
-        int n = Write(base, buf);
-        int ret = (n == size && SysFWrite(buf, n, file) == n) ? n : -1;
-        SysFree(buf);
-        return ret;
+        return BDSComHeadWriteFile(*this, base, file);
     }
 
     // Returns the bytes read (16), -1 when fewer than 16 are available.
@@ -115,18 +95,7 @@ public:
     // with the buffer form. The bytes read, or -1 when fewer are there.
     virtual int Read(const char* base, FILE* file)
     {
-        int size = GetHeadSize();
-        uint8_t* buf = static_cast<uint8_t*>(SysMalloc(static_cast<size_t>(size)));
-        if (buf == nullptr || file == nullptr) {
-            SysFree(buf);
-            return -1;
-        }
-        int ret = -1;
-        if (SysFRead(buf, size, file) == size) {
-            ret = Read(base, buf, size);
-        }
-        SysFree(buf);
-        return ret;
+        return BDSComHeadReadFile(*this, base, file);
     }
 
     virtual int ToItem(const char* base, Item& item)

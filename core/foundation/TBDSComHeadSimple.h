@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/foundation/BDSComHeadIO.h"
 #include "core/foundation/CommonTools.h"
 #include "systemlib/system/systemapi.h"
 
@@ -55,15 +56,7 @@ public:
     // One write of the whole head; -1 when the file took fewer bytes.
     virtual int Write(const char* base, FILE* file)
     {
-        int size = GetHeadSize();
-        uint8_t* buf = static_cast<uint8_t*>(SysMalloc(static_cast<size_t>(size)));
-        if (buf == nullptr) {
-            return -1;
-        }
-        int n = Write(base, buf);
-        int ret = (n == size && SysFWrite(buf, n, file) == n) ? n : -1;
-        SysFree(buf);
-        return ret;
+        return BDSComHeadWriteFile(*this, base, file);
     }
 
     virtual int Read(const char* base, const uint8_t* buf, int len)
@@ -81,18 +74,7 @@ public:
     // One read of the whole head; -1 when fewer bytes are there.
     virtual int Read(const char* base, FILE* file)
     {
-        int size = GetHeadSize();
-        uint8_t* buf = static_cast<uint8_t*>(SysMalloc(static_cast<size_t>(size)));
-        if (buf == nullptr || file == nullptr) {
-            SysFree(buf);
-            return -1;
-        }
-        int ret = -1;
-        if (SysFRead(buf, size, file) == size) {
-            ret = Read(base, buf, size);
-        }
-        SysFree(buf);
-        return ret;
+        return BDSComHeadReadFile(*this, base, file);
     }
 
     virtual int ToItem(const char* base, Item& item)

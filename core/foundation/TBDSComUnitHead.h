@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/foundation/BDSComHeadIO.h"
 #include "core/foundation/CommonTools.h"
 #include "systemlib/system/systemapi.h"
 
@@ -57,25 +58,12 @@ public:
     // First word below 2, in the head's byte order; the file position is kept.
     virtual int IsSupport(FILE* file)
     {
-        if (file == nullptr) {
-            return 0;
-        }
-        int32_t pos = SysFTell(file);
-        uint8_t word[4] = {0, 0, 0, 0};
-        int32_t got = SysFRead(word, 4, file);
-        SysFSeek(file, pos, 0);
-        if (got != 4) {
-            return 1; // too short to judge; reading the head fails
-        }
-        return SysBufReadU32(word, GetByteOrderFlag(Order)) < 2 ? 1 : 0;
+        return BDSComHeadVersionSupported(file, Order);
     }
 
     virtual int IsSupport(const uint8_t* buf, int len)
     {
-        if (buf == nullptr || len < 4) {
-            return 1;
-        }
-        return SysBufReadU32(buf, GetByteOrderFlag(Order)) < 2 ? 1 : 0;
+        return BDSComHeadVersionSupported(buf, len, Order);
     }
 
     // The kind word at offset 8; the file position is kept. 0 when short.
@@ -114,15 +102,7 @@ public:
     // fewer bytes.
     virtual int Write(const char* base, FILE* file)
     {
-        int size = GetHeadSize();
-        uint8_t* buf = static_cast<uint8_t*>(SysMalloc(static_cast<size_t>(size)));
-        if (buf == nullptr) {
-            return -1;
-        }
-        int n = Write(base, buf);
-        int ret = (n == size && SysFWrite(buf, n, file) == n) ? n : -1;
-        SysFree(buf);
-        return ret;
+        return BDSComHeadWriteFile(*this, base, file);
     }
 
     // Parses the head from len bytes; returns the stored head size (every
