@@ -133,23 +133,9 @@ void ApplyItemGetValueText(CConfigCtrl* /*config*/, int type, int /*sub*/,
     if (value == nullptr)
         return;
     char text[ITEM_TEXT_NARROW] = {};
-    switch (value->iKind) {
-    case MONITOR_VALUE_INT:
-        ItemFormatIntText(text, sizeof(text), value->iValue);
-        break;
-    case MONITOR_VALUE_TIME:
-        ItemFormatTimeText(text, sizeof(text), value->iValue);
-        break;
-    case MONITOR_VALUE_REAL:
-        ItemFormatRealText(text, sizeof(text), value->dValue, ApplyItemGetDecimals(type, 0));
-        break;
-    case MONITOR_VALUE_POINT:
-        ItemFormatPointText(text, sizeof(text), value->ptValue);
-        break;
-    default: // enumerations have no texts in this family
-        return;
-    }
-    ItemTextSetNarrow(out, text);
+    // Enumerations have no texts in this family.
+    if (ItemFormatValueText(text, sizeof(text), *value, ApplyItemGetDecimals(type, 0)) == 0)
+        ItemTextSetNarrow(out, text);
 }
 
 } // namespace Obd2Core

@@ -77,6 +77,26 @@ void ItemFormatTimeText(char* buf, size_t size, int32_t seconds)
     std::snprintf(buf, size, "%4d-%2d-%2d %2d:%2d", dt.year, dt.month, dt.day, dt.hour, dt.minute);
 }
 
+int ItemFormatValueText(char* buf, size_t size, const tagMonitorValue_t& value, int decimals)
+{
+    switch (value.iKind) {
+    case MONITOR_VALUE_INT:
+        ItemFormatIntText(buf, size, value.iValue);
+        return 0;
+    case MONITOR_VALUE_TIME:
+        ItemFormatTimeText(buf, size, value.iValue);
+        return 0;
+    case MONITOR_VALUE_REAL:
+        ItemFormatRealText(buf, size, value.dValue, decimals);
+        return 0;
+    case MONITOR_VALUE_POINT:
+        ItemFormatPointText(buf, size, value.ptValue);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 int ItemTestTypeBit(const uint8_t* bitmap, size_t bytes, int type)
 {
     if (bitmap == nullptr || type < 1 || static_cast<size_t>(type - 1) / 8 >= bytes)

@@ -27,6 +27,10 @@ void ItemFormatRealText(char* buf, size_t size, double value, int decimals);
 void ItemFormatPointText(char* buf, size_t size, const tagPoint_t& point);
 // "%4d-%2d-%2d %2d:%2d" of the local date and time of seconds since 1970.
 void ItemFormatTimeText(char* buf, size_t size, int32_t seconds);
+// The text of an integer, time, real (`decimals` as ItemFormatRealText) or
+// point value with the formats above: 0, or -1 (buf untouched) for a kind that
+// has no such text, such as an enumeration.
+int ItemFormatValueText(char* buf, size_t size, const tagMonitorValue_t& value, int decimals);
 
 // Tests the bit of a 1-based type in a validity bitmap of `bytes` bytes, most
 // significant bit of the first byte first; 0 for a type outside the bitmap.

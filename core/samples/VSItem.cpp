@@ -392,12 +392,7 @@ void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorV
     ItemTextReset(out, value);
     if (value == nullptr)
         return;
-    char text[ITEM_TEXT_NARROW] = {};
-    switch (value->iKind) {
-    case MONITOR_VALUE_INT:
-        ItemFormatIntText(text, sizeof(text), value->iValue);
-        break;
-    case MONITOR_VALUE_ENUM: {
+    if (value->iKind == MONITOR_VALUE_ENUM) {
         if (config == nullptr)
             return;
         char16_t wide[128] = {};
@@ -405,19 +400,9 @@ void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorV
             ItemTextSetWide(out, wide);
         return;
     }
-    case MONITOR_VALUE_TIME:
-        ItemFormatTimeText(text, sizeof(text), value->iValue);
-        break;
-    case MONITOR_VALUE_REAL:
-        ItemFormatRealText(text, sizeof(text), value->dValue, VSItemGetDecimals(pid, sub));
-        break;
-    case MONITOR_VALUE_POINT:
-        ItemFormatPointText(text, sizeof(text), value->ptValue);
-        break;
-    default:
-        return;
-    }
-    ItemTextSetNarrow(out, text);
+    char text[ITEM_TEXT_NARROW] = {};
+    if (ItemFormatValueText(text, sizeof(text), *value, VSItemGetDecimals(pid, sub)) == 0)
+        ItemTextSetNarrow(out, text);
 }
 
 int VSItemIsInSample(int pid, int sub, const tagVSSample_t* sample)
