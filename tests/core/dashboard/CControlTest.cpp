@@ -103,10 +103,7 @@ protected:
         m_root = std::string(tmpl) + "/";
         m_dir = m_root + "core/";
         fs::create_directories(m_dir);
-        fs::create_directories(m_root + "cfg");
-        std::ofstream(m_root + "cfg/core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
-        DashTest::WriteUtf16Ini(m_root + "cfg/strings.ini", DashTest::kStrings);
-        m_cfg = m_root + "cfg/core.ini";
+        m_cfg = DashTest::WriteCoreConfig(m_root);
         SysTestClockInstall(100000, 1700000000);
     }
     void TearDown() override

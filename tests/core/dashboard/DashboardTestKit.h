@@ -70,15 +70,24 @@ const char16_t kStrings[] =
     u"Title_1052=Vehicle speed\r\n"
     u"Title_1037=Fuel system\r\n";
 
+// The configuration folder "cfg/" under root (ending in '/'): a core.ini that
+// names the language file, and that file with kStrings. Returns the path of
+// core.ini.
+inline std::string WriteCoreConfig(const std::string& root)
+{
+    std::filesystem::create_directories(root + "cfg");
+    std::ofstream(root + "cfg/core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
+    WriteUtf16Ini(root + "cfg/strings.ini", kStrings);
+    return root + "cfg/core.ini";
+}
+
 // One core: a data folder (ending in '/') with its configuration controller.
 class CTestCore {
 public:
     explicit CTestCore(const std::string& root)
     {
         m_dir = root;
-        std::filesystem::create_directories(m_dir + "cfg");
-        std::ofstream(m_dir + "cfg/core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
-        WriteUtf16Ini(m_dir + "cfg/strings.ini", kStrings);
+        WriteCoreConfig(m_dir);
         m_tb.SetConfigFilePath((m_dir + "cfg/core.ini").c_str());
         m_tb.SetDataDir(m_dir.c_str());
         EXPECT_EQ(m_cfg.Init(&m_tb), 0);

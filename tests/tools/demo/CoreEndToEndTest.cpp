@@ -111,13 +111,11 @@ protected:
         m_root = std::string(tmpl) + "/";
         m_dir = m_root + "core/";
         fs::create_directories(m_dir);
-        fs::create_directories(m_root + "cfg");
-        std::ofstream(m_root + "cfg/core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
-        DashTest::WriteUtf16Ini(m_root + "cfg/strings.ini", DashTest::kStrings);
+        const std::string cfg = DashTest::WriteCoreConfig(m_root);
         SysTestClockInstall(100000, 1700000000);
         SysTestClockSetInstantSleep(1);
         CVehicleSubMgrSeam::SetFactory(&m_factory);
-        m_core = CreateObd2CoreCtrl((m_root + "cfg/core.ini").c_str(), 0, m_dir.c_str());
+        m_core = CreateObd2CoreCtrl(cfg.c_str(), 0, m_dir.c_str());
         m_core->GetVehicleCtrl(&m_vehicles);
         IVIUnitCtrl* boards = nullptr;
         m_core->GetVIUnitCtrl(&boards);
