@@ -36,6 +36,18 @@ struct InstantClock {
 const char* const kVinBody =
     "014\r0: 49 02 01 31 44 34 \r1: 47 50 30 30 52 35 35 \r2: 42 31 32 33 34 35 36 ";
 
+// The command engine over the fake transport that answers one command, on the
+// instant test clock.
+struct EngineOverFake {
+  EngineOverFake(const char* command, const char* reply) {
+    fake.On(command, reply);
+    engine.SetChunnelPtr(&fake);
+  }
+  InstantClock clock;
+  FakeChunnel fake;
+  COBD2ModeAccess engine;
+};
+
 // Baseline: the same answer written and read through the fake, no engine.
 void BM_FakeTransportOnly(benchmark::State& state) {
   InstantClock clock;
@@ -52,58 +64,42 @@ void BM_FakeTransportOnly(benchmark::State& state) {
 BENCHMARK(BM_FakeTransportOnly);
 
 void BM_SendRecvData_010C(benchmark::State& state) {
-  InstantClock clock;
-  FakeChunnel fake;
-  fake.On("010C", "41 0C 1A F8 ");
-  COBD2ModeAccess engine;
-  engine.SetChunnelPtr(&fake);
+  EngineOverFake x("010C", "41 0C 1A F8 ");
   char answer[OBD2_ANSWER_SIZE];
   for (auto _ : state) {
     int32_t count = 0;
-    if (engine.SendRecvData("010C\r", answer, &count) == nullptr || count != 4) state.SkipWithError("exchange failed");
+    if (x.engine.SendRecvData("010C\r", answer, &count) == nullptr || count != 4) state.SkipWithError("exchange failed");
     benchmark::DoNotOptimize(answer);
   }
 }
 BENCHMARK(BM_SendRecvData_010C);
 
 void BM_SendRecvData_0902_MultiFrame(benchmark::State& state) {
-  InstantClock clock;
-  FakeChunnel fake;
-  fake.On("0902", kVinBody);
-  COBD2ModeAccess engine;
-  engine.SetChunnelPtr(&fake);
+  EngineOverFake x("0902", kVinBody);
   char answer[OBD2_ANSWER_SIZE];
   for (auto _ : state) {
     int32_t count = 0;
-    if (engine.SendRecvData("0902\r", answer, &count) == nullptr || count != 20) state.SkipWithError("exchange failed");
+    if (x.engine.SendRecvData("0902\r", answer, &count) == nullptr || count != 20) state.SkipWithError("exchange failed");
     benchmark::DoNotOptimize(answer);
   }
 }
 BENCHMARK(BM_SendRecvData_0902_MultiFrame);
 
 void BM_SendRecvText_0902_MultiFrame(benchmark::State& state) {
-  InstantClock clock;
-  FakeChunnel fake;
-  fake.On("0902", kVinBody);
-  COBD2ModeAccess engine;
-  engine.SetChunnelPtr(&fake);
+  EngineOverFake x("0902", kVinBody);
   char answer[OBD2_ANSWER_SIZE];
   for (auto _ : state) {
-    if (engine.SendRecvText("0902\r", answer) == nullptr) state.SkipWithError("exchange failed");
+    if (x.engine.SendRecvText("0902\r", answer) == nullptr) state.SkipWithError("exchange failed");
     benchmark::DoNotOptimize(answer);
   }
 }
 BENCHMARK(BM_SendRecvText_0902_MultiFrame);
 
 void BM_SendRecvAT_AtSp0(benchmark::State& state) {
-  InstantClock clock;
-  FakeChunnel fake;
-  fake.On("ATSP 0", "OK");
-  COBD2ModeAccess engine;
-  engine.SetChunnelPtr(&fake);
+  EngineOverFake x("ATSP 0", "OK");
   char answer[OBD2_ANSWER_SIZE];
   for (auto _ : state) {
-    if (engine.SendRecvAT("ATSP 0\r", answer) == nullptr) state.SkipWithError("exchange failed");
+    if (x.engine.SendRecvAT("ATSP 0\r", answer) == nullptr) state.SkipWithError("exchange failed");
     benchmark::DoNotOptimize(answer);
   }
 }
