@@ -6,6 +6,20 @@
 
 namespace Obd2Core {
 
+namespace {
+
+// Whether the meter's item keeps the statistics value of the given kind.
+int ItemSupportsStat(int item, int kind, int* on)
+{
+    if (on == nullptr) {
+        return -4;
+    }
+    *on = IsItemSupportStatValue(item, kind);
+    return 0;
+}
+
+} // namespace
+
 CVIMeter::CVIMeter(CConfigCtrl* config, int item, float aspect) : m_hMutex(SysCreateMutex()), m_pConfig(config)
 {
     _taguuid_t uuid;
@@ -235,32 +249,9 @@ int CVIMeter::GetSupportGraphicTypeByIdx(int idx, int* type)
     return 0;
 }
 
-int CVIMeter::IsSupportStatValue2(int* on)
-{
-    if (on == nullptr) {
-        return -4;
-    }
-    *on = IsItemSupportStatValue(m_info.itemId, 2);
-    return 0;
-}
-
-int CVIMeter::IsSupportStatValue4(int* on)
-{
-    if (on == nullptr) {
-        return -4;
-    }
-    *on = IsItemSupportStatValue(m_info.itemId, 4);
-    return 0;
-}
-
-int CVIMeter::IsSupportStatValue16(int* on)
-{
-    if (on == nullptr) {
-        return -4;
-    }
-    *on = IsItemSupportStatValue(m_info.itemId, 16);
-    return 0;
-}
+int CVIMeter::IsSupportStatValue2(int* on) { return ItemSupportsStat(m_info.itemId, 2, on); }
+int CVIMeter::IsSupportStatValue4(int* on) { return ItemSupportsStat(m_info.itemId, 4, on); }
+int CVIMeter::IsSupportStatValue16(int* on) { return ItemSupportsStat(m_info.itemId, 16, on); }
 
 int CVIMeter::ToMonitorItemValue(const tagMonitorValue_t* value, tagMonitorItemValue_t* out)
 {
