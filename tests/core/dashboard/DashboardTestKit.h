@@ -14,6 +14,7 @@
 
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CToolBox.h"
+#include "core/foundation/IUnitListen.h"
 #include "systemlib/system/systemapi.h"
 
 namespace DashTest {
@@ -80,6 +81,13 @@ inline std::string WriteCoreConfig(const std::string& root)
     WriteUtf16Ini(root + "cfg/strings.ini", kStrings);
     return root + "cfg/core.ini";
 }
+
+// Counts the changes a unit reports.
+class CCountListen : public Obd2Core::IUnitListen {
+public:
+    void OnUnitChanged(const _taguuid_t&) override { ++count; }
+    int count = 0;
+};
 
 // One core: a data folder (ending in '/') with its configuration controller.
 class CTestCore {

@@ -9,12 +9,6 @@ using namespace DashTest;
 
 namespace {
 
-class CCountListen : public IUnitListen {
-public:
-    void OnUnitChanged(const _taguuid_t&) override { ++count; }
-    int count = 0;
-};
-
 int TimeItem()
 {
     for (int idx = 0; idx < 141; ++idx) {

@@ -11,12 +11,6 @@ using namespace DashTest;
 
 namespace {
 
-class CCountListen : public IUnitListen {
-public:
-    void OnUnitChanged(const _taguuid_t&) override { ++count; }
-    int count = 0;
-};
-
 std::vector<uint8_t> Build(const CVISkinInfo& info)
 {
     TVISkinInfoBDBaseInfo<1> block;

@@ -13,12 +13,6 @@ using namespace DashTest;
 
 namespace {
 
-class CCountListen : public IUnitListen {
-public:
-    void OnUnitChanged(const _taguuid_t&) override { ++count; }
-    int count = 0;
-};
-
 int RealItem()
 {
     for (int idx = 0; idx < 141; ++idx) {
