@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dashboard/DataItemOps.h"
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CToolBox.h"
 #include "core/foundation/IUnitListen.h"
@@ -80,6 +81,17 @@ inline std::string WriteCoreConfig(const std::string& root)
     std::ofstream(root + "cfg/core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
     WriteUtf16Ini(root + "cfg/strings.ini", kStrings);
     return root + "cfg/core.ini";
+}
+
+// The first of the monitored items whose value is of the given kind, or -1.
+inline int FirstItemOfKind(int kind)
+{
+    for (int idx = 0; idx < 141; ++idx) {
+        if (Obd2Core::GetItemValueKind(Obd2Core::MonitorItemIdxToId(idx)) == kind) {
+            return Obd2Core::MonitorItemIdxToId(idx);
+        }
+    }
+    return -1;
 }
 
 // Counts the changes a unit reports.

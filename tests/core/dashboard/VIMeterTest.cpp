@@ -11,12 +11,8 @@ namespace {
 
 int TimeItem()
 {
-    for (int idx = 0; idx < 141; ++idx) {
-        if (GetItemValueKind(MonitorItemIdxToId(idx)) == 2) {
-            return MonitorItemIdxToId(idx);
-        }
-    }
-    return 6; // position time
+    const int item = FirstItemOfKind(2);
+    return item >= 0 ? item : 6; // position time
 }
 
 } // namespace

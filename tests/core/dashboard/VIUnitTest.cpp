@@ -13,15 +13,7 @@ using namespace DashTest;
 
 namespace {
 
-int RealItem()
-{
-    for (int idx = 0; idx < 141; ++idx) {
-        if (GetItemValueKind(MonitorItemIdxToId(idx)) == 3) {
-            return MonitorItemIdxToId(idx);
-        }
-    }
-    return -1;
-}
+int RealItem() { return FirstItemOfKind(3); }
 
 } // namespace
 
