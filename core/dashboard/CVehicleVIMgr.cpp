@@ -442,18 +442,10 @@ void CVehicleVIMgr::RemoveStaleUnitFolders() const
     char dir[SYS_MAX_PATH];
     VIPathJoin(dir, {m_pToolBox->GetVehicleDir(), "vi/"});
     std::vector<_taguuid_t> stale;
-    _tagSysFindData_t fd;
-    std::memset(&fd, 0, sizeof(fd));
-    sysHandle h = SysFindFirst(dir, &fd);
-    if (h != nullptr) {
-        do {
-            _taguuid_t id{};
-            if (fd.dirFlag == 1 && SysIsUuidStr(fd.name) != 0 && SysStrToUuid(fd.name, &id) == 0 &&
-                m_pUnits->FindIdxByKey(id) < 0) {
-                stale.push_back(id);
-            }
-        } while (SysFindNext(h, &fd) == 0);
-        SysFindClose(h);
+    for (const _taguuid_t& id : VIUuidSubFolders(dir)) {
+        if (m_pUnits->FindIdxByKey(id) < 0) {
+            stale.push_back(id);
+        }
     }
     for (const _taguuid_t& id : stale) DeleteUnitFolder(id);
 }

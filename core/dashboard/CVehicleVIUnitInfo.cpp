@@ -560,18 +560,10 @@ void CVehicleVIUnitInfo::RemoveStaleMeterFolders() const
     char dir[SYS_MAX_PATH];
     GetUnitFolder(dir);
     std::vector<_taguuid_t> stale;
-    _tagSysFindData_t fd;
-    std::memset(&fd, 0, sizeof(fd));
-    sysHandle h = SysFindFirst(dir, &fd);
-    if (h != nullptr) {
-        do {
-            _taguuid_t id{};
-            if (fd.dirFlag == 1 && SysIsUuidStr(fd.name) != 0 && SysStrToUuid(fd.name, &id) == 0 &&
-                m_meters.FindIdxByKey(id) < 0) {
-                stale.push_back(id);
-            }
-        } while (SysFindNext(h, &fd) == 0);
-        SysFindClose(h);
+    for (const _taguuid_t& id : VIUuidSubFolders(dir)) {
+        if (m_meters.FindIdxByKey(id) < 0) {
+            stale.push_back(id);
+        }
     }
     for (const _taguuid_t& id : stale) {
         DeleteMeterFolder(id);
