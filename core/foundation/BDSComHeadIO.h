@@ -1,9 +1,9 @@
 #pragma once
 // File forms shared by the record heads of the binary record store
-// (TBDSComHead, TBDSComHeadSimple, TBDSComUnitHead). The head classes keep
-// their own buffer forms; these helpers move a whole head between a file and
-// a buffer in one read or write, and judge the version word every versioned
-// head starts with.
+// (TBDSComHead, TBDSComHeadSimple, TBDSComUnitHead) and the kind peek tool.
+// The head classes keep their own buffer forms; these helpers move a whole
+// head between a file and a buffer in one read or write, judge the version
+// word every versioned head starts with, and peek at a unit head's kind.
 
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +71,24 @@ inline int BDSComHeadVersionSupported(FILE* file, uint32_t order)
     int32_t got = SysFRead(word, 4, file);
     SysFSeek(file, pos, 0);
     return BDSComHeadVersionSupported(word, got == 4 ? 4 : 0, order);
+}
+
+// The kind word at offset 8 of a unit head, from the next 12 bytes of a file
+// in the given byte order; the file position is kept. 0 for no file or when
+// fewer bytes are there.
+inline uint32_t BDSComHeadPeekKind(FILE* file, uint32_t order)
+{
+    if (file == nullptr) {
+        return 0;
+    }
+    int32_t pos = SysFTell(file);
+    uint8_t buf[12] = {};
+    int32_t got = SysFRead(buf, 12, file);
+    SysFSeek(file, pos, 0);
+    if (got != 12) {
+        return 0;
+    }
+    return SysBufReadU32(buf + 8, GetByteOrderFlag(order));
 }
 
 } // namespace Obd2Core

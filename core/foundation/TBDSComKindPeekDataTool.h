@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/foundation/BDSComHeadIO.h"
 #include "core/foundation/CommonTools.h"
 #include "systemlib/system/systemapi.h"
 
@@ -34,17 +35,7 @@ public:
     // In the head's byte order; the file position is kept.
     static uint32_t GetKind(FILE* file)
     {
-        if (file == nullptr) {
-            return 0;
-        }
-        int32_t pos = SysFTell(file);
-        uint8_t buf[12] = {};
-        int32_t got = SysFRead(buf, 12, file);
-        SysFSeek(file, pos, 0);
-        if (got != 12) {
-            return 0;
-        }
-        return SysBufReadU32(buf + 8, GetByteOrderFlag(UnitHead::kByteOrder));
+        return BDSComHeadPeekKind(file, UnitHead::kByteOrder);
     }
 
     // The sync form: little-endian. 0 when fewer than 12 bytes are given.

@@ -69,17 +69,7 @@ public:
     // The kind word at offset 8; the file position is kept. 0 when short.
     uint32_t GetKind(FILE* file)
     {
-        if (file == nullptr) {
-            return 0;
-        }
-        int32_t pos = SysFTell(file);
-        uint8_t buf[12] = {};
-        int32_t got = SysFRead(buf, 12, file);
-        SysFSeek(file, pos, 0);
-        if (got != 12) {
-            return 0;
-        }
-        return SysBufReadU32(buf + 8, GetByteOrderFlag(Order));
+        return BDSComHeadPeekKind(file, Order);
     }
 
     // Size of the head with the texts in memory.
