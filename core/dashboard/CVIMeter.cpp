@@ -34,6 +34,38 @@ CVIMeter::CVIMeter(CConfigCtrl* config, const tagVIUnitMeterInfo_t& info) : m_hM
 
 CVIMeter::~CVIMeter() { SysCloseMutex(m_hMutex); }
 
+void CVIMeter::UpdateFlags(uint32_t clear, uint32_t set)
+{
+    bool changed = false;
+    {
+        CSysAutoLock lock(m_hMutex);
+        const uint32_t flags = (m_info.flags & ~clear) | set;
+        if (flags != m_info.flags) {
+            m_info.flags = flags;
+            changed = true;
+        }
+    }
+    if (changed) {
+        Notify();
+    }
+}
+
+template <class T>
+void CVIMeter::StoreIfChanged(T& field, const T& value)
+{
+    bool changed = false;
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (std::memcmp(&value, &field, sizeof(T)) != 0) {
+            std::memcpy(&field, &value, sizeof(T));
+            changed = true;
+        }
+    }
+    if (changed) {
+        Notify();
+    }
+}
+
 int CVIMeter::Release()
 {
     const int count = --m_iRefCount;
@@ -89,17 +121,7 @@ int CVIMeter::SetBaseInfo(const tagVIMeterBaseInfo_t* info)
     if (info == nullptr) {
         return -4;
     }
-    bool changed = false;
-    {
-        CSysAutoLock lock(m_hMutex);
-        if (std::memcmp(info, &m_info.baseInfo, sizeof(*info)) != 0) {
-            std::memcpy(&m_info.baseInfo, info, sizeof(*info));
-            changed = true;
-        }
-    }
-    if (changed) {
-        Notify();
-    }
+    StoreIfChanged(m_info.baseInfo, *info);
     return 0;
 }
 
@@ -158,17 +180,10 @@ int CVIMeter::GetFlag(uint32_t bit, int* on, bool hiddenForEnum)
 
 int CVIMeter::SetFlag(uint32_t bit, int on)
 {
-    bool changed = false;
-    {
-        CSysAutoLock lock(m_hMutex);
-        const uint32_t flags = on != 0 ? (m_info.flags | bit) : (m_info.flags & ~bit);
-        if (flags != m_info.flags) {
-            m_info.flags = flags;
-            changed = true;
-        }
-    }
-    if (changed) {
-        Notify();
+    if (on != 0) {
+        UpdateFlags(0, bit);
+    } else {
+        UpdateFlags(bit, 0);
     }
     return 0;
 }
@@ -187,19 +202,7 @@ int CVIMeter::SetGraphicType(int type)
     if (IsItemSupportGraphicType(m_info.itemId, type) == 0) {
         return -1;
     }
-    bool changed = false;
-    {
-        CSysAutoLock lock(m_hMutex);
-        const uint32_t flags = (m_info.flags & ~VI_METER_GRAPHIC_MASK) |
-                               ((static_cast<uint32_t>(type) << VI_METER_GRAPHIC_SHIFT) & VI_METER_GRAPHIC_MASK);
-        if (flags != m_info.flags) {
-            m_info.flags = flags;
-            changed = true;
-        }
-    }
-    if (changed) {
-        Notify();
-    }
+    UpdateFlags(VI_METER_GRAPHIC_MASK, (static_cast<uint32_t>(type) << VI_METER_GRAPHIC_SHIFT) & VI_METER_GRAPHIC_MASK);
     return 0;
 }
 
@@ -217,17 +220,7 @@ int CVIMeter::SetPosInfo(const tagVIMeterPosInfo_t* pos)
     if (pos == nullptr) {
         return -4;
     }
-    bool changed = false;
-    {
-        CSysAutoLock lock(m_hMutex);
-        if (std::memcmp(pos, &m_info.pos, sizeof(*pos)) != 0) {
-            m_info.pos = *pos;
-            changed = true;
-        }
-    }
-    if (changed) {
-        Notify();
-    }
+    StoreIfChanged(m_info.pos, *pos);
     return 0;
 }
 

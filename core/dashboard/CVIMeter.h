@@ -71,6 +71,13 @@ private:
     ~CVIMeter();
     int GetFlag(uint32_t bit, int* on, bool hiddenForEnum);
     int SetFlag(uint32_t bit, int on);
+    // Under the mutex: the flags with the bits of clear removed and those of
+    // set added; the board is told only when they changed.
+    void UpdateFlags(uint32_t clear, uint32_t set);
+    // Under the mutex: copies value over field; the board is told only when
+    // the bytes differed.
+    template <class T>
+    void StoreIfChanged(T& field, const T& value);
     void Notify();
 
     sysHandle m_hMutex;
