@@ -77,44 +77,11 @@ public:
         *kind = Data().GetKind();
         return 0;
     }
-    int SetVersion(uint32_t version) override
-    {
-        if (m_iInited == 0) {
-            return -1;
-        }
-        bool changed = false;
-        {
-            CSysAutoLock lock(m_hDataMutex);
-            if (Data().GetVersion() != version) {
-                Data().SetVersion(version);
-                m_dataAccess.InfoUpdated(0);
-                changed = true;
-            }
-        }
-        if (changed) {
-            OnUnitChanged();
-        }
-        return 0;
-    }
+    int SetVersion(uint32_t version) override { return SetU32(version, &Info::GetVersion, &Info::SetVersion, 0); }
     int GetVehicleType(uint32_t* type) override { return GetU32(type, &Info::GetVehicleType); }
     int SetVehicleType(uint32_t type) override
     {
-        if (m_iInited == 0) {
-            return -1;
-        }
-        bool changed = false;
-        {
-            CSysAutoLock lock(m_hDataMutex);
-            if (Data().GetVehicleType() != type) {
-                Data().SetVehicleType(type);
-                m_dataAccess.InfoUpdated(1);
-                changed = true;
-            }
-        }
-        if (changed) {
-            OnUnitChanged();
-        }
-        return 0;
+        return SetU32(type, &Info::GetVehicleType, &Info::SetVehicleType, 1);
     }
     int IsShared(int* shared) override
     {
@@ -549,6 +516,27 @@ private:
             return -1;
         }
         *out = (Data().*getter)();
+        return 0;
+    }
+
+    // Sets a number field when it differs; bump goes to InfoUpdated.
+    int SetU32(uint32_t value, uint32_t (Info::*getter)() const, void (Info::*setter)(uint32_t), int bump)
+    {
+        if (m_iInited == 0) {
+            return -1;
+        }
+        bool changed = false;
+        {
+            CSysAutoLock lock(m_hDataMutex);
+            if ((Data().*getter)() != value) {
+                (Data().*setter)(value);
+                m_dataAccess.InfoUpdated(bump);
+                changed = true;
+            }
+        }
+        if (changed) {
+            OnUnitChanged();
+        }
         return 0;
     }
 
