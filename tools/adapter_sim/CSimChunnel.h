@@ -6,9 +6,13 @@
 // (200 ms by default, like the Bluetooth LE transport), through SysSleep, so
 // a test with the platform's instant-sleep clock never sleeps. When nothing
 // is queued at all (a dropped answer, a lost link) a read returns 0 at once.
+// Like the Bluetooth LE transport, every call holds the transport's own mutex,
+// so a vehicle's worker and the thread that pauses or stops it may share it;
+// a waiting read lets go of it between looks.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "core/link/driver/IOBD2DataChunnel.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
@@ -35,12 +39,15 @@ class CSimChunnel : public IOBD2DataChunnel {
   int32_t IsYarxDevice() override;
   int32_t IsMakerDevice() override;
 
-  void SetReadWaitMs(int32_t ms) { readWaitMs_ = ms; }
+  void SetReadWaitMs(int32_t ms);
   // Counters for assertions.
-  int32_t WriteCount() const { return writes_; }
-  int32_t ReopenAttempts() const { return reopens_; }
+  int32_t WriteCount();
+  int32_t ReopenAttempts();
+  int32_t OpenCount();
+  int32_t CloseCount();
 
  private:
+  std::recursive_mutex mu_;
   CSimAdapterStream* stream_;
   int32_t opened_ = 0;
   int32_t reqFailed_ = 0;
@@ -48,6 +55,8 @@ class CSimChunnel : public IOBD2DataChunnel {
   uint32_t lastAttempt_ = 0;
   int32_t writes_ = 0;
   int32_t reopens_ = 0;
+  int32_t opens_ = 0;
+  int32_t closes_ = 0;
 };
 
 }  // namespace adapter_sim

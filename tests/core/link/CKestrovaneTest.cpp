@@ -106,7 +106,7 @@ protected:
     {
         stream = std::make_unique<adapter_sim::CSimAdapterStream>(SimSettings(name));
         stream->SetLinkUp(linkUp);
-        chunnel = std::make_unique<CLockedChunnel>(stream.get());
+        chunnel = std::make_unique<adapter_sim::CSimChunnel>(stream.get());
         vehicle = std::make_unique<CKestrovane>(&uuid, &tools);
         vehicle->SetConnectListen(&listener);
     }
@@ -151,7 +151,7 @@ protected:
     Obd2Core::CConfigCtrl config;
     std::unique_ptr<CStandInFactory> factory;
     std::unique_ptr<adapter_sim::CSimAdapterStream> stream;
-    std::unique_ptr<CLockedChunnel> chunnel;
+    std::unique_ptr<adapter_sim::CSimChunnel> chunnel;
     std::unique_ptr<CKestrovane> vehicle;
     CStatesListener listener{&log};
     CNullPS ps;
@@ -206,7 +206,7 @@ TEST_F(Kestrovane, ConnectsOneTwoThreeAndSetsUpTheMakerAdapter)
     EXPECT_EQ(0, vehicle->GetConnectState());
     EXPECT_EQ(-1, vehicle->DeviceGetID(id));
     Locked([&] { EXPECT_EQ(3, listener.states.back()) << "no report for the stop"; });
-    EXPECT_EQ(1, chunnel->Closes());
+    EXPECT_EQ(1, chunnel->CloseCount());
 }
 
 TEST_F(Kestrovane, LostLinkReturnsToOneAndReconnects)
@@ -267,7 +267,7 @@ TEST_F(Kestrovane, FastAndSlowListsAlternateEightToOneOnceEverySupportedPidWasAs
     // Find the car's PIDs first with a vehicle of its own.
     Bitmap supported(33, 0);
     {
-        CLockedChunnel probeChunnel(stream.get());
+        adapter_sim::CSimChunnel probeChunnel(stream.get());
         Obd2Core::CVDAMgr probe(nullptr, &probeChunnel, nullptr);
         int connected = 0;
         probe.Pump(&connected);
@@ -413,7 +413,7 @@ TEST_F(Kestrovane, PauseResumeAndStopKeepTheirHandshake)
     Locked([&] { EXPECT_EQ(0, Sub(Obd2Core::VEHICLE_SUBMGR_SAMPLE).processStates.back()); });
     EXPECT_EQ(0, vehicle->GetConnectState());
     EXPECT_EQ(nullptr, vehicle->GetToolBox()->m_pVDAMgr);
-    EXPECT_EQ(1, chunnel->Closes());
+    EXPECT_EQ(1, chunnel->CloseCount());
     EXPECT_EQ(0, vehicle->Resume());
 
     // And it starts again.
@@ -428,7 +428,7 @@ TEST_F(Kestrovane, StartThatCannotStartItsThreadUndoesItsSetup)
     EXPECT_EQ(0, vehicle->GetConnectState());
     EXPECT_EQ(nullptr, vehicle->GetToolBox()->m_pVDAMgr);
     EXPECT_EQ(nullptr, vehicle->GetToolBox()->m_pPSChunnel);
-    EXPECT_EQ(1, chunnel->Closes());
+    EXPECT_EQ(1, chunnel->CloseCount());
     EXPECT_EQ(0, chunnel->IsOpened());
     EXPECT_EQ(-1, Obd2LibInitAdapter()) << "driver session released";
     EXPECT_EQ(0, vehicle->Stop()) << "nothing to wait for";

@@ -44,7 +44,7 @@ protected:
     {
         stream = std::make_unique<adapter_sim::CSimAdapterStream>(SimSettings(name));
         stream->SetLinkUp(linkUp);
-        chunnel = std::make_unique<CLockedChunnel>(stream.get());
+        chunnel = std::make_unique<adapter_sim::CSimChunnel>(stream.get());
         ready = std::make_unique<CReadyCounter>(stream.get());
         if (withConfig) {
             WriteConfig(dir.path);
@@ -74,7 +74,7 @@ protected:
     Obd2Core::CToolBox tools;
     Obd2Core::CConfigCtrl config;
     std::unique_ptr<adapter_sim::CSimAdapterStream> stream;
-    std::unique_ptr<CLockedChunnel> chunnel;
+    std::unique_ptr<adapter_sim::CSimChunnel> chunnel;
     std::unique_ptr<CReadyCounter> ready;
     std::unique_ptr<CVDAMgr> vda;
 };
@@ -282,7 +282,7 @@ TEST_F(VDAMgr, DestructionClosesTheTransportAndEndsTheSession)
     Make();
     Connect();
     vda.reset();
-    EXPECT_EQ(1, chunnel->closes);
+    EXPECT_EQ(1, chunnel->CloseCount());
     EXPECT_EQ(0, chunnel->IsOpened());
     EXPECT_EQ(-1, Obd2LibInitAdapter());
 }

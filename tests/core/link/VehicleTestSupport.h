@@ -24,6 +24,7 @@
 #include "core/link/IKestrovanePrototal.h"
 #include "core/link/IOSChunnel.h"
 #include "core/link/IPSChunnel.h"
+#include "tools/adapter_sim/CSimChunnel.h"
 #include "core/link/IVehicleConnectListen.h"
 #include "core/link/IVehicleDeviceFileOptListener.h"
 #include "core/link/IVehicleSubMgrFactory.h"
@@ -257,115 +258,6 @@ public:
 
 private:
     CEventLog* m_log;
-};
-
-// The transport over the simulated adapter's byte stream, as the Bluetooth LE
-// transport behaves: reconnection attempts spaced by more than 5,999 ms, reads
-// that wait for a queued answer through SysSleep (so the instant test clock
-// never sleeps). Every call is serialised, since the test thread looks at it
-// while the worker uses it.
-class CLockedChunnel : public IOBD2DataChunnel {
-public:
-    explicit CLockedChunnel(adapter_sim::CSimAdapterStream* stream) : m_stream(stream)
-    {
-        m_lastAttempt = SysGetTickCount();
-    }
-    int32_t Open() override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        ++opens;
-        m_lastAttempt = SysGetTickCount();
-        if (!m_stream->IsLinkUp()) return -1;
-        m_opened = 1;
-        return 0;
-    }
-    int32_t Reopen() override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        if (SysTickDiff(SysGetTickCount(), m_lastAttempt) <= 5999) return 10;
-        ++reopens;
-        m_lastAttempt = SysGetTickCount();
-        m_opened = m_stream->IsLinkUp() ? 1 : 0;
-        return m_opened ? 0 : -1;
-    }
-    int32_t Close() override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        ++closes;
-        m_opened = 0;
-        m_lastAttempt = SysGetTickCount();
-        return 0;
-    }
-    int32_t IsOpened() override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        return m_opened;
-    }
-    int32_t IsConnected() override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        return m_opened && m_stream->IsLinkUp() ? 1 : 0;
-    }
-    int32_t Write(const char* d, int32_t n) override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        if (!m_opened || d == nullptr || n <= 0) return 0;
-        return m_stream->Write(reinterpret_cast<const uint8_t*>(d), n);
-    }
-    int32_t Read(char* b, int32_t n, int32_t drop) override
-    {
-        int32_t waited = 0;
-        for (;;) {
-            {
-                std::lock_guard<std::recursive_mutex> lock(m_mu);
-                if (!m_opened || b == nullptr || n <= 0) return 0;
-                int32_t k = m_stream->Read(reinterpret_cast<uint8_t*>(b), n);
-                if (k > 0) {
-                    if (drop) {
-                        int32_t w = 0;
-                        for (int32_t i = 0; i < k; ++i)
-                            if (b[i] != 0) b[w++] = b[i];
-                        k = w;
-                    }
-                    return k;
-                }
-            }
-            const int32_t due = m_stream->MsUntilNext();
-            if (due < 0 || waited >= 200) return 0;
-            const int32_t slice = std::min(std::max(due, 1), 200 - waited);
-            SysSleep(static_cast<uint32_t>(slice));
-            waited += slice;
-        }
-    }
-    int32_t Reserved9() override { return 0; }
-    int32_t GetReqFailed() override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        return m_reqFailed;
-    }
-    int32_t SetReqFailed(int32_t v) override
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        m_reqFailed = v;
-        return 0;
-    }
-    int32_t IsBTOpen() override { return 1; }
-    int32_t IsYarxDevice() override { return std::strcmp(m_stream->Name(), "YARX") == 0 ? 1 : 0; }
-    int32_t IsMakerDevice() override { return IsYarxDevice(); }
-    // Counters, read under the lock by the helpers below.
-    int opens = 0, closes = 0, reopens = 0;
-    int Closes()
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        return closes;
-    }
-
-private:
-    std::recursive_mutex m_mu;
-    adapter_sim::CSimAdapterStream* m_stream;
-    int32_t m_opened = 0;
-    int32_t m_reqFailed = 0;
-    uint32_t m_lastAttempt = 0;
 };
 
 class CStatesListener : public Obd2Core::IVehicleConnectListen {
