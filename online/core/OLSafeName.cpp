@@ -1,0 +1,77 @@
+#include "online/core/OLSafeName.h"
+
+#include <cstring>
+#include <vector>
+
+#include "online/core/OLTextTools.h"
+#include "systemlib/system/systemapi.h"
+
+namespace {
+
+bool IsGbkLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsGbkTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+
+} // namespace
+
+int OLIsSafeName(const char* name, int32_t size)
+{
+    if (name == nullptr || size <= 0) {
+        return 0;
+    }
+    int32_t len = 0;
+    while (len < size && name[len] != '\0') {
+        ++len;
+    }
+    if (len == 0 || len == size) {
+        return 0;
+    }
+    if (len == 1 && name[0] == '.') {
+        return 0;
+    }
+    int dots = 0;
+    for (int32_t i = 0; i < len; ++i) {
+        unsigned char b = static_cast<unsigned char>(name[i]);
+        if (IsGbkLead(b) && i + 1 < len && IsGbkTrail(static_cast<unsigned char>(name[i + 1]))) {
+            ++i;
+            dots = 0;
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F || b == '/' || b == '\\') {
+            return 0;
+        }
+        if (b == '.') {
+            if (++dots >= 2) {
+                return 0;
+            }
+        } else {
+            dots = 0;
+        }
+    }
+    return 1;
+}
+
+int OLSafeNameToGBK(const char16_t* name, int32_t units, char* out, int32_t size)
+{
+    if (out == nullptr || size <= 0) {
+        return -4;
+    }
+    std::memset(out, 0, static_cast<size_t>(size));
+    if (name == nullptr || units <= 0) {
+        return -4;
+    }
+    std::vector<char16_t> text(static_cast<size_t>(units) + 1, 0);
+    OLWcsCopyBounded(text.data(), units + 1, name, units);
+    // A UTF-16 control character without a GBK form would be dropped silently;
+    // refuse it here, where it is still visible.
+    for (int32_t i = 0; text[static_cast<size_t>(i)] != 0; ++i) {
+        char16_t c = text[static_cast<size_t>(i)];
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            return -4;
+        }
+    }
+    if (SysWcToMb(out, text.data(), size) != 0 || OLIsSafeName(out, size) == 0) {
+        std::memset(out, 0, static_cast<size_t>(size));
+        return -4;
+    }
+    return 0;
+}
