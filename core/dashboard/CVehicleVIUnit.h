@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/dashboard/CVehicleVIUnitInfo.h"
-#include "core/dashboard/IAssistDataGet.h"
+#include "core/samples/IAssistDataGet.h"
 #include "core/dashboard/IVIUnit.h"
 #include "core/dashboard/IVehicleVIUnit.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/dashboard/CVehicleVIUnitMeterInfo.h"
 #include "core/dashboard/DataItemOps.h"
-#include "core/dashboard/IAssistDataGet.h"
+#include "core/samples/IAssistDataGet.h"
 #include "core/dashboard/TVVIMTourSamples.h"
 #include "core/dashboard/VIMStatValueTypes.h"
 #include "core/dashboard/VIPath.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Distance from the vehicle speed between samples, in hundredths of a metre.
-#include "core/dashboard/CVSAssistToolSpeedRun.h"
+#include "core/samples/CVSAssistToolSpeedRun.h"
 #include "core/foundation/CommonTools.h"
 
 namespace Obd2Core {

@@ -1,7 +1,7 @@
 #pragma once
 // Warm-up: the standing time from Begin until the first sample with a speed
 // above 0, in milliseconds.
-#include "core/dashboard/CVSAssistToolSpeedRun.h"
+#include "core/samples/CVSAssistToolSpeedRun.h"
 
 namespace Obd2Core {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The acceleration from the vehicle speed between two samples, m/s2 (the
 // latest value).
-#include "core/dashboard/CVSAssistToolSpeedRun.h"
+#include "core/samples/CVSAssistToolSpeedRun.h"
 
 namespace Obd2Core {
 

@@ -3,7 +3,7 @@
 // the speed between two fixes against the speed between the two before.
 #include <cstdint>
 
-#include "core/dashboard/IPSAssistToolProtocol.h"
+#include "core/samples/IPSAssistToolProtocol.h"
 #include "core/foundation/CommonTools.h"
 
 namespace Obd2Core {

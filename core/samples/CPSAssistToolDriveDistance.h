@@ -3,7 +3,7 @@
 // of a metre. A record seen again (same time stamp) adds nothing.
 #include <cstdint>
 
-#include "core/dashboard/IPSAssistToolProtocol.h"
+#include "core/samples/IPSAssistToolProtocol.h"
 #include "core/foundation/CommonTools.h"
 
 namespace Obd2Core {

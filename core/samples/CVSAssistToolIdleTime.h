@@ -1,7 +1,7 @@
 #pragma once
 // Milliseconds between samples while the engine runs at speed 0. A sample
 // counts as idling when both ends of the step stand still.
-#include "core/dashboard/CVSAssistToolSpeedRun.h"
+#include "core/samples/CVSAssistToolSpeedRun.h"
 
 namespace Obd2Core {
 

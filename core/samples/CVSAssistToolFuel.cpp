@@ -1,4 +1,4 @@
-#include "core/dashboard/CVSAssistToolFuel.h"
+#include "core/samples/CVSAssistToolFuel.h"
 
 #include "core/foundation/CommonTools.h"
 #include "core/link/CVehicleToolBox.h"

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "core/dashboard/CVSAssistToolAccSpeed.h"
-#include "core/dashboard/CVSAssistToolDriveDistance.h"
-#include "core/dashboard/CVSAssistToolDriveTime.h"
-#include "core/dashboard/CVSAssistToolHeartCarTime.h"
-#include "core/dashboard/CVSAssistToolIdleTime.h"
+#include "core/samples/CVSAssistToolAccSpeed.h"
+#include "core/samples/CVSAssistToolDriveDistance.h"
+#include "core/samples/CVSAssistToolDriveTime.h"
+#include "core/samples/CVSAssistToolHeartCarTime.h"
+#include "core/samples/CVSAssistToolIdleTime.h"
 #include "core/foundation/CommonTools.h"
 
 using namespace Obd2Core;

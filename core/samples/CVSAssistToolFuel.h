@@ -7,7 +7,7 @@
 // the vehicle setting's fuel grade, displacement and price. A sample with
 // the vehicle speed is a step; the formula's other values are taken as the
 // value table holds them (the car supports them: Begin chose the formula).
-#include "core/dashboard/IVSAssistToolProtocol.h"
+#include "core/samples/IVSAssistToolProtocol.h"
 
 namespace Obd2Core {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Milliseconds between samples while the vehicle moves (speed above 0).
-#include "core/dashboard/CVSAssistToolSpeedRun.h"
+#include "core/samples/CVSAssistToolSpeedRun.h"
 
 namespace Obd2Core {
 
