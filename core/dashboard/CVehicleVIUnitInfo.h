@@ -75,7 +75,7 @@ private:
     void BeginTour(ITourSample* sample);
     void EndTour();
     int CollectValues();
-    int TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, const tagVSDAValues_t* values, const uint8_t* bitmap,
+    int TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, const tagVSSample_t* sample, const uint8_t* bitmap,
                   tagMonitorValue_t* out);
     int DerivedValue(int item, tagMonitorValue_t* out) const;
     void MarkDirty(const _taguuid_t& meter);

@@ -1,48 +1,40 @@
 #pragma once
-// The acceleration from consecutive position fixes, m/s2 (the latest value):
-// the speed between two fixes against the speed between the two before.
-#include <cstdint>
-
+// The acceleration in m/s2 of the latest pair of consecutive satellite fixes,
+// from the speed each fix reports; a pair with equal times leaves it unchanged.
+#include "core/samples/CAssistClock.h"
 #include "core/samples/IPSAssistToolProtocol.h"
-#include "core/foundation/CommonTools.h"
+#include "core/samples/TAssistPair.h"
 
 namespace Obd2Core {
 
 class CPSAssistToolAccSpeed : public IPSAssistToolProtocol {
 public:
-    int AddSample(const tagPSSample_t* s, int) override
+    CPSAssistToolAccSpeed() { m_pair.Clear(); }
+    virtual ~CPSAssistToolAccSpeed() = default;
+
+    int AddSample(const tagPSSample_t* sample, int useSampleTime) override
     {
-        if (s == nullptr) return -4;
-        if (m_nFixes > 0 && s->u64Time <= m_prev.u64Time) return 10;
-        if (m_nFixes > 0) {
-            const double dt = static_cast<double>(s->u64Time - m_prev.u64Time) / 1000.0;
-            const double speed = CalcPointDistance(m_prev.ptPos, s->ptPos) / dt;
-            if (m_nFixes > 1) m_fAcc = static_cast<float>((speed - m_dSpeed) / dt);
-            m_dSpeed = speed;
+        if (sample == nullptr) return -4;
+        if (sample->iFixKind != 2) return 10;
+        if (m_pair.Push(sample->iSpeed, m_clock.Now(useSampleTime, sample->u64Time)) != 0 && m_pair.Span() > 0) {
+            m_fAccSpeed = CalcAssistAccSpeed(m_pair.m_prev, m_pair.m_cur, m_pair.Span());
         }
-        m_prev = *s;
-        ++m_nFixes;
         return 0;
     }
     int Begin() override
     {
-        m_nFixes = 0;
-        m_dSpeed = 0;
-        m_fAcc = 0;
+        m_pair.Clear();
+        m_fAccSpeed = 0;
         return 0;
     }
-    int End() override
-    {
-        m_nFixes = 0;
-        return 0;
-    }
-    float GetAccSpeed() const { return m_fAcc; }
+    int End() override { return 0; }
+
+    // Result: m/s2.
+    float m_fAccSpeed = 0;
 
 private:
-    int32_t m_nFixes = 0;
-    tagPSSample_t m_prev{};
-    double m_dSpeed = 0;
-    float m_fAcc = 0;
+    TAssistPair<int32_t> m_pair;
+    CAssistClock m_clock;
 };
 
 } // namespace Obd2Core

@@ -1,41 +1,41 @@
 #pragma once
-// The distance between consecutive position fixes of a run, in hundredths
-// of a metre. A record seen again (same time stamp) adds nothing.
-#include <cstdint>
-
-#include "core/samples/IPSAssistToolProtocol.h"
+// Distance in centimetres along consecutive satellite fixes: the straight
+// distance of every pair, each truncated toward zero.
 #include "core/foundation/CommonTools.h"
+#include "core/samples/CAssistClock.h"
+#include "core/samples/IPSAssistToolProtocol.h"
+#include "core/samples/TAssistPair.h"
 
 namespace Obd2Core {
 
 class CPSAssistToolDriveDistance : public IPSAssistToolProtocol {
 public:
-    int AddSample(const tagPSSample_t* s, int) override
+    CPSAssistToolDriveDistance() { m_pair.Clear(); }
+    virtual ~CPSAssistToolDriveDistance() = default;
+
+    int AddSample(const tagPSSample_t* sample, int useSampleTime) override
     {
-        if (s == nullptr) return -4;
-        if (m_nHasPrev != 0 && s->u64Time == m_prev.u64Time) return 10;
-        if (m_nHasPrev != 0) m_dDistance += CalcPointDistance(m_prev.ptPos, s->ptPos) * 100.0;
-        m_prev = *s;
-        m_nHasPrev = 1;
+        if (sample == nullptr) return -4;
+        if (sample->iFixKind != 2) return 10;
+        if (m_pair.Push(sample->ptPos, m_clock.Now(useSampleTime, sample->u64Time)) != 0) {
+            m_nDistance += static_cast<int32_t>(CalcPointDistance(m_pair.m_prev, m_pair.m_cur) * 100.0);
+        }
         return 0;
     }
     int Begin() override
     {
-        m_nHasPrev = 0;
-        m_dDistance = 0;
+        m_pair.Clear();
+        m_nDistance = 0;
         return 0;
     }
-    int End() override
-    {
-        m_nHasPrev = 0;
-        return 0;
-    }
-    int32_t GetDistance() const { return static_cast<int32_t>(m_dDistance); }
+    int End() override { return 0; }
+
+    // Result: centimetres.
+    int32_t m_nDistance = 0;
 
 private:
-    int32_t m_nHasPrev = 0;
-    tagPSSample_t m_prev{};
-    double m_dDistance = 0;
+    TAssistPair<tagPoint_t> m_pair;
+    CAssistClock m_clock;
 };
 
 } // namespace Obd2Core

@@ -1,23 +1,42 @@
 #pragma once
-// Milliseconds between samples while the engine runs at speed 0. A sample
-// counts as idling when both ends of the step stand still.
-#include "core/samples/CVSAssistToolSpeedRun.h"
+// Idle time: the milliseconds between consecutive idle samples (engine
+// turning, vehicle standing). Any other sample breaks the chain, so only
+// unbroken idling is counted.
+#include "core/samples/CAssistClock.h"
+#include "core/samples/IVSAssistToolProtocol.h"
 
 namespace Obd2Core {
 
-class CVSAssistToolIdleTime : public CVSAssistToolSpeedRun {
+class CVSAssistToolIdleTime : public IVSAssistToolProtocol {
 public:
-    int32_t GetTime() const { return m_nTime; }
+    virtual ~CVSAssistToolIdleTime() = default;
 
-protected:
-    void Step(int prevSpeed, int speed, uint32_t, uint32_t, uint32_t dt) override
+    int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) override
     {
-        if (prevSpeed == 0 && speed == 0) m_nTime += static_cast<int32_t>(dt);
+        if (sample == nullptr || pidBitmap == nullptr) return -4;
+        const int64_t t = m_clock.Now(useSampleTime, timeMs);
+        if (sample->stValues.usPid0C != 0 && sample->stValues.ucPid0D == 0) {
+            if (m_i64LastIdle != -1 && t > m_i64LastIdle) m_i64IdleTime += t - m_i64LastIdle;
+            m_i64LastIdle = t;
+        } else {
+            m_i64LastIdle = -1;
+        }
+        return 0;
     }
-    void Restart() override { m_nTime = 0; }
+    int Begin(const uint8_t*) override
+    {
+        m_i64LastIdle = -1;
+        m_i64IdleTime = 0;
+        return 0;
+    }
+    int End() override { return 0; }
+
+    // Result: milliseconds.
+    int64_t m_i64IdleTime = 0;
 
 private:
-    int32_t m_nTime = 0;
+    int64_t m_i64LastIdle = -1;
+    CAssistClock m_clock;
 };
 
 } // namespace Obd2Core

@@ -1,24 +1,30 @@
 #pragma once
-// The per-run statistic tools over vehicle samples: each folds the decoded
-// mode-01 values of one polling turn into a running figure. Begin restarts a
-// tool from zero, End closes the run. The dashboard calls them only on the
-// vehicle's worker thread or under its VI manager's mutex.
+// The statistic tools over vehicle samples: each folds the samples of one
+// tour into one figure that its owner reads from the tool's public members.
+// Begin restarts a tool from zero, End closes the run. A tool has no lock:
+// its owner calls it from one thread and reads it under its own lock.
 #include <cstdint>
 
-#include "core/link/VSDAValues.h"
+#include "core/samples/VSSample.h"
 
 namespace Obd2Core {
 
 class IVSAssistToolProtocol {
 public:
-    // bitmap: the PIDs the turn read (33 bytes); tools that need the speed
-    // want PID 0x0D in it. useSampleTime 0 takes the current tick, else timeMs.
-    virtual int AddSample(const tagVSDAValues_t* values, const uint8_t* bitmap, int useSampleTime, uint32_t timeMs) = 0;
-    virtual int Begin(const uint8_t* supported) = 0;
+    // pidBitmap: the PIDs this sample carries (33 bytes, PID p is bit p-1 from
+    // the top bit of byte 0). useSampleTime 0 takes the tick at the call, else
+    // timeMs. 0 when the sample was accepted, 10 when the tool ignores it, -4
+    // for a null argument.
+    virtual int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) = 0;
+    // supportedBitmap: the PIDs the vehicle supports; only the fuel tool reads it.
+    virtual int Begin(const uint8_t* supportedBitmap) = 0;
     virtual int End() = 0;
 
 protected:
     ~IVSAssistToolProtocol() = default;
 };
+
+// 1 when the 33-byte bitmap carries the vehicle speed (PID 0x0D).
+inline int AssistHasSpeed(const uint8_t* bitmap) { return bitmap != nullptr && (bitmap[1] & 0x08) != 0 ? 1 : 0; }
 
 } // namespace Obd2Core
