@@ -48,20 +48,31 @@ int RangeIndex(const tagMonitorValue_t* v, int n, const tagMonitorPartitionParam
 
 int32_t Seconds(int64_t ms) { return static_cast<int32_t>(ms / 1000); }
 
-// 1 when the sample beginning at ms starts a new span after the one at prevMs.
-bool NewSpan(unsigned timeSpan, int64_t prevMs, int64_t ms)
+// The span key of a sample: its local date, broken down once per sample.
+struct SpanKey {
+    int64_t ms;
+    _tagSysDateTime_t dt;
+};
+
+SpanKey KeyOf(unsigned timeSpan, int64_t ms)
 {
-    if (timeSpan == 5) return ms - prevMs >= 1000;
+    SpanKey k;
+    std::memset(&k, 0, sizeof(k));
+    k.ms = ms;
+    if (timeSpan < 5) SysTimeToDateTime(Seconds(ms), &k.dt);
+    return k;
+}
+
+// 1 when the sample of key b starts a new span after the sample of key a.
+bool NewSpan(unsigned timeSpan, const SpanKey& a, const SpanKey& b)
+{
+    if (timeSpan == 5) return b.ms - a.ms >= 1000;
     if (timeSpan > 5) return false;
-    _tagSysDateTime_t a;
-    _tagSysDateTime_t b;
-    SysTimeToDateTime(Seconds(prevMs), &a);
-    SysTimeToDateTime(Seconds(ms), &b);
-    if (a.year != b.year) return true;
-    if (timeSpan >= 1 && a.month != b.month) return true;
-    if (timeSpan >= 2 && a.day != b.day) return true;
-    if (timeSpan >= 3 && a.hour != b.hour) return true;
-    if (timeSpan >= 4 && a.minute != b.minute) return true;
+    if (a.dt.year != b.dt.year) return true;
+    if (timeSpan >= 1 && a.dt.month != b.dt.month) return true;
+    if (timeSpan >= 2 && a.dt.day != b.dt.day) return true;
+    if (timeSpan >= 3 && a.dt.hour != b.dt.hour) return true;
+    if (timeSpan >= 4 && a.dt.minute != b.dt.minute) return true;
     return false;
 }
 
@@ -264,20 +275,21 @@ int CalcContinuousStat(IAssistDataGet* get, int type, int sub, unsigned timeSpan
     if (count == 0) return 0;
     // Spans as (first index, length).
     std::vector<std::pair<int, int>> spans;
-    int64_t prevBegin = 0;
+    SpanKey prev{};
     for (int i = first; i < first + count; ++i) {
         tagMonitorValueSample_t s;
         ReadValue(get, i, type, sub, &s);
+        const SpanKey key = KeyOf(timeSpan, s.i64Begin);
         if (i == first) {
             out->uKind = static_cast<uint32_t>(s.stValue.iKind);
             out->nBeginTime = Seconds(s.i64Begin);
             spans.emplace_back(i, 1);
-        } else if (NewSpan(timeSpan, prevBegin, s.i64Begin)) {
+        } else if (NewSpan(timeSpan, prev, key)) {
             spans.emplace_back(i, 1);
         } else {
             ++spans.back().second;
         }
-        prevBegin = s.i64Begin;
+        prev = key;
     }
     const int n = static_cast<int>(spans.size());
     out->nCount = n;
