@@ -316,11 +316,15 @@ void CVehicleVIMgr::EndTools()
 
 void CVehicleVIMgr::FoldRun(const tagVSDAValues_t* values, const uint8_t* bitmap)
 {
-    m_driveTime.AddSample(values, bitmap, 0, 0);
-    m_idleTime.AddSample(values, bitmap, 0, 0);
-    m_distance.AddSample(values, bitmap, 0, 0);
-    const int dist = m_distance.GetDistance() / 100;
-    const int64_t ms = static_cast<int64_t>(m_driveTime.GetTime()) + m_idleTime.GetTime();
+    tagVSSample_t sample;
+    std::memset(&sample, 0, sizeof(sample));
+    sample.u64Time = static_cast<uint64_t>(static_cast<int64_t>(SysGetTime()) * 1000);
+    std::memcpy(&sample.stValues, values, sizeof(*values));
+    m_driveTime.AddSample(&sample, bitmap, 0, 0);
+    m_idleTime.AddSample(&sample, bitmap, 0, 0);
+    m_distance.AddSample(&sample, bitmap, 0, 0);
+    const int dist = m_distance.m_nDistance / 100;
+    const int64_t ms = m_driveTime.m_i64DriveTime + m_idleTime.m_i64IdleTime;
     m_pDynaInfo->SetDriveDist(m_nDriveDistBase + dist);
     m_pDynaInfo->SetDriveTime(m_nDriveTimeBase + static_cast<int>(ms / 1000));
     m_pDynaInfo->SetTotalDist(m_nTotalDistBase + dist);

@@ -10,9 +10,9 @@
 // logic's thread, the list events from the VI unit controller.
 #include <cstdint>
 
-#include "core/dashboard/CVSAssistToolDriveDistance.h"
-#include "core/dashboard/CVSAssistToolDriveTime.h"
-#include "core/dashboard/CVSAssistToolIdleTime.h"
+#include "core/samples/CVSAssistToolDriveDistance.h"
+#include "core/samples/CVSAssistToolDriveTime.h"
+#include "core/samples/CVSAssistToolIdleTime.h"
 #include "core/dashboard/CVehicleDynaInfo.h"
 #include "core/dashboard/CVehicleVIUnit.h"
 #include "core/dashboard/IVehicleVIMgr.h"

@@ -5,6 +5,7 @@
 #include "core/dashboard/TVVIUMISampleDataGet.h"
 #include "core/dashboard/VIMeterRules.h"
 #include "core/dashboard/VehicleItemSupport.h"
+#include "core/samples/SeriesStat.h"
 #include "systemlib/system/CSysAutoLock.h"
 
 namespace Obd2Core {
@@ -168,10 +169,8 @@ int CVehicleVIUnit::GetMeterStatValueById(const _taguuid_t& meter, int stat, tag
     return StatValue(m_pInfo->GetMeterById(meter), stat, out);
 }
 
-int CVehicleVIUnit::ReadMeterSeriesByIdx(int idx, const std::function<int(IAssistDataGet*)>& fn)
+int CVehicleVIUnit::WithReader(CVehicleVIUnitMeterInfo* m, const std::function<int(IAssistDataGet*)>& fn)
 {
-    CSysAutoLock lock(m_hMutex);
-    CVehicleVIUnitMeterInfo* m = m_pInfo->GetMeterByIdx(idx);
     if (m == nullptr || m->GetData() == nullptr) {
         return -1;
     }
@@ -193,6 +192,60 @@ int CVehicleVIUnit::ReadMeterSeriesByIdx(int idx, const std::function<int(IAssis
     default:
         return -1;
     }
+}
+
+int CVehicleVIUnit::ReadMeterSeriesByIdx(int idx, const std::function<int(IAssistDataGet*)>& fn)
+{
+    CSysAutoLock lock(m_hMutex);
+    return WithReader(m_pInfo->GetMeterByIdx(idx), fn);
+}
+
+int CVehicleVIUnit::Proportion(CVehicleVIUnitMeterInfo* m, int begin, int end, int n,
+                               const tagMonitorPartitionParam_t* parts, int* ratios)
+{
+    return WithReader(m, [&](IAssistDataGet* reader) {
+        return CalcProportionStat(reader, 0, 0, begin, end, n, parts, ratios);
+    });
+}
+
+int CVehicleVIUnit::Continuous(CVehicleVIUnitMeterInfo* m, int begin, int end, const int* timeSpan,
+                               tagMonitorValueSamples_t* out)
+{
+    if (out == nullptr || timeSpan == nullptr) {
+        return -4;
+    }
+    std::memset(out, 0, sizeof(*out));
+    return WithReader(m, [&](IAssistDataGet* reader) {
+        return CalcContinuousStat(reader, 0, 0, static_cast<unsigned>(*timeSpan), begin, end, out);
+    });
+}
+
+int CVehicleVIUnit::GetMeterProportionStatByIdx(int idx, int begin, int end, int n,
+                                                const tagMonitorPartitionParam_t* parts, int* ratios)
+{
+    CSysAutoLock lock(m_hMutex);
+    return Proportion(m_pInfo->GetMeterByIdx(idx), begin, end, n, parts, ratios);
+}
+
+int CVehicleVIUnit::GetMeterProportionStatById(const _taguuid_t& meter, int begin, int end, int n,
+                                               const tagMonitorPartitionParam_t* parts, int* ratios)
+{
+    CSysAutoLock lock(m_hMutex);
+    return Proportion(m_pInfo->GetMeterById(meter), begin, end, n, parts, ratios);
+}
+
+int CVehicleVIUnit::GetMeterContinuousStatByIdx(int idx, int begin, int end, const int* timeSpan,
+                                                tagMonitorValueSamples_t* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return Continuous(m_pInfo->GetMeterByIdx(idx), begin, end, timeSpan, out);
+}
+
+int CVehicleVIUnit::GetMeterContinuousStatById(const _taguuid_t& meter, int begin, int end, const int* timeSpan,
+                                               tagMonitorValueSamples_t* out)
+{
+    CSysAutoLock lock(m_hMutex);
+    return Continuous(m_pInfo->GetMeterById(meter), begin, end, timeSpan, out);
 }
 
 int CVehicleVIUnit::ResetStat()

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/dashboard/CVehicleVIUnitInfo.h"
-#include "core/dashboard/IAssistDataGet.h"
+#include "core/samples/IAssistDataGet.h"
 #include "core/dashboard/IVIUnit.h"
 #include "core/dashboard/IVehicleVIUnit.h"
 
@@ -35,6 +35,14 @@ public:
     int IsMeterSupportStatValueById(const _taguuid_t& meter, int stat, int* out) override;
     int GetMeterStatValueByIdx(int idx, int stat, tagMonitorValue_t* out) override;
     int GetMeterStatValueById(const _taguuid_t& meter, int stat, tagMonitorValue_t* out) override;
+    int GetMeterProportionStatByIdx(int idx, int begin, int end, int n, const tagMonitorPartitionParam_t* parts,
+                                    int* ratios) override;
+    int GetMeterProportionStatById(const _taguuid_t& meter, int begin, int end, int n,
+                                   const tagMonitorPartitionParam_t* parts, int* ratios) override;
+    int GetMeterContinuousStatByIdx(int idx, int begin, int end, const int* timeSpan,
+                                    tagMonitorValueSamples_t* out) override;
+    int GetMeterContinuousStatById(const _taguuid_t& meter, int begin, int end, const int* timeSpan,
+                                   tagMonitorValueSamples_t* out) override;
     int ResetStat() override;
 
     // The VI manager's side.
@@ -59,6 +67,13 @@ private:
     int Support(CVehicleVIUnitMeterInfo* m, int* out);
     int SupportStat(CVehicleVIUnitMeterInfo* m, int stat, int* out);
     int StatValue(CVehicleVIUnitMeterInfo* m, int stat, tagMonitorValue_t* out);
+    // fn over a series reader of the meter's value type, made for the call;
+    // -1 for no meter or a meter without statistics.
+    static int WithReader(CVehicleVIUnitMeterInfo* m, const std::function<int(IAssistDataGet*)>& fn);
+    static int Proportion(CVehicleVIUnitMeterInfo* m, int begin, int end, int n,
+                          const tagMonitorPartitionParam_t* parts, int* ratios);
+    static int Continuous(CVehicleVIUnitMeterInfo* m, int begin, int end, const int* timeSpan,
+                          tagMonitorValueSamples_t* out);
 
     sysHandle m_hMutex;
     std::atomic<int> m_nRef;

@@ -257,18 +257,20 @@ int CVehicleVIUnitInfo::CollectValues()
     const int fresh = vda->GetLastKind() == VSDA_REQ_PIDS && vda->GetLastResult() == 0 ? 1 : 0;
     uint8_t bitmap[kVSDAPidBitmapSize];
     std::memcpy(bitmap, vda->GetLastParam(), kVSDAPidBitmapSize);
-    tagVSDAValues_t values;
-    std::memset(&values, 0, sizeof(values));
+    // The turn's vehicle sample: the wall time and the decoded value table.
+    tagVSSample_t sample;
+    std::memset(&sample, 0, sizeof(sample));
+    sample.u64Time = static_cast<uint64_t>(static_cast<int64_t>(SysGetTime()) * 1000);
     if (fresh != 0) {
         if (vda->GetSensor() != nullptr) {
-            vda->GetSensor()->GetValues(&values);
+            vda->GetSensor()->GetValues(&sample.stValues);
         }
-        m_distance.AddSample(&values, bitmap, 0, 0);
-        m_driveTime.AddSample(&values, bitmap, 0, 0);
-        m_idleTime.AddSample(&values, bitmap, 0, 0);
-        m_warmUp.AddSample(&values, bitmap, 0, 0);
-        m_fuel.AddSample(&values, bitmap, 0, 0);
-        m_acc.AddSample(&values, bitmap, 0, 0);
+        m_distance.AddSample(&sample, bitmap, 0, 0);
+        m_driveTime.AddSample(&sample, bitmap, 0, 0);
+        m_idleTime.AddSample(&sample, bitmap, 0, 0);
+        m_warmUp.AddSample(&sample, bitmap, 0, 0);
+        m_fuel.AddSample(&sample, bitmap, 0, 0);
+        m_acc.AddSample(&sample, bitmap, 0, 0);
     }
     IPSChunnel* ps = m_pToolBox->m_pPSChunnel;
     if (ps != nullptr) {
@@ -284,7 +286,7 @@ int CVehicleVIUnitInfo::CollectValues()
         CVehicleVIUnitMeterInfo* m = m_meters.GetItemPtrByIdx(i);
         tagMonitorValue_t v;
         std::memset(&v, 0, sizeof(v));
-        if (TakeValue(m, fresh, &values, bitmap, &v) != 0) {
+        if (TakeValue(m, fresh, &sample, bitmap, &v) != 0) {
             continue;
         }
         if (m->SetValue(&v) == 0) {
@@ -295,7 +297,7 @@ int CVehicleVIUnitInfo::CollectValues()
     return result;
 }
 
-int CVehicleVIUnitInfo::TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, const tagVSDAValues_t* values,
+int CVehicleVIUnitInfo::TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, const tagVSSample_t* sample,
                                   const uint8_t* bitmap, tagMonitorValue_t* out)
 {
     const int item = meter->GetItemId();
@@ -337,11 +339,7 @@ int CVehicleVIUnitInfo::TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, con
         if (IsPidSupportBit(bitmap, type) == 0) {
             return -1;
         }
-        tagVSSample_t sample;
-        std::memset(&sample, 0, sizeof(sample));
-        sample.u64Time = static_cast<uint64_t>(static_cast<int64_t>(SysGetTime()) * 1000);
-        std::memcpy(&sample.stValues, values, sizeof(*values));
-        VSItemGetValue(type, sub, &sample, out);
+        VSItemGetValue(type, sub, sample, out);
         return 0;
     }
     if (IsApplyItem(item)) {
@@ -359,22 +357,22 @@ int CVehicleVIUnitInfo::DerivedValue(int item, tagMonitorValue_t* out) const
     out->iKind = MONITOR_VALUE_INT;
     switch (item) {
     case kItemDriveTime:
-        out->iValue = m_driveTime.GetTime() / 1000;
+        out->iValue = static_cast<int32_t>(m_driveTime.m_i64DriveTime / 1000);
         return 0;
     case kItemIdleTime:
-        out->iValue = m_idleTime.GetTime() / 1000;
+        out->iValue = static_cast<int32_t>(m_idleTime.m_i64IdleTime / 1000);
         return 0;
     case kItemRunTime:
-        out->iValue = static_cast<int32_t>((static_cast<int64_t>(m_driveTime.GetTime()) + m_idleTime.GetTime()) / 1000);
+        out->iValue = static_cast<int32_t>((m_driveTime.m_i64DriveTime + m_idleTime.m_i64IdleTime) / 1000);
         return 0;
     case kItemWarmUp:
-        out->iValue = m_warmUp.GetTime() / 1000;
+        out->iValue = static_cast<int32_t>(m_warmUp.m_i64HeartTime / 1000);
         return 0;
     case kItemDistance:
-        out->iValue = m_distance.GetDistance() / 100;
+        out->iValue = m_distance.m_nDistance / 100;
         return 0;
     case kItemPSDistance:
-        out->iValue = m_psDistance.GetDistance() / 100;
+        out->iValue = m_psDistance.m_nDistance / 100;
         return 0;
     default:
         break;
@@ -382,37 +380,37 @@ int CVehicleVIUnitInfo::DerivedValue(int item, tagMonitorValue_t* out) const
     double v = 0;
     switch (item) {
     case 4100:
-        v = m_fuel.m_nMoving == 0 ? m_fuel.m_fInstant : 0.0;
+        v = m_fuel.m_nMoving == 0 ? m_fuel.m_fCurConsumption : 0.0;
         break;
     case 4101:
-        v = m_fuel.m_nMoving == 1 ? m_fuel.m_fInstant : 0.0;
+        v = m_fuel.m_nMoving == 1 ? m_fuel.m_fCurConsumption : 0.0;
         break;
     case 4102:
-        v = m_fuel.m_fAverage;
+        v = m_fuel.m_fAvgConsumption;
         break;
     case 4103:
-        v = m_fuel.m_dIdleLitres;
+        v = m_fuel.m_dIdleFuel;
         break;
     case 4104:
-        v = m_fuel.m_dMoveLitres;
+        v = m_fuel.m_dDriveFuel;
         break;
     case 4105:
-        v = m_fuel.m_dIdleLitres + m_fuel.m_dMoveLitres;
+        v = m_fuel.m_dIdleFuel + m_fuel.m_dDriveFuel;
         break;
     case 4106:
         v = m_fuel.m_dIdleCost;
         break;
     case 4107:
-        v = m_fuel.m_dMoveCost;
+        v = m_fuel.m_dDriveCost;
         break;
     case 4108:
-        v = m_fuel.m_dIdleCost + m_fuel.m_dMoveCost;
+        v = m_fuel.m_dIdleCost + m_fuel.m_dDriveCost;
         break;
     case kItemAccSpeed:
-        v = m_acc.GetAccSpeed();
+        v = m_acc.m_fAccSpeed;
         break;
     case kItemPSAccSpeed:
-        v = m_psAcc.GetAccSpeed();
+        v = m_psAcc.m_fAccSpeed;
         break;
     default:
         return -1;
@@ -474,9 +472,7 @@ void CVehicleVIUnitInfo::SyncMeters()
             continue;
         }
         const _taguuid_t gone = m->GetMeterUuid();
-        if (m->GetData() != nullptr) {
-            m->GetData()->ResetStat();
-        }
+        m->ResetStat();
         m_dirtyMeters.RemoveItemByKey(gone);
         m_meters.RemoveItemByIdx(i, 0);
         DeleteMeterFolder(gone);
@@ -543,9 +539,7 @@ void CVehicleVIUnitInfo::ResetStat()
     m_dirtyMeters.Clear();
     for (int i = 0; i < m_meters.GetCount(); ++i) {
         CVehicleVIUnitMeterInfo* m = m_meters.GetItemPtrByIdx(i);
-        if (m->GetData() != nullptr) {
-            m->GetData()->ResetStat();
-        }
+        m->ResetStat();
         MarkDirty(m->GetMeterUuid());
     }
     m_nDirty = 1;

@@ -5,14 +5,14 @@
 // state of the board's and meters' record files under "vi/<board>/".
 #include <cstdint>
 
-#include "core/dashboard/CPSAssistToolAccSpeed.h"
-#include "core/dashboard/CPSAssistToolDriveDistance.h"
-#include "core/dashboard/CVSAssistToolAccSpeed.h"
-#include "core/dashboard/CVSAssistToolDriveDistance.h"
-#include "core/dashboard/CVSAssistToolDriveTime.h"
-#include "core/dashboard/CVSAssistToolHeartCarTime.h"
-#include "core/dashboard/CVSAssistToolFuel.h"
-#include "core/dashboard/CVSAssistToolIdleTime.h"
+#include "core/samples/CPSAssistToolAccSpeed.h"
+#include "core/samples/CPSAssistToolDriveDistance.h"
+#include "core/samples/CVSAssistToolAccSpeed.h"
+#include "core/samples/CVSAssistToolDriveDistance.h"
+#include "core/samples/CVSAssistToolDriveTime.h"
+#include "core/samples/CVSAssistToolHeartCarTime.h"
+#include "core/samples/CVSAssistToolFuel.h"
+#include "core/samples/CVSAssistToolIdleTime.h"
 #include "core/dashboard/CVehicleVIUnitMeterInfo.h"
 #include "core/dashboard/ITourSample.h"
 #include "core/dashboard/IVIUnit.h"
@@ -75,7 +75,7 @@ private:
     void BeginTour(ITourSample* sample);
     void EndTour();
     int CollectValues();
-    int TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, const tagVSDAValues_t* values, const uint8_t* bitmap,
+    int TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, const tagVSSample_t* sample, const uint8_t* bitmap,
                   tagMonitorValue_t* out);
     int DerivedValue(int item, tagMonitorValue_t* out) const;
     void MarkDirty(const _taguuid_t& meter);

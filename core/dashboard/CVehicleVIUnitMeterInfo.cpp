@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/dashboard/DataItemOps.h"
+#include "core/dashboard/TVVIMTourSamples.h"
 #include "core/dashboard/VIPath.h"
 #include "core/foundation/DataItemTable.h"
 #include "core/foundation/TBDSComDataTool.h"
@@ -15,6 +16,32 @@ namespace {
 using MeterHead = TBDSComHead<CVehicleVIUnitMeterInfo, 1u, 1u, 0u>;
 using MeterTool = TBDSComDataTool<MeterHead, CVehicleVIUnitMeterInfo::CVVIUnitMeterBaseInfoBD,
                                   CVehicleVIUnitMeterInfo, 1>;
+
+// Wall time now in ms (local seconds since 1970 and the millisecond within).
+int64_t WallMs()
+{
+    const int32_t t = SysGetTime();
+    _tagSysDateTime_t dt;
+    std::memset(&dt, 0, sizeof(dt));
+    SysGetLocalTime(&dt);
+    // The two reads may straddle a second; then the second's start is taken.
+    const int64_t ms = dt.second == t % 60 ? dt.microsecond / 1000 : 0;
+    return static_cast<int64_t>(t) * 1000 + ms;
+}
+
+CVVIMTourSamplesBase* CreateSeries(int dataTypeCode)
+{
+    switch (dataTypeCode) {
+    case 0:
+        return new TVVIMTourSamples<int>();
+    case 1:
+        return new TVVIMTourSamples<double>();
+    case 2:
+        return new TVVIMTourSamples<tagPoint_t>();
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 uint32_t GetVIMeterFoldInterval(int item)
@@ -132,17 +159,50 @@ CVehicleVIUnitMeterInfo::CVehicleVIUnitMeterInfo(CVehicleToolBox* toolBox, const
 CVehicleVIUnitMeterInfo::~CVehicleVIUnitMeterInfo()
 {
     EndTour();
+    DropSeries();
     if (m_pMeter != nullptr) {
         m_pMeter->Release();
     }
     delete m_pData;
 }
 
+void CVehicleVIUnitMeterInfo::Fold(const tagMonitorValue_t* value)
+{
+    if (m_pData == nullptr) {
+        return;
+    }
+    m_pData->AddValue(value);
+    const int n = m_pData->GetTourRecordCount();
+    if (m_pSeries == nullptr || n == 0 ||
+        std::memcmp(&m_pData->GetTourRecordByIdx(n - 1)->m_uuid, &m_seriesTour, sizeof(m_seriesTour)) != 0) {
+        return;
+    }
+    int64_t offset = WallMs() - static_cast<int64_t>(m_nSeriesBegin) * 1000;
+    if (offset < 0) {
+        offset = 0;  // the clock was set back during the tour
+    } else if (offset > INT32_MAX) {
+        offset = INT32_MAX;
+    }
+    m_pSeries->AppendValue(static_cast<int32_t>(offset), *value);
+    m_nSeriesDirty = 1;
+}
+
+void CVehicleVIUnitMeterInfo::DropSeries()
+{
+    delete m_pSeries;
+    m_pSeries = nullptr;
+    m_seriesTour = _taguuid_t{};
+    m_nSeriesBegin = 0;
+    m_nSeriesDirty = 0;
+    m_nSeriesOpen = 0;
+}
+
 void CVehicleVIUnitMeterInfo::EndTour()
 {
-    if (m_nHasValue != 0 && m_pData != nullptr) {
-        m_pData->AddValue(&m_cur);
+    if (m_nHasValue != 0) {
+        Fold(&m_cur);
     }
+    m_nSeriesOpen = 0;
     std::memset(&m_cur, 0, sizeof(m_cur));
     m_cur.iKind = m_nValueType;
     m_nLastFoldTick = kNoFold;
@@ -153,9 +213,44 @@ void CVehicleVIUnitMeterInfo::BeginTour(const tagTourSample_t* tour)
 {
     if (m_pData != nullptr) {
         m_pData->BeginTourRecord(tour);
+        // A series of an earlier tour that was never saved is written first.
+        if (m_pSeries != nullptr && m_nSeriesDirty != 0) {
+            char path[SYS_MAX_PATH];
+            GetSeriesPath(m_seriesTour, path);
+            m_pSeries->WriteSeriesFile(path);
+        }
+        DropSeries();
+        m_pSeries = CreateSeries(m_pData->m_nDataType);
+        if (m_pSeries != nullptr) {
+            m_seriesTour = tour->uuid;
+            m_nSeriesBegin = tour->nBeginTime;
+            m_nSeriesOpen = 1;
+        }
     }
     m_nLastFoldTick = kNoFold;
     m_nHasValue = 0;
+}
+
+void CVehicleVIUnitMeterInfo::ResetStat()
+{
+    DropSeries();
+    if (m_pData == nullptr) {
+        return;
+    }
+    for (int k = 0; k < m_pData->GetTourRecordCount(); ++k) {
+        char path[SYS_MAX_PATH];
+        GetSeriesPath(m_pData->GetTourRecordByIdx(k)->m_uuid, path);
+        SysSafeFileDelete(path);
+    }
+    m_pData->ResetStat();
+}
+
+const CVVIMTourSamplesBase* CVehicleVIUnitMeterInfo::GetLiveSeries(const _taguuid_t& tour) const
+{
+    if (m_pSeries == nullptr || std::memcmp(&tour, &m_seriesTour, sizeof(tour)) != 0) {
+        return nullptr;
+    }
+    return m_pSeries;
 }
 
 int CVehicleVIUnitMeterInfo::SetValue(const tagMonitorValue_t* value)
@@ -170,8 +265,8 @@ int CVehicleVIUnitMeterInfo::SetValue(const tagMonitorValue_t* value)
     // A tick that happens to equal the "none" mark would make the next
     // value fold at once; step past it.
     m_nLastFoldTick = now == kNoFold ? now - 1 : now;
-    if (IsItemWithoutStatistics(m_nItem) == 0 && m_pData != nullptr) {
-        m_pData->AddValue(value);
+    if (IsItemWithoutStatistics(m_nItem) == 0) {
+        Fold(value);
     }
     return 0;
 }
@@ -199,11 +294,29 @@ int CVehicleVIUnitMeterInfo::ReadFile()
     return MeterTool::Read("", path, *this, 1);
 }
 
+void CVehicleVIUnitMeterInfo::GetSeriesPath(const _taguuid_t& tour, char* out512) const
+{
+    char dir[SYS_MAX_PATH];
+    char text[33];
+    GetFolder(dir);
+    SysUuidToStr(&tour, text);
+    VIPathJoin(out512, {dir, text, ".db"});
+}
+
 int CVehicleVIUnitMeterInfo::WriteFile()
 {
     char path[SYS_MAX_PATH];
     GetFilePath(path);
-    return MeterTool::Write("", path, *this, 1);
+    const int ret = MeterTool::Write("", path, *this, 1);
+    if (m_pSeries != nullptr && m_nSeriesDirty != 0) {
+        GetSeriesPath(m_seriesTour, path);
+        m_pSeries->WriteSeriesFile(path);
+        m_nSeriesDirty = 0;
+    }
+    if (m_pSeries != nullptr && m_nSeriesOpen == 0) {
+        DropSeries();
+    }
+    return ret;
 }
 
 } // namespace Obd2Core

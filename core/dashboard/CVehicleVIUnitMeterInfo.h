@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dashboard/CVVIMDataBase.h"
+#include "core/dashboard/CVVIMTourSamplesBase.h"
 #include "core/dashboard/IVIMeter.h"
 #include "core/foundation/MonitorValue.h"
 
@@ -67,8 +68,20 @@ public:
     // "vi/<board>/<meter>/mgr.db" and the meter's folder under the vehicle folder.
     void GetFilePath(char* out512) const;
     void GetFolder(char* out512) const;
+    // "vi/<board>/<meter>/<tour>.db": the meter's value series of one tour.
+    void GetSeriesPath(const _taguuid_t& tour, char* out512) const;
     int ReadFile();
+    // Writes the meter record file and, when it changed, the value series of
+    // the tour being recorded (a finished tour's series is then let go).
     int WriteFile();
+
+    // The statistics start over: every tour record goes, with its value
+    // series file, and the series being recorded is dropped unwritten.
+    void ResetStat();
+    // The value series being recorded for that tour, or null (another tour,
+    // or none). Read by the series reader so that a running tour's values are
+    // seen before they are written.
+    const CVVIMTourSamplesBase* GetLiveSeries(const _taguuid_t& tour) const;
 
     CVehicleToolBox* m_pToolBox;
     IVIMeter* m_pMeter;
@@ -80,9 +93,22 @@ public:
 
 private:
     friend class CVVIUnitMeterBaseInfoBD;
+    // Folds a value into the statistics and, while a tour is recorded, into
+    // that tour's value series, so the series holds exactly the values its
+    // tour record counted.
+    void Fold(const tagMonitorValue_t* value);
+    void DropSeries();
+
     int32_t m_nItem;
     _taguuid_t m_unitUuid;
     _taguuid_t m_meterUuid;
+    // The value series of the tour this meter records (owned; null when none),
+    // its tour, the tour's begin time (s), unwritten changes, tour still open.
+    CVVIMTourSamplesBase* m_pSeries = nullptr;
+    _taguuid_t m_seriesTour{};
+    int32_t m_nSeriesBegin = 0;
+    int32_t m_nSeriesDirty = 0;
+    int32_t m_nSeriesOpen = 0;
 };
 
 // The fold interval of an item's class in ms: position 5,000, phone sensor

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/dashboard/CVVIMTourSamplesBase.h"
 #include "core/foundation/MonitorValue.h"
 #include "core/foundation/TBDSComDataTool.h"
 #include "core/foundation/TBDSComHead.h"
@@ -24,7 +25,7 @@ static_assert(sizeof(TVVIMTourSample<double>) == 16 && offsetof(TVVIMTourSample<
 static_assert(sizeof(TVVIMTourSample<tagPoint_t>) == 12);
 
 template <class V>
-class TVVIMTourSamples {
+class TVVIMTourSamples : public CVVIMTourSamplesBase {
 public:
     using Sample = TVVIMTourSample<V>;
 
@@ -92,6 +93,16 @@ public:
     }
     int ReadFile(const char* path) { return Tool::Read("", path, *this, 1); }
     int WriteFile(const char* path) const { return Tool::Write("", path, *this, 1); }
+    // Copies the samples of another series of the same class.
+    void CopyFrom(const TVVIMTourSamples& other)
+    {
+        m_samples.Clear();
+        for (int i = 0; i < other.GetCount(); ++i) m_samples.InsertItem(m_samples.GetCount(), *other.GetSample(i));
+    }
+
+    void AppendValue(int32_t offset, const tagMonitorValue_t& value) override { Append(offset, FromMonitor(value)); }
+    int GetSampleCount() const override { return GetCount(); }
+    int WriteSeriesFile(const char* path) const override { return WriteFile(path); }
 
     // A sample's time in seconds: (b0 x 1000 + offset + 500) / 1000.
     static int64_t SampleSecond(int tourBegin, int32_t offset)
@@ -132,6 +143,17 @@ public:
     }
 
 private:
+    static int FromMonitor(const tagMonitorValue_t& m, int*)
+    {
+        return m.iKind == MONITOR_VALUE_REAL ? static_cast<int>(m.dValue) : m.iValue;
+    }
+    static double FromMonitor(const tagMonitorValue_t& m, double*)
+    {
+        return m.iKind == MONITOR_VALUE_REAL ? m.dValue : static_cast<double>(m.iValue);
+    }
+    static tagPoint_t FromMonitor(const tagMonitorValue_t& m, tagPoint_t*) { return m.ptValue; }
+    static V FromMonitor(const tagMonitorValue_t& m) { return FromMonitor(m, static_cast<V*>(nullptr)); }
+
     TStructNoKeyContainer<Sample> m_samples;
 };
 

@@ -8,10 +8,10 @@
 
 #include "core/dashboard/CVehicleVIUnitMeterInfo.h"
 #include "core/dashboard/DataItemOps.h"
-#include "core/dashboard/IAssistDataGet.h"
 #include "core/dashboard/TVVIMTourSamples.h"
 #include "core/dashboard/VIMStatValueTypes.h"
 #include "core/dashboard/VIPath.h"
+#include "core/samples/IAssistDataGet.h"
 
 namespace Obd2Core {
 
@@ -132,12 +132,15 @@ public:
         m_nLoaded = k;
         CVVIMDataBase* d = Data();
         if (d == nullptr || k < 0 || k >= d->GetTourRecordCount()) return;
-        char folder[SYS_MAX_PATH];
-        char tour[33];
+        const _taguuid_t& tour = d->GetTourRecordByIdx(k)->m_uuid;
+        // The tour being recorded: its values so far, saved or not.
+        const auto* live = dynamic_cast<const Series*>(m_pMeter->GetLiveSeries(tour));
+        if (live != nullptr) {
+            m_pSeries->CopyFrom(*live);
+            return;
+        }
         char path[SYS_MAX_PATH];
-        m_pMeter->GetFolder(folder);
-        SysUuidToStr(&d->GetTourRecordByIdx(k)->m_uuid, tour);
-        VIPathJoin(path, {folder, tour, ".db"});
+        m_pMeter->GetSeriesPath(tour, path);
         if (path[0] != 0 && m_pSeries->ReadFile(path) != 0) {
             delete m_pSeries;
             m_pSeries = new Series();

@@ -21,6 +21,7 @@
 #include "core/dashboard/CVehicleVIMgr.h"
 #include "core/dashboard/DashboardTestKit.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/dashboard/TVVIMTourSamples.h"
 #include "core/foundation/CommonTools.h"
 #include "core/link/CKestrovane.h"
 #include "core/link/CVDAActorSensor.h"
@@ -31,6 +32,7 @@
 #include "core/link/IVehicleCtrl.h"
 #include "core/samples/ESSample.h"
 #include "core/samples/PSSample.h"
+#include "core/samples/SeriesStat.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/demo/CDemoSubMgrFactory.h"
@@ -391,6 +393,13 @@ TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
         << "the distance meter: one value per tour";
     EXPECT_EQ(ua->ReadMeterSeriesByIdx(3, [](IAssistDataGet*) { return 0; }), -1);
 
+    // The tour's value series was written with the meter file.
+    char seriesPath[SYS_MAX_PATH];
+    speed->GetSeriesPath(speed->GetData()->GetTourRecordByIdx(0)->m_uuid, seriesPath);
+    TVVIMTourSamples<int> written;
+    ASSERT_EQ(written.ReadFile(seriesPath), 0);
+    EXPECT_EQ(written.GetCount(), folds + 1);
+
     // Keep days: 241 days later the closing core prunes the tour.
     ua->Release();
     ub->Release();
@@ -400,7 +409,83 @@ TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
     bytes = DashTest::ReadBytes(speedFile);
     ASSERT_GE(bytes.size(), 16u + 72u);
     EXPECT_EQ(DashTest::U32(bytes, 16 + 68), 0u) << "the old tour record is gone";
+    EXPECT_FALSE(fs::exists(seriesPath)) << "with its value series";
     EXPECT_EQ(DashTest::U32(bytes, 16 + 56), static_cast<uint32_t>(folds + 1)) << "the overall figures stay";
+}
+
+TEST_F(CoreEndToEnd, AFollowedTourAnswersProportionAndContinuousStatistics)
+{
+    _taguuid_t a = Board({1052});
+    Connect();
+    m_sample->SetAutoTour(false);
+    m_sample->StartTour();
+    Turn();  // the board takes up the tour
+    for (int i = 0; i < 120; ++i) Turn();
+    CVehicleVIUnit* ua = Unit(a);
+    ASSERT_NE(ua, nullptr);
+    CVehicleVIUnitMeterInfo* speed = ua->GetInfo()->GetMeterByIdx(0);
+    ASSERT_EQ(speed->GetData()->GetTourRecordCount(), 1);
+    const CVVIMTourRecordBase* rec = speed->GetData()->GetTourRecordByIdx(0);
+    // Below 60 while accelerating, then cruising at 60.
+    tagMonitorPartitionParam_t parts[2];
+    std::memset(parts, 0, sizeof(parts));
+    parts[0].uHasUpper = 1;
+    parts[0].stUpper.iValue = 60;
+    parts[0].uUpperOpen = 1;
+    parts[1].uHasLower = 1;
+    parts[1].stLower.iValue = 60;
+    int live[2] = {-1, -1};
+    ASSERT_EQ(ua->GetMeterProportionStatByIdx(0, 0, 2147483647, 2, parts, live), 0);
+    EXPECT_EQ(live[0] + live[1], 100);
+    EXPECT_GT(live[0], 20) << "about 5 of 12 seconds accelerating";
+    EXPECT_GT(live[1], 40);
+
+    m_sample->EndTour();
+    Turn();  // the board ends the tour and writes the files
+    char path[SYS_MAX_PATH];
+    speed->GetSeriesPath(rec->m_uuid, path);
+    TVVIMTourSamples<int> series;
+    ASSERT_EQ(series.ReadFile(path), 0) << "the tour's value series was written";
+    ASSERT_EQ(series.GetCount(), rec->GetValueCount()) << "one sample per folded value";
+    int below = 0;
+    int64_t sum = 0;
+    for (int i = 0; i < series.GetCount(); ++i) {
+        below += series.GetSample(i)->value < 60 ? 1 : 0;
+        sum += series.GetSample(i)->value;
+        if (i > 0) {
+            EXPECT_GE(series.GetSample(i)->nOffset, series.GetSample(i - 1)->nOffset + 500) << i;
+        }
+    }
+    // The statistics now read the file: the shares of the written values.
+    int ratios[2] = {-1, -1};
+    ASSERT_EQ(ua->GetMeterProportionStatByIdx(0, 0, 2147483647, 2, parts, ratios), 0);
+    const int n = series.GetCount();
+    EXPECT_NEAR(ratios[0], below * 100.0 / n, 0.5 + 1);
+    EXPECT_EQ(ratios[0] + ratios[1], 100);
+    _taguuid_t meterId{};
+    ua->GetMeterIdByIdx(0, &meterId);
+    int byId[2] = {};
+    ASSERT_EQ(ua->GetMeterProportionStatById(meterId, 0, 2147483647, 2, parts, byId), 0);
+    EXPECT_EQ(byId[0], ratios[0]);
+    // One span over the whole tour: the average speed, from the first to the
+    // last written sample.
+    const int whole = 6;
+    tagMonitorValueSamples_t out{};
+    ASSERT_EQ(ua->GetMeterContinuousStatByIdx(0, 0, 2147483647, &whole, &out), 0);
+    ASSERT_EQ(out.nCount, 1);
+    EXPECT_EQ(static_cast<int32_t*>(out.pValues)[0], static_cast<int32_t>(sum / n));
+    EXPECT_EQ(out.pBegins[0], static_cast<int64_t>(rec->m_nBeginTime) * 1000 + series.GetSample(0)->nOffset);
+    EXPECT_EQ(out.pEnds[0], static_cast<int64_t>(rec->m_nBeginTime) * 1000 + series.GetSample(n - 1)->nOffset);
+    FreeMonitorValueSamples(&out);
+    // Second spans: a new span where a sample begins a second or more after
+    // the one before (the folds come about 600 ms apart here).
+    int gaps = 0;
+    for (int i = 1; i < n; ++i) gaps += series.GetSample(i)->nOffset - series.GetSample(i - 1)->nOffset >= 1000 ? 1 : 0;
+    const int seconds = 5;
+    ASSERT_EQ(ua->GetMeterContinuousStatById(meterId, 0, 2147483647, &seconds, &out), 0);
+    EXPECT_EQ(out.nCount, gaps + 1);
+    FreeMonitorValueSamples(&out);
+    ua->Release();
 }
 
 TEST_F(CoreEndToEnd, MetersFollowTheBoardDuringATour)
