@@ -1,5 +1,7 @@
 #include "online/core/OLRecordConverters.h"
 
+#include "core/samples/SeriesStat.h"
+
 #include <cstring>
 #include <new>
 
@@ -203,27 +205,27 @@ int OLMonitorValueSamplesToIF(const tagMonitorValueSamples_t* src, tagOLMonitorV
         return -4;
     }
     std::memset(dst, 0, sizeof(*dst));
-    if (src->count < 0) {
+    if (src->nCount < 0) {
         return -4;
     }
     bool ok = true;
-    int32_t n = src->count;
-    dst->kind = OLValueKindToIF(static_cast<int>(src->kind));
-    dst->beginTime = src->beginTime;
+    int32_t n = src->nCount;
+    dst->kind = OLValueKindToIF(static_cast<int>(src->uKind));
+    dst->beginTime = src->nBeginTime;
     dst->count = n;
-    dst->beginTimes = CopyArray(src->beginTimes, n, &ok);
-    dst->endTimes = CopyArray(src->endTimes, n, &ok);
-    switch (src->kind) {
+    dst->beginTimes = CopyArray(src->pBegins, n, &ok);
+    dst->endTimes = CopyArray(src->pEnds, n, &ok);
+    switch (src->uKind) {
     case MONITOR_VALUE_INT:
     case MONITOR_VALUE_ENUM:
     case MONITOR_VALUE_TIME:
-        dst->iValues = CopyArray(static_cast<const int32_t*>(src->values), n, &ok);
+        dst->iValues = CopyArray(static_cast<const int32_t*>(src->pValues), n, &ok);
         break;
     case MONITOR_VALUE_REAL:
-        dst->dValues = CopyArray(static_cast<const double*>(src->values), n, &ok);
+        dst->dValues = CopyArray(static_cast<const double*>(src->pValues), n, &ok);
         break;
     case MONITOR_VALUE_POINT:
-        dst->ptValues = CopyArray(static_cast<const tagPoint_t*>(src->values), n, &ok);
+        dst->ptValues = CopyArray(static_cast<const tagPoint_t*>(src->pValues), n, &ok);
         break;
     default:
         break;
@@ -237,29 +239,7 @@ int OLMonitorValueSamplesToIF(const tagMonitorValueSamples_t* src, tagOLMonitorV
 
 void OLFreeCoreValueSamples(tagMonitorValueSamples_t* samples)
 {
-    if (samples == nullptr) {
-        return;
-    }
-    delete[] samples->beginTimes;
-    delete[] samples->endTimes;
-    switch (samples->kind) {
-    case MONITOR_VALUE_INT:
-    case MONITOR_VALUE_ENUM:
-    case MONITOR_VALUE_TIME:
-        delete[] static_cast<int32_t*>(samples->values);
-        break;
-    case MONITOR_VALUE_REAL:
-        delete[] static_cast<double*>(samples->values);
-        break;
-    case MONITOR_VALUE_POINT:
-        delete[] static_cast<tagPoint_t*>(samples->values);
-        break;
-    default:
-        // Other kinds carry no values; a producer that left some made them as bytes.
-        delete[] static_cast<uint8_t*>(samples->values);
-        break;
-    }
-    std::memset(samples, 0, sizeof(*samples));
+    Obd2Core::FreeMonitorValueSamples(samples);
 }
 
 void OLFreeMonitorValueSamples(tagOLMonitorValueSamples_t* samples)
@@ -281,12 +261,12 @@ void OLStatPartitionFromIF(const tagOLMonitorItemPartitionParam_t* src, tagMonit
         return;
     }
     std::memset(dst, 0, sizeof(*dst));
-    dst->hasLower = static_cast<uint32_t>(src->hasLower);
-    dst->hasUpper = static_cast<uint32_t>(src->hasUpper);
-    OLMonitorValueFromIF(&src->lower, &dst->lower);
-    OLMonitorValueFromIF(&src->upper, &dst->upper);
-    dst->lowerOpen = static_cast<uint32_t>(src->lowerOpen);
-    dst->upperOpen = static_cast<uint32_t>(src->upperOpen);
+    dst->uHasLower = static_cast<uint32_t>(src->hasLower);
+    dst->uHasUpper = static_cast<uint32_t>(src->hasUpper);
+    OLMonitorValueFromIF(&src->lower, &dst->stLower);
+    OLMonitorValueFromIF(&src->upper, &dst->stUpper);
+    dst->uLowerOpen = static_cast<uint32_t>(src->lowerOpen);
+    dst->uUpperOpen = static_cast<uint32_t>(src->upperOpen);
 }
 
 void OLMeterStatValueToIF(const tagGeoImportantPoi_t* src, tagOLGeoImportantPoi_t* dst)
@@ -295,8 +275,8 @@ void OLMeterStatValueToIF(const tagGeoImportantPoi_t* src, tagOLGeoImportantPoi_
         return;
     }
     std::memset(dst, 0, sizeof(*dst));
-    dst->pos = src->pos;
-    OLMonitorValueToIF(&src->value, &dst->value);
+    dst->pos = src->stPos;
+    OLMonitorValueToIF(&src->stValue, &dst->value);
 }
 
 void OLCoreUnitIdxFromCBN(const tagOLCBNUnitIdx_t* src, Obd2Core::tagUnitSyncIdx_t* dst)

@@ -9,9 +9,7 @@
 
 #include "core/foundation/MonitorValue.h"
 #include "core/foundation/UnitMgrSyncInfo.h"
-#include "core/samples/GeoImportantPoi.h"
-#include "core/samples/MonitorPartitionParam.h"
-#include "core/samples/MonitorValueSamples.h"
+#include "core/samples/MonitorSeries.h"
 #include "online/core/OLIFMonitorRecords.h"
 #include "online/core/net/OLCBNRecords.h"
 

@@ -146,24 +146,24 @@ TEST(ValueSamplesConvertTest, SeriesArraysAreCopiedIntoTheKindsPlaceAndFreed)
     for (uint32_t kind : {0u, 3u, 4u, 9u}) {
         tagMonitorValueSamples_t core;
         std::memset(&core, 0, sizeof(core));
-        core.kind = kind;
-        core.beginTime = 1700000000;
-        core.count = 3;
-        core.beginTimes = new int64_t[3]{1, 2, 3};
-        core.endTimes = new int64_t[3]{4, 5, 6};
+        core.uKind = kind;
+        core.nBeginTime = 1700000000;
+        core.nCount = 3;
+        core.pBegins = new int64_t[3]{1, 2, 3};
+        core.pEnds = new int64_t[3]{4, 5, 6};
         if (kind == 0) {
-            core.values = new int32_t[3]{7, 8, 9};
+            core.pValues = new int32_t[3]{7, 8, 9};
         } else if (kind == 3) {
-            core.values = new double[3]{0.5, 1.5, 2.5};
+            core.pValues = new double[3]{0.5, 1.5, 2.5};
         } else if (kind == 4) {
-            core.values = new tagPoint_t[3]{{1, 2}, {3, 4}, {5, 6}};
+            core.pValues = new tagPoint_t[3]{{1, 2}, {3, 4}, {5, 6}};
         }
         tagOLMonitorValueSamples_t ifs;
         ASSERT_EQ(OLMonitorValueSamplesToIF(&core, &ifs), 0);
         EXPECT_EQ(ifs.kind, kind > 4 ? 0 : static_cast<int>(kind));
         EXPECT_EQ(ifs.beginTime, 1700000000);
         EXPECT_EQ(ifs.count, 3);
-        ASSERT_NE(ifs.beginTimes, core.beginTimes);
+        ASSERT_NE(ifs.beginTimes, core.pBegins);
         EXPECT_EQ(ifs.endTimes[2], 6);
         EXPECT_EQ(ifs.iValues != nullptr, kind == 0);
         EXPECT_EQ(ifs.dValues != nullptr, kind == 3);
@@ -181,7 +181,7 @@ TEST(ValueSamplesConvertTest, SeriesArraysAreCopiedIntoTheKindsPlaceAndFreed)
     }
     tagMonitorValueSamples_t bad;
     std::memset(&bad, 0, sizeof(bad));
-    bad.count = -1;
+    bad.nCount = -1;
     tagOLMonitorValueSamples_t ifs;
     EXPECT_EQ(OLMonitorValueSamplesToIF(&bad, &ifs), -4);
     EXPECT_TRUE(AllZero(ifs));
@@ -200,18 +200,18 @@ TEST(StatRecordConvertTest, PartitionAndTrackPointCarryTheirValues)
     part.upperOpen = 1;
     tagMonitorPartitionParam_t core;
     OLStatPartitionFromIF(&part, &core);
-    EXPECT_EQ(core.hasLower, 1u);
-    EXPECT_EQ(core.lower.iKind, 3);
-    EXPECT_EQ(core.lower.dValue, 20.0);
-    EXPECT_EQ(core.upper.dValue, 60.0);
-    EXPECT_EQ(core.lowerOpen, 0u);
-    EXPECT_EQ(core.upperOpen, 1u);
+    EXPECT_EQ(core.uHasLower, 1u);
+    EXPECT_EQ(core.stLower.iKind, 3);
+    EXPECT_EQ(core.stLower.dValue, 20.0);
+    EXPECT_EQ(core.stUpper.dValue, 60.0);
+    EXPECT_EQ(core.uLowerOpen, 0u);
+    EXPECT_EQ(core.uUpperOpen, 1u);
 
     tagGeoImportantPoi_t poi;
     std::memset(&poi, 0, sizeof(poi));
-    poi.pos = {11600000, 3990000};
-    poi.value.iKind = 0;
-    poi.value.iValue = 88;
+    poi.stPos = {11600000, 3990000};
+    poi.stValue.iKind = 0;
+    poi.stValue.iValue = 88;
     tagOLGeoImportantPoi_t ifPoi;
     OLMeterStatValueToIF(&poi, &ifPoi);
     EXPECT_EQ(ifPoi.pos.x, 11600000);
