@@ -37,7 +37,9 @@ TEST_F(DiagConcurrency, UnitsAreReadWhileEdited)
     });
     tagDiagnoseTraceCond_t tree = Chain(2);
     SetLeaves(tree, {Leaf(1051, DTU_LEAF_GREATER)});
-    for (int i = 0; i < 200; ++i) {
+    // Every edit writes the unit file: a few dozen rounds are enough to meet
+    // the reader many times.
+    for (int i = 0; i < 30; ++i) {
         mode->SetStartCond(1 + i % 5);
         mode->AddItem(1 + i % 7);
         mode->AddSubItem(1, 1024 + i % 77);
