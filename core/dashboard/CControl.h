@@ -9,9 +9,9 @@
 // dashboard, link and samples libraries and the dashboard library already
 // links the other two: no library cycle is needed.
 //
-// Controllers of later engines (the diagnosis and warning unit controllers,
-// the fuel controller) are not created by this build; their getters hand out
-// null and every order below simply skips them.
+// Controllers of later engines (the warning unit controller, the fuel
+// controller) are not created by this build; their getters hand out null and
+// every order below simply skips them.
 #include "core/dashboard/ICtrl.h"
 #include "core/foundation/ICtrlProtocol.h"
 #include "systemlib/system/systemapi.h"
@@ -22,6 +22,7 @@ class CConfigCtrl;
 class CGlobalSetting;
 class CVISkinCtrl;
 class CVIUnitCtrl;
+class CDiagnoseUnitCtrl;
 class CVehicleCtrl;
 class CDriveRecordCtrl;
 
@@ -68,7 +69,7 @@ private:
     CConfigCtrl* m_pConfigCtrl;
     CVISkinCtrl* m_pSkinCtrl;
     CVIUnitCtrl* m_pVIUnitCtrl;
-    void* m_pDiagnoseUnitCtrl;  // not built yet: always null
+    CDiagnoseUnitCtrl* m_pDiagnoseUnitCtrl;
     void* m_pWarningUnitCtrl;   // not built yet: always null
     CVehicleCtrl* m_pVehicleCtrl;
     CDriveRecordCtrl* m_pDriveRecordCtrl;

@@ -15,6 +15,7 @@
 #include "core/dashboard/IVISkinCtrl.h"
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/diagnosis/CDiagnoseUnitCtrl.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"
 #include "core/link/CVehicleSubMgrSeam.h"
@@ -143,7 +144,8 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_NE(boards, nullptr);
     EXPECT_NE(vehicles, nullptr);
     EXPECT_NE(records, nullptr);
-    EXPECT_EQ(diag, nullptr) << "not built yet";
+    ASSERT_NE(diag, nullptr);
+    EXPECT_EQ(core->GetToolBox()->GetDiagnoseUnitCtrl(), diag);
     EXPECT_EQ(warn, nullptr);
     EXPECT_EQ(fuel, nullptr);
     // Every controller is initialised: each answers a real call.
@@ -153,6 +155,7 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_EQ(vehicles->GetCount(&n), 0);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(records->GetMonitorItemCnt(&n), 0);
+    EXPECT_EQ(diag->GetUnitCount(&n), 0);
     EXPECT_EQ(core->GetToolBox()->GetVehicleCtrl(), static_cast<void*>(vehicles));
     // A vehicle gets the core's dashboard manager.
     IKestrovane* v = nullptr;
@@ -177,6 +180,33 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_EQ(IsHasUserSetting((m_root + "nowhere/").c_str()), 0);
     EXPECT_EQ(IsHasUserSetting(nullptr), 0);
     ReleaseObd2CoreCtrl(nullptr);
+}
+
+TEST_F(CoreControl, DiagnosisUnitsOutliveTheCore)
+{
+    CControl* core = CreateObd2CoreCtrl(m_cfg.c_str(), 0, m_dir.c_str());
+    ASSERT_NE(core, nullptr);
+    IDiagnoseUnitCtrl* diag = nullptr;
+    core->GetDiagnoseUnitCtrl(&diag);
+    ASSERT_NE(diag, nullptr);
+    IUnitBase* unit = nullptr;
+    ASSERT_EQ(diag->CreateUnit(2, &unit), 0);
+    ASSERT_EQ(diag->AddUnit(0, unit), 0);
+    dynamic_cast<IDiagnoseTraceUnit*>(unit)->AddItem(1052);
+    _taguuid_t uuid;
+    unit->GetUuid(&uuid);
+    unit->Release();
+    ReleaseObd2CoreCtrl(core);
+    EXPECT_TRUE(Exists("diag_units/mgr.db"));
+
+    core = CreateObd2CoreCtrl(m_cfg.c_str(), 0, m_dir.c_str());
+    core->GetDiagnoseUnitCtrl(&diag);
+    ASSERT_EQ(diag->GetUnitByUuid(uuid, &unit), 0);
+    int32_t item = 0;
+    dynamic_cast<IDiagnoseTraceUnit*>(unit)->GetItemByIdx(0, &item);
+    EXPECT_EQ(item, 1052);
+    unit->Release();
+    ReleaseObd2CoreCtrl(core);
 }
 
 TEST_F(CoreControl, KeepDays)
