@@ -22,6 +22,9 @@ struct ESKind {
     using Container = Obd2Core::CESSampleContainer;
     using Sample = tagESSample_t;
     static constexpr int kHeadSize = 8;
+    // Base record and delta record sizes of a section kind.
+    static uint32_t R(int) { return 56; }
+    static uint32_t D(int) { return 6; }
     template <class Info>
     static std::vector<uint8_t> Bytes(const Info& info)
     {
@@ -53,6 +56,8 @@ struct PSKind {
     using Container = Obd2Core::CPSSampleContainer;
     using Sample = tagPSSample_t;
     static constexpr int kHeadSize = 8;
+    static uint32_t R(int kind) { return kind == 1 ? 64 : 72; }
+    static uint32_t D(int kind) { return kind == 1 ? 8 : 12; }
     template <class Info>
     static std::vector<uint8_t> Bytes(const Info& info)
     {
@@ -88,6 +93,8 @@ struct ApplyKind {
     using Container = Obd2Core::CASampleContainer;
     using Sample = tagApplySample_t;
     static constexpr int kHeadSize = 20;
+    static uint32_t R(int kind) { return kind == 1 ? 96 : 104; }
+    static uint32_t D(int kind) { return kind == 1 ? 12 : 18; }
     template <class Info>
     static std::vector<uint8_t> Bytes(const Info& info)
     {
