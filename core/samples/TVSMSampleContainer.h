@@ -138,6 +138,15 @@ public:
             return -4;
         }
         if (size > 0) {
+            // The size comes from the caller's tables: no block beyond the file.
+            const int32_t at = SysFTell(file);
+            if (at < 0 || SysFSeek(file, 0, 2) != 0) {
+                return -20;
+            }
+            const int32_t fileEnd = SysFTell(file);
+            if (SysFSeek(file, at, 0) != 0 || fileEnd < at || size > fileEnd - at) {
+                return -20;
+            }
             uint8_t* buf = static_cast<uint8_t*>(SysMalloc(static_cast<size_t>(size)));
             if (buf == nullptr) {
                 return -1;

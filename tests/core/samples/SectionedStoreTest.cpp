@@ -212,6 +212,12 @@ TYPED_TEST(SectionedStoreTest, FileFormsRoundTrip)
             ASSERT_EQ(back.Build(f, 0, bounded != 0 ? written : 0, fileForm), 0);
             EXPECT_EQ(TypeParam::Bytes(back.GetSampleInfo()), TypeParam::Bytes(c.GetSampleInfo()));
         }
+        // A size beyond the end of the file is refused before anything is read.
+        std::fseek(f, 4, SEEK_SET);
+        typename TypeParam::Container beyond(nullptr);
+        EXPECT_EQ(beyond.Build(f, 0, written + 1, fileForm), -20);
+        EXPECT_EQ(beyond.Build(f, 0, 0x7FFFFFFF, fileForm), -20);
+        EXPECT_EQ(beyond.GetSampleInfo().GetSectionCount(), 0);
         std::fclose(f);
     }
 }
