@@ -9,9 +9,9 @@
 // dashboard, link and samples libraries and the dashboard library already
 // links the other two: no library cycle is needed.
 //
-// Controllers of later engines (the diagnosis and warning unit controllers,
-// the fuel controller) are not created by this build; their getters hand out
-// null and every order below simply skips them.
+// Controllers of later engines (the diagnosis unit controller, the fuel
+// controller) are not created by this build; their getters hand out null and
+// every order below simply skips them.
 #include "core/dashboard/ICtrl.h"
 #include "core/foundation/ICtrlProtocol.h"
 #include "systemlib/system/systemapi.h"
@@ -24,6 +24,7 @@ class CVISkinCtrl;
 class CVIUnitCtrl;
 class CVehicleCtrl;
 class CDriveRecordCtrl;
+class CWarningUnitCtrl;
 
 class CControl : public ICtrl, public ICtrlProtocol {
 public:
@@ -69,7 +70,7 @@ private:
     CVISkinCtrl* m_pSkinCtrl;
     CVIUnitCtrl* m_pVIUnitCtrl;
     void* m_pDiagnoseUnitCtrl;  // not built yet: always null
-    void* m_pWarningUnitCtrl;   // not built yet: always null
+    CWarningUnitCtrl* m_pWarningUnitCtrl;
     CVehicleCtrl* m_pVehicleCtrl;
     CDriveRecordCtrl* m_pDriveRecordCtrl;
     void* m_pFuelCtrl;          // not built yet: always null
