@@ -15,6 +15,8 @@
 #include "core/dashboard/IVISkinCtrl.h"
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/diagnosis/CVehicleWarningMgr.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"
 #include "core/link/CVehicleSubMgrSeam.h"
@@ -144,12 +146,14 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_NE(vehicles, nullptr);
     EXPECT_NE(records, nullptr);
     EXPECT_EQ(diag, nullptr) << "not built yet";
-    EXPECT_EQ(warn, nullptr);
+    ASSERT_NE(warn, nullptr);
+    EXPECT_EQ(core->GetToolBox()->GetWarningUnitCtrl(), warn);
     EXPECT_EQ(fuel, nullptr);
     // Every controller is initialised: each answers a real call.
     int n = -1;
     EXPECT_EQ(boards->GetUnitCount(&n), 0);
     EXPECT_EQ(skins->GetUnitCount(&n), 0);
+    EXPECT_EQ(warn->GetUnitCount(&n), 0);
     EXPECT_EQ(vehicles->GetCount(&n), 0);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(records->GetMonitorItemCnt(&n), 0);
@@ -160,6 +164,9 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     IKestrovanePrototal* vi = nullptr;
     ASSERT_EQ(v->GetVIMgr(&vi), 0);
     EXPECT_NE(dynamic_cast<CVehicleVIMgr*>(vi), nullptr);
+    IKestrovanePrototal* warnMgr = nullptr;
+    ASSERT_EQ(v->GetWarningMgr(&warnMgr), 0);
+    EXPECT_NE(dynamic_cast<CVehicleWarningMgr*>(warnMgr), nullptr);
     _taguuid_t id{};
     v->GetUuid(&id);
     const std::string vehicleDir = "vehicle_" + DashTest::UuidText(id) + "/";
