@@ -10,6 +10,12 @@ CWarningUnit::CWarningUnit(const char* kindFolder, CConfigCtrl* config) : TUnit(
 
 CWarningUnit::~CWarningUnit() = default;
 
+int CWarningUnit::GetVersion(uint32_t* version)
+{
+    CSysAutoLock lock(GetDataMutex());
+    return TUnit::GetVersion(version);
+}
+
 // The evaluation reads the rules on the vehicle threads while the online
 // layer edits them: every read takes the unit lock as well.
 

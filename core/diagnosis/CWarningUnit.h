@@ -21,6 +21,10 @@ public:
     CWarningUnit(const char* kindFolder, CConfigCtrl* config);
     ~CWarningUnit() override;
 
+    // The vehicles' evaluators ask for the version on their own threads while
+    // the online layer edits the unit: read under the unit lock.
+    int GetVersion(uint32_t* version) override;
+
     int GetActions(tagWarningCondList_t* out) override;
     int SetActions(const tagWarningCondList_t* list) override;
     int GetActionCnt(int* count) override;
