@@ -5,6 +5,7 @@
 #include "core/dashboard/CVIUnitCtrl.h"
 #include "core/dashboard/VIPath.h"
 #include "core/diagnosis/CDiagnoseUnitCtrl.h"
+#include "core/diagnosis/CWarningUnitCtrl.h"
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"
@@ -50,6 +51,7 @@ CControl::CControl(const char* configPath, int language, const char* dataDir)
     CVehicleCtrl::SetRemoveVehicleUnits(&RemoveVehicleUnits);
 
     m_pConfigCtrl = new CConfigCtrl();
+    m_pWarningUnitCtrl = new CWarningUnitCtrl();
     m_pDiagnoseUnitCtrl = new CDiagnoseUnitCtrl();
     m_pVIUnitCtrl = new CVIUnitCtrl();
     m_pSkinCtrl = new CVISkinCtrl();
@@ -61,6 +63,7 @@ CControl::CControl(const char* configPath, int language, const char* dataDir)
     m_pToolBox->SetGlobalSetting(m_pGlobalSetting);
     m_pToolBox->SetVISkinCtrl(m_pSkinCtrl);
     m_pToolBox->SetVIUnitCtrl(m_pVIUnitCtrl);
+    m_pToolBox->SetWarningUnitCtrl(m_pWarningUnitCtrl);
     m_pToolBox->SetVehicleCtrl(m_pVehicleCtrl);
 
     Init(m_pToolBox);
@@ -77,6 +80,7 @@ int CControl::Init(CToolBox* toolBox)
     // A controller whose Init fails (a missing configuration file, say) does
     // not stop the others: the core runs with what each has.
     if (m_pConfigCtrl != nullptr) m_pConfigCtrl->Init(toolBox);
+    if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Init(toolBox);
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Init(toolBox);
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->Init(toolBox);
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->Init(toolBox);
@@ -91,6 +95,7 @@ int CControl::Uninit()
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->Uninit();
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->Uninit();
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Uninit();
+    if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Uninit();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Uninit();
     if (m_pConfigCtrl != nullptr) m_pConfigCtrl->Uninit();
 
@@ -100,6 +105,8 @@ int CControl::Uninit()
     m_pSkinCtrl = nullptr;
     delete m_pDiagnoseUnitCtrl;
     m_pDiagnoseUnitCtrl = nullptr;
+    delete m_pWarningUnitCtrl;
+    m_pWarningUnitCtrl = nullptr;
     delete m_pConfigCtrl;
     m_pConfigCtrl = nullptr;
     delete m_pGlobalSetting;  // writes "setting.db"
@@ -133,7 +140,7 @@ int CControl::GetDiagnoseUnitCtrl(IDiagnoseUnitCtrl** out)
 
 int CControl::GetWarningUnitCtrl(IWarningUnitCtrl** out)
 {
-    *out = nullptr;
+    *out = m_pWarningUnitCtrl;
     return 0;
 }
 
@@ -185,6 +192,7 @@ int CControl::ForceSaveStaticInfo()
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->ForceSaveStaticInfo();
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->ForceSaveStaticInfo();
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->ForceSaveStaticInfo();
+    if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->ForceSaveStaticInfo();
     if (m_pVehicleCtrl != nullptr) m_pVehicleCtrl->SaveSettings();
     if (m_pGlobalSetting != nullptr) m_pGlobalSetting->Save(1);
     return 0;
@@ -196,6 +204,7 @@ int CControl::Pause()
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->Pause();
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->Pause();
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Pause();
+    if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Pause();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Pause();
     if (m_pGlobalSetting != nullptr) m_pGlobalSetting->Save(1);
     return 0;
@@ -206,6 +215,7 @@ int CControl::Resume()
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->Resume();
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->Resume();
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Resume();
+    if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Resume();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Resume();
     if (m_pVehicleCtrl != nullptr) m_pVehicleCtrl->ResumeAll();
     return 0;
@@ -217,6 +227,7 @@ int CControl::ForceSaveToFileSys()
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->ForceSaveToFileSys();
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->ForceSaveToFileSys();
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->ForceSaveToFileSys();
+    if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->ForceSaveToFileSys();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->ForceSaveToFileSys();
     if (m_pGlobalSetting != nullptr) m_pGlobalSetting->Save(1);
     return 0;

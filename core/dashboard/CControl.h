@@ -9,7 +9,7 @@
 // dashboard, link and samples libraries and the dashboard library already
 // links the other two: no library cycle is needed.
 //
-// Controllers of later engines (the warning unit controller, the fuel
+// Controllers of later engines (the fuel
 // controller) are not created by this build; their getters hand out null and
 // every order below simply skips them.
 #include "core/dashboard/ICtrl.h"
@@ -25,6 +25,7 @@ class CVIUnitCtrl;
 class CDiagnoseUnitCtrl;
 class CVehicleCtrl;
 class CDriveRecordCtrl;
+class CWarningUnitCtrl;
 
 class CControl : public ICtrl, public ICtrlProtocol {
 public:
@@ -70,7 +71,7 @@ private:
     CVISkinCtrl* m_pSkinCtrl;
     CVIUnitCtrl* m_pVIUnitCtrl;
     CDiagnoseUnitCtrl* m_pDiagnoseUnitCtrl;
-    void* m_pWarningUnitCtrl;   // not built yet: always null
+    CWarningUnitCtrl* m_pWarningUnitCtrl;
     CVehicleCtrl* m_pVehicleCtrl;
     CDriveRecordCtrl* m_pDriveRecordCtrl;
     void* m_pFuelCtrl;          // not built yet: always null

@@ -1,6 +1,7 @@
 #include "core/dashboard/CCoreSubMgrFactory.h"
 
 #include "core/dashboard/CVehicleVIMgr.h"
+#include "core/diagnosis/CVehicleWarningMgr.h"
 
 namespace Obd2Core {
 
@@ -9,6 +10,9 @@ IKestrovanePrototal* CCoreSubMgrFactory::CreateSubMgr(int32_t kind)
     if (kind == VEHICLE_SUBMGR_VI) {
         return new CVehicleVIMgr();
     }
+    if (kind == VEHICLE_SUBMGR_WARNING) {
+        return new CVehicleWarningMgr();
+    }
     return nullptr;
 }
 
@@ -16,6 +20,8 @@ void CCoreSubMgrFactory::DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr)
 {
     if (kind == VEHICLE_SUBMGR_VI && mgr != nullptr) {
         delete static_cast<CVehicleVIMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_WARNING && mgr != nullptr) {
+        delete static_cast<CVehicleWarningMgr*>(mgr);
     }
 }
 

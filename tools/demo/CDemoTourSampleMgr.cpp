@@ -66,6 +66,15 @@ int CDemoTourSampleMgr::GetCurTourSample(ITourSample** out)
     return 0;
 }
 
+int CDemoTourSampleMgr::GetRecordingTourSample(ITourSample** out)
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    if (m_pTour == nullptr || m_pTour->IsRecording() == 0) return -17;
+    m_pTour->AddRef();
+    *out = m_pTour;
+    return 0;
+}
+
 void CDemoTourSampleMgr::SetAutoTour(bool on)
 {
     std::lock_guard<std::mutex> lock(m_mu);

@@ -1,18 +1,22 @@
 #pragma once
 // Stand-in for the vehicle's sample manager until the samples engine exists:
 // it records no samples, it only keeps "the tour being recorded" so that the
-// dashboard follows a tour. With auto tours on, a tour starts when the
+// dashboard follows a tour and the warning manager evaluates its rules
+// during one. With auto tours on, a tour starts when the
 // vehicle connects and ends when the connection goes; tests start and end
 // tours by hand.
 #include <mutex>
 
 #include "core/dashboard/IVehicleTourSampleSource.h"
+#include "core/diagnosis/IVehicleRecordingTourSource.h"
 #include "core/link/IKestrovanePrototal.h"
 #include "tools/demo/CDemoTourSample.h"
 
 namespace kv_demo {
 
-class CDemoTourSampleMgr : public Obd2Core::IKestrovanePrototal, public Obd2Core::IVehicleTourSampleSource {
+class CDemoTourSampleMgr : public Obd2Core::IKestrovanePrototal,
+                           public Obd2Core::IVehicleTourSampleSource,
+                           public Obd2Core::IVehicleRecordingTourSource {
 public:
     CDemoTourSampleMgr() = default;
     virtual ~CDemoTourSampleMgr();
@@ -29,6 +33,8 @@ public:
     int IsNeedUpdate() override { return 0; }
 
     int GetCurTourSample(Obd2Core::ITourSample** out) override;
+    // The stand-in's tour counts as a tour from its start.
+    int GetRecordingTourSample(Obd2Core::ITourSample** out) override;
 
     void SetAutoTour(bool on);
     void StartTour();

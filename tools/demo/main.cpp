@@ -1,9 +1,10 @@
 // kestrovane-demo: the core's first end-to-end job. It opens a vehicle core
-// in a fresh folder, adds a vehicle with a meter board, starts the vehicle
-// against the simulated adapter and car (in process, no latency beyond the
-// simulator's own), prints the watched board's live values for a few seconds
-// of the drive profile, then stops the vehicle and closes the core, listing
-// the files the core wrote.
+// in a fresh folder, adds a vehicle with a meter board and a warning unit
+// (vehicle speed above 60 km/h), starts the vehicle against the simulated
+// adapter and car (in process, no latency beyond the simulator's own),
+// prints the watched board's live values for a few seconds of the drive
+// profile and every warning as it fires, then stops the vehicle and closes
+// the core, listing the files the core wrote.
 //
 // Usage: kestrovane-demo [work-folder] [--seconds N] [--keep]
 // Without a work folder a fresh one is made under /tmp and removed at the end
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@
 #include "core/dashboard/DataItemOps.h"
 #include "core/dashboard/CVehicleVIMgr.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/diagnosis/CVehicleWarningMgr.h"
+#include "core/diagnosis/IWarningUnit.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/link/CKestrovane.h"
 #include "core/link/CVehicleSubMgrSeam.h"
 #include "core/link/IOSChunnel.h"
@@ -59,7 +64,9 @@ const char16_t kStrings[] =
     u"Title_1052=Vehicle speed\r\n"
     u"Title_4098=Running time\r\n"
     u"Title_4101=Fuel L/100km\r\n"
-    u"Title_4110=Distance\r\n";
+    u"Title_4110=Distance\r\n"
+    u"[WarningRel]\r\n"
+    u"Title_1052=Vehicle speed\r\n";
 
 void WriteConfig(const std::string& dir)
 {
@@ -123,6 +130,70 @@ std::string ItemLabel(IVIUnitCtrl* boards, IVIMeter* meter)
     return label;
 }
 
+// The vehicle's warnings arrive on its worker thread; the main loop prints
+// them with the live values.
+class CWarningPrinter : public IVehicleWarningMgrListen {
+public:
+    void OnWarning(const _taguuid_t*, int32_t remindKind, const char16_t* text) override
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_pending.push_back("kind " + std::to_string(remindKind) + ": " + Narrow(text));
+        ++m_count;
+    }
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        std::vector<std::string> out;
+        out.swap(m_pending);
+        return out;
+    }
+    int Count()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        return m_count;
+    }
+
+private:
+    std::mutex m_mu;
+    std::vector<std::string> m_pending;
+    int m_count = 0;
+};
+
+// A warning unit with one rule: the vehicle speed above the limit, checked
+// every second, repeated at most every 30 s.
+_taguuid_t AddSpeedWarning(IWarningUnitCtrl* warnings, const _taguuid_t& vehicle, int limit)
+{
+    IUnitBase* base = nullptr;
+    _taguuid_t id{};
+    if (warnings == nullptr || warnings->CreateUnit(1, &base) != 0) return id;
+    IWarningUnit* unit = dynamic_cast<IWarningUnit*>(base);
+    tagWarningCondLeaf_t leaf;
+    std::memset(&leaf, 0, sizeof(leaf));
+    leaf.iItemId = 1052;
+    leaf.iRelation = WARN_REL_GREATER;
+    leaf.iValue = limit;
+    tagWarningAction_t rule;
+    InitWarningAction(&rule);
+    rule.iRemindKind = 2;
+    const std::string text = "Slow down: faster than " + std::to_string(limit) + " km/h";
+    for (size_t i = 0; i < text.size() && i < 63; ++i) rule.szText[i] = static_cast<char16_t>(text[i]);
+    rule.stCond.iLeafCount = 1;
+    rule.stCond.pLeaves = &leaf;  // copied by the unit
+    tagWarningCondList_t rules;
+    std::memset(&rules, 0, sizeof(rules));
+    rules.checkSecond = 1;
+    rules.warnSecondSpan = 30;
+    rules.iCount = 1;
+    rules.pActions = &rule;
+    unit->SetActions(&rules);
+    unit->SetTitle(u"Speeding");
+    warnings->AddUnit(0, base);
+    base->GetUuid(&id);
+    base->Release();
+    warnings->AddVehicleUnit(vehicle, id, 0);
+    return id;
+}
+
 void ListFiles(const std::string& root, const std::string& dir)
 {
     std::vector<std::string> names;
@@ -180,11 +251,14 @@ int main(int argc, char** argv)
     CControl* core = CreateObd2CoreCtrl((cfgDir + "core.ini").c_str(), 0, coreDir.c_str());
     IVehicleCtrl* vehicles = nullptr;
     IVIUnitCtrl* boards = nullptr;
+    IWarningUnitCtrl* warnings = nullptr;
     core->GetVehicleCtrl(&vehicles);
     core->GetVIUnitCtrl(&boards);
+    core->GetWarningUnitCtrl(&warnings);
     int keepDays = 0;
     core->GetKeepDays(&keepDays);
-    printf("  opened: configuration, meter boards, skins, vehicle list, drive records; keep days %d\n", keepDays);
+    printf("  opened: configuration, warning units, meter boards, skins, vehicle list, drive records; keep days %d\n",
+           keepDays);
 
     // One vehicle with one board: speed, engine speed, load, coolant,
     // consumption, running time and distance.
@@ -211,12 +285,24 @@ int main(int argc, char** argv)
     char text[33];
     SysUuidToStr(&vehicleId, text);
     printf("  vehicle %s with a board of %zu meters\n", text, sizeof(items) / sizeof(items[0]));
+    const int speedLimit = 60;
+    const _taguuid_t warnId = AddSpeedWarning(warnings, vehicleId, speedLimit);
+    tagMonitorItem_t speedItem;
+    std::memset(&speedItem, 0, sizeof(speedItem));
+    if (warnings != nullptr) warnings->GetMonitorItemById(1052, &speedItem);
+    SysUuidToStr(&warnId, text);
+    printf("  warning unit %s: %s > %d %s (repeats after 30 s)\n", text, Narrow(speedItem.szTitle).c_str(),
+           speedLimit, Narrow(speedItem.szUnit).c_str());
 
     IKestrovanePrototal* proto = nullptr;
     vehicle->GetVIMgr(&proto);
     CVehicleVIMgr* vi = dynamic_cast<CVehicleVIMgr*>(proto);
     CBoardWatch watch;
     vi->SetWatchUnit(boardId, &watch);
+    vehicle->GetWarningMgr(&proto);
+    CVehicleWarningMgr* warnMgr = proto != nullptr ? dynamic_cast<CVehicleWarningMgr*>(proto) : nullptr;
+    CWarningPrinter warningPrinter;
+    if (warnMgr != nullptr) warnMgr->SetListener(&warningPrinter);
 
     // The simulated adapter and car: a short drive that starts at once.
     adapter_sim::tagSimSettings_t st;
@@ -246,6 +332,9 @@ int main(int argc, char** argv)
     const uint32_t t0 = SysGetTickCount();
     for (int tick = 1; tick <= seconds * 2; ++tick) {
         while (SysTickDiff(SysGetTickCount(), t0) < static_cast<uint32_t>(tick) * 500u) SysSleep(20);
+        for (const std::string& w : warningPrinter.Take()) {
+            printf("  !!   WARNING %s\n", w.c_str());
+        }
         if (tick % 2 != 0) continue;
         double carSpeed = 0;
         {
@@ -306,7 +395,10 @@ int main(int argc, char** argv)
         meter->Release();
     }
     unit->Release();
+    for (const std::string& w : warningPrinter.Take()) printf("  !!   WARNING %s\n", w.c_str());
+    printf("[warnings] %d fired\n", warningPrinter.Count());
     vehicle->Stop();
+    if (warnMgr != nullptr) warnMgr->ClearListener();
     int total = 0, driven = 0, time = 0;
     vi->GetDynaInfo(&total, &driven, &time);
     printf("[vehicle] stopped: total distance %d m, driven %d m, engine time %d s\n", total, driven, time);
@@ -318,9 +410,12 @@ int main(int argc, char** argv)
     printf("[core] closed; files written:\n");
     ListFiles(coreDir, coreDir);
 
-    const bool ok = maxSpeed > 0 && matched > 0;
-    printf("%s: the speed meter %s the car (highest %d km/h)\n", ok ? "OK" : "FAILED",
-           ok ? "followed" : "did not follow", maxSpeed);
+    // The warning is due once the car passed the limit (the drive reaches
+    // 70 km/h after 11 s).
+    const bool warned = warningPrinter.Count() > 0 || maxSpeed <= speedLimit;
+    const bool ok = maxSpeed > 0 && matched > 0 && warned;
+    printf("%s: the speed meter %s the car (highest %d km/h); %d speed warning(s)\n", ok ? "OK" : "FAILED",
+           matched > 0 ? "followed" : "did not follow", maxSpeed, warningPrinter.Count());
     if (madeWork && !keep) {
         std::error_code ec;
         fs::remove_all(work, ec);

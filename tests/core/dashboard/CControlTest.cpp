@@ -16,6 +16,8 @@
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "core/diagnosis/CDiagnoseUnitCtrl.h"
+#include "core/diagnosis/CVehicleWarningMgr.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"
 #include "core/link/CVehicleSubMgrSeam.h"
@@ -146,12 +148,14 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_NE(records, nullptr);
     ASSERT_NE(diag, nullptr);
     EXPECT_EQ(core->GetToolBox()->GetDiagnoseUnitCtrl(), diag);
-    EXPECT_EQ(warn, nullptr);
+    ASSERT_NE(warn, nullptr);
+    EXPECT_EQ(core->GetToolBox()->GetWarningUnitCtrl(), warn);
     EXPECT_EQ(fuel, nullptr);
     // Every controller is initialised: each answers a real call.
     int n = -1;
     EXPECT_EQ(boards->GetUnitCount(&n), 0);
     EXPECT_EQ(skins->GetUnitCount(&n), 0);
+    EXPECT_EQ(warn->GetUnitCount(&n), 0);
     EXPECT_EQ(vehicles->GetCount(&n), 0);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(records->GetMonitorItemCnt(&n), 0);
@@ -163,6 +167,9 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     IKestrovanePrototal* vi = nullptr;
     ASSERT_EQ(v->GetVIMgr(&vi), 0);
     EXPECT_NE(dynamic_cast<CVehicleVIMgr*>(vi), nullptr);
+    IKestrovanePrototal* warnMgr = nullptr;
+    ASSERT_EQ(v->GetWarningMgr(&warnMgr), 0);
+    EXPECT_NE(dynamic_cast<CVehicleWarningMgr*>(warnMgr), nullptr);
     _taguuid_t id{};
     v->GetUuid(&id);
     const std::string vehicleDir = "vehicle_" + DashTest::UuidText(id) + "/";

@@ -22,6 +22,9 @@
 #include "core/dashboard/DashboardTestKit.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "core/dashboard/TVVIMTourSamples.h"
+#include "core/diagnosis/CVehicleWarningMgr.h"
+#include "core/diagnosis/IWarningUnit.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/foundation/CommonTools.h"
 #include "core/link/CKestrovane.h"
 #include "core/link/CVDAActorSensor.h"
@@ -574,6 +577,86 @@ TEST_F(CoreEndToEnd, AStartedVehicleFeedsTheWatchedBoardOnItsWorkerThread)
     int total = 0, driven = 0, time = 0;
     m_vi->GetDynaInfo(&total, &driven, &time);
     EXPECT_GT(total, 0);
+}
+
+namespace {
+
+// The vehicle's warnings, as they come on its worker thread.
+class CWarningWait : public IVehicleWarningMgrListen {
+public:
+    void OnWarning(const _taguuid_t*, int32_t, const char16_t* text) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            std::string t;
+            for (const char16_t* p = text; *p != 0; ++p) t += static_cast<char>(*p);
+            texts.push_back(t);
+        }
+        cv.notify_all();
+    }
+    bool WaitFor(const std::string& text)
+    {
+        std::unique_lock<std::mutex> lock(mu);
+        return cv.wait_for(lock, std::chrono::seconds(30),
+                           [&] { return std::find(texts.begin(), texts.end(), text) != texts.end(); });
+    }
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<std::string> texts;
+};
+
+// One rule: the vehicle speed above the limit, with the text.
+void SetSpeedRule(IWarningUnit* unit, int limit, const char16_t* text)
+{
+    tagWarningCondLeaf_t leaf;
+    std::memset(&leaf, 0, sizeof(leaf));
+    leaf.iItemId = 1052;
+    leaf.iRelation = WARN_REL_GREATER;
+    leaf.iValue = limit;
+    tagWarningAction_t rule;
+    InitWarningAction(&rule);
+    SysWcsCpy(rule.szText, kWarningTextUnits, text);
+    rule.stCond.iLeafCount = 1;
+    rule.stCond.pLeaves = &leaf;
+    tagWarningCondList_t rules{};
+    rules.warnSecondSpan = 3600;
+    rules.iCount = 1;
+    rules.pActions = &rule;
+    EXPECT_EQ(unit->SetActions(&rules), 0);
+}
+
+} // namespace
+
+TEST_F(CoreEndToEnd, AStartedVehicleWarnsOnItsWorkerThreadAndFollowsRuleEdits)
+{
+    IWarningUnitCtrl* warnings = nullptr;
+    m_core->GetWarningUnitCtrl(&warnings);
+    ASSERT_NE(warnings, nullptr);
+    IUnitBase* base = nullptr;
+    ASSERT_EQ(warnings->CreateUnit(1, &base), 0);
+    IWarningUnit* unit = dynamic_cast<IWarningUnit*>(base);
+    SetSpeedRule(unit, 20, u"above 20");
+    ASSERT_EQ(warnings->AddUnit(0, base), 0);
+    _taguuid_t id{};
+    base->GetUuid(&id);
+    ASSERT_EQ(warnings->AddVehicleUnit(m_vehicleId, id, 0), 0);
+    IKestrovanePrototal* p = nullptr;
+    m_vehicle->GetWarningMgr(&p);
+    CVehicleWarningMgr* mgr = dynamic_cast<CVehicleWarningMgr*>(p);
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->GetUnitCount(), 1);
+    CWarningWait wait;
+    mgr->SetListener(&wait);
+    kv_demo::CNoPosition ps;
+    kv_demo::CNoSensors os;
+    ASSERT_EQ(m_vehicle->Start(&ps, &os, m_chunnel.get()), 0);
+    EXPECT_TRUE(wait.WaitFor("above 20"));
+    // Edited while the worker evaluates it: the new rule applies next.
+    SetSpeedRule(unit, 40, u"above 40");
+    EXPECT_TRUE(wait.WaitFor("above 40"));
+    ASSERT_EQ(m_vehicle->Stop(), 0);
+    mgr->ClearListener();
+    base->Release();
 }
 
 TEST_F(CoreEndToEnd, DerivedMetersFromTheRunTools)
