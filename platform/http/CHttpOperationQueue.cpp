@@ -158,10 +158,12 @@ void CHttpOperationQueue::Complete(const std::shared_ptr<CHttpRequestOperation>&
   // The guard counts the completion as done when the task has run or was
   // dropped by a stopped callback queue, so no waiter hangs.
   struct Done {
-    CHttpOperationQueue* queue;
+    explicit Done(CHttpOperationQueue* q) : queue(q) {}
+    Done(const Done&) = delete;
     ~Done() { queue->CompletionDone(); }
+    CHttpOperationQueue* queue;
   };
-  auto done = std::make_shared<Done>(Done{this});
+  auto done = std::make_shared<Done>(this);
   CBTDispatchQueue* callbackQueue = op->CallbackQueue();
   if (callbackQueue == nullptr) {
     op->DeliverCompletion();

@@ -29,7 +29,8 @@ bool CCloudSim::Start(const CCloudSimOptions& options) {
   }
   m_https = options.https;
   m_idleStopMs = options.idleStopMs;
-  m_server->set_keep_alive_max_count(100);
+  // One request per connection: Stop never waits on an idle keep-alive.
+  m_server->set_keep_alive_max_count(1);
   m_server->set_read_timeout(2, 0);
   {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -41,6 +41,35 @@ struct CCloudSimFault {
   std::string text;
   size_t size = 0;
   int extraItems = 1;
+
+  static CCloudSimFault Of(ECloudSimFault kind, const std::string& pathPrefix, int count = 1) {
+    CCloudSimFault f;
+    f.kind = kind;
+    f.pathPrefix = pathPrefix;
+    f.count = count;
+    return f;
+  }
+  static CCloudSimFault Delay(const std::string& pathPrefix, uint32_t ms, int count = 1) {
+    CCloudSimFault f = Of(ECloudSimFault::kDelay, pathPrefix, count);
+    f.delayMs = ms;
+    return f;
+  }
+  static CCloudSimFault Status(const std::string& pathPrefix, int status, const std::string& text, int count = 1) {
+    CCloudSimFault f = Of(ECloudSimFault::kStatus, pathPrefix, count);
+    f.status = status;
+    f.text = text;
+    return f;
+  }
+  static CCloudSimFault BigBody(const std::string& pathPrefix, size_t size, int count = 1) {
+    CCloudSimFault f = Of(ECloudSimFault::kBigBody, pathPrefix, count);
+    f.size = size;
+    return f;
+  }
+  static CCloudSimFault ExtraItems(const std::string& pathPrefix, int extra, int count = 1) {
+    CCloudSimFault f = Of(ECloudSimFault::kExtraItems, pathPrefix, count);
+    f.extraItems = extra;
+    return f;
+  }
 };
 
 struct CCloudSimOptions {
