@@ -5,6 +5,9 @@
 
 ARNumber ARNumber::FromJSON(const nlohmann::json& value) {
   ARNumber n;
+  // A number the writer could not give back (an overflowing decimal read as
+  // infinity) is no number.
+  if (value.is_number_float() && !std::isfinite(value.get<double>())) return n;
   if (value.is_number() || value.is_boolean()) n.m_value = value;
   return n;
 }

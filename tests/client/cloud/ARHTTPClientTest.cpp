@@ -232,19 +232,22 @@ TEST_F(ARHTTPClientTest, SessionCookieReturnsOnTheNextCall) {
 TEST_F(ARHTTPClientTest, TransferFaults) {
   StartHttp();
   CHttpSettings settings = ShortSettings();
-  settings.timeoutMs = 150;
   settings.maxBodyBytes[kHttpBodyJSON] = 4096;
   ARHTTPClient client(sim.BaseURL(), settings);
+  CHttpSettings hastySettings = ShortSettings();
+  hastySettings.timeoutMs = 150;
+  ARHTTPClient hasty(sim.BaseURL(), hastySettings);
   sim.ScriptFault(CCloudSimFault::BigBody("empty", 10000));
   sim.ScriptFault(CCloudSimFault::Delay("html", 600));
   sim.ScriptFault(CCloudSimFault::Of(ECloudSimFault::kCutBody, "page"));
   sim.ScriptFault(CCloudSimFault::Of(ECloudSimFault::kBadJSON, "me"));
   Outcome big, slow, cut, bad;
   client.GetPath("empty", nullptr, big.OnSuccess(), big.OnFailure());
-  client.GetPath("html", nullptr, slow.OnSuccess(), slow.OnFailure());
+  hasty.GetPath("html", nullptr, slow.OnSuccess(), slow.OnFailure());
   client.GetPath("page", nullptr, cut.OnSuccess(), cut.OnFailure());
   client.GetPath("me", nullptr, bad.OnSuccess(), bad.OnFailure());
   client.WaitUntilAllOperationsAreFinished();
+  hasty.WaitUntilAllOperationsAreFinished();
   EXPECT_FALSE(big.success);
   EXPECT_EQ(big.error.Code(), kHttpErrDataLengthExceedsMaximum);
   EXPECT_FALSE(slow.success);
