@@ -64,7 +64,13 @@ bool CCloudSim::Start(const CCloudSimOptions& options) {
   });
   // The server can only be stopped once its loop runs: wait for that here,
   // so that Stop right after Start cannot miss it.
-  while (!server->is_running() && m_thread.joinable()) std::this_thread::yield();
+  for (int i = 0; i < 2000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!server->is_running()) {
+    server->stop();
+    m_thread.join();
+    m_server.reset();
+    return false;
+  }
   return true;
 }
 
