@@ -1,0 +1,80 @@
+// Cloud answers: the decoder (plain JSON and jsonex) into models by class,
+// and the keyed archive reader. The first byte picks the MIME type, the
+// class and the reading options; the rest is the body.
+//
+// What must hold: no crash, no exception out of the decoder; a decoded
+// model written again and read again gives the same bytes (the layer is
+// stable after one pass); an archive reads back to the same model.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "client/cloud/ARJSONHelper.h"
+#include "client/cloud/ARKeyedArchiver.h"
+#include "tests/client/cloud/CloudTestModels.h"
+
+namespace {
+const ARJSONClass* ClassFor(uint8_t selector) {
+  switch ((selector >> 1) % 5) {
+    case 1:
+      return &OBDTestReportModel::ClassInfo();
+    case 2:
+      return &OBDTestNoteModel::ClassInfo();
+    case 3:
+      return &OBDQueryResultOfTestReportModel::ClassInfo();
+    case 4:
+      return &OBDTestDetailedNoteModel::ClassInfo();
+    default:
+      return nullptr;
+  }
+}
+
+std::vector<uint8_t> Encode(const ARJSONResult& result, const ARJSONClass* cls, std::string* mime) {
+  ARError error;
+  std::optional<std::vector<uint8_t>> body;
+  if (ARJSONObject* model = result.Model()) {
+    body = ARJSONHelper::DataWithJSONObject(ARJSONBody(std::shared_ptr<const ARJSONObject>(model->Copy())), nullptr, 0,
+                                            mime, &error);
+  } else if (const ARJSONResult::Models* models = result.ModelArray()) {
+    ARJSONBody::Models items(models->begin(), models->end());
+    body = ARJSONHelper::DataWithJSONObject(ARJSONBody(items), cls, 0, mime, &error);
+  }
+  if (!body) abort();  // whatever was decoded can be written again
+  return *body;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t selector = data[0];
+  ++data;
+  --size;
+
+  if (selector & 0x80) {
+    ARError error;
+    auto object = ARKeyedArchiver::UnarchiveObjectWithData(data, size, OBDTestReportModel::ClassInfo(), &error);
+    if (object) {
+      const std::vector<uint8_t> again = ARKeyedArchiver::ArchivedDataWithRootObject(*object);
+      auto back = ARKeyedArchiver::UnarchiveObjectWithData(again.data(), again.size(), OBDTestReportModel::ClassInfo(),
+                                                           &error);
+      if (!back || ARKeyedArchiver::ArchivedDataWithRootObject(*back) != again) abort();
+    }
+    return 0;
+  }
+
+  const ARJSONClass* cls = ClassFor(selector);
+  const char* mime = (selector & 1) ? "application/jsonex; charset=utf-8" : "application/json";
+  const int options = (selector & 0x40) ? 0 : kARJSONReadingAllowFragments;
+  ARError error;
+  ARJSONResult result = ARJSONHelper::JSONObjectWithData(data, size, cls, options, mime, &error);
+  if (cls == nullptr || (result.Model() == nullptr && result.ModelArray() == nullptr)) return 0;
+
+  std::string mime1, mime2;
+  const std::vector<uint8_t> first = Encode(result, cls, &mime1);
+  ARJSONResult again = ARJSONHelper::JSONObjectWithData(first.data(), first.size(), cls, options, mime1, &error);
+  if (again.Model() == nullptr && again.ModelArray() == nullptr) abort();
+  const std::vector<uint8_t> second = Encode(again, cls, &mime2);
+  if (first != second || mime1 != mime2) abort();
+  return 0;
+}
