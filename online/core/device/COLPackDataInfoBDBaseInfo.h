@@ -31,10 +31,10 @@ public:
     int Read(const char* base, FILE* file, int len);
     int ToItem(const char* base, COLPackDataInfo& item);
 
+private:
+    // One parser over the pack's bytes, in memory or streamed from the file.
     template <class Source>
     int ReadFrom(const char* base, Source& src);
-
-private:
     template <class Source>
     int ReadEntry(const char* base, Source& src, tagOLFilePath_t& out);
 

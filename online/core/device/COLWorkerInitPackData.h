@@ -24,6 +24,8 @@
 #include "online/core/device/COLPackDataInfo.h"
 #include "online/core/device/COLVTInfoMgr.h"
 
+class COLVTCtrlInfo;
+
 class COLWorkerInitPackData : public IOLWorker {
 public:
     // Stores both; nothing is read yet. A path of 512 bytes or more is kept
@@ -74,5 +76,5 @@ private:
     int m_iLanguageKind;
     COLPackDataInfo m_packInfo;
     COLVTInfoMgr* m_pVTInfoMgr;
-    class COLVTCtrlInfo* m_pLoading;  // the whole catalogue, only during Run
+    COLVTCtrlInfo* m_pLoading;  // the whole catalogue, only during Run
 };
