@@ -1,0 +1,342 @@
+#include "tools/pack_writer/CPackManifest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "online/core/device/OLVehicleTypeInfo.h"
+#include "tools/pack_writer/CCoreContentMaker.h"
+#include "tools/pack_writer/CVTCatalogueWriter.h"
+
+namespace kv_pack {
+
+namespace {
+
+struct Line {
+    int number;
+    std::vector<std::string> words;
+};
+
+// Splits each line that is not empty or a comment into its words.
+int ReadLines(const std::string& path, std::vector<Line>& lines)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return -1;
+    }
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+        const size_t hash = text.find('#');
+        if (hash != std::string::npos) {
+            text.erase(hash);
+        }
+        std::istringstream words(text);
+        Line line{number, {}};
+        std::string word;
+        while (words >> word) {
+            line.words.push_back(word);
+        }
+        if (!line.words.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return 0;
+}
+
+// The words after the first n of a line joined by single spaces.
+std::string Rest(const Line& line, size_t n)
+{
+    std::string out;
+    for (size_t i = n; i < line.words.size(); ++i) {
+        out += (out.empty() ? "" : " ") + line.words[i];
+    }
+    return out;
+}
+
+std::string Dir(const std::string& path)
+{
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? std::string("./") : dir + "/";
+}
+
+std::string Where(const std::string& path, const Line& line)
+{
+    return path + ":" + std::to_string(line.number) + ": ";
+}
+
+int ReadVehicles(const std::string& path, std::vector<tagVehicleSpec>& out, std::string& error)
+{
+    std::vector<Line> lines;
+    if (ReadLines(path, lines) != 0) {
+        error = "cannot read " + path;
+        return -1;
+    }
+    for (const Line& line : lines) {
+        const std::string& key = line.words[0];
+        if (key == "vehicle") {
+            out.push_back(tagVehicleSpec());
+            continue;
+        }
+        if (out.empty() || line.words.size() != 2) {
+            error = Where(path, line) + "expected 'vehicle' or 'key value'";
+            return -1;
+        }
+        if (key == "fuel-grade") {
+            out.back().fuelGrade = std::atoi(line.words[1].c_str());
+        } else if (key == "displacement") {
+            out.back().displacement = std::strtof(line.words[1].c_str(), nullptr);
+        } else if (key == "fuel-price") {
+            out.back().fuelPrice = std::strtof(line.words[1].c_str(), nullptr);
+        } else {
+            error = Where(path, line) + "unknown key " + key;
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int ReadBoard(const std::string& path, tagBoardSpec& out, std::string& error)
+{
+    std::vector<Line> lines;
+    if (ReadLines(path, lines) != 0) {
+        error = "cannot read " + path;
+        return -1;
+    }
+    for (const Line& line : lines) {
+        const std::string& key = line.words[0];
+        if (key == "title" && line.words.size() >= 2) {
+            out.title = Utf8ToUtf16(Rest(line, 1));
+        } else if (key == "dial" && line.words.size() == 3) {
+            out.dialWidth = std::atoi(line.words[1].c_str());
+            out.dialHeight = std::atoi(line.words[2].c_str());
+        } else if (key == "meter" && line.words.size() == 2) {
+            out.meters.push_back(std::atoi(line.words[1].c_str()));
+        } else {
+            error = Where(path, line) + "expected title, dial or meter";
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int ReadSkin(const std::string& path, tagSkinSpec& out, std::string& error)
+{
+    std::vector<Line> lines;
+    if (ReadLines(path, lines) != 0) {
+        error = "cannot read " + path;
+        return -1;
+    }
+    for (const Line& line : lines) {
+        const std::string& key = line.words[0];
+        if (key == "title" && line.words.size() >= 2) {
+            out.title = Utf8ToUtf16(Rest(line, 1));
+        } else if (key == "background" && line.words.size() == 2) {
+            out.background = std::filesystem::absolute(Dir(path) + line.words[1]).string();
+        } else {
+            error = Where(path, line) + "expected title or background";
+            return -1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+std::u16string Utf8ToUtf16(const std::string& text)
+{
+    std::u16string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const uint8_t c = static_cast<uint8_t>(text[i]);
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+        }
+        if (len > 1) {
+            if (i + len > text.size()) {
+                cp = 0xFFFD;
+                len = 1;
+            } else {
+                cp = c & (0xFF >> (len + 1));
+                for (size_t k = 1; k < len; ++k) {
+                    cp = (cp << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+                }
+            }
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+int CPackManifest::BuildCatalogue(const std::string& path, std::vector<uint8_t>& out, std::string& error)
+{
+    std::vector<Line> lines;
+    if (ReadLines(path, lines) != 0) {
+        error = "cannot read " + path;
+        return -1;
+    }
+    CVTCatalogueWriter writer;
+    std::map<std::string, uint32_t> keys;
+    int language = -1, brand = -1, group = -1;
+    uint32_t brandField = 0, groupField = 0;
+    for (const Line& line : lines) {
+        const std::string& key = line.words[0];
+        if (key == "picture" && line.words.size() == 3) {
+            std::vector<uint8_t> data;
+            if (ReadWholeFile(Dir(path) + line.words[2], data) != 0) {
+                error = Where(path, line) + "cannot read " + line.words[2];
+                return -1;
+            }
+            keys[line.words[1]] = writer.AddPicture(line.words[1], data);
+            continue;
+        }
+        if (key == "language" && line.words.size() == 2) {
+            language = writer.AddLanguage(std::atoi(line.words[1].c_str()));
+            brand = group = -1;
+            continue;
+        }
+        if ((key != "brand" && key != "group" && key != "type") || line.words.size() < 4) {
+            error = Where(path, line) + "expected picture, language, brand, group or type";
+            return -1;
+        }
+        tagVTNode node;
+        const uint32_t field = static_cast<uint32_t>(std::strtoul(line.words[1].c_str(), nullptr, 10));
+        const std::string& pic = line.words[2];
+        if (pic != "-") {
+            const auto found = keys.find(pic);
+            if (found == keys.end()) {
+                error = Where(path, line) + "no picture named " + pic;
+                return -1;
+            }
+            node.picKey = found->second;
+        }
+        node.name = Utf8ToUtf16(Rest(line, 3));
+        if (key == "brand" && language >= 0) {
+            brandField = field;
+            node.id = OLVTMakeId(brandField, 0, 0);
+            brand = writer.AddBrand(language, node);
+            group = -1;
+        } else if (key == "group" && brand >= 0) {
+            groupField = field;
+            node.id = OLVTMakeId(brandField, groupField, 0);
+            group = writer.AddGroup(language, brand, node);
+        } else if (key == "type" && group >= 0) {
+            node.id = OLVTMakeId(brandField, groupField, field);
+            writer.AddType(language, brand, group, node);
+        } else {
+            error = Where(path, line) + key + " outside its parent";
+            return -1;
+        }
+    }
+    out = writer.Build();
+    return 0;
+}
+
+int CPackManifest::Fail(const std::string& what)
+{
+    m_error = what;
+    return -1;
+}
+
+int CPackManifest::Build(const std::string& manifestPath, const std::string& scratch, CLogicPackWriter& writer)
+{
+    std::vector<Line> lines;
+    if (ReadLines(manifestPath, lines) != 0) {
+        return Fail("cannot read " + manifestPath);
+    }
+    const std::string dir = Dir(manifestPath);
+    std::string configPath;
+    // The configuration comes first: the core reads it while units are made.
+    for (const Line& line : lines) {
+        if (line.words[0] == "config" && line.words.size() == 3) {
+            configPath = std::filesystem::absolute(dir + line.words[1]).string();
+        }
+    }
+    CCoreContentMaker maker(configPath, scratch);
+    for (const Line& line : lines) {
+        const std::string& key = line.words[0];
+        if (key == "version" && line.words.size() == 2) {
+            writer.SetVersion(static_cast<uint32_t>(std::strtoul(line.words[1].c_str(), nullptr, 10)));
+            continue;
+        }
+        const size_t want = key == "list" ? 4 : 3;
+        if (line.words.size() != want) {
+            return Fail(Where(manifestPath, line) + "expected " + key + (key == "list" ? " N" : "") +
+                        " SOURCE NAME");
+        }
+        const std::string source = dir + line.words[want - 2];
+        tagPackEntry entry;
+        entry.name = line.words[want - 1];
+        std::string error;
+        int ret = 0;
+        if (key == "config" || key == "list") {
+            ret = ReadWholeFile(source, entry.data);
+            error = "cannot read " + source;
+        } else if (key == "defuser") {
+            std::vector<tagVehicleSpec> vehicles;
+            ret = ReadVehicles(source, vehicles, error);
+            if (ret == 0 && (ret = maker.MakeDefUserPack(vehicles, entry.data)) != 0) {
+                error = "the core could not make the default account of " + source;
+            }
+        } else if (key == "catalogue") {
+            ret = BuildCatalogue(source, entry.data, error);
+        } else if (key == "board") {
+            tagBoardSpec spec;
+            ret = ReadBoard(source, spec, error);
+            if (ret == 0 && (ret = maker.MakeBoardPack(spec, entry.data)) != 0) {
+                error = "the core could not make the board of " + source;
+            }
+        } else if (key == "skin") {
+            tagSkinSpec spec;
+            ret = ReadSkin(source, spec, error);
+            if (ret == 0 && (ret = maker.MakeSkinPack(spec, entry.data)) != 0) {
+                error = "the core could not make the skin of " + source;
+            }
+        } else {
+            return Fail(Where(manifestPath, line) + "unknown directive " + key);
+        }
+        if (ret != 0) {
+            return Fail(error);
+        }
+        if (key == "config") {
+            writer.SetConfig(entry);
+        } else if (key == "defuser") {
+            writer.SetDefUser(entry);
+        } else if (key == "catalogue") {
+            writer.SetCatalogue(entry);
+        } else if (key == "board") {
+            writer.AddListEntry(CLogicPackWriter::LIST_VIUNIT, entry);
+        } else if (key == "skin") {
+            writer.AddListEntry(CLogicPackWriter::LIST_SKIN, entry);
+        } else {
+            const int list = std::atoi(line.words[1].c_str());
+            if (writer.AddListEntry(list - 1, entry) != 0) {
+                return Fail(Where(manifestPath, line) + "lists are numbered 1 to 6");
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace kv_pack
