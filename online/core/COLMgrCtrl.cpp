@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "core/dashboard/ICtrl.h"
 #include "core/dashboard/IVISkinCtrl.h"
@@ -113,6 +114,7 @@ COLMgrCtrl::~COLMgrCtrl()
 void COLMgrCtrl::LogicMainThreadProc(void* arg)
 {
     auto* self = static_cast<COLMgrCtrl*>(arg);
+    self->m_logicThreadId.store(std::this_thread::get_id());
     while (SysWaitEvent(self->m_hStop, 100) == -14) {
         self->Turn();
     }
@@ -764,9 +766,10 @@ int COLMgrCtrl::DoInit(const char* workPath, const char* srcPackPath, int langua
         m_bOwnsStorage = m_pStorage != nullptr ? 1 : 0;
     }
     m_pGlobalSink = globalSink;
+    IOLSessionWorker* session = m_pFactory->CreateSessionWorker();
     {
         std::lock_guard<std::mutex> lock(m_sessionLock);
-        m_pUsersMgr = m_pFactory->CreateSessionWorker();
+        m_pUsersMgr = session;
     }
     m_pInitPackData = m_pFactory->CreateInitPackData(srcPackPath, language);
     m_nPhase.store(OL_PHASE_STARTING);  // publishes the fields to the thread
@@ -960,8 +963,14 @@ int COLMgrCtrl::DoIsOnlineLogined(int* out)
     if (phase != OL_PHASE_RUNNING && phase != OL_PHASE_SHUTDOWN && phase != OL_PHASE_WAIT_LOGOUT) {
         return -1;
     }
-    // Allowed during shutdown, when the logic thread may be deleting the worker.
-    std::lock_guard<std::mutex> lock(m_sessionLock);
+    // Allowed during shutdown, when the logic thread may be deleting the
+    // worker: other threads hold it alive. The logic thread itself (the
+    // logout request asks from there, maybe under the worker's own mutex)
+    // takes no lock, so no lock order arises with the worker's.
+    std::unique_lock<std::mutex> lock(m_sessionLock, std::defer_lock);
+    if (std::this_thread::get_id() != m_logicThreadId.load()) {
+        lock.lock();
+    }
     if (m_pUsersMgr == nullptr) {
         return -1;
     }

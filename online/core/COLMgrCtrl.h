@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "online/core/COLCtrlFactory.h"
 #include "online/core/IOLIFCtrl.h"
@@ -279,6 +280,7 @@ private:
     uint32_t m_nLogoutStartTick;
     // Keeps the session worker alive for IsOnlineLogined during shutdown.
     std::mutex m_sessionLock;
+    std::atomic<std::thread::id> m_logicThreadId;
 };
 
 // The singleton, created with its thread on first use.

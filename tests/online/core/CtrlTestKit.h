@@ -148,7 +148,7 @@ private:
 // answers the session codes the test pushes, one per step.
 class CFakeSession final : public IOLSessionWorker {
 public:
-    CFakeSession(CLog* log, uint32_t settleTick) : m_log(log), m_settleTick(settleTick)
+    CFakeSession(CLog* log, uint32_t settleAfter) : m_log(log), m_settleAfter(settleAfter)
     {
         std::memset(&m_result, 0, sizeof(m_result));
         std::memset(m_name, 0, sizeof(m_name));
@@ -161,6 +161,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_runs.fetch_add(1);
         if (!m_settled) {
+            if (!m_firstRunSeen) {
+                // The login settles this long after the worker's first step.
+                m_firstRunSeen = true;
+                m_settleTick = SysGetTickCount() + m_settleAfter;
+            }
             if (m_holdStart || SysTickDiff(SysGetTickCount(), m_settleTick) > 0x7FFFFFFFu) {
                 return 10;
             }
@@ -233,6 +238,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_holdStart = hold;
     }
+    uint32_t SettleTick()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_settleTick;
+    }
     uint32_t SettledAt()
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -254,7 +264,9 @@ public:
 private:
     CLog* m_log;
     std::mutex m_lock;
-    uint32_t m_settleTick;
+    uint32_t m_settleAfter;
+    uint32_t m_settleTick = 0;
+    bool m_firstRunSeen = false;
     uint32_t m_settledAt = 0;
     bool m_settled = false;
     bool m_holdStart = false;
@@ -585,7 +597,7 @@ public:
     }
     IOLSessionWorker* CreateSessionWorker() override
     {
-        auto* s = new CFakeSession(&m_log, m_settleTick);
+        auto* s = new CFakeSession(&m_log, m_settleAfter);
         s->HoldStart(m_holdStart);
         if (!m_accountName.empty()) {
             s->SetName(m_accountName.c_str());
@@ -634,7 +646,7 @@ public:
     std::vector<std::string> m_viPacks;
     std::vector<std::string> m_skinPacks;
     std::u16string m_accountName;
-    uint32_t m_settleTick = 0;
+    uint32_t m_settleAfter = 0;
     bool m_holdStart = false;
     int m_startState = OL_SESSION_DEFAULT_USER;
     int m_answer1005After = -1;

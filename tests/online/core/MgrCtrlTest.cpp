@@ -240,10 +240,13 @@ TEST_F(MgrCtrlTest, WorkPathGetsASeparatorOnlyWhenItHasNone)
 
 TEST_F(MgrCtrlTest, StartedEventComesWithin600msOfTheSettledLogin)
 {
-    m_f.m_settleTick = 1000 + 3210;
+    m_f.m_settleAfter = 3210;
     StartRunning();
-    uint32_t late = SysTickDiff(m_rec.TickOf(1), m_f.m_settleTick);
+    // Seen at most one phase-2 turn (100 ms wait, 500 ms sleep) after it
+    // settled, and raised in that same turn.
+    uint32_t late = SysTickDiff(Session()->SettledAt(), Session()->SettleTick());
     EXPECT_LE(late, 600u);
+    EXPECT_LT(SysTickDiff(m_rec.TickOf(1), Session()->SettledAt()), 100u);
 
     // Phase 1 in order, then the managers, the account and the event.
     CLog& log = m_f.m_log;
