@@ -67,7 +67,7 @@ COLMgrCtrl* OLPeekCtrl()
 
 COLMgrCtrl::COLMgrCtrl()
     : m_pFactory(OLGetCtrlFactory()), m_nPhase(OL_PHASE_IDLE), m_szWorkPath{}, m_nLanguage(0), m_pNetSink(nullptr),
-      m_bDemoNetSink(false), m_pStorage(nullptr), m_pGlobalSink(nullptr), m_bOwnsStorage(0), m_pNetActionMgr(nullptr),
+      m_pStorage(nullptr), m_pGlobalSink(nullptr), m_bOwnsStorage(0), m_pNetActionMgr(nullptr),
       m_pCoreCtrl(nullptr), m_pMgrUser(nullptr), m_pMgrVI(nullptr), m_pMgrDiag(nullptr), m_pMgrWarn(nullptr),
       m_pMgrDR(nullptr), m_pMgrFuel(nullptr), m_pIFUser(nullptr), m_pIFVI(nullptr), m_pIFDiag(nullptr),
       m_pIFWarn(nullptr), m_pIFDR(nullptr), m_pIFFuel(nullptr), m_pVehicleSel(nullptr), m_pUsersMgr(nullptr),
@@ -416,7 +416,6 @@ void COLMgrCtrl::Teardown()
     delete m_pNetActionMgr;
     m_pNetActionMgr = nullptr;
     m_pNetSink = nullptr;
-    m_bDemoNetSink = false;
     std::memset(m_szWorkPath, 0, sizeof(m_szWorkPath));
     OLSetWorkPath("");
     IOLIFGobalSink* sink = m_pGlobalSink;
@@ -754,10 +753,8 @@ int COLMgrCtrl::DoInit(const char* workPath, const char* srcPackPath, int langua
     OLSetWorkPath(m_szWorkPath);
     m_nLanguage = language;
     m_pNetSink = netSink;
-    m_bDemoNetSink = false;
     if (m_pNetSink == nullptr) {
         m_pNetSink = m_pFactory->GetDemoNetSink();
-        m_bDemoNetSink = true;
     }
     m_pStorage = storage;
     m_bOwnsStorage = 0;

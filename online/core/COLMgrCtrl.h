@@ -243,7 +243,6 @@ private:
     char m_szWorkPath[512];
     int m_nLanguage;
     IOLCBNMgrSink* m_pNetSink;
-    bool m_bDemoNetSink;
     IOLCBSMgrSink* m_pStorage;
     IOLIFGobalSink* m_pGlobalSink;
     int m_bOwnsStorage;
