@@ -421,11 +421,11 @@ private:
 
 class CFakeNetSink final : public IOLCBNMgrSink {
 public:
-    explicit CFakeNetSink(CLog* log) : m_log(log) {}
-    int Start() override { return Note("net.Start"); }
-    int Stop() override { return Note("net.Stop"); }
-    int Pause() override { return Note("net.Pause"); }
-    int Resume() override { return Note("net.Resume"); }
+    explicit CFakeNetSink(CLog* log, std::string name = "net") : m_log(log), m_name(std::move(name)) {}
+    int Start() override { return Note("Start"); }
+    int Stop() override { return Note("Stop"); }
+    int Pause() override { return Note("Pause"); }
+    int Resume() override { return Note("Resume"); }
     IOLCBNMgrSinkUser* GetUserSink() override { return nullptr; }
     IOLCBNMgrSinkSample* GetSampleSink() override { return nullptr; }
     IOLCBNMgrSinkMB* GetMBSink() override { return nullptr; }
@@ -440,10 +440,11 @@ public:
 private:
     int Note(const char* what)
     {
-        m_log->Add(what);
+        m_log->Add(m_name + "." + what);
         return 0;
     }
     CLog* m_log;
+    std::string m_name;
 };
 
 class CFakeCatalogue final : public IOLVehicleTypeCatalogue {
@@ -590,6 +591,16 @@ public:
     IOLCBSMgrSink* CreateStorage() override { return &m_storage; }
     void DeleteStorage(IOLCBSMgrSink*) override { m_log.Add("sto.delete"); }
     IOLCBNMgrSink* GetDemoNetSink() override { return &m_net; }
+    IOLCBNMgrSink* CreateNetSinkWrapper(const tagOLCBNSinkMgr_t*) override
+    {
+        m_log.Add("bridge.create");
+        return new CFakeNetSink(&m_log, "bridge");
+    }
+    void DeleteNetSinkWrapper(IOLCBNMgrSink* sink) override
+    {
+        m_log.Add("bridge.delete");
+        delete static_cast<CFakeNetSink*>(sink);
+    }
     void ReleaseDemoNetSink() override { m_log.Add("demo.release"); }
     IOLInitPackData* CreateInitPackData(const char*, int) override
     {

@@ -789,4 +789,90 @@ TEST_F(MgrCtrlTest, ReleaseDeletesWrappersOfRequestsThatNeverFinished)
     EXPECT_EQ(OLGetSinkWrapperMgr(), nullptr);
 }
 
+// ---------------------------------------------------------------------------
+// More of the frame
+// ---------------------------------------------------------------------------
+
+TEST_F(MgrCtrlTest, ANetworkTableRunsTheLogicOnItsBridgeInsteadOfTheDemo)
+{
+    int table = 0;  // the bridge stand-in does not read it
+    tagOLIFGobalSink_t events = m_rec.Table();
+    ASSERT_EQ(OLGlobalInit(m_work.c_str(), "logic_pack.db", 0, reinterpret_cast<const tagOLCBNSinkMgr_t*>(&table),
+                           &events),
+              0);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.1"));
+    EXPECT_EQ(m_f.m_log.Count("bridge.Start"), 1);
+    EXPECT_EQ(m_f.m_log.Count("net.Start"), 0);
+    Stop();
+    CLog& log = m_f.m_log;
+    EXPECT_EQ(log.Count("bridge.Stop"), 1);
+    EXPECT_EQ(log.Count("demo.release"), 1);  // released also when not used
+    EXPECT_LT(log.IndexOf("event.2"), log.IndexOf("bridge.delete"));  // the bridge outlives the thread's use
+}
+
+TEST_F(MgrCtrlTest, ReleasedWithoutUninitStillTearsDown)
+{
+    StartRunning();
+    OLGlobalRelease();
+    EXPECT_EQ(OLPeekCtrl(), nullptr);
+    EXPECT_EQ(m_f.m_log.Count("sto.Stop"), 1);
+    EXPECT_EQ(m_f.m_log.Count("session.delete"), 1);
+    EXPECT_EQ(m_f.m_log.Count("User.delete"), 1);
+}
+
+TEST_F(MgrCtrlTest, AdapterOperationsNeedTheirWorkersAndAVehicle)
+{
+    m_f.m_holdStart = true;
+    ASSERT_EQ(Start(), 0);
+    tagOLDeviceBT_t device = {};
+    char16_t version[32] = {};
+    EXPECT_EQ(OLDeviceGetVersion(&device, version), -1);  // no user manager yet
+    EXPECT_EQ(OLDeviceEnableDebug(&device, 1), -1);
+    EXPECT_EQ(OLDeviceSelfCheck(&device), -1);            // no self checker built
+    int n = 0;
+    EXPECT_EQ(OLDeviceFileOptGetNeedSyncFileCount(&n), -1);
+    Session()->HoldStart(false);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.1"));
+    EXPECT_EQ(OLDeviceGetVersion(&device, version), -17);  // no vehicle selected
+    EXPECT_EQ(OLDeviceEnableDebug(&device, 1), -17);
+    EXPECT_EQ(OLDeviceGetVersion(nullptr, version), -4);
+    EXPECT_EQ(OLDeviceSelfCheck(nullptr), -4);
+    Stop();
+}
+
+// Locked calls keep coming from the user interface's thread while the logic
+// thread reloads the managers again and again: each call either passes or
+// answers -7, and every reload finishes.
+TEST_F(MgrCtrlTest, LockedCallsDuringRepeatedReloadsPassOrAnswerMinus7)
+{
+    StartRunning();
+    m_f.m_storage.m_user.m_version.store(1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> passed{0};
+    std::atomic<int> refused{0};
+    std::atomic<int> other{0};
+    std::thread caller([&] {
+        while (!stop.load()) {
+            int rc = OLDataChunnelLogGetRecordCount();
+            (rc == 5 ? passed : rc == -7 ? refused : other).fetch_add(1);
+        }
+    });
+    constexpr int kReloads = 20;
+    for (int i = 0; i < kReloads; ++i) {
+        Session()->Push(1003, [i](CFakeSession* s) {
+            s->m_state.store(OL_SESSION_ONLINE);
+            s->m_result.dataVersion = 100 + i;
+        });
+        ASSERT_TRUE(m_f.m_log.WaitFor("event.5", i + 1));
+    }
+    stop.store(true);
+    caller.join();
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_GT(passed.load(), 0);
+    EXPECT_EQ(m_f.m_log.Count("VI.Open1"), kReloads);
+    EXPECT_EQ(COLIFWrapper::GetCallerCount(), 0);
+    EXPECT_EQ(COLIFWrapper::GetGate(), OL_GATE_OPEN);
+    Stop();
+}
+
 } // namespace
