@@ -1,9 +1,9 @@
 #pragma once
-// A polled task of the online logic: "Obd2LogicMainThread" calls Run once per
-// turn of the worker's owner. Run answers 10 when the worker had nothing to
-// do, else its own result. Pause and Resume follow the background modes; most
-// workers have nothing to pause and keep the do-nothing defaults.
-
+// A unit of online work that "Obd2LogicMainThread" steps once per turn: the
+// session worker, the pack installer, the adapter workers, the data-channel
+// log. Run answers 10 when there was nothing to do, else the step's result.
+// Pause and Resume follow the background modes; most workers have nothing to
+// pause and keep the do-nothing defaults.
 class IOLWorker {
 public:
     virtual ~IOLWorker() = default;

@@ -1,0 +1,82 @@
+#include "online/core/COLCtrlFactory.h"
+
+#include <atomic>
+
+#include "core/dashboard/Obd2CoreCtrl.h"
+#include "online/core/COLMgr.h"
+#include "online/core/IOLDataChunnelLog.h"
+#include "online/core/IOLDeviceFileOpt.h"
+#include "online/core/IOLDeviceSelfChecker.h"
+#include "online/core/IOLDeviceSoftwareDownload.h"
+#include "online/core/IOLDeviceSoftwareUpdate.h"
+#include "online/core/IOLDeviceSoftwareVersionSearch.h"
+#include "online/core/IOLInitPackData.h"
+#include "online/core/IOLSessionWorker.h"
+#include "online/core/device/COLInitPackDataAdapter.h"
+
+IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return nullptr; }
+void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink*) {}
+
+IOLCBNMgrSink* COLCtrlFactory::GetDemoNetSink() { return nullptr; }
+void COLCtrlFactory::ReleaseDemoNetSink() {}
+
+IOLCBNMgrSink* COLCtrlFactory::CreateNetSinkWrapper(const tagOLCBNSinkMgr_t*) { return nullptr; }
+void COLCtrlFactory::DeleteNetSinkWrapper(IOLCBNMgrSink*) {}
+
+IOLInitPackData* COLCtrlFactory::CreateInitPackData(const char* srcPackPath, int language)
+{
+    return new COLInitPackDataAdapter(srcPackPath, language);
+}
+
+IOLSessionWorker* COLCtrlFactory::CreateSessionWorker() { return nullptr; }
+
+COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** vehicleSel)
+{
+    *ops = nullptr;
+    *vehicleSel = nullptr;
+    return nullptr;
+}
+COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops) { *ops = nullptr; return nullptr; }
+
+void COLCtrlFactory::CreateSubFacades(COLMgrCtrl*, tagOLSubFacades_t* out) { *out = tagOLSubFacades_t{}; }
+void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades) { *facades = tagOLSubFacades_t{}; }
+
+Obd2Core::ICtrl* COLCtrlFactory::CreateCoreCtrl(const char* configPath, int language, const char* folder)
+{
+    return Obd2Core::CreateObd2CoreCtrl(configPath, language, folder);
+}
+
+void COLCtrlFactory::ReleaseCoreCtrl(Obd2Core::ICtrl* ctrl)
+{
+    // Every core control this factory made is a CControl.
+    Obd2Core::ReleaseObd2CoreCtrl(static_cast<Obd2Core::CControl*>(ctrl));
+}
+
+Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetDiagUnitCtrl(Obd2Core::ICtrl*) { return nullptr; }
+Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetWarnUnitCtrl(Obd2Core::ICtrl*) { return nullptr; }
+
+IOLDeviceSelfChecker* COLCtrlFactory::CreateDeviceSelfChecker() { return nullptr; }
+IOLDataChunnelLog* COLCtrlFactory::CreateDataChunnelLog() { return nullptr; }
+IOLDeviceSoftwareUpdate* COLCtrlFactory::CreateDeviceSoftwareUpdate() { return nullptr; }
+IOLDeviceSoftwareVersionSearch* COLCtrlFactory::CreateDeviceSoftwareVersionSearch() { return nullptr; }
+IOLDeviceSoftwareDownload* COLCtrlFactory::CreateDeviceSoftwareDownload() { return nullptr; }
+IOLDeviceFileOpt* COLCtrlFactory::CreateDeviceFileOpt() { return nullptr; }
+
+IOBD2DataChunnel* COLCtrlFactory::CreateBTChannel(const tagOLDeviceBT_t*, const _taguuid_t*) { return nullptr; }
+
+namespace {
+COLCtrlFactory g_builtIn;
+std::atomic<COLCtrlFactory*> g_factory{nullptr};
+} // namespace
+
+void OLSetCtrlFactory(COLCtrlFactory* factory) { g_factory.store(factory); }
+
+COLCtrlFactory* OLGetCtrlFactory()
+{
+    COLCtrlFactory* f = g_factory.load();
+    return f != nullptr ? f : &g_builtIn;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// IOLIFDiagSink over its C record; it leaves the registry after
+// OnCheckUnitFinished.
+#include "online/core/IOLIFDiagSink.h"
+#include "online/core/api/COLSinkWrapperBase.h"
+#include "online/core/api/COLSinkWrapperMgr.h"
+#include "online/core/api/OLIFSinkRecords.h"
+#include "online/core/api/OLSinkCall.h"
+
+class COLDiagSinkWrapper final : public IOLIFDiagSink, public COLSinkWrapperBase {
+public:
+    explicit COLDiagSinkWrapper(const tagOLIFDiagSink_t* record) : m_record(*record) {}
+
+    void OnCheckModeUnitBegin(int value) override { OLSinkCall(m_record.context, m_record.OnCheckModeUnitBegin, value); }
+    void OnCheckModeUnitStep(int value1, int value2) override
+    {
+        OLSinkCall(m_record.context, m_record.OnCheckModeUnitStep, value1, value2);
+    }
+    void OnCheckTraceUnitBegin(int value) override
+    {
+        OLSinkCall(m_record.context, m_record.OnCheckTraceUnitBegin, value);
+    }
+    void OnCheckTraceUnitStep(int value1, int value2) override
+    {
+        OLSinkCall(m_record.context, m_record.OnCheckTraceUnitStep, value1, value2);
+    }
+    // Deletes this wrapper: nothing may touch it afterwards.
+    void OnCheckUnitFinished(int result, const _taguuid_t* reportId) override
+    {
+        OLSinkCall(m_record.context, m_record.OnCheckUnitFinished, result, reportId);
+        OLRemoveSinkWrapper(GetWrapperID());
+    }
+
+private:
+    tagOLIFDiagSink_t m_record;
+};

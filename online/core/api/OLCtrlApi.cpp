@@ -1,0 +1,235 @@
+#include "online/core/api/OLCtrlApi.h"
+
+#include "core/dashboard/DataItemOps.h"
+#include "core/foundation/CommonTools.h"
+#include "online/core/COLCtrlFactory.h"
+#include "online/core/COLIFWrapper.h"
+#include "online/core/COLMgrCtrl.h"
+#include "online/core/OLIFSPRecords.h"
+#include "online/core/OLRecordConverters.h"
+#include "online/core/api/COLDeviceFileOptSinkWrapper.h"
+#include "online/core/api/COLGobalSinkWrapper.h"
+#include "online/core/api/COLSinkWrapperMgr.h"
+
+namespace {
+
+// Touched on the user interface's thread only.
+IOLCBNMgrSink* g_netSinkWrapper = nullptr;
+COLGobalSinkWrapper* g_globalSinkWrapper = nullptr;
+COLSinkWrapperMgr* g_sinkRegistry = nullptr;
+unsigned g_deviceFileSinkId = 0;
+
+void FreeWrappers()
+{
+    OLSetSinkWrapperMgr(nullptr);
+    delete g_sinkRegistry;
+    g_sinkRegistry = nullptr;
+    if (g_netSinkWrapper != nullptr) {
+        OLGetCtrlFactory()->DeleteNetSinkWrapper(g_netSinkWrapper);
+        g_netSinkWrapper = nullptr;
+    }
+    delete g_globalSinkWrapper;
+    g_globalSinkWrapper = nullptr;
+    g_deviceFileSinkId = 0;
+}
+
+} // namespace
+
+int OLGlobalInit(const char* workPath, const char* srcPackPath, int language, const tagOLCBNSinkMgr_t* netTable,
+                 const tagOLIFGobalSink_t* globalTable)
+{
+    // A second start must leave the running logic and its wrappers alone.
+    if (g_sinkRegistry != nullptr) {
+        return -1;
+    }
+    OLIFCreateMutex();
+    COLMgrCtrl* ctrl = GetOLCtrl();
+    if (netTable != nullptr) {
+        g_netSinkWrapper = OLGetCtrlFactory()->CreateNetSinkWrapper(netTable);
+    }
+    if (globalTable != nullptr) {
+        g_globalSinkWrapper = new COLGobalSinkWrapper(globalTable);
+    }
+    g_sinkRegistry = new COLSinkWrapperMgr();
+    OLSetSinkWrapperMgr(g_sinkRegistry);
+    int rc = ctrl->Init(workPath, srcPackPath, language, g_netSinkWrapper, nullptr, g_globalSinkWrapper);
+    if (rc != 0) {
+        ReleaseOLCtrl();
+        FreeWrappers();
+    }
+    return rc;
+}
+
+int OLGlobalUninit()
+{
+    // The interface mutex stays until OLGlobalRelease: the logic thread
+    // still changes the gate under it until it has torn down.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    return ctrl != nullptr ? ctrl->Uninit() : -1;
+}
+
+void OLGlobalRelease()
+{
+    // The thread goes first: it may still be inside a call on a wrapper.
+    ReleaseOLCtrl();
+    FreeWrappers();
+    OLIFDestroyMutex();
+}
+
+int OLDeviceFileOptBegin(const tagOLIFDeviceFileOptSink_t* record)
+{
+    if (record == nullptr) {
+        return -4;
+    }
+    if (g_sinkRegistry == nullptr) {
+        return -1;
+    }
+    auto* wrapper = new COLDeviceFileOptSinkWrapper(record);
+    unsigned id = wrapper->GetWrapperID();
+    g_sinkRegistry->AddSink(wrapper);
+    int rc = GetOLCtrl()->DeviceFileOptBegin(wrapper);
+    if (rc != 0) {
+        g_sinkRegistry->RemoveSink(id);
+    } else {
+        g_deviceFileSinkId = id;
+    }
+    return rc;
+}
+
+int OLDeviceFileOptEnd()
+{
+    // The worker stops calling the listener before its wrapper goes.
+    int rc = GetOLCtrl()->DeviceFileOptEnd();
+    if (g_sinkRegistry != nullptr && g_deviceFileSinkId != 0) {
+        g_sinkRegistry->RemoveSink(g_deviceFileSinkId);
+    }
+    g_deviceFileSinkId = 0;
+    return rc;
+}
+
+unsigned OLGetDeviceFileOptSinkId() { return g_deviceFileSinkId; }
+
+void OLReleaseMonitorValueSamples(tagOLMonitorValueSamples_t* samples)
+{
+    if (samples != nullptr) {
+        OLFreeMonitorValueSamples(samples);
+    }
+}
+
+void OLReleaseSPGroupInfo(tagOLSPGroup_t* group)
+{
+    if (group != nullptr) {
+        OLFreeSPGroup(group);
+    }
+}
+
+void OLReleaseBulletinRecord(tagOLSPBulletin_t* bulletin)
+{
+    if (bulletin != nullptr) {
+        OLFreeSPBulletin(bulletin);
+    }
+}
+
+int OLSetPosValidBit(uint8_t* bitmap, int n)
+{
+    if (bitmap == nullptr) {
+        return 0;
+    }
+    return Obd2Core::SetPidSupportBit(bitmap, n);
+}
+
+int OLGetBaseMonitorHoldDecimalBitCnt(int itemId) { return Obd2Core::GetVSItemDecimals(itemId); }
+
+void OLIFCreateMutex() { COLIFWrapper::CreateMutex(); }
+
+void OLIFDestroyMutex() { COLIFWrapper::DestroyMutex(); }
+
+// ---------------------------------------------------------------------------
+// Operation functions
+// ---------------------------------------------------------------------------
+
+int OLEnterBGRun() { return GetOLCtrl()->EnterBGRun(); }
+
+int OLEnterBGPause() { return GetOLCtrl()->EnterBGPause(); }
+
+int OLEnterFGRun() { return GetOLCtrl()->EnterFGRun(); }
+
+int OLIsBackground(int* out) { return GetOLCtrl()->IsBackground(out); }
+
+int OLGetLocalAccountCnt(int* out) { return GetOLCtrl()->GetLocalAccountCnt(out); }
+
+int OLGetLocalAccount(int index, char16_t* out) { return GetOLCtrl()->GetLocalAccount(index, out); }
+
+int OLRegisterAccount(const char16_t* account, const char16_t* password, const tagOLUserSecondaryInfo_t* info) { return GetOLCtrl()->RegisterAccount(account, password, info); }
+
+int OLLoginAccount(const char16_t* account, const char16_t* password) { return GetOLCtrl()->LoginAccount(account, password); }
+
+int OLLogoutAccount() { return GetOLCtrl()->LogoutAccount(); }
+
+int OLIsLogined(int* out) { return GetOLCtrl()->IsLogined(out); }
+
+int OLIsOnlineLogined(int* out) { return GetOLCtrl()->IsOnlineLogined(out); }
+
+int OLGetCurAccount(char16_t* out) { return GetOLCtrl()->GetCurAccount(out); }
+
+int OLGetVehicleTypeBrandCnt(int* out) { return GetOLCtrl()->GetVehicleTypeBrandCnt(out); }
+
+int OLGetVehicleTypeBrandAtIdx(int index, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeBrandAtIdx(index, out); }
+
+int OLGetVehicleTypeBrandById(int brandId, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeBrandById(brandId, out); }
+
+int OLGetVehicleTypeGroupCntByBrandId(int brandId, int* out) { return GetOLCtrl()->GetVehicleTypeGroupCntByBrandId(brandId, out); }
+
+int OLGetVehicleTypeGroupAtIdx(int brandId, int index, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeGroupAtIdx(brandId, index, out); }
+
+int OLGetVehicleTypeGroupById(int groupId, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeGroupById(groupId, out); }
+
+int OLGetVehicleTypeCntByGroupId(int groupId, int* out) { return GetOLCtrl()->GetVehicleTypeCntByGroupId(groupId, out); }
+
+int OLGetVehicleTypeAtIdx(int groupId, int index, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeAtIdx(groupId, index, out); }
+
+int OLGetVehicleTypeById(int typeId, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeById(typeId, out); }
+
+int OLDeviceSelfCheck(const tagOLDeviceBT_t* device) { return GetOLCtrl()->DeviceSelfCheck(device); }
+
+int OLDeviceGetVersion(const tagOLDeviceBT_t* device, char16_t* out) { return GetOLCtrl()->DeviceGetVersion(device, out); }
+
+int OLDeviceEnableDebug(const tagOLDeviceBT_t* device, int on) { return GetOLCtrl()->DeviceEnableDebug(device, on); }
+
+int OLDeviceFileOptRecvStat() { return GetOLCtrl()->DeviceFileOptRecvStat(); }
+
+int OLDeviceFileOptGetNeedSyncFileCount(int* out) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileCount(out); }
+
+int OLDeviceFileOptGetNeedSyncFileAtIdx(int index, tagOLDeviceTourRecordIdx_t* out) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileAtIdx(index, out); }
+
+int OLDeviceFileOptGetNeedSyncFileAtID(int fileId, tagOLDeviceTourRecordIdx_t* out) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileAtID(fileId, out); }
+
+int OLDeviceFileOptGetNeedSyncFileStatus(int fileId, int* status, int* ratio) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileStatus(fileId, status, ratio); }
+
+int OLDeviceFileOptIsAllNeedSyncFileFinished(int* out) { return GetOLCtrl()->DeviceFileOptIsAllNeedSyncFileFinished(out); }
+
+int OLDeviceFileOptSyncFiles(int count, const int* fileIds) { return GetOLCtrl()->DeviceFileOptSyncFiles(count, fileIds); }
+
+int OLDeviceFileOptDelFiles(int count, const int* fileIds) { return GetOLCtrl()->DeviceFileOptDelFiles(count, fileIds); }
+
+void OLDataChunnelLogEnable(int on) { GetOLCtrl()->DataChunnelLogEnable(on); }
+
+int OLDataChunnelLogIsEnabled() { return GetOLCtrl()->DataChunnelLogIsEnabled(); }
+
+int OLDataChunnelLogBeginIter() { return GetOLCtrl()->DataChunnelLogBeginIter(); }
+
+int OLDataChunnelLogEndIter() { return GetOLCtrl()->DataChunnelLogEndIter(); }
+
+int OLDataChunnelLogGetRecordCount() { return GetOLCtrl()->DataChunnelLogGetRecordCount(); }
+
+int OLDataChunnelLogGetRecordByIdx(int index, tagOLDataChunnelLogRecord_t* out) { return GetOLCtrl()->DataChunnelLogGetRecordByIdx(index, out); }
+
+int OLDataChunnelLogGetRecordFilePathByIdx(int index, char* path) { return GetOLCtrl()->DataChunnelLogGetRecordFilePathByIdx(index, path); }
+
+int OLDataChunnelLogGetRecordFilePathByRecord(const tagOLDataChunnelLogRecord_t* record, char* path) { return GetOLCtrl()->DataChunnelLogGetRecordFilePathByRecord(record, path); }
+
+int OLDataChunnelLogDelRecord(const tagOLDataChunnelLogRecord_t* record) { return GetOLCtrl()->DataChunnelLogDelRecord(record); }
+
+int OLDataChunnelLogDelRecordByIdx(int index) { return GetOLCtrl()->DataChunnelLogDelRecordByIdx(index); }
+
+int OLDataChunnelLogDelAllRecord() { return GetOLCtrl()->DataChunnelLogDelAllRecord(); }
