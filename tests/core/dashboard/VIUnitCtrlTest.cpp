@@ -271,3 +271,62 @@ TEST_F(VIUnitCtrl, BoardAndSkinTravelThroughDataPacks)
     boards2.Uninit();
     skins1.Uninit();
 }
+
+TEST_F(VIUnitCtrl, SharedBoardWhoseMetersShareOneRecordIsRefused)
+{
+    CTestCore second(m_root + "core2/");
+    CVIUnitCtrl boards2;
+    ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
+    ASSERT_EQ(boards2.Init(&second.m_tb), 0);
+    IUnitBase* base = nullptr;
+    ASSERT_EQ(m_ctrl.CreateUnit(1, &base), 0);
+    IVIUnit* board = dynamic_cast<IVIUnit*>(base);
+    IVIMeter* m = nullptr;
+    ASSERT_EQ(m_ctrl.CreateMeter(1051, &m, 0.0f), 0);
+    board->InsertMeter(0, m);
+    m->Release();
+    tagDataPack_t pack;
+    std::memset(&pack, 0, sizeof(pack));
+    ASSERT_EQ(m_ctrl.PackUnit(&pack, base), 0);
+    base->Release();
+    uint8_t* data = nullptr;
+    int size = 0;
+    ASSERT_EQ(UnpackDataPack(&pack, &data, &size), 0);
+    const std::vector<uint8_t> genuine(data, data + size);
+    delete[] data;
+
+    // The genuine board of one meter imports.
+    IUnitBase* copy = nullptr;
+    ASSERT_EQ(boards2.CreateUnitFromPack(&pack, &copy), 0);
+    FreeDataPack(&pack);
+    int count = 0;
+    dynamic_cast<IVIUnit*>(copy)->GetMeterCount(&count);
+    EXPECT_EQ(count, 1);
+    copy->Release();
+
+    // The same record behind a table of 30,000 rows that all name it: the
+    // sync head stays, the block is replaced.
+    const uint32_t at = SysBufReadU32(genuine.data() + 8, 0);
+    const uint32_t n = 30000;
+    std::vector<uint8_t> aliased(genuine.begin(), genuine.begin() + at);
+    const std::vector<uint8_t> entry(genuine.begin() + at + 20, genuine.end());
+    std::vector<uint8_t> block(12 + 8 * n, 0);
+    SysBufWriteI32(0, 480, &block[0]);
+    SysBufWriteI32(0, 320, &block[4]);
+    SysBufWriteU32(0, n, &block[8]);
+    for (uint32_t i = 0; i < n; ++i) {
+        SysBufWriteU32(0, 12 + 8 * n, &block[12 + 4 * i]);
+        SysBufWriteU32(0, static_cast<uint32_t>(entry.size()), &block[12 + 4 * n + 4 * i]);
+    }
+    block.insert(block.end(), entry.begin(), entry.end());
+    SysBufWriteU32(0, static_cast<uint32_t>(block.size()), &aliased[12]);
+    aliased.insert(aliased.end(), block.begin(), block.end());
+    std::memset(&pack, 0, sizeof(pack));
+    ASSERT_EQ(PackDataPack(aliased.data(), static_cast<int>(aliased.size()), &pack), 0);
+    EXPECT_LT(pack.mem.size, 4096); // a small pack: the rows compress well
+    copy = nullptr;
+    EXPECT_EQ(boards2.CreateUnitFromPack(&pack, &copy), -1);
+    EXPECT_EQ(copy, nullptr);
+    FreeDataPack(&pack);
+    boards2.Uninit();
+}
