@@ -162,18 +162,25 @@ inline std::vector<uint8_t> FromText(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// The adapter's output played from a stream: fixed answers for scripted
-// commands first (an exchange the target sets up), then every read hands out
-// the stream's next bytes, at most `chunk` at a time and never past a prompt
-// '>' so that each exchange takes its own answer. An exhausted stream reads
-// empty, as a silent adapter does.
+// The adapter's output played from a stream: scripted commands get their
+// fixed answer (echo, answer, prompt); otherwise every read hands out the
+// stream's next bytes, at most `chunk` at a time and never past a prompt '>'
+// so that each exchange takes its own answer. While the stream is held (an
+// exchange the target sets up first) only scripted answers are read. An
+// exhausted stream reads empty, as a silent adapter does.
 class StreamChunnel : public IOBD2DataChunnel {
 public:
     StreamChunnel(std::string stream, size_t chunk) : m_stream(std::move(stream)), m_chunk(chunk == 0 ? 1 : chunk) {}
 
     // Answers command (without CR) with answer while scripted.
     void Script(const std::string& command, const std::string& answer) { m_script.push_back({command, answer}); }
-    void EndScript() { m_scripted = false; }
+    void HoldStream() { m_held = true; }
+    // Drops the scripted answers and plays the stream.
+    void EndScript()
+    {
+        m_script.clear();
+        m_held = false;
+    }
     size_t Left() const { return m_stream.size() - m_at; }
     size_t Writes() const { return m_writes; }
 
@@ -185,7 +192,7 @@ public:
     int32_t Write(const char* data, int32_t n) override
     {
         ++m_writes;
-        if (m_scripted && n > 0) {
+        if (!m_script.empty() && n > 0) {
             std::string cmd(data, static_cast<size_t>(n));
             if (cmd.back() == '\r') {
                 cmd.pop_back();
@@ -207,7 +214,7 @@ public:
         if (!m_pending.empty()) {
             part = m_pending.substr(0, static_cast<size_t>(n));
             m_pending.erase(0, part.size());
-        } else if (!m_scripted && m_at < m_stream.size()) {
+        } else if (!m_held && m_at < m_stream.size()) {
             size_t take = std::min({static_cast<size_t>(n), m_chunk, m_stream.size() - m_at});
             const size_t prompt = m_stream.find('>', m_at);
             if (prompt != std::string::npos && prompt < m_at + take) {
@@ -239,7 +246,7 @@ private:
     size_t m_at = 0;
     std::string m_pending;
     std::vector<std::pair<std::string, std::string>> m_script;
-    bool m_scripted = true;
+    bool m_held = false;
     size_t m_writes = 0;
     int32_t m_reqFailed = 0;
 };
