@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/link/driver/IOBD2DataChunnel.h"
 #include "systemlib/system/systemapi.h"
 
@@ -96,8 +98,12 @@ public:
 private:
     Sandbox()
     {
-        char templ[] = "/tmp/kv_fuzz_XXXXXX";
-        const char* made = mkdtemp(templ);
+        // Memory-backed when the system has it: targets write files every run.
+        std::error_code ec;
+        std::string templ = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                ? "/dev/shm/kv_fuzz_XXXXXX"
+                                : "/tmp/kv_fuzz_XXXXXX";
+        const char* made = mkdtemp(templ.data());
         KV_FUZZ_CHECK(made != nullptr);
         m_root = std::string(made) + "/";
         m_work = m_root + "work/";
