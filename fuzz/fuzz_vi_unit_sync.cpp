@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CVIUnit* other = new CVIUnit(kind.c_str(), core.Config());
         const int result = other->InitSyncUnit(buf.empty() ? nullptr : buf.data(), len, UNIT_ATTR_NONE);
         if (result == 0) {
-            KV_FUZZ_CHECK(MeterCount(other) >= 0 && MeterCount(other) <= CVIUnitInfo::kMaxMeters);
+            // Each meter has a record of its own: two table words, a head and
+            // at least an empty base.
+            KV_FUZZ_CHECK(MeterCount(other) >= 0 && MeterCount(other) <= CVIUnitInfo::kMaxMeters &&
+                          static_cast<size_t>(MeterCount(other)) * (8 + 52 + 74) <= buf.size());
             // What was taken packs again.
             KV_FUZZ_CHECK(!Pack(other).empty());
         } else {
