@@ -473,23 +473,52 @@ TEST(VIUnitBaseInfo, CountIsBoundedByTheBlockAndByWhatABoardShows)
 
 TEST_F(VIUnit, BoardStopsTakingMetersWhenFull)
 {
-    for (int i = 0; i < CVIUnitInfo::kMaxMeters; ++i) {
-        Insert(i);
+    // A full board, made in one step from a sync buffer whose block holds
+    // the most meters a board takes.
+    const int size = m_unit->CalcSyncPackDataSize();
+    std::vector<uint8_t> buf(static_cast<size_t>(size));
+    int len = size;
+    ASSERT_EQ(m_unit->PackSyncData(buf.data(), len), 0);
+    VIUnitSyncHead head;
+    ASSERT_GT(head.Read("", buf.data(), len), 0);
+    const uint32_t at = head.GetBaseInfoOffset();
+    CVIUnitInfo info;
+    std::vector<tagVIUnitMeterInfo_t> meters(CVIUnitInfo::kMaxMeters);
+    for (size_t i = 0; i < meters.size(); ++i) {
+        InitMeterInfo(1051, _taguuid_t{static_cast<uint32_t>(i + 1), 0, 0, {}}, &meters[i], 0.0f);
     }
-    CVIMeter* extra = NewMeter();
-    EXPECT_EQ(m_unit->InsertMeter(0, extra), -1);
-    extra->Release();
+    ASSERT_EQ(info.SetMeters(meters.data(), CVIUnitInfo::kMaxMeters), 0);
+    TVIBDUnitBaseInfo<1> writer;
+    writer.FromItem("", info);
+    std::vector<uint8_t> block(static_cast<size_t>(writer.Size()), 0);
+    writer.Write("", block.data());
+    buf.resize(at);
+    SysBufWriteU32(0, static_cast<uint32_t>(block.size()), &buf[at - 8]);
+    buf.insert(buf.end(), block.begin(), block.end());
+    CVIUnit* full = new CVIUnit(m_folder.c_str(), &m_core->m_cfg);
+    ASSERT_EQ(full->InitSyncUnit(buf.data(), static_cast<int>(buf.size()), UNIT_ATTR_NONE), 0);
     int count = 0;
-    m_unit->GetMeterCount(&count);
+    full->GetMeterCount(&count);
+    ASSERT_EQ(count, CVIUnitInfo::kMaxMeters);
+
+    CVIMeter* extra = NewMeter();
+    EXPECT_EQ(full->InsertMeter(0, extra), -1);
+    extra->Release();
+    full->GetMeterCount(&count);
     EXPECT_EQ(count, CVIUnitInfo::kMaxMeters);
-    // The full board's file reads back whole.
+    // With one meter fewer it takes one again, and its file reads back whole.
+    EXPECT_EQ(full->RemoveMeterByIdx(0), 0);
+    extra = NewMeter();
+    EXPECT_EQ(full->InsertMeter(0, extra), 0);
+    extra->Release();
     _taguuid_t uuid;
-    m_unit->GetUuid(&uuid);
+    full->GetUuid(&uuid);
     CVIUnit* again = new CVIUnit(m_folder.c_str(), &m_core->m_cfg);
-    ASSERT_EQ(again->InitLocalUnit(*m_unit->GetLocalUuid(), uuid), 0);
+    ASSERT_EQ(again->InitLocalUnit(*full->GetLocalUuid(), uuid), 0);
     again->GetMeterCount(&count);
     EXPECT_EQ(count, CVIUnitInfo::kMaxMeters);
     again->Release();
+    full->Release();
 }
 
 TEST_F(VIUnit, DamagedSyncBufferLeavesTheBoardAlone)
