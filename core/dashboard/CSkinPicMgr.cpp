@@ -164,6 +164,9 @@ int CSkinPicMgr::Read(int32_t flag, const uint8_t* buf, int64_t len)
         return -1;
     }
     const uint32_t count = SysBufReadU32(buf, flag);
+    if (count > kMaxPics) {
+        return -1;
+    }
     m_nMaxRecordSize = SysBufReadI32(buf + 4, flag);
     int64_t at = 8;
     std::vector<CSkinPic> pics;

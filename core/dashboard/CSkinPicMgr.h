@@ -23,6 +23,11 @@ struct _FilePathInfo_t {
 
 class CSkinPicMgr {
 public:
+    // A skin names at most eight pictures (its background, the backgrounds of
+    // its five parts and the two pointer pictures), so a table of more is not
+    // one that a skin wrote; every record would become a file when read.
+    static constexpr uint32_t kMaxPics = 8;
+
     void Clear();
     // Collects a path of the skin: empty and already collected texts are
     // skipped; a file equal to an earlier picture's (same file or same bytes)
@@ -40,8 +45,8 @@ public:
     int Size() const;
     // Writes Size() bytes.
     void Write(int32_t flag, uint8_t* buf) const;
-    // Parses a table from len bytes; -1 when a count or size reaches past len.
-    // No file is touched.
+    // Parses a table from len bytes; -1 when a count or size reaches past len
+    // or the count is above kMaxPics. No file is touched.
     int Read(int32_t flag, const uint8_t* buf, int64_t len);
     // Writes the parsed pictures as files "<base><uuid>.png"; a file that already
     // has the stored length is left as it is. A picture whose file cannot be

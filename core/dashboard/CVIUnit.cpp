@@ -162,7 +162,8 @@ int CVIUnit::InsertMeter(int pos, IVIMeter* meter)
     }
     {
         CSysAutoLock lock(GetDataMutex());
-        if (m_meters.InsertItem(pos, meter) != 0) {
+        // A fuller board could not be read back.
+        if (m_meters.GetCount() >= CVIUnitInfo::kMaxMeters || m_meters.InsertItem(pos, meter) != 0) {
             return -1;
         }
         m->SetListen(m_pMeterListen);

@@ -12,6 +12,11 @@ class CVIUnitInfo : public CUnitComInfo {
 public:
     static constexpr int kDefaultDialWidth = 320;
     static constexpr int kDefaultDialHeight = 480;
+    // The most meters a board holds. The default dial of 320 x 480 split into
+    // cells of 20 x 30, the least room in which a text meter still shows its
+    // title and value legibly, gives 16 x 16 cells. Boards arrive from other
+    // users, so the readers refuse more and a board never grows beyond it.
+    static constexpr int kMaxMeters = 256;
 
     CVIUnitInfo();
     ~CVIUnitInfo() override;

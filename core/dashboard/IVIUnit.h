@@ -20,7 +20,8 @@ public:
     virtual int GetMeterById(const _taguuid_t& uuid, IVIMeter** meter) = 0;
     // -4 for a null out; *idx -1 when the meter is not on the board.
     virtual int FindMeterIdx(const _taguuid_t& uuid, int* idx) = 0;
-    // A negative pos counts as 0, one beyond the end as the end.
+    // A negative pos counts as 0, one beyond the end as the end. -1 when the
+    // board holds CVIUnitInfo::kMaxMeters already.
     virtual int InsertMeter(int pos, IVIMeter* meter) = 0;
     virtual int RemoveMeterByIdx(int idx) = 0;
     virtual int RemoveMeterById(const _taguuid_t& uuid) = 0;

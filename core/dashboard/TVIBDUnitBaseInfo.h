@@ -10,8 +10,11 @@
 // (title, desc, unit), five doubles, five i32.
 // Sync buffers come from other users through the cloud: every count, size
 // and offset is checked against the block's length, and a block that does not
-// hold together is refused with -1.
+// hold together is refused with -1. Each entry must lie inside the block behind
+// the table and apart from every other entry (a meter's base is read only
+// within its own entry), and a board holds at most CVIUnitInfo::kMaxMeters.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +32,7 @@ class TVIBDUnitBaseInfo {
 public:
     static constexpr int kHeadSize = 52;
     static constexpr int kBaseFixedSize = 74;
+    static constexpr int64_t kMinEntrySize = kHeadSize + kBaseFixedSize;
 
     void Clear()
     {
@@ -102,26 +106,50 @@ public:
         const int32_t height = SysBufReadI32(buf, f);
         const int32_t width = SysBufReadI32(buf + 4, f);
         const uint64_t n = SysBufReadU32(buf + 8, f);
-        if (12 + 8 * n > static_cast<uint64_t>(size)) {
+        // Every meter needs its two table words and an entry of its own of at
+        // least a head and an empty base, so the count is bounded by what the
+        // block can hold before anything is allocated.
+        const int64_t entriesAt = 12 + 8 * static_cast<int64_t>(n);
+        if (n > static_cast<uint64_t>(CVIUnitInfo::kMaxMeters) ||
+            entriesAt + static_cast<int64_t>(n) * kMinEntrySize > size) {
             return -1;
+        }
+        // The entries must lie behind the table, inside the block, and apart:
+        // a table that points several meters at one record is refused.
+        struct Entry {
+            int64_t at;
+            int64_t end;
+        };
+        std::vector<Entry> entries(static_cast<size_t>(n));
+        for (uint64_t i = 0; i < n; ++i) {
+            const int64_t o = SysBufReadU32(buf + 12 + 4 * i, f);
+            const int64_t s = SysBufReadU32(buf + 12 + 4 * n + 4 * i, f);
+            if (o < entriesAt || s < kMinEntrySize || o + s > size) {
+                return -1;
+            }
+            entries[static_cast<size_t>(i)] = Entry{o, o + s};
+        }
+        std::vector<Entry> sorted(entries);
+        std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            if (sorted[i].at < sorted[i - 1].end) {
+                return -1;
+            }
         }
         std::vector<tagVIUnitMeterInfo_t> meters(static_cast<size_t>(n));
         for (uint64_t i = 0; i < n; ++i) {
             tagVIUnitMeterInfo_t& m = meters[static_cast<size_t>(i)];
             std::memset(&m, 0, sizeof(m));
-            const int64_t o = SysBufReadU32(buf + 12 + 4 * i, f);
-            if (o + kHeadSize > size) {
-                return -1;
-            }
-            const uint8_t* h = buf + o;
+            const Entry& e = entries[static_cast<size_t>(i)];
+            const uint8_t* h = buf + e.at;
             m.flags = SysBufReadU32(h, f);
             m.uuid = SysBufReadUuid(h + 8, f);
             m.pos.leftVertexRatio = SysBufReadFloat(h + 28, f);
             m.pos.rightVertexRatio = SysBufReadFloat(h + 32, f);
             m.pos.topVertexRatio = SysBufReadFloat(h + 36, f);
             m.pos.bottomVertexRatio = SysBufReadFloat(h + 40, f);
-            const int64_t b = o + static_cast<int64_t>(SysBufReadU32(h + 48, f));
-            if (ReadBase(f, buf, size, b, m) != 0) {
+            const int64_t headSize = SysBufReadU32(h + 48, f);
+            if (headSize < kHeadSize || ReadBase(f, buf, e.end, e.at + headSize, m) != 0) {
                 return -1;
             }
         }

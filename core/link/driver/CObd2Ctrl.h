@@ -276,6 +276,8 @@ class CObd2Ctrl : public COBD2ModeAccess, public IObd2CtrlIF {
   // ---- maker helpers (CObd2CtrlDevice.cpp) ----
   // "ATX31 n": 1 when the answer holds "OK", else 0.
   int32_t DeviceSetX31(int32_t n);
+  // -1 also when the stream runs past twice the record's listed size plus
+  // 64 KB without its end marker.
   int32_t _DeviceGetFileByVehicleIDAndFileIdx(const char* id, const tagOBD2DeviceTourRecordIdx_t* rec,
                                               IObd2DeviceTourFileTransferListener* l, uint8_t** raw,
                                               int32_t* rawLen);

@@ -2,6 +2,7 @@
 // download, delete) and the decoder of downloaded tour files. These are
 // operations of the adapter controller kept in a file of their own.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -21,6 +22,7 @@ constexpr int kAnswerSize = 512;
 constexpr int kAnswerRoom = kAnswerSize - 1;
 constexpr int kAckStep = 256;
 constexpr int kMaxEmptyReads = 6;
+// The least growth of the raw file; it doubles beyond that.
 constexpr int kRawGrowth = 2046;
 constexpr int kValueGrowth = 50;
 constexpr int kListGrowth = 10;
@@ -397,6 +399,8 @@ int CObd2Ctrl::_DeviceGetFileByVehicleIDAndFileIdx(const char* id, const tagOBD2
     int dataLen = 0;
     int dataCap = 0;
     const uint32_t size = record->uiSize;
+    // The most raw bytes taken for the listed size: twice it plus 64 KB.
+    const int64_t limit = std::min<int64_t>(2 * static_cast<int64_t>(size) + 65536, INT32_MAX - kAnswerSize);
 
     while (!done && !IsAborted()) {
         const int room = kAnswerRoom - pending;
@@ -426,8 +430,18 @@ int CObd2Ctrl::_DeviceGetFileByVehicleIDAndFileIdx(const char* id, const tagOBD2
                 first = false;
             }
         } else if (pending > 0) {
+            // An adapter that streams on without its end marker would fill
+            // memory; a file that runs far past its listed size is given up.
+            if (dataLen + pending > limit) {
+                SysLog("CObd2Ctrl::_DeviceGetFileByVehicleIDAndFileIdx stream runs past %lld bytes\n",
+                       static_cast<long long>(limit));
+                break;
+            }
             if (dataLen + pending > dataCap) {
-                const int newCap = dataLen + pending + kRawGrowth;
+                // Doubling keeps the copies linear in the file's length.
+                const int64_t wanted = std::max<int64_t>(static_cast<int64_t>(dataCap) * 2,
+                                                         static_cast<int64_t>(dataLen) + pending + kRawGrowth);
+                const int newCap = static_cast<int>(std::min<int64_t>(wanted, limit));
                 auto* grown = new (std::nothrow) uint8_t[newCap]();
                 if (grown == nullptr) break;
                 if (data != nullptr) {

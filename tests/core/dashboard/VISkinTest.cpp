@@ -213,6 +213,44 @@ TEST_F(VISkin, MalformedBlocksAreRefusedWithoutFiles)
     }
 }
 
+TEST_F(VISkin, PictureTableHoldsAtMostTheEightPicturesASkinNames)
+{
+    // A skin whose eight picture paths all name different pictures.
+    CVISkinInfo info;
+    char* paths[] = {info.m_szBkFilePath,           info.m_stCir.bkFilePath,   info.m_stCir.pointer.pic.picFilePath,
+                     info.m_stHalfCir.bkFilePath,   info.m_stDyna.bkFilePath,  info.m_stStrip.bkFilePath,
+                     info.m_stText.bkFilePath,      info.m_stHalfCir.pointer.pic.picFilePath};
+    info.m_stCir.pointer.kind = 1;
+    info.m_stHalfCir.pointer.kind = 1;
+    for (int i = 0; i < 8; ++i) {
+        SysStrCpy(paths[i], 512, Pic("p" + std::to_string(i) + ".png", {static_cast<uint8_t>(i), 1}).c_str());
+    }
+    const std::vector<uint8_t> good = Build(info);
+    const size_t table = static_cast<size_t>(I32(good, 24));
+    ASSERT_EQ(I32(good, table), 8);
+    const std::string folder = Folder("eight");
+    TVISkinInfoBDBaseInfo<1> reader;
+    ASSERT_EQ(reader.Read(folder.c_str(), good.data(), static_cast<int>(good.size())), static_cast<int>(good.size()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 8);
+
+    // A table of empty records, each with a uuid of its own, would leave one
+    // file per record: 20,000 of them fit in 400 KB. Refused, nothing written.
+    for (uint32_t count : {9u, 20000u}) {
+        std::vector<uint8_t> bad(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(table) + 8);
+        SysBufWriteU32(0, count, &bad[table]);
+        SysBufWriteU32(0, 20, &bad[table + 4]);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t record[20] = {};
+            SysBufWriteU32(0, i + 1, record + 4);
+            bad.insert(bad.end(), record, record + 20);
+        }
+        const std::string empty = Folder("many" + std::to_string(count));
+        TVISkinInfoBDBaseInfo<1> many;
+        EXPECT_EQ(many.Read(empty.c_str(), bad.data(), static_cast<int>(bad.size())), -1) << count;
+        EXPECT_TRUE(std::filesystem::is_empty(empty)) << count;
+    }
+}
+
 TEST_F(VISkin, SkinObjectEditsAndReload)
 {
     const std::string kind = m_core->m_dir + "vi_skins/";

@@ -4,6 +4,7 @@
 #include "DashboardTestKit.h"
 #include "core/dashboard/CVIMeter.h"
 #include "core/dashboard/CVISkinCtrl.h"
+#include "core/dashboard/CVIUnit.h"
 #include "core/dashboard/CVIUnitCtrl.h"
 #include "core/dashboard/DataItemOps.h"
 #include "core/dashboard/VIMeterRules.h"
@@ -270,4 +271,94 @@ TEST_F(VIUnitCtrl, BoardAndSkinTravelThroughDataPacks)
     skins2.Uninit();
     boards2.Uninit();
     skins1.Uninit();
+}
+
+TEST_F(VIUnitCtrl, SharedBoardWhoseMetersShareOneRecordIsRefused)
+{
+    CTestCore second(m_root + "core2/");
+    CVIUnitCtrl boards2;
+    ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
+    ASSERT_EQ(boards2.Init(&second.m_tb), 0);
+    IUnitBase* base = nullptr;
+    ASSERT_EQ(m_ctrl.CreateUnit(1, &base), 0);
+    IVIUnit* board = dynamic_cast<IVIUnit*>(base);
+    IVIMeter* m = nullptr;
+    ASSERT_EQ(m_ctrl.CreateMeter(1051, &m, 0.0f), 0);
+    board->InsertMeter(0, m);
+    m->Release();
+    tagDataPack_t pack;
+    std::memset(&pack, 0, sizeof(pack));
+    ASSERT_EQ(m_ctrl.PackUnit(&pack, base), 0);
+    base->Release();
+    uint8_t* data = nullptr;
+    int size = 0;
+    ASSERT_EQ(UnpackDataPack(&pack, &data, &size), 0);
+    const std::vector<uint8_t> genuine(data, data + size);
+    delete[] data;
+
+    // The genuine board of one meter imports.
+    IUnitBase* copy = nullptr;
+    ASSERT_EQ(boards2.CreateUnitFromPack(&pack, &copy), 0);
+    FreeDataPack(&pack);
+    int count = 0;
+    dynamic_cast<IVIUnit*>(copy)->GetMeterCount(&count);
+    EXPECT_EQ(count, 1);
+    copy->Release();
+
+    // The same record behind a table of 30,000 rows that all name it: the
+    // sync head stays (its last two words are the block's size and offset),
+    // the block is replaced.
+    VIUnitSyncHead head;
+    ASSERT_GT(head.Read("", genuine.data(), static_cast<int>(genuine.size())), 0);
+    const uint32_t at = head.GetBaseInfoOffset();
+    ASSERT_EQ(at + head.GetBaseInfoSize(), genuine.size());
+    ASSERT_EQ(SysBufReadU32(genuine.data() + at - 8, 0), head.GetBaseInfoSize());
+    ASSERT_EQ(SysBufReadU32(genuine.data() + at + 8, 0), 1u); // one meter
+    const uint32_t n = 30000;
+    std::vector<uint8_t> aliased(genuine.begin(), genuine.begin() + at);
+    const std::vector<uint8_t> entry(genuine.begin() + at + 20, genuine.end());
+    std::vector<uint8_t> block(12 + 8 * n, 0);
+    SysBufWriteI32(0, 480, &block[0]);
+    SysBufWriteI32(0, 320, &block[4]);
+    SysBufWriteU32(0, n, &block[8]);
+    for (uint32_t i = 0; i < n; ++i) {
+        SysBufWriteU32(0, 12 + 8 * n, &block[12 + 4 * i]);
+        SysBufWriteU32(0, static_cast<uint32_t>(entry.size()), &block[12 + 4 * n + 4 * i]);
+    }
+    block.insert(block.end(), entry.begin(), entry.end());
+    SysBufWriteU32(0, static_cast<uint32_t>(block.size()), &aliased[at - 8]);
+    aliased.insert(aliased.end(), block.begin(), block.end());
+    std::memset(&pack, 0, sizeof(pack));
+    ASSERT_EQ(PackDataPack(aliased.data(), static_cast<int>(aliased.size()), &pack), 0);
+    EXPECT_LT(pack.mem.size, 4096); // a small pack: the rows compress well
+    copy = nullptr;
+    EXPECT_EQ(boards2.CreateUnitFromPack(&pack, &copy), -1);
+    EXPECT_EQ(copy, nullptr);
+    FreeDataPack(&pack);
+
+    // The same block with the rows naming copies of the record of their own
+    // (three of them) is a board: only the aliasing was refused.
+    std::vector<uint8_t> spread(genuine.begin(), genuine.begin() + at);
+    std::vector<uint8_t> three(12 + 8 * 3, 0);
+    SysBufWriteI32(0, 480, &three[0]);
+    SysBufWriteI32(0, 320, &three[4]);
+    SysBufWriteU32(0, 3, &three[8]);
+    for (uint32_t i = 0; i < 3; ++i) {
+        SysBufWriteU32(0, 36 + i * static_cast<uint32_t>(entry.size()), &three[12 + 4 * i]);
+        SysBufWriteU32(0, static_cast<uint32_t>(entry.size()), &three[24 + 4 * i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        three.insert(three.end(), entry.begin(), entry.end());
+        SysBufWriteU32(0, 100 + i, &three[three.size() - entry.size() + 8]); // a uuid of its own
+    }
+    SysBufWriteU32(0, static_cast<uint32_t>(three.size()), &spread[at - 8]);
+    spread.insert(spread.end(), three.begin(), three.end());
+    std::memset(&pack, 0, sizeof(pack));
+    ASSERT_EQ(PackDataPack(spread.data(), static_cast<int>(spread.size()), &pack), 0);
+    ASSERT_EQ(boards2.CreateUnitFromPack(&pack, &copy), 0);
+    FreeDataPack(&pack);
+    dynamic_cast<IVIUnit*>(copy)->GetMeterCount(&count);
+    EXPECT_EQ(count, 3);
+    copy->Release();
+    boards2.Uninit();
 }

@@ -1,12 +1,14 @@
 // Meter boards: the meter list and its operations, how meter changes reach the
 // unit file, the base-info block of file and sync buffer, and malformed sync
 // buffers.
+#include <functional>
 #include <random>
 
 #include "DashboardTestKit.h"
 #include "core/dashboard/CVIMeter.h"
 #include "core/dashboard/CVIUnit.h"
 #include "core/dashboard/DataItemOps.h"
+#include "core/dashboard/VIMeterRules.h"
 
 using namespace Obd2Core;
 using namespace DashTest;
@@ -370,6 +372,153 @@ TEST(VIUnitBaseInfo, MalformedBlocksAreRefused)
         TVIBDUnitBaseInfo<1> reader;
         reader.Read("", bad.data(), static_cast<int>(bad.size()));
     }
+}
+
+namespace {
+
+// A block of n table rows that all name the one meter entry behind the table
+// (or, with spread, n copies of that entry, one per row). Entry size 146.
+std::vector<uint8_t> AliasedBlock(uint32_t n, bool spread = false)
+{
+    const std::vector<uint8_t> one = OneMeterBlock(1051, 0, 1);
+    const std::vector<uint8_t> entry(one.begin() + 20, one.end());
+    const uint32_t table = 12 + 8 * n;
+    std::vector<uint8_t> b(table, 0);
+    SysBufWriteI32(0, 480, &b[0]);
+    SysBufWriteI32(0, 320, &b[4]);
+    SysBufWriteU32(0, n, &b[8]);
+    for (uint32_t i = 0; i < n; ++i) {
+        SysBufWriteU32(0, table + (spread ? i * static_cast<uint32_t>(entry.size()) : 0), &b[12 + 4 * i]);
+        SysBufWriteU32(0, static_cast<uint32_t>(entry.size()), &b[12 + 4 * n + 4 * i]);
+    }
+    for (uint32_t i = 0; i < (spread ? n : 1); ++i) {
+        b.insert(b.end(), entry.begin(), entry.end());
+    }
+    return b;
+}
+
+int ReadBlock(const std::vector<uint8_t>& b)
+{
+    TVIBDUnitBaseInfo<1> reader;
+    return reader.Read("", b.data(), static_cast<int>(b.size()));
+}
+
+} // namespace
+
+TEST(VIUnitBaseInfo, TablesThatShareOrOverlapEntriesAreRefused)
+{
+    // Every row naming one record: refused however many rows there are.
+    for (uint32_t n : {2u, 3u, 256u, 30000u}) {
+        EXPECT_EQ(ReadBlock(AliasedBlock(n)), -1) << n;
+    }
+    // The same rows with an entry of their own each are a board.
+    EXPECT_EQ(ReadBlock(AliasedBlock(3, true)), static_cast<int>(AliasedBlock(3, true).size()));
+
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    } cases[] = {
+        {"second entry starts inside the first",
+         [](std::vector<uint8_t>& b) { SysBufWriteU32(0, 12 + 16 + 100, &b[16]); }},
+        {"first entry grows into the second", [](std::vector<uint8_t>& b) { SysBufWriteU32(0, 147, &b[20]); }},
+        {"entry inside the offset table", [](std::vector<uint8_t>& b) { SysBufWriteU32(0, 20, &b[12]); }},
+        {"entry shorter than a head and an empty base",
+         [](std::vector<uint8_t>& b) { SysBufWriteU32(0, 125, &b[20]); }},
+        {"entry reaching past the block", [](std::vector<uint8_t>& b) { SysBufWriteU32(0, 147, &b[24]); }},
+        {"head size word below a head", [](std::vector<uint8_t>& b) { SysBufWriteU32(0, 0, &b[28 + 48]); }},
+        {"base longer than its entry, reaching into the next",
+         [](std::vector<uint8_t>& b) { SysBufWriteU16(0, 20, &b[28 + 52 + 8]); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = AliasedBlock(2, true);
+        ASSERT_GT(ReadBlock(b), 0) << c.what;
+        c.damage(b);
+        EXPECT_EQ(ReadBlock(b), -1) << c.what;
+    }
+}
+
+TEST(VIUnitBaseInfo, CountIsBoundedByTheBlockAndByWhatABoardShows)
+{
+    // A count the block has no room for is refused before anything is
+    // allocated: rows alone are not enough, each meter needs its entry.
+    std::vector<uint8_t> rowsOnly(12 + 8 * 1000, 0);
+    SysBufWriteU32(0, 1000, &rowsOnly[8]);
+    EXPECT_EQ(ReadBlock(rowsOnly), -1);
+
+    // A full board is written and read back; one meter more is refused.
+    for (int n : {CVIUnitInfo::kMaxMeters, CVIUnitInfo::kMaxMeters + 1}) {
+        std::vector<tagVIUnitMeterInfo_t> meters(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            InitMeterInfo(1051, _taguuid_t{static_cast<uint32_t>(i + 1), 0, 0, {}}, &meters[static_cast<size_t>(i)],
+                          0.0f);
+        }
+        CVIUnitInfo info;
+        ASSERT_EQ(info.SetMeters(meters.data(), n), 0);
+        TVIBDUnitBaseInfo<1> writer;
+        writer.FromItem("", info);
+        std::vector<uint8_t> b(static_cast<size_t>(writer.Size()), 0);
+        ASSERT_EQ(writer.Write("", b.data()), static_cast<int>(b.size()));
+        TVIBDUnitBaseInfo<1> reader;
+        if (n <= CVIUnitInfo::kMaxMeters) {
+            ASSERT_EQ(reader.Read("", b.data(), static_cast<int>(b.size())), static_cast<int>(b.size()));
+            CVIUnitInfo back;
+            ASSERT_EQ(reader.ToItem("", back), 0);
+            EXPECT_EQ(back.GetMeterCount(), n);
+            EXPECT_EQ(back.GetMeters()[n - 1].uuid.Data1, static_cast<uint32_t>(n));
+        } else {
+            EXPECT_EQ(reader.Read("", b.data(), static_cast<int>(b.size())), -1);
+        }
+    }
+}
+
+TEST_F(VIUnit, BoardStopsTakingMetersWhenFull)
+{
+    // A full board, made in one step from a sync buffer whose block holds
+    // the most meters a board takes.
+    const int size = m_unit->CalcSyncPackDataSize();
+    std::vector<uint8_t> buf(static_cast<size_t>(size));
+    int len = size;
+    ASSERT_EQ(m_unit->PackSyncData(buf.data(), len), 0);
+    VIUnitSyncHead head;
+    ASSERT_GT(head.Read("", buf.data(), len), 0);
+    const uint32_t at = head.GetBaseInfoOffset();
+    CVIUnitInfo info;
+    std::vector<tagVIUnitMeterInfo_t> meters(CVIUnitInfo::kMaxMeters);
+    for (size_t i = 0; i < meters.size(); ++i) {
+        InitMeterInfo(1051, _taguuid_t{static_cast<uint32_t>(i + 1), 0, 0, {}}, &meters[i], 0.0f);
+    }
+    ASSERT_EQ(info.SetMeters(meters.data(), CVIUnitInfo::kMaxMeters), 0);
+    TVIBDUnitBaseInfo<1> writer;
+    writer.FromItem("", info);
+    std::vector<uint8_t> block(static_cast<size_t>(writer.Size()), 0);
+    writer.Write("", block.data());
+    buf.resize(at);
+    SysBufWriteU32(0, static_cast<uint32_t>(block.size()), &buf[at - 8]);
+    buf.insert(buf.end(), block.begin(), block.end());
+    CVIUnit* full = new CVIUnit(m_folder.c_str(), &m_core->m_cfg);
+    ASSERT_EQ(full->InitSyncUnit(buf.data(), static_cast<int>(buf.size()), UNIT_ATTR_NONE), 0);
+    int count = 0;
+    full->GetMeterCount(&count);
+    ASSERT_EQ(count, CVIUnitInfo::kMaxMeters);
+
+    CVIMeter* extra = NewMeter();
+    EXPECT_EQ(full->InsertMeter(0, extra), -1);
+    extra->Release();
+    full->GetMeterCount(&count);
+    EXPECT_EQ(count, CVIUnitInfo::kMaxMeters);
+    // With one meter fewer it takes one again, and its file reads back whole.
+    EXPECT_EQ(full->RemoveMeterByIdx(0), 0);
+    extra = NewMeter();
+    EXPECT_EQ(full->InsertMeter(0, extra), 0);
+    extra->Release();
+    _taguuid_t uuid;
+    full->GetUuid(&uuid);
+    CVIUnit* again = new CVIUnit(m_folder.c_str(), &m_core->m_cfg);
+    ASSERT_EQ(again->InitLocalUnit(*full->GetLocalUuid(), uuid), 0);
+    again->GetMeterCount(&count);
+    EXPECT_EQ(count, CVIUnitInfo::kMaxMeters);
+    again->Release();
+    full->Release();
 }
 
 TEST_F(VIUnit, DamagedSyncBufferLeavesTheBoardAlone)

@@ -562,6 +562,67 @@ TEST_F(MakerCommands, StreamCutAtRandomPointsNeverYieldsAPartialTour)
     }
 }
 
+TEST_F(MakerCommands, StreamFarPastItsListedSizeIsGivenUp)
+{
+    // An adapter that streams frames without end: the chunks are made on
+    // demand, so the test holds little memory itself.
+    struct EndlessAdapter : MakerScriptedAdapter {
+        std::string chunk;
+        bool streaming = false;
+        int64_t served = 0;
+        int32_t Read(char* buffer, int32_t n, int32_t dropNul) override
+        {
+            if (!streaming || !chunks.empty()) return MakerScriptedAdapter::Read(buffer, n, dropNul);
+            const int32_t take = std::min<int32_t>(n, static_cast<int32_t>(chunk.size()));
+            std::memcpy(buffer, chunk.data(), static_cast<size_t>(take));
+            served += take;
+            return take;
+        }
+    } endless;
+    endless.answers = adapter.answers;
+    std::string frames;
+    while (frames.size() < 500) frames += Frame(7, 1, 0x0C, Bytes({0x41, 0x0C, 0x1A, 0xF8}));
+    endless.chunk = frames;
+    endless.onCommand = [&endless](const std::string& cmd) {
+        if (cmd.rfind("ATX26 ", 0) != 0) return false;
+        endless.Queue(cmd + "\r");
+        endless.streaming = true;
+        return true;
+    };
+    ctrl->SetChunnel(&endless);
+    for (uint32_t listed : {0u, 1000u, 300000u}) {
+        endless.served = 0;
+        endless.streaming = false;
+        const tagOBD2DeviceTourRecordIdx_t rec = Record("00000001.txt", listed);
+        ProgressLog progress;
+        int32_t count = 0;
+        tagObd2DeviceValue_t* values = nullptr;
+        EXPECT_EQ(-1, ctrl->DeviceGetFileByVehicleIDAndFileIdx("ID", &rec, &progress, &count, &values)) << listed;
+        EXPECT_EQ(0, count);
+        EXPECT_EQ(nullptr, values);
+        const int64_t limit = 2 * static_cast<int64_t>(listed) + 65536;
+        EXPECT_GT(endless.served, limit) << listed;
+        EXPECT_LE(endless.served, limit + 2 * 512) << listed;
+        EXPECT_EQ(0, std::count(progress.calls.begin(), progress.calls.end(), 100));
+        EXPECT_EQ("AT E1", endless.Commands().back());
+    }
+    ctrl->SetChunnel(&adapter);
+
+    // A file just below the bound still arrives whole.
+    std::string stream;
+    while (stream.size() < 65536 - 64) stream += Frame(9, 1, 0x0C, Bytes({0x41, 0x0C, 0x1A, 0xF8}));
+    stream += kEnd;
+    std::vector<std::string> chunks;
+    for (size_t p = 0; p < stream.size(); p += 500) chunks.push_back(stream.substr(p, 500));
+    ScriptDownload(chunks);
+    const tagOBD2DeviceTourRecordIdx_t rec = Record("00000001.txt", 0);
+    int32_t count = 0;
+    tagObd2DeviceValue_t* values = nullptr;
+    ASSERT_EQ(0, ctrl->DeviceGetFileByVehicleIDAndFileIdx("ID", &rec, nullptr, &count, &values));
+    EXPECT_GT(count, 3000);
+    Obd2LibFreeValues(count, values);
+}
+
 TEST_F(MakerCommands, DecoderRefusesTooShortFiles)
 {
     for (int len : {0, 4, 8}) {
