@@ -1,6 +1,7 @@
 #include "core/dashboard/CCoreSubMgrFactory.h"
 
 #include "core/dashboard/CVehicleVIMgr.h"
+#include "core/diagnosis/CVehicleDiagnoseMgr.h"
 
 namespace Obd2Core {
 
@@ -9,6 +10,9 @@ IKestrovanePrototal* CCoreSubMgrFactory::CreateSubMgr(int32_t kind)
     if (kind == VEHICLE_SUBMGR_VI) {
         return new CVehicleVIMgr();
     }
+    if (kind == VEHICLE_SUBMGR_DIAGNOSE) {
+        return new CVehicleDiagnoseMgr();
+    }
     return nullptr;
 }
 
@@ -16,6 +20,9 @@ void CCoreSubMgrFactory::DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr)
 {
     if (kind == VEHICLE_SUBMGR_VI && mgr != nullptr) {
         delete static_cast<CVehicleVIMgr*>(mgr);
+    }
+    if (kind == VEHICLE_SUBMGR_DIAGNOSE && mgr != nullptr) {
+        delete static_cast<CVehicleDiagnoseMgr*>(mgr);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The vehicle sub-managers this build has: the dashboard manager. The other
-// five kinds (sample, diagnosis, warning, fuel, drive record) belong to later
-// engines and are not created, so a vehicle runs without them.
+// The vehicle sub-managers this build has: the dashboard manager and the
+// diagnosis manager. The other kinds (sample, warning, fuel, drive record)
+// belong to later engines and are not created, so a vehicle runs without them.
 #include "core/link/IVehicleSubMgrFactory.h"
 
 namespace Obd2Core {
