@@ -37,6 +37,7 @@
 #include "tools/demo/CDemoSubMgrFactory.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
+#include "tools/demo/DemoModeCheck.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
     const std::string cfgDir = work + "config/";
     const std::string coreDir = work + "core/";
     WriteConfig(cfgDir);
+    kv_demo::AddModeCheckTexts(cfgDir + "strings.ini", cfgDir + "codetext.db");
     fs::create_directories(coreDir);
 
     printf("[core]\n  folder %s\n", coreDir.c_str());
@@ -306,6 +308,7 @@ int main(int argc, char** argv)
         meter->Release();
     }
     unit->Release();
+    const bool checked = kv_demo::RunModeCheck(core, vehicle, cfgDir + "codetext.db");
     vehicle->Stop();
     int total = 0, driven = 0, time = 0;
     vi->GetDynaInfo(&total, &driven, &time);
@@ -318,9 +321,10 @@ int main(int argc, char** argv)
     printf("[core] closed; files written:\n");
     ListFiles(coreDir, coreDir);
 
-    const bool ok = maxSpeed > 0 && matched > 0;
-    printf("%s: the speed meter %s the car (highest %d km/h)\n", ok ? "OK" : "FAILED",
-           ok ? "followed" : "did not follow", maxSpeed);
+    const bool ok = maxSpeed > 0 && matched > 0 && checked;
+    printf("%s: the speed meter %s the car (highest %d km/h)%s\n", ok ? "OK" : "FAILED",
+           maxSpeed > 0 && matched > 0 ? "followed" : "did not follow", maxSpeed,
+           checked ? "; the mode check reported" : "; the mode check gave no report");
     if (madeWork && !keep) {
         std::error_code ec;
         fs::remove_all(work, ec);
