@@ -4,6 +4,7 @@
 #include "DiagnoseMgrTestKit.h"
 
 #include "core/diagnosis/CVehicleDiagnoseModeUnit.h"
+#include "core/link/driver/Obd2Lib.h"
 
 using namespace Obd2Core;
 using namespace MgrTest;
@@ -386,6 +387,111 @@ TEST_F(DiagMgr, LeftoverFoldersGoAtInit)
     EXPECT_TRUE(Exists(base + "other"));
     EXPECT_EQ(m_mgr->Init(&m_vtb), 0);   // twice: the first runner list stays
     EXPECT_EQ(m_mgr->GetRunnerCount(), 1);
+}
+
+
+TEST_F(DiagMgr, RequestListsAndSupportTests)
+{
+    StartMgr();
+    _tagVSDAContentRequest_t a, b;
+    std::memset(&a, 0x5A, sizeof(a));
+    std::memset(&b, 0x5A, sizeof(b));
+    const _tagVSDAContentRequest_t zero{};
+    // No units: nothing is asked, records zeroed.
+    EXPECT_EQ(m_mgr->GetPollRequest(&a, &b), -17);
+    EXPECT_EQ(std::memcmp(&a, &zero, sizeof(a)), 0);
+    EXPECT_EQ(std::memcmp(&b, &zero, sizeof(b)), 0);
+    std::memset(&a, 0x5A, sizeof(a));
+    EXPECT_EQ(m_mgr->GetInstantRequest(&a), -17);
+    EXPECT_EQ(std::memcmp(&a, &zero, sizeof(a)), 0);
+    EXPECT_EQ(m_mgr->IsNeedUpdate(), 0);
+
+    int out = -1;
+    EXPECT_EQ(m_mgr->IsSupportTraceMonitorItem(4096, &out), 0);
+    EXPECT_EQ(out, 1);   // a derived time needs no vehicle
+    EXPECT_EQ(m_mgr->IsSupportTraceMonitorItem(4100, &out), 0);
+    EXPECT_EQ(out, 0);   // a fuel figure needs the connected car
+    EXPECT_EQ(m_mgr->IsSupportTraceMonitorItem(9999, &out), -1);
+    EXPECT_EQ(m_mgr->IsSupportModeMonitorItem(2, 0, &out), 0);
+    EXPECT_EQ(out, 0);   // not connected
+
+    Connect();
+    EXPECT_EQ(m_mgr->IsSupportModeMonitorItem(2, 0, &out), 0);
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(m_mgr->IsSupportModeMonitorItem(4, 0, &out), 0);
+    EXPECT_EQ(out, Obd2LibIsLegacyProtocol() != 0 ? 1 : 0);
+    EXPECT_EQ(m_mgr->IsSupportModeMonitorItem(1, 1036, &out), 0);
+    EXPECT_EQ(out, 1);   // engine speed, PID 0x0C
+    EXPECT_EQ(m_mgr->IsSupportTraceMonitorItem(4100, &out), 0);
+    EXPECT_EQ(out, 1);
+
+    // Two instant runners asking at once: the older entry goes first.
+    const _taguuid_t codes = AddUnit(Manual, {3});
+    const _taguuid_t info = AddUnit(Manual, {7});
+    ASSERT_EQ(m_mgr->BeginCheckUnit(codes, nullptr), 0);
+    ASSERT_EQ(m_mgr->BeginCheckUnit(info, nullptr), 0);
+    _tagVSDAContentRequest_t req;
+    // The first step begins the fill; the requests follow from the checking state.
+    m_mgr->OnContentUpdated(&zero);
+    ASSERT_EQ(m_mgr->GetInstantRequest(&req), 0);
+    EXPECT_EQ(req.nKind, 3);
+    ASSERT_EQ(m_mgr->GetInstantRequest(&req), 0);
+    EXPECT_EQ(req.nKind, 8);
+}
+
+TEST_F(DiagMgr, PeriodicAndInstantChecksOfASensorItemWithoutReadableSubItems)
+{
+    Connect();
+    const _taguuid_t periodic = AddUnit(ConnectStarted, {1, 3});
+    StartMgr();
+    for (int i = 0; i < 20; ++i) Turn();
+    IVehicleDiagnoseReport* r = nullptr;
+    tagDiagnoseReportInfo_t info;
+    ASSERT_EQ(m_mgr->GetUnitReportInfoByIdx(periodic, 0, &info), 0);
+    ASSERT_EQ(m_mgr->GetReportById(info.stReportUuid, &r), 0);
+    int count = 0;
+    dynamic_cast<IVehicleDiagnoseModeReport*>(r)->GetItemCntByParentItemId(0, &count);
+    EXPECT_EQ(count, 1);   // the sensor item is passed over
+    r->Release();
+
+    const _taguuid_t instant = AddUnit(Manual, {1, 3, 6, 7});
+    ASSERT_EQ(m_mgr->BeginCheckUnit(instant, nullptr), 0);
+    ASSERT_TRUE(TurnUntil("finished"));
+    std::vector<int> progress;
+    {
+        std::lock_guard<std::mutex> lock(m_listen.mu);
+        for (const Event& e : m_listen.events)
+            if (e.kind == "step" && (progress.empty() || progress.back() != e.value)) progress.push_back(e.value);
+        r = m_listen.events.back().report;
+    }
+    EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75}));
+    ASSERT_NE(r, nullptr);
+    dynamic_cast<IVehicleDiagnoseModeReport*>(r)->GetItemCntByParentItemId(0, &count);
+    EXPECT_EQ(count, 4);   // with a sensor item of no sub-items
+    dynamic_cast<IVehicleDiagnoseModeReport*>(r)->GetItemCntByParentItemId(1, &count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(DiagMgr, AReportGoneDuringTheUploadWalk)
+{
+    Connect();
+    const _taguuid_t first = AddUnit(Manual, {3});
+    const _taguuid_t second = AddUnit(Manual, {6});
+    StartMgr();
+    for (const _taguuid_t* u : {&first, &second}) {
+        ASSERT_EQ(m_mgr->BeginCheckUnit(*u, nullptr), 0);
+        const size_t n = m_listen.Count("finished");
+        ASSERT_TRUE(TurnUntil("finished", n + 1));
+    }
+    tagDataPack_t pack{};
+    _taguuid_t unit{};
+    tagDiagnoseReportInfo_t info;
+    ASSERT_EQ(m_mgr->BeginUploadReports(&pack, &unit, &info), 0);
+    FreeDataPack(&pack);
+    ASSERT_EQ(m_ctrl.RemoveVehicleUnit(*m_vtb.GetUuid(), second), 0);
+    EXPECT_EQ(m_mgr->NextUploadReport(&pack, &unit, &info), -17);
+    EXPECT_EQ(m_mgr->NextUploadReport(&pack, &unit, &info), 5);
+    EXPECT_EQ(m_mgr->EndUploadReports(), 0);
 }
 
 // ----- the runner on its own
