@@ -2,6 +2,7 @@
 
 #include "core/dashboard/CVehicleVIMgr.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
+#include "core/diagnosis/CVehicleDiagnoseMgr.h"
 
 namespace Obd2Core {
 
@@ -13,6 +14,9 @@ IKestrovanePrototal* CCoreSubMgrFactory::CreateSubMgr(int32_t kind)
     if (kind == VEHICLE_SUBMGR_WARNING) {
         return new CVehicleWarningMgr();
     }
+    if (kind == VEHICLE_SUBMGR_DIAGNOSE) {
+        return new CVehicleDiagnoseMgr();
+    }
     return nullptr;
 }
 
@@ -22,6 +26,8 @@ void CCoreSubMgrFactory::DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr)
         delete static_cast<CVehicleVIMgr*>(mgr);
     } else if (kind == VEHICLE_SUBMGR_WARNING && mgr != nullptr) {
         delete static_cast<CVehicleWarningMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_DIAGNOSE && mgr != nullptr) {
+        delete static_cast<CVehicleDiagnoseMgr*>(mgr);
     }
 }
 

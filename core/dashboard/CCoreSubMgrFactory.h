@@ -1,6 +1,6 @@
 #pragma once
 // The vehicle sub-managers this build has: the dashboard manager and the
-// warning manager. The other four kinds (sample, diagnosis, fuel, drive
+// warning and diagnosis managers. The other kinds (sample, fuel, drive
 // record) belong to later engines and are not created, so a vehicle runs
 // without them.
 #include "core/link/IVehicleSubMgrFactory.h"

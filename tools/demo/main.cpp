@@ -42,6 +42,7 @@
 #include "tools/demo/CDemoSubMgrFactory.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
+#include "tools/demo/DemoModeCheck.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
@@ -243,6 +244,7 @@ int main(int argc, char** argv)
     const std::string cfgDir = work + "config/";
     const std::string coreDir = work + "core/";
     WriteConfig(cfgDir);
+    kv_demo::AddModeCheckTexts(cfgDir + "strings.ini", cfgDir + "codetext.db");
     fs::create_directories(coreDir);
 
     printf("[core]\n  folder %s\n", coreDir.c_str());
@@ -397,6 +399,7 @@ int main(int argc, char** argv)
     unit->Release();
     for (const std::string& w : warningPrinter.Take()) printf("  !!   WARNING %s\n", w.c_str());
     printf("[warnings] %d fired\n", warningPrinter.Count());
+    const bool checked = kv_demo::RunModeCheck(core, vehicle, cfgDir + "codetext.db");
     vehicle->Stop();
     if (warnMgr != nullptr) warnMgr->ClearListener();
     int total = 0, driven = 0, time = 0;
@@ -413,9 +416,10 @@ int main(int argc, char** argv)
     // The warning is due once the car passed the limit (the drive reaches
     // 70 km/h after 11 s).
     const bool warned = warningPrinter.Count() > 0 || maxSpeed <= speedLimit;
-    const bool ok = maxSpeed > 0 && matched > 0 && warned;
-    printf("%s: the speed meter %s the car (highest %d km/h); %d speed warning(s)\n", ok ? "OK" : "FAILED",
-           matched > 0 ? "followed" : "did not follow", maxSpeed, warningPrinter.Count());
+    const bool ok = maxSpeed > 0 && matched > 0 && warned && checked;
+    printf("%s: the speed meter %s the car (highest %d km/h); %d speed warning(s)%s\n", ok ? "OK" : "FAILED",
+           matched > 0 ? "followed" : "did not follow", maxSpeed, warningPrinter.Count(),
+           checked ? "; the mode check reported" : "; the mode check gave no report");
     if (madeWork && !keep) {
         std::error_code ec;
         fs::remove_all(work, ec);

@@ -152,3 +152,48 @@ TEST(DiagnosisFuzzSeeds, WritersMakeSeedsTheReadersAccept)
         Save("fuzz_diag_report_list", name, bytes);
     }
 }
+
+// Seeds of the mode report reader: a report with one item of each kind and
+// an empty one, in buffer form (selector byte 0) and file form (1).
+#include "ModeReportTestKit.h"
+
+namespace {
+
+class ModeReportSeeds : public ReportTest::ReportFixture {
+};
+
+TEST_F(ModeReportSeeds, WrittenByTheReport)
+{
+    CVehicleDiagnoseModeReport* full = NewReport();
+    ASSERT_EQ(full->CreateNew(m_unit), 0);
+    ASSERT_EQ(full->BeginFill(), 0);
+    full->AddItem(ReportTest::SysStatusItem(&m_cfg));
+    full->AddItem(new CVDMReportInfoItemFF(&m_cfg));
+    full->AddItem(ReportTest::CodesItem(&m_cfg, {0x0301, 0x4123}));
+    full->AddItem(ReportTest::O2Item(&m_cfg, 0.5f, 0.9f));
+    full->AddItem(ReportTest::CanItem(&m_cfg));
+    full->AddItem(ReportTest::CodesItem(&m_cfg, {}, true));
+    full->AddItem(ReportTest::VIItem(&m_cfg, 3));
+    full->SetTitle(u"Seed");
+    ASSERT_EQ(full->FinishAndSave(), 0);
+    CVehicleDiagnoseModeReport* empty = NewReport();
+    ASSERT_EQ(empty->CreateNew(m_unit), 0);
+    ASSERT_EQ(empty->BeginFill(), 0);
+    ASSERT_EQ(empty->FinishAndSave(), 0);
+    int n = 0;
+    for (CVehicleDiagnoseModeReport* r : {full, empty}) {
+        std::vector<uint8_t> packed = Packed(r);
+        CVDMReportInfo check;
+        for (uint8_t selector : {0, 1}) {
+            std::vector<uint8_t> seed = packed;
+            seed.insert(seed.begin(), selector);
+            EXPECT_EQ(check.Read(seed.data() + 1, static_cast<int>(seed.size() - 1),
+                                 selector != 0 ? CVDMReportInfo::kForm_File : CVDMReportInfo::kForm_Buffer, &m_cfg),
+                      0);
+            Save("fuzz_diag_mode_report", "seed_" + std::to_string(n++), seed);
+        }
+        r->Release();
+    }
+}
+
+} // namespace

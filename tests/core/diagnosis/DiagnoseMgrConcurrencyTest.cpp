@@ -1,0 +1,109 @@
+// The diagnosis manager where threads meet: the vehicle's worker steps the
+// checks while the online logic starts checks, asks for reports, renames
+// them and changes the vehicle's unit list; a listener that takes a lock of
+// its own while the online side holds it; attach and detach while the unit
+// list changes.
+#include <atomic>
+#include <thread>
+
+#include "DiagnoseMgrTestKit.h"
+
+using namespace Obd2Core;
+using namespace MgrTest;
+
+namespace {
+
+// A listener that, like the online logic, guards its state with its own
+// mutex, which the online side also holds while it calls the manager.
+class CLockingListen : public CRecordListen {
+public:
+    void OnCheckUnitFinished(int idx, IVehicleDiagnoseReport* r, int result) override
+    {
+        std::lock_guard<std::mutex> lock(online);
+        CRecordListen::OnCheckUnitFinished(idx, r, result);
+    }
+    void OnCheckModeUnitStep(int idx, IVehicleDiagnoseReport* r, const char16_t* t, int p) override
+    {
+        std::lock_guard<std::mutex> lock(online);
+        CRecordListen::OnCheckModeUnitStep(idx, r, t, p);
+    }
+    std::mutex online;
+};
+
+class DiagMgrThreads : public MgrFixture {
+};
+
+TEST_F(DiagMgrThreads, WorkerAndOnlineLogicMeet)
+{
+    Connect();
+    const _taguuid_t manual = AddUnit(Manual, {1, 3, 7}, {1025, 1036});
+    const _taguuid_t loop = AddUnit(ConnectLoop, {3, 6}, {}, 1000);
+    StartMgr();
+    CLockingListen listen;
+    m_mgr->SetListener(&listen);
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop.load()) Turn(50);
+    });
+    int begun = 0;
+    for (int round = 0; round < 40; ++round) {
+        {
+            std::lock_guard<std::mutex> lock(listen.online);
+            IVehicleDiagnoseReport* r = nullptr;
+            if (m_mgr->BeginCheckUnit(manual, &r) == 0) {
+                ++begun;
+                r->Release();
+            }
+            int count = 0;
+            m_mgr->GetUnitReportCount(loop, &count);
+            m_mgr->GetUploadReportCount(&count);
+            tagDiagnoseReportInfo_t info;
+            if (m_mgr->GetUnitReportInfoByIdx(manual, 0, &info) == 0) {
+                IVehicleDiagnoseReport* report = nullptr;
+                if (m_mgr->GetReportById(info.stReportUuid, &report) == 0) {
+                    report->SetTitle(round % 2 == 0 ? u"even" : u"odd");
+                    report->Release();
+                }
+            }
+        }
+        // A unit joins and leaves the vehicle's list meanwhile.
+        const _taguuid_t extra = AddUnit(ConnectStarted, {3});
+        m_ctrl.RemoveVehicleUnit(*m_vtb.GetUuid(), extra);
+        m_ctrl.RemoveUnit(extra);
+        std::this_thread::yield();
+    }
+    // Let the last manual check end.
+    for (int i = 0; i < 2000 && listen.Count("finished") < static_cast<size_t>(begun); ++i) std::this_thread::yield();
+    stop.store(true);
+    worker.join();
+    EXPECT_GT(begun, 0);
+    int count = 0;
+    m_mgr->GetUnitReportCount(loop, &count);
+    EXPECT_GT(count, 0);
+    m_mgr->ClearListener();
+}
+
+TEST_F(DiagMgrThreads, AttachAndDetachWhileTheUnitListChanges)
+{
+    const _taguuid_t kept = AddUnit(Manual, {3});
+    std::atomic<bool> stop{false};
+    std::thread editor([&] {
+        while (!stop.load()) {
+            const _taguuid_t extra = AddUnit(ConnectStarted, {3});
+            m_ctrl.ExchangeVehicleUnit(*m_vtb.GetUuid(), 0, 1);
+            m_ctrl.RemoveVehicleUnit(*m_vtb.GetUuid(), extra);
+            m_ctrl.RemoveUnit(extra);
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        CVehicleDiagnoseMgr mgr;
+        ASSERT_EQ(mgr.Init(&m_vtb), 0);
+        int count = -1;
+        EXPECT_EQ(mgr.GetUnitReportCount(kept, &count), 0);
+        mgr.Uninit();
+    }
+    stop.store(true);
+    editor.join();
+}
+
+} // namespace

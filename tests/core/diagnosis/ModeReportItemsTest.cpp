@@ -1,0 +1,352 @@
+// Result lines and records of the mode report items: trouble codes, O2
+// monitor results, on-board tests in both forms, vehicle information and the
+// sensor items.
+#include "ModeReportTestKit.h"
+
+using namespace Obd2Core;
+using namespace ReportTest;
+
+namespace {
+
+class ItemsTest : public ReportFixture {
+protected:
+    tagDiagnoseModeItemValue_t Line(const CVDMReportInfoItem& item, uint32_t parent, int idx, int expect = 0)
+    {
+        tagDiagnoseModeItemValue_t v;
+        std::memset(&v, 0xAB, sizeof(v));
+        EXPECT_EQ(item.GetItemValueByParentItemId(parent, idx, &v), expect) << std::hex << parent << " " << idx;
+        return v;
+    }
+    // Writes the record in both forms and reads it into a fresh item of the kind.
+    template <class T>
+    std::unique_ptr<T> RoundTrip(const T& item, int flag)
+    {
+        std::vector<uint8_t> rec(static_cast<size_t>(item.GetPackSize(flag)));
+        EXPECT_EQ(item.PackTo(rec.data(), flag), static_cast<int>(rec.size()));
+        std::unique_ptr<T> back(static_cast<T*>(CVDMReportInfo::CreateItem(item.GetKind(), &m_cfg)));
+        EXPECT_EQ(back->UnpackFrom(rec.data(), static_cast<int>(rec.size()), flag), 0);
+        std::vector<uint8_t> again(static_cast<size_t>(back->GetPackSize(flag)));
+        back->PackTo(again.data(), flag);
+        EXPECT_EQ(again, rec);
+        return back;
+    }
+};
+
+TEST_F(ItemsTest, NoTroubleCodesShowFourOkLines)
+{
+    std::unique_ptr<CVDMReportInfoItemTC> item(CodesItem(&m_cfg, {}));
+    EXPECT_EQ(item->GetPackSize(0), 4);
+    auto back = RoundTrip(*item, 0);
+    EXPECT_EQ(back->IsOK(), 1);
+    ASSERT_EQ(back->GetItemCntByParentItemId(3), 4);
+    const char16_t* titles[] = {u"Powertrain", u"Body", u"Chassis", u"Network"};
+    for (int i = 0; i < 4; ++i) {
+        tagDiagnoseModeItemValue_t v = Line(*back, 3, i);
+        EXPECT_EQ(v.iItemId, 3 + (i + 1) * 256);
+        EXPECT_EQ(v.iOK, 1);
+        EXPECT_EQ(Text(v.szTitle), titles[i]);
+        EXPECT_EQ(Text(v.szValue), u"no fault");
+        EXPECT_EQ(back->GetItemCntByParentItemId(3 + (i + 1) * 256), 0);
+    }
+    Line(*back, 3, 4, -4);
+    Line(*back, 3 + 256, 0, -4);
+}
+
+TEST_F(ItemsTest, TroubleCodeSystemsAndMissingTexts)
+{
+    // No text database is open: every code keeps its code text only.
+    std::unique_ptr<CVDMReportInfoItemTC> item(CodesItem(&m_cfg, {0x4123, 0x8123, 0x0301}, true));
+    EXPECT_EQ(item->GetKind(), 6u);
+    EXPECT_EQ(item->IsOK(), 0);
+    auto back = RoundTrip(*item, 1);
+    ASSERT_EQ(back->GetItemCntByParentItemId(6), 3);
+    EXPECT_EQ(Text(Line(*back, 6, 0).szTitle), u"C0123");
+    EXPECT_EQ(Text(Line(*back, 6, 1).szTitle), u"B0123");
+    EXPECT_EQ(Text(Line(*back, 6, 2).szTitle), u"P0301");
+    struct Case {
+        uint32_t parent;
+        const char16_t* system;
+    } cases[] = {{6 + 1 * 256, u"chassis system"}, {6 + 2 * 256, u"body system"}, {6 + 3 * 256, u"powertrain system"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(back->GetItemCntByParentItemId(c.parent), 4);
+        tagDiagnoseModeItemValue_t first = Line(*back, c.parent, 0);
+        EXPECT_EQ(first.iItemId, static_cast<int32_t>(c.parent + 65536));
+        EXPECT_EQ(first.iOK, 0);
+        EXPECT_EQ(Text(first.szTitle), u"Description");
+        EXPECT_EQ(Text(first.szValue), c.system);
+        const char16_t* titles[] = {u"Phenomena", u"Reasons", u"Resolution"};
+        for (int j = 1; j < 4; ++j) {
+            tagDiagnoseModeItemValue_t v = Line(*back, c.parent, j);
+            EXPECT_EQ(Text(v.szTitle), titles[j - 1]);
+            EXPECT_EQ(Text(v.szValue), u"no text");
+        }
+    }
+    EXPECT_EQ(back->GetItemCntByParentItemId(6 + 4 * 256), 0);
+}
+
+TEST_F(ItemsTest, O2ValueAtItsMaximumPasses)
+{
+    std::unique_ptr<CVDMReportInfoItemO2SMonitor> atMax(O2Item(&m_cfg, 0.9f, 0.9f));
+    EXPECT_EQ(atMax->IsOK(), 1);
+    EXPECT_EQ(atMax->GetPackSize(0), 6 + 4 + 13 * 2);
+    auto back = RoundTrip(*atMax, 0);
+    EXPECT_EQ(back->IsOK(), 1);
+    ASSERT_EQ(back->GetItemCntByParentItemId(4), 2);
+    tagDiagnoseModeItemValue_t first = Line(*back, 4, 0);
+    EXPECT_EQ(first.iItemId, 4 + 256);
+    EXPECT_EQ(first.iOK, 1);
+    // The first present sensor in the layout of PID 0x13 is bank 1, sensor 1.
+    EXPECT_EQ(Text(first.szTitle).rfind(u"Bank 1 Sensor 1-$01-", 0), 0u);
+    ASSERT_EQ(back->GetItemCntByParentItemId(4 + 256), 4);
+    EXPECT_EQ(Text(Line(*back, 4 + 256, 0).szTitle), u"Value");
+    EXPECT_EQ(Text(Line(*back, 4 + 256, 3).szValue), u"passed");
+    EXPECT_EQ(Line(*back, 4 + 256, 3).iItemId, 4 + 256 + 4 * 65536);
+    Line(*back, 4 + 3 * 256, 0, -4);
+
+    std::unique_ptr<CVDMReportInfoItemO2SMonitor> above(O2Item(&m_cfg, 0.91f, 0.9f));
+    EXPECT_EQ(above->IsOK(), 0);
+    EXPECT_EQ(Line(*above, 4, 0).iOK, 0);
+    EXPECT_EQ(Line(*above, 4, 1).iOK, 1);
+    EXPECT_EQ(Text(Line(*above, 4 + 256, 3).szValue), u"failed");
+}
+
+TEST_F(ItemsTest, CanTestsGroupByMid)
+{
+    std::unique_ptr<CVDMReportInfoItemSpecMonitor> item(CanItem(&m_cfg));
+    EXPECT_EQ(item->IsOK(), 1);   // the CAN form never fails the report
+    EXPECT_EQ(item->GetPackSize(0), 5 + 9 * 3);
+    auto back = RoundTrip(*item, 0);
+    ASSERT_EQ(back->GetItemCntByParentItemId(5), 2);
+    tagDiagnoseModeItemValue_t mid1 = Line(*back, 5, 0);
+    EXPECT_EQ(mid1.iItemId, 0x105);
+    EXPECT_EQ(mid1.iOK, 1);
+    EXPECT_EQ(Text(mid1.szTitle), u"MID$01(Oxygen sensor)");
+    tagDiagnoseModeItemValue_t mid21 = Line(*back, 5, 1);
+    EXPECT_EQ(mid21.iItemId, 0x2105);
+    EXPECT_EQ(mid21.iOK, 0);
+    EXPECT_EQ(back->GetItemCntByParentItemId(0x105), 2);
+    EXPECT_EQ(back->GetItemCntByParentItemId(0x2105), 1);
+    EXPECT_EQ(Line(*back, 0x105, 1).iItemId, 0x830105);
+    EXPECT_EQ(back->GetItemCntByParentItemId(0x830105), 4);
+    tagDiagnoseModeItemValue_t test = Line(*back, 0x830105, 0);
+    EXPECT_EQ(test.iItemId, 0x01830105);
+    EXPECT_EQ(Text(test.szTitle), u"Test value");
+    EXPECT_EQ(back->GetItemCntByParentItemId(0x01830105), 0);
+    Line(*back, 0x840105, 0, -4);
+    Line(*back, 0x01830105, 0, -1);
+}
+
+TEST_F(ItemsTest, LegacyTestsAndUnknownForm)
+{
+    tagReportLegacyTest_t tests[2];
+    std::memset(tests, 0, sizeof(tests));
+    tests[0] = {0x11, 0x02, {}, 500, 500, 1};   // maximum equal to the value
+    tests[1] = {0x12, 0x03, {}, 10, 20, 0};     // below its minimum
+    CVDMReportInfoItemSpecMonitor item(&m_cfg);
+    ASSERT_EQ(item.SetResults(1, 2, tests, nullptr), 0);
+    EXPECT_EQ(item.IsOK(), 0);
+    EXPECT_EQ(item.GetPackSize(1), 5 + 11 * 2);
+    auto back = RoundTrip(item, 1);
+    ASSERT_EQ(back->GetItemCntByParentItemId(5), 2);
+    EXPECT_EQ(Line(*back, 5, 0).iOK, 1);
+    EXPECT_EQ(Line(*back, 5, 1).iOK, 0);
+    EXPECT_EQ(Text(Line(*back, 5, 0).szTitle), u"TID$02-CID$11");
+    EXPECT_EQ(back->GetItemCntByParentItemId(5 + 256), 3);
+    EXPECT_EQ(Text(Line(*back, 5 + 256, 1).szTitle), u"Maximum");
+    EXPECT_EQ(Text(Line(*back, 5 + 2 * 256, 1).szTitle), u"Minimum");
+    Line(*back, 5 + 256, 3, -4);
+    Line(*back, 5 + 256 + 65536, 0, -1);
+
+    uint8_t odd[] = {9};
+    CVDMReportInfoItemSpecMonitor unknown(&m_cfg);
+    EXPECT_EQ(unknown.UnpackFrom(odd, 1, 0), -1);
+    EXPECT_EQ(unknown.GetPackSize(0), 1);
+    EXPECT_EQ(unknown.GetItemCntByParentItemId(5), -1);
+    Line(unknown, 5, 0, -1);
+}
+
+TEST_F(ItemsTest, VehicleInformationCalibrationIds)
+{
+    std::unique_ptr<CVDMReportInfoItemVI> one(VIItem(&m_cfg, 1));
+    auto back = RoundTrip(*one, 0);
+    ASSERT_EQ(back->GetItemCntByParentItemId(7), 3);
+    tagDiagnoseModeItemValue_t vin = Line(*back, 7, 0);
+    EXPECT_EQ(vin.iItemId, 7 + 2 * 256);
+    EXPECT_EQ(Text(vin.szTitle), u"VIN");
+    EXPECT_EQ(Text(vin.szValue), u"1HGCM82633A004352");
+    tagDiagnoseModeItemValue_t cal = Line(*back, 7, 1);
+    EXPECT_EQ(cal.iItemId, 7 + 4 * 256);
+    EXPECT_EQ(Text(cal.szValue), u"CAL00");
+    EXPECT_EQ(back->GetItemCntByParentItemId(7 + 4 * 256), 0);
+    EXPECT_EQ(Line(*back, 7, 2).iItemId, 7 + 6 * 256);
+
+    std::unique_ptr<CVDMReportInfoItemVI> three(VIItem(&m_cfg, 3, 2));
+    back = RoundTrip(*three, 1);
+    EXPECT_EQ(Text(Line(*back, 7, 1).szValue), u"");
+    ASSERT_EQ(back->GetItemCntByParentItemId(7 + 4 * 256), 3);
+    for (int i = 0; i < 3; ++i) {
+        tagDiagnoseModeItemValue_t v = Line(*back, 7 + 4 * 256, i);
+        EXPECT_EQ(v.iItemId, 7 + 4 * 256 + (i + 1) * 65536);
+        EXPECT_EQ(Text(v.szTitle), u"CALID");
+        EXPECT_EQ(Text(v.szValue), std::u16string(u"CAL0") + static_cast<char16_t>(u'0' + i));
+    }
+    EXPECT_EQ(back->GetItemCntByParentItemId(7 + 6 * 256), 2);
+    EXPECT_EQ(Text(Line(*back, 7 + 6 * 256, 1).szTitle), u"CVN");
+    Line(*back, 7 + 4 * 256, 3, -4);
+    tagDiagnoseModeItemValue_t deep;
+    std::memset(&deep, 0x5A, sizeof(deep));
+    EXPECT_EQ(back->GetItemValueByParentItemId(7 + 4 * 256 + 65536, 0, &deep), 0);
+    EXPECT_EQ(deep.iItemId, 0x5A5A5A5A);   // nothing filled
+
+    CVDMReportInfoItemVI empty(&m_cfg);
+    EXPECT_EQ(empty.GetPackSize(0), 17);
+    auto none = RoundTrip(empty, 0);
+    EXPECT_EQ(none->GetItemCntByParentItemId(7), 0);
+}
+
+TEST_F(ItemsTest, VehicleInformationCountsAreCutToTwenty)
+{
+    // From the vehicle: a count of 25 keeps 20 entries.
+    std::unique_ptr<CVDMReportInfoItemVI> many(VIItem(&m_cfg, 25, 99));
+    EXPECT_EQ(many->GetCalIdCount(), 20);
+    EXPECT_EQ(many->GetCvnCount(), 20);
+    // From a record: a stored count of 25 with 25 entries reads 20 of them;
+    // a count whose entries reach past the record is refused.
+    std::vector<uint8_t> rec(17 + 4 + 25 * 20, 0);
+    rec[0] = 2;
+    SysBufWriteU32(0, 17, &rec[1]);
+    SysBufWriteU32(0, 17, &rec[5]);
+    SysBufWriteU32(0, static_cast<uint32_t>(rec.size()), &rec[9]);
+    SysBufWriteU32(0, static_cast<uint32_t>(rec.size()), &rec[13]);
+    SysBufWriteU32(0, 25, &rec[17]);
+    CVDMReportInfoItemVI read(&m_cfg);
+    EXPECT_EQ(read.UnpackFrom(rec.data(), static_cast<int>(rec.size()), 0), 0);
+    EXPECT_EQ(read.GetCalIdCount(), 20);
+    EXPECT_EQ(read.UnpackFrom(rec.data(), 17 + 4 + 19 * 20, 0), -1);
+    EXPECT_EQ(read.GetCalIdCount(), 0);
+    SysBufWriteU32(0, 0xFFFFFFF0u, &rec[5]);
+    EXPECT_EQ(read.UnpackFrom(rec.data(), static_cast<int>(rec.size()), 0), -1);
+}
+
+TEST_F(ItemsTest, SensorRecordLayout)
+{
+    std::unique_ptr<CVDMReportInfoItemSysStatus> item(SysStatusItem(&m_cfg));
+    for (int flag : {0, 1}) {
+        ASSERT_EQ(item->GetPackSize(flag), 611);
+        std::vector<uint8_t> rec(611);
+        ASSERT_EQ(item->PackTo(rec.data(), flag), 611);
+        const uint32_t head[] = {611, 24, 56, 120, 158, 603};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(SysBufReadU32(&rec[4 * i], 0), head[i]) << i;
+        }
+        for (int at = 599; at < 603; ++at) {
+            EXPECT_EQ(rec[at], 0) << at;
+        }
+        EXPECT_EQ(SysBufReadU16(&rec[597], 0), 0xBEEF);   // PID 0x4E ends the values
+        EXPECT_EQ(SysBufReadI32(&rec[603], 0), 1234);
+        EXPECT_EQ(SysBufReadI32(&rec[607], 0), 77);
+        auto back = RoundTrip(*item, flag);
+        EXPECT_EQ(std::memcmp(&back->GetRecord(), &item->GetRecord(), sizeof(tagVDMSensorRecord_t)), 0);
+        EXPECT_EQ(back->GetRecord().stValues.stPid34_3B[5].dCurrent, -1.25);
+    }
+    // Blocks beyond the record are refused.
+    std::vector<uint8_t> rec(611);
+    item->PackTo(rec.data(), 0);
+    SysBufWriteU32(0, 400, &rec[16]);
+    CVDMReportInfoItemSysStatus bad(&m_cfg);
+    EXPECT_EQ(bad.UnpackFrom(rec.data(), 611, 0), -1);
+    EXPECT_EQ(bad.UnpackFrom(rec.data(), 23, 0), -1);
+}
+
+TEST_F(ItemsTest, SensorLines)
+{
+    std::unique_ptr<CVDMReportInfoItemSysStatus> item(SysStatusItem(&m_cfg));
+    // Position (every other id), PID 0x01, PID 0x0C, counter 2.
+    tagVDMSensorRecord_t rec = item->GetRecord();
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, CVDMReportInfoItemSensor::SubItemNoOfItemId(3));
+    item->SetRecord(rec);
+    ASSERT_EQ(item->GetItemCntByParentItemId(1), 4);
+    EXPECT_EQ(Line(*item, 1, 0).iItemId, 0x101);
+    EXPECT_EQ(Line(*item, 1, 1).iItemId, 0x501);
+    EXPECT_EQ(Line(*item, 1, 2).iItemId, 0x1001);
+    tagDiagnoseModeItemValue_t rpm = Line(*item, 1, 2);
+    EXPECT_EQ(Text(rpm.szTitle), u"Engine speed");
+    EXPECT_EQ(Text(rpm.szValue), u"2750rpm");
+    tagDiagnoseModeItemValue_t counter = Line(*item, 1, 3);
+    EXPECT_EQ(counter.iItemId, 81 * 256 + 1);
+    EXPECT_EQ(Text(counter.szValue), u"1234km");
+    Line(*item, 1, 4, -4);
+
+    ASSERT_EQ(item->GetItemCntByParentItemId(0x501), 13);
+    EXPECT_EQ(Text(Line(*item, 0x501, 0).szValue), u"3pcs");
+    EXPECT_EQ(Text(Line(*item, 0x501, 1).szValue), u"MIL on");
+    tagDiagnoseModeItemValue_t misfire = Line(*item, 0x501, 2);
+    EXPECT_EQ(misfire.iItemId, 0x501 + 3 * 65536);
+    EXPECT_EQ(Text(misfire.szTitle), u"Misfire");
+    EXPECT_EQ(Text(misfire.szValue), u"supported  finished");
+    // An index beyond the lines gives only its id.
+    tagDiagnoseModeItemValue_t past = Line(*item, 0x501, 20);
+    EXPECT_EQ(past.iItemId, 0x501 + 21 * 65536);
+    EXPECT_EQ(past.szTitle[0], 0);
+
+    struct Case {
+        int32_t fix;
+        int lines;
+    } cases[] = {{0, 0}, {1, 3}, {2, 7}};
+    for (const Case& c : cases) {
+        std::memcpy(rec.ucPos + 32, &c.fix, 4);
+        item->SetRecord(rec);
+        EXPECT_EQ(item->GetItemCntByParentItemId(0x101), c.lines);
+        EXPECT_EQ(Text(Line(*item, 1, 0).szValue), c.fix == 0 ? u"no position" : u"");
+    }
+    EXPECT_EQ(Text(Line(*item, 0x101, 0).szValue), u"satellite fix");
+
+    // PID 0x1D supported: the per-sensor O2 subtitles use the L2 key.
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, CVDMReportInfoItemSensor::SubItemNoOfItemId(1044));
+    item->SetRecord(rec);
+    auto titleOf1044 = [&]() {
+        int n = item->GetItemCntByParentItemId(1);
+        for (int i = 0; i < n; ++i) {
+            tagDiagnoseModeItemValue_t v = Line(*item, 1, i);
+            if (v.iItemId == (1044 - 1020) * 256 + 1) return Text(v.szTitle);
+        }
+        return std::u16string(u"?");
+    };
+    EXPECT_EQ(titleOf1044(), u"O2 B1S1 (L1)");
+    SetPidSupportInSample(&rec.stValues, 0x1D);
+    item->SetRecord(rec);
+    EXPECT_EQ(titleOf1044(), u"O2 B1S1 (L2)");
+}
+
+TEST_F(ItemsTest, O2PresenceAndFreezeFrame)
+{
+    tagVDMSensorRecord_t rec;
+    std::memset(&rec, 0, sizeof(rec));
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, 4);
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, CVDMReportInfoItemSensor::SubItemNoOfItemId(1043));
+    SetPidSupportInSample(&rec.stValues, 0x13);
+    rec.stValues.ucPid13 = 0x01;
+    CVDMReportInfoItemFF ff(&m_cfg);
+    ff.SetRecord(rec);
+    ASSERT_EQ(ff.GetItemCntByParentItemId(2), 1);   // number 4 is never listed
+    EXPECT_EQ(ff.GetSubItemNoByIdx(0), 23);
+    EXPECT_EQ(Line(ff, 2, 0).iItemId, 23 * 256 + 2);
+    ASSERT_EQ(ff.GetItemCntByParentItemId(23 * 256 + 2), 8);
+    tagDiagnoseModeItemValue_t s1 = Line(ff, 23 * 256 + 2, 0);
+    EXPECT_EQ(Text(s1.szTitle), u"Bank 1 Sensor 1");
+    EXPECT_EQ(Text(s1.szValue), u"present");
+    for (int j = 1; j < 8; ++j) {
+        EXPECT_EQ(Text(Line(ff, 23 * 256 + 2, j).szValue), u"absent") << j;
+    }
+    CVDMReportInfoItemSysStatus sys(&m_cfg);
+    sys.SetRecord(rec);
+    ASSERT_EQ(sys.GetItemCntByParentItemId(1), 2);
+    EXPECT_EQ(sys.GetItemCntByParentItemId(4 * 256 + 1), 76);
+    EXPECT_EQ(Text(Line(sys, 4 * 256 + 1, 18).szValue), u"supported");   // number 23, PID 0x13
+    EXPECT_EQ(Text(Line(sys, 4 * 256 + 1, 0).szValue), u"unsupported");
+    EXPECT_EQ(ff.IsOK(), 1);
+    Line(ff, 2 + 23 * 256 + 65536, 0, -4);
+    Line(ff, 1, 0, -4);
+}
+
+} // namespace
