@@ -13,6 +13,7 @@
 #include "online/core/IOLInitPackData.h"
 #include "online/core/IOLSessionWorker.h"
 #include "online/core/device/COLInitPackDataAdapter.h"
+#include "online/core/net/COLNetSinkWrapper.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return nullptr; }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink*) {}
@@ -20,8 +21,14 @@ void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink*) {}
 IOLCBNMgrSink* COLCtrlFactory::GetDemoNetSink() { return nullptr; }
 void COLCtrlFactory::ReleaseDemoNetSink() {}
 
-IOLCBNMgrSink* COLCtrlFactory::CreateNetSinkWrapper(const tagOLCBNSinkMgr_t*) { return nullptr; }
-void COLCtrlFactory::DeleteNetSinkWrapper(IOLCBNMgrSink*) {}
+IOLCBNMgrSink* COLCtrlFactory::CreateNetSinkWrapper(const tagOLCBNSinkMgr_t* table)
+{
+    return new COLNetSinkWrapper(table);
+}
+
+// The sink interface has no virtual destructor: the bridge is deleted as what
+// it is.
+void COLCtrlFactory::DeleteNetSinkWrapper(IOLCBNMgrSink* sink) { delete static_cast<COLNetSinkWrapper*>(sink); }
 
 IOLInitPackData* COLCtrlFactory::CreateInitPackData(const char* srcPackPath, int language)
 {

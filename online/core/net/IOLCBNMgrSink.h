@@ -2,8 +2,9 @@
 // The back end of the cloud requests: the network bridge over the cloud
 // client's function table, or the offline demo back end. The controller holds
 // one; COLNetActionMgr starts and stops it; every request sends itself through
-// the group sub-interface of its kind. The slot order is fixed for every back
-// end. No data and no virtual destructor.
+// the group sub-interface of its kind (IOLCBNMgrSinkUser.h ... IOLCBNMgrSinkNotify.h).
+// The slot order is fixed for every back end. No data and no virtual destructor:
+// whoever creates a back end deletes it through its own class.
 
 class IOLCBNAction;
 class IOLCBNMgrSinkUser;

@@ -1,0 +1,13 @@
+#pragma once
+// Asks the cloud's time of the last change of the account's own meter-board units (no parameters).
+// Slots from 9 on, in this order; slots 0-8 are IOLCBNAction's.
+#include "online/core/net/IOLCBNAction.h"
+
+class IOLCBNActionMBGetMyUnitsSyncTime : public IOLCBNAction {
+public:
+    virtual int SetResult(int code, int syncTime) = 0;  // 9
+    virtual int GetSyncTime() = 0;  // 10
+
+protected:
+    ~IOLCBNActionMBGetMyUnitsSyncTime() = default;
+};
