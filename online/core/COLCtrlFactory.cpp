@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/diagnosis/IDiagnoseUnitCtrl.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "online/core/COLMgr.h"
 #include "online/core/IOLDataChunnelLog.h"
 #include "online/core/IOLDeviceFileOpt.h"
@@ -63,8 +65,17 @@ void COLCtrlFactory::ReleaseCoreCtrl(Obd2Core::ICtrl* ctrl)
     Obd2Core::ReleaseObd2CoreCtrl(static_cast<Obd2Core::CControl*>(ctrl));
 }
 
-Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetDiagUnitCtrl(Obd2Core::ICtrl*) { return nullptr; }
-Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetWarnUnitCtrl(Obd2Core::ICtrl*) { return nullptr; }
+Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetDiagUnitCtrl(Obd2Core::ICtrl* ctrl)
+{
+    Obd2Core::IDiagnoseUnitCtrl* diag = nullptr;
+    return ctrl != nullptr && ctrl->GetDiagnoseUnitCtrl(&diag) == 0 ? diag : nullptr;
+}
+
+Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetWarnUnitCtrl(Obd2Core::ICtrl* ctrl)
+{
+    Obd2Core::IWarningUnitCtrl* warn = nullptr;
+    return ctrl != nullptr && ctrl->GetWarningUnitCtrl(&warn) == 0 ? warn : nullptr;
+}
 
 IOLDeviceSelfChecker* COLCtrlFactory::CreateDeviceSelfChecker() { return nullptr; }
 IOLDataChunnelLog* COLCtrlFactory::CreateDataChunnelLog() { return nullptr; }

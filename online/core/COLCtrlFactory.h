@@ -92,7 +92,7 @@ public:
     virtual Obd2Core::ICtrl* CreateCoreCtrl(const char* configPath, int language, const char* folder);
     virtual void ReleaseCoreCtrl(Obd2Core::ICtrl* ctrl);
     // The diagnosis and warning unit controllers of a core control as unit
-    // controllers (null while the diagnosis engine does not provide them).
+    // controllers (the core control's own; null for a null control).
     virtual Obd2Core::IUnitCtrlBase* GetDiagUnitCtrl(Obd2Core::ICtrl* ctrl);
     virtual Obd2Core::IUnitCtrlBase* GetWarnUnitCtrl(Obd2Core::ICtrl* ctrl);
 

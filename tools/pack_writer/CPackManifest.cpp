@@ -147,6 +147,136 @@ int ReadSkin(const std::string& path, tagSkinSpec& out, std::string& error)
     return 0;
 }
 
+// "all" or "any" as a node relation, 0 for anything else.
+int NodeRelation(const std::string& word)
+{
+    return word == "all" ? 1 : word == "any" ? 2 : 0;
+}
+
+// "leaf ITEM REL VALUE" (the words after "leaf").
+int ReadLeaf(const Line& line, tagLeafSpec& out)
+{
+    static const char* const kRelations[] = {">", "<", ">=", "<=", "="};
+    if (line.words.size() != 4) {
+        return -1;
+    }
+    out.relation = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (line.words[2] == kRelations[i]) {
+            out.relation = i + 1;
+        }
+    }
+    char* end = nullptr;
+    out.item = static_cast<int>(std::strtol(line.words[1].c_str(), &end, 10));
+    if (out.relation == 0 || *end != '\0') {
+        return -1;
+    }
+    out.value = std::strtod(line.words[3].c_str(), &end);
+    return *end == '\0' ? 0 : -1;
+}
+
+int ReadWarn(const std::string& path, tagWarnSpec& out, std::string& error)
+{
+    std::vector<Line> lines;
+    if (ReadLines(path, lines) != 0) {
+        error = "cannot read " + path;
+        return -1;
+    }
+    for (const Line& line : lines) {
+        const std::string& key = line.words[0];
+        const size_t n = line.words.size();
+        if (key == "title" && n >= 2) {
+            out.title = Utf8ToUtf16(Rest(line, 1));
+        } else if (key == "check-second" && n == 2) {
+            out.checkSecond = std::atoi(line.words[1].c_str());
+        } else if (key == "warn-second-span" && n == 2) {
+            out.warnSecondSpan = std::atoi(line.words[1].c_str());
+        } else if (key == "rule" && n >= 3) {
+            out.rules.push_back(tagWarnRuleSpec());
+            out.rules.back().remindKind = std::atoi(line.words[1].c_str());
+            out.rules.back().text = Utf8ToUtf16(Rest(line, 2));
+        } else if (key == "node" && n == 2 && !out.rules.empty() && NodeRelation(line.words[1]) != 0) {
+            out.rules.back().cond.node = NodeRelation(line.words[1]);
+        } else if (key == "leaf" && !out.rules.empty()) {
+            tagLeafSpec leaf;
+            if (ReadLeaf(line, leaf) != 0) {
+                error = Where(path, line) + "expected leaf ITEM > < >= <= or = VALUE";
+                return -1;
+            }
+            out.rules.back().cond.leaves.push_back(leaf);
+        } else {
+            error = Where(path, line) + "expected title, check-second, warn-second-span, rule, node or leaf";
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// A diagnosis unit description: which kind, and the spec of that kind.
+int ReadDiag(const std::string& path, bool& trace, tagDiagModeSpec& mode, tagDiagTraceSpec& traceSpec,
+             std::string& error)
+{
+    static const char* const kStarts[] = {"connect", "connect-time", "loop", "trouble-codes", "manual"};
+    std::vector<Line> lines;
+    if (ReadLines(path, lines) != 0) {
+        error = "cannot read " + path;
+        return -1;
+    }
+    if (lines.empty() || lines[0].words[0] != "kind" || lines[0].words.size() != 2 ||
+        (lines[0].words[1] != "mode" && lines[0].words[1] != "trace")) {
+        error = path + ": the first line must be 'kind mode' or 'kind trace'";
+        return -1;
+    }
+    trace = lines[0].words[1] == "trace";
+    tagCondSpec* cond = nullptr;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const std::string& key = line.words[0];
+        const size_t n = line.words.size();
+        if (key == "title" && n >= 2) {
+            (trace ? traceSpec.title : mode.title) = Utf8ToUtf16(Rest(line, 1));
+            continue;
+        }
+        if (!trace && key == "start" && (n == 2 || n == 3)) {
+            mode.startCond = 0;
+            for (int k = 0; k < 5; ++k) {
+                if (line.words[1] == kStarts[k]) {
+                    mode.startCond = k + 1;
+                }
+            }
+            mode.startParam = n == 3 ? static_cast<uint32_t>(std::strtoul(line.words[2].c_str(), nullptr, 10)) : 0;
+            if (mode.startCond != 0) {
+                continue;
+            }
+        } else if (!trace && key == "item" && n >= 2) {
+            tagDiagModeItemSpec item;
+            item.item = std::atoi(line.words[1].c_str());
+            for (size_t k = 2; k < n; ++k) {
+                item.subItems.push_back(std::atoi(line.words[k].c_str()));
+            }
+            mode.items.push_back(item);
+            continue;
+        } else if (trace && (key == "begin" || key == "end") && n == 2 && NodeRelation(line.words[1]) != 0) {
+            cond = key == "begin" ? &traceSpec.begin : &traceSpec.end;
+            cond->node = NodeRelation(line.words[1]);
+            continue;
+        } else if (trace && key == "leaf" && cond != nullptr) {
+            tagLeafSpec leaf;
+            if (ReadLeaf(line, leaf) == 0) {
+                cond->leaves.push_back(leaf);
+                continue;
+            }
+        } else if (trace && key == "record" && (n == 2 || (n == 3 && line.words[2] == "shown"))) {
+            traceSpec.items.emplace_back(std::atoi(line.words[1].c_str()), n == 3);
+            continue;
+        }
+        error = Where(path, line) + (trace ? "expected title, begin, end, leaf or record"
+                                           : "expected title, start or item");
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::u16string Utf8ToUtf16(const std::string& text)
@@ -313,6 +443,23 @@ int CPackManifest::Build(const std::string& manifestPath, const std::string& scr
             if (ret == 0 && (ret = maker.MakeSkinPack(spec, entry.data)) != 0) {
                 error = "the core could not make the skin of " + source;
             }
+        } else if (key == "warn") {
+            tagWarnSpec spec;
+            ret = ReadWarn(source, spec, error);
+            if (ret == 0 && (ret = maker.MakeWarnPack(spec, entry.data)) != 0) {
+                error = "the core could not make the warning unit of " + source;
+            }
+        } else if (key == "diag") {
+            bool trace = false;
+            tagDiagModeSpec mode;
+            tagDiagTraceSpec traceSpec;
+            ret = ReadDiag(source, trace, mode, traceSpec, error);
+            if (ret == 0) {
+                ret = trace ? maker.MakeDiagTracePack(traceSpec, entry.data) : maker.MakeDiagModePack(mode, entry.data);
+                if (ret != 0) {
+                    error = "the core could not make the diagnosis unit of " + source;
+                }
+            }
         } else {
             return Fail(Where(manifestPath, line) + "unknown directive " + key);
         }
@@ -329,6 +476,10 @@ int CPackManifest::Build(const std::string& manifestPath, const std::string& scr
             writer.AddListEntry(CLogicPackWriter::LIST_VIUNIT, entry);
         } else if (key == "skin") {
             writer.AddListEntry(CLogicPackWriter::LIST_SKIN, entry);
+        } else if (key == "diag") {
+            writer.AddListEntry(CLogicPackWriter::LIST_DIAG, entry);
+        } else if (key == "warn") {
+            writer.AddListEntry(CLogicPackWriter::LIST_WARN, entry);
         } else {
             const int list = std::atoi(line.words[1].c_str());
             if (writer.AddListEntry(list - 1, entry) != 0) {

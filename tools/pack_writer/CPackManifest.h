@@ -10,10 +10,20 @@
 //   catalogue SOURCE NAME        vehicle-type catalogue from its description
 //   skin SOURCE NAME             a skin unit pack from its description
 //   board SOURCE NAME            a meter-board unit pack from its description
+//   warn SOURCE NAME             a warning unit pack from its description
+//   diag SOURCE NAME             a diagnosis unit pack (mode or trace unit)
 // Descriptions are small texts of "key value..." lines, UTF-8:
 //   vehicle: "vehicle" starts one; "fuel-grade N", "displacement L", "fuel-price P"
 //   board: "title T", "dial W H", "meter ITEM" (one per meter)
 //   skin: "title T", "background FILE"
+//   warn: "title T", "check-second N", "warn-second-span N", then per rule
+//     "rule KIND TEXT", "node all|any" and "leaf ITEM REL VALUE" (REL one of
+//     > < >= <= =; the value is stored as the item's value kind asks)
+//   diag: "kind mode|trace" first; "title T"; a mode unit then has
+//     "start manual|connect|connect-time|loop|trouble-codes [PARAM]" and
+//     "item N [SUB...]" (check items 1-7, sub-items of item 1); a trace unit
+//     has "begin all|any" and "end all|any", each followed by its "leaf"
+//     lines, and "record ITEM [shown]"
 //   catalogue: "picture NAME FILE"; "language KIND"; then "brand F PIC NAME",
 //     "group F PIC NAME", "type F PIC NAME" (F the field of the id, PIC a
 //     picture's NAME or "-")

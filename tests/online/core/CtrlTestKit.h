@@ -583,7 +583,9 @@ private:
     int m_beginAnswer;
 };
 
-// The factory the tests register: fakes for every part, the real vehicle core.
+// The factory the tests register: fakes for every part, the real vehicle core
+// with its diagnosis and warning unit controllers, and on request the real
+// pack installer.
 class CFakeFactory final : public COLCtrlFactory {
 public:
     CFakeFactory() : m_storage(&m_log), m_net(&m_log) {}
@@ -602,8 +604,11 @@ public:
         delete static_cast<CFakeNetSink*>(sink);
     }
     void ReleaseDemoNetSink() override { m_log.Add("demo.release"); }
-    IOLInitPackData* CreateInitPackData(const char*, int) override
+    IOLInitPackData* CreateInitPackData(const char* src, int language) override
     {
+        if (m_realPack) {
+            return COLCtrlFactory::CreateInitPackData(src, language);
+        }
         return new CFakePack(&m_log, &m_viPacks, &m_skinPacks, m_withCatalogue ? &m_catalogue : nullptr);
     }
     IOLSessionWorker* CreateSessionWorker() override
@@ -663,6 +668,7 @@ public:
     int m_answer1005After = -1;
     std::function<void()> m_onLogoutStep;
     bool m_withCatalogue = false;
+    bool m_realPack = false;   // install the shipped pack instead of the fake lists
     bool m_withFileOpt = false;
     int m_fileOptBeginAnswer = 0;
     std::function<void(const std::string&)> m_closeHook;

@@ -16,6 +16,8 @@
 #include "core/dashboard/IVISkinCtrl.h"
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/diagnosis/IDiagnoseUnitCtrl.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/link/IKestrovane.h"
 #include "core/link/IVehicleCtrl.h"
 #include "online/core/COLIFWrapper.h"
@@ -27,6 +29,7 @@
 #include "online/core/api/COLSinkWrapperBase.h"
 #include "online/core/api/COLSinkWrapperMgr.h"
 #include "online/core/api/OLCtrlApi.h"
+#include "tools/pack_writer/CPackManifest.h"
 
 using namespace OLCtrlTest;
 namespace fs = std::filesystem;
@@ -86,10 +89,10 @@ protected:
         fs::remove_all(m_dir);
     }
 
-    int Start(const std::string& work)
+    int Start(const std::string& work, const std::string& pack = "logic_pack.db")
     {
         tagOLIFGobalSink_t table = m_rec.Table();
-        return OLGlobalInit(work.c_str(), "logic_pack.db", 0, nullptr, &table);
+        return OLGlobalInit(work.c_str(), pack.c_str(), 0, nullptr, &table);
     }
     int Start() { return Start(m_work); }
     void StartRunning()
@@ -662,6 +665,159 @@ TEST_F(MgrCtrlTest, SkinsAndUnitsAreImportedOnlyIntoAnAccountWithoutThem)
     Session()->Push(1002);
     ASSERT_TRUE(m_f.m_log.WaitFor("event.6"));
     EXPECT_EQ(counts(), std::make_pair(2, 2));  // reopened, nothing doubled
+    Stop();
+}
+
+// The application's pack, written by the pack writer from its sources; the
+// controller installs it with the real installer.
+std::string ShipRepositoryPack(const std::string& dir)
+{
+    kv_pack::CLogicPackWriter writer;
+    kv_pack::CPackManifest manifest;
+    fs::create_directories(dir + "/scratch");
+    fs::create_directories(dir + "/app");
+    EXPECT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", dir + "/scratch/", writer), 0)
+        << manifest.GetError();
+    const std::string path = dir + "/app/logic_pack.db";
+    EXPECT_EQ(writer.WriteFile(path), 0);
+    return path;
+}
+
+// The unit controllers of the open account's core: meter boards, diagnosis
+// units, warning units, skins.
+std::vector<Obd2Core::IUnitCtrlBase*> UnitCtrls()
+{
+    Obd2Core::ICtrl* core = OLPeekCtrl()->GetCoreCtrl();
+    Obd2Core::IVIUnitCtrl* vi = nullptr;
+    Obd2Core::IDiagnoseUnitCtrl* diag = nullptr;
+    Obd2Core::IWarningUnitCtrl* warn = nullptr;
+    Obd2Core::IVISkinCtrl* skins = nullptr;
+    core->GetVIUnitCtrl(&vi);
+    core->GetDiagnoseUnitCtrl(&diag);
+    core->GetWarningUnitCtrl(&warn);
+    core->GetVISkinCtrl(&skins);
+    return {vi, diag, warn, skins};
+}
+
+std::vector<std::vector<std::string>> UnitTitles()
+{
+    std::vector<std::vector<std::string>> out;
+    for (Obd2Core::IUnitCtrlBase* ctrl : UnitCtrls()) {
+        std::vector<std::string> titles;
+        int count = 0;
+        if (ctrl != nullptr) {
+            ctrl->GetUnitCount(&count);
+        }
+        for (int i = 0; i < count; ++i) {
+            Obd2Core::IUnitBase* unit = nullptr;
+            if (ctrl->GetUnitByIdx(i, &unit) == 0 && unit != nullptr) {
+                titles.push_back(Title(unit));
+                unit->Release();
+            }
+        }
+        out.push_back(titles);
+    }
+    return out;
+}
+
+const std::vector<std::vector<std::string>> kPackTitles = {
+    {"Engine"}, {"Quick check", "Drive trace"}, {"Speeding"}, {"Classic"}};
+
+TEST_F(MgrCtrlTest, ShippedPackIsInstalledBeforeTheStartAndServesTheDefaultAccount)
+{
+    const std::string pack = ShipRepositoryPack(m_dir);
+    m_f.m_realPack = true;
+    ASSERT_EQ(Start(m_work, pack), 0);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.1"));
+
+    for (const char* file : {"config/core.ini", "config/strings.ini", "def_user.db", "vehicle_type.db",
+                             "units/board_engine.pack", "units/skin_classic.pack", "units/diag_quick_check.pack",
+                             "units/diag_trace_drive.pack", "units/warn_speeding.pack", "ol_pack_data.db",
+                             "ol_pack_data.db.crc", "ol_pack_data.db.sto"}) {
+        EXPECT_TRUE(fs::exists(m_work + "pack/" + file)) << file;
+    }
+    const char* config = OLPeekCtrl()->GetPackConfigFile();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(std::string(config), m_work + "pack/config/core.ini");
+
+    // The default account had no units: every kind of the pack is imported,
+    // diagnosis and warning units into the core's own controllers.
+    EXPECT_EQ(UnitTitles(), kPackTitles);
+    // Reopened, nothing is doubled.
+    Session()->Push(1002);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.6"));
+    EXPECT_EQ(UnitTitles(), kPackTitles);
+    Stop();
+
+    // The next start finds the same version installed.
+    const auto stamp = fs::last_write_time(m_work + "pack/units/warn_speeding.pack");
+    ASSERT_EQ(Start(m_work, pack), 0);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.1", 2));
+    EXPECT_EQ(fs::last_write_time(m_work + "pack/units/warn_speeding.pack"), stamp);
+    EXPECT_EQ(UnitTitles(), kPackTitles);
+    ASSERT_EQ(OLGlobalUninit(), 0);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.2", 2));
+    OLGlobalRelease();
+}
+
+TEST_F(MgrCtrlTest, RegistrationListsEveryKindOfShippedUnitForEveryVehicleInPackOrder)
+{
+    const std::string pack = ShipRepositoryPack(m_dir);
+    m_f.m_realPack = true;
+    MakeVehicles("bob", 2);
+    {
+        // Bob has a skin of his own: the pack's skin stays out.
+        Obd2Core::CControl* core = Obd2Core::CreateObd2CoreCtrl(nullptr, 0, (m_work + "core/bob/").c_str());
+        Obd2Core::IVISkinCtrl* skins = nullptr;
+        core->GetVISkinCtrl(&skins);
+        Obd2Core::IUnitBase* skin = nullptr;
+        ASSERT_EQ(skins->CreateUnit(1, &skin), 0);
+        skin->SetTitle(u"Mine");
+        ASSERT_EQ(skins->AddUnit(0, skin), 0);
+        skin->Release();
+        Obd2Core::ReleaseObd2CoreCtrl(core);
+    }
+    ASSERT_EQ(Start(m_work, pack), 0);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.1"));
+    Session()->Push(1001, [](CFakeSession* s) {
+        s->SetName(u"bob");
+        s->m_state.store(OL_SESSION_ONLINE);
+    });
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.4"));
+    EXPECT_EQ(UnitTitles(), (std::vector<std::vector<std::string>>{
+                                {"Engine"}, {"Quick check", "Drive trace"}, {"Speeding"}, {"Mine"}}));
+
+    Obd2Core::IVehicleCtrl* vehicles = nullptr;
+    OLPeekCtrl()->GetCoreCtrl()->GetVehicleCtrl(&vehicles);
+    int vehicleCount = 0;
+    vehicles->GetCount(&vehicleCount);
+    ASSERT_EQ(vehicleCount, 2);
+    std::vector<Obd2Core::IUnitCtrlBase*> ctrls = UnitCtrls();
+    ctrls.pop_back();   // the skin is bob's own, listed for no vehicle
+    for (size_t k = 0; k < ctrls.size(); ++k) {
+        int count = 0;
+        ctrls[k]->GetUnitCount(&count);
+        for (int v = 0; v < vehicleCount; ++v) {
+            Obd2Core::IKestrovane* vehicle = nullptr;
+            vehicles->GetByIndex(v, &vehicle);
+            _taguuid_t vid = {};
+            vehicle->GetUuid(&vid);
+            int n = 0;
+            ctrls[k]->GetVehicleUnitCount(vid, &n);
+            ASSERT_EQ(n, count) << "controller " << k << " vehicle " << v;
+            for (int i = 0; i < count; ++i) {
+                Obd2Core::IUnitBase* unit = nullptr;
+                ASSERT_EQ(ctrls[k]->GetUnitByIdx(i, &unit), 0);
+                _taguuid_t id = {};
+                unit->GetUuid(&id);
+                unit->Release();
+                _taguuid_t listed = {};
+                ctrls[k]->GetVehicleUnitByIdx(vid, i, &listed);
+                EXPECT_EQ(std::memcmp(&listed, &id, sizeof(id)), 0)
+                    << "controller " << k << " vehicle " << v << " unit " << i;
+            }
+        }
+    }
     Stop();
 }
 

@@ -10,6 +10,12 @@
 #include "core/dashboard/IVIUnit.h"
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
+#include "core/diagnosis/DiagnoseTraceLeafCond.h"
+#include "core/diagnosis/IDiagnoseModeUnit.h"
+#include "core/diagnosis/IDiagnoseTraceUnit.h"
+#include "core/diagnosis/IDiagnoseUnitCtrl.h"
+#include "core/diagnosis/IWarningUnit.h"
+#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/link/IKestrovane.h"
 #include "core/link/IVehicleCtrl.h"
 #include "online/core/device/COLWorkerInitPackData.h"
@@ -22,6 +28,47 @@ namespace {
 using namespace Obd2Core;
 
 class RepositoryPackTest : public PackFixture {};
+
+std::u16string TitleOf(IUnitBase* unit)
+{
+    char16_t title[64] = {};
+    unit->GetTitle(title);
+    return title;
+}
+
+// The unit of the index-th pack of a list, made by the core's controller.
+template <class Unit>
+Unit* UnitFromPack(IUnitCtrlBase* ctrl, int (COLWorkerInitPackData::*at)(int, tagDataPack_t*) const,
+                   const COLWorkerInitPackData& worker, int index, IUnitBase** base)
+{
+    tagDataPack_t pack;
+    *base = nullptr;
+    if ((worker.*at)(index, &pack) != 0 || ctrl->CreateUnitFromPack(&pack, base) != 0 || *base == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<Unit*>(*base);
+}
+
+// A description that the manifest reads into a unit pack of its own.
+int BuildWith(const std::string& root, const std::string& directive, const std::string& description,
+              std::string& error)
+{
+    fs::create_directories(root + "m/config");
+    fs::create_directories(root + "m/scratch");
+    fs::copy_file(std::string(KV_PACK_DATA_DIR) + "config/core.ini", root + "m/config/core.ini",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(KV_PACK_DATA_DIR) + "config/strings.ini", root + "m/config/strings.ini",
+                  fs::copy_options::overwrite_existing);
+    kv_pack::WriteWholeFile(root + "m/unit.txt", Bytes(description));
+    kv_pack::WriteWholeFile(root + "m/logic_pack.txt",
+                            Bytes("version 1\nconfig config/core.ini config/core.ini\n" + directive +
+                                  " unit.txt unit.pack\n"));
+    kv_pack::CLogicPackWriter writer;
+    kv_pack::CPackManifest manifest;
+    const int ret = manifest.Build(root + "m/logic_pack.txt", root + "m/scratch/", writer);
+    error = manifest.GetError();
+    return ret;
+}
 
 TEST_F(RepositoryPackTest, BuiltPackInstallsAndServesTheCore)
 {
@@ -90,7 +137,105 @@ TEST_F(RepositoryPackTest, BuiltPackInstallsAndServesTheCore)
     skin->GetTitle(title);
     EXPECT_EQ(std::u16string(title), u"Classic");
     skin->Release();
+
+    // The warning unit: one rule, vehicle speed above 60 km/h.
+    ASSERT_EQ(worker.GetWarnUnitPackCnt(), 1);
+    IWarningUnitCtrl* warnings = nullptr;
+    core->GetWarningUnitCtrl(&warnings);
+    IUnitBase* base = nullptr;
+    IWarningUnit* warn = UnitFromPack<IWarningUnit>(warnings, &COLWorkerInitPackData::GetWarnUnitPackAt, worker, 0, &base);
+    ASSERT_NE(warn, nullptr);
+    EXPECT_EQ(TitleOf(warn), u"Speeding");
+    tagWarningCondList_t rules;
+    std::memset(&rules, 0, sizeof(rules));
+    ASSERT_EQ(warn->GetActions(&rules), 0);
+    EXPECT_EQ(rules.checkSecond, 1);
+    EXPECT_EQ(rules.warnSecondSpan, 60);
+    ASSERT_EQ(rules.iCount, 1);
+    EXPECT_EQ(std::u16string(rules.pActions[0].szText), u"Speed above 60 km/h");
+    const tagWarningCond_t& root = rules.pActions[0].stCond;
+    EXPECT_EQ(root.iRelation, WARN_NODE_ALL);
+    ASSERT_EQ(root.iLeafCount, 1);
+    EXPECT_EQ(root.iChildCount, 0);
+    const auto* leaf = static_cast<const tagWarningCondLeaf_t*>(root.pLeaves);
+    EXPECT_EQ(leaf->iItemId, 1052);
+    EXPECT_EQ(leaf->iRelation, WARN_REL_GREATER);
+    EXPECT_EQ(leaf->iValue, 60);
+    DestroyWarningCondList(&rules);
+    base->Release();
+
+    // The diagnosis units: the quick check at every connection, then the trace.
+    ASSERT_EQ(worker.GetDiagUnitPackCnt(), 2);
+    IDiagnoseUnitCtrl* diags = nullptr;
+    core->GetDiagnoseUnitCtrl(&diags);
+    IDiagnoseModeUnit* mode = UnitFromPack<IDiagnoseModeUnit>(diags, &COLWorkerInitPackData::GetDiagUnitPackAt, worker, 0, &base);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(TitleOf(mode), u"Quick check");
+    int32_t value = 0;
+    mode->GetStartCond(&value);
+    EXPECT_EQ(value, ConnectStarted);
+    std::vector<int32_t> items;
+    int32_t n = 0;
+    mode->GetItemCnt(&n);
+    for (int32_t i = 0; i < n; ++i) {
+        mode->GetItemByIdx(i, &value);
+        items.push_back(value);
+    }
+    EXPECT_EQ(items, (std::vector<int32_t>{1, 3, 6, 7}));  // sensor values, stored, pending, vehicle info
+    mode->GetSubItemCnt(1, &n);
+    ASSERT_EQ(n, 1);
+    mode->GetSubItem(1, 0, &value);
+    EXPECT_EQ(value, 1025);   // PID 01: monitor status (readiness)
+    base->Release();
+
+    IDiagnoseTraceUnit* trace = UnitFromPack<IDiagnoseTraceUnit>(diags, &COLWorkerInitPackData::GetDiagUnitPackAt, worker, 1, &base);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(TitleOf(trace), u"Drive trace");
+    tagDiagnoseTraceCond_t cond;
+    std::memset(&cond, 0, sizeof(cond));
+    ASSERT_EQ(trace->GetEndCond(&cond), 0);
+    ASSERT_EQ(cond.iLeafCount, 1);
+    const auto* traceLeaf = static_cast<const tagDiagnoseTraceLeafCond_t*>(cond.pLeaves);
+    EXPECT_EQ(traceLeaf->iItemId, 1052);
+    EXPECT_EQ(traceLeaf->iRelation, DTU_LEAF_EQUAL);
+    EXPECT_EQ(traceLeaf->iValue, 0);
+    DestroyDiagnoseTraceCond(&cond);
+    trace->GetItemCnt(&n);
+    EXPECT_EQ(n, 2);
+    int32_t shown = 0;
+    trace->GetItemAttr(1051, &shown);
+    EXPECT_EQ(shown, 1);
+    base->Release();
     ReleaseObd2CoreCtrl(core);
+}
+
+TEST_F(RepositoryPackTest, UnitDescriptionsTheCoreCannotServeFailTheBuildWithTheirFile)
+{
+    struct Case {
+        const char* directive;
+        const char* description;
+    } cases[] = {
+        {"warn", "title W\nrule 1 r\nleaf 1052 => 60\n"},        // no such relation
+        {"warn", "title W\nrule 1 r\nleaf 99999 > 1\n"},         // no such item
+        {"warn", "title W\nleaf 1052 > 1\n"},                     // leaf outside a rule
+        {"warn", "title W\nrule 1 r\nleaf 1052 > sixty\n"},      // not a number
+        {"diag", "title D\nitem 1\n"},                            // no kind line
+        {"diag", "kind mode\nstart sometimes\n"},                 // unknown start
+        {"diag", "kind trace\nleaf 1052 > 0\n"},                  // leaf before begin/end
+        {"diag", "kind trace\nbegin all\nleaf 3 > 0\n"},         // a position takes no single value
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(BuildWith(m_root, c.directive, c.description, error), -1) << c.description;
+        EXPECT_NE(error.find("unit.txt"), std::string::npos) << c.description << " -> " << error;
+    }
+    // The same forms, well made, build.
+    std::string error;
+    EXPECT_EQ(BuildWith(m_root, "warn", "title W\nrule 1 r\nnode any\nleaf 1052 > 60\nleaf 1051 >= 4000\n", error), 0)
+        << error;
+    EXPECT_EQ(BuildWith(m_root, "diag", "kind mode\nstart loop 60000\nitem 2\n", error), 0) << error;
+    EXPECT_EQ(BuildWith(m_root, "diag", "kind trace\nbegin any\nleaf 1051 > 3000.5\nrecord 1051\n", error), 0)
+        << error;
 }
 
 } // namespace
