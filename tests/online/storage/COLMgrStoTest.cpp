@@ -9,6 +9,7 @@
 #include "core/foundation/TBDSComDataTool.h"
 #include "core/foundation/TBDSComHead.h"
 #include "online/storage/COLMgrSto.h"
+#include "online/storage/IOLCBSMgrSinkDriveRecord.h"
 #include "online/storage/IOLCBSMgrSinkVI.h"
 #include "online/storage/IStoCtrl.h"
 #include "online/storage/OLStoPassword.h"
@@ -435,4 +436,38 @@ TEST_F(COLMgrStoTest, AdapterSoftwareIsCopiedIntoTheOpenAccount)
     ASSERT_EQ(again.Start(), 0);
     ASSERT_EQ(again.GetDeviceSoftwareVersion(version), 0);
     EXPECT_EQ(Str(version), u"2.6");
+}
+
+TEST_F(COLMgrStoTest, CachesAreStoredAndReadWhileTheThreadDropsThem)
+{
+    // Instant sleep: every turn of the storage thread moves the clock by 100 ms,
+    // so its Ticks drop the caches again and again while this thread uses them.
+    SysTestClockSetInstantSleep(1);
+    TickLog log;
+    COLMgrSto sto;
+    sto.SetTickHook(TickLog::Hook, &log);
+    ASSERT_EQ(sto.Start(), 0);
+    ASSERT_EQ(sto.OpenUser(u"alice"), 0);
+    IOLCBSMgrSinkVI* vi = sto.GetStoCtrlVI();
+    IOLCBSMgrSinkDriveRecord* dr = sto.GetStoCtrlDriveRecord();
+    ASSERT_NE(vi, nullptr);
+    ASSERT_NE(dr, nullptr);
+    tagOLCBNUnitIdxWithPic_t units[2];
+    std::memset(units, 0, sizeof(units));
+    units[0].unitId = Id(1);
+    units[1].unitId = Id(2);
+    _taguuid_t vehicle = Id(3);
+    for (int round = 0; round < 200; ++round) {
+        if (round % 20 == 0) {
+            vi->SetSearchUnitRet(round, 1700000000 + round, 2, units, nullptr, nullptr);
+            dr->SetSearchSampleRet(&vehicle, round, round + 1, 0, 1, nullptr);
+        }
+        EXPECT_EQ(vi->GetSearchUnitCnt(), 2);
+        EXPECT_EQ(vi->GetSearchUnitSortKind(), round - round % 20);
+        EXPECT_EQ(dr->GetSearchSampleBeginTime(), round - round % 20);
+        EXPECT_EQ(vi->HasSearchUnitFileById(&units[1].unitId), 0);
+        SysTestClockAdvance(121000);
+    }
+    ASSERT_TRUE(log.WaitFor(7));
+    ASSERT_EQ(sto.Stop(), 0);
 }
