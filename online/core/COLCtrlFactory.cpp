@@ -16,9 +16,10 @@
 #include "online/core/IOLSessionWorker.h"
 #include "online/core/device/COLInitPackDataAdapter.h"
 #include "online/core/net/COLNetSinkWrapper.h"
+#include "online/storage/COLMgrSto.h"
 
-IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return nullptr; }
-void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink*) {}
+IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
+void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
 
 IOLCBNMgrSink* COLCtrlFactory::GetDemoNetSink() { return nullptr; }
 void COLCtrlFactory::ReleaseDemoNetSink() {}
