@@ -25,6 +25,12 @@ void ViewController::setView(const std::shared_ptr<View>& v) {
 }
 
 void ViewController::loadView() {
+    if (m_loader) {
+        auto loader = std::move(m_loader);
+        m_loader = nullptr;
+        loader(*this);
+        if (m_view) return;
+    }
     auto v = std::make_shared<View>(Rect(0, 0, Screen::kWidth, Screen::kHeight));
     v->setBackgroundColor(Color::white());
     m_view = v;

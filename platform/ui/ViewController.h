@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ public:
     bool isViewLoaded() const { return m_view != nullptr; }
     void setView(const std::shared_ptr<View>& v);
 
+    // Makes the view: the loader when one is set (Scenes factories set one
+    // that builds the view with its outlets), else a plain white view.
     virtual void loadView();
+    void setLoader(std::function<void(ViewController&)> loader) { m_loader = std::move(loader); }
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool /*animated*/) {}
     virtual void viewDidAppear(bool /*animated*/) {}
@@ -63,6 +67,7 @@ protected:
 private:
     enum class State { Disappeared, Appearing, Appeared, Disappearing };
     std::shared_ptr<View> m_view;
+    std::function<void(ViewController&)> m_loader;
     std::string m_title;
     std::string m_sceneIdentifier;
     std::weak_ptr<ViewController> m_parent;
