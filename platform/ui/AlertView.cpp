@@ -56,8 +56,29 @@ void AlertView::build() {
     }
 }
 
+void AlertView::layoutSheet() {
+    const double w = bounds().width() - 16;
+    double y = 0;
+    if (!m_title.empty() || !m_message.empty()) {
+        const Size ts = m_title.empty() ? Size{} : m_titleLabel->sizeThatFits({w - 2 * kPad, 1e6});
+        m_titleLabel->setFrame(Rect(kPad, 12, w - 2 * kPad, ts.height));
+        const Size ms = m_message.empty() ? Size{} : m_messageLabel->sizeThatFits({w - 2 * kPad, 1e6});
+        m_messageLabel->setFrame(Rect(kPad, 12 + ts.height + 2, w - 2 * kPad, ms.height));
+        y = 12 + ts.height + 2 + ms.height + 12;
+    }
+    for (auto& b : m_buttonViews) {
+        b->setFrame(Rect(0, y, w, kButtonHeight + 13));
+        y += kButtonHeight + 13;
+    }
+    m_box->setFrame(Rect(8, bounds().height() - y - 8, w, y));
+}
+
 void AlertView::layoutSubviews() {
     build();
+    if (m_sheet) {
+        layoutSheet();
+        return;
+    }
     const double inner = kBoxWidth - 2 * kPad;
     double y = kPad + 4;
     const Size ts = m_title.empty() ? Size{} : m_titleLabel->sizeThatFits({inner, 1e6});

@@ -31,8 +31,14 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    // Action sheets: the buttons stacked in a panel along the bottom.
+    void setSheetStyle(bool on) { m_sheet = on; }
+
 private:
     void build();
+    void layoutSheet();
+    bool m_sheet = false;
 
     std::string m_title;
     std::string m_message;

@@ -31,7 +31,7 @@ unsigned Control::state() const {
 void Control::addAction(ControlEvent event, Action action) { m_actions.emplace_back(event, std::move(action)); }
 
 void Control::sendActions(ControlEvent event) {
-    auto self = shared_from_this();  // an action may remove the control
+    auto self = weak_from_this().lock();  // an action may remove the control
     const auto actions = m_actions;
     for (const auto& [e, a] : actions)
         if (e == event) a();

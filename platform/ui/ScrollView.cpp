@@ -20,8 +20,10 @@ Point ScrollView::maxOffset() const {
 
 Point ScrollView::clamp(Point p, bool duringDrag) const {
     const Point m = maxOffset();
-    const double minY = duringDrag && allowsPullBeyondTop() ? -bounds().height() : 0.0;
-    return {std::clamp(p.x, 0.0, m.x), std::clamp(p.y, minY, m.y)};
+    const bool over = duringDrag && allowsOverscroll();
+    const double minY = over ? -bounds().height() : std::min(0.0, minRestingOffsetY());
+    const double maxY = over ? m.y + bounds().height() : std::max(m.y, minY);
+    return {std::clamp(p.x, 0.0, m.x), std::clamp(p.y, minY, maxY)};
 }
 
 void ScrollView::setContentOffset(Point p, bool animated) {
@@ -87,6 +89,7 @@ void ScrollView::touchesMoved(const std::vector<Touch>& touches, const TouchEven
 
 void ScrollView::endDrag() {
     m_dragging = false;
+    dragEnded();
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, m_paging);
     if (m_paging && bounds().width() > 0) {
         const double w = bounds().width();

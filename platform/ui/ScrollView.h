@@ -52,8 +52,12 @@ protected:
     // A finger lifted without dragging.
     virtual void tapped(Point /*p*/, int /*tapCount*/) {}
     virtual void didScroll() {}
-    // Offsets beyond the content are allowed while dragging (a pull); subclasses read it.
-    virtual bool allowsPullBeyondTop() const { return false; }
+    // A finger may drag the content past its ends (a pull), up to a screen.
+    virtual bool allowsOverscroll() const { return false; }
+    // The lowest offset the content rests at (below 0 while a header shows).
+    virtual double minRestingOffsetY() const { return 0; }
+    // A drag ended; called before the content settles.
+    virtual void dragEnded() {}
 
 private:
     Point clamp(Point p, bool duringDrag) const;

@@ -21,6 +21,7 @@ bool unescape(const std::string& in, std::string& out) {
         switch (in[i]) {
             case 'n': out += '\n'; break;
             case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
             case '\\': out += '\\'; break;
             case '=': out += '='; break;
             default: return false;
@@ -35,6 +36,7 @@ std::string escape(const std::string& in) {
         switch (c) {
             case '\n': out += "\\n"; break;
             case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
             case '\\': out += "\\\\"; break;
             case '=': out += "\\="; break;
             default: out += c;
@@ -126,7 +128,7 @@ std::string Strings::text(const std::string& key) const {
 }
 
 std::string Strings::serialize(const std::map<std::string, std::string>& table) {
-    std::string out = "# key=text, one per line; \\n \\t \\\\ \\= are escapes\n";
+    std::string out = "# key=text, one per line; \\n \\r \\t \\\\ \\= are escapes\n";
     for (const auto& [k, v] : table) out += escape(k) + "=" + escape(v) + "\n";
     return out;
 }

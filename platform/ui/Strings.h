@@ -7,7 +7,7 @@ namespace ui {
 
 // The string table: key to text. A key the table lacks answers the key.
 // File format (UTF-8): one entry per line, key, '=', text; lines starting with
-// '#' and blank lines are skipped; "\n", "\t", "\\" and "\=" are escapes in
+// '#' and blank lines are skipped; "\n", "\r", "\t", "\\" and "\=" are escapes in
 // both key and text; spaces around the key are trimmed, the text is kept as is.
 class Strings {
 public:
