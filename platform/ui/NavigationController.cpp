@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/mainloop/MainLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "systemlib/system/systemapi.h"
 
@@ -64,6 +65,7 @@ bool NavigationController::pushViewController(const std::shared_ptr<ViewControll
         return false;
     }
     finishTransition();
+    if (Application* app = Application::current()) app->notePush(vc->sceneIdentifier());
     auto from = m_stack.empty() ? nullptr : m_stack.back();
     addChild(vc);
     m_stack.push_back(vc);

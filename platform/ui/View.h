@@ -121,6 +121,16 @@ public:
     void setOwningController(const std::shared_ptr<ViewController>& vc) { m_controller = vc; }
     // The first controller up the tree (this view's, or a superview's).
     std::shared_ptr<ViewController> nearestController() const;
+    // The controller of the first subview (depth first) whose controller is a T:
+    // how a container finds the form embedded in it.
+    template <class T>
+    std::shared_ptr<T> findEmbeddedController() const {
+        for (const auto& s : m_subviews) {
+            if (auto c = std::dynamic_pointer_cast<T>(s->owningController())) return c;
+            if (auto c = s->findEmbeddedController<T>()) return c;
+        }
+        return nullptr;
+    }
 
 private:
     friend class Window;

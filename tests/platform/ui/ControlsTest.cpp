@@ -12,6 +12,7 @@
 #include "platform/ui/PullToRefreshTable.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SideMenuContainer.h"
+#include "platform/ui/StaticTableSource.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabController.h"
@@ -269,4 +270,59 @@ TEST_F(Controls, TextViewWrapsAndTakesTypedText) {
     const double one = tv->contentHeight();
     tv->setText(std::string(400, 'w').replace(50, 1, " "));
     EXPECT_GT(tv->contentHeight(), 2 * one);
+}
+
+TEST_F(Controls, StaticTableShowsItsOwnCellsAndAContainerFindsItsForm) {
+    class Form : public ViewController {};
+    auto form = std::make_shared<Form>();
+    auto source = std::make_shared<StaticTableSource>();
+    auto name = std::make_shared<TableViewCell>();
+    name->textLabel()->setText("Name");
+    auto mail = std::make_shared<TableViewCell>();
+    mail->textLabel()->setText("Mail");
+    source->sections = {{"Account", {{name, 50}, {mail, -1}}}};
+    IndexPath tapped{-1, -1};
+    source->onSelect = [&](IndexPath ip) { tapped = ip; };
+    auto table = std::make_shared<TableView>(Rect(0, 0, 320, 300));
+    table->setDataSource(source);
+    table->setDelegate(source);
+    form->setView(table);
+    auto container = std::make_shared<View>(Rect(0, 64, 320, 300));
+    container->addSubview(table);
+    root->addSubview(container);
+    vc->addChild(form);
+    host.pump();
+    EXPECT_EQ(table->cellForRow({0, 0}), name);
+    EXPECT_EQ(table->rectForRow({0, 1}), Rect(0, 28 + 50, 320, 44));  // under the 28-point title header
+    host.tap({160, 64 + 28 + 50 + 10});
+    EXPECT_EQ(tapped, (IndexPath{0, 1}));
+    EXPECT_EQ(root->findEmbeddedController<Form>(), form);
+    EXPECT_EQ(root->findEmbeddedController<TabController>(), nullptr);
+}
+
+TEST_F(Controls, PagingSettlesOnWholePages) {
+    class Pager : public ScrollViewDelegate {
+    public:
+        int ends = 0;
+        void scrollViewDidEndDecelerating(ScrollView&) override { ++ends; }
+    };
+    auto pager = std::make_shared<Pager>();
+    auto scroll = std::make_shared<ScrollView>(Rect(0, 100, 320, 200));
+    scroll->setContentSize({960, 200});
+    scroll->setPagingEnabled(true);
+    scroll->setDelegate(pager);
+    root->addSubview(scroll);
+    host.drag({300, 200}, {100, 200});  // 200 points: more than half a page
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+    host.drag({300, 200}, {250, 200});  // a little: back to the same page
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+    host.drag({300, 200}, {0, 200});
+    host.drag({300, 200}, {0, 200});  // beyond the last page
+    EXPECT_EQ(scroll->contentOffset().x, 640);
+    EXPECT_EQ(pager->ends, 4);
+    scroll->setContentOffset({0, 0}, true);
+    host.advance(0.1);
+    EXPECT_GT(scroll->contentOffset().x, 0);
+    host.advance(0.5);
+    EXPECT_EQ(scroll->contentOffset().x, 0);
 }

@@ -57,6 +57,9 @@ TEST_F(Navigation, PushAndPopSendAppearanceInOrder) {
     EXPECT_EQ(g_log, (Log{"b willDisappear", "a willAppear", "b didDisappear", "a didAppear"}));
     EXPECT_EQ(b->parent(), nullptr);
     EXPECT_EQ(nav->popViewController(false), nullptr);  // the root stays
+    b->setSceneIdentifier("KSWarnUnitEditViewController");
+    nav->pushViewController(b, false);
+    EXPECT_EQ(host.recorder().pushes.back(), "KSWarnUnitEditViewController");
 }
 
 TEST_F(Navigation, AnimatedPushSendsTheDidNoticesWhenTheSlideEnds) {
