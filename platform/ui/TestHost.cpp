@@ -100,7 +100,8 @@ bool TestHost::matchesReference(const std::string& name, std::string* why) {
     const long long total = static_cast<long long>(actual.pixelWidth()) * actual.pixelHeight();
     if (count >= 0 && static_cast<double>(count) <= kPixelShare * static_cast<double>(total)) return true;
     const char* env = std::getenv("KV_UI_TEST_OUTPUT");
-    const std::string dir = env && *env ? env : "ui_test_output";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = env && *env ? env : std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_ui_test_output";
     ::mkdir(dir.c_str(), 0755);
     actual.writePNG(dir + "/" + name + ".actual.png");
     if (!diff.isNull()) diff.writePNG(dir + "/" + name + ".diff.png");

@@ -40,7 +40,7 @@ public:
     const Image& render();
     // Compares a fresh render with tests/ui/reference/<name>.png. On a
     // mismatch writes <name>.actual.png and <name>.diff.png into the output
-    // folder (KV_UI_TEST_OUTPUT, else ./ui_test_output) and says why. With
+    // folder (KV_UI_TEST_OUTPUT, else $TMPDIR/kv_ui_test_output) and says why. With
     // KV_UI_UPDATE_REFERENCES=1 it writes the reference instead, for a person to look at.
     bool matchesReference(const std::string& name, std::string* why = nullptr);
     static std::string referencePath(const std::string& name);
