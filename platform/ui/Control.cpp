@@ -1,0 +1,76 @@
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+void Control::setEnabled(bool on) {
+    if (on == m_enabled) return;
+    m_enabled = on;
+    stateChanged();
+}
+
+void Control::setSelected(bool on) {
+    if (on == m_selected) return;
+    m_selected = on;
+    stateChanged();
+}
+
+void Control::setHighlighted(bool on) {
+    if (on == m_highlighted) return;
+    m_highlighted = on;
+    stateChanged();
+}
+
+unsigned Control::state() const {
+    unsigned s = StateNormal;
+    if (m_highlighted) s |= StateHighlighted;
+    if (!m_enabled) s |= StateDisabled;
+    if (m_selected) s |= StateSelected;
+    return s;
+}
+
+void Control::addAction(ControlEvent event, Action action) { m_actions.emplace_back(event, std::move(action)); }
+
+void Control::sendActions(ControlEvent event) {
+    auto self = weak_from_this().lock();  // an action may remove the control
+    const auto actions = m_actions;
+    for (const auto& [e, a] : actions)
+        if (e == event) a();
+}
+
+std::shared_ptr<View> Control::hitTest(Point p) {
+    if (!m_enabled) return nullptr;
+    return View::hitTest(p);
+}
+
+void Control::touchesBegan(const std::vector<Touch>& touches, const TouchEvent&) {
+    if (m_trackingId >= 0 || touches.empty()) return;
+    m_trackingId = touches.front().id;
+    setHighlighted(true);
+    sendActions(ControlEvent::TouchDown);
+}
+
+void Control::touchesMoved(const std::vector<Touch>& touches, const TouchEvent&) {
+    for (const auto& t : touches)
+        if (t.id == m_trackingId) setHighlighted(pointInside(t.locationIn(*this)));
+}
+
+void Control::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&) {
+    for (const auto& t : touches) {
+        if (t.id != m_trackingId) continue;
+        m_trackingId = -1;
+        setHighlighted(false);
+        const bool inside = window() && pointInside(t.locationIn(*this));
+        sendActions(inside ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
+    }
+}
+
+void Control::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent&) {
+    for (const auto& t : touches) {
+        if (t.id != m_trackingId) continue;
+        m_trackingId = -1;
+        setHighlighted(false);
+        sendActions(ControlEvent::TouchCancel);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+// Wheels of year, month and day (date), hour and minute (time), or all five.
+// A drag on a wheel turns it a row per 36 points; a tap above or below the
+// middle row turns it by one. The date is wall seconds since 1970 read in the
+// local time zone; it stays within the minimum and maximum when they are set.
+class DatePicker : public Control {
+public:
+    enum class Mode { Date, Time, DateAndTime };
+    static constexpr double kRowHeight = 36;
+
+    explicit DatePicker(const Rect& frame = Rect(0, 0, 320, 216));
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode m);
+    long long date() const { return m_date; }
+    // No value-changed, as a screen setting up does.
+    void setDate(long long wallSeconds);
+    void setMinimumDate(std::optional<long long> d);
+    void setMaximumDate(std::optional<long long> d);
+
+    // The wheels shown, and turning one by a number of rows (value-changed when the date changed).
+    enum class Wheel { Year, Month, Day, Hour, Minute };
+    std::vector<Wheel> wheels() const;
+    void turn(Wheel wheel, int rows);
+
+    void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void draw(Canvas& c) override;
+
+private:
+    long long clampDate(long long d) const;
+    int wheelAt(double x) const;
+    std::string wheelText(Wheel w, long long date, int offset) const;
+    long long turned(long long date, Wheel w, int rows) const;
+
+    Mode m_mode = Mode::Date;
+    long long m_date = 0;
+    std::optional<long long> m_min;
+    std::optional<long long> m_max;
+    int m_dragWheel = -1;
+    double m_dragStartY = 0;
+    int m_dragRows = 0;
+};
+
+}  // namespace ui

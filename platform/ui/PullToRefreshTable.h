@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Action.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+namespace ui {
+
+// A table whose header asks for a refresh when pulled down past 60 points
+// and released, and whose footer asks for more rows when pulled up past the
+// end. Texts are the keys of the string table: "SearchTableHead_..." and
+// "SearchTableFooter_..." for the states, and the age of the last refresh in
+// whole minutes below an hour, whole hours below a day, else whole days.
+class PullToRefreshTable : public TableView {
+public:
+    static constexpr double kThreshold = 60;
+    enum class State { Normal, Pulling, Loading };
+
+    explicit PullToRefreshTable(const Rect& frame = {});
+
+    void setOnRefresh(Action a) { m_onRefresh = std::move(a); }
+    void setOnLoadMore(Action a) { m_onLoadMore = std::move(a); }
+    // The footer shows only while more rows may come.
+    void setHasMore(bool on);
+    bool hasMore() const { return m_hasMore; }
+
+    State headerState() const { return m_head; }
+    State footerState() const { return m_foot; }
+    // Starts a refresh as if pulled (the header shows "Loading").
+    void beginRefreshing();
+    // The refresh answered: the header closes and the age restarts at `wallNow`.
+    void finishRefreshing(double wallNow);
+    void finishLoadingMore();
+
+    // The text of the age of the last refresh ("" before the first).
+    std::string lastRefreshText(double wallNow) const;
+    static std::string ageText(double seconds);
+    const std::string& headerText() const;
+    const std::string& footerText() const;
+
+    void layoutSubviews() override;
+
+protected:
+    bool allowsOverscroll() const override { return true; }
+    double minRestingOffsetY() const override { return m_head == State::Loading ? -kThreshold : 0; }
+    void dragEnded() override;
+    void didScroll() override;
+
+private:
+    void updateTexts();
+    Action m_onRefresh;
+    Action m_onLoadMore;
+    bool m_hasMore = false;
+    State m_head = State::Normal;
+    State m_foot = State::Normal;
+    double m_lastRefresh = -1;
+    std::shared_ptr<View> m_header;
+    std::shared_ptr<Label> m_headerLabel;
+    std::shared_ptr<Label> m_ageLabel;
+    std::shared_ptr<View> m_footer;
+    std::shared_ptr<Label> m_footerLabel;
+};
+
+}  // namespace ui

@@ -1,0 +1,125 @@
+#include "platform/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mainloop/MainLoop.h"
+
+namespace ui {
+
+ScrollView::ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
+
+void ScrollView::setContentSize(Size s) {
+    m_contentSize = s;
+    setNeedsLayout();
+}
+
+Point ScrollView::maxOffset() const {
+    return {std::max(0.0, m_contentSize.width - bounds().width()), std::max(0.0, m_contentSize.height - bounds().height())};
+}
+
+Point ScrollView::clamp(Point p, bool duringDrag) const {
+    const Point m = maxOffset();
+    const bool over = duringDrag && allowsOverscroll();
+    const double minY = over ? -bounds().height() : std::min(0.0, minRestingOffsetY());
+    const double maxY = over ? m.y + bounds().height() : std::max(m.y, minY);
+    return {std::clamp(p.x, 0.0, m.x), std::clamp(p.y, minY, maxY)};
+}
+
+void ScrollView::setContentOffset(Point p, bool animated) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    MainLoop* loop = MainLoop::current();
+    if (m_fade && loop) {
+        loop->cancelFade(m_fade);
+        m_fade = 0;
+    }
+    if (!animated || !loop) {
+        const Rect b = bounds();
+        if (b.origin == p) return;
+        setBounds(Rect(p, b.size));
+        setNeedsLayout();
+        didScroll();
+        if (auto d = delegate()) d->scrollViewDidScroll(*this);
+        return;
+    }
+    const Point from = contentOffset();
+    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
+    m_fade = loop->fade(
+        kAnimationSeconds,
+        [weak, from, p](double t) {
+            if (auto self = weak.lock()) {
+                const double e = t * (2 - t);
+                const Point q{from.x + (p.x - from.x) * e, from.y + (p.y - from.y) * e};
+                self->setBounds(Rect(q, self->bounds().size));
+                self->setNeedsLayout();
+                self->didScroll();
+                if (auto d = self->delegate()) d->scrollViewDidScroll(*self);
+            }
+        },
+        [weak](bool finished) {
+            if (auto self = weak.lock()) {
+                self->m_fade = 0;
+                if (finished)
+                    if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
+            }
+        },
+        shared_from_this());
+}
+
+void ScrollView::touchesBegan(const std::vector<Touch>& touches, const TouchEvent&) {
+    if (m_touchId >= 0 || touches.empty()) return;
+    m_touchId = touches.front().id;
+    m_startLocation = touches.front().location;
+    m_startOffset = contentOffset();
+    m_dragging = false;
+}
+
+void ScrollView::touchesMoved(const std::vector<Touch>& touches, const TouchEvent&) {
+    for (const auto& t : touches) {
+        if (t.id != m_touchId) continue;
+        const Point d = t.location - m_startLocation;
+        if (!m_dragging) {
+            if (std::hypot(d.x, d.y) < kDragSlop || !m_scrollEnabled) continue;
+            m_dragging = true;
+            if (auto del = delegate()) del->scrollViewWillBeginDragging(*this);
+        }
+        setContentOffset(clamp(Point{m_startOffset.x - d.x, m_startOffset.y - d.y}, true));
+    }
+}
+
+void ScrollView::endDrag() {
+    m_dragging = false;
+    dragEnded();
+    if (auto d = delegate()) d->scrollViewDidEndDragging(*this, m_paging);
+    if (m_paging && bounds().width() > 0) {
+        const double w = bounds().width();
+        double page = std::round(contentOffset().x / w);
+        page = std::clamp(page, 0.0, std::floor(maxOffset().x / w + 1e-9));
+        setContentOffset(Point{page * w, contentOffset().y}, false);
+        if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
+    } else {
+        const Point c = clamp(contentOffset(), false);
+        if (!(c == contentOffset())) setContentOffset(c, false);
+    }
+}
+
+void ScrollView::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&) {
+    for (const auto& t : touches) {
+        if (t.id != m_touchId) continue;
+        m_touchId = -1;
+        if (m_dragging)
+            endDrag();
+        else
+            tapped(t.locationIn(*this), t.tapCount);
+    }
+}
+
+void ScrollView::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent&) {
+    for (const auto& t : touches) {
+        if (t.id != m_touchId) continue;
+        m_touchId = -1;
+        if (m_dragging) endDrag();
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ScrollView;
+
+// Not retained by the scroll view.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+};
+
+// Shows a part of a larger content; a finger drags the content. With paging
+// the content settles on multiples of the view's width after a drag.
+class ScrollView : public View {
+public:
+    static constexpr double kAnimationSeconds = 0.3;
+    // A finger that moves less than this is a tap, not a drag.
+    static constexpr double kDragSlop = 8;
+
+    explicit ScrollView(const Rect& frame = {});
+
+    Size contentSize() const { return m_contentSize; }
+    void setContentSize(Size s);
+    Point contentOffset() const { return bounds().origin; }
+    void setContentOffset(Point p, bool animated = false);
+    bool pagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool on) { m_paging = on; }
+    bool scrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool on) { m_scrollEnabled = on; }
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> d) { m_delegate = std::move(d); }
+    std::shared_ptr<ScrollViewDelegate> delegate() const { return m_delegate.lock(); }
+    bool dragging() const { return m_dragging; }
+    // The furthest offset the content allows.
+    Point maxOffset() const;
+
+    void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void touchesCancelled(const std::vector<Touch>& touches, const TouchEvent& event) override;
+
+protected:
+    // A finger lifted without dragging.
+    virtual void tapped(Point /*p*/, int /*tapCount*/) {}
+    virtual void didScroll() {}
+    // A finger may drag the content past its ends (a pull), up to a screen.
+    virtual bool allowsOverscroll() const { return false; }
+    // The lowest offset the content rests at (below 0 while a header shows).
+    virtual double minRestingOffsetY() const { return 0; }
+    // A drag ended; called before the content settles.
+    virtual void dragEnded() {}
+
+private:
+    Point clamp(Point p, bool duringDrag) const;
+    void endDrag();
+
+    Size m_contentSize;
+    bool m_paging = false;
+    bool m_scrollEnabled = true;
+    std::weak_ptr<ScrollViewDelegate> m_delegate;
+    int m_touchId = -1;
+    Point m_startLocation;
+    Point m_startOffset;
+    bool m_dragging = false;
+    uint64_t m_fade = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+// Segments of equal width; a tap selects one and sends value-changed when the
+// selection changed.
+class SegmentedControl : public Control {
+public:
+    explicit SegmentedControl(std::vector<std::string> items, const Rect& frame = {});
+    const std::vector<std::string>& items() const { return m_items; }
+    int selectedIndex() const { return m_selected; }
+    // No value-changed, as a screen setting up does; -1 selects nothing.
+    void setSelectedIndex(int i);
+    void setTint(const Color& c) { m_tint = c; setNeedsDisplay(); }
+    void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void draw(Canvas& c) override;
+
+private:
+    std::vector<std::string> m_items;
+    int m_selected = -1;
+    Color m_tint = Color::accent();
+};
+
+}  // namespace ui

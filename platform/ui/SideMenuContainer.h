@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+// The root container: the main controller fills the screen; the menu lies
+// under it on the left and shows when the main one slides right. A tap on
+// the slid main view closes the menu.
+class SideMenuContainer : public ViewController {
+public:
+    static constexpr double kMenuWidth = 260;
+    static constexpr double kSlideSeconds = 0.25;
+
+    SideMenuContainer(std::shared_ptr<ViewController> main, std::shared_ptr<ViewController> menu);
+    std::shared_ptr<ViewController> mainController() const { return m_main; }
+    std::shared_ptr<ViewController> menuController() const { return m_menu; }
+    void setMainController(const std::shared_ptr<ViewController>& main);
+    bool menuShown() const { return m_shown; }
+    void showMenu(bool animated);
+    void hideMenu(bool animated);
+    void toggleMenu(bool animated) { m_shown ? hideMenu(animated) : showMenu(animated); }
+
+    void loadView() override;
+
+protected:
+    std::vector<std::shared_ptr<ViewController>> visibleChildren() const override;
+
+private:
+    void slide(double to, bool animated);
+    std::shared_ptr<ViewController> m_main;
+    std::shared_ptr<ViewController> m_menu;
+    std::shared_ptr<View> m_cover;
+    bool m_shown = false;
+    uint64_t m_fade = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,125 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/Utf8.h"
+
+namespace ui {
+
+TextField::TextField(const Rect& frame) : Control(frame) { m_style.font = Font::system(15); }
+
+void TextField::setText(std::optional<std::string> t) {
+    m_text = std::move(t);
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(const std::string& p) {
+    m_placeholder = p;
+    setNeedsDisplay();
+}
+
+void TextField::setSecureTextEntry(bool on) {
+    m_secure = on;
+    setNeedsDisplay();
+}
+
+void TextField::setFont(const Font& f) {
+    m_style.font = f;
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(const Color& c) {
+    m_style.color = c;
+    setNeedsDisplay();
+}
+
+void TextField::setAlignment(TextAlignment a) {
+    m_style.alignment = a;
+    setNeedsDisplay();
+}
+
+void TextField::setBordered(bool on) {
+    m_bordered = on;
+    setNeedsDisplay();
+}
+
+std::string TextField::displayText() const {
+    if (!m_text) return {};
+    if (!m_secure) return *m_text;
+    std::string dots;
+    for (size_t i = Utf8::length(*m_text); i > 0; --i) dots += "\u2022";
+    return dots;
+}
+
+void TextField::insertText(const std::string& text) {
+    std::string t = m_text.value_or(std::string());
+    bool changed = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            if (changed) sendActions(ControlEvent::EditingChanged);
+            changed = false;
+            m_onReturn();
+            continue;
+        }
+        if (m_maxLength && Utf8::length(t) >= m_maxLength) continue;
+        t += text[i];
+        changed = true;
+    }
+    // A sequence cut by the length limit leaves no broken character.
+    if (m_maxLength) t = Utf8::prefix(t, m_maxLength);
+    if (t != m_text.value_or(std::string()) || !m_text) {
+        m_text = t;
+        setNeedsDisplay();
+        if (changed) sendActions(ControlEvent::EditingChanged);
+    }
+}
+
+void TextField::deleteBackward() {
+    if (!m_text || m_text->empty()) return;
+    Utf8::popBack(*m_text);
+    setNeedsDisplay();
+    sendActions(ControlEvent::EditingChanged);
+}
+
+void TextField::didBecomeFirstResponder() {
+    setNeedsDisplay();
+    sendActions(ControlEvent::EditingDidBegin);
+}
+
+void TextField::didResignFirstResponder() {
+    setNeedsDisplay();
+    sendActions(ControlEvent::EditingDidEnd);
+}
+
+void TextField::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
+    Control::touchesEnded(touches, event);
+    for (const auto& t : touches)
+        if (pointInside(t.locationIn(*this))) becomeFirstResponder();
+}
+
+void TextField::draw(Canvas& c) {
+    const Rect b = bounds();
+    if (m_bordered) {
+        c.setStrokeColor(Color::gray(0.8));
+        c.setLineWidth(1);
+        c.beginPath();
+        c.addRoundedRect(b.insetBy(0.5, 0.5), 5);
+        c.strokePath();
+    }
+    const Rect inner = b.insetBy(m_bordered ? 8 : 0, 0);
+    const std::string shown = displayText();
+    TextStyle s = m_style;
+    std::string draw = shown;
+    if (shown.empty()) {
+        draw = m_placeholder;
+        s.color = Color::gray(0.7);
+    }
+    const Size m = c.measureText(draw.empty() ? "M" : draw, {inner.width(), inner.height()}, s);
+    const double y = inner.y() + (inner.height() - m.height) / 2;
+    if (!draw.empty()) c.drawText(draw, Rect(inner.x(), y, inner.width(), m.height), s);
+    if (isFirstResponder()) {
+        const double x = inner.x() + (shown.empty() ? 0 : std::min(inner.width(), c.measureText(shown, {8000, 8000}, s).width)) + 1;
+        c.setFillColor(Color::accent());
+        c.fillRect(Rect(x, y, 2, m.height));
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,142 @@
+#include "platform/ui/TextLayout.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cmath>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/ui/Resources.h"
+
+namespace ui {
+
+namespace {
+
+bool fileExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+struct FontSystem {
+    PangoFontMap* map = nullptr;
+    cairo_font_options_t* options = nullptr;
+    PangoContext* plain = nullptr;   // measures without a device
+    PangoContext* device = nullptr;  // follows the cairo context it draws into
+    bool bundled = false;
+
+    FontSystem() {
+        map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        // A font configuration that knows our two faces and nothing else, so
+        // every machine lays text out alike.
+        FcConfig* config = FcConfigCreate();
+        int added = 0;
+        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+            std::string path = Resources::path(std::string("fonts/") + face);
+            if (!fileExists(path)) path = std::string("/usr/share/fonts/truetype/dejavu/") + face;
+            if (fileExists(path) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+                ++added;
+        }
+        if (added > 0 && map && PANGO_IS_FC_FONT_MAP(map)) {
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+            bundled = added == 2;
+        }
+        FcConfigDestroy(config);
+        options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        plain = pango_font_map_create_context(map);
+        pango_cairo_context_set_font_options(plain, options);
+        device = pango_font_map_create_context(map);
+    }
+};
+
+FontSystem& fonts() {
+    static FontSystem* fs = new FontSystem();  // lives as long as the process
+    return *fs;
+}
+
+PangoLayout* makeLayout(PangoContext* ctx, const std::string& text, double width, const TextStyle& style) {
+    PangoLayout* layout = pango_layout_new(ctx);
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    } else {
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        pango_layout_set_text(layout, valid, -1);
+        g_free(valid);
+    }
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family_static(desc, "DejaVu Sans");
+    pango_font_description_set_weight(desc, style.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    double size = style.font.size;
+    if (!std::isfinite(size) || size < 0.5) size = 0.5;
+    if (size > 2000) size = 2000;
+    pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    if (std::isfinite(width) && width > 0 && width < 1e6) pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    if (style.lineBreak == LineBreak::WordWrap) {
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        pango_layout_set_height(layout, -1);  // one line per paragraph
+    }
+    PangoAlignment align = PANGO_ALIGN_LEFT;
+    if (style.alignment == TextAlignment::Center) align = PANGO_ALIGN_CENTER;
+    if (style.alignment == TextAlignment::Right) align = PANGO_ALIGN_RIGHT;
+    pango_layout_set_alignment(layout, align);
+    return layout;
+}
+
+Size logicalSize(PangoLayout* layout) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+}
+
+}  // namespace
+
+Size TextLayout::measure(const std::string& text, Size limit, const TextStyle& style) {
+    PangoLayout* layout = makeLayout(fonts().plain, text, limit.width, style);
+    Size s = logicalSize(layout);
+    g_object_unref(layout);
+    if (std::isfinite(limit.height) && limit.height > 0 && s.height > limit.height && style.lineBreak == LineBreak::WordWrap) {
+        // What does not fit the height is not drawn either.
+        s.height = limit.height;
+    }
+    return s;
+}
+
+Size TextLayout::measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style) {
+    FontSystem& fs = fonts();
+    pango_cairo_update_context(cr, fs.device);
+    pango_cairo_context_set_font_options(fs.device, fs.options);
+    PangoLayout* layout = makeLayout(fs.device, text, limit.width, style);
+    Size s = logicalSize(layout);
+    g_object_unref(layout);
+    if (std::isfinite(limit.height) && limit.height > 0 && s.height > limit.height && style.lineBreak == LineBreak::WordWrap)
+        s.height = limit.height;
+    return s;
+}
+
+void TextLayout::draw(cairo_t* cr, const std::string& text, const Rect& r, const TextStyle& style) {
+    FontSystem& fs = fonts();
+    pango_cairo_update_context(cr, fs.device);
+    pango_cairo_context_set_font_options(fs.device, fs.options);
+    PangoLayout* layout = makeLayout(fs.device, text, r.width(), style);
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a);
+    cairo_move_to(cr, r.x(), r.y());
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+bool TextLayout::usesBundledFonts() { return fonts().bundled; }
+
+}  // namespace ui

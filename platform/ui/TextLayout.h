@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Rect.h"
+#include "platform/ui/TextStyle.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+
+namespace ui {
+
+// Pango text in DejaVu Sans only, with metric hinting off so that a measure is
+// the same at every scale. A measure is the logical size of the laid-out text
+// under the width limit; drawing lays out the same way, so it draws what was measured.
+class TextLayout {
+public:
+    // Measured without any device: what every canvas answers.
+    static Size measure(const std::string& text, Size limit, const TextStyle& style);
+    // Measured as laid out for drawing into `cr`; equal to measure() at any scale.
+    static Size measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style);
+    // Draws into `cr` (its current transform in points), clipped to `r`.
+    static void draw(cairo_t* cr, const std::string& text, const Rect& r, const TextStyle& style);
+    // True when the bundled fonts were found (else fontconfig's own fonts serve).
+    static bool usesBundledFonts();
+};
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Action.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Several lines of text, word-wrapped; editable ones take typed text as first responder.
+class TextView : public View {
+public:
+    explicit TextView(const Rect& frame = {});
+    const std::string& text() const { return m_text; }
+    void setText(const std::string& t);
+    bool editable() const { return m_editable; }
+    void setEditable(bool on) { m_editable = on; }
+    void setFont(const Font& f);
+    void setTextColor(const Color& c);
+    void setOnChange(Action a) { m_onChange = std::move(a); }
+    // Height the text needs at the view's width.
+    double contentHeight() const;
+
+    bool canBecomeFirstResponder() const override { return m_editable; }
+    void insertText(const std::string& t) override;
+    void deleteBackward() override;
+    void touchesBegan(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void draw(Canvas& c) override;
+
+private:
+    std::string m_text;
+    bool m_editable = true;
+    TextStyle m_style;
+    Action m_onChange;
+};
+
+}  // namespace ui

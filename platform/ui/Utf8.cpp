@@ -1,0 +1,35 @@
+#include "platform/ui/Utf8.h"
+
+namespace ui {
+
+namespace {
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+size_t Utf8::length(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        if (!continuation(c)) ++n;
+    return n;
+}
+
+void Utf8::popBack(std::string& s) {
+    while (!s.empty()) {
+        const char c = s.back();
+        s.pop_back();
+        if (!continuation(c)) break;
+    }
+}
+
+std::string Utf8::prefix(const std::string& s, size_t n) {
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!continuation(s[i])) {
+            if (count == n) return s.substr(0, i);
+            ++count;
+        }
+    }
+    return s;
+}
+
+}  // namespace ui

@@ -1,0 +1,163 @@
+#include "platform/ui/Window.h"
+
+#include <cairo.h>
+
+#include "platform/ui/CairoCanvas.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewRenderer.h"
+
+namespace ui {
+
+Window::Window(Size size, double scale) : m_size(size), m_scale(scale > 0 ? scale : 1) {
+    m_root = std::make_shared<View>(Rect(0, 0, size.width, size.height));
+    m_root->m_window = this;
+    m_root->setBackgroundColor(Color::black());
+    m_image = Image::create(size, m_scale);
+}
+
+Window::~Window() {
+    if (m_rootController) m_rootController->endAppearance(false);
+    m_root->m_window = nullptr;
+}
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
+    if (m_rootController == vc) return;
+    if (m_rootController) {
+        m_rootController->beginAppearance(false);
+        if (m_rootControllerView) m_rootControllerView->removeFromSuperview();
+        m_rootController->endAppearance(false);
+    }
+    m_rootController = vc;
+    m_rootControllerView.reset();
+    if (!vc) return;
+    auto v = vc->view();
+    v->setFrame(Rect(0, 0, m_size.width, m_size.height));
+    vc->beginAppearance(true);
+    m_root->insertSubview(v, 0);
+    m_rootControllerView = v;
+    vc->endAppearance(true);
+    setNeedsRender();
+}
+
+void Window::addOverlay(const std::shared_ptr<View>& v) { m_root->addSubview(v); }
+
+void Window::layout() { m_root->layoutIfNeeded(); }
+
+bool Window::renderIfNeeded() {
+    layout();
+    if (!m_needsRender) return false;
+    render();
+    return true;
+}
+
+void Window::render() {
+    layout();
+    m_needsRender = false;
+    cairo_t* cr = cairo_create(m_image.surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, m_scale, m_scale);
+    {
+        CairoCanvas canvas(cr);
+        ViewRenderer::render(*m_root, canvas);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(m_image.surface());
+}
+
+void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
+    // Deliveries grouped by the view that takes them, in the order first met.
+    std::vector<std::pair<std::shared_ptr<View>, std::vector<Touch>>> groups;
+    auto groupFor = [&](const std::shared_ptr<View>& v) -> std::vector<Touch>& {
+        for (auto& g : groups)
+            if (g.first == v) return g.second;
+        groups.push_back({v, {}});
+        return groups.back().second;
+    };
+    std::vector<std::pair<int, TouchPhase>> phases;
+    for (Touch t : changed) {
+        t.timestamp = timestamp;
+        auto it = m_active.find(t.id);
+        if (t.phase == TouchPhase::Began) {
+            if (it != m_active.end()) continue;  // a finger already down
+            t.previousLocation = t.location;
+            auto hit = m_root->hitTest(m_root->convertFromWindow(t.location));
+            t.view = hit;
+            m_active[t.id] = t;
+            if (hit) groupFor(hit).push_back(t);
+            continue;
+        }
+        if (it == m_active.end()) continue;  // a finger that never went down
+        t.view = it->second.view;
+        t.previousLocation = it->second.location;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+            m_active.erase(it);
+        else
+            it->second = t;
+        if (auto v = t.view.lock()) groupFor(v).push_back(t);
+    }
+    TouchEvent event;
+    event.timestamp = timestamp;
+    for (auto& [id, t] : m_active) event.allTouches.push_back(t);
+    for (auto& [view, touches] : groups) {
+        std::vector<Touch> began, moved, ended, cancelled;
+        for (auto& t : touches) {
+            switch (t.phase) {
+                case TouchPhase::Began: began.push_back(t); break;
+                case TouchPhase::Moved:
+                case TouchPhase::Stationary: moved.push_back(t); break;
+                case TouchPhase::Ended: ended.push_back(t); break;
+                case TouchPhase::Cancelled: cancelled.push_back(t); break;
+            }
+        }
+        if (!began.empty()) view->touchesBegan(began, event);
+        if (!moved.empty()) view->touchesMoved(moved, event);
+        if (!ended.empty()) view->touchesEnded(ended, event);
+        if (!cancelled.empty()) view->touchesCancelled(cancelled, event);
+    }
+}
+
+void Window::setFirstResponder(const std::shared_ptr<View>& v) {
+    auto old = m_firstResponder.lock();
+    if (old == v) return;
+    m_firstResponder = v;
+    if (old) old->didResignFirstResponder();
+    if (v) v->didBecomeFirstResponder();
+}
+
+void Window::typeText(const std::string& text) {
+    auto fr = firstResponder();
+    if (!fr) return;
+    std::string run;
+    for (char ch : text) {
+        if (ch == '\b') {
+            if (!run.empty()) fr->insertText(run);
+            run.clear();
+            fr->deleteBackward();
+        } else {
+            run += ch;
+        }
+    }
+    if (!run.empty()) fr->insertText(run);
+}
+
+void Window::viewWillLeave(View& v) {
+    std::vector<Touch> cancelled;
+    for (auto it = m_active.begin(); it != m_active.end();) {
+        auto tv = it->second.view.lock();
+        if (tv && tv->isDescendantOf(v)) {
+            Touch t = it->second;
+            t.phase = TouchPhase::Cancelled;
+            cancelled.push_back(t);
+            it = m_active.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : cancelled)
+        if (auto tv = t.view.lock()) tv->touchesCancelled({t}, TouchEvent{t.timestamp, {}});
+    if (auto fr = firstResponder(); fr && fr->isDescendantOf(v)) setFirstResponder(nullptr);
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ViewController;
+
+// One screen: a root view of the screen's size, the picture it is drawn into
+// at the screen's scale, the fingers down and the first responder. Hosts
+// (headless or SDL) feed it touches and show its picture.
+class Window {
+public:
+    Window(Size size, double scale);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Size size() const { return m_size; }
+    double scale() const { return m_scale; }
+    const std::shared_ptr<View>& root() const { return m_root; }
+
+    // The controller's view fills the root, under any overlays.
+    void setRootViewController(const std::shared_ptr<ViewController>& vc);
+    std::shared_ptr<ViewController> rootViewController() const { return m_rootController; }
+    // Alerts and menus: added over everything else.
+    void addOverlay(const std::shared_ptr<View>& v);
+
+    void setNeedsRender() { m_needsRender = true; }
+    bool needsRender() const { return m_needsRender; }
+    void layout();
+    // Lays out and draws when something changed; true when it drew.
+    bool renderIfNeeded();
+    void render();
+    const Image& image() const { return m_image; }
+
+    // Fingers: each Began touch goes to the view hit at its location, and the
+    // touch's later phases to the same view.
+    void sendTouches(const std::vector<Touch>& changed, double timestamp);
+    size_t touchesDown() const { return m_active.size(); }
+
+    std::shared_ptr<View> firstResponder() const { return m_firstResponder.lock(); }
+    void setFirstResponder(const std::shared_ptr<View>& v);
+    // Typed text reaches the first responder; "\b" deletes backward.
+    void typeText(const std::string& text);
+
+    // Called as a view leaves the tree: its fingers are cancelled, and it
+    // stops being first responder.
+    void viewWillLeave(View& v);
+
+private:
+    Size m_size;
+    double m_scale;
+    std::shared_ptr<View> m_root;
+    std::shared_ptr<ViewController> m_rootController;
+    std::shared_ptr<View> m_rootControllerView;
+    Image m_image;
+    bool m_needsRender = true;
+    std::map<int, Touch> m_active;
+    std::weak_ptr<View> m_firstResponder;
+};
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/mainloop/MainLoop.h"
+#include "platform/mainloop/SystemClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace ui {
+
+// The desktop host: an SDL2 window showing the app's window picture. The
+// mouse is one finger (click counts are tap counts); with Ctrl held a second
+// finger mirrors it about the centre (pinch). F1 shakes, F2/F3 tilt left and
+// right, F4 lays the phone flat, F5/F6 send the app to the background and
+// back; typed text goes to the first responder; closing the window ends the app.
+class WindowHost {
+public:
+    explicit WindowHost(const std::string& title, Size size = Screen::size(), double scale = Screen::kScale);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    bool ok() const { return m_sdlWindow != nullptr; }
+    const std::string& error() const { return m_error; }
+    MainLoop& loop() { return m_loop; }
+    Window& window() { return m_window; }
+    Application& app() { return *m_app; }
+
+    void setRoot(const std::shared_ptr<ViewController>& vc);
+    // Handles the pending events, turns the loop and shows a new picture when
+    // something changed. False once the app has ended.
+    bool runFrame();
+    // Frames at about 60 a second until the app ends.
+    void run();
+    int framesShown() const { return m_framesShown; }
+    // Sends an SDL event as if it came from the desktop (for tests).
+    void handleEvent(const SDL_Event& e);
+
+private:
+    Point toPoints(int x, int y) const;
+    void present();
+
+    SystemClock m_clock;
+    MainLoop m_loop;
+    Window m_window;
+    std::unique_ptr<Application> m_app;
+    MainLoop* m_previousLoop;
+    SDL_Window* m_sdlWindow = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    std::string m_error;
+    bool m_mouseDown = false;
+    bool m_pinching = false;
+    int m_framesShown = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+// What the font, window and speech libraries do inside themselves is not ours:
+// under LeakSanitizer, the caches they keep for the life of the process; under
+// ThreadSanitizer, pango's own font-loading threads, which fontconfig and glib
+// synchronise with futexes that the sanitizer does not see.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango\n"
+           "leak:libSDL2\n"
+           "leak:libespeak\n";
+}
+
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libfontconfig.so\n"
+           "race:libpango\n"
+           "race:libglib\n"
+           "race:libharfbuzz\n"
+           "race:libfreetype\n"
+           "called_from_lib:libfontconfig.so\n";
+}

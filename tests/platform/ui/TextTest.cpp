@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
+
+using namespace ui;
+
+namespace {
+
+// The rectangle of drawn pixels, in points.
+Rect inkBounds(const Image& img) {
+    int minX = img.pixelWidth(), minY = img.pixelHeight(), maxX = -1, maxY = -1;
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = 0; x < img.pixelWidth(); ++x)
+            if (img.pixel(x, y).a > 0.2) {
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0) return {};
+    const double s = img.scale();
+    return Rect(minX / s, minY / s, (maxX + 1 - minX) / s, (maxY + 1 - minY) / s);
+}
+
+TextStyle style(LineBreak lb, double size = 17) {
+    TextStyle s;
+    s.font = Font::system(size);
+    s.lineBreak = lb;
+    return s;
+}
+
+const char* kLong = "The quick brown fox jumps over the lazy dog near the river bank";
+
+}  // namespace
+
+TEST(Text, UsesTheBundledFonts) { EXPECT_TRUE(TextLayout::usesBundledFonts()); }
+
+TEST(Text, MeasureIsTheSameAtScaleOneAndTwo) {
+    Image one = Image::create({200, 100}, 1), two = Image::create({200, 100}, 2);
+    CairoCanvas c1(one), c2(two);
+    struct Case {
+        std::string text;
+        LineBreak lb;
+        double width;
+        bool bold;
+    } cases[] = {{"Speed 88 km/h", LineBreak::TailTruncation, 8000, false},
+                 {kLong, LineBreak::WordWrap, 140, false},
+                 {kLong, LineBreak::TailTruncation, 140, true},
+                 {"Température 92°C ±3 Ω", LineBreak::TailTruncation, 8000, false}};
+    for (const auto& k : cases) {
+        TextStyle s = style(k.lb, 15);
+        s.font.bold = k.bold;
+        const Size a = c1.measureText(k.text, {k.width, 1e6}, s);
+        const Size b = c2.measureText(k.text, {k.width, 1e6}, s);
+        const Size plain = TextLayout::measure(k.text, {k.width, 1e6}, s);
+        EXPECT_GT(a.width, 0) << k.text;
+        EXPECT_DOUBLE_EQ(a.width, b.width) << k.text;
+        EXPECT_DOUBLE_EQ(a.height, b.height) << k.text;
+        EXPECT_DOUBLE_EQ(a.width, plain.width) << k.text;
+        EXPECT_DOUBLE_EQ(a.height, plain.height) << k.text;
+    }
+}
+
+TEST(Text, BoldIsWiderAndSizeScalesTheMeasure) {
+    const Size regular = TextLayout::measure("Meter 1234", {8000, 8000}, style(LineBreak::TailTruncation, 20));
+    TextStyle b = style(LineBreak::TailTruncation, 20);
+    b.font.bold = true;
+    EXPECT_GT(TextLayout::measure("Meter 1234", {8000, 8000}, b).width, regular.width);
+    const Size doubled = TextLayout::measure("Meter 1234", {8000, 8000}, style(LineBreak::TailTruncation, 40));
+    EXPECT_NEAR(doubled.width, 2 * regular.width, 0.5);
+}
+
+TEST(Text, WordWrapDrawsTheLinesThatWereMeasured) {
+    const TextStyle s = style(LineBreak::WordWrap);
+    const Size oneLine = TextLayout::measure("Word", {120, 1e6}, s);
+    const Size m = TextLayout::measure(kLong, {120, 1e6}, s);
+    EXPECT_LE(m.width, 120);
+    EXPECT_GE(m.height, 4 * oneLine.height - 0.01);  // several lines
+    Image img = Image::create({140, m.height + 20}, 2);
+    CairoCanvas c(img);
+    c.drawText(kLong, Rect(0, 0, 120, m.height), s);
+    const Rect ink = inkBounds(img);
+    EXPECT_GE(ink.minX(), 0);
+    EXPECT_LE(ink.maxX(), m.width + 0.5);
+    EXPECT_LE(ink.maxY(), m.height + 0.5);
+    // The last line was drawn too.
+    EXPECT_GT(ink.maxY(), m.height - oneLine.height);
+}
+
+TEST(Text, TailTruncationDrawsOneLineEndingInAnEllipsis) {
+    const TextStyle s = style(LineBreak::TailTruncation);
+    const Size full = TextLayout::measure(kLong, {8000, 8000}, s);
+    const Size cut = TextLayout::measure(kLong, {100, 8000}, s);
+    EXPECT_GT(full.width, 100);
+    EXPECT_LE(cut.width, 100);
+    EXPECT_DOUBLE_EQ(cut.height, full.height);
+    // Truncated text carries the ellipsis: it measures like a shorter prefix plus "…".
+    const Size prefix = TextLayout::measure("The quick…", {8000, 8000}, s);
+    EXPECT_NEAR(cut.width, prefix.width, 25);
+    Image img = Image::create({200, 40}, 2);
+    CairoCanvas c(img);
+    c.drawText(kLong, Rect(0, 0, 100, cut.height), s);
+    const Rect ink = inkBounds(img);
+    EXPECT_LE(ink.maxX(), cut.width + 0.5);
+    EXPECT_LE(ink.maxY(), cut.height + 0.5);
+}
+
+TEST(Text, BadUtf8IsDrawnNotCrashed) {
+    const std::string bad = std::string("ok") + char(0xff) + char(0xfe) + "ok";
+    const Size s = TextLayout::measure(bad, {8000, 8000}, style(LineBreak::TailTruncation));
+    EXPECT_GT(s.width, 0);
+}

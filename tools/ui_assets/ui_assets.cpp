@@ -1,0 +1,119 @@
+// Makes the resources folder of the UI layer: fonts, pictures, sounds, pages
+// and the string table.
+//   ui_assets <resources folder> <names file>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "IconPainter.h"
+#include "WavWriter.h"
+#include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Strings.h"
+
+namespace {
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return static_cast<bool>(out);
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string page(const std::string& name) {
+    const std::string head =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+        "content=\"width=device-width\"><style>body{font-family:sans-serif;margin:16px;color:#333}"
+        "h1{font-size:20px}p{font-size:14px;line-height:1.5}</style></head><body>\n";
+    if (name == "help.htm")
+        return head +
+               "<h1>Help</h1>\n<p>Plug the adapter into the car's diagnostic socket, switch the ignition on and "
+               "choose the adapter in the vehicle settings. The instrument tab then shows live values; the "
+               "diagnosis tab reads and clears trouble codes.</p>\n</body></html>\n";
+    if (name == "policy.htm")
+        return head +
+               "<h1>Privacy policy</h1>\n<p>The application keeps your vehicle data on this phone and sends it "
+               "to the service only when you sign in and ask it to synchronise. You can delete your account and "
+               "its data at any time.</p>\n</body></html>\n";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: ui_assets <resources folder> <names file>\n";
+        return 2;
+    }
+    const std::string out = argv[1];
+    for (const std::string& dir : std::initializer_list<std::string>{out, out + "/fonts", out + "/images", out + "/sounds", out + "/pages"})
+        ::mkdir(dir.c_str(), 0755);
+
+    int failures = 0;
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        if (!copyFile(std::string("/usr/share/fonts/truetype/dejavu/") + face, out + "/fonts/" + face)) {
+            std::cerr << "ui_assets: cannot copy " << face << " (package fonts-dejavu-core)\n";
+            ++failures;
+        }
+    }
+    ui::Resources::setFolder(out);
+
+    std::ifstream names(argv[2]);
+    if (!names) {
+        std::cerr << "ui_assets: cannot read " << argv[2] << "\n";
+        return 1;
+    }
+    std::string line;
+    while (std::getline(names, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string kind, name;
+        fields >> kind >> name;
+        if (kind == "image") {
+            ui::Size size;
+            if (!IconPainter::sizeOf(name, size)) {
+                std::cerr << "ui_assets: no painter for picture " << name << "\n";
+                ++failures;
+                continue;
+            }
+            ui::Image img = ui::Image::create(size, 2.0);
+            {
+                ui::CairoCanvas canvas(img);
+                IconPainter::paint(name, canvas);
+            }
+            if (!img.writePNG(out + "/images/" + name + "@2x.png")) ++failures;
+        } else if (kind == "sound") {
+            const auto tones = WavWriter::tonesOf(name);
+            if (tones.empty() || !WavWriter::write(out + "/sounds/" + name + ".wav", WavWriter::synthesize(tones))) {
+                std::cerr << "ui_assets: no sound " << name << "\n";
+                ++failures;
+            }
+        } else if (kind == "page") {
+            const std::string text = page(name);
+            if (text.empty() || !writeText(out + "/pages/" + name, text)) {
+                std::cerr << "ui_assets: no page " << name << "\n";
+                ++failures;
+            }
+        } else {
+            std::cerr << "ui_assets: unknown kind in line: " << line << "\n";
+            ++failures;
+        }
+    }
+    // The string table starts empty; each screen issue adds its keys.
+    if (!writeText(out + "/strings.txt", ui::Strings::serialize({}))) ++failures;
+    return failures == 0 ? 0 : 1;
+}
