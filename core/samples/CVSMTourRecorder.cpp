@@ -167,6 +167,15 @@ void CVSMTourRecorder::StepVehicleState(uint32_t now)
     uint8_t supported[kVSDAPidBitmapSize] = {};
     sensor->GetRequestedPids(requested);
     sensor->GetSupportedPids(supported);
+    // The reader polls only the value PIDs 0x01-0x4E (not the support words
+    // 0x20 and 0x40): "every supported PID polled" is judged on those, or a
+    // vehicle announcing PID 0x20 would never record a vehicle state.
+    for (int pid = 1; pid <= kVSDAPidBitmapSize * 8; ++pid) {
+        if (pid > 0x4E || pid == 0x20 || pid == 0x40) {
+            ClearPidSupportBit(supported, pid);
+            ClearPidSupportBit(requested, pid);
+        }
+    }
     if (std::memcmp(requested, supported, sizeof(supported)) == 0 && Due(m_i64VSTick, now, kVSSpanMs)) {
         sample.u64Time = static_cast<uint64_t>(SysGetTime()) * 1000;
         m_pTour->AddVSSample(sample);
