@@ -326,6 +326,22 @@ TEST_F(TourRecorder, ShortConnectionIsNoTour)
     EXPECT_TRUE(std::filesystem::exists(path)); // the sample manager decides what to keep
 }
 
+TEST_F(TourRecorder, TenSecondsWithRowsIsATour)
+{
+    Connect();
+    Run(10500);
+    ASSERT_EQ(m_rec->HasTour(), 1);
+    Disconnect();
+    Turn(500);
+    ASSERT_EQ(m_rec->HasTour(), 1);
+    EXPECT_EQ(m_rec->HasFinishedTour(), 1);
+    tagTourSample_t rec;
+    Tour()->GetTourInfo(&rec);
+    EXPECT_GE(rec.nEndTime - rec.nBeginTime, 10);
+    m_rec->DropTour();
+    EXPECT_EQ(m_rec->HasTour(), 0);
+}
+
 TEST_F(TourRecorder, TenSecondsWithRowsIsATourWithClosingFullRow)
 {
     Connect();
