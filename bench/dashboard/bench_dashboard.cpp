@@ -170,6 +170,20 @@ void BM_ResidentMemoryOneStartedVehicle(benchmark::State& state)
 }
 BENCHMARK(BM_ResidentMemoryOneStartedVehicle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The timed loops run on the settable clock with instant sleep: the
+// adapter's and driver's pacing sleeps then advance the clock instead of
+// waiting, so the figures are the code's own work and not fixed pauses.
+// The clock continues from the real tick, so the connection's timers
+// (request failures, re-initialisation) see no jump.
+struct CInstantClock {
+    CInstantClock()
+    {
+        SysTestClockInstall(SysGetTickCount(), SysGetTime());
+        SysTestClockSetInstantSleep(1);
+    }
+    ~CInstantClock() { SysTestClockRemove(); }
+};
+
 // Baseline: the driver reads the fast list's PIDs into the sensor's table.
 void BM_DriverReadOnly(benchmark::State& state)
 {
@@ -178,6 +192,7 @@ void BM_DriverReadOnly(benchmark::State& state)
         state.SkipWithError("no connection");
         return;
     }
+    CInstantClock clock;
     _tagVSDAContentRequest_t fast, slow;
     b.vi->GetPollRequest(&fast, &slow);
     const int values = CountPidSupportBits(fast.ucPids, 264);
@@ -198,6 +213,7 @@ void BM_TransportToMeter(benchmark::State& state)
         state.SkipWithError("no connection");
         return;
     }
+    CInstantClock clock;
     _tagVSDAContentRequest_t fast, slow;
     int values = 0;
     for (auto _ : state) {
@@ -219,6 +235,7 @@ void BM_UpdateStepOnly(benchmark::State& state)
         state.SkipWithError("no connection");
         return;
     }
+    CInstantClock clock;
     _tagVSDAContentRequest_t fast, slow;
     b.vi->GetPollRequest(&fast, &slow);
     b.vda->Execute(VSDA_REQ_PIDS, fast.ucPids);

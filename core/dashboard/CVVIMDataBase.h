@@ -7,19 +7,10 @@
 
 #include "core/dashboard/CVVIMTourRecordBase.h"
 #include "core/foundation/MonitorValue.h"
+#include "core/samples/TourSample.h"
 #include "systemlib/system/systemapi.h"
 
 namespace Obd2Core {
-
-// The 104-byte tour record of the vehicle's sample manager; this engine
-// reads its uuid (bytes 0-15), begin time (i32 at 16) and end time (i32 at 20).
-struct tagTourSample_t {
-    _taguuid_t uuid;
-    int32_t nBeginTime;
-    int32_t nEndTime;
-    uint8_t ucRest[80];
-};
-static_assert(sizeof(tagTourSample_t) == 104);
 
 class CVVIMDataBase {
 public:

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "core/dashboard/CVehicleVIUnitTour.h"
 #include "core/dashboard/TVVIUMISampleDataGet.h"
 #include "core/dashboard/VIMeterRules.h"
 #include "core/dashboard/VehicleItemSupport.h"
+#include "core/link/CVehicleToolBox.h"
+#include "core/samples/IVehicleTourListSource.h"
 #include "core/samples/SeriesStat.h"
 #include "systemlib/system/CSysAutoLock.h"
 
@@ -277,6 +280,74 @@ int CVehicleVIUnit::ForceSave()
 {
     CSysAutoLock lock(m_hMutex);
     m_pInfo->Save();
+    return 0;
+}
+
+namespace {
+
+IVehicleTourListSource* TourList(CVehicleToolBox* box)
+{
+    return box != nullptr ? IVehicleTourListSource::FromSampleMgr(box->m_pSampleMgr) : nullptr;
+}
+
+} // namespace
+
+int CVehicleVIUnit::GetTourCount(int* count)
+{
+    if (count == nullptr) {
+        return -4;
+    }
+    *count = 0;
+    IVehicleTourListSource* list = TourList(m_pToolBox);
+    return list != nullptr ? list->GetTourCount(count) : -1;
+}
+
+int CVehicleVIUnit::GetTourCountInTimeSpan(int begin, int end, int* first, int* count)
+{
+    if (first == nullptr || count == nullptr) {
+        return -4;
+    }
+    *count = 0;
+    IVehicleTourListSource* list = TourList(m_pToolBox);
+    return list != nullptr ? list->GetTourCountInTimeSpan(begin, end, first, count) : -1;
+}
+
+int CVehicleVIUnit::GetTourInfoByIdx(int idx, tagTourSample_t* out)
+{
+    IVehicleTourListSource* list = TourList(m_pToolBox);
+    return list != nullptr && out != nullptr ? list->GetTourInfoByIdx(idx, out) : -1;
+}
+
+int CVehicleVIUnit::GetTourById(const _taguuid_t& tour, IVehicleTour** out)
+{
+    IVehicleTourListSource* list = TourList(m_pToolBox);
+    ITourSample* sample = nullptr;
+    if (out == nullptr || list == nullptr || list->GetTourSampleById(tour, &sample) != 0 || sample == nullptr) {
+        return -1;
+    }
+    const int r = CreateTour(sample, out);
+    sample->Release();
+    return r;
+}
+
+int CVehicleVIUnit::GetTourByIdx(int idx, IVehicleTour** out)
+{
+    IVehicleTourListSource* list = TourList(m_pToolBox);
+    ITourSample* sample = nullptr;
+    if (out == nullptr || list == nullptr || list->GetTourSampleByIdx(idx, &sample) != 0 || sample == nullptr) {
+        return -1;
+    }
+    const int r = CreateTour(sample, out);
+    sample->Release();
+    return r;
+}
+
+int CVehicleVIUnit::CreateTour(ITourSample* sample, IVehicleTour** out)
+{
+    if (sample == nullptr || out == nullptr) {
+        return -4;
+    }
+    *out = new CVehicleVIUnitTour(m_pToolBox, m_pBoard, sample);
     return 0;
 }
 

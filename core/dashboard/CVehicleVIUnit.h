@@ -9,12 +9,13 @@
 #include "core/samples/IAssistDataGet.h"
 #include "core/dashboard/IVIUnit.h"
 #include "core/dashboard/IVehicleVIUnit.h"
+#include "core/samples/IVehicleTourContainer.h"
 
 namespace Obd2Core {
 
 class CVehicleToolBox;
 
-class CVehicleVIUnit final : public IVehicleVIUnit {
+class CVehicleVIUnit final : public IVehicleVIUnit, public IVehicleTourContainer {
 public:
     CVehicleVIUnit(CVehicleToolBox* toolBox, IVIUnit* board);
 
@@ -44,6 +45,16 @@ public:
     int GetMeterContinuousStatById(const _taguuid_t& meter, int begin, int end, const int* timeSpan,
                                    tagMonitorValueSamples_t* out) override;
     int ResetStat() override;
+
+    // IVehicleTourContainer: the vehicle's stored tours, from its sample
+    // manager; the tours are of the board's kind (items are meter indexes).
+    // -1 (count 0) while the vehicle has no sample manager with a tour list.
+    int GetTourCount(int* count) override;
+    int GetTourCountInTimeSpan(int begin, int end, int* first, int* count) override;
+    int GetTourInfoByIdx(int idx, tagTourSample_t* out) override;
+    int GetTourById(const _taguuid_t& tour, IVehicleTour** out) override;
+    int GetTourByIdx(int idx, IVehicleTour** out) override;
+    int CreateTour(ITourSample* sample, IVehicleTour** out) override;
 
     // The VI manager's side.
     int Update();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/dashboard/DataItemOps.h"
-#include "core/dashboard/IVehicleTourSampleSource.h"
+#include "core/samples/IVehicleTourSampleSource.h"
 #include "core/dashboard/VIPath.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"

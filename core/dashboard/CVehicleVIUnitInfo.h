@@ -14,7 +14,7 @@
 #include "core/samples/CVSAssistToolFuel.h"
 #include "core/samples/CVSAssistToolIdleTime.h"
 #include "core/dashboard/CVehicleVIUnitMeterInfo.h"
-#include "core/dashboard/ITourSample.h"
+#include "core/samples/ITourSample.h"
 #include "core/dashboard/IVIUnit.h"
 #include "core/foundation/TObjectContainer.h"
 #include "core/foundation/TStructContainer.h"

@@ -4,7 +4,7 @@
 // vehicle tool box) implements it beside its sub-manager protocol; the
 // warning manager finds it with a cross cast, so a vehicle without such a
 // sample manager never has a recording tour and evaluates no warnings.
-#include "core/dashboard/ITourSample.h"
+#include "core/samples/ITourSample.h"
 
 namespace Obd2Core {
 

@@ -1,5 +1,6 @@
 #include "core/samples/SeriesStat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -402,9 +403,13 @@ int CalcTrackWeightSections(IAssistDataGet* track, IAssistDataGet* get, int type
         int first = 0;
         int cnt = 0;
         RangeOf(track, runs[i].nBegin, runs[i].nEnd, &first, &cnt);
-        out[i].startIdx = static_cast<uint16_t>(first);
-        out[i].cnt = static_cast<uint16_t>(cnt);
-        out[i].weightIdx = static_cast<int16_t>(runs[i].nRange);
+        // The record's 16-bit fields cannot address a long tour's later
+        // positions: clamp to the last addressable one instead of wrapping
+        // back to the start of the track.
+        const int start = std::clamp(first, 0, 0xFFFF);
+        out[i].startIdx = static_cast<uint16_t>(start);
+        out[i].cnt = static_cast<uint16_t>(std::clamp(cnt, 0, 0xFFFF - start));
+        out[i].weightIdx = static_cast<int16_t>(std::clamp(runs[i].nRange, -1, 0x7FFF));
     }
     *count = static_cast<int>(runs.size());
     *sections = out;

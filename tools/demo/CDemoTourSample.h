@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/dashboard/ITourSample.h"
+#include "core/samples/ITourSample.h"
 
 namespace kv_demo {
 

@@ -7,7 +7,7 @@
 // tours by hand.
 #include <mutex>
 
-#include "core/dashboard/IVehicleTourSampleSource.h"
+#include "core/samples/IVehicleTourSampleSource.h"
 #include "core/diagnosis/IVehicleRecordingTourSource.h"
 #include "core/link/IKestrovanePrototal.h"
 #include "tools/demo/CDemoTourSample.h"

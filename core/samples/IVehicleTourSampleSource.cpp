@@ -1,4 +1,4 @@
-#include "core/dashboard/IVehicleTourSampleSource.h"
+#include "core/samples/IVehicleTourSampleSource.h"
 
 #include "core/link/IKestrovanePrototal.h"
 

@@ -4,7 +4,7 @@
 // sub-manager) implements it beside its sub-manager protocol; the dashboard
 // finds it with a cross cast, so a vehicle without a sample manager simply
 // has no current tour.
-#include "core/dashboard/ITourSample.h"
+#include "core/samples/ITourSample.h"
 
 namespace Obd2Core {
 
