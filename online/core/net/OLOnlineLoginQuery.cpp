@@ -1,0 +1,30 @@
+#include "online/core/net/OLOnlineLoginQuery.h"
+
+#include <atomic>
+
+#include "online/core/COLMgrCtrl.h"
+
+namespace {
+
+std::atomic<OLOnlineLoginedQuery_t> g_query{nullptr};
+
+int AskController(int* out)
+{
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    return ctrl != nullptr ? ctrl->DoIsOnlineLogined(out) : -1;
+}
+
+}  // namespace
+
+void OLSetOnlineLoginedQuery(OLOnlineLoginedQuery_t query)
+{
+    g_query.store(query);
+}
+
+int OLIsOnlineLogined()
+{
+    OLOnlineLoginedQuery_t query = g_query.load();
+    int online = 0;
+    int ret = query != nullptr ? query(&online) : AskController(&online);
+    return ret == 0 && online == 1 ? 1 : 0;
+}
