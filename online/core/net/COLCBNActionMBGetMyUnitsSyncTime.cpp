@@ -1,0 +1,8 @@
+#include "online/core/net/COLCBNActionMBGetMyUnitsSyncTime.h"
+
+#include "online/core/net/IOLCBNMgrSinkMB.h"
+
+int COLCBNActionMBGetMyUnitsSyncTime::Request()
+{
+    return SendTo(&IOLCBNMgrSink::GetMBSink, &IOLCBNMgrSinkMB::VIGetMyUnitsSyncTime);
+}
