@@ -1,6 +1,7 @@
 #include "online/core/device/COLChunnelVSBT40.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "online/core/OLTextTools.h"
 #include "online/core/device/OLAdapterFamilies.h"
@@ -277,14 +278,17 @@ int32_t COLChunnelVSBT40::IsYarxDevice()
 
 int32_t COLChunnelVSBT40::IsMakerDevice()
 {
+    // Every family is told by a part of the name, "YARX" too: a name that
+    // begins with "YARX" and goes on is a maker adapter, though not the
+    // maker's own.
     char16_t name[kNameUnits + 1];
     BoundName(m_device, name);
-    if (SysWcsCmp(name, kOLAdapterNameYarx) == 0) {
-        return 1;
+    for (const char16_t* family : {kOLAdapterNameYarx, kOLAdapterNameFamily9H03, kOLAdapterNameFamilyQ02}) {
+        if (SysWcsStr(name, family) != nullptr) {
+            return 1;
+        }
     }
-    return SysWcsStr(name, kOLAdapterNameFamily9H03) != nullptr || SysWcsStr(name, kOLAdapterNameFamilyQ02) != nullptr
-               ? 1
-               : 0;
+    return 0;
 }
 
 void COLChunnelVSBT40::SetAbort(int32_t on) { __atomic_store_n(&m_nAbort, on != 0 ? 1 : 0, __ATOMIC_RELAXED); }

@@ -4,10 +4,10 @@
 // name a peripheral advertises: these are the only literal spellings.
 #include <cstdint>
 
-// The maker's own adapter: the name equals it exactly (the only family that
-// gets the maker's "ATX" commands).
+// The maker's own adapter: the name equals it exactly (the only one that gets
+// the maker's "ATX" commands). A maker adapter's name contains one of the
+// three family words.
 inline constexpr char16_t kOLAdapterNameYarx[] = u"YARX";
-// Further maker adapters: the name contains one of these.
 inline constexpr char16_t kOLAdapterNameFamily9H03[] = u"9H-03";
 inline constexpr char16_t kOLAdapterNameFamilyQ02[] = u"Q-02";
 
