@@ -125,10 +125,16 @@ int COLWorkerUserVehicleConnection::Open(const _taguuid_t* vehicle)
     if (vehicle == nullptr) {
         return -4;
     }
+    // Open and Close are serialised by the life mutex; the worker's mutex is
+    // taken only around the state Run and the inputs share. The listeners are
+    // registered without it: a relay takes the vehicle's listener locks first,
+    // and a screen listener may call back into the worker from there.
     CSysAutoLock life(m_hLifeMutex);
-    CSysAutoLock lock(m_hMutex);
-    if (m_nState != kStateClosed) {
-        return -1;
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nState != kStateClosed) {
+            return -1;
+        }
     }
     ICtrl* core = m_pHost != nullptr ? m_pHost->GetCoreCtrl() : nullptr;
     IVehicleCtrl* vehicles = nullptr;
@@ -150,9 +156,21 @@ int COLWorkerUserVehicleConnection::Open(const _taguuid_t* vehicle)
     if (device->kind == kDeviceKindBT) {
         std::memcpy(&wanted, &device->payload.bt, sizeof(wanted));
     }
-    m_pBT = new COLChunnelVSBT40(&wanted, vehicle);
-    m_pES = new COLChunnelES();
-    m_pPS = new COLChunnelPS();
+    COLChunnelVSBT40* bt = new COLChunnelVSBT40(&wanted, vehicle);
+    COLChunnelES* es = new COLChunnelES();
+    COLChunnelPS* ps = new COLChunnelPS();
+    {
+        std::lock_guard<std::mutex> relay(m_relayMutex);
+        m_nRelayOpen = 1;
+        m_relayVehicle = *vehicle;
+        m_pRelaySink = m_pHost->GetVehicleEventSink();
+    }
+    RegisterListeners(kest);
+    m_pStore->SetSelectedVehicle(vehicle);
+    CSysAutoLock lock(m_hMutex);
+    m_pBT = bt;
+    m_pES = es;
+    m_pPS = ps;
     {
         std::lock_guard<std::mutex> abort(m_abortMutex);
         m_pAbortBT = m_pBT;
@@ -165,14 +183,6 @@ int COLWorkerUserVehicleConnection::Open(const _taguuid_t* vehicle)
     m_nHasLatestPos = 0;
     m_nAnnounced = 0;
     m_nAnnounceTick = 0;
-    {
-        std::lock_guard<std::mutex> relay(m_relayMutex);
-        m_nRelayOpen = 1;
-        m_relayVehicle = *vehicle;
-        m_pRelaySink = m_pHost->GetVehicleEventSink();
-    }
-    RegisterListeners(kest);
-    m_pStore->SetSelectedVehicle(vehicle);
     m_nState = kStateOpened;
     return 0;
 }

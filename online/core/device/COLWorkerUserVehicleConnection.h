@@ -8,11 +8,14 @@
 // id; a changed phone position is announced at most every 2,000 ms.
 //
 // Threads and locks: Open, Close and the inputs come from facade calls, Run
-// from "Obd2LogicMainThread", the relays from "Obd2CoreThread". The worker's
-// mutex guards the state, the channels and the position bookkeeping. The
-// relays take only a small lock of their own (never held while calling out),
-// so Close can wait for the vehicle's thread to stop while a relay is in
-// flight, and nothing calls the event sink under a lock.
+// from "Obd2LogicMainThread", the relays from "Obd2CoreThread". Open and
+// Close run one at a time under a mutex of their own; the worker's mutex
+// guards the state, the channels and the position bookkeeping, and is never
+// held while the vehicle's listeners are registered or cleared or while the
+// vehicle stops. The relays take only a small lock of their own (never held
+// while calling out), so Close can wait for the vehicle's thread while a
+// relay is in flight, and a listener of the screens may call back into the
+// worker from a relay (but not Open or Close, which wait for that thread).
 #include <cstdint>
 #include <mutex>
 
