@@ -340,3 +340,25 @@ TEST_F(VehicleConnectionTest, CloseDuringARelayDoesNotDeadlock)
         m_host.inRelay = nullptr;
     }
 }
+
+TEST_F(VehicleConnectionTest, PauseEndsTheScansUntilResume)
+{
+    const std::u16string addr = AddSimAdapter("YARX");
+    m_host.SetDevice(m_vid, 1, addr.c_str(), u"YARX");
+    MakeWorker();
+    EXPECT_EQ(m_worker->Pause(), 0);
+    ASSERT_EQ(m_worker->Open(&m_vid), 0);
+    ASSERT_EQ(m_worker->Run(), 0);
+    // The vehicle's thread keeps trying every 6,000 ms; every scan ends at once.
+    const uint32_t t0 = SysGetTickCount();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (static_cast<int32_t>(SysGetTickCount() - t0) < 30000 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
+    EXPECT_GE(static_cast<int32_t>(SysGetTickCount() - t0), 30000);
+    EXPECT_EQ(m_vehicle->GetConnectState(), 1);
+    for (const auto& p : CBTSimWorld::Instance().Peripherals()) EXPECT_FALSE(p->IsConnected());
+    EXPECT_EQ(m_worker->Resume(), 0);
+    ASSERT_TRUE(m_host.WaitForStatus(3));
+    EXPECT_EQ(m_worker->Close(0), 0);
+}
