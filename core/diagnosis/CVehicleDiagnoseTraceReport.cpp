@@ -185,9 +185,11 @@ int CVehicleDiagnoseTraceReport::ItemValue(int itemId, int last, tagMonitorItemV
     if (m_nValid == 0) return -1;
     const CVDTRTraceItemInfoBase* s = m_info.FindSeries(itemId);
     if (s == nullptr || s->GetCount() == 0) return -17;
+    tagMonitorValue_t value{};
+    s->GetSample(last != 0 ? s->GetCount() - 1 : 0, &value, nullptr);
     std::memset(out, 0, sizeof(*out));
-    s->GetSample(last != 0 ? s->GetCount() - 1 : 0, &out->stValue, nullptr);
-    GetItemValueText(Config(), itemId, &out->stValue, out);
+    GetItemValueText(Config(), itemId, &value, out);
+    out->stValue = value;
     return 0;
 }
 
