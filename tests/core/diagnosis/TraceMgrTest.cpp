@@ -2,8 +2,10 @@
 // the simulated adapter and car with the test clock; the runner's report
 // list, its files, packing and the upload walk.
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "DiagnoseMgrTestKit.h"
 #include "TraceReportTestKit.h"
@@ -353,4 +355,40 @@ TEST_F(TraceMgr, OldReportsArePrunedOnTheNextStep)
         EXPECT_EQ(ReportFiles(unit), 0);
     }
     base->Release();
+}
+
+TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
+{
+    Connect();
+    const _taguuid_t unit = AddTraceUnit({kRpm, kSpeed, 4096});
+    StartMgr();
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop.load()) Turn(50);
+    });
+    int kept = 0;
+    for (int round = 0; round < 40; ++round) {
+        IVehicleDiagnoseReport* r = nullptr;
+        if (m_mgr->BeginCheckUnit(unit, &r) != 0) continue;
+        auto* trace = dynamic_cast<IVehicleDiagnoseTraceReport*>(r);
+        for (int i = 0; i < 20; ++i) {
+            tagMonitorValueSamples_t all{};
+            if (trace->GetItemAllValue(kRpm, &all) == 0) FreeMonitorValueSamples(&all);
+            tagMonitorItemValue_t last;
+            trace->GetItemLastValue(kSpeed, &last);
+            int ids[4];
+            int n = 4;
+            m_mgr->CheckUnitItemsById(unit, ids, &n);
+            std::this_thread::yield();
+        }
+        r->SetTitle(round % 2 == 0 ? u"even" : u"odd");
+        r->Release();
+        kept += m_mgr->EndCheckUnit(round % 3 != 0 ? 1 : 0, nullptr) == 11 ? 1 : 0;
+    }
+    stop.store(true);
+    worker.join();
+    int count = 0;
+    m_mgr->GetUnitReportCount(unit, &count);
+    EXPECT_EQ(count, kept);
+    EXPECT_EQ(static_cast<int>(TraceList(unit).size()), kept);
 }
