@@ -115,7 +115,7 @@ int CVDTUnitWatcher::IsConnected() const
     return vda != nullptr && vda->GetState() == kConnected ? 1 : 0;
 }
 
-void CVDTUnitWatcher::ReadInputs(Inputs* in, int withChannels) const
+void CVDTUnitWatcher::ReadInputs(Inputs* in, int parts) const
 {
     std::memset(in, 0, sizeof(*in));
     CVDAMgr* vda = m_pToolBox != nullptr ? m_pToolBox->m_pVDAMgr : nullptr;
@@ -127,12 +127,14 @@ void CVDTUnitWatcher::ReadInputs(Inputs* in, int withChannels) const
             sensor->GetSupportedPids(in->supported);
             sensor->GetRequestedPids(in->requested);
         }
-        if (vda->GetLastKind() == VSDA_REQ_PIDS && vda->GetLastResult() == 0) {
+        // The last executed request belongs to the worker's thread: only its
+        // turns read it, never the support questions of the online side.
+        if ((parts & kReadLast) != 0 && vda->GetLastKind() == VSDA_REQ_PIDS && vda->GetLastResult() == 0) {
             in->fresh = 1;
             std::memcpy(in->lastPids, vda->GetLastParam(), sizeof(in->lastPids));
         }
     }
-    if (withChannels == 0 || m_pToolBox == nullptr) return;
+    if ((parts & kReadChannels) == 0 || m_pToolBox == nullptr) return;
     IPSChunnel* ps = m_pToolBox->m_pPSChunnel;
     if (ps != nullptr) {
         in->hasPS = ps->GetData(&in->ps) == 0 ? 1 : 0;
@@ -308,7 +310,7 @@ void CVDTUnitWatcher::WaitingStep()
         return;
     }
     Inputs in;
-    ReadInputs(&in, 1);
+    ReadInputs(&in, kReadChannels | kReadLast);
     if (m_nFirstTurn != 0) {
         BeginTools(in.supported);
         m_nFirstTurn = 0;
@@ -332,7 +334,7 @@ void CVDTUnitWatcher::RecordingStep()
         return;
     }
     Inputs in;
-    ReadInputs(&in, 1);
+    ReadInputs(&in, kReadChannels | kReadLast);
     in.vs.u64Time = static_cast<uint64_t>(static_cast<uint32_t>(SysGetTime())) * 1000u;
     FeedTools(in);
     int count = 0;
@@ -358,7 +360,7 @@ void CVDTUnitWatcher::StopCheck()
     }
     if (m_nState != kRecording || IsEmptyTraceCond(m_end) != 0) return;
     Inputs in;
-    ReadInputs(&in, 1);
+    ReadInputs(&in, kReadChannels | kReadLast);
     BuildValues(m_end, in);
     if (WalkNode(m_end, 0) == 0) return;
     EndTools();
@@ -647,7 +649,7 @@ int CVDTUnitWatcher::GetUnsupportedItems(int* ids, int* inOutCount)
     if (inOutCount == nullptr) return 0;
     const int capacity = ids != nullptr ? std::max(*inOutCount, 0) : 0;
     Inputs in;
-    ReadInputs(&in, 1);
+    ReadInputs(&in, kReadChannels);
     std::vector<int32_t> items;
     UnitItems(&items, 1, 1);
     int n = 0;
@@ -664,7 +666,7 @@ int CVDTUnitWatcher::GetUnsupportedItems(int* ids, int* inOutCount)
 void CVDTUnitWatcher::GetSupportFlags(int* condOk, int* allItems, int* anyItem)
 {
     Inputs in;
-    ReadInputs(&in, 1);
+    ReadInputs(&in, kReadChannels);
     std::vector<int32_t> items;
     std::vector<int32_t> cond;
     UnitItems(&items, 1, 0);

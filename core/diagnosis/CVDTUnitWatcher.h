@@ -102,7 +102,8 @@ private:
         tagESSample_t es;
     };
 
-    void ReadInputs(Inputs* in, int withChannels) const;
+    enum { kReadChannels = 1, kReadLast = 2 };
+    void ReadInputs(Inputs* in, int parts) const;
     int IsConnected() const;
     void BeginTools(const uint8_t* supported);
     void EndTools();
