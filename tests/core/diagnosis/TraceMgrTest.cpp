@@ -369,7 +369,18 @@ TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
     int kept = 0;
     for (int round = 0; round < 40; ++round) {
         IVehicleDiagnoseReport* r = nullptr;
+        const size_t begun = m_listen.Count("tbegin");
         if (m_mgr->BeginCheckUnit(unit, &r) != 0) continue;
+        // Reads go on while the worker records; the run is ended once it
+        // records, so that ending it keeps a report.
+        for (int i = 0; i < 20; ++i) {
+            tagMonitorValueSamples_t all{};
+            if (dynamic_cast<IVehicleDiagnoseTraceReport*>(r)->GetItemAllValue(kRpm, &all) == 0) {
+                FreeMonitorValueSamples(&all);
+            }
+            std::this_thread::yield();
+        }
+        for (int i = 0; i < 100000 && m_listen.Count("tbegin") <= begun; ++i) std::this_thread::yield();
         auto* trace = dynamic_cast<IVehicleDiagnoseTraceReport*>(r);
         for (int i = 0; i < 20; ++i) {
             tagMonitorValueSamples_t all{};
@@ -387,6 +398,7 @@ TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
     }
     stop.store(true);
     worker.join();
+    EXPECT_GT(kept, 0);
     int count = 0;
     m_mgr->GetUnitReportCount(unit, &count);
     EXPECT_EQ(count, kept);
