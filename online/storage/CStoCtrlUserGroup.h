@@ -96,6 +96,8 @@ public:
     const char* GetBulletinPic(int bulletin, int picture);
 
     const _taguuid_t& GetVehicle() const { return m_vehicle; }
+    // The vehicle's group id as the own data had it when this object was made.
+    uint32_t GetGroupId() const { return m_nGroupId; }
     int IsGroupLoaded();
     int IsBulletinsLoaded();
 
