@@ -85,8 +85,12 @@ inline int StoParseBlob(const uint8_t* buf, int len, std::vector<uint8_t>& block
 // Little helpers for the owners' codecs: append raw bytes, read them within bounds.
 inline void StoPut(std::vector<uint8_t>& out, const void* p, size_t n)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    out.insert(out.end(), b, b + n);
+    if (n == 0) {
+        return;
+    }
+    size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, p, n);
 }
 
 inline void StoPutU32(std::vector<uint8_t>& out, uint32_t v)
@@ -98,7 +102,7 @@ inline void StoPutU32(std::vector<uint8_t>& out, uint32_t v)
 
 inline void StoPutZero(std::vector<uint8_t>& out, size_t n)
 {
-    out.insert(out.end(), n, 0);
+    out.resize(out.size() + n, 0);
 }
 
 // A bounded reader over a block: every read past the end fails and leaves the
