@@ -3,7 +3,7 @@
 // Whatever the bytes: a refused file leaves nothing; an accepted index holds
 // entries of 0 to 128 keys, no more than the file had room for; an accepted
 // section holds at most 128 records whose pictures fit the file, their paths
-// are rebuilt inside the section folder, and a rewrite reads back the same.
+// are rebuilt as one entry of the section folder, and a rewrite reads back the same.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +57,7 @@ void OneSection(const std::vector<uint8_t>& block)
             const char* p = rec->picPaths[j];
             if (p != nullptr && p[0] != 0 &&
                 (std::strncmp(p, dir.c_str(), dir.size()) != 0 || std::strchr(p + dir.size(), '/') != nullptr ||
-                 std::strstr(p, "..") != nullptr)) {
+                 std::strcmp(p + dir.size(), "..") == 0)) {
                 std::abort();
             }
         }
