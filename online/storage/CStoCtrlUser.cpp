@@ -121,7 +121,7 @@ void CStoCtrlUser::SetGroup(const _taguuid_t* vehicle, const tagOLCBNSPGroup_t* 
 
 int CStoCtrlUser::HasGroupPic(const _taguuid_t* vehicle, const char16_t* name)
 {
-    KV_GROUP_CALL(vehicle, 0, HasGroupPic(name));
+    KV_GROUP_CALL(vehicle, -1, HasGroupPic(name));
 }
 
 int CStoCtrlUser::SetGroupPic(const _taguuid_t* vehicle, const char* path)
