@@ -216,6 +216,9 @@ const char* CStoCtrlUser::GetBulletinPic(const _taguuid_t* vehicle, int bulletin
 
 void CStoCtrlUser::SetVehicles(int count, const tagOLCBNVehicleInfo_t* vehicles)
 {
+    if (count < 0 || (count > 0 && vehicles == nullptr)) {
+        return;  // a list that cannot be read replaces nothing
+    }
     CSysAutoLock lock(m_hMutex);
     m_groups.Clear(0);
     m_groupTicks.Clear();
