@@ -6,6 +6,7 @@
 #include "core/dashboard/DataItemOps.h"
 #include "core/diagnosis/CVDUnitReportMgrInfo.h"
 #include "core/diagnosis/IDiagnoseTraceUnit.h"
+#include "core/diagnosis/ReportFileBytes.h"
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CDiagnoseRel.h"
 #include "core/foundation/CToolBox.h"
@@ -263,20 +264,6 @@ int CVehicleDiagnoseTraceReport::Pack(uint8_t* buf, int* size)
     return 0;
 }
 
-namespace {
-
-int WriteBytes(const char* path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = SysFOpen(path, "w+b");
-    if (file == nullptr) return -1;
-    const int32_t n = static_cast<int32_t>(bytes.size());
-    int ok = SysFWrite(bytes.data(), n, file) == n;
-    if (SysFClose(file) != 0) ok = 0;
-    return ok ? 0 : -1;
-}
-
-} // namespace
-
 int CVehicleDiagnoseTraceReport::WriteFile(const char* path)
 {
     if (path == nullptr || path[0] == 0) return -4;
@@ -284,7 +271,7 @@ int CVehicleDiagnoseTraceReport::WriteFile(const char* path)
     if (m_nValid == 0) return -1;
     std::vector<uint8_t> bytes(static_cast<size_t>(m_info.GetSize()));
     m_info.Write(bytes.data(), CVDTReportInfo::kForm_Buffer);
-    return WriteBytes(path, bytes);
+    return WriteReportFileBytes(path, bytes);
 }
 
 int CVehicleDiagnoseTraceReport::WriteOwnFile()
@@ -296,7 +283,7 @@ int CVehicleDiagnoseTraceReport::WriteOwnFile()
     std::vector<uint8_t> bytes(static_cast<size_t>(m_info.GetSize()));
     m_info.Write(bytes.data(), CVDTReportInfo::kForm_File);
     // A failed write keeps the backup of the last good save.
-    if (WriteBytes(path, bytes) != 0 || SysSafeFileCommit(path) != 1) return -1;
+    if (WriteReportFileBytes(path, bytes) != 0 || SysSafeFileCommit(path) != 1) return -1;
     return 0;
 }
 
@@ -360,20 +347,9 @@ int CVehicleDiagnoseTraceReport::OpenFromFile(const _taguuid_t& unit, const _tag
     if (m_pToolBox == nullptr) return -4;
     char path[SYS_MAX_PATH] = {};
     MakeFilePath(m_pToolBox->GetVehicleDir(), unit, report, path);
-    if (path[0] == 0 || SysSafeFileCheck(path, 1) != 1) return -1;
-    FILE* file = SysFOpen(path, "rb");
-    if (file == nullptr) return -9;
-    int r = -1;
-    if (SysFSeek(file, 0, 2) == 0) {
-        const int32_t size = SysFTell(file);
-        if (size > 0 && SysFSeek(file, 0, 0) == 0) {
-            std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            if (SysFRead(bytes.data(), size, file) == size) {
-                r = m_info.Read(bytes.data(), size, CVDTReportInfo::kForm_File);
-            }
-        }
-    }
-    SysFClose(file);
+    std::vector<uint8_t> bytes;
+    int r = ReadReportFileBytes(path, bytes);
+    if (r == 0) r = m_info.Read(bytes.data(), static_cast<int>(bytes.size()), CVDTReportInfo::kForm_File);
     if (r == 0) m_nValid = 1;
     return r;
 }
