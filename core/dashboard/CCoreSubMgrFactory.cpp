@@ -4,6 +4,8 @@
 #include "core/diagnosis/CVehicleWarningMgr.h"
 #include "core/diagnosis/CVehicleDiagnoseMgr.h"
 #include "core/samples/CTourSample.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
+#include "core/samples/CVehicleFuelMgr.h"
 #include "core/samples/CVehicleSampleMgr.h"
 
 namespace Obd2Core {
@@ -22,6 +24,12 @@ IKestrovanePrototal* CCoreSubMgrFactory::CreateSubMgr(int32_t kind)
     if (kind == VEHICLE_SUBMGR_SAMPLE) {
         return new CVehicleSampleMgr();
     }
+    if (kind == VEHICLE_SUBMGR_FUEL) {
+        return new CVehicleFuelMgr();
+    }
+    if (kind == VEHICLE_SUBMGR_DRIVE_RECORD) {
+        return new CVehicleDriveRecordMgr();
+    }
     return nullptr;
 }
 
@@ -35,6 +43,10 @@ void CCoreSubMgrFactory::DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr)
         delete static_cast<CVehicleDiagnoseMgr*>(mgr);
     } else if (kind == VEHICLE_SUBMGR_SAMPLE && mgr != nullptr) {
         delete static_cast<CVehicleSampleMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_FUEL && mgr != nullptr) {
+        delete static_cast<CVehicleFuelMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_DRIVE_RECORD && mgr != nullptr) {
+        delete static_cast<CVehicleDriveRecordMgr*>(mgr);
     }
 }
 
