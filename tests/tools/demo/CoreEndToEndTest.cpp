@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/dashboard/CVIUnitCtrl.h"
@@ -23,7 +24,10 @@
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "core/dashboard/TVVIMTourSamples.h"
 #include "core/dashboard/CCoreSubMgrFactory.h"
+#include "core/samples/CVSMMgrInfo.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
 #include "core/samples/CVehicleSampleMgr.h"
+#include "core/samples/DriveFuelRecords.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
 #include "core/diagnosis/IWarningUnit.h"
 #include "core/diagnosis/IWarningUnitCtrl.h"
@@ -741,4 +745,49 @@ TEST_F(CoreEndToEnd, TheRunFeedsTheCountersOverTheirBases)
     m_vi->GetDynaInfo(&total5, &driven5, &time5);
     EXPECT_EQ(driven5, driven4 + 10);
     EXPECT_EQ(time5, time4 + 1);
+}
+
+// A started vehicle records its drive as a tour on "Obd2CoreThread" while
+// this thread reads the tour list and the drive totals; stopping the vehicle
+// finishes the tour, which then waits for upload and is in the totals.
+TEST_F(CoreEndToEnd, AStartedVehicleRecordsItsTourWhileItIsRead)
+{
+    IKestrovanePrototal* p = nullptr;
+    m_vehicle->GetDriveRecordMgr(&p);
+    CVehicleDriveRecordMgr* records = dynamic_cast<CVehicleDriveRecordMgr*>(p);
+    ASSERT_NE(records, nullptr);
+    kv_demo::CNoPosition ps;
+    kv_demo::CNoSensors os;
+    ASSERT_EQ(m_vehicle->Start(&ps, &os, m_chunnel.get()), 0);
+    int count = 0;
+    int reads = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (count == 0 && std::chrono::steady_clock::now() < until) {
+        ITourSample* tour = nullptr;
+        if (m_sample->GetCurTourSample(&tour) == 0) {
+            tagTourSample_t rec{};
+            tour->GetTourInfo(&rec);
+            tour->Release();
+            ++reads;
+        }
+        tagVDRTourInfo_t totals{};
+        records->GetAddTourInfo(&totals);
+        m_sample->GetTourCount(&count);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(count, 1) << "the drive counts as a tour";
+    EXPECT_GT(reads, 0);
+    tagTourSample_t listed{};
+    ASSERT_EQ(m_sample->GetTourInfoByIdx(0, &listed), 0);
+    ASSERT_EQ(m_vehicle->Stop(), 0);
+    CVSMMgrInfo stored((std::string(m_kest->GetToolBox()->GetVehicleDir()) + "sample/").c_str());
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_EQ(stored.At(0).flags, CVSMMgrInfo::kFlagUpload);
+    EXPECT_EQ(std::memcmp(&stored.At(0).info.uuid, &listed.uuid, sizeof(listed.uuid)), 0);
+    EXPECT_GE(stored.At(0).info.nEndTime - stored.At(0).info.nBeginTime, 10);
+    tagVDRTourInfo_t totals{};
+    ASSERT_EQ(records->GetAddTourInfo(&totals), 0);
+    EXPECT_EQ(totals.driveDistance, stored.At(0).info.nDriveDistance);
+    const std::string file = std::string(m_kest->GetToolBox()->GetVehicleDir()) + "drive_record/mgr.db";
+    EXPECT_EQ(fs::file_size(file), 48u);
 }
