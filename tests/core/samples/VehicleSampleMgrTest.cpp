@@ -505,3 +505,34 @@ TEST_F(VehicleSampleMgr, DeviceTourUnderTenSecondsYieldsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VehicleSampleMgr, UploadListingMovesPastATourThatCannotLoad)
+{
+    const int now = static_cast<int>(kWall0);
+    const tagTourSample_t gone = Rec(now - 100, now - 50, 1);
+    WriteList({{CVSMMgrInfo::kFlagUpload, gone}, {0u, Rec(now - 90, now - 40, 2)}});
+    ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
+    ITourSample* tour = reinterpret_cast<ITourSample*>(0x1);
+    EXPECT_EQ(m_mgr->GetTourSampleById(gone.uuid, &tour), 0);
+    EXPECT_EQ(tour, nullptr) << "listed, but its file is gone";
+    int n = 0;
+    ASSERT_EQ(m_mgr->BeginUploadTours(&n), 0);
+    EXPECT_EQ(n, 1);
+    tagDataPack_t pack{};
+    tagTourSample_t info{};
+    EXPECT_EQ(m_mgr->NextUploadTour(&pack, &info), 10);
+    EXPECT_EQ(m_mgr->NextUploadTour(&pack, &info), 5);
+    EXPECT_EQ(m_mgr->EndUploadTours(), 0);
+    // Unknown and damaged packs: the unpacker's code, nothing handed out.
+    tagDataPack_t bad{};
+    bad.mem.size = 3;
+    uint8_t junk[3] = {1, 2, 3};
+    bad.mem.data = junk;
+    ITourSample* made = nullptr;
+    EXPECT_NE(m_mgr->CreateTourSampleFromPack(&bad, &made), 0);
+    EXPECT_EQ(made, nullptr);
+}
+
+} // namespace
