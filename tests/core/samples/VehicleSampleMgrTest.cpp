@@ -18,9 +18,11 @@
 #include "core/link/CVehicleToolBox.h"
 #include "core/samples/CTourSample.h"
 #include "core/samples/CVSMMgrInfo.h"
+#include "core/samples/CVSMTourCache.h"
 #include "core/samples/CVSSampleContainer.h"
 #include "core/samples/CASampleContainer.h"
 #include "core/samples/CVehicleSampleMgr.h"
+#include "tests/core/samples/VSSampleKit.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/adapter_sim/SimSettings.h"
@@ -533,6 +535,48 @@ TEST_F(VehicleSampleMgr, UploadListingMovesPastATourThatCannotLoad)
     ITourSample* made = nullptr;
     EXPECT_NE(m_mgr->CreateTourSampleFromPack(&bad, &made), 0);
     EXPECT_EQ(made, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VehicleSampleMgr, CacheKeepsSixToursAndForgetsUnusedOnes)
+{
+    std::vector<_taguuid_t> ids;
+    for (int i = 0; i < 8; ++i) {
+        CTourSample* t = new CTourSample(&m_vtb, 0);
+        ASSERT_EQ(t->InitNew(m_folder.c_str()), 0);
+        t->AddVSSample(vskit::Sample(1700000000000ull + 1000ull * i, i + 1));
+        t->Finish();
+        _taguuid_t id{};
+        t->GetTourId(&id);
+        ids.push_back(id);
+        t->Release();
+    }
+    CVSMTourCache cache(&m_vtb, m_folder.c_str());
+    for (const _taguuid_t& id : ids) {
+        CTourSample* t = cache.Get(id);
+        ASSERT_NE(t, nullptr);
+        t->Release();
+        SysTestClockAdvance(10);
+    }
+    EXPECT_EQ(cache.Count(), 6u);
+    // The newest six stay: the latest one comes from the cache (no new load).
+    CTourSample* again = cache.Get(ids.back());
+    CTourSample* again2 = cache.Get(ids.back());
+    EXPECT_EQ(again, again2);
+    again->Release();
+    again2->Release();
+    // 30,001 ms without use: forgotten when the next tour is added.
+    SysTestClockAdvance(30001);
+    CTourSample* first = cache.Get(ids.front());
+    ASSERT_NE(first, nullptr);
+    first->Release();
+    EXPECT_EQ(cache.Count(), 1u);
+    _taguuid_t unknown{};
+    unknown.Data1 = 0xABCDEF;
+    EXPECT_EQ(cache.Get(unknown), nullptr);
 }
 
 } // namespace
