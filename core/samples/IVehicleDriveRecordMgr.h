@@ -5,16 +5,9 @@
 #include "core/foundation/DataPack.h"
 #include "core/foundation/MonitorValue.h"
 #include "core/samples/DriveFuelRecords.h"
+#include "core/samples/IVehicleDriveRecordMgrListen.h"
 
 namespace Obd2Core {
-
-class IVehicleDriveRecordMgrListen {
-public:
-    virtual void OnAddTourInfoChanged() = 0;
-
-protected:
-    ~IVehicleDriveRecordMgrListen() = default;
-};
 
 class IVehicleDriveRecordMgr {
 public:

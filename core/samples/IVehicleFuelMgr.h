@@ -5,16 +5,9 @@
 #include "core/foundation/DataPack.h"
 #include "core/foundation/MonitorValue.h"
 #include "core/samples/DriveFuelRecords.h"
+#include "core/samples/IVehicleFuelMgrListen.h"
 
 namespace Obd2Core {
-
-class IVehicleFuelMgrListen {
-public:
-    virtual void OnAddTourInfoChanged() = 0;
-
-protected:
-    ~IVehicleFuelMgrListen() = default;
-};
 
 class IVehicleFuelMgr {
 public:

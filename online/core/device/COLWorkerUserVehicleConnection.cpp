@@ -9,6 +9,8 @@
 #include "online/core/device/COLChunnelPS.h"
 #include "online/core/device/COLChunnelVSBT40.h"
 #include "online/core/device/OLVehicleTotalsListenSeam.h"
+#include "core/samples/IVehicleDriveRecordMgr.h"
+#include "core/samples/IVehicleFuelMgr.h"
 
 using namespace Obd2Core;
 
@@ -91,10 +93,16 @@ COLWorkerUserVehicleConnection::~COLWorkerUserVehicleConnection()
 void COLWorkerUserVehicleConnection::RegisterListeners(IKestrovane* vehicle)
 {
     vehicle->SetConnectListen(&m_connectListen);
-    IOLVehicleTotalsMgrBinder* binder = OLGetVehicleTotalsMgrBinder();
-    if (binder != nullptr) {
+    if (IOLVehicleTotalsMgrBinder* binder = OLGetVehicleTotalsMgrBinder()) {
         binder->SetDriveRecordListener(DriveRecordMgrOf(vehicle), &m_driveRecordListen);
         binder->SetFuelListener(FuelMgrOf(vehicle), &m_fuelListen);
+    } else {
+        if (auto* dr = dynamic_cast<Obd2Core::IVehicleDriveRecordMgr*>(DriveRecordMgrOf(vehicle))) {
+            dr->SetListener(&m_driveRecordListen);
+        }
+        if (auto* fuel = dynamic_cast<Obd2Core::IVehicleFuelMgr*>(FuelMgrOf(vehicle))) {
+            fuel->SetListener(&m_fuelListen);
+        }
     }
     if (IVehicleWarningMgr* warn = WarningMgrOf(vehicle)) {
         warn->SetListener(&m_warnListen);
@@ -107,10 +115,16 @@ void COLWorkerUserVehicleConnection::RegisterListeners(IKestrovane* vehicle)
 void COLWorkerUserVehicleConnection::ClearListeners(IKestrovane* vehicle)
 {
     vehicle->ClearConnectListen();
-    IOLVehicleTotalsMgrBinder* binder = OLGetVehicleTotalsMgrBinder();
-    if (binder != nullptr) {
+    if (IOLVehicleTotalsMgrBinder* binder = OLGetVehicleTotalsMgrBinder()) {
         binder->ClearDriveRecordListener(DriveRecordMgrOf(vehicle));
         binder->ClearFuelListener(FuelMgrOf(vehicle));
+    } else {
+        if (auto* dr = dynamic_cast<Obd2Core::IVehicleDriveRecordMgr*>(DriveRecordMgrOf(vehicle))) {
+            dr->ClearListener();
+        }
+        if (auto* fuel = dynamic_cast<Obd2Core::IVehicleFuelMgr*>(FuelMgrOf(vehicle))) {
+            fuel->ClearListener();
+        }
     }
     if (IVehicleWarningMgr* warn = WarningMgrOf(vehicle)) {
         warn->ClearListener();

@@ -1,10 +1,8 @@
 #pragma once
-// How the vehicle connection registers its listeners with a vehicle's
-// drive-record and fuel managers, which the core hands out only as
-// IKestrovanePrototal. Whoever builds those managers registers a binder that
-// turns the pointer into the manager and calls its SetListener /
-// ClearListener. Without a binder nothing is registered and those two
-// events never come.
+// An override of how the vehicle connection registers its listeners with a
+// vehicle's drive-record and fuel managers. Without a binder the connection
+// registers with the core's own managers; tests set one to watch or stand in
+// for those registrations.
 #include "core/link/IKestrovanePrototal.h"
 #include "core/samples/IVehicleDriveRecordMgrListen.h"
 #include "core/samples/IVehicleFuelMgrListen.h"
