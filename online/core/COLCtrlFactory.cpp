@@ -17,6 +17,7 @@
 #include "online/core/device/COLInitPackDataAdapter.h"
 #include "online/core/net/COLNetSinkWrapper.h"
 #include "online/storage/COLMgrSto.h"
+#include "online/accounts/COLWorkerUsersMgr.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
@@ -38,7 +39,7 @@ IOLInitPackData* COLCtrlFactory::CreateInitPackData(const char* srcPackPath, int
     return new COLInitPackDataAdapter(srcPackPath, language);
 }
 
-IOLSessionWorker* COLCtrlFactory::CreateSessionWorker() { return nullptr; }
+IOLSessionWorker* COLCtrlFactory::CreateSessionWorker() { return new COLWorkerUsersMgr(); }
 
 COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** vehicleSel)
 {
