@@ -2,6 +2,9 @@
 // re-logins on the clock, and the refusals.
 #include "tests/online/accounts/SessionTestKit.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "online/accounts/OLAccountTools.h"
 
 namespace {
@@ -272,6 +275,37 @@ TEST_F(SessionTest, RefusedRegistrationIsReportedAndChangesNothing)
     EXPECT_EQ(r->vehicles[0].device.kind, 0);  // no adapter records
     EXPECT_EQ(m_session->GetState(), OL_SESSION_DEFAULT_USER);
     EXPECT_EQ(m_sto->IsUserExist(u"alice"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The remembered password never reaches the disk in clear: the list of local
+// accounts seals it with the install's key.
+TEST_F(SessionTest, RememberedPasswordIsNotOnDiskInClear)
+{
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(StepUntilCode(), OL_SESSION_LOGIN_FINISHED);
+    ASSERT_EQ(m_session->RegisterAccount(u"alice", u"Secret7", &info), 0);
+    ASSERT_EQ(StepUntilCode(), OL_SESSION_REGISTER_FINISHED);
+    Restart();
+    EXPECT_EQ(RememberedPW(u"alice"), u"Secret7");  // read back through the key
+    const std::u16string secret = u"Secret7";
+    const std::string needle(reinterpret_cast<const char*>(secret.data()), secret.size() * 2);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(needle), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("Secret7"), std::string::npos) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(std::filesystem::exists(m_dir + "/logic_sto/mgr.db"));
 }
 
 }  // namespace
