@@ -5,7 +5,9 @@
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/link/IKestrovane.h"
 #include "core/link/IVehicleCtrl.h"
+#include "online/accounts/COLAccountDataStoreSto.h"
 #include "online/accounts/COLMgrUser.h"
+#include "online/core/IOLCBSMgrSink.h"
 #include "online/accounts/IOLAccountDataStore.h"
 #include "online/core/COLCtrlFactory.h"
 #include "online/core/COLMgrCtrl.h"
@@ -53,6 +55,20 @@ Obd2Core::ICtrl* COLMgrUserInfo::Core()
     return ctrl != nullptr ? ctrl->GetCoreCtrl() : nullptr;
 }
 
+IOLCBSMgrSinkUser* COLMgrUserInfo::UserStorage()
+{
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLCBSMgrSink* sto = ctrl != nullptr ? ctrl->GetStorage() : nullptr;
+    return sto != nullptr ? sto->GetStoCtrlUser() : nullptr;
+}
+
+std::unique_ptr<COLWorkerUserUpdatePW> COLMgrUserInfo::MakePWWorker()
+{
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    return std::make_unique<COLWorkerUserUpdatePW>(m_pWorker->Account(), ctrl != nullptr ? ctrl->GetStorage() : nullptr,
+                                                   UserStorage());
+}
+
 IOLAccountDataStore* COLMgrUserInfo::OpenStore() { return m_bOpened != 0 ? m_pStore : nullptr; }
 
 int COLMgrUserInfo::Open(int online, const tagOLUserLoginResult_t* account)
@@ -63,11 +79,16 @@ int COLMgrUserInfo::Open(int online, const tagOLUserLoginResult_t* account)
     }
     m_pStore = OLGetAccountDataStore();
     if (m_pStore == nullptr) {
-        return -1;  // no account storage: stays closed
+        IOLCBSMgrSinkUser* user = UserStorage();
+        if (user == nullptr) {
+            return -1;  // no account storage: stays closed
+        }
+        m_pStoStore = std::make_unique<COLAccountDataStoreSto>(user);
+        m_pStore = m_pStoStore.get();
     }
     m_pWorker = std::make_unique<COLWorkerUserInfo>(online, account, m_pStore, Core());
     if (online != 0) {
-        m_pPWWorker = std::make_unique<COLWorkerUserUpdatePW>(m_pWorker->Account(), OLPeekCtrl() != nullptr ? OLPeekCtrl()->GetStorage() : nullptr);
+        m_pPWWorker = MakePWWorker();
     }
     m_bOnline = online != 0 ? 1 : 0;
     m_bOpened = 1;
@@ -82,7 +103,7 @@ int COLMgrUserInfo::SetOnline(const tagOLUserLoginResult_t* account)
     }
     m_pPWWorker.reset();
     m_pWorker = std::make_unique<COLWorkerUserInfo>(1, account, m_pStore, Core());
-    m_pPWWorker = std::make_unique<COLWorkerUserUpdatePW>(m_pWorker->Account(), OLPeekCtrl() != nullptr ? OLPeekCtrl()->GetStorage() : nullptr);
+    m_pPWWorker = MakePWWorker();
     m_bOnline = 1;
     return 0;
 }
@@ -93,6 +114,7 @@ int COLMgrUserInfo::Close()
     m_pPWWorker.reset();
     m_pWorker.reset();
     m_pStore = nullptr;
+    m_pStoStore.reset();
     m_bOpened = 0;
     m_bOnline = 0;
     return 0;

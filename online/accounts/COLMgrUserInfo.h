@@ -11,6 +11,7 @@
 
 class COLMgrUser;
 class IOLAccountDataStore;
+class IOLCBSMgrSinkUser;
 
 class COLMgrUserInfo final : public COLMgr, public IOLIFUserInfoMgr {
 public:
@@ -47,6 +48,8 @@ public:
 
 private:
     Obd2Core::ICtrl* Core();
+    static IOLCBSMgrSinkUser* UserStorage();
+    std::unique_ptr<COLWorkerUserUpdatePW> MakePWWorker();
     // Under the manager's lock: the store when open, else null.
     IOLAccountDataStore* OpenStore();
     int StoreVehicleChange(const _taguuid_t* id, const tagOLCBNVehicleInfo_t* changed);
@@ -57,6 +60,7 @@ private:
     int m_bOpened;
     int m_bOnline;
     IOLAccountDataStore* m_pStore;
+    std::unique_ptr<IOLAccountDataStore> m_pStoStore;  // over the user storage when no source is registered
     std::unique_ptr<COLWorkerUserInfo> m_pWorker;
     std::unique_ptr<COLWorkerUserUpdatePW> m_pPWWorker;
     Obd2Core::ICtrl* m_pCoreOverride;

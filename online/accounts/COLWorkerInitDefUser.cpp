@@ -52,10 +52,15 @@ int COLWorkerInitDefUser::Run(IOLCBSMgrSink* storage, const char* configFile, co
     if (OLGetCoreAccountPath(kOLDefaultAccount, folder) != 0) {
         return -1;
     }
-    if (storage->IsUserExist(kOLDefaultAccount) != 0 && Obd2Core::IsHasUserSetting(folder) != 0) {
-        return 0;  // prepared at an earlier start
-    }
-    if (storage->IsUserExist(kOLDefaultAccount) == 0) {
+    if (storage->IsUserExist(kOLDefaultAccount) != 0) {
+        storage->OpenUser(kOLDefaultAccount);
+        IOLCBSMgrSinkUser* user = storage->GetStoCtrlUser();
+        int prepared = user != nullptr ? user->GetVehicleCnt() > 0 : Obd2Core::IsHasUserSetting(folder) != 0;
+        if (prepared != 0) {
+            storage->CloseUser();
+            return 0;  // prepared at an earlier start
+        }
+    } else {
         tagOLCBNUserAccount_t account;
         SysMemSet(&account, 0, sizeof(account));
         OLCopyName(account.account, 64, kOLDefaultAccount);

@@ -1,6 +1,7 @@
 #include "online/accounts/COLWorkerUserUpdatePW.h"
 
 #include "online/core/IOLCBSMgrSink.h"
+#include "online/core/IOLCBSMgrSinkUser.h"
 #include "online/core/IOLIFUserModifyPWSink.h"
 #include "online/core/net/COLCBNActionUserUpdatePW.h"
 #include "online/core/net/COLNetActionMgr.h"
@@ -18,9 +19,9 @@ void Wipe(char16_t* text, int units)
 
 }  // namespace
 
-COLWorkerUserUpdatePW::COLWorkerUserUpdatePW(tagOLCBNUserAccount_t* account, IOLCBSMgrSink* storage)
+COLWorkerUserUpdatePW::COLWorkerUserUpdatePW(tagOLCBNUserAccount_t* account, IOLCBSMgrSink* storage, IOLCBSMgrSinkUser* user)
     : m_hMutex(SysCreateMutex()), m_nState(kIdle), m_nRequestId(0), m_szNewPW{}, m_szOldPW{}, m_pSink(nullptr),
-      m_pAccount(account), m_pStorage(storage)
+      m_pAccount(account), m_pStorage(storage), m_pUser(user)
 {
 }
 
@@ -120,6 +121,9 @@ void COLWorkerUserUpdatePW::Done(IOLCBNAction* request)
     }
     int result = request->GetRet() == 0 ? 0 : -1;
     if (result == 0 && m_pAccount != nullptr) {
+        if (m_pUser != nullptr) {
+            m_pUser->SetPassword(m_szNewPW);
+        }
         if (m_pStorage != nullptr) {
             m_pStorage->UpdateUserPassword(m_pAccount->account, m_szNewPW);
         }

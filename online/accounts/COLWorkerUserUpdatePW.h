@@ -9,14 +9,16 @@
 
 class IOLCBSMgrSink;
 class IOLIFUserModifyPWSink;
+class IOLCBSMgrSinkUser;
 
 class COLWorkerUserUpdatePW : public IOLWorker {
 public:
     enum { kIdle = 0, kArmed = 1, kSent = 2 };
 
     // account: the open account's name and remembered password (borrowed,
-    // updated on success); storage: the list of local accounts.
-    COLWorkerUserUpdatePW(tagOLCBNUserAccount_t* account, IOLCBSMgrSink* storage);
+    // updated on success); storage: the list of local accounts; user: the
+    // account's own storage (may be null).
+    COLWorkerUserUpdatePW(tagOLCBNUserAccount_t* account, IOLCBSMgrSink* storage, IOLCBSMgrSinkUser* user = nullptr);
     // Cancels a pending request; the sink is then never called.
     ~COLWorkerUserUpdatePW() override;
     COLWorkerUserUpdatePW(const COLWorkerUserUpdatePW&) = delete;
@@ -46,4 +48,5 @@ private:
     IOLIFUserModifyPWSink* m_pSink;
     tagOLCBNUserAccount_t* m_pAccount;
     IOLCBSMgrSink* m_pStorage;
+    IOLCBSMgrSinkUser* m_pUser;
 };

@@ -330,7 +330,6 @@ void COLWorkerUsersMgr::SwitchToDefault()
 
 void COLWorkerUsersMgr::FillFromStorage(const char16_t* account, const char16_t* password, int withUserInfo)
 {
-    (void)withUserInfo;
     tagOLCBNUserAccount_t record;
     SysMemSet(&record, 0, sizeof(record));
     OLCopyName(record.account, 64, account);
@@ -348,12 +347,31 @@ void COLWorkerUsersMgr::FillFromStorage(const char16_t* account, const char16_t*
     m_handover.account = record;
     if (sto != nullptr && sto->OpenUser(record.account) == 0) {
         IOLCBSMgrSinkUser* user = sto->GetStoCtrlUser();
-        // The stored user information, vehicles and statistics come with the
-        // user storage's readers; the data version is all the account's
-        // storage answers so far.
-        if (user != nullptr && OLSameAccount(record.account, kOLDefaultAccount) == 0) {
-            int version = user->GetUserDataVersion();
-            m_handover.dataVersion = version > 0 ? version : 0;
+        if (user != nullptr) {
+            if (withUserInfo != 0) {
+                int version = user->GetUserDataVersion();
+                m_handover.dataVersion = version > 0 ? version : 0;
+                if (user->GetUserInfo() != nullptr) {
+                    m_handover.userInfo = *user->GetUserInfo();
+                }
+            }
+            int count = user->GetVehicleCnt();
+            if (count > 0) {
+                m_handover.vehicles = new tagOLCBNVehicleInfo_t[count];
+                for (int i = 0; i < count; ++i) {
+                    const tagOLCBNVehicleInfo_t* v = user->GetVehicleAt(i);
+                    if (v != nullptr) {
+                        m_handover.vehicles[m_handover.vehicleCount++] = *v;
+                    }
+                }
+            }
+            const int32_t* stat = user->GetEncourageStatus();
+            if (stat != nullptr) {
+                m_handover.encourage.level = stat[0];
+                m_handover.encourage.score = stat[1];
+                m_handover.encourage.driveDist = stat[2];
+                m_handover.encourage.driveTime = stat[3];
+            }
         }
         sto->CloseUser();
     }

@@ -1,10 +1,10 @@
 #pragma once
 // The open account's own data as the account-information manager reads and
 // changes it: user information, portrait, vehicles, statistics, the cloud's
-// info sync time and the account-data-modified mark. The operations carry the
-// names and meanings of the account's user storage controller; until that
-// controller is reachable here, the store comes from OLSetAccountDataStoreSource
-// (tests) and the manager answers -1 without one.
+// info sync time and the account-data-modified mark, with the names and
+// meanings of the account's user storage controller. The manager uses the
+// controller's open user storage (COLAccountDataStoreSto); a registered source
+// (OLSetAccountDataStoreSource) takes its place.
 #include "online/core/net/OLCBNRecords.h"
 
 class IOLAccountDataStore {
@@ -31,7 +31,7 @@ public:
 };
 
 // Answers the store of the open account (null: none). Null restores the
-// default, which has none.
+// default: the controller's open user storage.
 typedef IOLAccountDataStore* (*OLAccountDataStoreSource_t)();
 void OLSetAccountDataStoreSource(OLAccountDataStoreSource_t source);
 IOLAccountDataStore* OLGetAccountDataStore();

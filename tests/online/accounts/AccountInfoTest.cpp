@@ -10,7 +10,9 @@
 #include "core/diagnosis/IDiagnoseUnitCtrl.h"
 #include "core/link/IKestrovane.h"
 #include "core/link/IVehicleCtrl.h"
+#include "online/accounts/COLAccountDataStoreSto.h"
 #include "online/accounts/COLIFWrapperUserMgrInfo.h"
+#include "online/core/IOLCBSMgrSinkUser.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/IOLAccountDataStore.h"
 #include "online/core/COLIFWrapper.h"
@@ -272,6 +274,69 @@ TEST_F(AccountInfoTest, FacadeCallWhileTheGateIsClosedAnswersMinus7AndChangesNot
     EXPECT_EQ(COLIFWrapper::GetCallerCount(), 0);
     ReleaseOLCtrl();
     COLIFWrapper::DestroyMutex();
+}
+
+}  // namespace
+
+namespace {
+
+COLAccountDataStoreSto* g_stoStore = nullptr;
+IOLAccountDataStore* StoStore() { return g_stoStore; }
+
+// The same manager over the account's real user storage.
+class AccountInfoOnUserStorage : public AccountInfoTest {
+protected:
+    void SetUp() override
+    {
+        AccountInfoTest::SetUp();
+        ASSERT_EQ(m_sto->OpenUser(u"alice"), 0);
+        ASSERT_NE(m_sto->GetStoCtrlUser(), nullptr);
+        m_adapter = std::make_unique<COLAccountDataStoreSto>(m_sto->GetStoCtrlUser());
+        g_stoStore = m_adapter.get();
+        OLSetAccountDataStoreSource(&StoStore);
+    }
+    void TearDown() override
+    {
+        m_logic.Run([this] { m_user.reset(); });
+        OLSetAccountDataStoreSource(nullptr);
+        g_stoStore = nullptr;
+        m_adapter.reset();
+        m_sto->CloseUser();
+        AccountInfoTest::TearDown();
+    }
+    std::unique_ptr<COLAccountDataStoreSto> m_adapter;
+};
+
+TEST_F(AccountInfoOnUserStorage, VehiclesSecondaryInfoAndUploadsGoThroughTheUserStorage)
+{
+    OpenOnline();
+    IOLCBSMgrSinkUser* user = m_sto->GetStoCtrlUser();
+    tagOLVehicleInfo_t vehicle{};
+    ASSERT_EQ(Info()->AddVehicle(&vehicle), 0);
+    ASSERT_EQ(user->GetVehicleCnt(), 1);
+    EXPECT_EQ(user->GetVehicleAt(0)->base.fuelGrade, 92);
+    EXPECT_EQ(SysMemCmp(&user->GetVehicleAt(0)->base.vehicleId, &vehicle.id, sizeof(vehicle.id)), 0);
+    EXPECT_EQ(user->GetUserInfoModified(), 1);
+    tagOLVehicleInfo_t out{};
+    EXPECT_EQ(Info()->GetVehicleAtIdx(1, &out), -4);
+
+    m_fake.ScriptCode(21, -1);
+    Turn();
+    ASSERT_EQ(Calls(21), 1);
+    Turn();
+    EXPECT_EQ(user->GetUserInfoModified(), 1);  // failed: kept for the next check
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(Info()->GetSecondaryInfo(&info), 0);
+    SysTestClockAdvance(60000);
+    Turn();
+    EXPECT_EQ(Calls(21), 1);
+    SysTestClockAdvance(1);
+    m_fake.ScriptCode(21, 0);
+    Turn();
+    EXPECT_EQ(Calls(21), 2);
+    Turn();
+    EXPECT_EQ(user->GetUserInfoModified(), 0);
+    EXPECT_EQ(Info()->SetSecondaryInfo(&info), 10);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tests/online/accounts/SessionTestKit.h"
 
 #include "online/accounts/COLWorkerUserUpdatePW.h"
+#include "online/core/IOLCBSMgrSinkUser.h"
 #include "online/core/IOLIFUserModifyPWSink.h"
 
 namespace {
@@ -25,7 +26,11 @@ protected:
         RegisterAlice();
         OLCopyName(m_account.account, 64, u"alice");
         OLCopyName(m_account.password, 32, u"pw1");
-        m_logic.Run([this] { m_worker = std::make_unique<COLWorkerUserUpdatePW>(&m_account, m_sto.get()); });
+        ASSERT_EQ(m_sto->OpenUser(u"alice"), 0);
+        m_user = m_sto->GetStoCtrlUser();
+        ASSERT_NE(m_user, nullptr);
+        m_user->SetPassword(u"pw1");
+        m_logic.Run([this] { m_worker = std::make_unique<COLWorkerUserUpdatePW>(&m_account, m_sto.get(), m_user); });
     }
     void TearDown() override
     {
@@ -39,7 +44,9 @@ protected:
             m_worker->Run();
         });
     }
+    std::u16string AccountStoragePW() { return m_user->GetPassword() != nullptr ? m_user->GetPassword() : u"<none>"; }
     tagOLCBNUserAccount_t m_account{};
+    IOLCBSMgrSinkUser* m_user = nullptr;
     std::unique_ptr<COLWorkerUserUpdatePW> m_worker;
 };
 
@@ -67,6 +74,7 @@ TEST_F(UpdatePasswordTest, CloudFailureReportsMinusOneAndStoresNothing)
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.result, -1);
     EXPECT_EQ(RememberedPW(u"alice"), u"pw1");
+    EXPECT_EQ(AccountStoragePW(), u"pw1");
     EXPECT_EQ(std::u16string(m_account.password), u"pw1");
     EXPECT_EQ(m_worker->GetState(), COLWorkerUserUpdatePW::kIdle);
 }
@@ -87,6 +95,7 @@ TEST_F(UpdatePasswordTest, AcceptedChangeUpdatesTheListAndTheAccountCopy)
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.result, 0);
     EXPECT_EQ(RememberedPW(u"alice"), u"new");
+    EXPECT_EQ(AccountStoragePW(), u"new");
     EXPECT_EQ(std::u16string(m_account.password), u"new");
 }
 
