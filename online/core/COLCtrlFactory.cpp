@@ -17,6 +17,9 @@
 #include "online/core/device/COLInitPackDataAdapter.h"
 #include "online/core/net/COLNetSinkWrapper.h"
 #include "online/storage/COLMgrSto.h"
+#include "online/accounts/COLIFWrapperUserMgr.h"
+#include "online/accounts/COLMgrUser.h"
+#include "online/accounts/COLWorkerUsersMgr.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
@@ -38,13 +41,14 @@ IOLInitPackData* COLCtrlFactory::CreateInitPackData(const char* srcPackPath, int
     return new COLInitPackDataAdapter(srcPackPath, language);
 }
 
-IOLSessionWorker* COLCtrlFactory::CreateSessionWorker() { return nullptr; }
+IOLSessionWorker* COLCtrlFactory::CreateSessionWorker() { return new COLWorkerUsersMgr(); }
 
 COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** vehicleSel)
 {
-    *ops = nullptr;
-    *vehicleSel = nullptr;
-    return nullptr;
+    auto* user = new COLMgrUser();
+    *ops = user;
+    *vehicleSel = nullptr;  // the vehicle selection joins with its own folder
+    return user;
 }
 COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
@@ -52,8 +56,16 @@ COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; retu
 COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops) { *ops = nullptr; return nullptr; }
 
-void COLCtrlFactory::CreateSubFacades(COLMgrCtrl*, tagOLSubFacades_t* out) { *out = tagOLSubFacades_t{}; }
-void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades) { *facades = tagOLSubFacades_t{}; }
+void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
+{
+    *out = tagOLSubFacades_t{};
+    out->user = new COLIFWrapperUserMgr(ctrl);
+}
+void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
+{
+    delete static_cast<COLIFWrapperUserMgr*>(facades->user);
+    *facades = tagOLSubFacades_t{};
+}
 
 Obd2Core::ICtrl* COLCtrlFactory::CreateCoreCtrl(const char* configPath, int language, const char* folder)
 {

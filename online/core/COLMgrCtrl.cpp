@@ -274,8 +274,11 @@ void COLMgrCtrl::RunPhaseRunning()
             }
             break;
         }
+        // A facade call must not meet a manager between Close and Open.
+        CloseGate();
         CloseAccount();
         OpenAccount(code);
+        OpenGate();
         if (m_pGlobalSink != nullptr) {
             tagOLUserEncourageStatusInfo_t status = {};
             const tagOLUserLoginResult_t* result = m_pUsersMgr->GetLoginResult();
@@ -288,8 +291,10 @@ void COLMgrCtrl::RunPhaseRunning()
         break;
     }
     case OL_SESSION_LOGOUT_FINISHED:
+        CloseGate();
         CloseAccount();
         OpenAccount(OL_SESSION_LOGOUT_FINISHED);
+        OpenGate();
         if (m_pGlobalSink != nullptr) {
             m_pGlobalSink->OnUserLogout();
         }

@@ -1032,3 +1032,38 @@ TEST_F(MgrCtrlTest, LockedCallsDuringRepeatedReloadsPassOrAnswerMinus7)
 }
 
 } // namespace
+
+// The user's own login, registration and logout reopen the managers behind the
+// gate too: a locked call never meets a manager between Close and Open.
+TEST_F(MgrCtrlTest, UserLoginRegistrationAndLogoutReopenBehindTheGate)
+{
+    StartRunning();
+    CFakeDataChunnelLog* chunnelLog = m_f.m_chunnelLog.load();
+    ASSERT_NE(chunnelLog, nullptr);
+    struct tagCase_t {
+        int code;
+        const char* event;
+    };
+    for (const tagCase_t& c : {tagCase_t{1000, "event.4"}, tagCase_t{1001, "event.4"}, tagCase_t{1002, "event.6"}}) {
+        SCOPED_TRACE(c.code);
+        std::atomic<int> gate{-1};
+        std::atomic<int> count{0};
+        m_f.m_closeHook = [&](const std::string& name) {
+            if (name == "VI") {
+                gate.store(COLIFWrapper::GetGate());
+                count.store(OLDataChunnelLogGetRecordCount());  // same thread: the gate alone decides
+            }
+        };
+        int before = CountIn(m_f.m_log.Entries(), c.event);
+        Session()->Push(c.code, [](CFakeSession* s) {
+            s->m_error.store(0);
+            s->m_state.store(OL_SESSION_ONLINE);
+        });
+        ASSERT_TRUE(m_f.m_log.WaitFor(c.event, before + 1));
+        EXPECT_EQ(gate.load(), OL_GATE_RELOADING);
+        EXPECT_EQ(count.load(), -7);
+        EXPECT_EQ(COLIFWrapper::GetGate(), OL_GATE_OPEN);
+        m_f.m_closeHook = nullptr;
+    }
+    Stop();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The account-information manager's view of the open account's user storage
+// controller (CStoCtrlUser behind IOLCBSMgrSinkUser).
+#include "online/accounts/IOLAccountDataStore.h"
+#include "online/core/IOLCBSMgrSinkUser.h"
+
+class COLAccountDataStoreSto final : public IOLAccountDataStore {
+public:
+    explicit COLAccountDataStoreSto(IOLCBSMgrSinkUser* user) : m_pUser(user) {}
+
+    const tagOLCBNUserInfo_t* GetUserInfo() override { return m_pUser->GetUserInfo(); }
+    void SetUserInfo(const tagOLCBNUserInfo_t* info) override { m_pUser->SetUserInfo(info); }
+    const char* GetPortraitFile() override { return m_pUser->GetPortraitFile(); }
+    int SetPortraitFile(const char* path) override { return m_pUser->SetPortraitFile(path); }
+    int GetVehicleCnt() override { return m_pUser->GetVehicleCnt(); }
+    const tagOLCBNVehicleInfo_t* GetVehicleAt(int index) override { return m_pUser->GetVehicleAt(index); }
+    const tagOLCBNVehicleInfo_t* GetVehicleById(const _taguuid_t* id) override { return m_pUser->GetVehicleById(id); }
+    void AddVehicle(const tagOLCBNVehicleInfo_t* vehicle) override { m_pUser->AddVehicle(vehicle); }
+    void RemoveVehicleById(const _taguuid_t* id) override { m_pUser->RemoveVehicleById(id); }
+    void UpdateVehicleById(const _taguuid_t* id, const tagOLCBNVehicleInfo_t* vehicle) override
+    {
+        m_pUser->UpdateVehicleById(id, vehicle);
+    }
+    void SetVehicles(int count, const tagOLCBNVehicleInfo_t* vehicles) override { m_pUser->SetVehicles(count, vehicles); }
+    void SetVehicleDeviceInfoAt(int index, const tagOLCBNVehicleDeviceInfo_t* device) override
+    {
+        m_pUser->SetVehicleDeviceInfoAt(index, device);
+    }
+    const int32_t* GetEncourageStatus() override { return m_pUser->GetEncourageStatus(); }
+    void SetEncourageStatus(const int32_t* status) override { m_pUser->SetEncourageStatus(status); }
+    int GetUserDataVersion() override { return m_pUser->GetUserDataVersion(); }
+    void SetUserDataVersion(int version) override { m_pUser->SetUserDataVersion(version); }
+    int GetUserInfoModified() override { return m_pUser->GetUserInfoModified(); }
+    void SetUserInfoModified(int flag) override { m_pUser->SetUserInfoModified(flag); }
+
+private:
+    IOLCBSMgrSinkUser* m_pUser;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Facade of the account side: hands out its sub-facades without the lock.
+// The notification, vehicle-selection and group facades join when their
+// folders exist; until then those getters answer null.
+#include "online/accounts/COLIFWrapperUserMgrInfo.h"
+#include "online/accounts/IOLIFUserMgr.h"
+
+class COLIFWrapperUserMgr final : public IOLIFUserMgr, public COLIFWrapper {
+public:
+    explicit COLIFWrapperUserMgr(COLMgrCtrl* ctrl) : COLIFWrapper(ctrl), m_info(ctrl) {}
+
+    IOLIFUserInfoMgr* GetUserInfoMgr() override { return &m_info; }
+    IOLIFUserNotifyMgr* GetUserNotifyMgr() override { return nullptr; }
+    IOLIFUserVehicleSelMgr* GetUserVehicleSelMgr() override { return nullptr; }
+    IOLIFUserGroupMgr* GetUserGroupMgr() override { return nullptr; }
+
+private:
+    COLIFWrapperUserMgrInfo m_info;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The session: which account the online logic works on (online, its local
+// copy or the default account), and the silent re-logins that bring a local
+// copy back online. Stepped by the controller once per turn of
+// "Obd2LogicMainThread"; each step answers 10 or a session code 1000-1005.
+#include "online/accounts/COLWorkerUserLogin.h"
+#include "online/accounts/COLWorkerUserLogout.h"
+#include "online/accounts/COLWorkerUserRegister.h"
+#include "online/core/IOLSessionWorker.h"
+#include "systemlib/system/systemapi.h"
+
+class IOLCBSMgrSink;
+
+// Where the session finds the list of local accounts and the data pack. The
+// default (all null) asks the controller at every use.
+struct tagOLSessionEnv_t {
+    IOLCBSMgrSink* storage;
+    const char* configFile;
+    const char* defUserPack;
+    int language;
+};
+
+class COLWorkerUsersMgr : public IOLSessionWorker {
+public:
+    // A re-login from the local copy waits longer than this (ms).
+    static constexpr uint32_t kLocalRetryMs = 10000;
+    // A re-login while online waits longer than this (three hours).
+    static constexpr uint32_t kOnlineRetryMs = 10800000;
+
+    COLWorkerUsersMgr();
+    explicit COLWorkerUsersMgr(const tagOLSessionEnv_t& env);
+    ~COLWorkerUsersMgr() override;
+    COLWorkerUsersMgr(const COLWorkerUsersMgr&) = delete;
+    COLWorkerUsersMgr& operator=(const COLWorkerUsersMgr&) = delete;
+
+    int Run() override;
+    int RegisterAccount(const char16_t* account, const char16_t* password, const tagOLUserSecondaryInfo_t* info) override;
+    int LoginAccount(const char16_t* account, const char16_t* password) override;
+    int LogoutAccount(int flag) override;
+    int GetCurAccount(char16_t* out) override;
+    const char16_t* GetCurAccountName() override { return m_szCurAccount; }
+    int GetState() override;
+    int GetErrorCode() override;
+    const tagOLUserLoginResult_t* GetLoginResult() override { return &m_handover; }
+
+private:
+    IOLCBSMgrSink* Storage();
+    // -1 when another operation is pending (see the operations); abandons a
+    // pending login of the current account. Under the mutex.
+    int MayStartOperation();
+    int StartSession();
+    void StartRelogin();
+    int HandleLogin();
+    int HandleRegister();
+    int HandleLogout();
+    // 0 when the session now works on the account's local copy (state 3).
+    int SwitchToLocal(const char16_t* account, const char16_t* password);
+    void SwitchToDefault();
+    // Fills the hand-over record from the account's storage, leaving the
+    // storage of the previously current account open again.
+    void FillFromStorage(const char16_t* account, const char16_t* password, int withUserInfo);
+    // Adds the account to the list, or refreshes its remembered password.
+    void RememberAccount(const tagOLCBNUserAccount_t* account);
+
+    int m_nState;
+    tagOLUserLoginResult_t m_handover;
+    char16_t m_szCurAccount[64];
+    int m_nLastResult;
+    uint32_t m_nLastTick;
+    COLWorkerUserLogin m_login;
+    COLWorkerUserRegister m_register;
+    COLWorkerUserLogout m_logout;
+    sysHandle m_hMutex;
+    tagOLSessionEnv_t m_env;
+};
