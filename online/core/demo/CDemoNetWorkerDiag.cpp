@@ -45,7 +45,7 @@ int CDemoNetWorkerDiag::ProcessAction(IOLCBNAction* request)
         SyncTime(m_pMgr, DEMO_UNIT_DIAG, static_cast<IOLCBNActionDiagGetMyUnitsSyncTime*>(request));
         return 0;
     case 0x40006:
-        DownloadMyUnits(m_pMgr, DEMO_UNIT_DIAG, static_cast<IOLCBNActionDiagDownloadMyUnits*>(request));
+        DownloadMyUnits<tagOLCBNUnitIdxWithPic_t>(m_pMgr, DEMO_UNIT_DIAG, static_cast<IOLCBNActionDiagDownloadMyUnits*>(request));
         return 0;
     case 0x40007:
         UploadMyUnits<tagOLCBNUnitIdxWithPic_t>(

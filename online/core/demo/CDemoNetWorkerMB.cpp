@@ -53,7 +53,7 @@ int CDemoNetWorkerMB::ProcessAction(IOLCBNAction* request)
         SyncTime(m_pMgr, DEMO_UNIT_VI, static_cast<IOLCBNActionMBGetMyUnitsSyncTime*>(request));
         return 0;
     case 0x30009:
-        DownloadMyUnits(m_pMgr, DEMO_UNIT_VI, static_cast<IOLCBNActionMBDownloadMyUnits*>(request));
+        DownloadMyUnits<tagOLCBNUnitIdxWithPic_t>(m_pMgr, DEMO_UNIT_VI, static_cast<IOLCBNActionMBDownloadMyUnits*>(request));
         return 0;
     case 0x3000a:
         UploadMyUnits<tagOLCBNUnitIdxWithPic_t>(

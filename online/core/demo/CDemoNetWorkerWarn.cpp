@@ -35,7 +35,7 @@ int CDemoNetWorkerWarn::ProcessAction(IOLCBNAction* request)
         SyncTime(m_pMgr, DEMO_UNIT_WARN, static_cast<IOLCBNActionWarnGetMyUnitsSyncTime*>(request));
         return 0;
     case 0x50006:
-        DownloadMyUnits(m_pMgr, DEMO_UNIT_WARN, static_cast<IOLCBNActionWarnDownloadMyUnits*>(request));
+        DownloadMyUnits<tagOLCBNUnitIdx_t>(m_pMgr, DEMO_UNIT_WARN, static_cast<IOLCBNActionWarnDownloadMyUnits*>(request));
         return 0;
     case 0x50007:
         UploadMyUnits<tagOLCBNUnitIdx_t>(

@@ -83,7 +83,23 @@ void SyncTime(CDemoNetMgr* mgr, int kind, TReq* req)
     req->SetResult(0, own.GetSyncTime());
 }
 
-template <class TReq>
+inline void FromShared(const tagOLCBNUnitIdxWithPic_t& in, tagOLCBNUnitIdx_t* out)
+{
+    std::memset(out, 0, sizeof(*out));
+    out->unitId = in.unitId;
+    std::memcpy(out->title, in.title, sizeof(out->title));
+    std::memcpy(out->desc, in.desc, sizeof(out->desc));
+    out->vehicleModel = in.vehicleModel;
+    out->version = in.version;
+    out->parentId = in.parentId;
+    out->parentVersion = in.parentVersion;
+}
+inline void FromShared(const tagOLCBNUnitIdx_t& in, tagOLCBNUnitIdx_t* out) { *out = in; }
+
+// The own-unit list with, per unit, the path of its shared unit file and its
+// index record as the shared list holds it (a unit the list lacks gets a
+// record with only its id): requesters take a list only with its records.
+template <class T, class TReq>
 void DownloadMyUnits(CDemoNetMgr* mgr, int kind, TReq* req)
 {
     char file[512];
@@ -93,8 +109,24 @@ void DownloadMyUnits(CDemoNetMgr* mgr, int kind, TReq* req)
     }
     CDemoNetMyUnitDataMgr own;
     own.Load(file);
+    char list[512];
+    TDemoNetUnitDataMgr<T> shared;
+    if (mgr->GetUnitListFile(kind, list) == 0) {
+        shared.Load(list);
+    }
     tagOLCBNMyUnits_t units;
     own.FillTo(&units, [&](const _taguuid_t* id, char* out) { mgr->GetUnitFile(kind, id, out); });
+    if (units.unitCount > 0) {
+        units.unitIdx = new tagOLCBNUnitIdx_t[static_cast<size_t>(units.unitCount)];
+        for (int32_t i = 0; i < units.unitCount; ++i) {
+            std::memset(&units.unitIdx[i], 0, sizeof(tagOLCBNUnitIdx_t));
+            units.unitIdx[i].unitId = units.unitIds[i];
+            int at = shared.Find(&units.unitIds[i]);
+            if (at >= 0) {
+                FromShared(shared.At(at).record, &units.unitIdx[i]);
+            }
+        }
+    }
     req->SetResult(0, &units);
     OLFreeCBNMyUnits(&units);
 }
