@@ -304,8 +304,9 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     }
     CScore score;
     // Answers through the opaque shapes carry their one value as a pointer.
-    auto* p1 = static_cast<IOLCBNActionOpaqueP1*>(request);
-    auto* p2 = static_cast<IOLCBNActionOpaqueP2*>(request);
+    // (cast only for the kinds of those shapes)
+    auto P1 = [request]() { return static_cast<IOLCBNActionOpaqueP1*>(request); };
+    auto P2 = [request]() { return static_cast<IOLCBNActionOpaqueP2*>(request); };
     auto finishChange = [&]() {
         rec.changeTime = SysGetTime();
         rec.Save(file);
@@ -313,14 +314,14 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     };
     switch (kind) {
     case kSecdaryInfo: {
-        const auto* info = static_cast<const tagOLCBNUserInfo_t*>(p1->GetParam1());
+        const auto* info = static_cast<const tagOLCBNUserInfo_t*>(P1()->GetParam1());
         if (cur != 0 || info == nullptr) {
-            p1->SetResult(cur != 0 ? -7 : -4, nullptr);
+            P1()->SetResult(cur != 0 ? -7 : -4, nullptr);
             return;
         }
         rec.info = *info;
         finishChange();
-        p1->SetResult(0, &score.status);
+        P1()->SetResult(0, &score.status);
         return;
     }
     case kUserPortrait: {
@@ -371,31 +372,31 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
         return;
     }
     case kAddVehicle: {
-        const auto* v = static_cast<const tagOLCBNVehicleInfo_t*>(p1->GetParam1());
+        const auto* v = static_cast<const tagOLCBNVehicleInfo_t*>(P1()->GetParam1());
         if (cur != 0 || v == nullptr) {
-            p1->SetResult(cur != 0 ? -7 : -4, nullptr);
+            P1()->SetResult(cur != 0 ? -7 : -4, nullptr);
             return;
         }
         if (rec.FindVehicle(&v->base.vehicleId) >= 0) {
-            p1->SetResult(-17, nullptr);
+            P1()->SetResult(-17, nullptr);
             return;
         }
         rec.vehicles.push_back(*v);
         finishChange();
-        p1->SetResult(0, &rec.vehicles.back().device);
+        P1()->SetResult(0, &rec.vehicles.back().device);
         return;
     }
     case kVehicleBase:
     case kDelVehicle: {
-        const void* param = p1->GetParam1();
+        const void* param = P1()->GetParam1();
         if (cur != 0 || param == nullptr) {
-            p1->SetResult(cur != 0 ? -7 : -4, nullptr);
+            P1()->SetResult(cur != 0 ? -7 : -4, nullptr);
             return;
         }
         // The base part starts with the vehicle id.
         int i = rec.FindVehicle(static_cast<const _taguuid_t*>(param));
         if (i < 0) {
-            p1->SetResult(-17, nullptr);
+            P1()->SetResult(-17, nullptr);
             return;
         }
         if (kind == kVehicleBase) {
@@ -405,9 +406,9 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
         }
         finishChange();
         if (kind == kVehicleBase) {
-            p1->SetResult(0, &score.status);
+            P1()->SetResult(0, &score.status);
         } else {
-            p1->SetResult(0, &rec.changeTime);
+            P1()->SetResult(0, &rec.changeTime);
         }
         return;
     }
@@ -432,42 +433,42 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kVehicleMaintain:
     case kVehicleDevice: {
         if (cur != 0) {
-            p2->SetResult(-7, nullptr);
+            P2()->SetResult(-7, nullptr);
             return;
         }
-        int i = rec.FindVehicle(static_cast<const _taguuid_t*>(p2->GetParam1()));
+        int i = rec.FindVehicle(static_cast<const _taguuid_t*>(P2()->GetParam1()));
         if (i < 0) {
-            p2->SetResult(-17, nullptr);
+            P2()->SetResult(-17, nullptr);
             return;
         }
         tagOLCBNVehicleInfo_t& v = rec.vehicles[static_cast<size_t>(i)];
         if (kind == kVehiclePortrait) {
             char oldPath[512];
-            if (ReplacePicture(v.base.portraitName, static_cast<const char*>(p2->GetParam2()), oldPath) != 0) {
-                p2->SetResult(-1, nullptr);
+            if (ReplacePicture(v.base.portraitName, static_cast<const char*>(P2()->GetParam2()), oldPath) != 0) {
+                P2()->SetResult(-1, nullptr);
                 return;
             }
             finishChange();
             if (oldPath[0] != 0) {
                 SysDeleteFile(oldPath);
             }
-            p2->SetResult(0, rec.vehicles[static_cast<size_t>(i)].base.portraitName);
+            P2()->SetResult(0, rec.vehicles[static_cast<size_t>(i)].base.portraitName);
             return;
         }
-        if (p2->GetParam2() == nullptr) {
-            p2->SetResult(-4, nullptr);
+        if (P2()->GetParam2() == nullptr) {
+            P2()->SetResult(-4, nullptr);
             return;
         }
         if (kind == kVehicleMaintain) {
-            v.maintain = *static_cast<const tagOLCBNVehicleMaintainInfo_t*>(p2->GetParam2());
+            v.maintain = *static_cast<const tagOLCBNVehicleMaintainInfo_t*>(P2()->GetParam2());
         } else {
-            v.device = *static_cast<const tagOLCBNVehicleDeviceInfo_t*>(p2->GetParam2());
+            v.device = *static_cast<const tagOLCBNVehicleDeviceInfo_t*>(P2()->GetParam2());
         }
         finishChange();
         if (kind == kVehicleMaintain) {
-            p2->SetResult(0, &score.status);
+            P2()->SetResult(0, &score.status);
         } else {
-            p2->SetResult(0, &rec.vehicles[static_cast<size_t>(i)].device);
+            P2()->SetResult(0, &rec.vehicles[static_cast<size_t>(i)].device);
         }
         return;
     }
