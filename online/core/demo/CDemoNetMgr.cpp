@@ -20,8 +20,9 @@ namespace {
 std::mutex g_instanceLock;
 CDemoNetMgr* g_instance = nullptr;
 
-// Turn bits of the pause word: set and cleared together by the thread.
 constexpr int kTurnMs = 100;
+constexpr int kPauseRequested = 1;
+constexpr int kPaused = 2;
 }  // namespace
 
 CDemoNetMgr* CDemoNetMgr::GetInstance()
@@ -85,8 +86,7 @@ int CDemoNetMgr::Start()
     if (m_bRunning.load()) {
         return 0;
     }
-    m_nPaused.store(0);
-    m_nPauseRequest.store(0);
+    m_nPauseWord.store(0);
     m_bRunning.store(1);
     m_hThread = SysCreateThread(&CDemoNetMgr::ThreadProc, this, 2, "DemoNetThread");
     if (m_hThread == nullptr) {
@@ -111,8 +111,7 @@ int CDemoNetMgr::Stop()
         CSysAutoLock lock(m_hQueueLock);
         m_queue.clear();
     }
-    m_nPaused.store(0);
-    m_nPauseRequest.store(0);
+    m_nPauseWord.store(0);
     return 0;
 }
 
@@ -122,14 +121,14 @@ int CDemoNetMgr::Pause()
     if (!m_bRunning.load()) {
         return 0;
     }
-    m_nPauseRequest.store(1);
+    m_nPauseWord.fetch_or(kPauseRequested);
     SysWaitEvent(m_hPauseAck, -1);
     return 0;
 }
 
 int CDemoNetMgr::Resume()
 {
-    m_nPaused.store(0);
+    m_nPauseWord.fetch_and(~kPaused);
     return 0;
 }
 
@@ -179,12 +178,11 @@ void CDemoNetMgr::RunLoop()
         if (SysWaitEvent(m_hStop, kTurnMs) == 0) {
             break;
         }
-        if (m_nPauseRequest.load() != 0) {
-            m_nPaused.store(1);
-            m_nPauseRequest.store(0);
+        if ((m_nPauseWord.load() & kPauseRequested) != 0) {
+            m_nPauseWord.store(kPaused);
             SysSetEvent(m_hPauseAck);
         }
-        if (m_nPaused.load() != 0) {
+        if ((m_nPauseWord.load() & kPaused) != 0) {
             continue;
         }
         IOLCBNAction* request = TakeFirst();

@@ -89,8 +89,9 @@ private:
     sysHandle m_hStop;
     sysHandle m_hExited;
     sysHandle m_hPauseAck;
-    std::atomic<int> m_nPaused{0};
-    std::atomic<int> m_nPauseRequest{0};
+    // Pause word: kPauseRequested set by Pause, replaced by kPaused in one
+    // store by the thread, kPaused cleared by Resume.
+    std::atomic<int> m_nPauseWord{0};
     std::atomic<int> m_bRunning{0};
     std::deque<IOLCBNAction*> m_queue;
 

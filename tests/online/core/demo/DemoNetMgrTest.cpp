@@ -131,6 +131,10 @@ TEST_F(DemoNetMgrTest, AnswersInArrivalOrderOnePerTurnAndHoldsWhilePaused)
     SysTestClockSetInstantSleep(1);
     WaitTurns(10);
     EXPECT_EQ(m_demo->GetQueueCount(), 3);
+    // A second pause is acknowledged by the paused thread.
+    EXPECT_EQ(m_demo->Pause(), 0);
+    WaitTurns(3);
+    EXPECT_EQ(m_demo->GetQueueCount(), 3);
     {
         std::lock_guard<std::mutex> g(log.lock);
         EXPECT_TRUE(log.order.empty());
