@@ -31,8 +31,8 @@
 #include "core/samples/PSSample.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
-#include "tools/demo/CDemoSubMgrFactory.h"
-#include "tools/demo/CDemoTourSampleMgr.h"
+#include "core/dashboard/CCoreSubMgrFactory.h"
+#include "core/samples/CVehicleSampleMgr.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
 
@@ -65,7 +65,7 @@ struct CBenchCore {
         root = std::string(tmpl) + "/";
         fs::create_directories(root + "core");
         std::ofstream(root + "core.ini", std::ios::binary) << "[LanguageFile]\r\nString_CN=strings.ini\r\n";
-        CVehicleSubMgrSeam::SetFactory(&factory);
+        CVehicleSubMgrSeam::SetFactory(CCoreSubMgrFactory::Get());
         core = CreateObd2CoreCtrl((root + "core.ini").c_str(), 0, (root + "core/").c_str());
         IVehicleCtrl* vehicles = nullptr;
         core->GetVehicleCtrl(&vehicles);
@@ -93,7 +93,7 @@ struct CBenchCore {
         vehicle->GetVIMgr(&p);
         vi = dynamic_cast<CVehicleVIMgr*>(p);
         vehicle->GetSampleMgr(&p);
-        sample = dynamic_cast<kv_demo::CDemoTourSampleMgr*>(p);
+        sample = dynamic_cast<CVehicleSampleMgr*>(p);
         vi->SetWatchUnit(boardId, &count);
 
         adapter_sim::tagSimSettings_t st;
@@ -128,18 +128,17 @@ struct CBenchCore {
         }
         if (connected == 0) return false;
         kest->GetToolBox()->m_pVDAMgr = vda.get();
-        sample->SetAutoTour(false);
-        sample->StartTour();
+        // The sample manager's first connected turn starts the tour.
+        sample->Process();
         return true;
     }
 
     std::string root;
-    kv_demo::CDemoSubMgrFactory factory;
     CControl* core = nullptr;
     IKestrovane* vehicle = nullptr;
     CKestrovane* kest = nullptr;
     CVehicleVIMgr* vi = nullptr;
-    kv_demo::CDemoTourSampleMgr* sample = nullptr;
+    CVehicleSampleMgr* sample = nullptr;
     _taguuid_t boardId{};
     CCount count;
     std::unique_ptr<adapter_sim::CSimAdapterStream> stream;

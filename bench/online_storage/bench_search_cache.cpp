@@ -61,4 +61,3 @@ void BM_CacheLoad(benchmark::State& state)
 
 BENCHMARK(BM_PlainRead)->Arg(1)->Arg(16)->Arg(128);
 BENCHMARK(BM_CacheLoad)->Arg(1)->Arg(16)->Arg(128);
-BENCHMARK_MAIN();

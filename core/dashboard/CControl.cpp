@@ -13,6 +13,7 @@
 #include "core/link/CVehicleSubMgrSeam.h"
 #include "core/link/driver/Obd2Lib.h"
 #include "core/samples/CDriveRecordCtrl.h"
+#include "core/samples/CFuelCtrl.h"
 
 namespace Obd2Core {
 
@@ -57,6 +58,7 @@ CControl::CControl(const char* configPath, int language, const char* dataDir)
     m_pSkinCtrl = new CVISkinCtrl();
     m_pVehicleCtrl = new CVehicleCtrl();
     m_pDriveRecordCtrl = new CDriveRecordCtrl();
+    m_pFuelCtrl = new CFuelCtrl();
 
     m_pToolBox->SetConfigCtrl(m_pConfigCtrl);
     m_pToolBox->SetDiagnoseUnitCtrl(m_pDiagnoseUnitCtrl);
@@ -85,6 +87,7 @@ int CControl::Init(CToolBox* toolBox)
     if (m_pVIUnitCtrl != nullptr) m_pVIUnitCtrl->Init(toolBox);
     if (m_pSkinCtrl != nullptr) m_pSkinCtrl->Init(toolBox);
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Init(toolBox);
+    if (m_pFuelCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pFuelCtrl)->Init(toolBox);
     if (m_pVehicleCtrl != nullptr) m_pVehicleCtrl->Init(toolBox);
     return 0;
 }
@@ -97,6 +100,7 @@ int CControl::Uninit()
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Uninit();
     if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Uninit();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Uninit();
+    if (m_pFuelCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pFuelCtrl)->Uninit();
     if (m_pConfigCtrl != nullptr) m_pConfigCtrl->Uninit();
 
     delete m_pVIUnitCtrl;
@@ -115,6 +119,8 @@ int CControl::Uninit()
     m_pVehicleCtrl = nullptr;
     delete m_pDriveRecordCtrl;
     m_pDriveRecordCtrl = nullptr;
+    delete m_pFuelCtrl;
+    m_pFuelCtrl = nullptr;
     delete m_pToolBox;
     m_pToolBox = nullptr;
     return 0;
@@ -158,7 +164,7 @@ int CControl::GetDriveRecordCtrl(IDriveRecordCtrl** out)
 
 int CControl::GetFuelCtrl(IFuelCtrl** out)
 {
-    *out = nullptr;
+    *out = m_pFuelCtrl;
     return 0;
 }
 
@@ -206,6 +212,7 @@ int CControl::Pause()
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Pause();
     if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Pause();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Pause();
+    if (m_pFuelCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pFuelCtrl)->Pause();
     if (m_pGlobalSetting != nullptr) m_pGlobalSetting->Save(1);
     return 0;
 }
@@ -217,6 +224,7 @@ int CControl::Resume()
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->Resume();
     if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->Resume();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->Resume();
+    if (m_pFuelCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pFuelCtrl)->Resume();
     if (m_pVehicleCtrl != nullptr) m_pVehicleCtrl->ResumeAll();
     return 0;
 }
@@ -229,6 +237,7 @@ int CControl::ForceSaveToFileSys()
     if (m_pDiagnoseUnitCtrl != nullptr) m_pDiagnoseUnitCtrl->ForceSaveToFileSys();
     if (m_pWarningUnitCtrl != nullptr) m_pWarningUnitCtrl->ForceSaveToFileSys();
     if (m_pDriveRecordCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pDriveRecordCtrl)->ForceSaveToFileSys();
+    if (m_pFuelCtrl != nullptr) static_cast<ICtrlProtocol*>(m_pFuelCtrl)->ForceSaveToFileSys();
     if (m_pGlobalSetting != nullptr) m_pGlobalSetting->Save(1);
     return 0;
 }

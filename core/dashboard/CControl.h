@@ -25,6 +25,7 @@ class CVIUnitCtrl;
 class CDiagnoseUnitCtrl;
 class CVehicleCtrl;
 class CDriveRecordCtrl;
+class CFuelCtrl;
 class CWarningUnitCtrl;
 
 class CControl : public ICtrl, public ICtrlProtocol {
@@ -74,7 +75,7 @@ private:
     CWarningUnitCtrl* m_pWarningUnitCtrl;
     CVehicleCtrl* m_pVehicleCtrl;
     CDriveRecordCtrl* m_pDriveRecordCtrl;
-    void* m_pFuelCtrl;          // not built yet: always null
+    CFuelCtrl* m_pFuelCtrl;
 };
 
 } // namespace Obd2Core

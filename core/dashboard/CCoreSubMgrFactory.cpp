@@ -3,6 +3,10 @@
 #include "core/dashboard/CVehicleVIMgr.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
 #include "core/diagnosis/CVehicleDiagnoseMgr.h"
+#include "core/samples/CTourSample.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
+#include "core/samples/CVehicleFuelMgr.h"
+#include "core/samples/CVehicleSampleMgr.h"
 
 namespace Obd2Core {
 
@@ -17,6 +21,15 @@ IKestrovanePrototal* CCoreSubMgrFactory::CreateSubMgr(int32_t kind)
     if (kind == VEHICLE_SUBMGR_DIAGNOSE) {
         return new CVehicleDiagnoseMgr();
     }
+    if (kind == VEHICLE_SUBMGR_SAMPLE) {
+        return new CVehicleSampleMgr();
+    }
+    if (kind == VEHICLE_SUBMGR_FUEL) {
+        return new CVehicleFuelMgr();
+    }
+    if (kind == VEHICLE_SUBMGR_DRIVE_RECORD) {
+        return new CVehicleDriveRecordMgr();
+    }
     return nullptr;
 }
 
@@ -28,12 +41,33 @@ void CCoreSubMgrFactory::DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr)
         delete static_cast<CVehicleWarningMgr*>(mgr);
     } else if (kind == VEHICLE_SUBMGR_DIAGNOSE && mgr != nullptr) {
         delete static_cast<CVehicleDiagnoseMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_SAMPLE && mgr != nullptr) {
+        delete static_cast<CVehicleSampleMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_FUEL && mgr != nullptr) {
+        delete static_cast<CVehicleFuelMgr*>(mgr);
+    } else if (kind == VEHICLE_SUBMGR_DRIVE_RECORD && mgr != nullptr) {
+        delete static_cast<CVehicleDriveRecordMgr*>(mgr);
     }
 }
 
-int CCoreSubMgrFactory::AddDeviceTour(IKestrovanePrototal*, int32_t, const tagObd2DeviceValue_t*, int32_t*, int32_t*)
+int CCoreSubMgrFactory::AddDeviceTour(IKestrovanePrototal* sampleMgr, int32_t count, const tagObd2DeviceValue_t* values,
+                                      int32_t* distance, int32_t* timeSum)
 {
-    return -1;
+    CVehicleSampleMgr* mgr = sampleMgr != nullptr ? dynamic_cast<CVehicleSampleMgr*>(sampleMgr) : nullptr;
+    if (mgr == nullptr) {
+        return -1;
+    }
+    CTourSample* tour = mgr->AddDeviceTour(count, values);
+    if (tour == nullptr) {
+        return -1;
+    }
+    tagTourSample_t rec{};
+    tour->GetTourInfo(&rec);
+    tour->Release();
+    // Metres and seconds of the tour, handed on in hundredths of a metre and ms.
+    if (distance != nullptr) *distance = rec.nDriveDistance * 100;
+    if (timeSum != nullptr) *timeSum = (rec.nDriveTime + rec.nIdleTime) * 1000;
+    return 0;
 }
 
 void CCoreSubMgrFactory::AddMileageAndTime(IKestrovanePrototal* viMgr, int32_t distance, int32_t timeSum)

@@ -1,8 +1,6 @@
 #pragma once
-// The vehicle sub-managers this build has: the dashboard manager and the
-// warning and diagnosis managers. The other kinds (sample, fuel, drive
-// record) belong to later engines and are not created, so a vehicle runs
-// without them.
+// The vehicle sub-managers of the core: the dashboard, warning, diagnosis,
+// tour sample, fuel and drive-record managers.
 #include "core/link/IVehicleSubMgrFactory.h"
 
 namespace Obd2Core {
@@ -11,7 +9,8 @@ class CCoreSubMgrFactory : public IVehicleSubMgrFactory {
 public:
     IKestrovanePrototal* CreateSubMgr(int32_t kind) override;
     void DeleteSubMgr(int32_t kind, IKestrovanePrototal* mgr) override;
-    // No sample manager: no tour can be built (-1).
+    // A tour the adapter recorded by itself enters the vehicle's tour list:
+    // 0 with its distance and time, -1 when the records hold no tour.
     int AddDeviceTour(IKestrovanePrototal* sampleMgr, int32_t count, const tagObd2DeviceValue_t* values,
                       int32_t* distance, int32_t* timeSum) override;
     // distance in hundredths of a metre, timeSum in ms, as the vehicle manager

@@ -6,7 +6,10 @@
 #include "core/diagnosis/CDiagnoseUnitCtrl.h"
 #include "core/diagnosis/CVehicleDiagnoseModeReport.h"
 #include "core/diagnosis/CVehicleDiagnoseModeUnit.h"
+#include "core/diagnosis/CVehicleDiagnoseTraceReport.h"
+#include "core/diagnosis/CVehicleDiagnoseTraceUnit.h"
 #include "core/diagnosis/IDiagnoseModeUnit.h"
+#include "core/diagnosis/IDiagnoseTraceUnit.h"
 #include "core/diagnosis/IVehicleDiagnoseMgrListen.h"
 #include "core/diagnosis/IVehicleDiagnoseReport.h"
 #include "core/foundation/CConfigCtrl.h"
@@ -101,11 +104,15 @@ IVDUnitProtocol* CVehicleDiagnoseMgr::MakeRunner(const _taguuid_t& unit)
     IVDUnitProtocol* runner = nullptr;
     int kind = 0;
     base->GetKind(&kind);
-    // Trace units have no runner yet: they are kept on the list and skipped.
     if (kind == 1) {
         IDiagnoseModeUnit* mode = dynamic_cast<IDiagnoseModeUnit*>(base);
         if (mode != nullptr) {
             runner = new CVehicleDiagnoseModeUnit(m_pToolBox, mode);
+        }
+    } else if (kind == 2) {
+        IDiagnoseTraceUnit* trace = dynamic_cast<IDiagnoseTraceUnit*>(base);
+        if (trace != nullptr) {
+            runner = new CVehicleDiagnoseTraceUnit(m_pToolBox, trace);
         }
     }
     base->Release();
@@ -828,21 +835,30 @@ int CVehicleDiagnoseMgr::CreateReportFromPack(const tagDataPack_t* pack, IVehicl
     int size = 0;
     int result = UnpackDataPack(pack, &data, &size);
     if (result != 0) return result;
-    if (IsModeReportData(data, size) == 0) {
-        // Trace reports are read by their own report class, which this
-        // build does not have yet: another kind.
+    if (IsModeReportData(data, size) != 0) {
+        CVehicleDiagnoseModeReport* report = new CVehicleDiagnoseModeReport(m_pToolBox, nullptr);
+        result = report->OpenFromBuffer(data, size);
         delete[] data;
-        return -20;
+        if (result != 0) {
+            report->Release();
+            return result;
+        }
+        *out = report;
+        return 0;
     }
-    CVehicleDiagnoseModeReport* report = new CVehicleDiagnoseModeReport(m_pToolBox, nullptr);
-    result = report->OpenFromBuffer(data, size);
+    if (IsTraceReportData(data, size) != 0) {
+        CVehicleDiagnoseTraceReport* report = new CVehicleDiagnoseTraceReport(m_pToolBox, nullptr);
+        result = report->OpenFromBuffer(data, size);
+        delete[] data;
+        if (result != 0) {
+            report->Release();
+            return result;
+        }
+        *out = report;
+        return 0;
+    }
     delete[] data;
-    if (result != 0) {
-        report->Release();
-        return result;
-    }
-    *out = report;
-    return 0;
+    return -20;
 }
 
 // ----- unit list events

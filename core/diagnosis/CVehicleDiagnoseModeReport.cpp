@@ -5,6 +5,7 @@
 
 #include "core/diagnosis/CVDUnitReportMgrInfo.h"
 #include "core/diagnosis/IDiagnoseModeUnit.h"
+#include "core/diagnosis/ReportFileBytes.h"
 #include "core/foundation/CToolBox.h"
 #include "core/link/CVehicleToolBox.h"
 #include "systemlib/system/CSysAutoLock.h"
@@ -198,11 +199,7 @@ int CVehicleDiagnoseModeReport::WriteFile(const char* path)
     if (m_uiValid == 0) return -1;
     std::vector<uint8_t> bytes(static_cast<size_t>(m_info.GetSize(CVDMReportInfo::kForm_Buffer)));
     m_info.Write(bytes.data(), CVDMReportInfo::kForm_Buffer);
-    FILE* file = SysFOpen(path, "w+b");
-    if (file == nullptr) return -1;
-    int ok = SysFWrite(bytes.data(), static_cast<int32_t>(bytes.size()), file) == static_cast<int32_t>(bytes.size());
-    if (SysFClose(file) != 0) ok = 0;
-    return ok ? 0 : -1;
+    return WriteReportFileBytes(path, bytes);
 }
 
 int CVehicleDiagnoseModeReport::WriteOwnFile()
@@ -213,12 +210,8 @@ int CVehicleDiagnoseModeReport::WriteOwnFile()
     if (path[0] == 0) return -1;
     std::vector<uint8_t> bytes(static_cast<size_t>(m_info.GetSize(CVDMReportInfo::kForm_File)));
     m_info.Write(bytes.data(), CVDMReportInfo::kForm_File);
-    FILE* file = SysFOpen(path, "w+b");
-    if (file == nullptr) return -1;
-    int ok = SysFWrite(bytes.data(), static_cast<int32_t>(bytes.size()), file) == static_cast<int32_t>(bytes.size());
-    if (SysFClose(file) != 0) ok = 0;
     // A failed write keeps the backup of the last good save.
-    if (!ok || SysSafeFileCommit(path) != 1) return -1;
+    if (WriteReportFileBytes(path, bytes) != 0 || SysSafeFileCommit(path) != 1) return -1;
     return 0;
 }
 
@@ -281,20 +274,9 @@ int CVehicleDiagnoseModeReport::OpenFromFile(const _taguuid_t& unit, const _tagu
     if (m_pToolBox == nullptr) return -4;
     char path[SYS_MAX_PATH] = {};
     MakeFilePath(m_pToolBox->GetVehicleDir(), unit, report, path);
-    if (path[0] == 0 || SysSafeFileCheck(path, 1) != 1) return -1;
-    FILE* file = SysFOpen(path, "rb");
-    if (file == nullptr) return -9;
-    int r = -1;
-    if (SysFSeek(file, 0, 2) == 0) {
-        int32_t size = SysFTell(file);
-        if (size > 0 && SysFSeek(file, 0, 0) == 0) {
-            std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            if (SysFRead(bytes.data(), size, file) == size) {
-                r = m_info.Read(bytes.data(), size, CVDMReportInfo::kForm_File, Config());
-            }
-        }
-    }
-    SysFClose(file);
+    std::vector<uint8_t> bytes;
+    int r = ReadReportFileBytes(path, bytes);
+    if (r == 0) r = m_info.Read(bytes.data(), static_cast<int>(bytes.size()), CVDMReportInfo::kForm_File, Config());
     if (r == 0) m_uiValid = 1;
     return r;
 }

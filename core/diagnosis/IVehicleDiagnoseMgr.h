@@ -39,7 +39,7 @@ public:
     virtual int NextUploadReport(tagDataPack_t* pack, _taguuid_t* unit, tagDiagnoseReportInfo_t* info) = 0;
     virtual int SetCurReportUploaded() = 0;
     virtual int EndUploadReports() = 0;
-    // out stays untouched (answer 0) for a pack of neither report kind.
+    // out is null (answer -20) for a pack of neither report kind.
     virtual int CreateReportFromPack(const tagDataPack_t* pack, IVehicleDiagnoseReport** out) = 0;
 
 protected:

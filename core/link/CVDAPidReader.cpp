@@ -333,7 +333,7 @@ int CVDAPidReader::ReadPid(int pid, int force)
         ZeroField(pid);
         return 0;
     }
-    StoreElement(pid, m_pScratch);
+    StoreElement(m_values, pid, m_pScratch);
     m_lastRead[pid] = now;
     return 0;
 }
@@ -344,9 +344,15 @@ void CVDAPidReader::ZeroField(int pid)
     if (f.size > 0) std::memset(reinterpret_cast<uint8_t*>(&m_values) + f.offset, 0, f.size);
 }
 
-void CVDAPidReader::StoreElement(int pid, const uint8_t* e)
+int CVDAPidReader::ElementSize(int pid)
 {
-    tagVSDAValues_t& v = m_values;
+    if (!IsHandledPid(pid)) return 0;
+    const int size = obd2lib_qv305::CObd2Mode1Access::PidElementSize(pid);
+    return size > 0 ? size : 0;
+}
+
+void CVDAPidReader::StoreElement(tagVSDAValues_t& v, int pid, const uint8_t* e)
+{
     auto u16 = [&](size_t off = 0) { return static_cast<uint16_t>(I32At(e, off)); };
     auto u8 = [&](size_t off = 0) { return static_cast<uint8_t>(I32At(e, off)); };
     auto pair = [&](tagVSDAPair_t& out) {

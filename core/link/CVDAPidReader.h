@@ -31,6 +31,12 @@ public:
     void GetSupportedPids(uint8_t out[kBitmapSize]) const;
     void GetEffectivePids(uint8_t out[kBitmapSize]) const;
     const tagVSDAValues_t& GetValues() const { return m_values; }
+    // Stores one decoded answer element of a mode-01 PID into its member of
+    // a value table, in the form a live read stores it (also used to replay
+    // the adapter's own recorded answers). Nothing for PIDs without a member.
+    static void StoreElement(tagVSDAValues_t& values, int pid, const uint8_t* element);
+    // Bytes of one decoded answer element of the PID, or 0.
+    static int ElementSize(int pid);
     // A new reader with a full copy of this one's state.
     CVDAPidReader* Clone() const;
 
@@ -41,7 +47,6 @@ public:
 
 private:
     int ReadPid(int pid, int force);
-    void StoreElement(int pid, const uint8_t* element);
     void ZeroField(int pid);
     void FreeSupport();
     void ResetFields();

@@ -1,10 +1,9 @@
 #pragma once
 // Where the storage manager gets the open account's user controller
 // (CStoCtrlUser: the user's own data, notifications, service-provider groups
-// and session searches). The built-in factory makes none yet: the manager then
-// runs the account with its six search-cache controllers, answers null from
-// GetStoCtrlUser and skips the user turn of its thread. Tests register a
-// factory of their own; the user-storage folder fills the built-in one.
+// and session searches). The built-in factory makes a CStoCtrlUser for the
+// account folder with the manager's key store; tests may register a factory
+// of their own.
 //
 // Register before OpenUser and keep the factory alive while an account it made
 // a controller for is open; the manager gives every controller back to the

@@ -3,8 +3,9 @@
 // (vehicle speed above 60 km/h), starts the vehicle against the simulated
 // adapter and car (in process, no latency beyond the simulator's own),
 // prints the watched board's live values for a few seconds of the drive
-// profile and every warning as it fires, then stops the vehicle and closes
-// the core, listing the files the core wrote.
+// profile and every warning as it fires, shows the tour being recorded,
+// then stops the vehicle, shows the stored tour with the drive and fuel
+// totals, and closes the core, listing the files the core wrote.
 //
 // Usage: kestrovane-demo [work-folder] [--seconds N] [--keep]
 // Without a work folder a fresh one is made under /tmp and removed at the end
@@ -33,13 +34,17 @@
 #include "core/link/IOSChunnel.h"
 #include "core/link/IPSChunnel.h"
 #include "core/link/IVehicleCtrl.h"
+#include "core/samples/CTourSample.h"
+#include "core/samples/CVSSampleContainer.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
+#include "core/samples/CVehicleFuelMgr.h"
+#include "core/samples/CVehicleSampleMgr.h"
 #include "core/samples/ESSample.h"
 #include "core/samples/PSSample.h"
 #include "systemlib/system/systemapi.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/adapter_sim/SimSettings.h"
-#include "tools/demo/CDemoSubMgrFactory.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
 #include "tools/demo/DemoModeCheck.h"
@@ -208,11 +213,63 @@ void ListFiles(const std::string& root, const std::string& dir)
 
 } // namespace
 
+// The tour the sample manager is recording, as the drive ends.
+static void PrintRecordingTour(CVehicleSampleMgr* samples)
+{
+    ITourSample* tour = nullptr;
+    if (samples == nullptr || samples->GetCurTourSample(&tour) != 0 || tour == nullptr) {
+        printf("[tour] none recording\n");
+        return;
+    }
+    tagTourSample_t rec{};
+    tour->GetTourInfo(&rec);
+    IVSSampleContainer* vs = nullptr;
+    int rows = 0;
+    if (tour->GetVSContainer(&vs) == 0 && vs != nullptr) vs->GetCount(&rows);
+    char id[33];
+    SysUuidToStr(&rec.uuid, id);
+    printf("[tour] recording %s: %d s so far, %d vehicle rows, %d m\n", id, rec.nEndTime - rec.nBeginTime, rows,
+           rec.nDriveDistance);
+    tour->Release();
+}
+
+// The stored tours and the drive and fuel totals once the vehicle stopped.
+static bool PrintStoredTours(CVehicleSampleMgr* samples, CVehicleDriveRecordMgr* records, CVehicleFuelMgr* fuel)
+{
+    int count = 0;
+    if (samples == nullptr || samples->GetTourCount(&count) != 0 || count == 0) {
+        printf("[tour] no tour stored\n");
+        return false;
+    }
+    int waiting = 0;
+    samples->BeginUploadTours(&waiting);
+    samples->EndUploadTours();
+    tagTourSample_t rec{};
+    samples->GetTourInfoByIdx(0, &rec);
+    printf("[tour] stored in sample/mgr.db: %d tour(s), %d waiting for upload\n", count, waiting);
+    printf("  %d s: driving %d s, idling %d s, warm-up %d s, %d m, fuel %.3f l driving + %.3f l idling, "
+           "urgent accelerations %d, decelerations %d\n",
+           rec.nEndTime - rec.nBeginTime, rec.nDriveTime, rec.nIdleTime, rec.nHeartTime, rec.nDriveDistance,
+           rec.fDriveFuel, rec.fIdleFuel, rec.nUrgentAccCount, rec.nUrgentDecCount);
+    tagVDRTourInfo_t totals{};
+    if (records != nullptr && records->GetAddTourInfo(&totals) == 0) {
+        printf("[drive record] totals: %d m, driving %d s, idling %d s, fuel %.3f l, cost %.2f\n",
+               totals.driveDistance, totals.driveTime, totals.idlingTime, totals.driveFuel + totals.idlingFuel,
+               totals.driveFuelSpend + totals.idlingFuelSpend);
+    }
+    tagVFuelTourInfo_t gas{};
+    if (fuel != nullptr && fuel->GetAddTourInfo(&gas) == 0) {
+        printf("[fuel] average %.2f l/100 km, driving %.3f l, idling %.3f l\n", gas.avgGas, gas.dynamicGasUse,
+               gas.staticGasUse);
+    }
+    return waiting > 0 && rec.nEndTime - rec.nBeginTime >= 10;
+}
+
 int main(int argc, char** argv)
 {
     std::string work;
     bool keep = false;
-    int seconds = 12;
+    int seconds = 16;  // long enough for the drive to count as a tour (10 s)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
@@ -248,8 +305,6 @@ int main(int argc, char** argv)
     fs::create_directories(coreDir);
 
     printf("[core]\n  folder %s\n", coreDir.c_str());
-    kv_demo::CDemoSubMgrFactory factory;
-    CVehicleSubMgrSeam::SetFactory(&factory);
     CControl* core = CreateObd2CoreCtrl((cfgDir + "core.ini").c_str(), 0, coreDir.c_str());
     IVehicleCtrl* vehicles = nullptr;
     IVIUnitCtrl* boards = nullptr;
@@ -400,7 +455,16 @@ int main(int argc, char** argv)
     for (const std::string& w : warningPrinter.Take()) printf("  !!   WARNING %s\n", w.c_str());
     printf("[warnings] %d fired\n", warningPrinter.Count());
     const bool checked = kv_demo::RunModeCheck(core, vehicle, cfgDir + "codetext.db");
+    IKestrovanePrototal* sub = nullptr;
+    vehicle->GetSampleMgr(&sub);
+    CVehicleSampleMgr* samples = dynamic_cast<CVehicleSampleMgr*>(sub);
+    PrintRecordingTour(samples);
     vehicle->Stop();
+    vehicle->GetDriveRecordMgr(&sub);
+    CVehicleDriveRecordMgr* records = dynamic_cast<CVehicleDriveRecordMgr*>(sub);
+    vehicle->GetFuelMgr(&sub);
+    CVehicleFuelMgr* fuel = dynamic_cast<CVehicleFuelMgr*>(sub);
+    const bool toured = PrintStoredTours(samples, records, fuel);
     if (warnMgr != nullptr) warnMgr->ClearListener();
     int total = 0, driven = 0, time = 0;
     vi->GetDynaInfo(&total, &driven, &time);
@@ -409,17 +473,17 @@ int main(int argc, char** argv)
     base->Release();
 
     ReleaseObd2CoreCtrl(core);
-    CVehicleSubMgrSeam::SetFactory(nullptr);
     printf("[core] closed; files written:\n");
     ListFiles(coreDir, coreDir);
 
     // The warning is due once the car passed the limit (the drive reaches
     // 70 km/h after 11 s).
     const bool warned = warningPrinter.Count() > 0 || maxSpeed <= speedLimit;
-    const bool ok = maxSpeed > 0 && matched > 0 && warned && checked;
+    const bool ok = maxSpeed > 0 && matched > 0 && warned && checked && toured;
     printf("%s: the speed meter %s the car (highest %d km/h); %d speed warning(s)%s\n", ok ? "OK" : "FAILED",
            matched > 0 ? "followed" : "did not follow", maxSpeed, warningPrinter.Count(),
            checked ? "; the mode check reported" : "; the mode check gave no report");
+    if (!toured) printf("FAILED: no tour was recorded\n");
     if (madeWork && !keep) {
         std::error_code ec;
         fs::remove_all(work, ec);

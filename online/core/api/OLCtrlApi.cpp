@@ -9,6 +9,7 @@
 #include "online/core/OLRecordConverters.h"
 #include "online/core/api/COLDeviceFileOptSinkWrapper.h"
 #include "online/core/api/COLGobalSinkWrapper.h"
+#include "online/core/device/OLPosValidBits.h"
 #include "online/core/api/COLSinkWrapperMgr.h"
 
 namespace {
@@ -132,10 +133,9 @@ void OLReleaseBulletinRecord(tagOLSPBulletin_t* bulletin)
 
 int OLSetPosValidBit(uint8_t* bitmap, int n)
 {
-    if (bitmap == nullptr) {
-        return 0;
-    }
-    return Obd2Core::SetPidSupportBit(bitmap, n);
+    // One helper marks and reads the bits, so the facade and the position
+    // channel cannot disagree on their order.
+    return OLPosSetValidBit(bitmap, n);
 }
 
 int OLGetBaseMonitorHoldDecimalBitCnt(int itemId) { return Obd2Core::GetVSItemDecimals(itemId); }

@@ -1,39 +1,12 @@
 #pragma once
-// Pages through the rescue requests of a vehicle at its service provider,
-// committed between two times (seconds since 1970): count is how many at most,
-// offset the first one wanted. The getters sit in the slot order of the
-// interface (offset before count before the times); the back end reads them so
-// that it passes the values in the order SetParam takes them.
+// Pages through the rescue requests of a vehicle at its service provider.
 #include "online/core/net/IOLCBNActionGroupQuerySuccorSessions.h"
-#include "online/core/net/OLCBNActionFields.h"
-#include "online/core/net/TOLCBNAction.h"
+#include "online/core/net/TOLCBNActionGroupQuerySessions.h"
 
-class COLCBNActionGroupQuerySuccorSessions final : public TOLCBNAction<IOLCBNActionGroupQuerySuccorSessions, 0x7000b> {
+class COLCBNActionGroupQuerySuccorSessions final : public TOLCBNActionGroupQuerySessions<IOLCBNActionGroupQuerySuccorSessions, 0x7000b, tagOLCBNSPSuccorSession_t> {
 public:
-    COLCBNActionGroupQuerySuccorSessions();
-
     int Request() override;
-    int SetParam(int providerId, const _taguuid_t* vehicleId, int startTime, int endTime, int count, int offset) override;
-    int GetProviderID() override;
-    const _taguuid_t* GetVehicleID() override;
-    int GetOffset() override;
-    int GetCount() override;
-    int GetStartTime() override;
-    int GetEndTime() override;
-    int SetResult(int code, int total, int count, const tagOLCBNSPSuccorSession_t* records) override;
-    int GetTotal() override;
-    int GetResultCount() override;
-    const tagOLCBNSPSuccorSession_t* GetResultByIdx(int index) override;
 
 private:
     ~COLCBNActionGroupQuerySuccorSessions() override = default;
-
-    int m_nProviderID = 0;
-    _taguuid_t m_vehicleID;
-    int m_nStartTime = 0;
-    int m_nEndTime = 0;
-    int m_nCount = 0;
-    int m_nOffset = 0;
-    int m_nTotal = 0;
-    TOLCBNList<tagOLCBNSPSuccorSession_t> m_records;
 };

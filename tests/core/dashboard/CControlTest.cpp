@@ -17,6 +17,10 @@
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "core/diagnosis/CDiagnoseUnitCtrl.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
+#include "core/samples/CFuelCtrl.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
+#include "core/samples/CVehicleFuelMgr.h"
+#include "core/samples/CVehicleSampleMgr.h"
 #include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"
@@ -150,7 +154,7 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_EQ(core->GetToolBox()->GetDiagnoseUnitCtrl(), diag);
     ASSERT_NE(warn, nullptr);
     EXPECT_EQ(core->GetToolBox()->GetWarningUnitCtrl(), warn);
-    EXPECT_EQ(fuel, nullptr);
+    ASSERT_NE(fuel, nullptr);
     // Every controller is initialised: each answers a real call.
     int n = -1;
     EXPECT_EQ(boards->GetUnitCount(&n), 0);
@@ -159,6 +163,8 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     EXPECT_EQ(vehicles->GetCount(&n), 0);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(records->GetMonitorItemCnt(&n), 0);
+    EXPECT_EQ(fuel->GetMonitorItemCnt(&n), 0);
+    EXPECT_EQ(n, 9);
     EXPECT_EQ(diag->GetUnitCount(&n), 0);
     EXPECT_EQ(core->GetToolBox()->GetVehicleCtrl(), static_cast<void*>(vehicles));
     // A vehicle gets the core's dashboard manager.
@@ -170,6 +176,14 @@ TEST_F(CoreControl, OpensEveryControllerOnAnEmptyFolderAndWritesItsFiles)
     IKestrovanePrototal* warnMgr = nullptr;
     ASSERT_EQ(v->GetWarningMgr(&warnMgr), 0);
     EXPECT_NE(dynamic_cast<CVehicleWarningMgr*>(warnMgr), nullptr);
+    // ... and the core's tour sample, fuel and drive-record managers.
+    IKestrovanePrototal* sub = nullptr;
+    ASSERT_EQ(v->GetSampleMgr(&sub), 0);
+    EXPECT_NE(dynamic_cast<CVehicleSampleMgr*>(sub), nullptr);
+    ASSERT_EQ(v->GetFuelMgr(&sub), 0);
+    EXPECT_NE(dynamic_cast<CVehicleFuelMgr*>(sub), nullptr);
+    ASSERT_EQ(v->GetDriveRecordMgr(&sub), 0);
+    EXPECT_NE(dynamic_cast<CVehicleDriveRecordMgr*>(sub), nullptr);
     _taguuid_t id{};
     v->GetUuid(&id);
     const std::string vehicleDir = "vehicle_" + DashTest::UuidText(id) + "/";

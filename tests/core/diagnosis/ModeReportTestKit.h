@@ -86,7 +86,11 @@ const char16_t kReportStrings[] =
     u"Item1_SubTitle_L2_1044=O2 B1S1 (L2)\r\n"
     u"Item1_LeafTitle_MonitorStat_0=Stored codes\r\n"
     u"Item1_LeafTitle_MonitorStat_1=MIL\r\n"
-    u"Item1_LeafTitle_MonitorStat_2=Misfire\r\n";
+    u"Item1_LeafTitle_MonitorStat_2=Misfire\r\n"
+    u"[DiagnoseTraceRel]\r\n"
+    u"Title_1051=Engine speed\r\n"
+    u"Title_L1_1058=O2 B1S1 voltage (L1)\r\n"
+    u"Title_L2_1058=O2 B1S1 voltage (L2)\r\n";
 
 // A started vehicle's tool box over the fixture's core, and a mode unit.
 class ReportFixture : public DiagTest::DiagFixture {

@@ -17,6 +17,7 @@
 #include "online/core/COLCtrlFactory.h"
 #include "online/core/COLMgr.h"
 #include "online/core/IOLCBSMgrSinkUser.h"
+#include "StoUserSinkStub.h"
 #include "online/core/IOLDataChunnelLog.h"
 #include "online/core/IOLDeviceFileOpt.h"
 #include "online/core/IOLIFDeviceFileOptListenerSink.h"
@@ -332,7 +333,7 @@ public:
     int GetCurSelVehicle(_taguuid_t*) override { return -17; }
 };
 
-class CFakeStoUser final : public IOLCBSMgrSinkUser {
+class CFakeStoUser final : public CStoUserSinkStub {
 public:
     explicit CFakeStoUser(CLog* log) : m_log(log) {}
     void SetUserInfo(const tagOLCBNUserInfo_t*) override { m_log->Add("stouser.SetUserInfo"); }

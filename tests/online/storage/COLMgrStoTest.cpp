@@ -336,7 +336,7 @@ TEST_F(COLMgrStoTest, UnsafeAccountNamesAreNotOpened)
     EXPECT_NE(sto.GetStoCtrlWarn(), nullptr);
     EXPECT_NE(sto.GetStoCtrlDriveRecord(), nullptr);
     EXPECT_NE(sto.GetStoCtrlFuel(), nullptr);
-    EXPECT_EQ(sto.GetStoCtrlUser(), nullptr);  // the built-in seam makes none yet
+    EXPECT_NE(sto.GetStoCtrlUser(), nullptr);  // the built-in factory makes the user controller
     // The controllers work in the account folder.
     sto.GetStoCtrlVI()->SetSearchUnitRet(1, 2, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(FileSize(UserPath("alice") + "vi/unit_search/search.db"), 28);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "online/core/IOLCBSMgrSink.h"
+#include "online/core/IOLCBSMgrSinkUser.h"
+#include "online/storage/CStoCtrlUser.h"
 #include "online/storage/IOLCBSMgrSinkDiag.h"
 #include "online/storage/IOLCBSMgrSinkDriveRecord.h"
 #include "online/storage/IOLCBSMgrSinkFuel.h"
@@ -55,4 +57,24 @@ TEST(InterfaceSlotTest, SlotsOfTheOtherStorageInterfaces)
     EXPECT_EQ(Slot(&IOLCBSMgrSink::OpenUser), 11);
     EXPECT_EQ(Slot(&IOLCBSMgrSink::GetStoCtrlUser), 20);
     EXPECT_EQ(Slot(&IOLCBSMgrSink::GetDeviceSoftwareFile), 26);
+}
+
+TEST(InterfaceSlotTest, TheUserControllerHas107SlotsThenItsUpkeep)
+{
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::SetPassword), 0);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::SetVehicles), 6);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::GetVehicleDeviceInfoAt), 30);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::SetEncourageStatus), 35);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::GetUserDataVersion), 41);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::GetNotifyCnt), 48);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::GetMissingNotifyPic), 59);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::HasVehicleGroup), 60);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::GetBulletinPic), 79);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::SetMaintainSearchRet), 80);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::SetRepairSearchRet), 89);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::SetSuccorSearchRet), 98);
+    EXPECT_EQ(Slot(&IOLCBSMgrSinkUser::GetSuccorSearchAt), 106);
+    // The upkeep follows in the primary table of the controller.
+    EXPECT_EQ(Slot(static_cast<void (CStoCtrlUser::*)()>(&CStoCtrlUser::Tick)), 107);
+    EXPECT_EQ(Slot(static_cast<void (CStoCtrlUser::*)()>(&CStoCtrlUser::Resume)), 109);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/dashboard/CVIUnitCtrl.h"
@@ -22,6 +23,11 @@
 #include "core/dashboard/DashboardTestKit.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "core/dashboard/TVVIMTourSamples.h"
+#include "core/dashboard/CCoreSubMgrFactory.h"
+#include "core/samples/CVSMMgrInfo.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
+#include "core/samples/CVehicleSampleMgr.h"
+#include "core/samples/DriveFuelRecords.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
 #include "core/diagnosis/IWarningUnit.h"
 #include "core/diagnosis/IWarningUnitCtrl.h"
@@ -38,8 +44,6 @@
 #include "core/samples/SeriesStat.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
-#include "tools/demo/CDemoSubMgrFactory.h"
-#include "tools/demo/CDemoTourSampleMgr.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
 
@@ -119,7 +123,7 @@ protected:
         const std::string cfg = DashTest::WriteCoreConfig(m_root);
         SysTestClockInstall(100000, 1700000000);
         SysTestClockSetInstantSleep(1);
-        CVehicleSubMgrSeam::SetFactory(&m_factory);
+        CVehicleSubMgrSeam::SetFactory(CCoreSubMgrFactory::Get());
         m_core = CreateObd2CoreCtrl(cfg.c_str(), 0, m_dir.c_str());
         m_core->GetVehicleCtrl(&m_vehicles);
         IVIUnitCtrl* boards = nullptr;
@@ -132,7 +136,7 @@ protected:
         m_vehicle->GetVIMgr(&p);
         m_vi = dynamic_cast<CVehicleVIMgr*>(p);
         m_vehicle->GetSampleMgr(&p);
-        m_sample = dynamic_cast<kv_demo::CDemoTourSampleMgr*>(p);
+        m_sample = dynamic_cast<CVehicleSampleMgr*>(p);
         ASSERT_NE(m_vi, nullptr);
         ASSERT_NE(m_sample, nullptr);
 
@@ -184,13 +188,27 @@ protected:
         if (m_kest != nullptr) m_kest->GetToolBox()->m_pVDAMgr = nullptr;
         m_vda.reset();
     }
+    // The vehicle's sample manager starts a tour at its first turn while
+    // connected: the turns step it only between these two.
+    void StartTour() { m_recording = true; }
+    // The connection seen gone for two of its turns: the tour finishes and
+    // is let go; no new tour starts, as the manager is not stepped any more.
+    void EndTour()
+    {
+        CVDAMgr* vda = m_kest->GetToolBox()->m_pVDAMgr;
+        m_kest->GetToolBox()->m_pVDAMgr = nullptr;
+        m_sample->Process();
+        m_sample->Process();
+        m_kest->GetToolBox()->m_pVDAMgr = vda;
+        m_recording = false;
+    }
     // One turn as the worker runs it: the poll request, the sample manager,
     // the fast list's PIDs read at once, the dashboard's update step.
     void Turn(uint32_t ms = 100, bool slowList = false)
     {
         _tagVSDAContentRequest_t fast, slow;
         m_vi->GetPollRequest(&fast, &slow);
-        m_sample->Process();
+        if (m_recording) m_sample->Process();
         if (m_vda != nullptr) m_vda->Execute(VSDA_REQ_PIDS, slowList ? slow.ucPids : fast.ucPids);
         m_vi->Process();
         SysTestClockAdvance(ms);
@@ -246,7 +264,6 @@ protected:
     }
 
     std::string m_root, m_dir;
-    kv_demo::CDemoSubMgrFactory m_factory;
     CControl* m_core = nullptr;
     IVehicleCtrl* m_vehicles = nullptr;
     CVIUnitCtrl* m_boards = nullptr;
@@ -254,7 +271,8 @@ protected:
     CKestrovane* m_kest = nullptr;
     _taguuid_t m_vehicleId{};
     CVehicleVIMgr* m_vi = nullptr;
-    kv_demo::CDemoTourSampleMgr* m_sample = nullptr;
+    CVehicleSampleMgr* m_sample = nullptr;
+    bool m_recording = false;
     std::unique_ptr<adapter_sim::CSimAdapterStream> m_stream;
     std::unique_ptr<adapter_sim::CSimChunnel> m_chunnel;
     std::unique_ptr<CVDAMgr> m_vda;
@@ -298,7 +316,6 @@ TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
     CWatch watch;
     m_vi->SetWatchUnit(a, &watch);
     Connect();
-    m_sample->SetAutoTour(false);
     // No tour: nothing is collected, nothing is written.
     for (int i = 0; i < 5; ++i) Turn();
     CVehicleVIUnit* ua = Unit(a);
@@ -308,7 +325,7 @@ TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
     EXPECT_EQ(Stat(ua, 0, 1).iValue, 0);
     EXPECT_EQ(watch.Calls(), 0);
 
-    m_sample->StartTour();
+    StartTour();
     Turn();  // the board takes up the tour
     CVehicleVIUnitInfo* info = ua->GetInfo();
     CVehicleVIUnitMeterInfo* speed = info->GetMeterByIdx(0);
@@ -366,7 +383,7 @@ TEST_F(CoreEndToEnd, TheSpeedMeterShowsTheCarsSpeedAndFoldsAtMostEvery500Ms)
     const std::string distanceFile = MeterFile(a, distance);
     EXPECT_FALSE(fs::exists(speedFile));
     const int lastDistance = Stat(ua, 2, 1).iValue;
-    m_sample->EndTour();
+    EndTour();
     Turn();
     EXPECT_TRUE(fs::exists(speedFile));
     EXPECT_TRUE(fs::exists(speedFile + ".crc"));
@@ -420,8 +437,7 @@ TEST_F(CoreEndToEnd, AFollowedTourAnswersProportionAndContinuousStatistics)
 {
     _taguuid_t a = Board({1052});
     Connect();
-    m_sample->SetAutoTour(false);
-    m_sample->StartTour();
+    StartTour();
     Turn();  // the board takes up the tour
     for (int i = 0; i < 120; ++i) Turn();
     CVehicleVIUnit* ua = Unit(a);
@@ -443,7 +459,7 @@ TEST_F(CoreEndToEnd, AFollowedTourAnswersProportionAndContinuousStatistics)
     EXPECT_GT(live[0], 20) << "about 5 of 12 seconds accelerating";
     EXPECT_GT(live[1], 40);
 
-    m_sample->EndTour();
+    EndTour();
     Turn();  // the board ends the tour and writes the files
     char path[SYS_MAX_PATH];
     speed->GetSeriesPath(rec->m_uuid, path);
@@ -495,8 +511,7 @@ TEST_F(CoreEndToEnd, MetersFollowTheBoardDuringATour)
 {
     _taguuid_t a = Board({1052});
     Connect();
-    m_sample->SetAutoTour(false);
-    m_sample->StartTour();
+    StartTour();
     for (int i = 0; i < 5; ++i) Turn();
     IUnitBase* base = nullptr;
     ASSERT_EQ(m_boards->GetUnitByUuid(a, &base), 0);
@@ -669,8 +684,7 @@ TEST_F(CoreEndToEnd, DerivedMetersFromTheRunTools)
     m_vi->SetWatchUnit(a, nullptr);
     m_vi->GetPollRequest(&fast, &slow);
     EXPECT_EQ(IsPidSupportBit(fast.ucPids, 0x10), 1) << "the fuel items ask for the air flow";
-    m_sample->SetAutoTour(false);
-    m_sample->StartTour();
+    StartTour();
     for (int i = 0; i < 100; ++i) {
         ps.Move(10);  // 1e-4 degrees: about 11 m per step
         Turn(200);
@@ -731,4 +745,49 @@ TEST_F(CoreEndToEnd, TheRunFeedsTheCountersOverTheirBases)
     m_vi->GetDynaInfo(&total5, &driven5, &time5);
     EXPECT_EQ(driven5, driven4 + 10);
     EXPECT_EQ(time5, time4 + 1);
+}
+
+// A started vehicle records its drive as a tour on "Obd2CoreThread" while
+// this thread reads the tour list and the drive totals; stopping the vehicle
+// finishes the tour, which then waits for upload and is in the totals.
+TEST_F(CoreEndToEnd, AStartedVehicleRecordsItsTourWhileItIsRead)
+{
+    IKestrovanePrototal* p = nullptr;
+    m_vehicle->GetDriveRecordMgr(&p);
+    CVehicleDriveRecordMgr* records = dynamic_cast<CVehicleDriveRecordMgr*>(p);
+    ASSERT_NE(records, nullptr);
+    kv_demo::CNoPosition ps;
+    kv_demo::CNoSensors os;
+    ASSERT_EQ(m_vehicle->Start(&ps, &os, m_chunnel.get()), 0);
+    int count = 0;
+    int reads = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (count == 0 && std::chrono::steady_clock::now() < until) {
+        ITourSample* tour = nullptr;
+        if (m_sample->GetCurTourSample(&tour) == 0) {
+            tagTourSample_t rec{};
+            tour->GetTourInfo(&rec);
+            tour->Release();
+            ++reads;
+        }
+        tagVDRTourInfo_t totals{};
+        records->GetAddTourInfo(&totals);
+        m_sample->GetTourCount(&count);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(count, 1) << "the drive counts as a tour";
+    EXPECT_GT(reads, 0);
+    tagTourSample_t listed{};
+    ASSERT_EQ(m_sample->GetTourInfoByIdx(0, &listed), 0);
+    ASSERT_EQ(m_vehicle->Stop(), 0);
+    CVSMMgrInfo stored((std::string(m_kest->GetToolBox()->GetVehicleDir()) + "sample/").c_str());
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_EQ(stored.At(0).flags, CVSMMgrInfo::kFlagUpload);
+    EXPECT_EQ(std::memcmp(&stored.At(0).info.uuid, &listed.uuid, sizeof(listed.uuid)), 0);
+    EXPECT_GE(stored.At(0).info.nEndTime - stored.At(0).info.nBeginTime, 10);
+    tagVDRTourInfo_t totals{};
+    ASSERT_EQ(records->GetAddTourInfo(&totals), 0);
+    EXPECT_EQ(totals.driveDistance, stored.At(0).info.nDriveDistance);
+    const std::string file = std::string(m_kest->GetToolBox()->GetVehicleDir()) + "drive_record/mgr.db";
+    EXPECT_EQ(fs::file_size(file), 48u);
 }

@@ -1,4 +1,4 @@
-#include "core/diagnosis/IVehicleRecordingTourSource.h"
+#include "core/samples/IVehicleRecordingTourSource.h"
 
 #include "core/link/IKestrovanePrototal.h"
 

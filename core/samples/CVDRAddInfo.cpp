@@ -1,0 +1,150 @@
+#include "core/samples/CVDRAddInfo.h"
+
+#include <cstring>
+
+#include "core/foundation/CommonTools.h"
+#include "core/foundation/TBDSComDataTool.h"
+#include "core/foundation/TBDSComHead.h"
+#include "core/link/CVehicleToolBox.h"
+#include "core/samples/VDRRunningTour.h"
+
+namespace Obd2Core {
+
+namespace {
+
+using AddHead = TBDSComHead<tagVDRTourInfo_t, 1u, 1u, 0u>;
+using AddTool = TBDSComDataTool<AddHead, CVDRAddInfo::CBDBaseInfo, tagVDRTourInfo_t, 1>;
+
+class CLock {
+public:
+    explicit CLock(sysHandle h) : m_h(h) { SysLockMutex(m_h); }
+    ~CLock() { SysUnlockMutex(m_h); }
+    CLock(const CLock&) = delete;
+    CLock& operator=(const CLock&) = delete;
+
+private:
+    sysHandle m_h;
+};
+
+} // namespace
+
+void CVDRAddInfo::CBDBaseInfo::Clear() { std::memset(&m_info, 0, sizeof(m_info)); }
+
+int CVDRAddInfo::CBDBaseInfo::Write(const char*, uint8_t* buf)
+{
+    std::memcpy(buf, &m_info, sizeof(m_info));
+    return 32;
+}
+
+int CVDRAddInfo::CBDBaseInfo::Read(const char*, const uint8_t* buf, int len)
+{
+    Clear();
+    // A base info shorter than the record: the file is unreadable.
+    if (buf == nullptr || len < 32) {
+        return -1;
+    }
+    std::memcpy(&m_info, buf, sizeof(m_info));
+    return 32;
+}
+
+int CVDRAddInfo::CBDBaseInfo::ToItem(const char*, tagVDRTourInfo_t& item) const
+{
+    item = m_info;
+    return 0;
+}
+
+int CVDRAddInfo::CBDBaseInfo::FromItem(const char*, const tagVDRTourInfo_t& item)
+{
+    m_info = item;
+    return 0;
+}
+
+CVDRAddInfo::CVDRAddInfo(CVehicleToolBox* box, const char* fileInVehicleDir) : m_pBox(box)
+{
+    SysStrCpy(m_szPath, SYS_MAX_PATH, box != nullptr ? box->GetVehicleDir() : "");
+    SysStrCat(m_szPath, SYS_MAX_PATH, fileInVehicleDir);
+    m_totals.beginTime = static_cast<uint32_t>(SysGetTime());
+    m_hMutex = SysCreateMutex();
+    tagVDRTourInfo_t stored{};
+    if (AddTool::Read("", m_szPath, stored, 1) == 0) {
+        m_totals = stored;
+    }
+}
+
+CVDRAddInfo::~CVDRAddInfo()
+{
+    Save(1);
+    delete m_pRunning;
+    SysCloseMutex(m_hMutex);
+}
+
+void CVDRAddInfo::Sum(tagVDRTourInfo_t* out) const
+{
+    *out = m_totals;
+    if (m_pRunning != nullptr) {
+        VDRAddValues(out, m_pRunning->values);
+    }
+}
+
+void CVDRAddInfo::GetAddTourInfo(tagVDRTourInfo_t* out)
+{
+    CLock lock(m_hMutex);
+    Sum(out);
+}
+
+int CVDRAddInfo::Save(int force)
+{
+    CLock lock(m_hMutex);
+    const uint32_t now = SysGetTickCount();
+    if (force == 0 && m_nWritten != 0 && now - m_uLastWrite < kSaveSpanMs) {
+        return 0;
+    }
+    tagVDRTourInfo_t sum;
+    Sum(&sum);
+    const int r = AddTool::Write("", m_szPath, sum, 1);
+    // The tick moves whatever the outcome: a failing flash is not hammered.
+    m_nWritten = 1;
+    m_uLastWrite = now;
+    return r == 0 ? 0 : -1;
+}
+
+void CVDRAddInfo::OnTourBegin(const tagTourSample_t& tour)
+{
+    CLock lock(m_hMutex);
+    delete m_pRunning;
+    m_pRunning = new tagVDRRunningTour_t();
+    VDRRunningStart(m_pRunning, tour);
+}
+
+void CVDRAddInfo::OnTourUpdate(const tagTourSample_t& tour)
+{
+    CLock lock(m_hMutex);
+    if (m_pRunning != nullptr) {
+        VDRRunningUpdate(m_pRunning, tour);
+    }
+    Save(0);
+}
+
+void CVDRAddInfo::OnTourEnd()
+{
+    CLock lock(m_hMutex);
+    if (m_pRunning != nullptr) {
+        VDRAddValues(&m_totals, m_pRunning->values);
+        delete m_pRunning;
+        m_pRunning = nullptr;
+    }
+    Save(1);
+}
+
+void CVDRAddInfo::Clear()
+{
+    CLock lock(m_hMutex);
+    if (m_pRunning != nullptr) {
+        VDRRunningRestart(m_pRunning);
+    }
+    std::memset(&m_totals, 0, sizeof(m_totals));
+    m_totals.beginTime = static_cast<uint32_t>(SysGetTime());
+    Save(1);
+}
+
+} // namespace Obd2Core

@@ -1,0 +1,59 @@
+#pragma once
+// A vehicle's accumulated drive totals with the running tour's share, kept
+// in a 48-byte safe file of the vehicle folder ("drive_record/mgr.db"; the
+// fuel twin uses "fuel/mgr.db"). Unforced saves at most every 180,001 ms;
+// the stored totals include what the running tour had added when written.
+#include <cstdint>
+
+#include "core/samples/DriveFuelRecords.h"
+#include "core/samples/TourSample.h"
+#include "systemlib/system/systemapi.h"
+
+namespace Obd2Core {
+
+class CVehicleToolBox;
+
+class CVDRAddInfo {
+public:
+    static constexpr uint32_t kSaveSpanMs = 180001;
+    static constexpr int kFileSize = 48;
+
+    // The stored form behind the file's head: the 32-byte totals.
+    class CBDBaseInfo {
+    public:
+        void Clear();
+        int Size() const { return 32; }
+        int Write(const char* base, uint8_t* buf);
+        int Read(const char* base, const uint8_t* buf, int len);
+        int ToItem(const char* base, tagVDRTourInfo_t& item) const;
+        int FromItem(const char* base, const tagVDRTourInfo_t& item);
+        tagVDRTourInfo_t m_info{};
+    };
+
+    CVDRAddInfo(CVehicleToolBox* box, const char* fileInVehicleDir = "drive_record/mgr.db");
+    virtual ~CVDRAddInfo();
+    CVDRAddInfo(const CVDRAddInfo&) = delete;
+    CVDRAddInfo& operator=(const CVDRAddInfo&) = delete;
+
+    // 0 written or not due; -1 the write failed (tried again at the next save).
+    int Save(int force);
+    void GetAddTourInfo(tagVDRTourInfo_t* out);
+    void OnTourBegin(const tagTourSample_t& tour);
+    void OnTourUpdate(const tagTourSample_t& tour);
+    void OnTourEnd();
+    void Clear();
+    const char* GetPath() const { return m_szPath; }
+
+private:
+    void Sum(tagVDRTourInfo_t* out) const;
+
+    tagVDRTourInfo_t m_totals{};
+    tagVDRRunningTour_t* m_pRunning = nullptr;
+    CVehicleToolBox* m_pBox;
+    uint32_t m_uLastWrite = 0;
+    int m_nWritten = 0;
+    char m_szPath[SYS_MAX_PATH];
+    sysHandle m_hMutex;
+};
+
+} // namespace Obd2Core
