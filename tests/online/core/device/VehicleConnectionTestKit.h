@@ -32,7 +32,7 @@
 #include "platform/bluetooth/CBTSimWorld.h"
 #include "systemlib/system/systemapi.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
-#include "tools/demo/CDemoSubMgrFactory.h"
+#include "core/dashboard/CCoreSubMgrFactory.h"
 
 namespace vctest {
 
@@ -181,14 +181,14 @@ public:
     static inline std::atomic<Obd2Core::IVehicleVIMgrListen*> s_listener{nullptr};
 };
 
-// The demo's sub-managers (its tour stand-in lets the warning manager run),
+// The core's sub-managers (its sample manager lets the warning manager run),
 // with the dashboard manager above.
-class CTestFactory : public kv_demo::CDemoSubMgrFactory {
+class CTestFactory : public Obd2Core::CCoreSubMgrFactory {
 public:
     Obd2Core::IKestrovanePrototal* CreateSubMgr(int32_t kind) override
     {
         if (kind == Obd2Core::VEHICLE_SUBMGR_VI) return new CTestVIMgr();
-        return CDemoSubMgrFactory::CreateSubMgr(kind);
+        return CCoreSubMgrFactory::CreateSubMgr(kind);
     }
     void DeleteSubMgr(int32_t kind, Obd2Core::IKestrovanePrototal* mgr) override
     {
@@ -196,7 +196,7 @@ public:
             delete static_cast<CTestVIMgr*>(mgr);
             return;
         }
-        CDemoSubMgrFactory::DeleteSubMgr(kind, mgr);
+        CCoreSubMgrFactory::DeleteSubMgr(kind, mgr);
     }
 };
 
