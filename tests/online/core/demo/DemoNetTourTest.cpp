@@ -12,6 +12,8 @@
 #include "online/core/net/COLCBNActionStatGetFuelSamples.h"
 #include "online/core/net/COLCBNActionStatGetTourSamples.h"
 #include "online/core/net/COLCBNActionUserRegister.h"
+#include "core/samples/CVehicleDriveRecordMgr.h"
+#include "core/samples/CVehicleFuelMgr.h"
 
 namespace {
 
@@ -191,6 +193,57 @@ TEST_F(DemoNetTourTest, StatisticsWithoutToursAnswerMinus1)
         EXPECT_EQ(q->GetValue1(), 0.0f);
     });
     EXPECT_FALSE(Exists(Path("out/stat.db")));
+}
+
+TEST_F(DemoNetTourTest, StatisticsFoldTheStoredToursIntoAFileTheManagersRead)
+{
+    const int a = 1700000000;
+    const int c = a + 40 * 86400;  // a later month
+    ASSERT_EQ(UploadTour(0x10, 1, a, 1000), 0);
+    ASSERT_EQ(UploadTour(0x10, 2, a + 3600, 500), 0);
+    ASSERT_EQ(UploadTour(0x10, 3, c, 70), 0);
+    ASSERT_EQ(UploadTour(0x11, 4, a, 9), 0);  // another vehicle
+    _taguuid_t v = DemoId(0x10);
+    const std::string dr = Path("out/dr.db");
+    auto* tours = new COLCBNActionStatGetTourSamples;
+    tours->SetParam(&v, a - 10, c + 10, 1, dr.c_str());
+    ASSERT_EQ(SendCode(tours), 0);
+    Obd2Core::tagDataPack_t pack {};
+    pack.isFile = 1;
+    std::memcpy(pack.path, dr.c_str(), dr.size());
+    Obd2Core::CVehicleDriveRecordMgr drMgr;
+    int count = 0;
+    void* items = nullptr;
+    ASSERT_EQ(drMgr.UnpackSearchSamples(&pack, &count, &items), 0);
+    ASSERT_EQ(count, 2);
+    auto* periods = static_cast<Obd2Core::tagVDRSampleItem_t*>(items);
+    EXPECT_EQ(periods[0].driveDistance, 1500);
+    EXPECT_EQ(periods[0].beginTime, a);
+    EXPECT_EQ(periods[1].driveDistance, 70);
+    delete[] periods;
+
+    const std::string fuelFile = Path("out/fuel.db");
+    auto* fuel = new COLCBNActionStatGetFuelSamples;
+    fuel->SetParam(&v, a - 10, a + 7200, 6, fuelFile.c_str());
+    Send<COLCBNActionStatGetFuelSamples>(fuel, [](COLCBNActionStatGetFuelSamples* q) {
+        EXPECT_EQ(q->GetRet(), 0);
+        EXPECT_EQ(q->GetValue1(), 8.0f);
+        EXPECT_EQ(q->GetValue2(), 6.0f);
+    });
+    std::memset(pack.path, 0, sizeof(pack.path));
+    std::memcpy(pack.path, fuelFile.c_str(), fuelFile.size());
+    Obd2Core::CVehicleFuelMgr fuelMgr;
+    ASSERT_EQ(fuelMgr.UnpackSearchSamples(&pack, &count, &items), 0);
+    ASSERT_EQ(count, 1);  // time span 6: one period; the later tour lies outside the range
+    auto* fuelPeriods = static_cast<Obd2Core::tagVFuelSampleItem_t*>(items);
+    EXPECT_EQ(fuelPeriods[0].distance, 1500);
+    delete[] fuelPeriods;
+
+    // A refused time span answers -1 and writes nothing.
+    auto* refused = new COLCBNActionStatGetTourSamples;
+    refused->SetParam(&v, a - 10, c + 10, 4, Path("out/refused.db").c_str());
+    EXPECT_EQ(SendCode(refused), -1);
+    EXPECT_FALSE(Exists(Path("out/refused.db")));
 }
 
 }  // namespace
