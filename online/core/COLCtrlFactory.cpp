@@ -14,6 +14,7 @@
 #include "online/core/IOLDeviceSoftwareVersionSearch.h"
 #include "online/core/IOLInitPackData.h"
 #include "online/core/IOLSessionWorker.h"
+#include "online/core/demo/CDemoNetMgr.h"
 #include "online/core/device/COLInitPackDataAdapter.h"
 #include "online/core/net/COLNetSinkWrapper.h"
 #include "online/storage/COLMgrSto.h"
@@ -24,8 +25,8 @@
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
 
-IOLCBNMgrSink* COLCtrlFactory::GetDemoNetSink() { return nullptr; }
-void COLCtrlFactory::ReleaseDemoNetSink() {}
+IOLCBNMgrSink* COLCtrlFactory::GetDemoNetSink() { return CDemoNetMgr::GetInstance(); }
+void COLCtrlFactory::ReleaseDemoNetSink() { CDemoNetMgr::ReleaseInstance(); }
 
 IOLCBNMgrSink* COLCtrlFactory::CreateNetSinkWrapper(const tagOLCBNSinkMgr_t* table)
 {
