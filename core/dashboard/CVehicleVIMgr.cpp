@@ -330,10 +330,44 @@ void CVehicleVIMgr::FoldRun(const tagVSDAValues_t* values, const uint8_t* bitmap
     m_pDynaInfo->SetTotalDist(m_nTotalDistBase + dist);
 }
 
+CVehicleVIMgr::DynaCounters CVehicleVIMgr::ReadCounters() const
+{
+    DynaCounters c;
+    if (m_pDynaInfo != nullptr) {
+        c.total = m_pDynaInfo->GetTotalDist();
+        c.driveDist = m_pDynaInfo->GetDriveDist();
+        c.driveTime = m_pDynaInfo->GetDriveTime();
+    }
+    return c;
+}
+
+// Called without the manager mutex: the online logic's listener relays on its
+// own lock, and its thread calls GetDynaInfo under that lock, so holding ours
+// here would invert the order.
+void CVehicleVIMgr::NotifyCounterChanges(const DynaCounters& before, const DynaCounters& after)
+{
+    const bool mileage = after.total != before.total;
+    const bool driveInfo = after.driveDist != before.driveDist || after.driveTime != before.driveTime;
+    if (!mileage && !driveInfo) return;
+    CSysAutoLock lock(m_hListenMutex);
+    if (m_pListen == nullptr) return;
+    if (mileage) m_pListen->OnVehicleMileageUpdate();
+    if (driveInfo) m_pListen->OnVehicleDriveInfoUpdate();
+}
+
 int CVehicleVIMgr::Process()
+{
+    DynaCounters before, after;
+    const int rc = ProcessLocked(&before, &after);
+    if (rc == 0) NotifyCounterChanges(before, after);
+    return rc;
+}
+
+int CVehicleVIMgr::ProcessLocked(DynaCounters* before, DynaCounters* after)
 {
     CSysAutoLock lock(m_hMutex);
     if (m_nInited == 0) return -1;
+    *before = ReadCounters();
     int watched = -1;
     if (m_nWatch != 0 && !IsZeroUuid(m_watchUnit)) watched = m_pUnits->FindIdxByKey(m_watchUnit);
     for (int i = 0; i < m_pUnits->GetCount(); ++i) {
@@ -364,6 +398,7 @@ int CVehicleVIMgr::Process()
         ReloadBases();
     }
     m_nLastState = s;
+    *after = ReadCounters();
     return 0;
 }
 
@@ -551,8 +586,19 @@ void CVehicleVIMgr::OnUpdatedAll()
 
 void CVehicleVIMgr::AddMileageAndTime(int distance, int time)
 {
-    CSysAutoLock lock(m_hMutex);
-    if (m_pDynaInfo == nullptr) return;
+    DynaCounters before, after;
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_pDynaInfo == nullptr) return;
+        before = ReadCounters();
+        AddMileageAndTimeLocked(distance, time);
+        after = ReadCounters();
+    }
+    NotifyCounterChanges(before, after);
+}
+
+void CVehicleVIMgr::AddMileageAndTimeLocked(int distance, int time)
+{
     if (m_nLastState == VEHICLE_STATE_CONNECTED && m_pToolBox->m_pVDAMgr != nullptr) {
         CVDAActorSensor* sensor = m_pToolBox->m_pVDAMgr->GetSensor();
         tagVSDAValues_t values;

@@ -5,7 +5,8 @@
 // (speed, engine speed and the watched board's PIDs in the fast list, the
 // other boards' in the slow list), runs every board's update step after each
 // request, and advances the vehicle's running counters ("vi/dyna_info.db")
-// from the live speed while connected. No thread of its own: the protocol
+// from the live speed while connected, telling its listener (outside its
+// mutex) when they moved. No thread of its own: the protocol
 // calls come on "Obd2CoreThread", the IVehicleVIMgr calls on the online
 // logic's thread, the list events from the VI unit controller.
 #include <cstdint>
@@ -85,6 +86,13 @@ private:
     void FoldRun(const tagVSDAValues_t* values, const uint8_t* bitmap);
     int ConnectionState() const;
     int IsWatched(const _taguuid_t& unit) const;
+    struct DynaCounters {
+        int32_t total = 0, driveDist = 0, driveTime = 0;
+    };
+    DynaCounters ReadCounters() const;
+    void NotifyCounterChanges(const DynaCounters& before, const DynaCounters& after);
+    int ProcessLocked(DynaCounters* before, DynaCounters* after);
+    void AddMileageAndTimeLocked(int distance, int time);
 
     CVehicleToolBox* m_pToolBox;
     IVehicleVIMgrListen* m_pListen;

@@ -371,6 +371,40 @@ TEST_F(VIMgr, MileageFromAnImportedTourAndTheDynaInfoOperations)
     EXPECT_EQ(ver, 7);
 }
 
+namespace {
+class CRecordingMgrListen : public IVehicleVIMgrListen {
+public:
+    void OnVehicleMileageUpdate() override { ++mileage; }
+    void OnVehicleDriveInfoUpdate() override { ++driveInfo; }
+    int mileage = 0;
+    int driveInfo = 0;
+};
+} // namespace
+
+TEST_F(VIMgr, AnImportedTourTellsTheListenerWhatChanged)
+{
+    Start();
+    CRecordingMgrListen listen;
+    ASSERT_EQ(m_mgr->SetListener(&listen), 0);
+    m_mgr->AddMileageAndTime(1000, 60);
+    EXPECT_EQ(listen.mileage, 1);
+    EXPECT_EQ(listen.driveInfo, 1);
+    m_mgr->AddMileageAndTime(0, 0);
+    EXPECT_EQ(listen.mileage, 1) << "nothing changed";
+    EXPECT_EQ(listen.driveInfo, 1);
+    m_mgr->AddMileageAndTime(0, 5);
+    EXPECT_EQ(listen.mileage, 1) << "time alone is no mileage";
+    EXPECT_EQ(listen.driveInfo, 2);
+    // Not connected: Process moves no counter.
+    EXPECT_EQ(m_mgr->Process(), 0);
+    EXPECT_EQ(listen.mileage, 1);
+    EXPECT_EQ(listen.driveInfo, 2);
+    ASSERT_EQ(m_mgr->ClearListener(), 0);
+    m_mgr->AddMileageAndTime(10, 1);
+    EXPECT_EQ(listen.mileage, 1);
+    EXPECT_EQ(listen.driveInfo, 2);
+}
+
 // ----- the dynamic-info record on its own
 
 class DynaInfo : public DashTest::DashFixture {

@@ -747,6 +747,48 @@ TEST_F(CoreEndToEnd, TheRunFeedsTheCountersOverTheirBases)
     EXPECT_EQ(time5, time4 + 1);
 }
 
+namespace {
+// Reads the counters back from inside the call, as the online logic does.
+class CCountersListen : public IVehicleVIMgrListen {
+public:
+    explicit CCountersListen(CVehicleVIMgr* vi) : m_vi(vi) {}
+    void OnVehicleMileageUpdate() override
+    {
+        int driven = 0, time = 0;
+        m_vi->GetDynaInfo(&lastTotal, &driven, &time);
+        ++mileage;
+    }
+    void OnVehicleDriveInfoUpdate() override { ++driveInfo; }
+    CVehicleVIMgr* m_vi;
+    int mileage = 0;
+    int driveInfo = 0;
+    int lastTotal = 0;
+};
+} // namespace
+
+TEST_F(CoreEndToEnd, TheRunTellsTheListenerWhenTheCountersMove)
+{
+    CCountersListen listen(m_vi);
+    ASSERT_EQ(m_vi->SetListener(&listen), 0);
+    Connect();
+    for (int i = 0; i < 60; ++i) Turn(200);
+    int total = 0, driven = 0, time = 0;
+    m_vi->GetDynaInfo(&total, &driven, &time);
+    ASSERT_GT(total, 20);
+    EXPECT_GT(listen.mileage, 0);
+    EXPECT_LE(listen.mileage, total) << "only when the distance moved";
+    EXPECT_GT(listen.driveInfo, 0);
+    EXPECT_EQ(listen.lastTotal, total);
+    // The run ends: nothing moves, nothing is told.
+    Disconnect();
+    m_vi->Process();
+    const int mileage = listen.mileage, driveInfo = listen.driveInfo;
+    m_vi->Process();
+    EXPECT_EQ(listen.mileage, mileage);
+    EXPECT_EQ(listen.driveInfo, driveInfo);
+    m_vi->ClearListener();
+}
+
 // A started vehicle records its drive as a tour on "Obd2CoreThread" while
 // this thread reads the tour list and the drive totals; stopping the vehicle
 // finishes the tour, which then waits for upload and is in the totals.

@@ -10,6 +10,7 @@
 #include "core/diagnosis/IWarningUnit.h"
 #include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/diagnosis/WarningAction.h"
+#include "core/samples/IVehicleRecordingTourSource.h"
 
 using namespace vctest;
 using namespace Obd2Core;
@@ -159,6 +160,66 @@ TEST_F(VehicleConnectionTest, MileageDriveInfoFuelAndDriveRecordRelaysCarryTheVe
     fuel->OnAddTourInfoChanged();
     dr->OnAddTourInfoChanged();
     EXPECT_EQ(m_host.Events().size(), before);
+}
+
+// The real core, no binder: the dashboard manager announces the counters the
+// drive advances (15, 16); the drive-record and fuel managers announce the
+// tour's end once the link drops (13, 12).
+TEST_F(VehicleConnectionTest, ADriveAndItsEndRaiseTheCountersAndTotalsEventsOfTheRealManagers)
+{
+    OLSetVehicleTotalsMgrBinder(nullptr);
+    const adapter_sim::tagSimDriveSegment_t drive[] = {
+        {adapter_sim::SIM_PHASE_ACCELERATE, 5000, 60},
+        {adapter_sim::SIM_PHASE_CRUISE, 600000, 60},
+    };
+    const std::u16string addr = AddSimAdapter("YARX");
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
+        m_streams[0]->Car().SetProfile(drive, 2);
+    }
+    Obd2Core::IKestrovanePrototal* samples = nullptr;
+    m_vehicle->GetSampleMgr(&samples);
+    Obd2Core::IVehicleRecordingTourSource* recording = Obd2Core::IVehicleRecordingTourSource::FromSampleMgr(samples);
+    ASSERT_NE(recording, nullptr);
+    // Runs on the vehicle's thread inside the relay: marks the totals events
+    // that came with no tour recording any more, that is the tour's end.
+    std::atomic<int> endDR{0}, endFuel{0};
+    m_host.inRelay = [&](const Event& e) {
+        if (e.code != 12 && e.code != 13) return;
+        Obd2Core::ITourSample* tour = nullptr;
+        if (recording->GetRecordingTourSample(&tour) == 0) {
+            tour->Release();
+            return;
+        }
+        (e.code == 13 ? endDR : endFuel).fetch_add(1);
+    };
+    m_host.SetDevice(m_vid, 1, addr.c_str(), u"YARX");
+    MakeWorker();
+    ASSERT_EQ(m_worker->Open(&m_vid), 0);
+    ASSERT_EQ(m_worker->Run(), 0);
+    ASSERT_TRUE(m_host.WaitFor([](const std::vector<Event>& ev) {
+        auto has = [&](int code) {
+            return std::any_of(ev.begin(), ev.end(), [&](const Event& e) { return e.code == code; });
+        };
+        return has(15) && has(16) && has(12) && has(13);
+    })) << "counters and the recording tour announced while driving";
+    EXPECT_EQ(endDR.load(), 0);
+    EXPECT_EQ(endFuel.load(), 0);
+
+    CBTSimWorld::Instance().Peripherals().front()->DropLink();
+    ASSERT_TRUE(m_host.WaitFor([&](const std::vector<Event>&) { return endDR.load() > 0 && endFuel.load() > 0; }))
+        << "the tour's end announced by both managers";
+    EXPECT_EQ(m_worker->Close(0), 0);
+    m_host.inRelay = nullptr;
+    for (const Event& e : m_host.Events()) {
+        EXPECT_TRUE(Same(e.vehicle, m_vid)) << e.code;
+    }
+    int total = 0, driven = 0, time = 0;
+    Obd2Core::IKestrovanePrototal* p = nullptr;
+    m_vehicle->GetVIMgr(&p);
+    ASSERT_EQ(dynamic_cast<Obd2Core::IVehicleVIMgr*>(p)->GetDynaInfo(&total, &driven, &time), 0);
+    EXPECT_GT(total, 0);
+    EXPECT_GT(time, 0);
 }
 
 TEST_F(VehicleConnectionTest, AdapterKindsAndUnknownVehicles)

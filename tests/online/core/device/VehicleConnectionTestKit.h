@@ -2,7 +2,7 @@
 // The vehicle connection's surroundings in tests: a host that stands in for
 // the controller (core control, user storage of bound adapters and the
 // selection, and the vehicle events it records), the vehicle core in a
-// temporary folder with the demo's sub-managers, and simulated adapters on
+// temporary folder with the core's sub-managers, and simulated adapters on
 // the radio.
 #include <gtest/gtest.h>
 
@@ -199,8 +199,9 @@ public:
     }
 };
 
-// Stands in for the binder of the drive-record and fuel managers, which the
-// core does not have yet: it keeps the listeners it is given.
+// A binder of the drive-record and fuel listeners that keeps what it is given,
+// so the relays can be driven by hand; without one the worker registers with
+// the core's own managers.
 class CTestTotalsBinder : public IOLVehicleTotalsMgrBinder {
 public:
     int SetDriveRecordListener(Obd2Core::IKestrovanePrototal*, Obd2Core::IVehicleDriveRecordMgrListen* l) override
