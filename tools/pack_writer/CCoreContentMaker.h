@@ -79,7 +79,7 @@ public:
     // scratch: a folder (ending in '/') the maker may fill and empty.
     CCoreContentMaker(std::string configPath, std::string scratch);
 
-    // A core folder holding one vehicle per spec, closed again; its files
+    // A core folder holding one vehicle per vehicle description, closed again; its files
     // (without safe-file companions) packed as a default-user pack.
     int MakeDefUserPack(const std::vector<tagVehicleSpec>& vehicles, std::vector<uint8_t>& pack);
     // One unit as the file data pack the unit controllers read.
