@@ -77,7 +77,10 @@ int CDataPackInfoBDBaseInfo::Read(const char* /*base*/, const uint8_t* buf, int 
         const uint32_t s = SysBufReadU32(stored + 4 * i, LE);
         const uint32_t r = SysBufReadU32(raw + 4 * i, LE);
         if ((flags & FLAG_COMPRESSED) != 0) {
-            if (r > static_cast<uint32_t>(DATA_PACK_CHUNK_SIZE)) {
+            // LZO1X cannot pack more than about 255 bytes into one, so a chunk
+            // announcing far more than that of its stored bytes is damaged; this
+            // also keeps the blob allocated below proportional to the input.
+            if (r > static_cast<uint32_t>(DATA_PACK_CHUNK_SIZE) || r > 256ull * s + 256) {
                 return -1;
             }
         } else if (s != r) {
