@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include "online/accounts/OLUserInfoApi.h"
@@ -25,7 +24,6 @@
 #include "tools/pack_writer/CPackManifest.h"
 
 using OLCtrlTest::CLog;
-using OLCtrlTest::kGuard;
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,19 +61,6 @@ private:
     void Add(int code) { log.Add("event." + std::to_string(code)); }
     std::atomic<int> m_lastValue{0};
 };
-
-template <class P>
-bool WaitUntil(P pred)
-{
-    auto until = std::chrono::steady_clock::now() + kGuard;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 std::u16string Name(const char16_t* text)
 {
@@ -244,7 +229,7 @@ TEST_F(DemoAccountFlowTest, RegistrationOnTheDemoLogsInOnlineAndTheFlatFunctions
     ASSERT_EQ(OLUserInfoGetSecondaryInfo(&read), 0);
     EXPECT_EQ(Name(read.nickName), u"Al");
 
-    // A vehicle added with zero fuel fields reaches the demo with the next steps.
+    // A vehicle added with zero fuel fields goes to the demo with the next steps.
     tagOLVehicleInfo_t added{};
     SysWcsCpy(added.base.vehicleID, 32, u"KV-34");
     ASSERT_EQ(OLUserInfoAddVehicle(&added), 0);
@@ -257,9 +242,24 @@ TEST_F(DemoAccountFlowTest, RegistrationOnTheDemoLogsInOnlineAndTheFlatFunctions
     EXPECT_EQ(OLUserInfoGetVehicleAtIdx(2, &out), -4);
     _taguuid_t unknown{};
     EXPECT_EQ(OLUserInfoGetVehicleById(&unknown, &out), -17);
-    CDemoNetUserRecord rec;
-    ASSERT_TRUE(WaitUntil([&] { return DemoRecord("alice", &rec) && rec.vehicles.size() == 2; }));
-    EXPECT_EQ(Name(rec.vehicles[1].base.plateNumber), u"KV-34");
+    ASSERT_TRUE(m_events.log.WaitFor("event.7"));  // the upload's score status
+
+    // A new portrait goes up on its own; the demo keeps the picture under its name.
+    const std::string portrait = m_dir + "/me.png";
+    {
+        FILE* f = std::fopen(portrait.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("PORTRAIT", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(OLUserInfoGetSecondaryInfo(&read), 0);
+    SysStrCpy(read.portraitFilePath, sizeof(read.portraitFilePath), portrait.c_str());
+    ASSERT_EQ(OLUserInfoSetSecondaryInfo(&read), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.7", 2));
+    tagOLUserSecondaryInfo_t again{};
+    ASSERT_EQ(OLUserInfoGetSecondaryInfo(&again), 0);
+    EXPECT_NE(std::string(again.portraitFilePath), "");  // storage's own copy
+    EXPECT_NE(std::string(again.portraitFilePath), portrait);
 
     // Logout opens the default account, a login brings alice back online.
     ASSERT_EQ(OLLogoutAccount(), 0);
@@ -270,6 +270,13 @@ TEST_F(DemoAccountFlowTest, RegistrationOnTheDemoLogsInOnlineAndTheFlatFunctions
     EXPECT_EQ(m_events.LastValue(), 1);
     EXPECT_EQ(VehicleCount(), 2);
     Stop();
+
+    // What the demo kept (read once it has stopped writing).
+    CDemoNetUserRecord rec;
+    ASSERT_TRUE(DemoRecord("alice", &rec));
+    ASSERT_EQ(rec.vehicles.size(), 2u);
+    EXPECT_EQ(Name(rec.vehicles[1].base.plateNumber), u"KV-34");
+    EXPECT_NE(rec.info.portraitName[0], 0);
 }
 
 TEST_F(DemoAccountFlowTest, StartLoginAnsweredOfflineOpensTheLocalCopyAndTheRetryGoesOnline)
