@@ -618,6 +618,31 @@ TEST_F(AccountSyncTest, OfflineCountersAreStoredAndMarkTheAccountData)
     EXPECT_EQ(m_store.vehicles[0].dyna.odometer, 42);
 }
 
+// The stored counters reach the core when the account opens; otherwise the
+// first comparison would take the core's zeros for a change and store them.
+TEST_F(AccountSyncTest, OpeningPushesTheStoredCountersIntoTheCore)
+{
+    tagOLCBNVehicleInfo_t stored{};
+    SysUuidGenerate(&stored.base.vehicleId);
+    stored.dyna.odometer = 5000;
+    stored.dyna.travelDistance = 50;
+    stored.dyna.travelTime = 500;
+    m_store.vehicles.push_back(stored);
+    g_connected = stored.base.vehicleId;
+    OpenWith(0, Login());
+    int total = 0;
+    int driven = 0;
+    int time = 0;
+    ASSERT_EQ(VI(stored.base.vehicleId)->GetDynaInfo(&total, &driven, &time), 0);
+    EXPECT_EQ(total, 5000);
+    EXPECT_EQ(driven, 50);
+    EXPECT_EQ(time, 500);
+    Turn();
+    EXPECT_EQ(m_store.vehicles[0].dyna.odometer, 5000);
+    EXPECT_EQ(m_store.modified, 0);
+    EXPECT_TRUE(m_events.Take().empty());
+}
+
 TEST_F(AccountSyncTest, ModifyVehicleDynaInfoSetsTheCoreCountersFirst)
 {
     OpenWith(1, Login());
