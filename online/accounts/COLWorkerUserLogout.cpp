@@ -59,16 +59,31 @@ int COLWorkerUserLogout::GetShutdownFlag()
 int COLWorkerUserLogout::Run()
 {
     m_cancel.Flush();
+    IOLCBNAction* request = nullptr;
+    unsigned id = 0;
     SysLockMutex(m_hMutex);
     if (m_nState == kSent && m_bSendPending != 0) {
         m_bSendPending = 0;
-        m_nRequestId = OLSendAction(new COLCBNActionUserLogoff, this, &OnDone);
-        if (m_nRequestId == 0) {
+        request = new COLCBNActionUserLogoff;
+        id = request->GetID();
+        m_nRequestId = id;  // before sending: a Reset meanwhile cancels it
+    }
+    SysUnlockMutex(m_hMutex);
+    if (request == nullptr) {
+        return 0;
+    }
+    // Sent outside this worker's lock: the logoff request asks the session
+    // whether the account is online, under the session's lock, while the
+    // session holds that lock when it starts or reads this worker.
+    if (OLSendAction(request, this, &OnDone) == 0) {
+        SysLockMutex(m_hMutex);
+        if (m_nRequestId == id) {
+            m_nRequestId = 0;
             m_nResult = -1;
             m_nState = kDone;  // nothing to wait for: log out locally
         }
+        SysUnlockMutex(m_hMutex);
     }
-    SysUnlockMutex(m_hMutex);
     return 0;
 }
 
