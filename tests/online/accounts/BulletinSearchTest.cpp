@@ -4,6 +4,9 @@
 // picture retries, deleted vehicles, and the manager's checks.
 #include "tests/online/accounts/GroupTestKit.h"
 
+#include <atomic>
+#include <thread>
+
 #include "online/accounts/OLUserGroupApi.h"
 
 namespace {
@@ -258,6 +261,44 @@ TEST_F(BulletinSearchTest, TheManagersChecksComeInOrder)
     EXPECT_EQ(GroupIF()->SearchBulletinsBeginByVehicle(&m_b, 5, 1, 2, &m_sink), -17);
     EXPECT_EQ(GroupIF()->SearchBulletinsNextByVehicle(&m_a), -1) << "no search runs";
     EXPECT_EQ(GroupIF()->SearchBulletinsEndByVehicle(&m_a), -1);
+}
+
+TEST_F(BulletinSearchTest, CallsFromTheScreensMeetTheLogicThreadsStepsSafely)
+{
+    // Searches are made, ended and dropped on this thread while the logic
+    // thread steps them and delivers their pages and pictures.
+    StoreGroup(m_b, 43);
+    CPage page("c", {1, 1});
+    StageAll(page);
+    Script(page, 4);
+    Open(1);
+    std::atomic<bool> stop{false};
+    std::thread logic([&] {
+        while (!stop.load()) {
+            Turn();
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const _taguuid_t& v = (i % 2) != 0 ? m_a : m_b;
+        CSearchSink sink;
+        if (GroupIF()->SearchBulletinsBeginByVehicle(&v, 2, 1, 2, &sink) == 0) {
+            GroupIF()->SearchBulletinsNextByVehicle(&v);
+            int32_t n = 0;
+            GroupIF()->GetSearchBulletinsRetRecordCntByVehicle(&v, &n);
+            tagOLSPBulletin_t b{};
+            if (GroupIF()->GetSearchBulletinsRetRecordByVehicle(&v, 0, &b) == 0) {
+                OLFreeSPBulletin(&b);
+            }
+            if (i % 7 == 0) {
+                m_mgrUser->OnVehicleDeleted(&v);
+            } else {
+                EXPECT_EQ(GroupIF()->SearchBulletinsEndByVehicle(&v), 0);
+            }
+        }
+    }
+    stop.store(true);
+    logic.join();
+    Turn(2);
 }
 
 TEST_F(BulletinSearchTest, FlatFunctionsWithoutALogicAnswerMinusSeven)

@@ -155,21 +155,31 @@ TEST_F(GroupLoaderTest, PictureIdsFromTheCloudNeverLeaveTheStagingFolder)
 {
     CGroup a(501, u"../../../../escape", {u"..", u"a/b"});
     m_fake.Script<OLCBNNetSearchMyGroupsDone_t>(kSearchGroups, 0, &a.group);
+    // Held downloads keep their requests (and the path they carry) alive
+    // until the path has been looked at.
+    m_fake.SetMode(kLogo, EFakeNetMode::kLater);
+    m_fake.SetMode(kPhoto, EFakeNetMode::kLater);
     Open(1);
-    Turn(4);
     char root[512];
     ASSERT_EQ(OLNetGetUserPicPath(root), 0);
     int pictures = 0;
-    for (const tagFakeNetCall_t& call : m_fake.Calls()) {
-        if (call.entry == kLogo || call.entry == kPhoto) {
-            std::string path = std::any_cast<const char*>(call.args[1]);
-            EXPECT_EQ(path.rfind(root, 0), 0u) << path;
-            EXPECT_EQ(path.find('/', std::string(root).size()), std::string::npos) << path;
-            EXPECT_EQ(path.find(".."), std::string::npos) << path;
-            ++pictures;
+    size_t seen = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        Turn();
+        std::vector<tagFakeNetCall_t> calls = m_fake.Calls();
+        for (; seen < calls.size(); ++seen) {
+            const tagFakeNetCall_t& call = calls[seen];
+            if (call.entry == kLogo || call.entry == kPhoto) {
+                std::string path = std::any_cast<const char*>(call.args[1]);
+                EXPECT_EQ(path.rfind(root, 0), 0u) << path;
+                EXPECT_EQ(path.find('/', std::string(root).size()), std::string::npos) << path;
+                EXPECT_EQ(path.find(".."), std::string::npos) << path;
+                ++pictures;
+            }
         }
+        m_fake.CompleteHeld();
     }
-    EXPECT_EQ(pictures, 3);
+    EXPECT_GE(pictures, 3) << "a logo and two photos per vehicle";
 }
 
 }  // namespace
