@@ -298,6 +298,11 @@ COLMgrSto* Storage()
 {
     static COLMgrSto* sto = [] {
         kvfuzz::Platform();
+        // The storage thread sleeps between its turns; with instant sleeps the
+        // test clock would race ahead and its idle sweep would free cached
+        // group records while the manager still reads them. The clock stands
+        // still here, as a real minute never passes inside one call.
+        SysTestClockSetInstantSleep(0);
         OLSetWorkPath(kvfuzz::Sandbox::Get().Work().c_str());
         auto* s = new COLMgrSto();
         KV_FUZZ_CHECK(s->Start() == 0);
