@@ -109,8 +109,10 @@ protected:
         m_dir = (fs::temp_directory_path() / ("kv_group_flat_" + std::to_string(getpid()))).string();
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
+        // The clock stands still: with instant sleeps the threads' sleeps would
+        // race it ahead, and the storage's idle sweep (60 s after a group's
+        // last use) would free group records between two statements.
         SysTestClockInstall(1000, 1700000000);
-        SysTestClockSetInstantSleep(1);
         COLSinkWrapperBase::ResetWrapperIDs();
         m_factory.m_f.m_startState = OL_SESSION_ONLINE;
         m_factory.m_f.m_answer1005After = 0;
