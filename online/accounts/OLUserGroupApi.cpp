@@ -1,5 +1,9 @@
 #include "online/accounts/OLUserGroupApi.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include "online/accounts/IOLIFUserGroupMgr.h"
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/accounts/OLFlatWrapperCall.h"
@@ -9,8 +13,12 @@
 
 namespace {
 
-// The wrapper ids of the open searches, one per kind.
-int g_bulletinSinkId = 0;
+// The wrapper ids of the open searches: one per vehicle for bulletins (each
+// vehicle has a search of its own, and one vehicle's End must never drop the
+// wrapper another vehicle's running search still calls), one per kind for the
+// session searches (a kind runs one search at a time).
+std::mutex g_bulletinLock;
+std::map<std::string, int> g_bulletinSinkIds;
 int g_maintainSinkId = 0;
 int g_repairSinkId = 0;
 int g_succorSinkId = 0;
@@ -30,6 +38,13 @@ int Call(TCall&& call)
     return facade != nullptr ? call(facade) : -7;
 }
 
+// The bulletin wrapper id slot of a vehicle; g_bulletinLock held.
+int* BulletinSinkId(const _taguuid_t* vehicle)
+{
+    std::string key = vehicle != nullptr ? std::string(reinterpret_cast<const char*>(vehicle), sizeof(*vehicle)) : "";
+    return &g_bulletinSinkIds[key];
+}
+
 }  // namespace
 
 int OLUserGroupHasSPByVehicle(const _taguuid_t* vehicle, uint32_t* out)
@@ -44,8 +59,9 @@ int OLUserGroupGetSPByVehicle(const _taguuid_t* vehicle, tagOLSPGroup_t* out)
 
 int OLUserGroupSearchBulletinsBeginByVehicle(const _taguuid_t* vehicle, int32_t receiveCount, int32_t beginTime, int32_t endTime, const tagOLIFSearchSink_t* sink)
 {
+    std::lock_guard<std::mutex> lock(g_bulletinLock);
     return Call([&](IOLIFUserGroupMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(&g_bulletinSinkId, sink,
+        return OLFlatBegin<COLSearchSinkWrapper>(BulletinSinkId(vehicle), sink,
                                                  [&](COLSearchSinkWrapper* wrapper) { return f->SearchBulletinsBeginByVehicle(vehicle, receiveCount, beginTime, endTime, wrapper); });
     });
 }
@@ -57,7 +73,10 @@ int OLUserGroupSearchBulletinsNextByVehicle(const _taguuid_t* vehicle)
 
 int OLUserGroupSearchBulletinsEndByVehicle(const _taguuid_t* vehicle)
 {
-    return Call([&](IOLIFUserGroupMgr* f) { return OLFlatEnd(&g_bulletinSinkId, [&] { return f->SearchBulletinsEndByVehicle(vehicle); }); });
+    std::lock_guard<std::mutex> lock(g_bulletinLock);
+    return Call([&](IOLIFUserGroupMgr* f) {
+        return OLFlatEnd(BulletinSinkId(vehicle), [&] { return f->SearchBulletinsEndByVehicle(vehicle); });
+    });
 }
 
 int OLUserGroupGetSearchBulletinsRetRecordCntByVehicle(const _taguuid_t* vehicle, int32_t* out)

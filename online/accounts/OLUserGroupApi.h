@@ -1,9 +1,9 @@
 #pragma once
 // The flat functions of the service providers (C callers). Each answers -7
 // while the logic reloads its managers or has none; see IOLIFUserGroupMgr for
-// the rest. The search begin functions take the caller's search record and
-// keep one search of each kind (bulletins of all vehicles, maintenance,
-// repair, rescue) open at a time: its End drops the record's wrapper. The
+// the rest. The search begin functions take the caller's search record; the
+// search's End drops the record's wrapper (bulletins: one search per vehicle;
+// maintenance, repair, rescue: one search of each kind at a time). The
 // commit functions call the caller's record once with the result when they
 // answered 0.
 #include "online/core/OLIFSPRecords.h"

@@ -242,4 +242,34 @@ TEST_F(GroupFlatApiTest, SearchAndCommitWrappersLiveExactlyAsLongAsTheirOperatio
     EXPECT_EQ(Wrappers(), before);
 }
 
+TEST_F(GroupFlatApiTest, TwoVehiclesBulletinSearchesKeepTheirOwnWrappers)
+{
+    _taguuid_t v[2];
+    SysMemSet(&v[0], 0x3C, sizeof(v[0]));
+    SysMemSet(&v[1], 0x4D, sizeof(v[1]));
+    for (auto& id : v) {
+        tagOLCBNVehicleInfo_t vehicle{};
+        vehicle.base.vehicleId = id;
+        m_user->AddVehicle(&vehicle);
+        tagOLCBNSPGroup_t group{};
+        group.providerId = 42;
+        m_user->SetGroup(&id, &group);
+    }
+    const int before = Wrappers();
+    CResults results[2];
+    tagOLIFSearchSink_t records[2] = {{&results[0], &CResults::OnFinished, &CResults::OnPic},
+                                      {&results[1], &CResults::OnFinished, &CResults::OnPic}};
+    ASSERT_EQ(OLUserGroupSearchBulletinsBeginByVehicle(&v[0], 5, 0, 100, &records[0]), 0);
+    ASSERT_EQ(OLUserGroupSearchBulletinsBeginByVehicle(&v[1], 5, 0, 100, &records[1]), 0);
+    EXPECT_EQ(Wrappers(), before + 2);
+    ASSERT_TRUE(results[0].WaitFor(1));
+    ASSERT_TRUE(results[1].WaitFor(1));
+    // Ending the first vehicle's search drops its own wrapper only: the
+    // second search still runs with a live sink.
+    ASSERT_EQ(OLUserGroupSearchBulletinsEndByVehicle(&v[0]), 0);
+    EXPECT_EQ(Wrappers(), before + 1);
+    ASSERT_EQ(OLUserGroupSearchBulletinsEndByVehicle(&v[1]), 0);
+    EXPECT_EQ(Wrappers(), before) << "no wrapper left behind";
+}
+
 }  // namespace
