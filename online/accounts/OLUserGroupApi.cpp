@@ -45,6 +45,20 @@ int* BulletinSinkId(const _taguuid_t* vehicle)
     return &g_bulletinSinkIds[key];
 }
 
+// The End of a search: OLFlatEnd, and when the manager answers -1 (no search
+// of it runs: it was never begun, or a logout or the vehicle's deletion
+// dropped it) the kept wrapper is orphaned and goes too.
+template <class TOp>
+int EndSearch(int* slot, TOp&& op)
+{
+    int ret = OLFlatEnd(slot, static_cast<TOp&&>(op));
+    if (ret == -1 && *slot != 0) {
+        OLRemoveSinkWrapper(static_cast<unsigned>(*slot));
+        *slot = 0;
+    }
+    return ret;
+}
+
 }  // namespace
 
 int OLUserGroupHasSPByVehicle(const _taguuid_t* vehicle, uint32_t* out)
@@ -75,7 +89,7 @@ int OLUserGroupSearchBulletinsEndByVehicle(const _taguuid_t* vehicle)
 {
     std::lock_guard<std::mutex> lock(g_bulletinLock);
     return Call([&](IOLIFUserGroupMgr* f) {
-        return OLFlatEnd(BulletinSinkId(vehicle), [&] { return f->SearchBulletinsEndByVehicle(vehicle); });
+        return EndSearch(BulletinSinkId(vehicle), [&] { return f->SearchBulletinsEndByVehicle(vehicle); });
     });
 }
 
@@ -135,7 +149,7 @@ int OLUserGroupSearchMaintainSessionsNextByVehicle()
 
 int OLUserGroupSearchMaintainSessionsEndByVehicle()
 {
-    return Call([&](IOLIFUserGroupMgr* f) { return OLFlatEnd(&g_maintainSinkId, [&] { return f->SearchMaintainSessionsEndByVehicle(); }); });
+    return Call([&](IOLIFUserGroupMgr* f) { return EndSearch(&g_maintainSinkId, [&] { return f->SearchMaintainSessionsEndByVehicle(); }); });
 }
 
 int OLUserGroupGetSearchMaintainSessionsRetRecordCnt(int32_t* out)
@@ -173,7 +187,7 @@ int OLUserGroupSearchRepairSessionsNextByVehicle()
 
 int OLUserGroupSearchRepairSessionsEndByVehicle()
 {
-    return Call([&](IOLIFUserGroupMgr* f) { return OLFlatEnd(&g_repairSinkId, [&] { return f->SearchRepairSessionsEndByVehicle(); }); });
+    return Call([&](IOLIFUserGroupMgr* f) { return EndSearch(&g_repairSinkId, [&] { return f->SearchRepairSessionsEndByVehicle(); }); });
 }
 
 int OLUserGroupGetSearchRepairSessionsRetRecordCnt(int32_t* out)
@@ -211,7 +225,7 @@ int OLUserGroupSearchSuccorSessionsNextByVehicle()
 
 int OLUserGroupSearchSuccorSessionsEndByVehicle()
 {
-    return Call([&](IOLIFUserGroupMgr* f) { return OLFlatEnd(&g_succorSinkId, [&] { return f->SearchSuccorSessionsEndByVehicle(); }); });
+    return Call([&](IOLIFUserGroupMgr* f) { return EndSearch(&g_succorSinkId, [&] { return f->SearchSuccorSessionsEndByVehicle(); }); });
 }
 
 int OLUserGroupGetSearchSuccorSessionsRetRecordCnt(int32_t* out)

@@ -272,4 +272,32 @@ TEST_F(GroupFlatApiTest, TwoVehiclesBulletinSearchesKeepTheirOwnWrappers)
     EXPECT_EQ(Wrappers(), before) << "no wrapper left behind";
 }
 
+TEST_F(GroupFlatApiTest, ALogoutDropsTheSearchesAndTheirEndsFreeTheWrappers)
+{
+    _taguuid_t a{};
+    SysMemSet(&a, 0x3C, sizeof(a));
+    tagOLCBNVehicleInfo_t vehicle{};
+    vehicle.base.vehicleId = a;
+    m_user->AddVehicle(&vehicle);
+    tagOLCBNSPGroup_t group{};
+    group.providerId = 42;
+    m_user->SetGroup(&a, &group);
+    const int before = Wrappers();
+    CResults bulletins, sessions;
+    tagOLIFSearchSink_t bulletinRecord{&bulletins, &CResults::OnFinished, &CResults::OnPic};
+    tagOLIFSearchSink_t sessionRecord{&sessions, &CResults::OnFinished, &CResults::OnPic};
+    ASSERT_EQ(OLUserGroupSearchBulletinsBeginByVehicle(&a, 5, 0, 100, &bulletinRecord), 0);
+    ASSERT_EQ(OLUserGroupSearchRepairSessionsBeginByVehicle(&a, 0, 100, 5, &sessionRecord), 0);
+    ASSERT_TRUE(bulletins.WaitFor(1));
+    ASSERT_TRUE(sessions.WaitFor(1));
+    EXPECT_EQ(Wrappers(), before + 2);
+    m_factory.m_f.Session()->Push(1002);
+    ASSERT_TRUE(m_factory.m_f.m_log.WaitFor("event.6"));
+    // The managers were closed and opened again: nothing runs any more, and
+    // the ends let go of the callers' records.
+    EXPECT_EQ(OLUserGroupSearchBulletinsEndByVehicle(&a), -1);
+    EXPECT_EQ(OLUserGroupSearchRepairSessionsEndByVehicle(), -1);
+    EXPECT_EQ(Wrappers(), before);
+}
+
 }  // namespace
