@@ -2,6 +2,8 @@
 // The account side's root manager. It owns the account-information manager;
 // the service-provider group, notification and vehicle-selection managers
 // join from their own folders and are absent (null) until then.
+#include "online/accounts/COLMgrNotify.h"
+#include "online/accounts/COLMgrUserGroup.h"
 #include "online/accounts/COLMgrUserInfo.h"
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/core/COLMgr.h"
@@ -21,11 +23,13 @@ public:
     int EnterBGPause() override { return 0; }
 
     IOLIFUserInfoMgr* GetUserInfoMgr() override { return m_pInfo; }
-    IOLIFUserNotifyMgr* GetUserNotifyMgr() override { return nullptr; }
+    IOLIFUserNotifyMgr* GetUserNotifyMgr() override { return m_pNotify; }
     IOLIFUserVehicleSelMgr* GetUserVehicleSelMgr() override { return nullptr; }
-    IOLIFUserGroupMgr* GetUserGroupMgr() override { return nullptr; }
+    IOLIFUserGroupMgr* GetUserGroupMgr() override { return m_pGroup; }
 
     COLMgrUserInfo* GetInfo() { return m_pInfo; }
+    COLMgrNotify* GetNotify() { return m_pNotify; }
+    COLMgrUserGroup* GetGroup() { return m_pGroup; }
     // Called by the account information before it deletes a vehicle or
     // changes its bound adapter; they reach the vehicle selection and the
     // group manager once those exist.
@@ -35,4 +39,6 @@ public:
 private:
     int m_bOpened;
     COLMgrUserInfo* m_pInfo;
+    COLMgrNotify* m_pNotify;
+    COLMgrUserGroup* m_pGroup;
 };
