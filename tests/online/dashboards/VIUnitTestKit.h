@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,12 @@
 #include "online/core/demo/CDemoNetMgr.h"
 #include "online/core/net/COLCBNActionUserRegister.h"
 #include "online/core/net/COLNetActionMgr.h"
+#include "online/core/net/IOLCBNActionMBDownloadUnit.h"
+#include "online/core/net/IOLCBNActionMBDownloadUnitPic.h"
+#include "online/core/net/IOLCBNActionMBSearchUnit.h"
+#include "online/core/net/IOLCBNActionMBUploadMyUnitPic.h"
+#include "online/core/net/IOLCBNActionMBUploadMyUnits.h"
+#include "online/core/net/IOLCBNMgrSinkMB.h"
 #include "online/core/net/OLNewActionID.h"
 #include "online/core/net/OLOnlineLoginQuery.h"
 #include "online/dashboards/COLMgrVIUnit.h"
@@ -156,6 +163,145 @@ struct CAccountCore {
     }
 };
 
+
+// The demo back end with a hand on the meter-board requests: a rule sees
+// each one and answers 0 (the demo answers it), 1 (held until Release), 2
+// (the rule set the results itself) or a failure code (finished at once with it). Everything else goes to the demo.
+class CFaultyNet final : public IOLCBNMgrSink, public IOLCBNMgrSinkMB {
+public:
+    enum EOp { kSearch, kPic, kDownload, kPicUpload, kUpload, kOpCount };
+    using TRule = std::function<int(EOp, IOLCBNAction*)>;
+
+    explicit CFaultyNet(CDemoNetMgr* demo) : m_demo(demo) {}
+    void SetRule(TRule rule)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_rule = std::move(rule);
+    }
+    int Calls(EOp op)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_calls[op];
+    }
+    std::vector<int> SearchOffsets()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_offsets;
+    }
+    std::vector<std::u16string> PicKeys()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_keys;
+    }
+    // Lets the held requests go on to the demo.
+    void Release()
+    {
+        std::vector<std::pair<EOp, IOLCBNAction*>> held;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            held.swap(m_held);
+        }
+        for (auto& h : held) {
+            Forward(h.first, h.second);
+        }
+    }
+    int Held()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return static_cast<int>(m_held.size());
+    }
+
+    int Start() override { return m_demo->Start(); }
+    int Stop() override
+    {
+        // Held requests still belong to the request manager, which releases them.
+        std::lock_guard<std::mutex> g(m_lock);
+        m_held.clear();
+        return m_demo->Stop();
+    }
+    int Pause() override { return m_demo->Pause(); }
+    int Resume() override { return m_demo->Resume(); }
+    IOLCBNMgrSinkUser* GetUserSink() override { return m_demo->GetUserSink(); }
+    IOLCBNMgrSinkSample* GetSampleSink() override { return m_demo->GetSampleSink(); }
+    IOLCBNMgrSinkMB* GetMBSink() override { return this; }
+    IOLCBNMgrSinkDiag* GetDiagSink() override { return m_demo->GetDiagSink(); }
+    IOLCBNMgrSinkWarn* GetWarnSink() override { return m_demo->GetWarnSink(); }
+    IOLCBNMgrSinkStat* GetStatSink() override { return m_demo->GetStatSink(); }
+    IOLCBNMgrSinkGroup* GetGroupSink() override { return m_demo->GetGroupSink(); }
+    IOLCBNMgrSinkNotify* GetNotifySink() override { return m_demo->GetNotifySink(); }
+    int SearchDeviceVersion(IOLCBNAction* r) override { return m_demo->SearchDeviceVersion(r); }
+    int DownloadDeviceSoftware(IOLCBNAction* r) override { return m_demo->DownloadDeviceSoftware(r); }
+
+    int SearchSkin(IOLCBNAction* r) override { return m_demo->GetMBSink()->SearchSkin(r); }
+    int DownloadSkinPic(IOLCBNAction* r) override { return m_demo->GetMBSink()->DownloadSkinPic(r); }
+    int DownLoadSkin(IOLCBNAction* r) override { return m_demo->GetMBSink()->DownLoadSkin(r); }
+    int SearchMBUnit(IOLCBNAction* r) override { return Handle(kSearch, r); }
+    int DownloadMBUnitPic(IOLCBNAction* r) override { return Handle(kPic, r); }
+    int DownloadMBUnit(IOLCBNAction* r) override { return Handle(kDownload, r); }
+    int UploadMBUnitPic(IOLCBNAction* r) override { return Handle(kPicUpload, r); }
+    int VIGetMyUnitsSyncTime(IOLCBNAction* r) override { return m_demo->GetMBSink()->VIGetMyUnitsSyncTime(r); }
+    int VIDownloadMyUnits(IOLCBNAction* r) override { return m_demo->GetMBSink()->VIDownloadMyUnits(r); }
+    int VIUploadMyUnits(IOLCBNAction* r) override { return Handle(kUpload, r); }
+
+private:
+    int Handle(EOp op, IOLCBNAction* r)
+    {
+        int verdict = 0;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            ++m_calls[op];
+            if (op == kSearch) {
+                m_offsets.push_back(static_cast<IOLCBNActionMBSearchUnit*>(r)->GetOffset());
+            }
+            if (op == kPic) {
+                m_keys.push_back(static_cast<IOLCBNActionMBDownloadUnitPic*>(r)->GetPicName());
+            }
+            verdict = m_rule ? m_rule(op, r) : 0;
+            if (verdict == 1) {
+                m_held.push_back({op, r});
+                return 0;
+            }
+        }
+        if (verdict == 0) {
+            return Forward(op, r);
+        }
+        if (verdict == 2) {
+            r->Finish();
+            return 0;
+        }
+        switch (op) {
+        case kSearch: static_cast<IOLCBNActionMBSearchUnit*>(r)->SetResult(verdict, 0, 0, nullptr); break;
+        case kPic: static_cast<IOLCBNActionMBDownloadUnitPic*>(r)->SetResult(verdict); break;
+        case kDownload: static_cast<IOLCBNActionMBDownloadUnit*>(r)->SetResult(verdict); break;
+        case kPicUpload: static_cast<IOLCBNActionMBUploadMyUnitPic*>(r)->SetResult(verdict, nullptr); break;
+        case kUpload: static_cast<IOLCBNActionMBUploadMyUnits*>(r)->SetResult(verdict, 0); break;
+        default: break;
+        }
+        r->Finish();
+        return 0;
+    }
+    int Forward(EOp op, IOLCBNAction* r)
+    {
+        IOLCBNMgrSinkMB* mb = m_demo->GetMBSink();
+        switch (op) {
+        case kSearch: return mb->SearchMBUnit(r);
+        case kPic: return mb->DownloadMBUnitPic(r);
+        case kDownload: return mb->DownloadMBUnit(r);
+        case kPicUpload: return mb->UploadMBUnitPic(r);
+        case kUpload: return mb->VIUploadMyUnits(r);
+        default: return -1;
+        }
+    }
+
+    CDemoNetMgr* m_demo;
+    std::mutex m_lock;
+    TRule m_rule;
+    int m_calls[kOpCount] = {};
+    std::vector<int> m_offsets;
+    std::vector<std::u16string> m_keys;
+    std::vector<std::pair<EOp, IOLCBNAction*>> m_held;
+};
+
 class VIUnitTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -166,7 +312,8 @@ protected:
         SysTestClockInstall(1000, kNow);
         OLSetWorkPath(m_root.c_str());
         m_demo = std::make_unique<CDemoNetMgr>();
-        m_net = std::make_unique<COLNetActionMgr>(m_demo.get());
+        m_faulty = std::make_unique<CFaultyNet>(m_demo.get());
+        m_net = std::make_unique<COLNetActionMgr>(m_faulty.get());
         OLSetNetActionMgr(m_net.get());
         OLSetOnlineLoginedQuery([](int* out) {
             *out = 1;
@@ -193,6 +340,7 @@ protected:
         OLSetNetActionMgr(nullptr);
         OLSetOnlineLoginedQuery(nullptr);
         m_net.reset();
+        m_faulty.reset();
         m_demo.reset();
         OLSetWorkPath("");
         SysTestClockRemove();
@@ -326,6 +474,7 @@ protected:
     std::string m_root;
     CTestLogicThread m_logic;
     std::unique_ptr<CDemoNetMgr> m_demo;
+    std::unique_ptr<CFaultyNet> m_faulty;
     std::unique_ptr<COLNetActionMgr> m_net;
     std::unique_ptr<COLMgrSto> m_sto;
     CAccountCore m_alice;
