@@ -327,6 +327,20 @@ protected:
     }
     void TearDown() override
     {
+        // Requests still in flight finish first: one cancelled by a worker's
+        // end is no longer the request manager's, and a stopped back end
+        // never finishes it.
+        m_faulty->SetRule(nullptr);
+        m_faulty->Release();
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int pending = 1;
+        while (pending != 0 && std::chrono::steady_clock::now() < limit) {
+            m_logic.Run([&] {
+                m_net->DispatchFinished();
+                pending = m_net->GetPendingCount() + m_demo->GetQueueCount();
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
         m_logic.Run([this] {
             m_mgr.reset();
             m_bobSync.reset();
