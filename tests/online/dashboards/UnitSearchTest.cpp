@@ -279,10 +279,10 @@ TEST_F(ScriptedSearchTest, UnitsSharingAPictureKeyEachGetTheirOwnCopy)
         tagOLVIUnitIdxInfo_t info{};
         ASSERT_EQ(m_mgr->GetSearchUnitIdxInfoAtIdx(i, &info), 0);
         EXPECT_EQ(ReadBytes(info.samplePicPath), "pic:SAME");
-        // Staged under the unit's own id.
-        char expected[512] = {};
-        OLNetGetVIUnitPicDownloadFile(&info.id, expected);
-        EXPECT_EQ(std::string(info.samplePicPath), std::string(expected));
+        // Staged as "<the unit's id in 32 hex digits>.png".
+        char text[33] = {};
+        SysUuidToStr(&info.id, text);
+        EXPECT_EQ(std::string(info.samplePicPath), m_root + "logic_net/vi/unit_download/" + text + ".png");
     }
 }
 
