@@ -210,7 +210,11 @@ void Install(kvfuzz::Bytes& in)
         uint32_t attr = 0;
         copy->GetAttr(&attr);
         KV_FUZZ_CHECK(attr == UNIT_ATTR_COPY);
+        _taguuid_t copyId;
+        copy->GetUuid(&copyId);
         copy->Release();
+        // The controller keeps its list in memory: one run's copy goes again.
+        KV_FUZZ_CHECK(w.boards.RemoveUnit(copyId) == 0);
     }
     family.Close();
 }
