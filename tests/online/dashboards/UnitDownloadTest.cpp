@@ -61,6 +61,8 @@ TEST_F(UnitDownloadTest, ADownloadedUnitInstallsAsACopyAtTheFrontOncePerCall)
     EXPECT_TRUE(Same(copy.parentId, m_shared[0]));
     EXPECT_FALSE(Same(copy.id, m_shared[0]));
     EXPECT_EQ(std::u16string(copy.title), u"A");
+    // An unchanged copy cannot be shared.
+    EXPECT_EQ(m_mgr->ShareUnit(&copy.id, 1), 9);
     ASSERT_EQ(m_mgr->UserUnit(&m_shared[0]), 0);
     ASSERT_EQ(Count(), 2);
     EXPECT_TRUE(Same(At(0).parentId, m_shared[0]));

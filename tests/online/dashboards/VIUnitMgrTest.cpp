@@ -281,6 +281,19 @@ TEST_F(VIUnitMgrTest, AnEnumerationMeterRefusesACircleAndIsNeverInserted)
     EXPECT_EQ(type, 5);
     EXPECT_EQ(m_mgr->GetMeterSupportGraphicTypeByIdxInUnit(&unit, &meter, 1, &type), -4);
     EXPECT_EQ(type, 1);
+    // An integer item takes all five, in order.
+    _taguuid_t speed = NewMeter(unit, 99, 1051);
+    ASSERT_EQ(m_mgr->GetMeterSupportGraphicTypeCntInUnit(&unit, &speed, &n), 0);
+    EXPECT_EQ(n, 5);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(m_mgr->GetMeterSupportGraphicTypeByIdxInUnit(&unit, &speed, i, &type), 0);
+        EXPECT_EQ(type, i + 1);
+    }
+    int supported = -1;
+    ASSERT_EQ(m_mgr->IsMeterSupportGraphicTypeInUnit(&unit, &meter, 3, &supported), 0);
+    EXPECT_EQ(supported, 0);
+    ASSERT_EQ(m_mgr->IsMeterSupportGraphicTypeInUnit(&unit, &speed, 3, &supported), 0);
+    EXPECT_EQ(supported, 1);
     EXPECT_EQ(m_mgr->SetMeterGraphicTypeInUnit(&unit, &meter, 2), -1);
     // Statistic values 2, 4 and 16 read as not shown for an enumeration, whatever is set.
     EXPECT_EQ(m_mgr->SetMeterStatValue2ShowedInUnit(&unit, &meter, 1), 0);
