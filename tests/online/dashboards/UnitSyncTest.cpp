@@ -1,0 +1,226 @@
+// Uploading alice's own meter-board units and their sample pictures to the
+// demo back end: when, how often, after failures, and the busy rule while a
+// picture goes up.
+#include "tests/online/dashboards/VIUnitTestKit.h"
+
+using namespace VITest;
+
+namespace {
+
+class UnitSyncTest : public VIUnitTest {
+protected:
+    void SetUp() override
+    {
+        VIUnitTest::SetUp();
+        DemoRegister("alice");
+        OpenAlice(1);
+    }
+    int SyncState()
+    {
+        int s = -1;
+        m_logic.Run([&] {
+            auto* sync = m_mgr->Family().Sync();
+            s = sync != nullptr ? sync->GetState() : -1;
+        });
+        return s;
+    }
+    // Turns until the sync worker is back in 4 with nothing in flight.
+    void Settle()
+    {
+        ASSERT_TRUE(TurnUntil([&] { return SyncState() == 4 && m_faulty->Held() == 0; }));
+        // One more turn delivers a completion that arrived meanwhile.
+        ASSERT_TRUE(TurnUntil([&] { return SyncState() == 4; }));
+    }
+    int Uploads() { return m_faulty->Calls(CFaultyNet::kUpload); }
+    _taguuid_t NewUnit()
+    {
+        tagOLVIDashBoard_t board{100, 100};
+        EXPECT_EQ(m_mgr->CreateUnitWithDashBoard(&board, u"mine", u"", 0), 0);
+        tagOLVIUnitIdxInfo_t info{};
+        EXPECT_EQ(m_mgr->GetUnitIdxInfoAtIdx(0, &info), 0);
+        return info.id;
+    }
+    tagOLVIUnitIdxInfo_t Info(const _taguuid_t& id)
+    {
+        tagOLVIUnitIdxInfo_t info{};
+        EXPECT_EQ(m_mgr->GetUnitIdxInfo(&id, &info), 0);
+        return info;
+    }
+};
+
+TEST_F(UnitSyncTest, AChangeGoesOnTheNextTurnAndThenWaitsFiveMinutesAfterThatSuccess)
+{
+    EXPECT_EQ(SyncState(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Turn(), 10);
+    }
+    EXPECT_EQ(Uploads(), 0);
+    _taguuid_t unit = NewUnit();
+    EXPECT_EQ(Turn(), 0);
+    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(SyncState(), 5);
+    // Unit operations stay allowed while the list goes up.
+    int count = 0;
+    EXPECT_EQ(m_mgr->GetUnitCnt(&count), 0);
+    Settle();
+    EXPECT_EQ(m_alice.Modified(), 0);
+    char text[33] = {};
+    SysUuidToStr(&unit, text);
+    EXPECT_TRUE(std::filesystem::exists(m_root + "logic_net/vi/sync/" + text + ".unit"));
+
+    ASSERT_EQ(m_mgr->SetUnitTitle(&unit, u"renamed"), 0);
+    SysTestClockAdvance(299999);
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(Uploads(), 1);
+    SysTestClockAdvance(1);
+    EXPECT_EQ(Turn(), 0);
+    EXPECT_EQ(Uploads(), 2);
+    Settle();
+    EXPECT_EQ(m_alice.Modified(), 0);
+}
+
+TEST_F(UnitSyncTest, AFailedUploadGoesAgainOnTheNextTurn)
+{
+    int failures = 2;
+    m_faulty->SetRule([&](CFaultyNet::EOp op, IOLCBNAction*) {
+        return op == CFaultyNet::kUpload && failures-- > 0 ? -1 : 0;
+    });
+    NewUnit();
+    // A refused upload is answered at once, delivered on the next turn, and
+    // that same turn sends the list again: no wait after a failure.
+    std::vector<int> uploads;
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+        uploads.push_back(Uploads());
+    }
+    EXPECT_EQ(uploads, (std::vector<int>{1, 2, 3}));
+    Settle();
+    EXPECT_EQ(m_alice.Modified(), 0);
+    // The third went through: the five-minute wait starts from it.
+    NewUnit();
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(Uploads(), 3);
+    SysTestClockAdvance(300000);
+    Turn();
+    EXPECT_EQ(Uploads(), 4);
+}
+
+TEST_F(UnitSyncTest, ALocalPictureGoesUpAloneAndUnitOperationsWaitMeanwhile)
+{
+    _taguuid_t unit = NewUnit();
+    Settle();
+    m_faulty->SetRule([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kPicUpload ? 1 : 0; });
+    std::string png = m_root + "in/sample.png";
+    WriteBytes(png, "PNG");
+    ASSERT_EQ(m_mgr->SetUnitSamplePic(&unit, png.c_str()), 0);
+    std::string local = Info(unit).samplePicPath;
+    ASSERT_FALSE(local.empty());
+    SysTestClockAdvance(300000);
+    // First the list with the local picture, then the picture alone.
+    ASSERT_TRUE(TurnUntil([&] { return SyncState() == 6; }));
+    EXPECT_EQ(Uploads(), 2);
+    EXPECT_EQ(m_alice.Modified(), 0);
+    ASSERT_EQ(m_faulty->Held(), 1);
+    int count = 0;
+    tagOLVIUnitIdxInfo_t info{};
+    EXPECT_EQ(m_mgr->GetUnitCnt(&count), -1);
+    EXPECT_EQ(m_mgr->GetUnitIdxInfo(&unit, &info), -1);
+    EXPECT_EQ(m_mgr->UserUnit(&unit), -1);
+    int meters = 0;
+    EXPECT_EQ(m_mgr->GetMeterCntInUnit(&unit, &meters), -1);
+    EXPECT_EQ(m_mgr->IsUnitsReady(), 0);
+    // Raw items and searches are never refused by the busy rule.
+    EXPECT_EQ(m_mgr->GetRawMonitorItemCnt(&count), 0);
+    EXPECT_EQ(m_mgr->GetSearchUnitsCnt(&count), 0);
+    // Nothing else goes out while the picture is in flight.
+    EXPECT_EQ(Turn(), 0);
+    EXPECT_EQ(m_faulty->Calls(CFaultyNet::kPicUpload), 1);
+
+    m_faulty->SetRule(nullptr);
+    m_faulty->Release();
+    ASSERT_TRUE(TurnUntil([&] { return SyncState() == 4; }));
+    info = Info(unit);
+    EXPECT_EQ(info.samplePicPath[0], 0);
+    EXPECT_FALSE(std::filesystem::exists(local));
+    EXPECT_EQ(m_mgr->IsUnitsReady(), 1);
+    // The cloud's picture name goes up with the list after the wait.
+    EXPECT_EQ(m_alice.Modified(), 1);
+    SysTestClockAdvance(300000);
+    Settle();
+    EXPECT_EQ(m_alice.Modified(), 0);
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(m_faulty->Calls(CFaultyNet::kPicUpload), 1);
+}
+
+TEST_F(UnitSyncTest, AFailedPictureStaysLocalAndOneMissingOnDiskLosesItsPathButKeepsItsName)
+{
+    m_faulty->SetRule([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kPicUpload ? -1 : 0; });
+    _taguuid_t unit = NewUnit();
+    std::string png = m_root + "in/sample.png";
+    WriteBytes(png, "PNG");
+    ASSERT_EQ(m_mgr->SetUnitSamplePic(&unit, png.c_str()), 0);
+    // Tried again on later turns while it fails.
+    ASSERT_TRUE(TurnUntil([&] { return m_faulty->Calls(CFaultyNet::kPicUpload) >= 3; }));
+    char path[512] = {};
+    m_alice.WithUnit(unit, [&](Obd2Core::IUnitBase* u) { u->GetSamplePicFilePath(path); });
+    std::string local = path;
+    ASSERT_FALSE(local.empty());
+    EXPECT_EQ(ReadBytes(local), "PNG");
+    char16_t before[128] = {};
+    m_alice.WithUnit(unit, [&](Obd2Core::IUnitBase* u) { u->GetSamplePicName(before); });
+    std::filesystem::remove(local);
+    int tries = m_faulty->Calls(CFaultyNet::kPicUpload);
+    Turn();
+    Turn();
+    EXPECT_EQ(m_faulty->Calls(CFaultyNet::kPicUpload), tries);
+    EXPECT_EQ(Info(unit).samplePicPath[0], 0);
+    char16_t after[128] = {};
+    m_alice.WithUnit(unit, [&](Obd2Core::IUnitBase* u) { u->GetSamplePicName(after); });
+    EXPECT_EQ(std::u16string(after), std::u16string(before));
+    EXPECT_NE(after[0], 0);
+}
+
+TEST_F(UnitSyncTest, ANewPictureSetWhileTheOldOneGoesUpIsKept)
+{
+    m_faulty->SetRule([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kPicUpload ? 1 : 0; });
+    _taguuid_t unit = NewUnit();
+    std::string png = m_root + "in/a.png";
+    WriteBytes(png, "A");
+    ASSERT_EQ(m_mgr->SetUnitSamplePic(&unit, png.c_str()), 0);
+    ASSERT_TRUE(TurnUntil([&] { return SyncState() == 6; }));
+    // The screens cannot reach the unit now; the core can.
+    std::string png2 = m_root + "in/b.png";
+    WriteBytes(png2, "B");
+    m_alice.WithUnit(unit, [&](Obd2Core::IUnitBase* u) { ASSERT_EQ(u->SetSamplePic(u"NEWNAME", png2.c_str()), 0); });
+    m_faulty->SetRule(nullptr);
+    m_faulty->Release();
+    ASSERT_TRUE(TurnUntil([&] { return SyncState() == 4; }));
+    EXPECT_EQ(ReadBytes(Info(unit).samplePicPath), "B");
+    char16_t name[128] = {};
+    m_alice.WithUnit(unit, [&](Obd2Core::IUnitBase* u) { u->GetSamplePicName(name); });
+    EXPECT_EQ(std::u16string(name), u"NEWNAME");
+}
+
+TEST_F(UnitSyncTest, OfflineThereIsNoSyncWorkerAndNothingIsEverRefused)
+{
+    m_logic.Run([&] { m_mgr->Close(); });
+    m_logic.Run([&] { ASSERT_EQ(m_mgr->Open(0, nullptr), 0); });
+    EXPECT_EQ(SyncState(), -1);
+    NewUnit();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Turn(), 10);
+    }
+    EXPECT_EQ(Uploads(), 0);
+    m_logic.Run([&] { ASSERT_EQ(m_mgr->SetOnline(nullptr), 0); });
+    EXPECT_EQ(SyncState(), 4);
+    EXPECT_EQ(Turn(), 0);
+    EXPECT_EQ(Uploads(), 1);
+}
+
+}  // namespace
