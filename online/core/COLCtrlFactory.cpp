@@ -23,6 +23,8 @@
 #include "online/accounts/COLMgrWarn.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/COLWorkerUsersMgr.h"
+#include "online/dashboards/COLIFWrapperVIMgr.h"
+#include "online/dashboards/COLMgrVI.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
@@ -53,7 +55,12 @@ COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** ve
     *vehicleSel = user->GetVehicleSel();
     return user;
 }
-COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
+{
+    auto* vi = new COLMgrVI();
+    *ops = vi;
+    return vi;
+}
 COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops)
 {
@@ -68,11 +75,13 @@ void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
 {
     *out = tagOLSubFacades_t{};
     out->user = new COLIFWrapperUserMgr(ctrl);
+    out->vi = new COLIFWrapperVIMgr(ctrl);
     out->warn = new COLIFWrapperWarnMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
+    delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
     delete static_cast<COLIFWrapperWarnMgr*>(facades->warn);
     *facades = tagOLSubFacades_t{};
 }
