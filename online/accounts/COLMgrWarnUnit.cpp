@@ -29,9 +29,21 @@ int IntegerOf(const tagMonitorValue_t& v)
 
 }  // namespace
 
-COLMgrWarnUnit::COLMgrWarnUnit() : m_bOpened(0), m_pCtrl(nullptr), m_pCoreOverride(nullptr) {}
+COLMgrWarnUnit::COLMgrWarnUnit()
+    : m_bOpened(0), m_pCtrl(nullptr), m_pCoreOverride(nullptr), m_pStorageOverride(nullptr)
+{
+}
 
-COLMgrWarnUnit::~COLMgrWarnUnit() { DeleteWorkers(); }
+COLMgrWarnUnit::~COLMgrWarnUnit() { Close(); }
+
+IOLCBSMgrSink* COLMgrWarnUnit::Storage()
+{
+    if (m_pStorageOverride != nullptr) {
+        return m_pStorageOverride;
+    }
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    return ctrl != nullptr ? ctrl->GetStorage() : nullptr;
+}
 
 ICtrl* COLMgrWarnUnit::Core()
 {
@@ -53,39 +65,36 @@ int COLMgrWarnUnit::Open(int online, const tagOLUserLoginResult_t*)
         return -1;  // no open account core: stays closed
     }
     m_pCtrl = ctrl;
-    if (online != 0) {
-        CreateSyncWorker();
-    }
+    // The sync worker when online (in step with the cloud), the search and
+    // the download worker.
+    m_family.Open(online, ctrl, COLUnitKindWarn::Storage(Storage()));
     m_bOpened = 1;
     return 0;
 }
 
 int COLMgrWarnUnit::SetOnline(const tagOLUserLoginResult_t*)
 {
-    if (m_bOpened == 0) {
+    if (m_bOpened == 0 || m_family.Sync() != nullptr) {
         return -1;
     }
-    CreateSyncWorker();
-    return 0;
+    return m_family.SetOnline();
 }
 
 int COLMgrWarnUnit::Close()
 {
     if (m_bOpened != 0) {
-        DeleteWorkers();
+        m_family.Close();  // each worker cancels its request in flight
         m_pCtrl = nullptr;
         m_bOpened = 0;
     }
     return 0;
 }
 
-int COLMgrWarnUnit::Run() { return 10; }
+// The download worker, then the search worker when the download sent
+// nothing, then the sync worker when neither did.
+int COLMgrWarnUnit::Run() { return m_bOpened != 0 ? m_family.Run() : 10; }
 
-void COLMgrWarnUnit::CreateSyncWorker() {}
-
-void COLMgrWarnUnit::DeleteWorkers() {}
-
-int COLMgrWarnUnit::IsUnitsReady() { return 1; }
+int COLMgrWarnUnit::IsUnitsReady() { return m_bOpened != 0 ? m_family.IsUnitsReady() : 0; }
 
 int COLMgrWarnUnit::UnitGate()
 {
@@ -508,7 +517,7 @@ int COLMgrWarnUnit::UserUnit(const _taguuid_t* id)
     if (UnitGate() != 0) {
         return -1;
     }
-    return -1;
+    return m_family.Install(id);
 }
 
 int COLMgrWarnUnit::BeginDownloadUnit(const _taguuid_t* id, IOLIFSearchSink* sink)
@@ -519,31 +528,41 @@ int COLMgrWarnUnit::BeginDownloadUnit(const _taguuid_t* id, IOLIFSearchSink* sin
     if (id == nullptr || sink == nullptr) {
         return -4;
     }
-    return -1;
+    return m_family.Download()->Begin(id, sink);
 }
 
-int COLMgrWarnUnit::EndDownloadUnit() { return m_bOpened == 0 ? -1 : 0; }
+int COLMgrWarnUnit::EndDownloadUnit() { return m_bOpened != 0 ? m_family.Download()->End() : -1; }
 
-int COLMgrWarnUnit::BeginSearchUnits(int, int, IOLIFSearchSink*) { return -1; }
+int COLMgrWarnUnit::BeginSearchUnits(int sortKind, int pageSize, IOLIFSearchSink* sink)
+{
+    return m_bOpened != 0 ? m_family.Search()->Begin(sortKind, pageSize, sink) : -1;
+}
 
-int COLMgrWarnUnit::NextSearchUnits() { return -1; }
+int COLMgrWarnUnit::NextSearchUnits() { return m_bOpened != 0 ? m_family.Search()->Next() : -1; }
 
-int COLMgrWarnUnit::EndSearchUnits() { return m_bOpened == 0 ? -1 : 0; }
+int COLMgrWarnUnit::EndSearchUnits() { return m_bOpened != 0 ? m_family.Search()->End() : -1; }
 
 int COLMgrWarnUnit::GetSearchUnitsCnt(int* out)
 {
     if (m_bOpened == 0) {
         return -1;
     }
-    return out == nullptr ? -4 : -1;
+    if (out == nullptr) {
+        return -4;
+    }
+    *out = m_family.Search()->GetUnitCnt();
+    return 0;
 }
 
-int COLMgrWarnUnit::GetSearchUnitIdxInfoAtIdx(int, tagOLWarnUnitIdxInfo_t* out)
+int COLMgrWarnUnit::GetSearchUnitIdxInfoAtIdx(int position, tagOLWarnUnitIdxInfo_t* out)
 {
     if (m_bOpened == 0) {
         return -1;
     }
-    return out == nullptr ? -4 : -1;
+    if (out == nullptr) {
+        return -4;
+    }
+    return m_family.Search()->GetUnitIdxInfoAtIdx(position, out);
 }
 
 int COLMgrWarnUnit::GetSearchUnitsLastTime(int* out)
@@ -551,7 +570,11 @@ int COLMgrWarnUnit::GetSearchUnitsLastTime(int* out)
     if (m_bOpened == 0) {
         return -1;
     }
-    return out == nullptr ? -4 : -1;
+    if (out == nullptr) {
+        return -4;
+    }
+    *out = m_family.Search()->GetSearchTime();
+    return 0;
 }
 
 int COLMgrWarnUnit::GetSearchUnitsLastSortKind(int* out)
@@ -559,5 +582,9 @@ int COLMgrWarnUnit::GetSearchUnitsLastSortKind(int* out)
     if (m_bOpened == 0) {
         return -1;
     }
-    return out == nullptr ? -4 : -1;
+    if (out == nullptr) {
+        return -4;
+    }
+    *out = m_family.Search()->GetSortKind();
+    return 0;
 }

@@ -3,8 +3,10 @@
 // may test, the units with their rule content (read and written in one
 // level), and the cloud family's warning workers. The units themselves live
 // in the core's warning-unit controller of the open account.
+#include "online/accounts/COLUnitKindWarn.h"
 #include "online/accounts/IOLIFWarnUnitMgr.h"
 #include "online/core/COLMgr.h"
+#include "online/dashboards/TOLUnitFamily.h"
 
 namespace Obd2Core {
 class ICtrl;
@@ -66,9 +68,15 @@ public:
     // The core control whose warning units are used; by default the
     // controller's open core. Set before Open.
     void SetCoreCtrl(Obd2Core::ICtrl* core) { m_pCoreOverride = core; }
+    // The storage whose warning search cache is used; by default the
+    // controller's. Set before Open.
+    void SetStorage(IOLCBSMgrSink* storage) { m_pStorageOverride = storage; }
+    // The cloud workers (tests look at the sync worker's state).
+    TOLUnitFamily<COLUnitKindWarn>& Family() { return m_family; }
 
 private:
     Obd2Core::ICtrl* Core();
+    IOLCBSMgrSink* Storage();
     // -1 closed or busy; else 0.
     int UnitGate();
     // Runs fn(IUnitBase*) on the listed unit with that id; the lookup's
@@ -78,10 +86,11 @@ private:
     static void FillIdxInfo(Obd2Core::IUnitBase* unit, tagOLWarnUnitIdxInfo_t* out);
     static int ReadBoard(Obd2Core::IUnitBase* unit, tagOLWarnDashBoard_t* out);
     static int WriteBoard(Obd2Core::IUnitBase* unit, const tagOLWarnDashBoard_t* board);
-    void DeleteWorkers();
-    void CreateSyncWorker();
 
     int m_bOpened;
     Obd2Core::IWarningUnitCtrl* m_pCtrl;
+    // The sync worker (only while online), the search and the download worker.
+    TOLUnitFamily<COLUnitKindWarn> m_family;
     Obd2Core::ICtrl* m_pCoreOverride;
+    IOLCBSMgrSink* m_pStorageOverride;
 };
