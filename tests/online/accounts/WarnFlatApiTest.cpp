@@ -14,6 +14,7 @@
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/CtrlTestKit.h"
 #include "online/core/api/COLSinkWrapperBase.h"
+#include "online/core/api/COLSinkWrapperMgr.h"
 #include "online/core/api/OLCtrlApi.h"
 
 using namespace OLCtrlTest;
@@ -115,6 +116,34 @@ TEST_F(WarnFlatApiTest, FlatFunctionsReachTheOpenWarningManagerAndPassResultsThr
     EXPECT_EQ(n, base - 1);
     ASSERT_EQ(OLWarnVehicleUnitHasUnitInVehicle(&vehicle, &info.uuid, &has), 0);
     EXPECT_EQ(has, 0) << "removed from the vehicle's list too";
+}
+
+TEST_F(WarnFlatApiTest, ASecondDownloadOrSearchBeforeItsEndIsRefusedAndKeepsNoCallbackRecord)
+{
+    COLSinkWrapperMgr* wrappers = OLGetSinkWrapperMgr();
+    ASSERT_NE(wrappers, nullptr);
+    const int before = wrappers->GetSinkCount();
+    tagOLIFSearchSink_t sink{};
+    const _taguuid_t a{0x1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}};
+    const _taguuid_t b{0x2, 2, 2, {2, 2, 2, 2, 2, 2, 2, 2}};
+    ASSERT_EQ(OLWarnUnitBeginDownloadUnit(&a, &sink), 0);
+    EXPECT_EQ(wrappers->GetSinkCount(), before + 1);
+    EXPECT_EQ(OLWarnUnitBeginDownloadUnit(&b, &sink), -1);
+    EXPECT_EQ(wrappers->GetSinkCount(), before + 1) << "the refused call's record is not kept";
+    EXPECT_EQ(OLWarnUnitBeginDownloadUnit(nullptr, &sink), -4);
+    EXPECT_EQ(OLWarnUnitBeginDownloadUnit(&a, nullptr), -4);
+    EXPECT_EQ(wrappers->GetSinkCount(), before + 1);
+
+    ASSERT_EQ(OLWarnUnitBeginSearchUnits(1, 10, &sink), 0);
+    EXPECT_EQ(OLWarnUnitBeginSearchUnits(1, 10, &sink), -1);
+    EXPECT_EQ(wrappers->GetSinkCount(), before + 2);
+
+    ASSERT_EQ(OLWarnUnitEndDownloadUnit(), 0);
+    ASSERT_EQ(OLWarnUnitEndSearchUnits(), 0);
+    EXPECT_EQ(wrappers->GetSinkCount(), before);
+    ASSERT_EQ(OLWarnUnitBeginDownloadUnit(&b, &sink), 0) << "free again after End";
+    ASSERT_EQ(OLWarnUnitEndDownloadUnit(), 0);
+    EXPECT_EQ(wrappers->GetSinkCount(), before);
 }
 
 TEST_F(WarnFlatApiTest, WhileTheControllerReloadsItsManagersEveryFunctionAnswersMinus7)
