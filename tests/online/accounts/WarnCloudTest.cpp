@@ -268,6 +268,11 @@ TEST_F(WarnCloudTest, UnitOperationsWorkOfflineOnlineAndWhileTheSyncWorkerUpload
     ASSERT_TRUE(WarnTurnUntil([&] { return SyncState() == 4; }));
     WarnCtrl(m_alice)->IsModified(&modified);
     EXPECT_EQ(modified, 0) << "uploaded";
+    // The cloud's list of alice's own warning units holds the unit.
+    char user[512] = {};
+    ASSERT_EQ(m_demo->GetUserPath(u"alice", user), 0);
+    const std::string mine = ReadBytes(std::string(user) + "warnunit/my_unit.db");
+    EXPECT_NE(mine.find(std::string(reinterpret_cast<const char*>(&a), sizeof(a))), std::string::npos);
 }
 
 }  // namespace
