@@ -35,7 +35,9 @@ protected:
         Obd2Core::IUnitBase* base = nullptr;
         EXPECT_EQ(ctrl->CreateUnit(1, &base), 0);
         base->SetTitle(title.c_str());
-        if (shared) EXPECT_EQ(base->SetShared(1), 0);
+        if (shared) {
+            EXPECT_EQ(base->SetShared(1), 0);
+        }
         EXPECT_EQ(ctrl->AddUnit(0, base), 0);
         _taguuid_t id{};
         base->GetUuid(&id);
