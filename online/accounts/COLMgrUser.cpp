@@ -1,7 +1,15 @@
 #include "online/accounts/COLMgrUser.h"
 
+#include <cstring>
+
+#include "online/core/IOLVehicleLeaveListen.h"
+
 COLMgrUser::COLMgrUser()
-    : m_bOpened(0), m_pInfo(new COLMgrUserInfo(this)), m_pNotify(new COLMgrNotify()), m_pGroup(new COLMgrUserGroup())
+    : m_bOpened(0),
+      m_pInfo(new COLMgrUserInfo(this)),
+      m_pVehicleSel(new COLMgrUserVehicleSel(m_pInfo)),
+      m_pNotify(new COLMgrNotify()),
+      m_pGroup(new COLMgrUserGroup())
 {
 }
 
@@ -10,12 +18,15 @@ COLMgrUser::~COLMgrUser()
     delete m_pGroup;
     delete m_pNotify;
     delete m_pInfo;
+    m_pInfo = nullptr;
+    delete m_pVehicleSel;
 }
 
 int COLMgrUser::Open(int online, const tagOLUserLoginResult_t* account)
 {
     if (m_bOpened == 0) {
         m_pInfo->Open(online, account);
+        m_pVehicleSel->Open(online, account);
         m_pNotify->Open(online, account);
         m_pGroup->Open(online, account);
         m_bOpened = 1;
@@ -29,6 +40,7 @@ int COLMgrUser::SetOnline(const tagOLUserLoginResult_t* account)
         return -1;
     }
     m_pInfo->SetOnline(account);
+    m_pVehicleSel->SetOnline(account);
     m_pNotify->SetOnline(account);
     m_pGroup->SetOnline(account);
     return 0;
@@ -37,7 +49,13 @@ int COLMgrUser::SetOnline(const tagOLUserLoginResult_t* account)
 int COLMgrUser::Close()
 {
     if (m_bOpened != 0) {
+        // The connected vehicle stays remembered for the next opening.
+        int connected = 0;
+        if (m_pVehicleSel->IsConnectVehicle(&connected) == 0 && connected != 0) {
+            m_pVehicleSel->CloseConnection();
+        }
         m_pInfo->Close();
+        m_pVehicleSel->Close();
         m_pNotify->Close();
         m_pGroup->Close();
         m_bOpened = 0;
@@ -49,14 +67,55 @@ int COLMgrUser::Run()
 {
     if (m_bOpened != 0) {
         m_pInfo->Run();
+        m_pVehicleSel->Run();
         m_pNotify->Run();
         m_pGroup->Run();
     }
     return 0;
 }
 
-int COLMgrUser::EnterFGRun() { return m_pInfo->EnterFGRun(); }
+int COLMgrUser::EnterFGRun()
+{
+    m_pInfo->EnterFGRun();
+    m_pVehicleSel->EnterFGRun();
+    return 0;
+}
 
-void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id) { m_pGroup->RemoveVehicleBulletinSearch(id); }
+void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
+{
+    if (id == nullptr) {
+        return;
+    }
+    m_pGroup->RemoveVehicleBulletinSearch(id);
+    // Whatever holds a pointer into the vehicle lets go of it first.
+    OLNotifyVehicleLeaving(id);
+    _taguuid_t current{};
+    int connected = 0;
+    if (m_pVehicleSel->GetCurSelVehicle(&current) != 0 || std::memcmp(&current, id, sizeof(current)) != 0 ||
+        m_pVehicleSel->IsConnectVehicle(&connected) != 0 || connected == 0) {
+        return;  // a current vehicle that is not connected stays current
+    }
+    int count = 0;
+    m_pInfo->GetVehicleCount(&count);
+    for (int i = 0; i < count; ++i) {
+        tagOLVehicleInfo_t other{};
+        if (m_pInfo->GetVehicleAtIdx(i, &other) == 0 && std::memcmp(&other.id, id, sizeof(other.id)) != 0) {
+            m_pVehicleSel->SelCurVehicle(&other.id);
+            return;
+        }
+    }
+    // No other vehicle: the connection must still end before its vehicle
+    // goes, or the connection would keep the deleted vehicle.
+    m_pVehicleSel->DisconnectVehicle();
+}
 
-void COLMgrUser::OnVehicleDeviceChanged(const _taguuid_t*) {}
+void COLMgrUser::OnVehicleDeviceChanged(const _taguuid_t* id)
+{
+    _taguuid_t current{};
+    int connected = 0;
+    if (id != nullptr && m_pVehicleSel->GetCurSelVehicle(&current) == 0 &&
+        std::memcmp(&current, id, sizeof(current)) == 0 && m_pVehicleSel->IsConnectVehicle(&connected) == 0 &&
+        connected != 0) {
+        m_pVehicleSel->DisconnectVehicle();
+    }
+}

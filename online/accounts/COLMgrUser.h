@@ -1,10 +1,11 @@
 #pragma once
-// The account side's root manager. It owns the account-information manager;
-// the service-provider group, notification and vehicle-selection managers
-// join from their own folders and are absent (null) until then.
+// The account side's root manager. It owns the account-information,
+// vehicle-selection, notification and service-provider group managers and
+// opens, steps and closes them together.
 #include "online/accounts/COLMgrNotify.h"
 #include "online/accounts/COLMgrUserGroup.h"
 #include "online/accounts/COLMgrUserInfo.h"
+#include "online/accounts/COLMgrUserVehicleSel.h"
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/core/COLMgr.h"
 
@@ -24,21 +25,23 @@ public:
 
     IOLIFUserInfoMgr* GetUserInfoMgr() override { return m_pInfo; }
     IOLIFUserNotifyMgr* GetUserNotifyMgr() override { return m_pNotify; }
-    IOLIFUserVehicleSelMgr* GetUserVehicleSelMgr() override { return nullptr; }
+    IOLIFUserVehicleSelMgr* GetUserVehicleSelMgr() override { return m_pVehicleSel; }
     IOLIFUserGroupMgr* GetUserGroupMgr() override { return m_pGroup; }
 
     COLMgrUserInfo* GetInfo() { return m_pInfo; }
     COLMgrNotify* GetNotify() { return m_pNotify; }
     COLMgrUserGroup* GetGroup() { return m_pGroup; }
+    COLMgrUserVehicleSel* GetVehicleSel() { return m_pVehicleSel; }
     // Called by the account information before it deletes a vehicle or
     // changes its bound adapter; they reach the vehicle selection and the
-    // group manager once those exist.
+    // group manager.
     void OnVehicleDeleted(const _taguuid_t* id);
     void OnVehicleDeviceChanged(const _taguuid_t* id);
 
 private:
     int m_bOpened;
     COLMgrUserInfo* m_pInfo;
+    COLMgrUserVehicleSel* m_pVehicleSel;
     COLMgrNotify* m_pNotify;
     COLMgrUserGroup* m_pGroup;
 };

@@ -19,6 +19,8 @@
 #include "online/core/net/COLNetSinkWrapper.h"
 #include "online/storage/COLMgrSto.h"
 #include "online/accounts/COLIFWrapperUserMgr.h"
+#include "online/accounts/COLIFWrapperWarnMgr.h"
+#include "online/accounts/COLMgrWarn.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/COLWorkerUsersMgr.h"
 #include "online/dashboards/COLIFWrapperVIMgr.h"
@@ -50,7 +52,7 @@ COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** ve
 {
     auto* user = new COLMgrUser();
     *ops = user;
-    *vehicleSel = nullptr;  // the vehicle selection joins with its own folder
+    *vehicleSel = user->GetVehicleSel();
     return user;
 }
 COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
@@ -60,7 +62,12 @@ COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
     return vi;
 }
 COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
-COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops)
+{
+    auto* warn = new COLMgrWarn();
+    *ops = warn;
+    return warn;
+}
 COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops) { *ops = nullptr; return nullptr; }
 
@@ -69,11 +76,13 @@ void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
     *out = tagOLSubFacades_t{};
     out->user = new COLIFWrapperUserMgr(ctrl);
     out->vi = new COLIFWrapperVIMgr(ctrl);
+    out->warn = new COLIFWrapperWarnMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
     delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
+    delete static_cast<COLIFWrapperWarnMgr*>(facades->warn);
     *facades = tagOLSubFacades_t{};
 }
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 // Skin and vehicle skin managers' headers join below this line.
+#include "online/dashboards/COLMgrVISkin.h"
+#include "online/dashboards/COLMgrVIVehicleSkin.h"
 
 // The vehicle unit manager's header joins below this line.
 
@@ -22,15 +24,17 @@ void Each(std::initializer_list<COLMgr*> mgrs, TFn&& fn)
 // The skin manager (slot 0).
 COLMgr* COLMgrVI::CreateSkinMgr(IOLIFVISkinMgr** ops)
 {
-    *ops = nullptr;
-    return nullptr;
+    auto* m = new COLMgrVISkin();
+    *ops = m;
+    return m;
 }
 
 // The vehicle skin manager (slot 1).
 COLMgr* COLMgrVI::CreateVehicleSkinMgr(IOLIFVIVehicleSkinMgr** ops)
 {
-    *ops = nullptr;
-    return nullptr;
+    auto* m = new COLMgrVIVehicleSkin();
+    *ops = m;
+    return m;
 }
 
 // The vehicle unit manager (slot 3); it asks the unit manager whether the units are ready.

@@ -633,9 +633,9 @@ public:
         *sel = m;
         return m;
     }
-    COLMgr* CreateMgrVI(IOLIFVIMgr** ops) override { return Mgr("VI", ops); }
+    COLMgr* CreateMgrVI(IOLIFVIMgr** ops) override { return m_makeVI ? m_makeVI(ops) : Mgr("VI", ops); }
     COLMgr* CreateMgrDiag(IOLIFDiagMgr** ops) override { return Mgr("Diag", ops); }
-    COLMgr* CreateMgrWarn(IOLIFWarnMgr** ops) override { return Mgr("Warn", ops); }
+    COLMgr* CreateMgrWarn(IOLIFWarnMgr** ops) override { return m_makeWarn ? m_makeWarn(ops) : Mgr("Warn", ops); }
     COLMgr* CreateMgrDR(IOLIFDRMgr** ops) override { return Mgr("DR", ops); }
     COLMgr* CreateMgrFuel(IOLIFFuelMgr** ops) override { return Mgr("Fuel", ops); }
     IOLDataChunnelLog* CreateDataChunnelLog() override
@@ -673,6 +673,10 @@ public:
     bool m_withFileOpt = false;
     int m_fileOptBeginAnswer = 0;
     std::function<void(const std::string&)> m_closeHook;
+    // A real warning manager instead of the fake one, when set.
+    std::function<COLMgr*(IOLIFWarnMgr**)> m_makeWarn;
+    // A real meter-board manager instead of the fake one, when set.
+    std::function<COLMgr*(IOLIFVIMgr**)> m_makeVI;
     std::atomic<CFakeSession*> m_session{nullptr};
     std::atomic<uint32_t> m_lastLogoutTick{0};
     std::atomic<CFakeDataChunnelLog*> m_chunnelLog{nullptr};

@@ -131,11 +131,11 @@ TEST_F(VIFacadeTest, TheFactoryMakesTheMeterBoardManagerAndTheFlatFunctionsReach
     EXPECT_EQ(OLVIUnitEndSearchUnits(), 0);
     EXPECT_EQ(OLVIUnitBeginSearchUnits(1, 5, nullptr), -4);
 
-    // The facade's root hands out the unit facade, the others not yet.
+    // The facade's root hands out its sub-facades.
     IOLIFVIMgr* vi = GetOLCtrl()->GetVIMgr();
     ASSERT_NE(vi, nullptr);
     EXPECT_NE(vi->GetVIUnitMgr(), nullptr);
-    EXPECT_EQ(vi->GetVISkinMgr(), nullptr);
+    EXPECT_NE(vi->GetVISkinMgr(), nullptr);
 }
 
 TEST_F(VIFacadeTest, NoCallPassesWhileTheGateIsClosedOrNoMeterBoardManagerIsOpen)
