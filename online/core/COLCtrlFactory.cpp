@@ -21,6 +21,11 @@
 #include "online/accounts/COLIFWrapperUserMgr.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/COLWorkerUsersMgr.h"
+#include "online/accounts/COLDRCtrlHost.h"
+#include "online/accounts/COLIFWrapperDRMgr.h"
+#include "online/accounts/COLIFWrapperFuelMgr.h"
+#include "online/accounts/COLMgrDR.h"
+#include "online/accounts/COLMgrFuel.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
@@ -54,17 +59,31 @@ COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** ve
 COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; return nullptr; }
-COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
-COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops)
+{
+    auto* dr = new COLMgrDR(COLDRCtrlHost::Get());
+    *ops = dr;
+    return dr;
+}
+COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops)
+{
+    auto* fuel = new COLMgrFuel(COLDRCtrlHost::Get());
+    *ops = fuel;
+    return fuel;
+}
 
 void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
 {
     *out = tagOLSubFacades_t{};
     out->user = new COLIFWrapperUserMgr(ctrl);
+    out->dr = new COLIFWrapperDRMgr(ctrl);
+    out->fuel = new COLIFWrapperFuelMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
+    delete static_cast<COLIFWrapperDRMgr*>(facades->dr);
+    delete static_cast<COLIFWrapperFuelMgr*>(facades->fuel);
     *facades = tagOLSubFacades_t{};
 }
 
