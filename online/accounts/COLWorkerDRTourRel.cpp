@@ -383,8 +383,12 @@ int COLWorkerDRTourRel::GetTrackShapePoints(int* count, tagPoint_t** points)
     int n = 0;
     tagPoint_t* got = nullptr;
     const int ret = m_pTour->GetTrackShapePoints(&n, &got);
+    // A failed computation hands out nothing: whatever it left in the
+    // pointer is not the caller's.
     if (ret != 0 || n < 0) {
-        delete[] got;
+        if (ret == 0) {
+            delete[] got;
+        }
         *count = 0;
         *points = nullptr;
         return ret != 0 ? ret : -1;
@@ -422,7 +426,9 @@ int COLWorkerDRTourRel::GetTrackWeightSections(int itemId, int count, const tagO
         *sections = copy;
         *sectionCount = n;
     }
-    delete[] got;
+    if (ret == 0) {
+        delete[] got;
+    }
     return ret;
 }
 
@@ -452,6 +458,8 @@ int COLWorkerDRTourRel::GetTrackWeightImportPois(int itemId, int count, const ta
         *pois = copy;
         *poiCount = n;
     }
-    delete[] got;
+    if (ret == 0) {
+        delete[] got;
+    }
     return ret;
 }
