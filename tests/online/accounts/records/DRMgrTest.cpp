@@ -340,7 +340,7 @@ TEST_F(DRMgr, FailingCloudWithWorkingLocalFiguresGivesTwelveAndCachesNothing)
         {"cloud fails, phone works", -5, false, 0, 12},
         {"cloud fails, phone fails", -5, false, -4, -5},
         {"file does not unpack, phone works", 0, true, 0, 12},
-        {"file does not unpack, phone fails", 0, true, -4, -22},
+        {"file does not unpack, phone fails: the unpacking's code", 0, true, -4, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

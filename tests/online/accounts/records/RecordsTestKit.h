@@ -380,26 +380,23 @@ public:
         (*samples)[0].endTime = end;
         return 0;
     }
-    // A statistics file holds plain period records after a 4-byte count.
+    // A statistics file is the core's data pack of period records.
     int UnpackSearchSamples(const tagDataPack_t* pack, int* count, void** samples) override
     {
-        FILE* f = SysFOpen(pack->path, "rb");
-        if (f == nullptr) return -1;
-        int32_t n = 0;
-        if (fread(&n, 1, 4, f) != 4 || n < 0 || n > 1000) {
-            fclose(f);
-            return -22;
+        uint8_t* data = nullptr;
+        int size = 0;
+        const int unpacked = UnpackDataPack(pack, &data, &size);
+        if (unpacked != 0) return unpacked;
+        Item* items = nullptr;
+        int r = 0;
+        if constexpr (Fuel) {
+            r = ReadVFuelSamples(data, size, count, &items);
+        } else {
+            r = ReadVDRSamples(data, size, count, &items);
         }
-        auto* items = new Item[static_cast<size_t>(n) + 1]{};
-        const size_t got = fread(items, sizeof(Item), static_cast<size_t>(n), f);
-        fclose(f);
-        if (got != static_cast<size_t>(n)) {
-            delete[] items;
-            return -22;
-        }
-        *count = n;
-        *samples = items;
-        return 0;
+        delete[] data;
+        if (r == 0) *samples = items;
+        return r;
     }
 
     CFakeTour* Make(const tagTourSample_t& t)
@@ -421,18 +418,16 @@ public:
 using CFakeDRMgr = CFakeTotalsMgr<false>;
 using CFakeFuelMgr = CFakeTotalsMgr<true>;
 
+// A statistics file of count day records, as the cloud writes it.
 inline void WriteSamplesFile(const std::string& path, int count, int firstBegin)
 {
-    FILE* f = SysFOpen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    int32_t n = count;
-    fwrite(&n, 1, 4, f);
-    for (int i = 0; i < count; ++i) {
-        tagVDRSampleItem_t it{};
-        it.beginTime = firstBegin + i;
-        fwrite(&it, 1, sizeof(it), f);
-    }
-    fclose(f);
+    std::vector<tagVDRSampleItem_t> items(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) items[static_cast<size_t>(i)].beginTime = firstBegin + i;
+    tagDataPack_t pack;
+    std::memset(&pack, 0, sizeof(pack));
+    pack.isFile = 1;
+    std::strncpy(pack.path, path.c_str(), sizeof(pack.path) - 1);
+    ASSERT_EQ(PackVDRSamples(items.data(), count, &pack), 0);
 }
 
 class CFakeVehicle final : public IKestrovane {
