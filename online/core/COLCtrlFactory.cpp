@@ -26,6 +26,8 @@
 #include "online/accounts/COLIFWrapperFuelMgr.h"
 #include "online/accounts/COLMgrDR.h"
 #include "online/accounts/COLMgrFuel.h"
+#include "online/dashboards/COLIFWrapperVIMgr.h"
+#include "online/dashboards/COLMgrVI.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
@@ -56,7 +58,12 @@ COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** ve
     *vehicleSel = user->GetVehicleSel();
     return user;
 }
-COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
+{
+    auto* vi = new COLMgrVI();
+    *ops = vi;
+    return vi;
+}
 COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops)
@@ -78,12 +85,14 @@ void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
     out->user = new COLIFWrapperUserMgr(ctrl);
     out->dr = new COLIFWrapperDRMgr(ctrl);
     out->fuel = new COLIFWrapperFuelMgr(ctrl);
+    out->vi = new COLIFWrapperVIMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
     delete static_cast<COLIFWrapperDRMgr*>(facades->dr);
     delete static_cast<COLIFWrapperFuelMgr*>(facades->fuel);
+    delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
     *facades = tagOLSubFacades_t{};
 }
 
