@@ -11,6 +11,8 @@
 #include "online/core/OLRecordConverters.h"
 #include "online/dashboards/COLMgrVIUnit.h"
 #include "online/dashboards/COLWorkerVIUnitWatcher.h"
+#include "online/dashboards/COLWorkerVIMeterContinuousStatGetSamples.h"
+#include "online/dashboards/COLWorkerVIMeterProportionStatGetRatios.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ int COLMgrVIVehicleUnit::Open(int, const tagOLUserLoginResult_t*)
         m_pCore->GetVIUnitCtrl(&m_pUnitCtrl);
     }
     m_pWatcher = std::make_unique<COLWorkerVIUnitWatcher>(m_pCore);
+    m_pProportion = std::make_unique<COLWorkerVIMeterProportionStatGetRatios>(m_pCore);
+    m_pContinuous = std::make_unique<COLWorkerVIMeterContinuousStatGetSamples>(m_pCore);
     m_bOpened = 1;
     return 0;
 }
@@ -77,6 +81,9 @@ int COLMgrVIVehicleUnit::Close()
         // A running watch is dropped without a notification; the watch is
         // cleared while the core still holds the vehicle.
         m_pWatcher.reset();
+        // A held statistic request is dropped without a delivery.
+        m_pProportion.reset();
+        m_pContinuous.reset();
         m_pUnitCtrl = nullptr;
         m_pCore = nullptr;
         m_bOpened = 0;
@@ -89,7 +96,10 @@ int COLMgrVIVehicleUnit::Run()
     if (m_bOpened == 0 || m_pUnits == nullptr || m_pUnits->IsUnitsReady() == 0) {
         return 10;
     }
-    return m_pWatcher->Run();
+    const int ret = m_pWatcher->Run();
+    m_pProportion->Run();
+    m_pContinuous->Run();
+    return ret;
 }
 
 int COLMgrVIVehicleUnit::Gate() const

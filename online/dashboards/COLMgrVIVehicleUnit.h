@@ -12,11 +12,14 @@
 
 class COLMgrVIUnit;
 class COLWorkerVIUnitWatcher;
+class COLWorkerVIMeterProportionStatGetRatios;
+class COLWorkerVIMeterContinuousStatGetSamples;
 
 namespace Obd2Core {
 class ICtrl;
 class IVIUnitCtrl;
 class IVehicleVIUnit;
+class IVehicleTour;
 }
 
 class COLMgrVIVehicleUnit final : public COLMgr, public IOLIFVIVehicleUnitMgr {
@@ -52,6 +55,45 @@ public:
     int GetUnitBeginTimeInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, int* time) override;
     int GetUnitEndTimeInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, int* time) override;
     int ClearUnitInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit) override;
+    // Meter statistics (COLMgrVIVehicleUnitStat.cpp).
+    int BeginUnitMeterProportionStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                     int beginTime, int endTime, int count,
+                                     const tagOLMonitorItemPartitionParam_t* partitions,
+                                     IOLIFProportionStatSink* sink) override;
+    int EndUnitMeterProportionStat() override;
+    int BeginUnitMeterContinuousStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                     int beginTime, int endTime, int timeSpan, IOLIFContinuousStatSink* sink) override;
+    int EndUnitMeterContinuousStat() override;
+    int GetUnitMeterTourCntInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                     int* count) override;
+    int GetUnitMeterTourSampleAtIdxInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                             const _taguuid_t* meter, int index,
+                                             Obd2Core::tagTourSample_t* tour) override;
+    int GetUnitMeterTourSampleByTourIdInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                const _taguuid_t* meter, const _taguuid_t* tourId,
+                                                Obd2Core::tagTourSample_t* tour) override;
+    int GetUnitMeterTourProportionStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                const _taguuid_t* meter, const _taguuid_t* tourId, int count,
+                                                const tagOLMonitorItemPartitionParam_t* partitions,
+                                                int* ratios) override;
+    int GetUnitMeterTourContinuousStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                const _taguuid_t* meter, const _taguuid_t* tourId, int timeSpan,
+                                                tagOLMonitorValueSamples_t* samples) override;
+    int GetUnitMeterTourTrackStatGeoShapesInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                    const _taguuid_t* meter, const _taguuid_t* tourId, int* count,
+                                                    tagPoint_t** points) override;
+    int GetUnitMeterTourTrackStatWeightSectionsInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                         const _taguuid_t* meter, const _taguuid_t* tourId,
+                                                         int partCount,
+                                                         const tagOLMonitorItemPartitionParam_t* partitions,
+                                                         int* count, tagOLGeoWeightSection_t** sections) override;
+    int GetUnitMeterTourTrackStatImportPoisInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                     const _taguuid_t* meter, const _taguuid_t* tourId,
+                                                     int partCount,
+                                                     const tagOLMonitorItemPartitionParam_t* partitions, int* count,
+                                                     tagOLGeoImportantPoi_t** points) override;
+    COLWorkerVIMeterProportionStatGetRatios* GetProportionWorker() { return m_pProportion.get(); }
+    COLWorkerVIMeterContinuousStatGetSamples* GetContinuousWorker() { return m_pContinuous.get(); }
 
     // Where Open takes the core control; by default the controller's. Tests
     // hand in their own (null restores the default).
@@ -68,11 +110,20 @@ private:
     // Gate, lookup, fn(vehicle unit), release. fn -> int.
     template <class TFn>
     int WithVehicleUnit(const _taguuid_t* vehicle, const _taguuid_t* unit, TFn&& fn);
+    // Gate, then the tour by id on the vehicle's board (the board is let go at
+    // once); -17 when the board is not in the vehicle's list, -1 for a tour
+    // it does not hold. On 0 *out holds a reference.
+    int LookTour(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* tour,
+                 Obd2Core::IVehicleTour** out);
+    // The meter's index on the board; -1 when the board or meter is unknown.
+    int MeterIdx(const _taguuid_t* unit, const _taguuid_t* meter, int* idx);
 
     int m_bOpened;
     COLMgrVIUnit* m_pUnits;
     Obd2Core::ICtrl* m_pCore;
     Obd2Core::IVIUnitCtrl* m_pUnitCtrl;
     std::unique_ptr<COLWorkerVIUnitWatcher> m_pWatcher;
+    std::unique_ptr<COLWorkerVIMeterProportionStatGetRatios> m_pProportion;
+    std::unique_ptr<COLWorkerVIMeterContinuousStatGetSamples> m_pContinuous;
     Obd2Core::ICtrl* m_pCoreOverride;
 };
