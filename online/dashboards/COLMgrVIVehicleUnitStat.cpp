@@ -74,16 +74,19 @@ int COLMgrVIVehicleUnit::LookTour(const _taguuid_t* vehicle, const _taguuid_t* u
 
 int COLMgrVIVehicleUnit::MeterIdx(const _taguuid_t* unit, const _taguuid_t* meter, int* idx)
 {
+    // The board comes with a reference of its own.
     IUnitBase* base = nullptr;
     if (m_pUnitCtrl->GetUnitByUuid(*unit, &base) != 0 || base == nullptr) {
+        if (base != nullptr) {
+            base->Release();
+        }
         return -1;
     }
     auto* board = dynamic_cast<IVIUnit*>(base);
     *idx = -1;
-    if (board == nullptr || board->FindMeterIdx(*meter, idx) != 0 || *idx < 0) {
-        return -1;
-    }
-    return 0;
+    const int found = board != nullptr ? board->FindMeterIdx(*meter, idx) : -1;
+    base->Release();
+    return found != 0 || *idx < 0 ? -1 : 0;
 }
 
 int COLMgrVIVehicleUnit::BeginUnitMeterProportionStat(const _taguuid_t* vehicle, const _taguuid_t* unit,
