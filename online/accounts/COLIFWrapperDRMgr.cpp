@@ -4,7 +4,10 @@
 
 namespace {
 
-IOLIFDRMgr* MgrOf(COLMgrCtrl* ctrl) { return ctrl->GetMgrDR(); }
+IOLIFDRMgr* MgrOf(COLMgrCtrl* ctrl)
+{
+    return ctrl->GetMgrDR();
+}
 
 template <class TCall>
 int Locked(TCall&& call)
@@ -68,7 +71,8 @@ int COLIFWrapperDRMgr::GetLastValidPos(const _taguuid_t* vehicle, tagPoint_t* po
     return Locked([&](IOLIFDRMgr* m) { return m->GetLastValidPos(vehicle, pos); });
 }
 
-int COLIFWrapperDRMgr::BeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, IOLIFSearchSink* sink)
+int COLIFWrapperDRMgr::BeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                                          IOLIFSearchSink* sink)
 {
     return Locked([&](IOLIFDRMgr* m) { return m->BeginSearchSamples(vehicle, begin, end, timeSpanKind, sink); });
 }
@@ -93,7 +97,8 @@ int COLIFWrapperDRMgr::GetSearchSamplesParam(_taguuid_t* vehicle, int* begin, in
     return Locked([&](IOLIFDRMgr* m) { return m->GetSearchSamplesParam(vehicle, begin, end, timeSpanKind); });
 }
 
-int COLIFWrapperDRMgr::BeginSearchTours(const _taguuid_t* vehicle, int begin, int end, int recvCnt, IOLIFSearchSink* sink)
+int COLIFWrapperDRMgr::BeginSearchTours(const _taguuid_t* vehicle, int begin, int end, int recvCnt,
+                                        IOLIFSearchSink* sink)
 {
     return Locked([&](IOLIFDRMgr* m) { return m->BeginSearchTours(vehicle, begin, end, recvCnt, sink); });
 }
@@ -153,12 +158,15 @@ int COLIFWrapperDRMgr::IsSupportItemInRelTour(int itemId, int* supported)
     return Locked([&](IOLIFDRMgr* m) { return m->IsSupportItemInRelTour(itemId, supported); });
 }
 
-int COLIFWrapperDRMgr::GetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count, tagOLMonitorItemPartitionParam_t* params)
+int COLIFWrapperDRMgr::GetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count,
+                                                         tagOLMonitorItemPartitionParam_t* params)
 {
-    return Locked([&](IOLIFDRMgr* m) { return m->GetEstimatePartionParamsInRelTour(itemId, timeSpanKind, count, params); });
+    return Locked(
+        [&](IOLIFDRMgr* m) { return m->GetEstimatePartionParamsInRelTour(itemId, timeSpanKind, count, params); });
 }
 
-int COLIFWrapperDRMgr::GetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* ratios)
+int COLIFWrapperDRMgr::GetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                                  int* ratios)
 {
     return Locked([&](IOLIFDRMgr* m) { return m->GetProportionStatInRelTour(itemId, count, params, ratios); });
 }
@@ -173,12 +181,15 @@ int COLIFWrapperDRMgr::GetTrackShapePointsInRelTour(int* count, tagPoint_t** poi
     return Locked([&](IOLIFDRMgr* m) { return m->GetTrackShapePointsInRelTour(count, points); });
 }
 
-int COLIFWrapperDRMgr::GetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections)
+int COLIFWrapperDRMgr::GetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                              int* sectionCount, tagOLGeoWeightSection_t** sections)
 {
-    return Locked([&](IOLIFDRMgr* m) { return m->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
+    return Locked(
+        [&](IOLIFDRMgr* m) { return m->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
 }
 
-int COLIFWrapperDRMgr::GetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois)
+int COLIFWrapperDRMgr::GetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                                int* poiCount, tagOLGeoImportantPoi_t** pois)
 {
     return Locked([&](IOLIFDRMgr* m) { return m->GetTrackWeightImportPois(itemId, count, params, poiCount, pois); });
 }

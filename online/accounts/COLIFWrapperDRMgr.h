@@ -18,7 +18,8 @@ public:
     int ClearAddTourInfo(const _taguuid_t* vehicle) override;
     int ClearCurTourInfo(const _taguuid_t* vehicle) override;
     int GetLastValidPos(const _taguuid_t* vehicle, tagPoint_t* pos) override;
-    int BeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, IOLIFSearchSink* sink) override;
+    int BeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                           IOLIFSearchSink* sink) override;
     int EndSearchSamples() override;
     int GetSearchSamplesCnt(int* count) override;
     int GetSearchSamples(int index, Obd2Core::tagVDRSampleItem_t* out) override;
@@ -35,10 +36,14 @@ public:
     int BeginRelTour(const _taguuid_t* vehicle, const _taguuid_t* tour) override;
     int EndRelTour() override;
     int IsSupportItemInRelTour(int itemId, int* supported) override;
-    int GetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count, tagOLMonitorItemPartitionParam_t* params) override;
-    int GetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* ratios) override;
+    int GetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count,
+                                          tagOLMonitorItemPartitionParam_t* params) override;
+    int GetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                   int* ratios) override;
     int GetContinuousStatInRelTour(int itemId, int timeSpanKind, tagOLMonitorValueSamples_t* out) override;
     int GetTrackShapePointsInRelTour(int* count, tagPoint_t** points) override;
-    int GetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections) override;
-    int GetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois) override;
+    int GetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount,
+                               tagOLGeoWeightSection_t** sections) override;
+    int GetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount,
+                                 tagOLGeoImportantPoi_t** pois) override;
 };

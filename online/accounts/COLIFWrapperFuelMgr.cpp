@@ -4,7 +4,10 @@
 
 namespace {
 
-IOLIFFuelMgr* MgrOf(COLMgrCtrl* ctrl) { return ctrl->GetMgrFuel(); }
+IOLIFFuelMgr* MgrOf(COLMgrCtrl* ctrl)
+{
+    return ctrl->GetMgrFuel();
+}
 
 template <class TCall>
 int Locked(TCall&& call)
@@ -29,7 +32,8 @@ int COLIFWrapperFuelMgr::GetMonitorItemById(int itemId, tagOLMonitorItem_t* item
     return Locked([&](IOLIFFuelMgr* m) { return m->GetMonitorItemById(itemId, item); });
 }
 
-int COLIFWrapperFuelMgr::GetMonitorItemMinMaxValueInNumber(int itemId, tagOLMonitorValue_t* min, tagOLMonitorValue_t* max)
+int COLIFWrapperFuelMgr::GetMonitorItemMinMaxValueInNumber(int itemId, tagOLMonitorValue_t* min,
+                                                           tagOLMonitorValue_t* max)
 {
     return Locked([&](IOLIFFuelMgr* m) { return m->GetMonitorItemMinMaxValueInNumber(itemId, min, max); });
 }
@@ -59,7 +63,8 @@ int COLIFWrapperFuelMgr::ClearCurTourInfo(const _taguuid_t* vehicle)
     return Locked([&](IOLIFFuelMgr* m) { return m->ClearCurTourInfo(vehicle); });
 }
 
-int COLIFWrapperFuelMgr::BeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, IOLIFSearchSink* sink)
+int COLIFWrapperFuelMgr::BeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                                            IOLIFSearchSink* sink)
 {
     return Locked([&](IOLIFFuelMgr* m) { return m->BeginSearchSamples(vehicle, begin, end, timeSpanKind, sink); });
 }
@@ -84,7 +89,8 @@ int COLIFWrapperFuelMgr::GetSearchSamplesParam(_taguuid_t* vehicle, int* begin, 
     return Locked([&](IOLIFFuelMgr* m) { return m->GetSearchSamplesParam(vehicle, begin, end, timeSpanKind); });
 }
 
-int COLIFWrapperFuelMgr::BeginSearchTours(const _taguuid_t* vehicle, int begin, int end, int recvCnt, IOLIFSearchSink* sink)
+int COLIFWrapperFuelMgr::BeginSearchTours(const _taguuid_t* vehicle, int begin, int end, int recvCnt,
+                                          IOLIFSearchSink* sink)
 {
     return Locked([&](IOLIFFuelMgr* m) { return m->BeginSearchTours(vehicle, begin, end, recvCnt, sink); });
 }
@@ -144,7 +150,8 @@ int COLIFWrapperFuelMgr::IsSupportItemInRelTour(int itemId, int* supported)
     return Locked([&](IOLIFFuelMgr* m) { return m->IsSupportItemInRelTour(itemId, supported); });
 }
 
-int COLIFWrapperFuelMgr::GetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* ratios)
+int COLIFWrapperFuelMgr::GetProportionStatInRelTour(int itemId, int count,
+                                                    const tagOLMonitorItemPartitionParam_t* params, int* ratios)
 {
     return Locked([&](IOLIFFuelMgr* m) { return m->GetProportionStatInRelTour(itemId, count, params, ratios); });
 }
@@ -159,12 +166,15 @@ int COLIFWrapperFuelMgr::GetTrackShapePointsInRelTour(int* count, tagPoint_t** p
     return Locked([&](IOLIFFuelMgr* m) { return m->GetTrackShapePointsInRelTour(count, points); });
 }
 
-int COLIFWrapperFuelMgr::GetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections)
+int COLIFWrapperFuelMgr::GetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                                int* sectionCount, tagOLGeoWeightSection_t** sections)
 {
-    return Locked([&](IOLIFFuelMgr* m) { return m->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
+    return Locked(
+        [&](IOLIFFuelMgr* m) { return m->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
 }
 
-int COLIFWrapperFuelMgr::GetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois)
+int COLIFWrapperFuelMgr::GetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                                  int* poiCount, tagOLGeoImportantPoi_t** pois)
 {
     return Locked([&](IOLIFFuelMgr* m) { return m->GetTrackWeightImportPois(itemId, count, params, poiCount, pois); });
 }

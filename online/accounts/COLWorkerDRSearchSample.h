@@ -13,7 +13,10 @@ struct tagOLDRSampleTraits_t {
     static constexpr int kIdleEnd = 0;
     static int StagingFile(char* out) { return OLNetGetDRSampleDownloadFile(out); }
     static int GetMgr(Obd2Core::IKestrovane* v, Mgr** out) { return OLDRGetDriveRecordMgr(v, out); }
-    static IOLCBSMgrSinkDriveRecord* GetSto(IOLDRHost* host) { return host != nullptr ? host->GetStoDriveRecord() : nullptr; }
+    static IOLCBSMgrSinkDriveRecord* GetSto(IOLDRHost* host)
+    {
+        return host != nullptr ? host->GetStoDriveRecord() : nullptr;
+    }
 };
 
 class COLWorkerDRSearchSample final : public TOLWorkerSearchSample<tagOLDRSampleTraits_t> {

@@ -70,11 +70,13 @@ int OLDRGetLastValidPos(const _taguuid_t* vehicle, tagPoint_t* pos)
     return Call([&](IOLIFDRMgr* f) { return f->GetLastValidPos(vehicle, pos); });
 }
 
-int OLDRBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, const tagOLIFSearchSink_t* sink)
+int OLDRBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                           const tagOLIFSearchSink_t* sink)
 {
     return Call([&](IOLIFDRMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(
-            &g_searchSamplesSink, sink, [&](COLSearchSinkWrapper* wrapper) { return f->BeginSearchSamples(vehicle, begin, end, timeSpanKind, wrapper); });
+        return OLFlatBegin<COLSearchSinkWrapper>(&g_searchSamplesSink, sink, [&](COLSearchSinkWrapper* wrapper) {
+            return f->BeginSearchSamples(vehicle, begin, end, timeSpanKind, wrapper);
+        });
     });
 }
 
@@ -101,8 +103,9 @@ int OLDRGetSearchSamplesParam(_taguuid_t* vehicle, int* begin, int* end, int* ti
 int OLDRBeginSearchTours(const _taguuid_t* vehicle, int begin, int end, int recvCnt, const tagOLIFSearchSink_t* sink)
 {
     return Call([&](IOLIFDRMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(
-            &g_searchToursSink, sink, [&](COLSearchSinkWrapper* wrapper) { return f->BeginSearchTours(vehicle, begin, end, recvCnt, wrapper); });
+        return OLFlatBegin<COLSearchSinkWrapper>(&g_searchToursSink, sink, [&](COLSearchSinkWrapper* wrapper) {
+            return f->BeginSearchTours(vehicle, begin, end, recvCnt, wrapper);
+        });
     });
 }
 
@@ -139,8 +142,9 @@ int OLDRGetSearchToursParam(_taguuid_t* vehicle, int* begin, int* end)
 int OLDRBeginDownloadTour(const _taguuid_t* vehicle, const _taguuid_t* tour, const tagOLIFSearchSink_t* sink)
 {
     return Call([&](IOLIFDRMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(
-            &g_downloadTourSink, sink, [&](COLSearchSinkWrapper* wrapper) { return f->BeginDownloadTour(vehicle, tour, wrapper); });
+        return OLFlatBegin<COLSearchSinkWrapper>(&g_downloadTourSink, sink, [&](COLSearchSinkWrapper* wrapper) {
+            return f->BeginDownloadTour(vehicle, tour, wrapper);
+        });
     });
 }
 
@@ -164,9 +168,11 @@ int OLDRIsSupportItemInRelTour(int itemId, int* supported)
     return Call([&](IOLIFDRMgr* f) { return f->IsSupportItemInRelTour(itemId, supported); });
 }
 
-int OLDRGetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count, tagOLMonitorItemPartitionParam_t* params)
+int OLDRGetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count,
+                                          tagOLMonitorItemPartitionParam_t* params)
 {
-    return Call([&](IOLIFDRMgr* f) { return f->GetEstimatePartionParamsInRelTour(itemId, timeSpanKind, count, params); });
+    return Call(
+        [&](IOLIFDRMgr* f) { return f->GetEstimatePartionParamsInRelTour(itemId, timeSpanKind, count, params); });
 }
 
 int OLDRGetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* ratios)
@@ -184,12 +190,15 @@ int OLDRGetTrackShapePointsInRelTour(int* count, tagPoint_t** points)
     return Call([&](IOLIFDRMgr* f) { return f->GetTrackShapePointsInRelTour(count, points); });
 }
 
-int OLDRGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections)
+int OLDRGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount,
+                               tagOLGeoWeightSection_t** sections)
 {
-    return Call([&](IOLIFDRMgr* f) { return f->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
+    return Call(
+        [&](IOLIFDRMgr* f) { return f->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
 }
 
-int OLDRGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois)
+int OLDRGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount,
+                                 tagOLGeoImportantPoi_t** pois)
 {
     return Call([&](IOLIFDRMgr* f) { return f->GetTrackWeightImportPois(itemId, count, params, poiCount, pois); });
 }

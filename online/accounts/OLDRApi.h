@@ -14,7 +14,8 @@ int OLDRGetCurTourInfo(const _taguuid_t* vehicle, tagOLDRTourSummary_t* out);
 int OLDRClearAddTourInfo(const _taguuid_t* vehicle);
 int OLDRClearCurTourInfo(const _taguuid_t* vehicle);
 int OLDRGetLastValidPos(const _taguuid_t* vehicle, tagPoint_t* pos);
-int OLDRBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, const tagOLIFSearchSink_t* sink);
+int OLDRBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                           const tagOLIFSearchSink_t* sink);
 int OLDREndSearchSamples();
 int OLDRGetSearchSamplesCnt(int* count);
 int OLDRGetSearchSamples(int index, Obd2Core::tagVDRSampleItem_t* out);
@@ -31,9 +32,12 @@ int OLDREndDownloadTour();
 int OLDRBeginRelTour(const _taguuid_t* vehicle, const _taguuid_t* tour);
 int OLDREndRelTour();
 int OLDRIsSupportItemInRelTour(int itemId, int* supported);
-int OLDRGetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count, tagOLMonitorItemPartitionParam_t* params);
+int OLDRGetEstimatePartionParamsInRelTour(int itemId, int timeSpanKind, int* count,
+                                          tagOLMonitorItemPartitionParam_t* params);
 int OLDRGetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* ratios);
 int OLDRGetContinuousStatInRelTour(int itemId, int timeSpanKind, tagOLMonitorValueSamples_t* out);
 int OLDRGetTrackShapePointsInRelTour(int* count, tagPoint_t** points);
-int OLDRGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections);
-int OLDRGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois);
+int OLDRGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount,
+                               tagOLGeoWeightSection_t** sections);
+int OLDRGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount,
+                                 tagOLGeoImportantPoi_t** pois);

@@ -60,17 +60,20 @@ int OLFuelClearCurTourInfo(const _taguuid_t* vehicle)
     return Call([&](IOLIFFuelMgr* f) { return f->ClearCurTourInfo(vehicle); });
 }
 
-int OLFuelBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, const tagOLIFSearchSink_t* sink)
+int OLFuelBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                             const tagOLIFSearchSink_t* sink)
 {
     return Call([&](IOLIFFuelMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(
-            &g_searchSamplesSink, sink, [&](COLSearchSinkWrapper* wrapper) { return f->BeginSearchSamples(vehicle, begin, end, timeSpanKind, wrapper); });
+        return OLFlatBegin<COLSearchSinkWrapper>(&g_searchSamplesSink, sink, [&](COLSearchSinkWrapper* wrapper) {
+            return f->BeginSearchSamples(vehicle, begin, end, timeSpanKind, wrapper);
+        });
     });
 }
 
 int OLFuelEndSearchSamples()
 {
-    return Call([&](IOLIFFuelMgr* f) { return OLFlatEnd(&g_searchSamplesSink, [&] { return f->EndSearchSamples(); }); });
+    return Call(
+        [&](IOLIFFuelMgr* f) { return OLFlatEnd(&g_searchSamplesSink, [&] { return f->EndSearchSamples(); }); });
 }
 
 int OLFuelGetSearchSamplesCnt(int* count)
@@ -91,8 +94,9 @@ int OLFuelGetSearchSamplesParam(_taguuid_t* vehicle, int* begin, int* end, int* 
 int OLFuelBeginSearchTours(const _taguuid_t* vehicle, int begin, int end, int recvCnt, const tagOLIFSearchSink_t* sink)
 {
     return Call([&](IOLIFFuelMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(
-            &g_searchToursSink, sink, [&](COLSearchSinkWrapper* wrapper) { return f->BeginSearchTours(vehicle, begin, end, recvCnt, wrapper); });
+        return OLFlatBegin<COLSearchSinkWrapper>(&g_searchToursSink, sink, [&](COLSearchSinkWrapper* wrapper) {
+            return f->BeginSearchTours(vehicle, begin, end, recvCnt, wrapper);
+        });
     });
 }
 
@@ -129,8 +133,9 @@ int OLFuelGetSearchToursParam(_taguuid_t* vehicle, int* begin, int* end)
 int OLFuelBeginDownloadTour(const _taguuid_t* vehicle, const _taguuid_t* tour, const tagOLIFSearchSink_t* sink)
 {
     return Call([&](IOLIFFuelMgr* f) {
-        return OLFlatBegin<COLSearchSinkWrapper>(
-            &g_downloadTourSink, sink, [&](COLSearchSinkWrapper* wrapper) { return f->BeginDownloadTour(vehicle, tour, wrapper); });
+        return OLFlatBegin<COLSearchSinkWrapper>(&g_downloadTourSink, sink, [&](COLSearchSinkWrapper* wrapper) {
+            return f->BeginDownloadTour(vehicle, tour, wrapper);
+        });
     });
 }
 
@@ -169,12 +174,15 @@ int OLFuelGetTrackShapePointsInRelTour(int* count, tagPoint_t** points)
     return Call([&](IOLIFFuelMgr* f) { return f->GetTrackShapePointsInRelTour(count, points); });
 }
 
-int OLFuelGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections)
+int OLFuelGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                 int* sectionCount, tagOLGeoWeightSection_t** sections)
 {
-    return Call([&](IOLIFFuelMgr* f) { return f->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
+    return Call(
+        [&](IOLIFFuelMgr* f) { return f->GetTrackWeightSections(itemId, count, params, sectionCount, sections); });
 }
 
-int OLFuelGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois)
+int OLFuelGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount,
+                                   tagOLGeoImportantPoi_t** pois)
 {
     return Call([&](IOLIFFuelMgr* f) { return f->GetTrackWeightImportPois(itemId, count, params, poiCount, pois); });
 }

@@ -12,7 +12,8 @@ int OLFuelGetAddTourInfo(const _taguuid_t* vehicle, tagOLFuelTourSummary_t* out)
 int OLFuelGetCurTourInfo(const _taguuid_t* vehicle, tagOLFuelTourSummary_t* out);
 int OLFuelClearAddTourInfo(const _taguuid_t* vehicle);
 int OLFuelClearCurTourInfo(const _taguuid_t* vehicle);
-int OLFuelBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind, const tagOLIFSearchSink_t* sink);
+int OLFuelBeginSearchSamples(const _taguuid_t* vehicle, int begin, int end, int timeSpanKind,
+                             const tagOLIFSearchSink_t* sink);
 int OLFuelEndSearchSamples();
 int OLFuelGetSearchSamplesCnt(int* count);
 int OLFuelGetSearchSamples(int index, Obd2Core::tagVFuelSampleItem_t* out);
@@ -29,8 +30,11 @@ int OLFuelEndDownloadTour();
 int OLFuelBeginRelTour(const _taguuid_t* vehicle, const _taguuid_t* tour);
 int OLFuelEndRelTour();
 int OLFuelIsSupportItemInRelTour(int itemId, int* supported);
-int OLFuelGetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* ratios);
+int OLFuelGetProportionStatInRelTour(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                     int* ratios);
 int OLFuelGetContinuousStatInRelTour(int itemId, int timeSpanKind, tagOLMonitorValueSamples_t* out);
 int OLFuelGetTrackShapePointsInRelTour(int* count, tagPoint_t** points);
-int OLFuelGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* sectionCount, tagOLGeoWeightSection_t** sections);
-int OLFuelGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount, tagOLGeoImportantPoi_t** pois);
+int OLFuelGetTrackWeightSections(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params,
+                                 int* sectionCount, tagOLGeoWeightSection_t** sections);
+int OLFuelGetTrackWeightImportPois(int itemId, int count, const tagOLMonitorItemPartitionParam_t* params, int* poiCount,
+                                   tagOLGeoImportantPoi_t** pois);

@@ -24,16 +24,38 @@ public:
     int GetUnitEndTimeInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, int* time) override;
     int ClearUnitInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit) override;
     // Meter statistics (COLIFWrapperVIMgrUnitVehicleStat.cpp).
-    int BeginUnitMeterProportionStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int beginTime, int endTime, int count, const tagOLMonitorItemPartitionParam_t* partitions, IOLIFProportionStatSink* sink) override;
+    int BeginUnitMeterProportionStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                     int beginTime, int endTime, int count,
+                                     const tagOLMonitorItemPartitionParam_t* partitions,
+                                     IOLIFProportionStatSink* sink) override;
     int EndUnitMeterProportionStat() override;
-    int BeginUnitMeterContinuousStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int beginTime, int endTime, int timeSpan, IOLIFContinuousStatSink* sink) override;
+    int BeginUnitMeterContinuousStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                     int beginTime, int endTime, int timeSpan, IOLIFContinuousStatSink* sink) override;
     int EndUnitMeterContinuousStat() override;
-    int GetUnitMeterTourCntInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int* count) override;
-    int GetUnitMeterTourSampleAtIdxInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int index, Obd2Core::tagTourSample_t* tour) override;
-    int GetUnitMeterTourSampleByTourIdInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, Obd2Core::tagTourSample_t* tour) override;
-    int GetUnitMeterTourProportionStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int count, const tagOLMonitorItemPartitionParam_t* partitions, int* ratios) override;
-    int GetUnitMeterTourContinuousStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int timeSpan, tagOLMonitorValueSamples_t* samples) override;
-    int GetUnitMeterTourTrackStatGeoShapesInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int* count, tagPoint_t** points) override;
-    int GetUnitMeterTourTrackStatWeightSectionsInVehicle( const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int partCount, const tagOLMonitorItemPartitionParam_t* partitions, int* count, tagOLGeoWeightSection_t** sections) override;
-    int GetUnitMeterTourTrackStatImportPoisInVehicle( const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int partCount, const tagOLMonitorItemPartitionParam_t* partitions, int* count, tagOLGeoImportantPoi_t** points) override;
+    int GetUnitMeterTourCntInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                     int* count) override;
+    int GetUnitMeterTourSampleAtIdxInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter,
+                                             int index, Obd2Core::tagTourSample_t* tour) override;
+    int GetUnitMeterTourSampleByTourIdInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                const _taguuid_t* meter, const _taguuid_t* tourId,
+                                                Obd2Core::tagTourSample_t* tour) override;
+    int GetUnitMeterTourProportionStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                const _taguuid_t* meter, const _taguuid_t* tourId, int count,
+                                                const tagOLMonitorItemPartitionParam_t* partitions,
+                                                int* ratios) override;
+    int GetUnitMeterTourContinuousStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                const _taguuid_t* meter, const _taguuid_t* tourId, int timeSpan,
+                                                tagOLMonitorValueSamples_t* samples) override;
+    int GetUnitMeterTourTrackStatGeoShapesInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                    const _taguuid_t* meter, const _taguuid_t* tourId, int* count,
+                                                    tagPoint_t** points) override;
+    int GetUnitMeterTourTrackStatWeightSectionsInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                         const _taguuid_t* meter, const _taguuid_t* tourId,
+                                                         int partCount,
+                                                         const tagOLMonitorItemPartitionParam_t* partitions, int* count,
+                                                         tagOLGeoWeightSection_t** sections) override;
+    int GetUnitMeterTourTrackStatImportPoisInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                     const _taguuid_t* meter, const _taguuid_t* tourId, int partCount,
+                                                     const tagOLMonitorItemPartitionParam_t* partitions, int* count,
+                                                     tagOLGeoImportantPoi_t** points) override;
 };

@@ -20,9 +20,15 @@ int Locked(TCall&& call)
 
 }  // namespace
 
-int COLIFWrapperVIMgrUnitVehicle::BeginUnitMeterProportionStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int beginTime, int endTime, int count, const tagOLMonitorItemPartitionParam_t* partitions, IOLIFProportionStatSink* sink)
+int COLIFWrapperVIMgrUnitVehicle::BeginUnitMeterProportionStat(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                               const _taguuid_t* meter, int beginTime, int endTime,
+                                                               int count,
+                                                               const tagOLMonitorItemPartitionParam_t* partitions,
+                                                               IOLIFProportionStatSink* sink)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->BeginUnitMeterProportionStat(vehicle, unit, meter, beginTime, endTime, count, partitions, sink); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->BeginUnitMeterProportionStat(vehicle, unit, meter, beginTime, endTime, count, partitions, sink);
+    });
 }
 
 int COLIFWrapperVIMgrUnitVehicle::EndUnitMeterProportionStat()
@@ -30,9 +36,13 @@ int COLIFWrapperVIMgrUnitVehicle::EndUnitMeterProportionStat()
     return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->EndUnitMeterProportionStat(); });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::BeginUnitMeterContinuousStat(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int beginTime, int endTime, int timeSpan, IOLIFContinuousStatSink* sink)
+int COLIFWrapperVIMgrUnitVehicle::BeginUnitMeterContinuousStat(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                               const _taguuid_t* meter, int beginTime, int endTime,
+                                                               int timeSpan, IOLIFContinuousStatSink* sink)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->BeginUnitMeterContinuousStat(vehicle, unit, meter, beginTime, endTime, timeSpan, sink); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->BeginUnitMeterContinuousStat(vehicle, unit, meter, beginTime, endTime, timeSpan, sink);
+    });
 }
 
 int COLIFWrapperVIMgrUnitVehicle::EndUnitMeterContinuousStat()
@@ -40,42 +50,80 @@ int COLIFWrapperVIMgrUnitVehicle::EndUnitMeterContinuousStat()
     return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->EndUnitMeterContinuousStat(); });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourCntInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int* count)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourCntInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit,
+                                                               const _taguuid_t* meter, int* count)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourCntInVehicle(vehicle, unit, meter, count); });
+    return Locked(
+        [&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourCntInVehicle(vehicle, unit, meter, count); });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourSampleAtIdxInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, int index, Obd2Core::tagTourSample_t* tour)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourSampleAtIdxInVehicle(const _taguuid_t* vehicle,
+                                                                       const _taguuid_t* unit, const _taguuid_t* meter,
+                                                                       int index, Obd2Core::tagTourSample_t* tour)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourSampleAtIdxInVehicle(vehicle, unit, meter, index, tour); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourSampleAtIdxInVehicle(vehicle, unit, meter, index, tour);
+    });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourSampleByTourIdInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, Obd2Core::tagTourSample_t* tour)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourSampleByTourIdInVehicle(const _taguuid_t* vehicle,
+                                                                          const _taguuid_t* unit,
+                                                                          const _taguuid_t* meter,
+                                                                          const _taguuid_t* tourId,
+                                                                          Obd2Core::tagTourSample_t* tour)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourSampleByTourIdInVehicle(vehicle, unit, meter, tourId, tour); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourSampleByTourIdInVehicle(vehicle, unit, meter, tourId, tour);
+    });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourProportionStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int count, const tagOLMonitorItemPartitionParam_t* partitions, int* ratios)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourProportionStatInVehicle(
+    const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int count,
+    const tagOLMonitorItemPartitionParam_t* partitions, int* ratios)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourProportionStatInVehicle(vehicle, unit, meter, tourId, count, partitions, ratios); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourProportionStatInVehicle(vehicle, unit, meter, tourId, count, partitions, ratios);
+    });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourContinuousStatInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int timeSpan, tagOLMonitorValueSamples_t* samples)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourContinuousStatInVehicle(const _taguuid_t* vehicle,
+                                                                          const _taguuid_t* unit,
+                                                                          const _taguuid_t* meter,
+                                                                          const _taguuid_t* tourId, int timeSpan,
+                                                                          tagOLMonitorValueSamples_t* samples)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourContinuousStatInVehicle(vehicle, unit, meter, tourId, timeSpan, samples); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourContinuousStatInVehicle(vehicle, unit, meter, tourId, timeSpan, samples);
+    });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourTrackStatGeoShapesInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int* count, tagPoint_t** points)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourTrackStatGeoShapesInVehicle(const _taguuid_t* vehicle,
+                                                                              const _taguuid_t* unit,
+                                                                              const _taguuid_t* meter,
+                                                                              const _taguuid_t* tourId, int* count,
+                                                                              tagPoint_t** points)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourTrackStatGeoShapesInVehicle(vehicle, unit, meter, tourId, count, points); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourTrackStatGeoShapesInVehicle(vehicle, unit, meter, tourId, count, points);
+    });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourTrackStatWeightSectionsInVehicle( const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int partCount, const tagOLMonitorItemPartitionParam_t* partitions, int* count, tagOLGeoWeightSection_t** sections)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourTrackStatWeightSectionsInVehicle(
+    const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int partCount,
+    const tagOLMonitorItemPartitionParam_t* partitions, int* count, tagOLGeoWeightSection_t** sections)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourTrackStatWeightSectionsInVehicle(vehicle, unit, meter, tourId, partCount, partitions, count, sections); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourTrackStatWeightSectionsInVehicle(vehicle, unit, meter, tourId, partCount, partitions,
+                                                                   count, sections);
+    });
 }
 
-int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourTrackStatImportPoisInVehicle( const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int partCount, const tagOLMonitorItemPartitionParam_t* partitions, int* count, tagOLGeoImportantPoi_t** points)
+int COLIFWrapperVIMgrUnitVehicle::GetUnitMeterTourTrackStatImportPoisInVehicle(
+    const _taguuid_t* vehicle, const _taguuid_t* unit, const _taguuid_t* meter, const _taguuid_t* tourId, int partCount,
+    const tagOLMonitorItemPartitionParam_t* partitions, int* count, tagOLGeoImportantPoi_t** points)
 {
-    return Locked([&](IOLIFVIVehicleUnitMgr* m) { return m->GetUnitMeterTourTrackStatImportPoisInVehicle(vehicle, unit, meter, tourId, partCount, partitions, count, points); });
+    return Locked([&](IOLIFVIVehicleUnitMgr* m) {
+        return m->GetUnitMeterTourTrackStatImportPoisInVehicle(vehicle, unit, meter, tourId, partCount, partitions,
+                                                               count, points);
+    });
 }
