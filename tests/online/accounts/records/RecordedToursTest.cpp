@@ -12,6 +12,7 @@
 
 #include "online/accounts/OLDRApi.h"
 #include "online/accounts/OLFuelApi.h"
+#include "online/core/api/COLSinkWrapperMgr.h"
 #include "online/dashboards/OLVIMeterStatApi.h"
 #include "online/dashboards/OLVIUnitApi.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
@@ -120,10 +121,16 @@ TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
     EXPECT_EQ(OLFuelEndSearchSamples(), -1);
     EXPECT_EQ(OLDREndSearchSamples(), 0);
 
-    // The offline tour search: the phone's tours, newest first.
+    // The offline tour search: the phone's tours, newest first. A refused
+    // Begin leaves no wrapper behind; End removes the search's own.
+    COLSinkWrapperMgr* wrappers = OLGetSinkWrapperMgr();
+    ASSERT_NE(wrappers, nullptr);
+    const int registered = wrappers->GetSinkCount();
     tagTold_t listed;
     tagOLIFSearchSink_t listSink = SearchSink(&listed);
     ASSERT_EQ(OLDRBeginSearchTours(&v, 0, INT_MAX, 20, &listSink), 0);
+    EXPECT_EQ(OLDRBeginSearchTours(&v, 0, INT_MAX, 20, &listSink), -1);
+    EXPECT_EQ(wrappers->GetSinkCount(), registered + 1);
     ASSERT_TRUE(WaitUntil([&] { return listed.Size() > 0; }));
     EXPECT_EQ(listed.Last(), 5);
     tagOLCBNTourInfo_t newest{}, oldest{};
@@ -132,6 +139,7 @@ TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
     EXPECT_GT(newest.startTime, oldest.startTime);
     EXPECT_GT(newest.travelDistance, 0);
     ASSERT_EQ(OLDREndSearchTours(), 0);
+    EXPECT_EQ(wrappers->GetSinkCount(), registered);
 
     // A phone tour downloads at once.
     tagTold_t downloaded;
@@ -200,6 +208,7 @@ TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
         << "a delivered result is held until End";
     EXPECT_EQ(OLVIVehicleUnitEndUnitMeterProportionStat(), 0);
     EXPECT_EQ(OLVIVehicleUnitEndUnitMeterProportionStat(), -1);
+    EXPECT_EQ(wrappers->GetSinkCount(), registered) << "the delivered and the refused wrappers are gone";
 
     static tagTold_t continuous;
     tagOLIFContinuousStatSink_t contSink{};
@@ -222,6 +231,7 @@ TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
         EXPECT_EQ(continuous.periods, 1) << "kind 9 folds the whole range into one period";
     }
     EXPECT_EQ(OLVIVehicleUnitEndUnitMeterContinuousStat(), 0);
+    EXPECT_EQ(wrappers->GetSinkCount(), registered);
 
     // The board's tours: index 0 is the oldest, the count the newest.
     int tours = 0;
