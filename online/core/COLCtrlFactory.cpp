@@ -23,6 +23,11 @@
 #include "online/accounts/COLMgrWarn.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/COLWorkerUsersMgr.h"
+#include "online/accounts/COLDRCtrlHost.h"
+#include "online/accounts/COLIFWrapperDRMgr.h"
+#include "online/accounts/COLIFWrapperFuelMgr.h"
+#include "online/accounts/COLMgrDR.h"
+#include "online/accounts/COLMgrFuel.h"
 #include "online/dashboards/COLIFWrapperVIMgr.h"
 #include "online/dashboards/COLMgrVI.h"
 
@@ -68,19 +73,33 @@ COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops)
     *ops = warn;
     return warn;
 }
-COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
-COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops)
+{
+    auto* dr = new COLMgrDR(COLDRCtrlHost::Get());
+    *ops = dr;
+    return dr;
+}
+COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops)
+{
+    auto* fuel = new COLMgrFuel(COLDRCtrlHost::Get());
+    *ops = fuel;
+    return fuel;
+}
 
 void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
 {
     *out = tagOLSubFacades_t{};
     out->user = new COLIFWrapperUserMgr(ctrl);
+    out->dr = new COLIFWrapperDRMgr(ctrl);
+    out->fuel = new COLIFWrapperFuelMgr(ctrl);
     out->vi = new COLIFWrapperVIMgr(ctrl);
     out->warn = new COLIFWrapperWarnMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
+    delete static_cast<COLIFWrapperDRMgr*>(facades->dr);
+    delete static_cast<COLIFWrapperFuelMgr*>(facades->fuel);
     delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
     delete static_cast<COLIFWrapperWarnMgr*>(facades->warn);
     *facades = tagOLSubFacades_t{};

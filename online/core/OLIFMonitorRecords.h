@@ -63,3 +63,12 @@ struct tagOLGeoImportantPoi_t {
     tagOLMonitorValue_t value;
 };
 static_assert(sizeof(tagOLGeoImportantPoi_t) == 32);
+
+// One stretch of a tour's track: its first track point, the number of track
+// points and the value range the item's values lie in (-1: none).
+struct tagOLGeoWeightSection_t {
+    uint16_t startIdx;
+    uint16_t count;
+    int16_t weightIdx;
+};
+static_assert(sizeof(tagOLGeoWeightSection_t) == 6);

@@ -7,6 +7,7 @@
 #include "online/dashboards/COLMgrVIVehicleSkin.h"
 
 // The vehicle unit manager's header joins below this line.
+#include "online/dashboards/COLMgrVIVehicleUnit.h"
 
 namespace {
 // A sub-manager call that skips the ones not built.
@@ -38,10 +39,11 @@ COLMgr* COLMgrVI::CreateVehicleSkinMgr(IOLIFVIVehicleSkinMgr** ops)
 }
 
 // The vehicle unit manager (slot 3); it asks the unit manager whether the units are ready.
-COLMgr* COLMgrVI::CreateVehicleUnitMgr(COLMgrVIUnit* /*units*/, IOLIFVIVehicleUnitMgr** ops)
+COLMgr* COLMgrVI::CreateVehicleUnitMgr(COLMgrVIUnit* units, IOLIFVIVehicleUnitMgr** ops)
 {
-    *ops = nullptr;
-    return nullptr;
+    auto* m = new COLMgrVIVehicleUnit(units);
+    *ops = m;
+    return m;
 }
 
 COLMgrVI::COLMgrVI()

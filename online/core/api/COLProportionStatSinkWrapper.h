@@ -11,9 +11,9 @@ public:
     explicit COLProportionStatSinkWrapper(const tagOLIFProportionStatSink_t* record) : m_record(*record) {}
 
     // Deletes this wrapper: nothing may touch it afterwards.
-    void OnFinished(int result) override
+    void OnFinished(int result, int count, const int* ratios) override
     {
-        OLSinkCall(m_record.context, m_record.OnFinished, result);
+        OLSinkCall(m_record.context, m_record.OnFinished, result, count, ratios);
         OLRemoveSinkWrapper(GetWrapperID());
     }
 

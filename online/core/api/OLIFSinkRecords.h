@@ -3,6 +3,7 @@
 // global event table at start-up and one small record with each asynchronous
 // request. The first word of each is an opaque context that every function
 // receives first; the other words are the functions.
+#include "online/core/OLIFMonitorRecords.h"
 #include "systemlib/system/systemapi.h"
 
 extern "C" {
@@ -56,12 +57,12 @@ struct tagOLIFDataUpdateSink_t {
 
 struct tagOLIFProportionStatSink_t {
     void* context;
-    void (*OnFinished)(void* context, int result);
+    void (*OnFinished)(void* context, int result, int count, const int* ratios);
 };
 
 struct tagOLIFContinuousStatSink_t {
     void* context;
-    void (*OnFinished)(void* context, int result);
+    void (*OnFinished)(void* context, int result, int timeSpan, const tagOLMonitorValueSamples_t* samples);
 };
 
 struct tagOLIFDiagSink_t {

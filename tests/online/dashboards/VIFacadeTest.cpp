@@ -191,7 +191,7 @@ TEST(VIMgrLife, OpenTwiceOpensOnceAndSetOnlineOnlyFromOpenOffline)
     EXPECT_EQ(vi.Open(1, nullptr), 0);
     EXPECT_EQ(vi.IsOnline(), 0);
     EXPECT_NE(vi.GetVIUnitMgr(), nullptr);
-    EXPECT_EQ(vi.GetVIVehicleUnitMgr(), nullptr);
+    EXPECT_NE(vi.GetVIVehicleUnitMgr(), nullptr);
     EXPECT_EQ(vi.SetOnline(nullptr), 0);
     EXPECT_EQ(vi.IsOnline(), 1);
     EXPECT_EQ(vi.SetOnline(nullptr), -1);

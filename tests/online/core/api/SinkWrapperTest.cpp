@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "online/core/OLIFMonitorRecords.h"
 #include "online/core/api/COLContinuousStatSinkWrapper.h"
 #include "online/core/api/COLDataUpdateSinkWrapper.h"
 #include "online/core/api/COLDeviceFileOptSinkWrapper.h"
@@ -151,18 +152,27 @@ TEST_F(SinkWrapperTest, SelfRemovingWrappersLeaveTheRegistryAfterTheirFinalCallb
     EXPECT_EQ(m_registry.IsHasSink(id), 0);
     EXPECT_EQ(m_calls.seen, (std::vector<std::string>{"pw:-8"}));
 
-    tagOLIFProportionStatSink_t prop = {&m_calls, [](void* c, int) { C(c)->Add(c, "prop"); }};
+    tagOLIFProportionStatSink_t prop = {&m_calls, [](void* c, int r, int n, const int* ratios) {
+                                            C(c)->Add(c, "prop:" + std::to_string(r) + "," + std::to_string(n) + "," +
+                                                             std::to_string(ratios[1]));
+                                        }};
     auto* pr = new COLProportionStatSinkWrapper(&prop);
     id = pr->GetWrapperID();
     m_registry.AddSink(pr);
-    pr->OnFinished(0);
+    const int ratios[2] = {60, 40};
+    pr->OnFinished(0, 2, ratios);
     EXPECT_EQ(m_registry.IsHasSink(id), 0);
 
-    tagOLIFContinuousStatSink_t cont = {&m_calls, [](void* c, int) { C(c)->Add(c, "cont"); }};
+    tagOLIFContinuousStatSink_t cont = {&m_calls, [](void* c, int r, int span, const tagOLMonitorValueSamples_t* s) {
+                                            C(c)->Add(c, "cont:" + std::to_string(r) + "," + std::to_string(span) +
+                                                             "," + std::to_string(s->count));
+                                        }};
     auto* co = new COLContinuousStatSinkWrapper(&cont);
     id = co->GetWrapperID();
     m_registry.AddSink(co);
-    co->OnFinished(0);
+    tagOLMonitorValueSamples_t series{};
+    series.count = 3;
+    co->OnFinished(-4, 9, &series);
     EXPECT_EQ(m_registry.IsHasSink(id), 0);
 
     tagOLIFDiagSink_t diag = {};
@@ -186,7 +196,7 @@ TEST_F(SinkWrapperTest, SelfRemovingWrappersLeaveTheRegistryAfterTheirFinalCallb
     EXPECT_EQ(m_registry.IsHasSink(id), 1);
     d->OnCheckUnitFinished(0, &report);
     EXPECT_EQ(m_registry.IsHasSink(id), 0);
-    EXPECT_EQ(m_calls.seen, (std::vector<std::string>{"pw:-8", "prop", "cont", "mode:1", "modestep:3", "trace:4",
+    EXPECT_EQ(m_calls.seen, (std::vector<std::string>{"pw:-8", "prop:0,2,40", "cont:-4,9,3", "mode:1", "modestep:3", "trace:4",
                                                       "tracestep:4", "diag:0,5"}));
     EXPECT_EQ(m_registry.GetSinkCount(), 0);
 }
