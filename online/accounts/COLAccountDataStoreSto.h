@@ -32,6 +32,18 @@ public:
     void SetUserDataVersion(int version) override { m_pUser->SetUserDataVersion(version); }
     int GetUserInfoModified() override { return m_pUser->GetUserInfoModified(); }
     void SetUserInfoModified(int flag) override { m_pUser->SetUserInfoModified(flag); }
+    int GetPortraitModified() override { return m_pUser->GetVehicleInfoModified(); }
+    void SetPortraitModified(int flag) override { m_pUser->SetVehicleInfoModified(flag); }
+    void SetVehicleDynaInfoById(const _taguuid_t* id, const tagOLCBNVehicleDynaInfo_t* dyna) override
+    {
+        m_pUser->SetVehicleDynaInfoById(id, dyna);
+    }
+    int SetVehiclePicById(const _taguuid_t* id, const char* path) override { return m_pUser->SetVehiclePicById(id, path); }
+    const char* GetVehiclePicById(const _taguuid_t* id) override { return m_pUser->GetVehiclePicById(id); }
+    void SetVehiclePicModifiedById(const _taguuid_t* id, int flag) override
+    {
+        m_pUser->SetVehiclePicModifiedById(id, flag);
+    }
 
 private:
     IOLCBSMgrSinkUser* m_pUser;

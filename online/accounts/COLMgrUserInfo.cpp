@@ -1,8 +1,11 @@
 #include "online/accounts/COLMgrUserInfo.h"
 
+#include <cstring>
+
 #include "core/dashboard/ICtrl.h"
 #include "core/dashboard/IVISkinCtrl.h"
 #include "core/dashboard/IVIUnitCtrl.h"
+#include "core/dashboard/IVehicleVIMgr.h"
 #include "core/link/IKestrovane.h"
 #include "core/link/IVehicleCtrl.h"
 #include "online/accounts/COLAccountDataStoreSto.h"
@@ -11,6 +14,7 @@
 #include "online/accounts/IOLAccountDataStore.h"
 #include "online/core/COLCtrlFactory.h"
 #include "online/core/COLMgrCtrl.h"
+#include "online/core/IOLIFGobalSink.h"
 
 namespace {
 
@@ -33,10 +37,20 @@ bool SamePath(const char* a, const char* b)
     return SysStrCmp(x, y) == 0;
 }
 
+// The caller's path cut to the 512-byte field.
+void CopyPath(const char* src, char (&dst)[512])
+{
+    std::memset(dst, 0, sizeof(dst));
+    for (int i = 0; i < 511 && src[i] != 0; ++i) {
+        dst[i] = src[i];
+    }
+}
+
 }  // namespace
 
 COLMgrUserInfo::COLMgrUserInfo(COLMgrUser* owner)
-    : m_hMutex(SysCreateMutex()), m_pOwner(owner), m_bOpened(0), m_bOnline(0), m_pStore(nullptr), m_pCoreOverride(nullptr)
+    : m_hMutex(SysCreateMutex()), m_pOwner(owner), m_bOpened(0), m_bOnline(0), m_pStore(nullptr), m_pCoreOverride(nullptr),
+      m_pEventsOverride(nullptr), m_pReader(nullptr)
 {
 }
 
@@ -53,6 +67,27 @@ Obd2Core::ICtrl* COLMgrUserInfo::Core()
     }
     COLMgrCtrl* ctrl = OLPeekCtrl();
     return ctrl != nullptr ? ctrl->GetCoreCtrl() : nullptr;
+}
+
+tagOLUserInfoWorkerEnv_t COLMgrUserInfo::WorkerEnv()
+{
+    IOLIFGobalSink* events = m_pEventsOverride;
+    if (events == nullptr) {
+        COLMgrCtrl* ctrl = OLPeekCtrl();
+        events = ctrl != nullptr ? ctrl->GetGlobalSink() : nullptr;
+    }
+    return tagOLUserInfoWorkerEnv_t{Core(), events, m_pReader};
+}
+
+Obd2Core::IKestrovane* COLMgrUserInfo::CoreVehicle(const _taguuid_t* id)
+{
+    Obd2Core::ICtrl* core = Core();
+    Obd2Core::IVehicleCtrl* vehicles = nullptr;
+    Obd2Core::IKestrovane* vehicle = nullptr;
+    if (core == nullptr || core->GetVehicleCtrl(&vehicles) != 0 || vehicles == nullptr || vehicles->GetByUuid(id, &vehicle) != 0) {
+        return nullptr;
+    }
+    return vehicle;
 }
 
 IOLCBSMgrSinkUser* COLMgrUserInfo::UserStorage()
@@ -86,7 +121,7 @@ int COLMgrUserInfo::Open(int online, const tagOLUserLoginResult_t* account)
         m_pStoStore = std::make_unique<COLAccountDataStoreSto>(user);
         m_pStore = m_pStoStore.get();
     }
-    m_pWorker = std::make_unique<COLWorkerUserInfo>(online, account, m_pStore, Core());
+    m_pWorker = std::make_unique<COLWorkerUserInfo>(online, account, m_pStore, WorkerEnv());
     if (online != 0) {
         m_pPWWorker = MakePWWorker();
     }
@@ -102,7 +137,7 @@ int COLMgrUserInfo::SetOnline(const tagOLUserLoginResult_t* account)
         return -1;
     }
     m_pPWWorker.reset();
-    m_pWorker = std::make_unique<COLWorkerUserInfo>(1, account, m_pStore, Core());
+    m_pWorker = std::make_unique<COLWorkerUserInfo>(1, account, m_pStore, WorkerEnv());
     m_pPWWorker = MakePWWorker();
     m_bOnline = 1;
     return 0;
@@ -179,23 +214,26 @@ int COLMgrUserInfo::SetSecondaryInfo(const tagOLUserSecondaryInfo_t* info)
         stored = *store->GetUserInfo();
     }
     int portraitChanged = 0;
-    char path[512] = {};
-    for (int i = 0; i < 511 && info->portraitFilePath[i] != 0; ++i) {
-        path[i] = info->portraitFilePath[i];
-    }
+    char path[512];
+    CopyPath(info->portraitFilePath, path);
     if (!SamePath(path, store->GetPortraitFile())) {
+        // The old name goes first: storage drops the portrait file of a name
+        // that changes, and must not drop the new one.
         SysMemSet(stored.portraitName, 0, sizeof(stored.portraitName));
+        store->SetUserInfo(&stored);
         store->SetPortraitFile(path[0] != 0 ? path : nullptr);
+        m_pWorker->NotePortraitChange();
         portraitChanged = 1;
     }
     tagOLCBNUserInfo_t changed;
     OLUserInfoFromIF(info, stored.portraitName, &changed);
     int ret = portraitChanged != 0 ? 0 : 10;
-    if (store->GetUserInfo() == nullptr || SysMemCmp(&changed, store->GetUserInfo(), sizeof(changed)) != 0) {
+    if (SysMemCmp(&changed, &stored, sizeof(changed)) != 0) {
         store->SetUserInfo(&changed);
         m_pWorker->NoteAccountChange();
         ret = 0;
     }
+    m_pWorker->CheckAtNextStep();
     SysUnlockMutex(m_pWorker->Mutex());
     return ret;
 }
@@ -264,6 +302,13 @@ int COLMgrUserInfo::AddVehicle(tagOLVehicleInfo_t* vehicle)
     OLVehicleInfoFromIF(vehicle, nullptr, &stored);
     store->AddVehicle(&stored);
     m_pWorker->NoteAccountChange();
+    if (vehicle->base.portraitFilePath[0] != 0) {
+        char path[512];
+        CopyPath(vehicle->base.portraitFilePath, path);
+        store->SetVehiclePicById(&vehicle->id, path);
+        store->SetVehiclePicModifiedById(&vehicle->id, 1);
+        m_pWorker->NoteVehiclePicChange(&vehicle->id);
+    }
     SysUnlockMutex(m_pWorker->Mutex());
     return ret;
 }
@@ -287,6 +332,7 @@ int COLMgrUserInfo::DelVehicle(const _taguuid_t* id)
     SysLockMutex(m_pWorker->Mutex());
     store->RemoveVehicleById(id);
     m_pWorker->NoteAccountChange();
+    m_pWorker->DropVehicle(id);
     SysUnlockMutex(m_pWorker->Mutex());
     return 0;
 }
@@ -312,27 +358,50 @@ int COLMgrUserInfo::ModifyVehicleBaseInfo(const _taguuid_t* id, const tagOLVehic
     if (id == nullptr || base == nullptr || store == nullptr) {
         return -1;
     }
-    const tagOLCBNVehicleInfo_t* stored = store->GetVehicleById(id);
-    if (stored == nullptr) {
+    const tagOLCBNVehicleInfo_t* found = store->GetVehicleById(id);
+    if (found == nullptr) {
         return -17;  // checked before anything is written
     }
+    const tagOLCBNVehicleInfo_t stored = *found;
+    SysLockMutex(m_pWorker->Mutex());
+    char path[512];
+    CopyPath(base->portraitFilePath, path);
+    int picChanged = SamePath(path, store->GetVehiclePicById(id)) ? 0 : 1;
     tagOLVehicleInfo_t asIF;
-    OLVehicleInfoToIF(stored, nullptr, &asIF);
+    OLVehicleInfoToIF(&stored, nullptr, &asIF);
     asIF.base = *base;
     tagOLCBNVehicleInfo_t changed;
-    OLVehicleInfoFromIF(&asIF, stored->base.portraitName, &changed);
-    changed.device = stored->device;  // the base record leaves the adapter alone
-    int ret = StoreVehicleChange(id, &changed);
-    Obd2Core::ICtrl* core = Core();
-    Obd2Core::IVehicleCtrl* vehicles = nullptr;
-    Obd2Core::IKestrovane* vehicle = nullptr;
-    if (core == nullptr || core->GetVehicleCtrl(&vehicles) != 0 || vehicles == nullptr || vehicles->GetByUuid(id, &vehicle) != 0 ||
-        vehicle == nullptr) {
+    OLVehicleInfoFromIF(&asIF, stored.base.portraitName, &changed);
+    changed.device = stored.device;  // the base record leaves the adapter alone
+    int baseChanged = SysMemCmp(&changed.base, &stored.base, sizeof(changed.base)) != 0 ? 1 : 0;
+    if (picChanged != 0) {
+        // The cloud's name belongs to the old picture.
+        SysMemSet(changed.base.portraitName, 0, sizeof(changed.base.portraitName));
+    }
+    if (baseChanged != 0 || picChanged != 0) {
+        store->UpdateVehicleById(id, &changed);
+    }
+    if (baseChanged != 0) {
+        m_pWorker->NoteAccountChange();
+    }
+    if (picChanged != 0) {
+        // Stored after the name is cleared, so the file is named as the record now says.
+        store->SetVehiclePicById(id, path[0] != 0 ? path : nullptr);
+        store->SetVehiclePicModifiedById(id, 1);
+        m_pWorker->NoteVehiclePicChange(id);
+    }
+    SysUnlockMutex(m_pWorker->Mutex());
+    Obd2Core::IKestrovane* vehicle = CoreVehicle(id);
+    if (vehicle == nullptr) {
         return -1;
     }
     Obd2Core::tagVehicleSetting_t setting{base->gasKind, base->vehicleED, base->gasPrice};
     int err = vehicle->SetSetting(&setting);
-    return err != 0 ? err : ret;
+    m_pWorker->CheckAtNextStep();
+    if (err != 0) {
+        return err;
+    }
+    return baseChanged != 0 || picChanged != 0 ? 0 : 10;
 }
 
 int COLMgrUserInfo::ModifyVehicleDynaInfo(const _taguuid_t* id, const tagOLVehicleDynaInfo_t* dyna)
@@ -348,6 +417,20 @@ int COLMgrUserInfo::ModifyVehicleDynaInfo(const _taguuid_t* id, const tagOLVehic
     }
     tagOLCBNVehicleInfo_t changed = *stored;
     OLVehicleDynaInfoCopy(dyna, &changed.dyna);
+    if (SysMemCmp(&changed.dyna, &stored->dyna, sizeof(changed.dyna)) == 0) {
+        return 0;
+    }
+    // The core's running counters first: without them the change is refused.
+    Obd2Core::IKestrovane* vehicle = CoreVehicle(id);
+    Obd2Core::IKestrovanePrototal* p = nullptr;
+    if (vehicle != nullptr) {
+        vehicle->GetVIMgr(&p);
+    }
+    auto* vi = p != nullptr ? dynamic_cast<Obd2Core::IVehicleVIMgr*>(p) : nullptr;
+    if (vi == nullptr) {
+        return -1;
+    }
+    vi->SetDynaInfo(dyna->totalDist, dyna->driveDist, dyna->driveTime);
     StoreVehicleChange(id, &changed);
     return 0;
 }
@@ -443,10 +526,11 @@ int COLMgrUserInfo::GetVehicleAtIdx(int index, tagOLVehicleInfo_t* out)
     if (out == nullptr || store == nullptr) {
         return -1;
     }
-    if (index < 0 || index >= store->GetVehicleCnt() || store->GetVehicleAt(index) == nullptr) {
+    const tagOLCBNVehicleInfo_t* stored = index >= 0 && index < store->GetVehicleCnt() ? store->GetVehicleAt(index) : nullptr;
+    if (stored == nullptr) {
         return -4;
     }
-    OLVehicleInfoToIF(store->GetVehicleAt(index), nullptr, out);
+    OLVehicleInfoToIF(stored, store->GetVehiclePicById(&stored->base.vehicleId), out);
     return 0;
 }
 
@@ -461,6 +545,6 @@ int COLMgrUserInfo::GetVehicleById(const _taguuid_t* id, tagOLVehicleInfo_t* out
     if (stored == nullptr) {
         return -17;
     }
-    OLVehicleInfoToIF(stored, nullptr, out);
+    OLVehicleInfoToIF(stored, store->GetVehiclePicById(id), out);
     return 0;
 }

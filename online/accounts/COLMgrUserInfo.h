@@ -45,9 +45,18 @@ public:
     // The core control the vehicles are mirrored into; by default the
     // controller's open core.
     void SetCoreCtrl(Obd2Core::ICtrl* core) { m_pCoreOverride = core; }
+    // Where the worker raises the global events; by default the controller's sink.
+    void SetGlobalSink(IOLIFGobalSink* events) { m_pEventsOverride = events; }
+    // The live connection state and position of a vehicle; by default the
+    // core vehicle's own. Takes effect at the next Open or SetOnline.
+    void SetLiveVehicleReader(const tagOLLiveVehicleReader_t* reader) { m_pReader = reader; }
+    // The worker while opened (null while closed); used on the logic thread.
+    COLWorkerUserInfo* GetWorker() { return m_pWorker.get(); }
 
 private:
     Obd2Core::ICtrl* Core();
+    tagOLUserInfoWorkerEnv_t WorkerEnv();
+    Obd2Core::IKestrovane* CoreVehicle(const _taguuid_t* id);
     static IOLCBSMgrSinkUser* UserStorage();
     std::unique_ptr<COLWorkerUserUpdatePW> MakePWWorker();
     // Under the manager's lock: the store when open, else null.
@@ -64,4 +73,6 @@ private:
     std::unique_ptr<COLWorkerUserInfo> m_pWorker;
     std::unique_ptr<COLWorkerUserUpdatePW> m_pPWWorker;
     Obd2Core::ICtrl* m_pCoreOverride;
+    IOLIFGobalSink* m_pEventsOverride;
+    const tagOLLiveVehicleReader_t* m_pReader;
 };

@@ -28,6 +28,16 @@ public:
     virtual void SetUserDataVersion(int version) = 0;
     virtual int GetUserInfoModified() = 0;
     virtual void SetUserInfoModified(int flag) = 0;
+    // The portrait-modified mark (the user storage's second change flag).
+    virtual int GetPortraitModified() = 0;
+    virtual void SetPortraitModified(int flag) = 0;
+    // The dynamic part alone; storage writes it lazily.
+    virtual void SetVehicleDynaInfoById(const _taguuid_t* id, const tagOLCBNVehicleDynaInfo_t* dyna) = 0;
+    // A vehicle's picture file (copied by storage; null or empty removes it),
+    // its stored path (null or empty: none) and its picture-modified mark.
+    virtual int SetVehiclePicById(const _taguuid_t* id, const char* path) = 0;
+    virtual const char* GetVehiclePicById(const _taguuid_t* id) = 0;
+    virtual void SetVehiclePicModifiedById(const _taguuid_t* id, int flag) = 0;
 };
 
 // Answers the store of the open account (null: none). Null restores the

@@ -1,6 +1,7 @@
 #include "online/storage/CStoCtrlUserMyself.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "online/core/OLTextTools.h"
@@ -31,6 +32,20 @@ static_assert(offsetof(tagOLCBNUserInfo_t, portraitName) == 284);
 namespace {
 
 constexpr const char* kPortraitName = "UserPicPortait";
+
+// The file name of a vehicle's picture: its cloud name, or while the picture
+// has none yet (a local picture not uploaded), a name made of the vehicle id,
+// so that such pictures neither fail to store nor share one file.
+int VehiclePicName(const tagOLCBNVehicleInfo_t& vehicle, char* out64)
+{
+    if (!StoNameEmpty(vehicle.base.portraitName)) {
+        return StoPicName(vehicle.base.portraitName, out64);
+    }
+    char id[33];
+    SysUuidToStr(&vehicle.base.vehicleId, id);
+    std::snprintf(out64, 64, "vehicle_local_%s", id);
+    return 0;
+}
 
 void DeleteIfSet(char* path)
 {
@@ -141,7 +156,7 @@ void CStoCtrlUserMyself::Load()
         if (v->picPath[0] != 0) {
             char name[64];
             char path[512] = {};
-            if (StoPicName(v->vehicle.base.portraitName, name) == 0) {
+            if (VehiclePicName(v->vehicle, name) == 0) {
                 BuildUserPicFilePath(m_szUserPath, name, path);
             }
             std::memcpy(v->picPath, path, sizeof(path));
@@ -390,7 +405,7 @@ void CStoCtrlUserMyself::SetPicAt(int index, const char* path, int* result)
     if (path != nullptr && path[0] != 0) {
         char name[64];
         char dst[512];
-        if (StoPicName(v->vehicle.base.portraitName, name) != 0 || BuildUserPicFilePath(m_szUserPath, name, dst) != 0) {
+        if (VehiclePicName(v->vehicle, name) != 0 || BuildUserPicFilePath(m_szUserPath, name, dst) != 0) {
             *result = -1;
         } else {
             std::memcpy(v->picPath, dst, sizeof(dst));

@@ -248,20 +248,44 @@ TEST_F(UserMyselfTest, FailedWriteKeepsTheChangeAndIsRetried)
 TEST_F(UserMyselfTest, UnsafeVehiclePictureNamesHaveNoFile)
 {
     auto me = Open();
-    tagOLCBNVehicleInfo_t list[6] = {Vehicle(1, "../up"), Vehicle(2, "a/b"), Vehicle(3, "a\\b"),
-                                     Vehicle(4, ".."), Vehicle(5, ""), Vehicle(6, "ok")};
-    list[4].base.portraitName[0] = 0;
-    SetName(list[5].base.portraitName, 64, "x");
-    list[5].base.portraitName[0] = 0x01;  // a control character
-    me->SetVehicles(6, list);
+    tagOLCBNVehicleInfo_t list[5] = {Vehicle(1, "../up"), Vehicle(2, "a/b"), Vehicle(3, "a\\b"),
+                                     Vehicle(4, ".."), Vehicle(6, "ok")};
+    SetName(list[4].base.portraitName, 64, "x");
+    list[4].base.portraitName[0] = 0x01;  // a control character
+    me->SetVehicles(5, list);
     std::string src = Source("pic.png", "PNG");
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(me->SetVehiclePicAt(i, src.c_str()), -1) << i;
         EXPECT_EQ(me->GetVehicleAt(i)->picPath[0], 0) << i;
     }
     EXPECT_FALSE(Exists(UserPath() + "up.png"));
     EXPECT_FALSE(Exists(user + "user/a"));
     EXPECT_EQ(me->SetVehiclePicAt(9, src.c_str()), 0) << "bad index changes nothing";
+}
+
+// A picture chosen on the phone has no cloud name until it is uploaded; it is
+// kept under a name made of the vehicle id, one file per vehicle.
+TEST_F(UserMyselfTest, PicturesOfVehiclesWithoutACloudNameAreKeptPerVehicle)
+{
+    auto me = Open();
+    tagOLCBNVehicleInfo_t list[2] = {Vehicle(1), Vehicle(2)};
+    me->SetVehicles(2, list);
+    std::string red = Source("red.png", "RED");
+    std::string blue = Source("blue.png", "BLUE");
+    ASSERT_EQ(me->SetVehiclePicAt(0, red.c_str()), 0);
+    ASSERT_EQ(me->SetVehiclePicAt(1, blue.c_str()), 0);
+    std::string first = me->GetVehicleAt(0)->picPath;
+    std::string second = me->GetVehicleAt(1)->picPath;
+    char id[33];
+    SysUuidToStr(&list[0].base.vehicleId, id);
+    EXPECT_EQ(first, user + "user/vehicle_local_" + id + ".png");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ReadFile(first), "RED");
+    EXPECT_EQ(ReadFile(second), "BLUE");
+    me.reset();
+    me = Open();
+    EXPECT_EQ(std::string(me->GetVehicleAt(0)->picPath), first);
+    EXPECT_EQ(ReadFile(first), "RED");
 }
 
 TEST_F(UserMyselfTest, DamagedFilesLeaveTheRecordEmpty)

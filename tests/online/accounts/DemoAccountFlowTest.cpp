@@ -1,0 +1,302 @@
+// The account side end to end: the real controller, storage, vehicle core and
+// pack installer of the built-in factory, started through the flat interface
+// without a network table, so the demo back end answers in a temp work folder.
+// The test clock stays where the test puts it (no instant sleep): the demo
+// plays the service being offline when the wall clock's seconds end in 8, and
+// the silent re-login waits on the tick the test sets.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "online/accounts/OLUserInfoApi.h"
+#include "online/core/COLMgrCtrl.h"
+#include "online/core/OLWorkPaths.h"
+#include "online/core/api/COLSinkWrapperBase.h"
+#include "online/core/api/OLCtrlApi.h"
+#include "online/core/demo/CDemoNetUserRecord.h"
+#include "online/storage/COLMgrSto.h"
+#include "tests/online/core/CtrlTestKit.h"
+#include "tools/pack_writer/CPackManifest.h"
+
+using OLCtrlTest::CLog;
+using OLCtrlTest::kGuard;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kWallNotOffline = 1700000001;  // seconds ending in 1
+constexpr int64_t kWallOffline = 1700000008;     // seconds ending in 8
+
+// Every global event as "event.<code>" in the log, with the last values seen.
+class CEvents {
+public:
+    tagOLIFGobalSink_t Table()
+    {
+        tagOLIFGobalSink_t t{};
+        t.context = this;
+        t.OnStarted = [](void* c) { Self(c)->Add(1); };
+        t.OnExited = [](void* c) { Self(c)->Add(2); };
+        t.OnUserLoginedFailed = [](void* c, int error) {
+            Self(c)->m_lastValue.store(error);
+            Self(c)->Add(3);
+        };
+        t.OnUserLoginedOnline = [](void* c, int online, const tagOLUserEncourageStatusInfo_t*) {
+            Self(c)->m_lastValue.store(online);
+            Self(c)->Add(4);
+        };
+        t.OnUserOnline = [](void* c, const tagOLUserEncourageStatusInfo_t*) { Self(c)->Add(5); };
+        t.OnUserLogout = [](void* c) { Self(c)->Add(6); };
+        t.OnUserEncourageStatusUpdate = [](void* c, const tagOLUserEncourageStatusInfo_t*) { Self(c)->Add(7); };
+        return t;
+    }
+    int LastValue() const { return m_lastValue.load(); }
+    CLog log;
+
+private:
+    static CEvents* Self(void* c) { return static_cast<CEvents*>(c); }
+    void Add(int code) { log.Add("event." + std::to_string(code)); }
+    std::atomic<int> m_lastValue{0};
+};
+
+template <class P>
+bool WaitUntil(P pred)
+{
+    auto until = std::chrono::steady_clock::now() + kGuard;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::u16string Name(const char16_t* text)
+{
+    std::u16string out;
+    for (int i = 0; i < 64 && text[i] != 0; ++i) {
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::u16string CurAccount()
+{
+    char16_t name[64] = {};
+    EXPECT_EQ(OLGetCurAccount(name), 0);
+    return Name(name);
+}
+
+int Online()
+{
+    int online = -1;
+    EXPECT_EQ(OLIsOnlineLogined(&online), 0);
+    return online;
+}
+
+class DemoAccountFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = (fs::temp_directory_path() / ("kv_demo_acc_" + std::to_string(getpid()) + "_" + info->name())).string();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_work = m_dir + "/work/";
+        SysTestClockInstall(100000, kWallNotOffline);
+        COLSinkWrapperBase::ResetWrapperIDs();
+        OLSetCtrlFactory(nullptr);
+        m_pack = ShipPack();
+    }
+    void TearDown() override
+    {
+        if (OLPeekCtrl() != nullptr) {
+            if (OLGlobalUninit() == 0) {
+                m_events.log.WaitFor("event.2", m_starts);
+            }
+            OLGlobalRelease();
+        }
+        SysTestClockRemove();
+        OLSetWorkPath("");
+        fs::remove_all(m_dir);
+    }
+
+    // The application's pack, written by the pack writer from its sources.
+    std::string ShipPack()
+    {
+        kv_pack::CLogicPackWriter writer;
+        kv_pack::CPackManifest manifest;
+        fs::create_directories(m_dir + "/scratch");
+        fs::create_directories(m_dir + "/app");
+        EXPECT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", m_dir + "/scratch/", writer), 0)
+            << manifest.GetError();
+        const std::string path = m_dir + "/app/logic_pack.db";
+        EXPECT_EQ(writer.WriteFile(path), 0);
+        return path;
+    }
+    void Start()
+    {
+        tagOLIFGobalSink_t table = m_events.Table();
+        ASSERT_EQ(OLGlobalInit(m_work.c_str(), m_pack.c_str(), 0, nullptr, &table), 0);
+        ++m_starts;
+        ASSERT_TRUE(m_events.log.WaitFor("event.1", m_starts));
+    }
+    void Stop()
+    {
+        ASSERT_EQ(OLGlobalUninit(), 0);
+        ASSERT_TRUE(m_events.log.WaitFor("event.2", m_starts));
+        OLGlobalRelease();
+    }
+    int LocalAccounts()
+    {
+        int n = -1;
+        EXPECT_EQ(OLGetLocalAccountCnt(&n), n);  // the count is also the answer
+        return n;
+    }
+    int VehicleCount()
+    {
+        int n = -1;
+        EXPECT_EQ(OLUserInfoGetVehicleCount(&n), 0);
+        return n;
+    }
+    // The demo's own record of an account, read from its folder.
+    bool DemoRecord(const char* account, CDemoNetUserRecord* rec)
+    {
+        return rec->Load((m_work + "demo_net/" + account + "/userinfo/mgr.db").c_str()) == 1;
+    }
+    std::map<std::string, fs::file_time_type> PackStamps()
+    {
+        std::map<std::string, fs::file_time_type> out;
+        for (const auto& entry : fs::recursive_directory_iterator(m_work + "pack")) {
+            if (entry.is_regular_file()) {
+                out[entry.path().string()] = entry.last_write_time();
+            }
+        }
+        return out;
+    }
+
+    std::string m_dir;
+    std::string m_work;
+    std::string m_pack;
+    CEvents m_events;
+    int m_starts = 0;
+};
+
+TEST_F(DemoAccountFlowTest, FirstStartOpensTheDefaultAccountAndASecondStartUnpacksNothing)
+{
+    Start();
+    EXPECT_EQ(LocalAccounts(), 0);
+    EXPECT_EQ(Online(), 0);
+    EXPECT_EQ(CurAccount(), u"TessavroneDef");
+    Stop();
+
+    // The default account is the first of the storage's account list.
+    OLSetWorkPath(m_work.c_str());
+    {
+        COLMgrSto sto;
+        ASSERT_EQ(sto.Start(), 0);
+        ASSERT_GE(sto.GetUserCnt(), 1);
+        EXPECT_EQ(Name(sto.GetUserAccountAt(0)), u"TessavroneDef");
+        sto.Stop();
+    }
+    OLSetWorkPath("");
+
+    const auto before = PackStamps();
+    ASSERT_FALSE(before.empty());
+    Start();
+    EXPECT_EQ(PackStamps(), before);  // no file written again, none added
+    EXPECT_EQ(LocalAccounts(), 0);
+    EXPECT_EQ(CurAccount(), u"TessavroneDef");
+}
+
+TEST_F(DemoAccountFlowTest, RegistrationOnTheDemoLogsInOnlineAndTheFlatFunctionsServeTheAccount)
+{
+    Start();
+    tagOLUserSecondaryInfo_t info{};
+    SysWcsCpy(info.nickName, 64, u"Al");
+    ASSERT_EQ(OLRegisterAccount(u"alice", u"pw1", &info), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.4"));
+    EXPECT_EQ(m_events.LastValue(), 1);
+    EXPECT_EQ(Online(), 1);
+    EXPECT_EQ(CurAccount(), u"alice");
+    ASSERT_EQ(LocalAccounts(), 1);
+    char16_t listed[64] = {};
+    ASSERT_EQ(OLGetLocalAccount(0, listed), 0);
+    EXPECT_EQ(Name(listed), u"alice");
+
+    // The registration's vehicle, as the account now holds it.
+    ASSERT_EQ(VehicleCount(), 1);
+    tagOLVehicleInfo_t first{};
+    ASSERT_EQ(OLUserInfoGetVehicleAtIdx(0, &first), 0);
+    EXPECT_EQ(first.base.gasKind, 92);
+    EXPECT_FLOAT_EQ(first.base.vehicleED, 1.4f);
+    EXPECT_FLOAT_EQ(first.base.gasPrice, 8.0f);
+    EXPECT_EQ(first.base.gearBoxKind, 1);
+    EXPECT_EQ(first.maintain.distSpan, 5000000);
+    EXPECT_EQ(first.maintain.timeSpan, 7776000);
+    tagOLUserSecondaryInfo_t read{};
+    ASSERT_EQ(OLUserInfoGetSecondaryInfo(&read), 0);
+    EXPECT_EQ(Name(read.nickName), u"Al");
+
+    // A vehicle added with zero fuel fields reaches the demo with the next steps.
+    tagOLVehicleInfo_t added{};
+    SysWcsCpy(added.base.vehicleID, 32, u"KV-34");
+    ASSERT_EQ(OLUserInfoAddVehicle(&added), 0);
+    EXPECT_EQ(added.base.gasKind, 92);
+    EXPECT_FLOAT_EQ(added.base.vehicleED, 1.4f);
+    EXPECT_FLOAT_EQ(added.base.gasPrice, 8.0f);
+    EXPECT_NE(SysMemCmp(&added.id, &first.id, sizeof(_taguuid_t)), 0);
+    EXPECT_EQ(VehicleCount(), 2);
+    tagOLVehicleInfo_t out{};
+    EXPECT_EQ(OLUserInfoGetVehicleAtIdx(2, &out), -4);
+    _taguuid_t unknown{};
+    EXPECT_EQ(OLUserInfoGetVehicleById(&unknown, &out), -17);
+    CDemoNetUserRecord rec;
+    ASSERT_TRUE(WaitUntil([&] { return DemoRecord("alice", &rec) && rec.vehicles.size() == 2; }));
+    EXPECT_EQ(Name(rec.vehicles[1].base.plateNumber), u"KV-34");
+
+    // Logout opens the default account, a login brings alice back online.
+    ASSERT_EQ(OLLogoutAccount(), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.6"));
+    EXPECT_EQ(CurAccount(), u"TessavroneDef");
+    ASSERT_EQ(OLLoginAccount(u"alice", u"pw1"), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.4", 2));
+    EXPECT_EQ(m_events.LastValue(), 1);
+    EXPECT_EQ(VehicleCount(), 2);
+    Stop();
+}
+
+TEST_F(DemoAccountFlowTest, StartLoginAnsweredOfflineOpensTheLocalCopyAndTheRetryGoesOnline)
+{
+    Start();
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(u"alice", u"pw1", &info), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.4"));
+    ASSERT_EQ(Online(), 1);
+    Stop();
+
+    // The demo answers the start login with -21: alice's local copy opens.
+    SysTestClockSetTime(kWallOffline);
+    Start();
+    EXPECT_EQ(CurAccount(), u"alice");
+    EXPECT_EQ(Online(), 0);
+    EXPECT_EQ(VehicleCount(), 1);
+    EXPECT_EQ(m_events.log.Count("event.3"), 0);  // the failed start login is not reported
+
+    // More than 10,000 ms later (the seconds no longer ending in 8) the silent
+    // re-login succeeds.
+    SysTestClockAdvance(10001);
+    SysTestClockSetTime(kWallNotOffline + 20);
+    ASSERT_TRUE(m_events.log.WaitFor("event.5"));
+    EXPECT_EQ(Online(), 1);
+    EXPECT_EQ(CurAccount(), u"alice");
+    Stop();
+}
+
+}  // namespace
