@@ -222,3 +222,43 @@ TEST_F(VehicleUnitMonitorTest, AVehiclesBoardListIsReorderedThroughTheCore)
 }
 
 }  // namespace
+
+namespace {
+
+// The phone's position through the flat functions reaches the connected
+// vehicle: its position event, and the position items become showable.
+TEST_F(VehicleUnitMonitorTest, PhonePositionsGivenThroughTheFlatFunctionsReachTheConnectedVehicle)
+{
+    StartLogic();
+    // The phone tells its capability once, before any connection.
+    ASSERT_EQ(OLUserVehicleSelSetPosCapability(2), 0);
+    const _taguuid_t vehicle = ConnectSimVehicle();
+    uint8_t record[64] = {};
+    for (int bit = 1; bit <= 7; ++bit) {
+        ASSERT_EQ(OLSetPosValidBit(record, bit), 0);
+    }
+    record[32] = 2;  // three-dimensional fix
+    const int32_t coords[2] = {11650000, 3990000};
+    std::memcpy(record + 56, coords, sizeof(coords));
+    ASSERT_EQ(OLUserVehicleSelSetPos(record), 0);
+    EXPECT_TRUE(m_events->WaitFor([&](const std::vector<tagEvent_t>& ev) {
+        for (const tagEvent_t& e : ev) {
+            if (e.code == 14 && Same(e.vehicle, vehicle)) return true;
+        }
+        return false;
+    }));
+    int supported = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        return OLVIVehicleUnitIsUnitItemSupport(1, &supported) == 0 && supported == 1;
+    }));
+    // The vehicle core reads it (only with the capability given): the
+    // vehicle's stored last position follows.
+    tagOLVehicleInfo_t stored{};
+    EXPECT_TRUE(WaitUntil([&] {
+        return OLUserInfoGetVehicleById(&vehicle, &stored) == 0 && stored.dyna.lastPos.x == coords[0] &&
+               stored.dyna.lastPos.y == coords[1];
+    }, 30));
+    EXPECT_EQ(OLUserVehicleSelSetPos(nullptr), -4);
+}
+
+}  // namespace
