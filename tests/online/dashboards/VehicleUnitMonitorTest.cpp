@@ -3,6 +3,8 @@
 // account's vehicle connected to a simulated adapter and car.
 #include "tests/online/accounts/VehicleSelTestKit.h"
 
+#include <cmath>
+
 #include "online/core/api/COLSinkWrapperMgr.h"
 #include "online/dashboards/OLVIUnitApi.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
@@ -61,15 +63,17 @@ TEST_F(VehicleUnitMonitorTest, WatchingTheConnectedVehiclesBoardShowsTheCarsEngi
     EXPECT_EQ(Wrappers(), wrappers + 1);
     ASSERT_TRUE(WaitUntil([] { return g_updates.load() >= 3; }));
 
-    // Kind 1 is the engine speed the car runs at.
+    // Kind 1 is the engine speed the car runs at (read again until the
+    // meter has caught up with the car's latest change).
     tagOLMonitorValue_t value{};
-    ASSERT_TRUE(WaitUntil([&] {
+    double car = 0;
+    EXPECT_TRUE(WaitUntil([&] {
         value = tagOLMonitorValue_t{};
+        car = CarRpm();
         return OLVIVehicleUnitGetUnitMeterStatValueInVehicle(&vehicle, &board, &rpm, 1, &value) == 0 &&
-               value.iValue > 0;
-    }));
+               value.iValue > 0 && std::abs(value.iValue - car) <= 400.0;
+    }, 60)) << "meter " << value.iValue << " rpm, car " << car << " rpm";
     EXPECT_EQ(value.kind, 0);
-    EXPECT_NEAR(value.iValue, CarRpm(), 400.0);
     int supported = -1;
     EXPECT_EQ(OLVIVehicleUnitIsUnitItemSupport(1051, &supported), 0);
     EXPECT_EQ(supported, 1);
