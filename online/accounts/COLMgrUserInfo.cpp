@@ -1,5 +1,7 @@
 #include "online/accounts/COLMgrUserInfo.h"
 
+#include "systemlib/system/CSysAutoLock.h"
+
 #include <cstring>
 
 #include "core/dashboard/ICtrl.h"
@@ -104,6 +106,13 @@ std::unique_ptr<COLWorkerUserUpdatePW> COLMgrUserInfo::MakePWWorker()
                                                    UserStorage());
 }
 
+sysHandle COLMgrUserInfo::ReaderLock()
+{
+    // The worker stores the connected vehicle's counters on the logic thread
+    // under its own mutex; a reader copies the stored records under it too.
+    return m_pWorker ? m_pWorker->Mutex() : nullptr;
+}
+
 IOLAccountDataStore* COLMgrUserInfo::OpenStore() { return m_bOpened != 0 ? m_pStore : nullptr; }
 
 int COLMgrUserInfo::Open(int online, const tagOLUserLoginResult_t* account)
@@ -169,6 +178,7 @@ int COLMgrUserInfo::Run()
 int COLMgrUserInfo::GetSecondaryInfo(tagOLUserSecondaryInfo_t* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (out == nullptr || store == nullptr || store->GetUserInfo() == nullptr) {
         return -1;
@@ -180,6 +190,7 @@ int COLMgrUserInfo::GetSecondaryInfo(tagOLUserSecondaryInfo_t* out)
 int COLMgrUserInfo::GetStatInfo(tagOLUserStatInfo_t* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (out == nullptr || store == nullptr) {
         return -1;
@@ -325,11 +336,14 @@ int COLMgrUserInfo::DelVehicle(const _taguuid_t* id)
     if (m_pOwner != nullptr) {
         m_pOwner->OnVehicleDeleted(id);
     }
+    // The worker's step walks the core's vehicles under its mutex: the
+    // vehicle may not go while it holds one of them.
+    SysLockMutex(m_pWorker->Mutex());
     int ret = vehicles->Remove(id);
     if (ret != 0) {
+        SysUnlockMutex(m_pWorker->Mutex());
         return ret;
     }
-    SysLockMutex(m_pWorker->Mutex());
     store->RemoveVehicleById(id);
     m_pWorker->NoteAccountChange();
     m_pWorker->DropVehicle(id);
@@ -481,6 +495,7 @@ int COLMgrUserInfo::ClearVehicleDeviceInfo(const _taguuid_t* id)
 int COLMgrUserInfo::GetVehicleDeviceInfo(const _taguuid_t* id, tagOLVehicleDeviceInfo_t* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (id == nullptr || out == nullptr || store == nullptr) {
         return -1;
@@ -496,6 +511,7 @@ int COLMgrUserInfo::GetVehicleDeviceInfo(const _taguuid_t* id, tagOLVehicleDevic
 int COLMgrUserInfo::HasVehicleDeviceInfo(const _taguuid_t* id, int* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (id == nullptr || out == nullptr || store == nullptr) {
         return -1;
@@ -511,6 +527,7 @@ int COLMgrUserInfo::HasVehicleDeviceInfo(const _taguuid_t* id, int* out)
 int COLMgrUserInfo::GetVehicleCount(int* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (out == nullptr || store == nullptr) {
         return -1;
@@ -522,6 +539,7 @@ int COLMgrUserInfo::GetVehicleCount(int* out)
 int COLMgrUserInfo::GetVehicleAtIdx(int index, tagOLVehicleInfo_t* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (out == nullptr || store == nullptr) {
         return -1;
@@ -537,6 +555,7 @@ int COLMgrUserInfo::GetVehicleAtIdx(int index, tagOLVehicleInfo_t* out)
 int COLMgrUserInfo::GetVehicleById(const _taguuid_t* id, tagOLVehicleInfo_t* out)
 {
     CLock lock(m_hMutex);
+    CSysAutoLock records(ReaderLock());
     IOLAccountDataStore* store = OpenStore();
     if (id == nullptr || out == nullptr || store == nullptr) {
         return -1;

@@ -61,6 +61,8 @@ private:
     std::unique_ptr<COLWorkerUserUpdatePW> MakePWWorker();
     // Under the manager's lock: the store when open, else null.
     IOLAccountDataStore* OpenStore();
+    // The worker's mutex (null while closed), held while stored records are read.
+    sysHandle ReaderLock();
     int StoreVehicleChange(const _taguuid_t* id, const tagOLCBNVehicleInfo_t* changed);
     int AttachAllUnits(const _taguuid_t* vehicle);
 

@@ -242,7 +242,21 @@ int COLWorkerUserInfo::Run()
             ret = 0;
         }
     }
+    const int events = m_nPendingEvents;
+    const _taguuid_t vehicle = m_pendingVehicle;
+    m_nPendingEvents = 0;
     SysUnlockMutex(m_hMutex);
+    if (m_pEvents != nullptr && events != 0) {
+        if ((events & kPendingPos) != 0) {
+            m_pEvents->OnVehiclePosUpdate(&vehicle);
+        }
+        if ((events & kPendingMileage) != 0) {
+            m_pEvents->OnVehicleMileageUpdate(&vehicle);
+        }
+        if ((events & kPendingDrive) != 0) {
+            m_pEvents->OnVehicleDriveInfoUpdate(&vehicle);
+        }
+    }
     return ret;
 }
 
@@ -313,17 +327,10 @@ int COLWorkerUserInfo::CompareConnectedDyna(_taguuid_t* id, tagOLCBNVehicleDynaI
     bool mileage = dyna->odometer != stored->dyna.odometer;
     bool drive = dyna->travelDistance != stored->dyna.travelDistance || dyna->travelTime != stored->dyna.travelTime;
     m_pStore->SetVehicleDynaInfoById(id, dyna);  // written lazily by storage
-    if (m_pEvents != nullptr) {
-        if (posChanged) {
-            m_pEvents->OnVehiclePosUpdate(id);
-        }
-        if (mileage) {
-            m_pEvents->OnVehicleMileageUpdate(id);
-        }
-        if (drive) {
-            m_pEvents->OnVehicleDriveInfoUpdate(id);
-        }
-    }
+    // Raised by Run once the worker's mutex is released: a screen that reads
+    // the vehicle from inside the event must not wait for this worker.
+    m_nPendingEvents |= (posChanged ? kPendingPos : 0) | (mileage ? kPendingMileage : 0) | (drive ? kPendingDrive : 0);
+    m_pendingVehicle = *id;
     return 1;
 }
 

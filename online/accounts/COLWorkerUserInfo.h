@@ -105,6 +105,10 @@ private:
     int m_bCheckNow;
     uint32_t m_nLastCheck;
     uint32_t m_nChangeCount;
+    // Vehicle events found by a step, raised when it has released the mutex.
+    enum { kPendingPos = 1, kPendingMileage = 2, kPendingDrive = 4 };
+    int m_nPendingEvents = 0;
+    _taguuid_t m_pendingVehicle{};
     uint32_t m_nUploadedChange;
     uint32_t m_nPortraitChange;
     uint32_t m_nUploadedPortraitChange;

@@ -1,0 +1,172 @@
+// Online with the connected vehicle: the drive's counters reach the account's
+// storage and the global events as they change, and the cloud at most every
+// 20,000 ms. The cloud is the demo back end behind a recorder of the
+// counter uploads; the car drives on the simulated adapter.
+#include "tests/online/accounts/VehicleSelTestKit.h"
+
+#include "online/core/net/IOLCBNAction.h"
+#include "online/core/net/IOLCBNActionUserUpdateVehicleDynaInfo.h"
+#include "online/core/net/IOLCBNMgrSink.h"
+#include "online/core/net/IOLCBNMgrSinkUser.h"
+
+using namespace vseltest;
+
+namespace {
+
+struct tagUpload_t {
+    uint32_t tick;
+    tagOLCBNVehicleDynaInfo_t dyna;
+};
+
+// The demo's account operations, the counter uploads noted on the way.
+class CRecordingUserSink final : public IOLCBNMgrSinkUser {
+public:
+    explicit CRecordingUserSink(IOLCBNMgrSinkUser* demo) : m_demo(demo) {}
+    int Register(IOLCBNAction* r) override { return m_demo->Register(r); }
+    int Logon(IOLCBNAction* r) override { return m_demo->Logon(r); }
+    int Logoff(IOLCBNAction* r) override { return m_demo->Logoff(r); }
+    int UpdatePW(IOLCBNAction* r) override { return m_demo->UpdatePW(r); }
+    int UpdateUserSecdaryInfo(IOLCBNAction* r) override { return m_demo->UpdateUserSecdaryInfo(r); }
+    int UpdateUserPortrait(IOLCBNAction* r) override { return m_demo->UpdateUserPortrait(r); }
+    int GetUserPortrait(IOLCBNAction* r) override { return m_demo->GetUserPortrait(r); }
+    int GetVehiclePortrait(IOLCBNAction* r) override { return m_demo->GetVehiclePortrait(r); }
+    int UpdateVehicleBaseInfo(IOLCBNAction* r) override { return m_demo->UpdateVehicleBaseInfo(r); }
+    int UpdateVehiclePortrait(IOLCBNAction* r) override { return m_demo->UpdateVehiclePortrait(r); }
+    int DelVehicle(IOLCBNAction* r) override { return m_demo->DelVehicle(r); }
+    int AddVehicle(IOLCBNAction* r) override { return m_demo->AddVehicle(r); }
+    int UpdateVehicleMaintainInfo(IOLCBNAction* r) override { return m_demo->UpdateVehicleMaintainInfo(r); }
+    int UpdateVehicleDynaInfo(IOLCBNAction* r) override
+    {
+        auto* req = static_cast<IOLCBNActionUserUpdateVehicleDynaInfo*>(r);
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            uploads.push_back(tagUpload_t{SysGetTickCount(), *req->GetDynaInfo()});
+        }
+        return m_demo->UpdateVehicleDynaInfo(r);
+    }
+    int UpdateVehicleDeviceInfo(IOLCBNAction* r) override { return m_demo->UpdateVehicleDeviceInfo(r); }
+    int SyncUser(IOLCBNAction* r) override { return m_demo->SyncUser(r); }
+
+    std::vector<tagUpload_t> Uploads()
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        return uploads;
+    }
+
+private:
+    IOLCBNMgrSinkUser* m_demo;
+    std::mutex mu;
+    std::vector<tagUpload_t> uploads;
+};
+
+class CRecordingNetSink final : public IOLCBNMgrSink {
+public:
+    explicit CRecordingNetSink(IOLCBNMgrSink* demo) : m_demo(demo), m_user(demo->GetUserSink()) {}
+    int Start() override { return m_demo->Start(); }
+    int Stop() override { return m_demo->Stop(); }
+    int Pause() override { return m_demo->Pause(); }
+    int Resume() override { return m_demo->Resume(); }
+    IOLCBNMgrSinkUser* GetUserSink() override { return &m_user; }
+    IOLCBNMgrSinkSample* GetSampleSink() override { return m_demo->GetSampleSink(); }
+    IOLCBNMgrSinkMB* GetMBSink() override { return m_demo->GetMBSink(); }
+    IOLCBNMgrSinkDiag* GetDiagSink() override { return m_demo->GetDiagSink(); }
+    IOLCBNMgrSinkWarn* GetWarnSink() override { return m_demo->GetWarnSink(); }
+    IOLCBNMgrSinkStat* GetStatSink() override { return m_demo->GetStatSink(); }
+    IOLCBNMgrSinkGroup* GetGroupSink() override { return m_demo->GetGroupSink(); }
+    IOLCBNMgrSinkNotify* GetNotifySink() override { return m_demo->GetNotifySink(); }
+    int SearchDeviceVersion(IOLCBNAction* r) override { return m_demo->SearchDeviceVersion(r); }
+    int DownloadDeviceSoftware(IOLCBNAction* r) override { return m_demo->DownloadDeviceSoftware(r); }
+
+    IOLCBNMgrSink* m_demo;
+    CRecordingUserSink m_user;
+};
+
+// The built-in parts, with the demo back end seen through the recorder.
+class CRecordingFactory final : public COLCtrlFactory {
+public:
+    IOLCBNMgrSink* GetDemoNetSink() override
+    {
+        if (!m_sink) {
+            m_sink = std::make_unique<CRecordingNetSink>(COLCtrlFactory::GetDemoNetSink());
+        }
+        return m_sink.get();
+    }
+    std::unique_ptr<CRecordingNetSink> m_sink;
+};
+
+class ConnectedVehicleDynaTest : public VehicleSelTest {
+protected:
+    void SetUp() override
+    {
+        VehicleSelTest::SetUp();
+        OLSetCtrlFactory(&m_factory);
+    }
+    void TearDown() override
+    {
+        VehicleSelTest::TearDown();
+        OLSetCtrlFactory(nullptr);
+    }
+    CRecordingFactory m_factory;
+};
+
+TEST_F(ConnectedVehicleDynaTest, DriveCountersAreStoredAsTheyChangeAndSentAtMostEvery20000ms)
+{
+    StartLogic();
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(u"dyna", u"pw", &info), 0);
+    ASSERT_TRUE(m_events->WaitForCount(4, 1));
+    int online = 0;
+    ASSERT_EQ(OLIsOnlineLogined(&online), 0);
+    ASSERT_EQ(online, 1);
+
+    const _taguuid_t vehicle = ConnectSimVehicle();
+    {
+        // A long drive at 60 km/h.
+        const adapter_sim::tagSimDriveSegment_t drive[] = {
+            {adapter_sim::SIM_PHASE_ACCELERATE, 5000, 60},
+            {adapter_sim::SIM_PHASE_CRUISE, 600000, 60},
+        };
+        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
+        m_streams[0]->Car().SetProfile(drive, 2);
+    }
+    CRecordingUserSink& cloud = m_factory.m_sink->m_user;
+    // Meanwhile the test reads the stored record, as a screen would.
+    std::vector<std::pair<uint32_t, int>> storedSeen;
+    ASSERT_TRUE(WaitUntil([&] {
+        tagOLVehicleInfo_t st{};
+        if (OLUserInfoGetVehicleById(&vehicle, &st) == 0) {
+            storedSeen.emplace_back(SysGetTickCount(), st.dyna.totalDist);
+        }
+        return cloud.Uploads().size() >= 4;
+    }));
+    const std::vector<tagUpload_t> uploads = cloud.Uploads();
+    for (size_t i = 1; i < uploads.size(); ++i) {
+        EXPECT_GT(SysTickDiff(uploads[i].tick, uploads[i - 1].tick), 20000u) << "upload " << i;
+        EXPECT_GE(uploads[i].dyna.odometer, uploads[i - 1].dyna.odometer);
+    }
+    EXPECT_GT(uploads.back().dyna.odometer, 0);
+
+    // Storage follows the counters between the uploads: a distance newer
+    // than the last upload was stored while no upload went out.
+    bool storedOnly = false;
+    for (size_t i = 0; i + 1 < uploads.size(); ++i) {
+        for (const auto& seen : storedSeen) {
+            if (seen.first > uploads[i].tick && seen.first < uploads[i + 1].tick &&
+                seen.second > uploads[i].dyna.odometer) {
+                storedOnly = true;
+            }
+        }
+    }
+    EXPECT_TRUE(storedOnly);
+    // And the change was announced with the vehicle's id.
+    bool announced = false;
+    for (const tagEvent_t& e : m_events->All()) {
+        announced = announced || (e.code == 15 && Same(e.vehicle, vehicle));
+    }
+    EXPECT_TRUE(announced);
+    tagOLVehicleInfo_t stored{};
+    ASSERT_EQ(OLUserInfoGetVehicleById(&vehicle, &stored), 0);
+    EXPECT_GE(stored.dyna.totalDist, uploads.back().dyna.odometer);
+}
+
+}  // namespace
