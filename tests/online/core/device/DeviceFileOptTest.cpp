@@ -1,6 +1,8 @@
 // The adapter tour-file session against a stand-in vehicle: the core's
 // listener calls are made by the test on its own thread, as the vehicle's
 // thread would, and each Run is one turn of the logic thread.
+#include <gtest/gtest.h>
+
 #include "DeviceWorkerTestKit.h"
 #include "online/core/device/COLWorkerDeviceFileOpt.h"
 

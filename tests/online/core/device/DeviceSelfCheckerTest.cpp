@@ -1,6 +1,8 @@
 // The adapter self check against stand-ins of the core: the queue (one check
 // per distinct record, one per turn), the started vehicle's own link against
 // a temporary channel, a failed open, and the wait for an account's core.
+#include <gtest/gtest.h>
+
 #include "DeviceWorkerTestKit.h"
 #include "online/core/device/COLWorkerDeviceSelfChecker.h"
 

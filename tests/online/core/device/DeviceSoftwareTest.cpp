@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "DeviceWorkerTestKit.h"
 #include "online/core/OLWorkPaths.h"
 #include "online/core/device/COLWorkerDeviceSoftwareDownload.h"

@@ -3,9 +3,8 @@
 // control with one vehicle whose connection state and adapter answers the
 // test sets, temporary channels that count their opens and closes, a storage
 // manager that keeps only the adapter software record, and a back end that
-// holds the software requests until the test finishes them. Tests only.
-#include <gtest/gtest.h>
-
+// holds the software requests until the test finishes them. Tests and the
+// tour-file fuzz target only; free of the test framework for the latter.
 #include <atomic>
 #include <cstring>
 #include <mutex>
