@@ -3,6 +3,7 @@
 // default account's vehicle connected to the simulated maker adapter over the
 // Bluetooth LE stand-in.
 #include "../../accounts/VehicleSelTestKit.h"
+#include "core/link/CLinkDataLog.h"
 #include "core/link/driver/Obd2Lib.h"
 #include "online/core/IOLIFSink.h"
 #include "online/core/OLDataChunnelLogRecord.h"
@@ -64,6 +65,11 @@ tagOLIFDeviceFileOptSink_t FileSinkTable(FileEvents* ev)
 
 class AdapterSlotsFlatTest : public VehicleSelTest {
 protected:
+    void TearDown() override
+    {
+        VehicleSelTest::TearDown();
+        LinkDataLogEnable(0, nullptr);  // the link data log is process-wide
+    }
     bool AdapterGot(const std::string& line)
     {
         std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
@@ -96,9 +102,10 @@ TEST_F(AdapterSlotsFlatTest, SelfCheckTourFilesSoftwareAndLogOnTheConnectedVehic
     // Tour files the adapter recorded by itself: listed, one copied.
     char vid[9] = {};
     Obd2UuidToBase62(&vehicle, vid);
+    std::string name;
     {
         std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
-        m_streams[0]->Adapter().AddRecordedTour(vid, 240);
+        name = m_streams[0]->Adapter().AddRecordedTour(vid, 240);
     }
     FileEvents ev;
     const tagOLIFDeviceFileOptSink_t table = FileSinkTable(&ev);
@@ -107,14 +114,18 @@ TEST_F(AdapterSlotsFlatTest, SelfCheckTourFilesSoftwareAndLogOnTheConnectedVehic
     ASSERT_TRUE(WaitUntil([&] { return ev.Has("stat 0"); }));
     int count = 0;
     ASSERT_EQ(OLDeviceFileOptGetNeedSyncFileCount(&count), 0);
-    ASSERT_EQ(count, 1);
-    tagOLDeviceTourRecordIdx_t rec;
-    ASSERT_EQ(OLDeviceFileOptGetNeedSyncFileAtIdx(0, &rec), 0);
+    // The adapter may have recorded the drive so far as a tour of its own.
+    ASSERT_GE(count, 1);
+    tagOLDeviceTourRecordIdx_t rec{};
+    for (int i = 0; i < count && name != rec.name; ++i) {
+        ASSERT_EQ(OLDeviceFileOptGetNeedSyncFileAtIdx(i, &rec), 0);
+    }
+    ASSERT_EQ(name, rec.name);
     ASSERT_EQ(OLDeviceFileOptSyncFiles(1, &rec.fileId), 0);
-    ASSERT_TRUE(WaitUntil([&] { return ev.Has("finished 1 0"); }));
-    int all = 0;
-    EXPECT_EQ(OLDeviceFileOptIsAllNeedSyncFileFinished(&all), 0);
-    EXPECT_EQ(all, 1);
+    ASSERT_TRUE(WaitUntil([&] { return ev.Has("finished " + std::to_string(rec.fileId) + " 0"); }));
+    int status = -1, ratio = -1;
+    EXPECT_EQ(OLDeviceFileOptGetNeedSyncFileStatus(rec.fileId, &status, &ratio), 0);
+    EXPECT_EQ(status, 3);
     EXPECT_EQ(OLDeviceFileOptEnd(), 0);
     EXPECT_EQ(OLDeviceFileOptEnd(), 0) << "End without a session";
 

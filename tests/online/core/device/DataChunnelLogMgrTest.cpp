@@ -31,6 +31,7 @@ protected:
         m_root = std::string(tmpl) + "/";
         m_folder = m_root + "device_log/";
         OLSetWorkPath(m_root.c_str());
+        LinkDataLogEnable(0, nullptr);  // process-wide: whatever ran before
         SysTestClockInstall(100000, 1700000000);
     }
     void TearDown() override
