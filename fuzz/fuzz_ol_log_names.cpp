@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             rec.time = time;
             char again[256];
             OLFormatDataChunnelLogName(&rec, again);
-            KV_FUZZ_CHECK(name == again);
+            KV_FUZZ_CHECK(std::string(name.c_str()) == again);  // the name ends at a NUL
         }
         if (!name.empty() && name.size() < 200 && name != "." && name != ".." &&
             name.find('/') == std::string::npos && name.find('\0') == std::string::npos) {
