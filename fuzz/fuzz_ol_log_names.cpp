@@ -2,7 +2,8 @@
 // the folder holds. Each input line becomes a file in the log folder (names
 // with '/' or NUL cannot be files and are only parsed); the listing may hold
 // only names that rebuild exactly into the path of an existing file of the
-// folder, and deleting everything stays inside the folder.
+// folder, and deleting everything stays inside the folder (a name holding a
+// '\\' is the platform's separator and must not lead outside it).
 //   input: file names separated by '\n'.
 #include <cstring>
 #include <string>
@@ -66,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     log.DelAllRecord();
     log.EndIter();
-    KV_FUZZ_CHECK(std::filesystem::is_empty(folder));
+    // Only names that the platform's paths cannot address stay behind.
+    for (const auto& left : std::filesystem::directory_iterator(folder)) {
+        KV_FUZZ_CHECK(left.path().filename().string().find('\\') != std::string::npos);
+    }
     KV_FUZZ_CHECK(std::filesystem::exists(box.Work() + "keep/0123456789ABCDEF0123456789ABCDEF_1.txt"));
     OLSetWorkPath("");
     box.CheckContained();
@@ -88,6 +92,7 @@ extern "C" int KvFuzzWriteSeeds(const char* folder)
     std::string names;
     for (const auto& e : std::filesystem::directory_iterator(logFolder)) names += e.path().filename().string() + "\n";
     kvfuzz::WriteSeed(folder, "written", kvfuzz::FromText(names));
+    kvfuzz::WriteSeed(folder, "backslash", kvfuzz::FromText("..\\..\\keep\\0123456789ABCDEF0123456789ABCDEF_1.txt\n"));
     kvfuzz::WriteSeed(folder, "mixed",
                       kvfuzz::FromText(names + "0123456789abcdef0123456789ABCDEF_1.txt\n"
                                                "0123456789ABCDEF0123456789ABCDEF_01.txt\n"

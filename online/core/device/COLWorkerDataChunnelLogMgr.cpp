@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/link/CLinkDataLog.h"
 #include "online/core/OLWorkPaths.h"
@@ -23,6 +25,39 @@ int32_t FileSize(const char* path)
     }
     SysFClose(f);
     return size > 0 ? size : 0;
+}
+
+// Deletes everything below the folder (ending in '/'). The platform's paths
+// take '\\' for a separator, so an entry whose name holds one would address
+// another file, possibly outside the folder: such entries are left alone.
+void DeleteBelow(const std::string& folder, int depth)
+{
+    _tagSysFindData_t entry;
+    std::memset(&entry, 0, sizeof(entry));
+    sysHandle find = SysFindFirst(folder.c_str(), &entry);
+    if (find == nullptr) {
+        return;
+    }
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    do {
+        entry.name[sizeof(entry.name) - 1] = 0;
+        const std::string name = entry.name;
+        if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos) {
+            continue;
+        }
+        (entry.dirFlag != 0 ? folders : files).push_back(name);
+    } while (SysFindNext(find, &entry) == 0);
+    SysFindClose(find);
+    for (const std::string& name : files) {
+        SysDeleteFile((folder + name).c_str());
+    }
+    for (const std::string& name : folders) {
+        if (depth < 16) {
+            DeleteBelow(folder + name + "/", depth + 1);
+            SysDeleteDir((folder + name).c_str());
+        }
+    }
 }
 
 } // namespace
@@ -254,7 +289,7 @@ int COLWorkerDataChunnelLogMgr::DelAllRecord()
     char folder[512];
     GetLogFolder(folder);
     if (folder[0] != 0) {
-        SysDeleteDirTree(folder);
+        DeleteBelow(folder, 0);
     }
     m_records.Clear();
     return 0;

@@ -167,8 +167,14 @@ TEST_F(DataChunnelLogMgrTest, DeletingWorksOnlyInsideAListing)
     ASSERT_EQ(log.DelRecordByIdx(0), 0);
     EXPECT_EQ(Files(), std::vector<std::string>{"notes.md"});
     Put(a);
+    // A name with a backslash would be read as a path leading out of the
+    // folder: it stays, and so does the file it points at.
+    std::ofstream(m_root + "outside.txt") << "keep";
+    Put("..\\outside.txt");
     log.DelAllRecord();
-    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(Files(), std::vector<std::string>{"..\\outside.txt"});
+    EXPECT_TRUE(fs::exists(m_root + "outside.txt"));
+    fs::remove(m_folder + "..\\outside.txt");
     EXPECT_TRUE(fs::is_directory(m_folder)) << "the folder itself stays";
     EXPECT_EQ(log.GetRecordCount(), 0);
 }
