@@ -15,7 +15,15 @@
 #include "online/core/IOLInitPackData.h"
 #include "online/core/IOLSessionWorker.h"
 #include "online/core/demo/CDemoNetMgr.h"
+#include "online/core/device/COLChunnelVSBT40.h"
+#include "online/core/device/COLDeviceWorkerCtrlHost.h"
 #include "online/core/device/COLInitPackDataAdapter.h"
+#include "online/core/device/COLWorkerDataChunnelLogMgr.h"
+#include "online/core/device/COLWorkerDeviceFileOpt.h"
+#include "online/core/device/COLWorkerDeviceSelfChecker.h"
+#include "online/core/device/COLWorkerDeviceSoftwareDownload.h"
+#include "online/core/device/COLWorkerDeviceSoftwareUpdate.h"
+#include "online/core/device/COLWorkerDeviceSoftwareVersionSearch.h"
 #include "online/core/net/COLNetSinkWrapper.h"
 #include "online/storage/COLMgrSto.h"
 #include "online/accounts/COLIFWrapperUserMgr.h"
@@ -128,14 +136,32 @@ Obd2Core::IUnitCtrlBase* COLCtrlFactory::GetWarnUnitCtrl(Obd2Core::ICtrl* ctrl)
     return ctrl != nullptr && ctrl->GetWarningUnitCtrl(&warn) == 0 ? warn : nullptr;
 }
 
-IOLDeviceSelfChecker* COLCtrlFactory::CreateDeviceSelfChecker() { return nullptr; }
-IOLDataChunnelLog* COLCtrlFactory::CreateDataChunnelLog() { return nullptr; }
-IOLDeviceSoftwareUpdate* COLCtrlFactory::CreateDeviceSoftwareUpdate() { return nullptr; }
-IOLDeviceSoftwareVersionSearch* COLCtrlFactory::CreateDeviceSoftwareVersionSearch() { return nullptr; }
-IOLDeviceSoftwareDownload* COLCtrlFactory::CreateDeviceSoftwareDownload() { return nullptr; }
-IOLDeviceFileOpt* COLCtrlFactory::CreateDeviceFileOpt() { return nullptr; }
+IOLDeviceSelfChecker* COLCtrlFactory::CreateDeviceSelfChecker()
+{
+    return new COLWorkerDeviceSelfChecker(COLDeviceWorkerCtrlHost::Instance());
+}
+IOLDataChunnelLog* COLCtrlFactory::CreateDataChunnelLog() { return new COLWorkerDataChunnelLogMgr(); }
+IOLDeviceSoftwareUpdate* COLCtrlFactory::CreateDeviceSoftwareUpdate()
+{
+    return new COLWorkerDeviceSoftwareUpdate(COLDeviceWorkerCtrlHost::Instance());
+}
+IOLDeviceSoftwareVersionSearch* COLCtrlFactory::CreateDeviceSoftwareVersionSearch()
+{
+    return new COLWorkerDeviceSoftwareVersionSearch(COLDeviceWorkerCtrlHost::Instance());
+}
+IOLDeviceSoftwareDownload* COLCtrlFactory::CreateDeviceSoftwareDownload()
+{
+    return new COLWorkerDeviceSoftwareDownload(COLDeviceWorkerCtrlHost::Instance());
+}
+IOLDeviceFileOpt* COLCtrlFactory::CreateDeviceFileOpt()
+{
+    return new COLWorkerDeviceFileOpt(COLDeviceWorkerCtrlHost::Instance());
+}
 
-IOBD2DataChunnel* COLCtrlFactory::CreateBTChannel(const tagOLDeviceBT_t*, const _taguuid_t*) { return nullptr; }
+IOBD2DataChunnel* COLCtrlFactory::CreateBTChannel(const tagOLDeviceBT_t* device, const _taguuid_t* vehicle)
+{
+    return new COLChunnelVSBT40(device, vehicle);
+}
 
 namespace {
 COLCtrlFactory g_builtIn;

@@ -1,15 +1,21 @@
 // kestrovane-demo: the system's main job through the online logic's flat
-// interface, as the phone's screens drive it. It starts the logic on a fresh
-// work folder with the application's pack and the offline demo back end as
-// the cloud, registers a demo account, binds the account's vehicle to a
-// simulated adapter and car on the Bluetooth LE stand-in's radio, connects
-// it, watches the vehicle's first meter board and prints its values once a
-// second while the car drives, then ends the watch and shuts the logic down.
+// interface, as the phone's screens drive it, in five steps:
+//   1. the logic starts on a fresh work folder with the application's pack and
+//      the offline demo back end as the cloud; the built-in default account
+//      "TessavroneDef" is open and the data-channel log is switched on;
+//   2. the account's vehicle (from the pack's default user) is bound to a
+//      simulated adapter and car on the Bluetooth LE stand-in's radio and
+//      connected;
+//   3. its first meter board is watched and its values printed once a second;
+//   4. the car brakes and stops, the engine goes off and the adapter with it:
+//      the tour ends and is stored in the vehicle's "sample/mgr.db"; the
+//      data-channel log lists the file the link's bytes went into;
+//   5. the logic shuts down and no thread of it is left.
 //
 // Usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep]
 // Without a work folder a fresh one is made under /tmp and removed at the end
 // (unless --keep). The pack defaults to share/logic_pack.db next to bin/.
-// Exit code 0 when the board's meters followed the car.
+// Exit code 0 when every step held.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,10 +33,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/samples/CVSMMgrInfo.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/core/api/OLIFSinkRecords.h"
+#include "online/core/OLDataChunnelLogRecord.h"
 #include "online/dashboards/OLVIUnitApi.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
 #include "platform/bluetooth/CBTSimPeripheral.h"
@@ -92,6 +100,7 @@ public:
             Self(c)->Print("  !!   WARNING kind " + std::to_string(kind) + ": " + Narrow(text, 64));
         };
         t.OnVehicleMileageUpdate = [](void* c, const _taguuid_t*) { Self(c)->Note(15, 0); };
+        t.OnVehicleDRUpdate = [](void* c, const _taguuid_t*) { Self(c)->Note(13, 0); };
         return t;
     }
     // Waits up to the seconds for the event (a state change with that value
@@ -104,6 +113,13 @@ public:
                 if (e.first == code && (value == -1000 || e.second == value)) return true;
             }
             return false;
+        });
+    }
+    bool WaitCount(int code, int count, int seconds)
+    {
+        std::unique_lock<std::mutex> lock(m_mu);
+        return m_cv.wait_for(lock, std::chrono::seconds(seconds), [&] {
+            return std::count_if(m_seen.begin(), m_seen.end(), [&](const auto& e) { return e.first == code; }) >= count;
         });
     }
     int Last(int code)
@@ -166,6 +182,27 @@ std::string DefaultPack(const char* argv0)
     return (exe.parent_path().parent_path() / "share" / "logic_pack.db").string();
 }
 
+// Threads of this process (the main thread included); the names of the
+// others are printed on request.
+int ThreadCount(bool print)
+{
+    std::error_code ec;
+    int n = 0;
+    const std::string self = std::to_string(getpid());
+    for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        ++n;
+        if (!print || it->path().filename() == self) continue;
+        char name[64] = {};
+        if (FILE* f = std::fopen((it->path() / "comm").c_str(), "r")) {
+            if (std::fgets(name, sizeof(name), f) == nullptr) name[0] = 0;
+            std::fclose(f);
+        }
+        name[std::strcspn(name, "\n")] = 0;
+        printf("[logic] thread still running: \"%s\"\n", name);
+    }
+    return n;
+}
+
 void Usage(FILE* out) { fprintf(out, "usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep]\n"); }
 
 }  // namespace
@@ -213,14 +250,14 @@ int main(int argc, char** argv)
     if (work.back() != '/') work += '/';
 
     // The car on the radio: a simulated adapter of the maker's family that
-    // idles, accelerates to 70 km/h, cruises and brakes.
+    // idles, accelerates to 70 km/h, cruises, brakes and stands.
     adapter_sim::tagSimSettings_t st;
     adapter_sim::SimSettingsDefault(&st);
     st.chunkSize = 20;
     adapter_sim::CSimAdapterStream stream(st);
     const adapter_sim::tagSimDriveSegment_t drive[] = {
         {adapter_sim::SIM_PHASE_IDLE, 2000, 0},    {adapter_sim::SIM_PHASE_ACCELERATE, 8000, 70},
-        {adapter_sim::SIM_PHASE_CRUISE, 20000, 70}, {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
+        {adapter_sim::SIM_PHASE_CRUISE, 8000, 70}, {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
         {adapter_sim::SIM_PHASE_STOP, 30000, 0},
     };
     {
@@ -245,31 +282,26 @@ int main(int argc, char** argv)
     bool ok = rc == 0 && events.Wait(1, 30);
     printf("[logic] started: %s\n", ok ? "yes" : "no");
 
-    // A demo account on the demo back end.
+    // The built-in default account is open; the link's bytes are logged.
+    std::string account;
     if (ok) {
         char16_t name[64] = {};
-        const std::string account = "demo" + std::to_string(getpid() % 10000);
-        for (size_t i = 0; i < account.size(); ++i) name[i] = static_cast<char16_t>(account[i]);
-        tagOLUserSecondaryInfo_t info{};
-        const char16_t nick[] = u"Demo driver";
-        std::memcpy(info.nickName, nick, sizeof(nick));
-        rc = OLRegisterAccount(name, u"demo-pw", &info);
-        ok = rc == 0 && events.Wait(4, 30);
-        int online = 0;
-        OLIsOnlineLogined(&online);
-        printf("[account] %s registered: %s, online %d\n", account.c_str(), ok ? "yes" : "no", online);
+        OLGetCurAccount(name);
+        account = Narrow(name, 64);
+        OLDataChunnelLogEnable(1);
+        printf("[account] %s open; data-channel log %s\n", account.c_str(),
+               OLDataChunnelLogIsEnabled() != 0 ? "on" : "OFF");
+        ok = account == "TessavroneDef" && OLDataChunnelLogIsEnabled() != 0;
     }
 
-    // Its current vehicle, bound to the adapter on the radio and connected.
+    // Its vehicle from the pack's default user (opening the account selects
+    // it), bound to the adapter on the radio and connected.
     _taguuid_t vehicle{};
     if (ok) {
+        int vehicles = 0;
+        OLUserInfoGetVehicleCount(&vehicles);
         rc = OLUserVehicleSelGetCurSelVehicle(&vehicle);
-        if (rc != 0) {
-            tagOLVehicleInfo_t added{};
-            rc = OLUserInfoAddVehicle(&added);
-            vehicle = added.id;
-            if (rc == 0) rc = OLUserVehicleSelSelCurVehicle(&vehicle);
-        }
+        printf("[vehicle] %d vehicle(s) in the account%s\n", vehicles, rc == 0 ? "" : "; none selected");
         tagOLVehicleDeviceInfo_t device{};
         device.kind = 1;
         SysWcsCpy(device.bt.name, 32, u"YARX");
@@ -365,6 +397,64 @@ int main(int argc, char** argv)
         if (rc == 0) OLVIVehicleUnitEndMonitorUnit();
     }
 
+    // The drive ends: the car stands, the engine goes off and takes the
+    // adapter with it; the tour ends and is stored.
+    bool tourStored = false;
+    bool logListed = false;
+    if (ok) {
+        const int drEvents = events.Count(13);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        double carSpeed = 1;
+        while (carSpeed > 0 && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::lock_guard<std::recursive_mutex> lock(stream.Lock());
+            carSpeed = stream.Car().State().speedKmh;
+        }
+        printf("[drive] the car stands; engine off\n");
+        for (const auto& p : CBTSimWorld::Instance().Peripherals()) p->DropLink();
+        const bool ended = events.WaitCount(13, drEvents + 1, 30);
+        printf("[drive] tour end announced (event 13): %s\n", ended ? "yes" : "no");
+        // The vehicle's tour list, read from a copy (the reader saves what it read).
+        const std::string folder = work + "core/" + account + "/vehicle_" + Id(vehicle) + "/sample/";
+        const std::string copy = work + "demo_tour_list/";
+        for (int attempt = 0; ended && attempt < 50 && !tourStored; ++attempt) {
+            std::error_code ec;
+            fs::remove_all(copy, ec);
+            fs::create_directories(copy, ec);
+            for (const auto& e : fs::directory_iterator(folder, ec)) {
+                if (e.path().filename().string().rfind("mgr.db", 0) == 0) fs::copy_file(e.path(), copy + e.path().filename().string(), ec);
+            }
+            Obd2Core::CVSMMgrInfo list(copy.c_str());
+            for (int i = 0; i < list.Count(); ++i) {
+                const Obd2Core::CVSMMgrInfo::tagSample_t& entry = list.At(i);
+                if ((entry.flags & Obd2Core::CVSMMgrInfo::kFlagRecording) != 0) continue;
+                if (!tourStored) printf("[tour] listed in sample/mgr.db (%d tour(s)):\n", list.Count());
+                tourStored = true;
+                printf("  %s: %d s, driving %d s, %d m\n", Id(entry.info.uuid).c_str(),
+                       entry.info.nEndTime - entry.info.nBeginTime, entry.info.nDriveTime, entry.info.nDriveDistance);
+            }
+            if (!tourStored) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        std::error_code ec;
+        fs::remove_all(copy, ec);
+        if (!tourStored) printf("[tour] no finished tour in %smgr.db\n", folder.c_str());
+
+        // The data-channel log: the listing closes the current file and lists it.
+        OLDataChunnelLogBeginIter();
+        const int files = OLDataChunnelLogGetRecordCount();
+        printf("[log] %d data-channel log file(s):\n", files);
+        for (int i = 0; i < files; ++i) {
+            tagOLDataChunnelLogRecord_t rec{};
+            char path[512] = {};
+            if (OLDataChunnelLogGetRecordByIdx(i, &rec) != 0 || OLDataChunnelLogGetRecordFilePathByIdx(i, path) != 0) continue;
+            std::error_code fec;
+            const bool there = fs::is_regular_file(path, fec) && fs::file_size(path, fec) == static_cast<uintmax_t>(rec.size);
+            printf("  %s (%d bytes)%s\n", path + work.size(), rec.size, there ? "" : " MISSING");
+            logListed = logListed || (there && rec.size > 0);
+        }
+        OLDataChunnelLogEndIter();
+    }
+
     // Shutdown: the connection ends (remembered for the next start) and the
     // logic logs out of the demo cloud.
     if (OLGlobalUninit() == 0) {
@@ -372,16 +462,29 @@ int main(int argc, char** argv)
     }
     OLGlobalRelease();
     CBTSimWorld::Instance().Clear();
-    printf("[logic] stopped; mileage events seen: %d\n", events.Count(15));
+    // The logic's threads are detached: each signals its end and then exits,
+    // so give the last one a moment to be gone before counting.
+    int threads = 0;
+    for (int i = 0; i < 50 && (threads = ThreadCount(false)) > 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    threads = ThreadCount(true);
+    printf("[logic] stopped (event 2: %s); mileage events seen: %d; threads left beside main: %d\n",
+           events.Count(2) > 0 ? "yes" : "no", events.Count(15), threads - 1);
 
     const bool followed = ok && maxSpeed > 0 && maxRpm > 0 && matched > 0;
     printf("%s: the board %s the car (highest %d km/h, %d rpm)\n", followed ? "OK" : "FAILED",
            followed ? "followed" : "did not follow", maxSpeed, maxRpm);
+    printf("%s: the tour was stored and listed\n", tourStored ? "OK" : "FAILED");
+    printf("%s: the data-channel log listed its file\n", logListed ? "OK" : "FAILED");
+    const bool clean = events.Count(2) > 0 && threads == 1;
+    printf("%s: the logic shut down and left no thread\n", clean ? "OK" : "FAILED");
+    const bool allOk = followed && tourStored && logListed && clean;
     if (madeWork && !keep) {
         std::error_code ec;
         fs::remove_all(work, ec);
     } else {
         printf("work folder kept: %s\n", work.c_str());
     }
-    return followed ? 0 : 1;
+    return allOk ? 0 : 1;
 }

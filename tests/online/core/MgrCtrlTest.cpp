@@ -984,7 +984,7 @@ TEST_F(MgrCtrlTest, AdapterOperationsNeedTheirWorkersAndAVehicle)
     char16_t version[32] = {};
     EXPECT_EQ(OLDeviceGetVersion(&device, version), -1);  // no user manager yet
     EXPECT_EQ(OLDeviceEnableDebug(&device, 1), -1);
-    EXPECT_EQ(OLDeviceSelfCheck(&device), -1);            // no self checker built
+    EXPECT_EQ(OLDeviceSelfCheck(&device), 0);             // queued; it waits for the core control
     int n = 0;
     EXPECT_EQ(OLDeviceFileOptGetNeedSyncFileCount(&n), -1);
     Session()->HoldStart(false);
