@@ -21,6 +21,8 @@
 #include "online/accounts/COLIFWrapperUserMgr.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/COLWorkerUsersMgr.h"
+#include "online/dashboards/COLIFWrapperVIMgr.h"
+#include "online/dashboards/COLMgrVI.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
 void COLCtrlFactory::DeleteStorage(IOLCBSMgrSink* storage) { delete static_cast<COLMgrSto*>(storage); }
@@ -51,7 +53,12 @@ COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** ve
     *vehicleSel = nullptr;  // the vehicle selection joins with its own folder
     return user;
 }
-COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
+{
+    auto* vi = new COLMgrVI();
+    *ops = vi;
+    return vi;
+}
 COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
@@ -61,10 +68,12 @@ void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
 {
     *out = tagOLSubFacades_t{};
     out->user = new COLIFWrapperUserMgr(ctrl);
+    out->vi = new COLIFWrapperVIMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
+    delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
     *facades = tagOLSubFacades_t{};
 }
 
