@@ -3,6 +3,7 @@
 // the service-provider group, notification and vehicle-selection managers
 // join from their own folders and are absent (null) until then.
 #include "online/accounts/COLMgrUserInfo.h"
+#include "online/accounts/COLMgrUserVehicleSel.h"
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/core/COLMgr.h"
 
@@ -22,10 +23,11 @@ public:
 
     IOLIFUserInfoMgr* GetUserInfoMgr() override { return m_pInfo; }
     IOLIFUserNotifyMgr* GetUserNotifyMgr() override { return nullptr; }
-    IOLIFUserVehicleSelMgr* GetUserVehicleSelMgr() override { return nullptr; }
+    IOLIFUserVehicleSelMgr* GetUserVehicleSelMgr() override { return m_pVehicleSel; }
     IOLIFUserGroupMgr* GetUserGroupMgr() override { return nullptr; }
 
     COLMgrUserInfo* GetInfo() { return m_pInfo; }
+    COLMgrUserVehicleSel* GetVehicleSel() { return m_pVehicleSel; }
     // Called by the account information before it deletes a vehicle or
     // changes its bound adapter; they reach the vehicle selection and the
     // group manager once those exist.
@@ -35,4 +37,5 @@ public:
 private:
     int m_bOpened;
     COLMgrUserInfo* m_pInfo;
+    COLMgrUserVehicleSel* m_pVehicleSel;
 };

@@ -50,7 +50,7 @@ COLMgr* COLCtrlFactory::CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** ve
 {
     auto* user = new COLMgrUser();
     *ops = user;
-    *vehicleSel = nullptr;  // the vehicle selection joins with its own folder
+    *vehicleSel = user->GetVehicleSel();
     return user;
 }
 COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)

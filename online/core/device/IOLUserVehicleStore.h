@@ -12,6 +12,13 @@ public:
     virtual const tagOLCBNVehicleDeviceInfo_t* GetVehicleDeviceInfoById(const _taguuid_t* vehicle) = 0;
     // Stores the selection (all zeros: none) and saves it at once.
     virtual void SetSelectedVehicle(const _taguuid_t* vehicle) = 0;
+    // The stored selection: 0 and the id, or -17 when none is stored (all
+    // zeros). A store that keeps no selection answers -17.
+    virtual int GetSelectedVehicle(_taguuid_t* out)
+    {
+        (void)out;
+        return -17;
+    }
 
 protected:
     ~IOLUserVehicleStore() = default;

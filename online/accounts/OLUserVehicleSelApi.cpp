@@ -1,0 +1,69 @@
+#include "online/accounts/OLUserVehicleSelApi.h"
+
+#include "online/accounts/IOLIFUserMgr.h"
+#include "online/accounts/IOLIFUserVehicleSelMgr.h"
+#include "online/core/COLMgrCtrl.h"
+
+namespace {
+
+// The vehicle-selection facade (IOLIFCtrl slot 0, then sub-getter 2); null
+// while the controller has no account-side facade.
+IOLIFUserVehicleSelMgr* Facade()
+{
+    IOLIFUserMgr* user = GetOLCtrl()->GetUserMgr();
+    return user != nullptr ? user->GetUserVehicleSelMgr() : nullptr;
+}
+
+template <class TCall>
+int Call(TCall&& call)
+{
+    IOLIFUserVehicleSelMgr* facade = Facade();
+    return facade != nullptr ? call(facade) : -7;
+}
+
+}  // namespace
+
+int OLUserVehicleSelSelCurVehicle(const _taguuid_t* vehicle)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->SelCurVehicle(vehicle); });
+}
+
+int OLUserVehicleSelGetCurSelVehicle(_taguuid_t* out)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->GetCurSelVehicle(out); });
+}
+
+int OLUserVehicleSelConnectVehicle()
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->ConnectVehicle(); });
+}
+
+int OLUserVehicleSelDisconnectVehicle()
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->DisconnectVehicle(); });
+}
+
+int OLUserVehicleSelIsConnectVehicle(int* out)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->IsConnectVehicle(out); });
+}
+
+int OLUserVehicleSelGetVehicleConnectStatus(const _taguuid_t* vehicle, int* status, char16_t* text)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->GetVehicleConnectStatus(vehicle, status, text); });
+}
+
+int OLUserVehicleSelBtDeviceIsOpened(int* out)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->BtDeviceIsOpened(out); });
+}
+
+int OLUserVehicleSelSetPosCapability(int capability)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->SetPosCapability(capability); });
+}
+
+int OLUserVehicleSelSetPos(const uint8_t* record)
+{
+    return Call([&](IOLIFUserVehicleSelMgr* f) { return f->SetPos(record); });
+}

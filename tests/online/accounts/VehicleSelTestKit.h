@@ -1,0 +1,298 @@
+#pragma once
+// The whole online logic through its flat interface, with a vehicle on the
+// simulated adapter: the application's pack, the built-in parts (real
+// storage, the demo back end as the cloud), the settable clock running
+// instantly, and simulated adapters on the Bluetooth LE stand-in's radio.
+//
+//   class MyTest : public vseltest::VehicleSelTest {};
+//   TEST_F(MyTest, ...) {
+//       StartLogic();                       // default account open, event 1 seen
+//       _taguuid_t v = ConnectSimVehicle(); // a vehicle, bound, selected, state 3
+//       ... OLPeekCtrl()->GetCurSelVehicle(&id) gives v ...
+//   }
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/accounts/OLUserInfoApi.h"
+#include "online/accounts/OLUserVehicleSelApi.h"
+#include "online/core/COLCtrlFactory.h"
+#include "online/core/COLMgrCtrl.h"
+#include "online/core/api/OLCtrlApi.h"
+#include "online/core/api/OLIFSinkRecords.h"
+#include "platform/bluetooth/CBTDispatchQueue.h"
+#include "platform/bluetooth/CBTSimPeripheral.h"
+#include "platform/bluetooth/CBTSimWorld.h"
+#include "systemlib/system/systemapi.h"
+#include "tools/adapter_sim/CSimAdapterStream.h"
+#include "tools/pack_writer/CLogicPackWriter.h"
+#include "tools/pack_writer/CPackManifest.h"
+
+namespace vseltest {
+
+inline bool Same(const _taguuid_t& a, const _taguuid_t& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+// Global events as they arrive (any thread).
+struct tagEvent_t {
+    int code;
+    _taguuid_t vehicle;
+    int value;
+    uint32_t tick;
+};
+
+class CGlobalEvents {
+public:
+    tagOLIFGobalSink_t Table()
+    {
+        tagOLIFGobalSink_t t;
+        std::memset(&t, 0, sizeof(t));
+        t.context = this;
+        t.OnStarted = [](void* c) { Self(c)->Add(1, nullptr, 0); };
+        t.OnExited = [](void* c) { Self(c)->Add(2, nullptr, 0); };
+        t.OnUserLoginedFailed = [](void* c, int e) { Self(c)->Add(3, nullptr, e); };
+        t.OnUserLoginedOnline = [](void* c, int online, const tagOLUserEncourageStatusInfo_t*) {
+            Self(c)->Add(4, nullptr, online);
+        };
+        t.OnUserOnline = [](void* c, const tagOLUserEncourageStatusInfo_t*) { Self(c)->Add(5, nullptr, 0); };
+        t.OnUserLogout = [](void* c) { Self(c)->Add(6, nullptr, 0); };
+        t.OnUserEncourageStatusUpdate = [](void* c, const tagOLUserEncourageStatusInfo_t*) {
+            Self(c)->Add(7, nullptr, 0);
+        };
+        t.OnVehicleStatusUpdated = [](void* c, const _taguuid_t* v, int status, const char16_t*) {
+            Self(c)->Add(10, v, status);
+        };
+        t.OnVehicleWarnUnitHappened = [](void* c, const _taguuid_t* v, const _taguuid_t*, int value,
+                                         const char16_t*) { Self(c)->Add(11, v, value); };
+        t.OnVehicleFuelUpdate = [](void* c, const _taguuid_t* v) { Self(c)->Add(12, v, 0); };
+        t.OnVehicleDRUpdate = [](void* c, const _taguuid_t* v) { Self(c)->Add(13, v, 0); };
+        t.OnVehiclePosUpdate = [](void* c, const _taguuid_t* v) { Self(c)->Add(14, v, 0); };
+        t.OnVehicleMileageUpdate = [](void* c, const _taguuid_t* v) { Self(c)->Add(15, v, 0); };
+        t.OnVehicleDriveInfoUpdate = [](void* c, const _taguuid_t* v) { Self(c)->Add(16, v, 0); };
+        t.OnEnterPause = [](void* c) { Self(c)->Add(17, nullptr, 0); };
+        t.OnRemainSecondEnterPause = [](void* c, int s) { Self(c)->Add(18, nullptr, s); };
+        return t;
+    }
+    std::vector<tagEvent_t> All()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        return m_events;
+    }
+    int Count(int code)
+    {
+        int n = 0;
+        for (const tagEvent_t& e : All()) {
+            n += e.code == code ? 1 : 0;
+        }
+        return n;
+    }
+    // Real-time guard only: the clock runs instantly.
+    bool WaitFor(const std::function<bool(const std::vector<tagEvent_t>&)>& pred, int seconds = 120)
+    {
+        std::unique_lock<std::mutex> lock(m_mu);
+        return m_cv.wait_for(lock, std::chrono::seconds(seconds), [&] { return pred(m_events); });
+    }
+    bool WaitForCount(int code, int count)
+    {
+        return WaitFor([&](const std::vector<tagEvent_t>& ev) {
+            int n = 0;
+            for (const tagEvent_t& e : ev) {
+                n += e.code == code ? 1 : 0;
+            }
+            return n >= count;
+        });
+    }
+
+private:
+    static CGlobalEvents* Self(void* c) { return static_cast<CGlobalEvents*>(c); }
+    void Add(int code, const _taguuid_t* vehicle, int value)
+    {
+        tagEvent_t e{};
+        e.code = code;
+        if (vehicle != nullptr) {
+            e.vehicle = *vehicle;
+        }
+        e.value = value;
+        e.tick = SysGetTickCount();
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            m_events.push_back(e);
+        }
+        m_cv.notify_all();
+    }
+    std::mutex m_mu;
+    std::condition_variable m_cv;
+    std::vector<tagEvent_t> m_events;
+};
+
+// The simulated adapter behind a peripheral of the radio.
+class CSimAdapterLink : public IBTSimByteStream {
+public:
+    explicit CSimAdapterLink(adapter_sim::CSimAdapterStream* s) : m_s(s) {}
+    void Write(const uint8_t* d, int32_t n) override { m_s->Write(d, n); }
+    int32_t Read(uint8_t* buf, int32_t cap) override { return m_s->Pull(buf, cap); }
+
+private:
+    adapter_sim::CSimAdapterStream* m_s;
+};
+
+// Spins (yielding) until the condition holds; the guard only stops a hang.
+template <class P>
+bool WaitUntil(P pred, int seconds = 120)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class VehicleSelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/kv_vsel_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_work = m_dir + "/work/";
+        m_pack = ShipPack();
+        CBTSimWorld::Instance().Clear();
+        SysTestClockInstall(100000, 1700000000);
+        SysTestClockSetInstantSleep(1);
+        SysTestClockSetSettleHook(&CBTDispatchQueue::WaitAllIdle);
+        OLSetCtrlFactory(nullptr);
+    }
+    void TearDown() override
+    {
+        StopLogic();
+        CBTSimWorld::Instance().Clear();
+        CBTDispatchQueue::WaitAllIdle();
+        SysTestClockSetSettleHook(nullptr);
+        SysTestClockRemove();
+        m_streams.clear();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // The application's pack from its sources (meter board "Engine" and the
+    // other shipped units), written by the project's pack writer.
+    std::string ShipPack()
+    {
+        kv_pack::CLogicPackWriter writer;
+        kv_pack::CPackManifest manifest;
+        std::filesystem::create_directories(m_dir + "/scratch");
+        std::filesystem::create_directories(m_dir + "/app");
+        EXPECT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", m_dir + "/scratch/", writer), 0)
+            << manifest.GetError();
+        const std::string path = m_dir + "/app/logic_pack.db";
+        EXPECT_EQ(writer.WriteFile(path), 0);
+        return path;
+    }
+
+    // Starts the logic on the work folder; the start-up account is open.
+    void StartLogic()
+    {
+        m_events = std::make_unique<CGlobalEvents>();
+        tagOLIFGobalSink_t table = m_events->Table();
+        ASSERT_EQ(OLGlobalInit(m_work.c_str(), m_pack.c_str(), 0, nullptr, &table), 0);
+        ASSERT_TRUE(m_events->WaitForCount(1, 1));
+    }
+    void StopLogic()
+    {
+        if (OLPeekCtrl() == nullptr) {
+            return;
+        }
+        if (OLGlobalUninit() == 0 && m_events) {
+            EXPECT_TRUE(m_events->WaitForCount(2, 1));
+        }
+        OLGlobalRelease();
+    }
+
+    // A simulated adapter and car in range under the name; its address text.
+    std::u16string AddSimAdapter(const char* name)
+    {
+        adapter_sim::tagSimSettings_t s;
+        adapter_sim::SimSettingsDefault(&s);
+        s.chunkSize = 20;
+        s.latencyMs = 20;
+        auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
+        tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
+        std::memset(cfg.name, 0, sizeof(cfg.name));
+        std::strncpy(cfg.name, name, sizeof(cfg.name) - 1);
+        stream->SystemId(cfg.addrValue);
+        cfg.addrValue[5] = static_cast<uint8_t>(m_streams.size() + 1);
+        cfg.addrValueLen = 8;
+        cfg.notifyChunk = 20;
+        cfg.advertiseDelayMs = 150;
+        CBTSimWorld::Instance().Add(
+            std::make_shared<CBTSimPeripheral>(cfg, std::make_shared<CSimAdapterLink>(stream.get())));
+        m_streams.push_back(std::move(stream));
+        char text[32];
+        std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", cfg.addrValue[0], cfg.addrValue[1],
+                      cfg.addrValue[2], cfg.addrValue[3], cfg.addrValue[4], cfg.addrValue[5]);
+        return std::u16string(text, text + std::strlen(text));
+    }
+
+    // The account's first vehicle; one is added when the account has none.
+    _taguuid_t FirstVehicle()
+    {
+        int count = 0;
+        EXPECT_EQ(OLUserInfoGetVehicleCount(&count), 0);
+        tagOLVehicleInfo_t info{};
+        if (count == 0) {
+            EXPECT_EQ(OLUserInfoAddVehicle(&info), 0);
+            return info.id;
+        }
+        EXPECT_EQ(OLUserInfoGetVehicleAtIdx(0, &info), 0);
+        return info.id;
+    }
+    // Binds an adapter of kind 1 with the name and address to the vehicle.
+    void BindAdapter(const _taguuid_t& vehicle, const char16_t* name, const std::u16string& address)
+    {
+        tagOLVehicleDeviceInfo_t device{};
+        device.kind = 1;
+        SysWcsCpy(device.bt.name, 32, name);
+        SysWcsCpy(device.bt.address, 20, address.c_str());
+        ASSERT_EQ(OLUserInfoModifyVehicleDeviceInfo(&vehicle, &device), 0);
+    }
+    static int ConnectState(const _taguuid_t& vehicle)
+    {
+        int status = -1;
+        return OLUserVehicleSelGetVehicleConnectStatus(&vehicle, &status, nullptr) == 0 ? status : -1;
+    }
+    static bool WaitConnected(const _taguuid_t& vehicle) { return WaitUntil([&] { return ConnectState(vehicle) == 3; }); }
+
+    // The first vehicle bound to a simulated "YARX" adapter, selected and
+    // connected (state 3) through the flat functions.
+    _taguuid_t ConnectSimVehicle(const char* adapterName = "YARX")
+    {
+        const std::u16string address = AddSimAdapter(adapterName);
+        const _taguuid_t vehicle = FirstVehicle();
+        std::u16string name(adapterName, adapterName + std::strlen(adapterName));
+        BindAdapter(vehicle, name.c_str(), address);
+        EXPECT_EQ(OLUserVehicleSelSelCurVehicle(&vehicle), 0);
+        EXPECT_EQ(OLUserVehicleSelConnectVehicle(), 0);
+        EXPECT_TRUE(WaitConnected(vehicle));
+        return vehicle;
+    }
+
+    std::string m_dir;
+    std::string m_work;
+    std::string m_pack;
+    std::unique_ptr<CGlobalEvents> m_events;
+    std::vector<std::unique_ptr<adapter_sim::CSimAdapterStream>> m_streams;
+};
+
+}  // namespace vseltest
