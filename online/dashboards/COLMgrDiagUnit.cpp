@@ -1,6 +1,5 @@
 #include "online/dashboards/COLMgrDiagUnit.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "core/diagnosis/DiagnoseTraceLeafCond.h"
 #include "online/core/OLRecordConverters.h"
 #include "online/dashboards/IOLDiagEnv.h"
-#include "online/dashboards/IOLDiagUnitCloud.h"
 
 namespace {
 
@@ -45,8 +43,6 @@ constexpr int32_t kMaxEnumValues = 4096;
 // More items than a unit holds; bounds the arrays a caller's count describes.
 constexpr int32_t kMaxBoardItems = 4096;
 
-std::atomic<OLDiagUnitCloudMaker> g_cloudMaker{nullptr};
-
 template <class T>
 T* As(Obd2Core::IUnitBase* unit)
 {
@@ -64,9 +60,6 @@ struct tagUnitRef_t {
 
 } // namespace
 
-void OLSetDiagUnitCloudMaker(OLDiagUnitCloudMaker maker) { g_cloudMaker.store(maker); }
-OLDiagUnitCloudMaker OLGetDiagUnitCloudMaker() { return g_cloudMaker.load(); }
-
 int32_t COLMgrDiagUnit::SubItemAt(int index)
 {
     return index >= 0 && index < kSubItemCount ? kSubItemOrder[index] : 0;
@@ -78,7 +71,7 @@ int32_t COLMgrDiagUnit::TraceItemAt(int index)
 }
 
 COLMgrDiagUnit::COLMgrDiagUnit(IOLDiagEnv* env)
-    : m_pEnv(env), m_bOpened(0), m_bOnline(0), m_pCtrl(nullptr), m_pCloud(nullptr)
+    : m_pEnv(env), m_bOpened(0), m_bOnline(0), m_pCtrl(nullptr)
 {
 }
 
@@ -92,8 +85,7 @@ int COLMgrDiagUnit::Open(int online, const tagOLUserLoginResult_t*)
     m_pCtrl = m_pEnv != nullptr ? m_pEnv->GetDiagUnitCtrl() : nullptr;
     m_bOpened = 1;
     m_bOnline = online != 0 ? 1 : 0;
-    OLDiagUnitCloudMaker maker = OLGetDiagUnitCloudMaker();
-    m_pCloud = maker != nullptr ? maker(m_bOnline) : nullptr;
+    m_family.Open(m_bOnline, m_pCtrl, m_pEnv != nullptr ? m_pEnv->GetDiagCache() : nullptr);
     return 0;
 }
 
@@ -106,10 +98,7 @@ int COLMgrDiagUnit::SetOnline(const tagOLUserLoginResult_t*)
         return 0;
     }
     m_bOnline = 1;
-    if (m_pCloud != nullptr) {
-        m_pCloud->SetOnline();
-    }
-    return 0;
+    return m_family.SetOnline();
 }
 
 int COLMgrDiagUnit::Close()
@@ -120,17 +109,13 @@ int COLMgrDiagUnit::Close()
     m_bOpened = 0;
     m_bOnline = 0;
     m_pCtrl = nullptr;
-    delete m_pCloud;
-    m_pCloud = nullptr;
+    m_family.Close();
     return 0;
 }
 
 int COLMgrDiagUnit::Run()
 {
-    if (m_bOpened == 0 || m_pCloud == nullptr) {
-        return 10;
-    }
-    return m_pCloud->Run();
+    return m_bOpened != 0 ? m_family.Run() : 10;
 }
 
 int COLMgrDiagUnit::IsUnitsReady()
@@ -138,7 +123,7 @@ int COLMgrDiagUnit::IsUnitsReady()
     if (m_bOpened == 0) {
         return 0;
     }
-    return m_pCloud == nullptr || m_pCloud->IsUnitsReady() != 0 ? 1 : 0;
+    return m_family.IsUnitsReady();
 }
 
 // ----- raw monitor items
@@ -512,7 +497,7 @@ int COLMgrDiagUnit::UserUnit(const _taguuid_t* unit)
     int has = 0;
     m_pCtrl->IsHasUnit(*unit, &has);
     if (has != 0) return 0;
-    return m_pCloud != nullptr ? m_pCloud->UseUnit(unit) : -1;
+    return m_family.Install(unit);
 }
 
 int COLMgrDiagUnit::RemoveUnit(const _taguuid_t* unit)
@@ -633,69 +618,68 @@ int COLMgrDiagUnit::SetTraceUnitEndCondLeafSatisfyValue(const _taguuid_t* unit, 
 
 // ----- the cloud (independent of the units' readiness)
 
-#define OL_CLOUD()                                   \
-    do {                                             \
-        if (m_bOpened == 0 || m_pCloud == nullptr) { \
-            return -1;                               \
-        }                                            \
-    } while (0)
-
 int COLMgrDiagUnit::BeginSearchUnits(int32_t sortKind, int32_t pageSize, IOLIFSearchSink* sink)
 {
     if (sink == nullptr) return -4;
-    OL_CLOUD();
-    return m_pCloud->BeginSearchUnits(sortKind, pageSize, sink);
+    auto* search = m_family.Search();
+    return search != nullptr ? search->Begin(sortKind, pageSize, sink) : -1;
 }
 
 int COLMgrDiagUnit::NextSearchUnits()
 {
-    OL_CLOUD();
-    return m_pCloud->NextSearchUnits();
+    auto* search = m_family.Search();
+    return search != nullptr ? search->Next() : -1;
 }
 
 int COLMgrDiagUnit::EndSearchUnits()
 {
-    OL_CLOUD();
-    return m_pCloud->EndSearchUnits();
+    auto* search = m_family.Search();
+    return search != nullptr ? search->End() : -1;
 }
 
 int COLMgrDiagUnit::GetSearchUnitsCnt(int32_t* out)
 {
     if (out == nullptr) return -4;
-    OL_CLOUD();
-    return m_pCloud->GetSearchUnitsCnt(out);
+    auto* search = m_family.Search();
+    if (search == nullptr) return -1;
+    *out = search->GetUnitCnt();
+    return 0;
 }
 
 int COLMgrDiagUnit::GetSearchUnitIdxInfoAtIdx(int32_t index, tagOLDiagUnitIdxInfo_t* out)
 {
     if (out == nullptr) return -4;
-    OL_CLOUD();
-    return m_pCloud->GetSearchUnitIdxInfoAtIdx(index, out);
+    auto* search = m_family.Search();
+    return search != nullptr ? search->GetUnitIdxInfoAtIdx(index, out) : -1;
 }
 
 int COLMgrDiagUnit::GetSearchUnitsLastTime(int32_t* out)
 {
     if (out == nullptr) return -4;
-    OL_CLOUD();
-    return m_pCloud->GetSearchUnitsLastTime(out);
+    auto* search = m_family.Search();
+    if (search == nullptr) return -1;
+    *out = search->GetSearchTime();
+    return 0;
 }
 
 int COLMgrDiagUnit::GetSearchUnitsLastSortKind(int32_t* out)
 {
     if (out == nullptr) return -4;
-    OL_CLOUD();
-    return m_pCloud->GetSearchUnitsLastSortKind(out);
+    auto* search = m_family.Search();
+    if (search == nullptr) return -1;
+    *out = search->GetSortKind();
+    return 0;
 }
 
 int COLMgrDiagUnit::BeginDownloadUnit(const _taguuid_t* unit, IOLIFSearchSink* sink)
 {
     if (unit == nullptr || sink == nullptr) return -4;
-    OL_CLOUD();
-    return m_pCloud->BeginDownloadUnit(unit, sink);
+    auto* download = m_family.Download();
+    return download != nullptr ? download->Begin(unit, sink) : -1;
 }
 
 int COLMgrDiagUnit::EndDownloadUnit()
 {
-    OL_CLOUD();
-    return m_pCloud->EndDownloadUnit();
+    auto* download = m_family.Download();
+    return download != nullptr ? download->End() : -1;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The account's diagnosis units as the core's diagnosis-unit controller keeps
 // them, and the raw monitor items a unit may be built from. The cloud side
-// (search, download, synchronisation) is its IOLDiagUnitCloud.
+// (search, download, synchronisation) is the unit family of the diagnosis kind.
 //
 // Readiness: the unit operations (slots 12 to 29) run only while the manager
 // is open and the units are not being replaced by a synchronisation; the
 // vehicle-unit and report managers ask IsUnitsReady too.
 #include "online/core/COLMgr.h"
+#include "online/dashboards/COLUnitKindDiag.h"
 #include "online/dashboards/IOLIFDiagUnitMgr.h"
+#include "online/dashboards/TOLUnitFamily.h"
 
 class IOLDiagEnv;
-class IOLDiagUnitCloud;
 
 namespace Obd2Core {
 class IDiagnoseUnitCtrl;
@@ -99,5 +100,5 @@ private:
     int m_bOpened;
     int m_bOnline;
     Obd2Core::IDiagnoseUnitCtrl* m_pCtrl;
-    IOLDiagUnitCloud* m_pCloud;
+    TOLUnitFamily<COLUnitKindDiag> m_family;
 };

@@ -8,7 +8,7 @@
 namespace {
 // More leaves than any stored condition holds; bounds what a caller's count
 // can make us allocate or read.
-constexpr int32_t kMaxLeaves = 256;
+constexpr int32_t kMaxLeaves = 4096;
 }
 
 void OLDiagUnitIdxInfoFromCore(Obd2Core::IUnitBase* unit, tagOLDiagUnitIdxInfo_t* out)
