@@ -21,7 +21,9 @@
 #include "online/accounts/COLIFWrapperUserMgr.h"
 #include "online/accounts/COLMgrUser.h"
 #include "online/accounts/COLWorkerUsersMgr.h"
+#include "online/dashboards/COLIFWrapperDiagMgr.h"
 #include "online/dashboards/COLIFWrapperVIMgr.h"
+#include "online/dashboards/COLMgrDiag.h"
 #include "online/dashboards/COLMgrVI.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
@@ -59,7 +61,12 @@ COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
     *ops = vi;
     return vi;
 }
-COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops)
+{
+    auto* diag = new COLMgrDiag();
+    *ops = diag;
+    return diag;
+}
 COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrDR(IOLIFDRMgr** ops) { *ops = nullptr; return nullptr; }
 COLMgr* COLCtrlFactory::CreateMgrFuel(IOLIFFuelMgr** ops) { *ops = nullptr; return nullptr; }
@@ -69,11 +76,13 @@ void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
     *out = tagOLSubFacades_t{};
     out->user = new COLIFWrapperUserMgr(ctrl);
     out->vi = new COLIFWrapperVIMgr(ctrl);
+    out->diag = new COLIFWrapperDiagMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
     delete static_cast<COLIFWrapperUserMgr*>(facades->user);
     delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
+    delete static_cast<COLIFWrapperDiagMgr*>(facades->diag);
     *facades = tagOLSubFacades_t{};
 }
 
