@@ -49,9 +49,11 @@ int COLWorkerDiagReportRel::Begin(const _taguuid_t* vehicle, const _taguuid_t* u
     if (m_pEnv == nullptr || m_pEnv->FindDiagnoseMgr(vehicle, &mgr) != 0 || mgr == nullptr) {
         return -1;
     }
+    // The vehicle's store answers -17 for a report it does not hold: that
+    // is "look for a file", not a failure.
     int has = 0;
     int ret = mgr->IsHasReport(*report, &has);
-    if (ret != 0) {
+    if (ret != 0 && ret != -17) {
         return ret;
     }
     Obd2Core::IVehicleDiagnoseReport* opened = nullptr;

@@ -96,7 +96,8 @@ int COLWorkerDiagUploadReport::Run()
             continue;
         }
         int waiting = 0;
-        if (mgr->GetUploadReportCount(&waiting) != 0 || waiting <= 0) {
+        // The core answers the count itself (or a negative code).
+        if (mgr->GetUploadReportCount(&waiting) < 0 || waiting <= 0) {
             continue;
         }
         Obd2Core::tagDataPack_t pack;
