@@ -1,0 +1,120 @@
+// The diagnosis side through the flat functions of the running logic: the
+// controller's factory makes the diagnosis manager, the vehicle selection
+// names the vehicle, and a check runs on the simulated car behind the
+// Bluetooth LE stand-in.
+#include <atomic>
+
+#include "online/dashboards/OLDiagApi.h"
+#include "tests/online/accounts/VehicleSelTestKit.h"
+
+namespace {
+
+struct tagCheckCalls_t {
+    std::atomic<int> begins{0};
+    std::atomic<int> steps{0};
+    std::atomic<int> finished{0};
+    std::atomic<int> result{99};
+    std::atomic<bool> hasReport{false};
+    _taguuid_t report{};
+};
+
+tagOLIFDiagSink_t CheckRecord(tagCheckCalls_t* calls)
+{
+    tagOLIFDiagSink_t r{};
+    r.context = calls;
+    r.OnCheckModeUnitBegin = [](void* c, const char16_t*) { static_cast<tagCheckCalls_t*>(c)->begins++; };
+    r.OnCheckModeUnitStep = [](void* c, const char16_t*, int) { static_cast<tagCheckCalls_t*>(c)->steps++; };
+    r.OnCheckUnitFinished = [](void* c, int result, const _taguuid_t* report) {
+        auto* calls = static_cast<tagCheckCalls_t*>(c);
+        if (report != nullptr) calls->report = *report;
+        calls->hasReport = report != nullptr;
+        calls->result = result;
+        calls->finished++;
+    };
+    return r;
+}
+
+struct tagSearchCalls_t {
+    std::atomic<int> last{99};
+    std::atomic<int> count{0};
+};
+
+class DiagWholeLogic : public vseltest::VehicleSelTest {};
+
+TEST_F(DiagWholeLogic, ModeCheckOnTheSelectedSimulatedCarThenItsReportFromTheStore)
+{
+    StartLogic();
+    const _taguuid_t vehicle = ConnectSimVehicle();
+
+    int32_t items[] = {3, 7};
+    int32_t counts[] = {0, 0};
+    int32_t* subs[] = {nullptr, nullptr};
+    tagOLDiagDashBoard_t board{};
+    board.kind = 1;
+    board.mode = {5, 0, 2, items, counts, subs};
+    ASSERT_EQ(OLDiagUnitCreateUnitWithDashBoard(&board, u"Codes", nullptr, 0), 0);
+    tagOLDiagUnitIdxInfo_t unit{};
+    ASSERT_EQ(OLDiagUnitGetUnitIdxInfoAtIdx(0, &unit), 0);
+    EXPECT_EQ(std::u16string(unit.title), u"Codes");
+    ASSERT_EQ(OLDiagVehicleUnitInsertUnitToVehicle(&vehicle, &unit.uuid, 0), 0);
+    int32_t has = 0;
+    ASSERT_EQ(OLDiagVehicleUnitHasUnitInVehicle(&vehicle, &unit.uuid, &has), 0);
+    EXPECT_EQ(has, 1);
+
+    tagCheckCalls_t calls;
+    const tagOLIFDiagSink_t record = CheckRecord(&calls);
+    ASSERT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), 0);
+    EXPECT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), -1);
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return calls.finished.load() > 0; }));
+    EXPECT_EQ(calls.result.load(), 0);
+    EXPECT_GE(calls.begins.load(), 1);
+    EXPECT_GE(calls.steps.load(), 1);
+    ASSERT_TRUE(calls.hasReport.load());
+    int32_t lines = 0;
+    ASSERT_EQ(OLDiagVehicleUnitGetCurModeReportItemCntByParentItemId(0, &lines), 0);
+    EXPECT_EQ(lines, 2);
+    _taguuid_t kept{};
+    EXPECT_EQ(OLDiagVehicleUnitEndCheckUnit(0, &kept), 0);
+    EXPECT_EQ(OLDiagVehicleUnitEndCheckUnit(0, &kept), -1);
+
+    // The finished check's report is in the vehicle's store: the offline
+    // search finds it and it opens as the related report.
+    tagSearchCalls_t search;
+    tagOLIFSearchSink_t sink{};
+    sink.context = &search;
+    sink.OnFinished = [](void* c, int r) {
+        static_cast<tagSearchCalls_t*>(c)->last = r;
+        static_cast<tagSearchCalls_t*>(c)->count++;
+    };
+    ASSERT_EQ(OLDiagReportBeginSearchReports(&vehicle, &unit.uuid, 0, 0x7fffffff, 10, &sink), 0);
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return search.count.load() > 0; }));
+    EXPECT_EQ(search.last.load(), 5);
+    int32_t found = 0;
+    ASSERT_EQ(OLDiagReportGetSearchReportsCnt(&found), 0);
+    ASSERT_EQ(found, 1);
+    tagOLDiagReportInfo_t info{};
+    ASSERT_EQ(OLDiagReportGetSearchReportsInfo(0, &info), 0);
+    EXPECT_TRUE(vseltest::Same(info.reportId, calls.report));
+    ASSERT_EQ(OLDiagReportEndSearchReports(), 0);
+    ASSERT_EQ(OLDiagReportBeginRelReport(&vehicle, &unit.uuid, &calls.report), 0);
+    int32_t ok = -1;
+    EXPECT_EQ(OLDiagReportIsRelModeReportOK(&ok), 0);
+    EXPECT_EQ(OLDiagReportEndRelReport(), 0);
+}
+
+TEST_F(DiagWholeLogic, ClearingOnTheSelectedCarEndsWithoutReport)
+{
+    StartLogic();
+    ConnectSimVehicle();
+    tagCheckCalls_t calls;
+    tagOLIFDiagSink_t record{};
+    record.context = &calls;
+    record.OnCheckUnitFinished = CheckRecord(&calls).OnCheckUnitFinished;   // the others may stay null
+    ASSERT_EQ(OLDiagVehicleUnitBeginClearTC(&record), 0);
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return calls.finished.load() > 0; }));
+    EXPECT_EQ(calls.result.load(), 0);
+    EXPECT_FALSE(calls.hasReport.load());
+    EXPECT_EQ(OLDiagVehicleUnitEndClearTC(), 0);
+}
+
+} // namespace
