@@ -298,23 +298,35 @@ TEST_F(DiagReports, QueuedReportsGoFirstThenTheCoresWaitingOnesClearOnSuccess)
     PackStored(m_kept[0], file);
     up->Enqueue(m_vtb.GetUuid(), &m_unit, &queued, file.c_str());
 
-    // The queued entry first; a failure keeps it first.
-    m_fake.ScriptCode(42, -2);
-    Step();
-    ASSERT_EQ(m_fake.CallCount(42), 1);
-    auto lastReport = [&] {
+    // The queued entry first; a failure keeps it first. The calls are held so
+    // that the request (and the record it carries) is alive while looked at.
+    m_fake.SetMode(42, EFakeNetMode::kLater);
+    auto heldReport = [&] {
         const auto calls = m_fake.Calls();
         for (size_t i = calls.size(); i-- > 0;)
             if (calls[i].entry == 42) return *std::any_cast<const tagOLCBNDiagReport_t*>(calls[i].args[2]);
         return tagOLCBNDiagReport_t{};
     };
-    EXPECT_EQ(lastReport().reportId.Data1, 77u);
+    // The answer is scripted before the call it completes.
+    auto answer = [&] {
+        m_fake.CompleteHeld();
+        m_net->DispatchFinished();
+    };
+    m_fake.ScriptCode(42, -2);
+    Step();
+    ASSERT_EQ(m_fake.CallCount(42), 1);
+    EXPECT_EQ(heldReport().reportId.Data1, 77u);
+    answer();
     EXPECT_EQ(up->GetQueueCount(), 1);
     m_fake.ScriptCode(42, 0);
     Step();
-    EXPECT_EQ(lastReport().reportId.Data1, 77u);
+    EXPECT_EQ(heldReport().reportId.Data1, 77u);
+    answer();
     EXPECT_EQ(up->GetQueueCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_GE(m_mgr->GetUploadReportCount(&waiting), 0);
+    EXPECT_EQ(waiting, 3);
+    m_fake.SetMode(42, EFakeNetMode::kNow);
 
     // Then the core's waiting reports, one per request; a failure keeps the flag.
     m_fake.ScriptCode(42, -2);
