@@ -159,6 +159,11 @@ int FormatDecimalDouble(double x, int digits, bool signWhenZero, char16_t* out)
     double scale = kScale[digits];
     double half = 0.5 / scale;
     double m = x != 0.0 ? (x < 0 ? -x : x) + half : 0.0;
+    // Values read from files may be anything: beyond the int range (or not a
+    // number) the text saturates instead of converting out of range.
+    if (!(m < 2147483647.0)) {
+        m = 2147483647.0;
+    }
     int i = static_cast<int>(m);
     int f = static_cast<int>(m * scale - static_cast<double>(i) * scale);
     bool minus = x < 0 && (signWhenZero || i != 0 || f != 0);
@@ -178,6 +183,10 @@ int FormatDecimalFloat(float x, int digits, bool signWhenZero, char16_t* out)
     float scale = kScale[digits];
     float half = 0.5f / scale;
     float m = x != 0.0f ? (x < 0 ? -x : x) + half : 0.0f;
+    // As above; the largest float below 2^31.
+    if (!(m < 2147483520.0f)) {
+        m = 2147483520.0f;
+    }
     int i = static_cast<int>(m);
     float whole = m * scale;
     float part = static_cast<float>(i) * scale;

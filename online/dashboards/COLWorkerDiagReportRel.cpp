@@ -1,5 +1,6 @@
 #include "online/dashboards/COLWorkerDiagReportRel.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/diagnosis/IVehicleDiagnoseMgr.h"
@@ -16,6 +17,18 @@
 
 using ModeReport = Obd2Core::IVehicleDiagnoseModeReport;
 using TraceReport = Obd2Core::IVehicleDiagnoseTraceReport;
+
+namespace {
+
+// Milliseconds between two times of a report read from a file: any two
+// values give a time within 0 and the int range.
+int32_t SpentMs(int32_t begin, int32_t end)
+{
+    const int64_t ms = (static_cast<int64_t>(end) - begin) * 1000;
+    return ms < 0 ? 0 : (ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms));
+}
+
+} // namespace
 
 COLWorkerDiagReportRel::COLWorkerDiagReportRel(IOLDiagEnv* env, COLWorkerDiagSearchReport* search,
                                                COLWorkerDiagDownloadReport* download, COLWorkerDiagUploadReport* upload)
@@ -139,7 +152,7 @@ void COLWorkerDiagReportRel::MakeCoreInfo(Obd2Core::tagDiagnoseReportInfo_t* inf
         mode->IsOK(&info->iOK);
         int end = 0;
         m_pReport->GetEndTime(&end);
-        info->iDuration = (end - info->iBeginTime) * 1000;
+        info->iDuration = SpentMs(info->iBeginTime, end);
     }
 }
 
@@ -164,7 +177,7 @@ int COLWorkerDiagReportRel::GetInfo(tagOLDiagReportInfo_t* out)
         mode->IsOK(&out->isOk);
         int end = 0;
         m_pReport->GetEndTime(&end);
-        out->spendTime = (end - out->beginTime) * 1000;
+        out->spendTime = SpentMs(out->beginTime, end);
     }
     char16_t title[64] = {};
     m_pReport->GetTitle(title);
