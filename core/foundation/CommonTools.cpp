@@ -210,7 +210,19 @@ int FormatIntText(int value, char16_t* out)
     return PutText(text, out);
 }
 
-int FormatFloatText0(float value, char16_t* out) { return FormatIntText(static_cast<int>(value), out); }
+namespace {
+// A whole number of a value that may lie beyond the int range: saturated
+// there (not a number gives 0), truncated toward zero within it.
+int WholeSaturated(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+} // namespace
+
+int FormatFloatText0(float value, char16_t* out) { return FormatIntText(WholeSaturated(value), out); }
 int FormatFloatText1(float value, char16_t* out) { return FormatDecimalFloat(value, 1, false, out); }
 // Two decimals keep the sign of every negative value (-0.001 gives -0.00).
 int FormatFloatText2(float value, char16_t* out) { return FormatDecimalFloat(value, 2, true, out); }
@@ -219,7 +231,7 @@ int FormatFloatText3(float value, char16_t* out)
 {
     return FormatDecimalDouble(static_cast<double>(value), 3, false, out);
 }
-int FormatDoubleText0(double value, char16_t* out) { return FormatIntText(static_cast<int>(value), out); }
+int FormatDoubleText0(double value, char16_t* out) { return FormatIntText(WholeSaturated(value), out); }
 int FormatDoubleText1(double value, char16_t* out) { return FormatDecimalDouble(value, 1, false, out); }
 int FormatDoubleText2(double value, char16_t* out) { return FormatDecimalDouble(value, 2, false, out); }
 int FormatDoubleText3(double value, char16_t* out) { return FormatDecimalDouble(value, 3, false, out); }

@@ -115,7 +115,7 @@ TEST(NumberTexts, Table)
         {FormatDoubleText4, 0.00004, "0.0000"}, {FormatDoubleText4, -1.23456, "-1.2346"},
         // Beyond the int range (values read from files) the text saturates.
         {FormatDoubleText2, 1e300, "2147483647.00"}, {FormatDoubleText1, -1e20, "-2147483647.0"},
-        {FormatDoubleText2, std::nan(""), "2147483647.00"},
+        {FormatDoubleText2, std::nan(""), "2147483647.00"}, {FormatDoubleText0, -1e20, "-2147483648"},
     };
     char16_t out[256];
     for (const Case& c : doubles) {
@@ -132,6 +132,7 @@ TEST(NumberTexts, Table)
         {FormatFloatText1, -0.001f, "0.0"},  {FormatFloatText2, -0.001f, "-0.00"},
         {FormatFloatText2, 3.14159f, "3.14"}, {FormatFloatText3, -0.0004f, "0.000"},
         {FormatFloatText3, 2.5f, "2.500"},  {FormatFloatText1, 6.6e35f, "2147483520.0"},
+        {FormatFloatText0, 1.5e20f, "2147483647"},
     };
     for (const FCase& c : floats) {
         ASSERT_EQ(c.fn(c.value, out), 0);
