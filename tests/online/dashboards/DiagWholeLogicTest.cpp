@@ -118,3 +118,79 @@ TEST_F(DiagWholeLogic, ClearingOnTheSelectedCarEndsWithoutReport)
 }
 
 } // namespace
+
+namespace {
+
+struct tagTraceCalls_t {
+    std::atomic<int> steps{0};
+    std::atomic<int> finished{0};
+};
+
+// Online with the demo back end: a trace kept on the car is uploaded by the
+// logic to the demo's report store, where the online search finds it.
+TEST_F(DiagWholeLogic, KeptTraceReachesTheDemoReportStoreAndTheOnlineSearchFindsIt)
+{
+    StartLogic();
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(u"diagdriver", u"pw-1", &info), 0);
+    ASSERT_TRUE(vseltest::WaitUntil([] {
+        int online = 0;
+        return OLIsOnlineLogined(&online) == 0 && online != 0;
+    }));
+    // The managers reopen with the new account behind the interface gate.
+    ASSERT_TRUE(vseltest::WaitUntil([] {
+        int count = 0;
+        return OLUserInfoGetVehicleCount(&count) != -7;
+    }));
+    const _taguuid_t vehicle = ConnectSimVehicle();
+
+    int32_t items[] = {1051, 1052};
+    int32_t attrs[] = {1, 1};
+    tagOLDiagDashBoard_t board{};
+    board.kind = 2;
+    board.trace.count = 2;
+    board.trace.itemIds = items;
+    board.trace.itemAttrs = attrs;
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return OLDiagUnitCreateUnitWithDashBoard(&board, u"Idle", nullptr, 0) == 0; }));
+    tagOLDiagUnitIdxInfo_t unit{};
+    ASSERT_EQ(OLDiagUnitGetUnitIdxInfoAtIdx(0, &unit), 0);
+    ASSERT_EQ(OLDiagVehicleUnitInsertUnitToVehicle(&vehicle, &unit.uuid, 0), 0);
+
+    tagTraceCalls_t calls;
+    tagOLIFDiagSink_t record{};
+    record.context = &calls;
+    record.OnCheckTraceUnitStep = [](void* c) { static_cast<tagTraceCalls_t*>(c)->steps++; };
+    record.OnCheckUnitFinished = [](void* c, int, const _taguuid_t*) { static_cast<tagTraceCalls_t*>(c)->finished++; };
+    ASSERT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), 0);
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return calls.steps.load() >= 3; }));
+    _taguuid_t kept{};
+    ASSERT_EQ(OLDiagVehicleUnitEndCheckUnit(1, &kept), 11);
+    EXPECT_EQ(calls.finished.load(), 0);
+
+    // The logic uploads the waiting report; the cloud's search then holds it.
+    tagSearchCalls_t search;
+    tagOLIFSearchSink_t sink{};
+    sink.context = &search;
+    sink.OnFinished = [](void* c, int r) {
+        static_cast<tagSearchCalls_t*>(c)->last = r;
+        static_cast<tagSearchCalls_t*>(c)->count++;
+    };
+    bool found = false;
+    for (int attempt = 0; attempt < 200 && !found; ++attempt) {
+        const int before = search.count.load();
+        ASSERT_EQ(OLDiagReportBeginSearchReports(&vehicle, &unit.uuid, 0, 0x7fffffff, 10, &sink), 0);
+        ASSERT_TRUE(vseltest::WaitUntil([&] { return search.count.load() > before; }));
+        int32_t n = 0;
+        ASSERT_EQ(OLDiagReportGetSearchReportsCnt(&n), 0);
+        for (int32_t i = 0; i < n; ++i) {
+            tagOLDiagReportInfo_t r{};
+            ASSERT_EQ(OLDiagReportGetSearchReportsInfo(i, &r), 0);
+            found = found || vseltest::Same(r.reportId, kept);
+        }
+        ASSERT_EQ(OLDiagReportEndSearchReports(), 0);
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(search.last.load(), 5);
+}
+
+} // namespace
