@@ -60,13 +60,27 @@ int COLWorkerUserLogout::Run()
 {
     m_cancel.Flush();
     SysLockMutex(m_hMutex);
-    if (m_nState == kSent && m_bSendPending != 0) {
+    const bool send = m_nState == kSent && m_bSendPending != 0;
+    if (send) {
         m_bSendPending = 0;
-        m_nRequestId = OLSendAction(new COLCBNActionUserLogoff, this, &OnDone);
-        if (m_nRequestId == 0) {
+    }
+    SysUnlockMutex(m_hMutex);
+    if (!send) {
+        return 0;
+    }
+    // Sending asks the session whether it is online, which takes the
+    // session's lock; the session takes this worker's lock under its own. So
+    // the request goes out with this worker's lock released.
+    const unsigned id = OLSendAction(new COLCBNActionUserLogoff, this, &OnDone);
+    SysLockMutex(m_hMutex);
+    if (m_nState == kSent && m_bSendPending == 0 && m_nRequestId == 0) {
+        m_nRequestId = id;
+        if (id == 0) {
             m_nResult = -1;
             m_nState = kDone;  // nothing to wait for: log out locally
         }
+    } else {
+        m_cancel.Add(id);  // reset meanwhile: the answer is for no one
     }
     SysUnlockMutex(m_hMutex);
     return 0;
