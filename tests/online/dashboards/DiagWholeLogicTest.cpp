@@ -194,3 +194,51 @@ TEST_F(DiagWholeLogic, KeptTraceReachesTheDemoReportStoreAndTheOnlineSearchFinds
 }
 
 } // namespace
+
+namespace {
+
+// Deleting the vehicle a check runs on ends the check first: the caller hears
+// the end, the core calls nobody afterwards, and End answers without touching
+// the deleted vehicle's manager.
+TEST_F(DiagWholeLogic, DeletingTheCheckedVehicleEndsTheCheckFirst)
+{
+    StartLogic();
+    const _taguuid_t vehicle = ConnectSimVehicle();
+    int32_t items[] = {1051};
+    int32_t attrs[] = {1};
+    tagOLDiagDashBoard_t board{};
+    board.kind = 2;
+    board.trace.count = 1;
+    board.trace.itemIds = items;
+    board.trace.itemAttrs = attrs;
+    ASSERT_EQ(OLDiagUnitCreateUnitWithDashBoard(&board, u"Idle", nullptr, 0), 0);
+    tagOLDiagUnitIdxInfo_t unit{};
+    ASSERT_EQ(OLDiagUnitGetUnitIdxInfoAtIdx(0, &unit), 0);
+    ASSERT_EQ(OLDiagVehicleUnitInsertUnitToVehicle(&vehicle, &unit.uuid, 0), 0);
+
+    tagTraceCalls_t calls;
+    std::atomic<int> result{99};
+    struct tagCtx_t {
+        tagTraceCalls_t* calls;
+        std::atomic<int>* result;
+    } ctx{&calls, &result};
+    tagOLIFDiagSink_t record{};
+    record.context = &ctx;
+    record.OnCheckTraceUnitStep = [](void* c) { static_cast<tagCtx_t*>(c)->calls->steps++; };
+    record.OnCheckUnitFinished = [](void* c, int r, const _taguuid_t*) {
+        *static_cast<tagCtx_t*>(c)->result = r;
+        static_cast<tagCtx_t*>(c)->calls->finished++;
+    };
+    ASSERT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), 0);
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return calls.steps.load() >= 2; }));
+
+    ASSERT_EQ(OLUserInfoDelVehicle(&vehicle), 0);
+    EXPECT_EQ(calls.finished.load(), 1);
+    EXPECT_EQ(result.load(), -17);
+    const int steps = calls.steps.load();
+    _taguuid_t kept{};
+    EXPECT_EQ(OLDiagVehicleUnitEndCheckUnit(1, &kept), -17);
+    EXPECT_EQ(calls.steps.load(), steps);
+}
+
+} // namespace
