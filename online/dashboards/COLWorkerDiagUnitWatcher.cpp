@@ -105,6 +105,13 @@ void COLWorkerDiagUnitWatcher::Final(int result, const _taguuid_t* reportId)
 int COLWorkerDiagUnitWatcher::Run()
 {
     CSysAutoLock lock(m_hMutex);
+    if (m_nState == kRunning && m_pMgr != nullptr && !StillThere(m_vehicle, m_pMgr)) {
+        // The vehicle left the core without notice (its list was replaced):
+        // the running job is over for the caller.
+        m_pMgr = nullptr;
+        Final(-17, nullptr);
+        return 0;
+    }
     if (m_nState != kEngaged) {
         return 0;
     }

@@ -185,7 +185,24 @@ TEST_F(DiagCheck, VehicleLeavingEndsTheJobBeforeItsManagerGoes)
 }
 
 // Without the hook the watcher still never calls a manager its vehicle no
-// longer holds (ASan would see the freed manager being called).
+// longer holds (ASan would see the freed manager being called), and a running
+// job on it ends for the caller at the next turn.
+TEST_F(DiagCheck, RunningJobOnAVehicleGoneWithoutNoticeEnds)
+{
+    Connect();
+    const _taguuid_t unit = AddTraceUnit({1051});
+    StartVehicle();
+    ASSERT_EQ(m_vu->BeginCheckUnit(&unit, &m_sink), 0);
+    ASSERT_TRUE(TurnUntilSink("tracestep", 1));
+    m_env.Remove(*m_vtb.GetUuid());
+    m_mgr.reset();
+    m_vu->Run();
+    ASSERT_EQ(m_sink.Count("finished"), 1u);
+    EXPECT_EQ(m_sink.Last().value, -17);
+    _taguuid_t kept{};
+    EXPECT_EQ(m_vu->EndCheckUnit(1, &kept), -17);
+}
+
 TEST_F(DiagCheck, VehicleGoneWithoutNoticeIsNeverCalled)
 {
     const _taguuid_t unit = AddUnit(Obd2Core::Manual, {3});

@@ -132,7 +132,10 @@ TEST_F(DiagWholeLogic, KeptTraceReachesTheDemoReportStoreAndTheOnlineSearchFinds
 {
     StartLogic();
     tagOLUserSecondaryInfo_t info{};
+    const int logins = m_events->Count(4);
     ASSERT_EQ(OLRegisterAccount(u"diagdriver", u"pw-1", &info), 0);
+    // The new account's managers are open once the login is announced.
+    ASSERT_TRUE(m_events->WaitForCount(4, logins + 1));
     ASSERT_TRUE(vseltest::WaitUntil([] {
         int online = 0;
         return OLIsOnlineLogined(&online) == 0 && online != 0;
@@ -142,7 +145,6 @@ TEST_F(DiagWholeLogic, KeptTraceReachesTheDemoReportStoreAndTheOnlineSearchFinds
         int count = 0;
         return OLUserInfoGetVehicleCount(&count) != -7;
     }));
-    const _taguuid_t vehicle = ConnectSimVehicle();
 
     int32_t items[] = {1051, 1052};
     int32_t attrs[] = {1, 1};
@@ -154,18 +156,42 @@ TEST_F(DiagWholeLogic, KeptTraceReachesTheDemoReportStoreAndTheOnlineSearchFinds
     ASSERT_TRUE(vseltest::WaitUntil([&] { return OLDiagUnitCreateUnitWithDashBoard(&board, u"Idle", nullptr, 0) == 0; }));
     tagOLDiagUnitIdxInfo_t unit{};
     ASSERT_EQ(OLDiagUnitGetUnitIdxInfoAtIdx(0, &unit), 0);
-    ASSERT_EQ(OLDiagVehicleUnitInsertUnitToVehicle(&vehicle, &unit.uuid, 0), 0);
 
-    tagTraceCalls_t calls;
-    tagOLIFDiagSink_t record{};
-    record.context = &calls;
-    record.OnCheckTraceUnitStep = [](void* c) { static_cast<tagTraceCalls_t*>(c)->steps++; };
-    record.OnCheckUnitFinished = [](void* c, int, const _taguuid_t*) { static_cast<tagTraceCalls_t*>(c)->finished++; };
-    ASSERT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), 0);
-    ASSERT_TRUE(vseltest::WaitUntil([&] { return calls.steps.load() >= 3; }));
+    // A vehicle added while the new account's first download from the cloud
+    // is still under way may be replaced by the cloud's list: the check is
+    // then told -17 and is run again on the account's vehicle.
+    _taguuid_t vehicle{};
     _taguuid_t kept{};
-    ASSERT_EQ(OLDiagVehicleUnitEndCheckUnit(1, &kept), 11);
-    EXPECT_EQ(calls.finished.load(), 0);
+    bool keptOne = false;
+    for (int attempt = 0; attempt < 5 && !keptOne; ++attempt) {
+        const std::string name = "YARX" + std::to_string(attempt);
+        const std::u16string address = AddSimAdapter(name.c_str());
+        vehicle = FirstVehicle();
+        BindAdapter(vehicle, std::u16string(name.begin(), name.end()).c_str(), address);
+        if (OLUserVehicleSelSelCurVehicle(&vehicle) != 0 || OLUserVehicleSelConnectVehicle() != 0 ||
+            !vseltest::WaitUntil([&] { return ConnectState(vehicle) == 3; }, 30)) {
+            continue;
+        }
+        if (OLDiagVehicleUnitInsertUnitToVehicle(&vehicle, &unit.uuid, 0) != 0) {
+            continue;
+        }
+        tagTraceCalls_t calls;
+        tagOLIFDiagSink_t record{};
+        record.context = &calls;
+        record.OnCheckTraceUnitStep = [](void* c) { static_cast<tagTraceCalls_t*>(c)->steps++; };
+        record.OnCheckUnitFinished = [](void* c, int, const _taguuid_t*) {
+            static_cast<tagTraceCalls_t*>(c)->finished++;
+        };
+        ASSERT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), 0);
+        vseltest::WaitUntil([&] { return calls.steps.load() >= 3 || calls.finished.load() > 0; }, 30);
+        keptOne = calls.finished.load() == 0 && calls.steps.load() >= 3 &&
+                  OLDiagVehicleUnitEndCheckUnit(1, &kept) == 11;
+        if (!keptOne) {
+            _taguuid_t none{};
+            OLDiagVehicleUnitEndCheckUnit(0, &none);
+        }
+    }
+    ASSERT_TRUE(keptOne);
 
     // The logic uploads the waiting report; the cloud's search then holds it.
     tagSearchCalls_t search;
@@ -178,8 +204,14 @@ TEST_F(DiagWholeLogic, KeptTraceReachesTheDemoReportStoreAndTheOnlineSearchFinds
     bool found = false;
     for (int attempt = 0; attempt < 200 && !found; ++attempt) {
         const int before = search.count.load();
-        ASSERT_EQ(OLDiagReportBeginSearchReports(&vehicle, &unit.uuid, 0, 0x7fffffff, 10, &sink), 0);
-        ASSERT_TRUE(vseltest::WaitUntil([&] { return search.count.load() > before; }));
+        if (OLDiagReportBeginSearchReports(&vehicle, &unit.uuid, 0, 0x7fffffff, 10, &sink) != 0) {
+            continue;   // the managers are being reopened
+        }
+        // A search the managers' reopening ends silently is asked again.
+        if (!vseltest::WaitUntil([&] { return search.count.load() > before; }, 10)) {
+            OLDiagReportEndSearchReports();
+            continue;
+        }
         int32_t n = 0;
         ASSERT_EQ(OLDiagReportGetSearchReportsCnt(&n), 0);
         for (int32_t i = 0; i < n; ++i) {
