@@ -159,6 +159,11 @@ int FormatDecimalDouble(double x, int digits, bool signWhenZero, char16_t* out)
     double scale = kScale[digits];
     double half = 0.5 / scale;
     double m = x != 0.0 ? (x < 0 ? -x : x) + half : 0.0;
+    // Values read from files may be anything: beyond the int range (or not a
+    // number) the text saturates instead of converting out of range.
+    if (!(m < 2147483647.0)) {
+        m = 2147483647.0;
+    }
     int i = static_cast<int>(m);
     int f = static_cast<int>(m * scale - static_cast<double>(i) * scale);
     bool minus = x < 0 && (signWhenZero || i != 0 || f != 0);
@@ -178,6 +183,10 @@ int FormatDecimalFloat(float x, int digits, bool signWhenZero, char16_t* out)
     float scale = kScale[digits];
     float half = 0.5f / scale;
     float m = x != 0.0f ? (x < 0 ? -x : x) + half : 0.0f;
+    // As above; the largest float below 2^31.
+    if (!(m < 2147483520.0f)) {
+        m = 2147483520.0f;
+    }
     int i = static_cast<int>(m);
     float whole = m * scale;
     float part = static_cast<float>(i) * scale;
@@ -201,7 +210,19 @@ int FormatIntText(int value, char16_t* out)
     return PutText(text, out);
 }
 
-int FormatFloatText0(float value, char16_t* out) { return FormatIntText(static_cast<int>(value), out); }
+namespace {
+// A whole number of a value that may lie beyond the int range: saturated
+// there (not a number gives 0), truncated toward zero within it.
+int WholeSaturated(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+} // namespace
+
+int FormatFloatText0(float value, char16_t* out) { return FormatIntText(WholeSaturated(value), out); }
 int FormatFloatText1(float value, char16_t* out) { return FormatDecimalFloat(value, 1, false, out); }
 // Two decimals keep the sign of every negative value (-0.001 gives -0.00).
 int FormatFloatText2(float value, char16_t* out) { return FormatDecimalFloat(value, 2, true, out); }
@@ -210,7 +231,7 @@ int FormatFloatText3(float value, char16_t* out)
 {
     return FormatDecimalDouble(static_cast<double>(value), 3, false, out);
 }
-int FormatDoubleText0(double value, char16_t* out) { return FormatIntText(static_cast<int>(value), out); }
+int FormatDoubleText0(double value, char16_t* out) { return FormatIntText(WholeSaturated(value), out); }
 int FormatDoubleText1(double value, char16_t* out) { return FormatDecimalDouble(value, 1, false, out); }
 int FormatDoubleText2(double value, char16_t* out) { return FormatDecimalDouble(value, 2, false, out); }
 int FormatDoubleText3(double value, char16_t* out) { return FormatDecimalDouble(value, 3, false, out); }

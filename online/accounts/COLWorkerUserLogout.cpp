@@ -62,7 +62,8 @@ int COLWorkerUserLogout::Run()
     IOLCBNAction* request = nullptr;
     unsigned id = 0;
     SysLockMutex(m_hMutex);
-    if (m_nState == kSent && m_bSendPending != 0) {
+    const bool send = m_nState == kSent && m_bSendPending != 0;
+    if (send) {
         m_bSendPending = 0;
         request = new COLCBNActionUserLogoff;
         id = request->GetID();

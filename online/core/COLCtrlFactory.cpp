@@ -36,7 +36,9 @@
 #include "online/accounts/COLIFWrapperFuelMgr.h"
 #include "online/accounts/COLMgrDR.h"
 #include "online/accounts/COLMgrFuel.h"
+#include "online/dashboards/COLIFWrapperDiagMgr.h"
 #include "online/dashboards/COLIFWrapperVIMgr.h"
+#include "online/dashboards/COLMgrDiag.h"
 #include "online/dashboards/COLMgrVI.h"
 
 IOLCBSMgrSink* COLCtrlFactory::CreateStorage() { return new COLMgrSto(); }
@@ -74,7 +76,12 @@ COLMgr* COLCtrlFactory::CreateMgrVI(IOLIFVIMgr** ops)
     *ops = vi;
     return vi;
 }
-COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops) { *ops = nullptr; return nullptr; }
+COLMgr* COLCtrlFactory::CreateMgrDiag(IOLIFDiagMgr** ops)
+{
+    auto* diag = new COLMgrDiag();
+    *ops = diag;
+    return diag;
+}
 COLMgr* COLCtrlFactory::CreateMgrWarn(IOLIFWarnMgr** ops)
 {
     auto* warn = new COLMgrWarn();
@@ -102,6 +109,7 @@ void COLCtrlFactory::CreateSubFacades(COLMgrCtrl* ctrl, tagOLSubFacades_t* out)
     out->fuel = new COLIFWrapperFuelMgr(ctrl);
     out->vi = new COLIFWrapperVIMgr(ctrl);
     out->warn = new COLIFWrapperWarnMgr(ctrl);
+    out->diag = new COLIFWrapperDiagMgr(ctrl);
 }
 void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
 {
@@ -110,6 +118,7 @@ void COLCtrlFactory::DeleteSubFacades(tagOLSubFacades_t* facades)
     delete static_cast<COLIFWrapperFuelMgr*>(facades->fuel);
     delete static_cast<COLIFWrapperVIMgr*>(facades->vi);
     delete static_cast<COLIFWrapperWarnMgr*>(facades->warn);
+    delete static_cast<COLIFWrapperDiagMgr*>(facades->diag);
     *facades = tagOLSubFacades_t{};
 }
 

@@ -11,19 +11,16 @@ class COLDiagSinkWrapper final : public IOLIFDiagSink, public COLSinkWrapperBase
 public:
     explicit COLDiagSinkWrapper(const tagOLIFDiagSink_t* record) : m_record(*record) {}
 
-    void OnCheckModeUnitBegin(int value) override { OLSinkCall(m_record.context, m_record.OnCheckModeUnitBegin, value); }
-    void OnCheckModeUnitStep(int value1, int value2) override
+    void OnCheckModeUnitBegin(const char16_t* stage) override
     {
-        OLSinkCall(m_record.context, m_record.OnCheckModeUnitStep, value1, value2);
+        OLSinkCall(m_record.context, m_record.OnCheckModeUnitBegin, stage);
     }
-    void OnCheckTraceUnitBegin(int value) override
+    void OnCheckModeUnitStep(const char16_t* stage, int percent) override
     {
-        OLSinkCall(m_record.context, m_record.OnCheckTraceUnitBegin, value);
+        OLSinkCall(m_record.context, m_record.OnCheckModeUnitStep, stage, percent);
     }
-    void OnCheckTraceUnitStep(int value1, int value2) override
-    {
-        OLSinkCall(m_record.context, m_record.OnCheckTraceUnitStep, value1, value2);
-    }
+    void OnCheckTraceUnitBegin() override { OLSinkCall(m_record.context, m_record.OnCheckTraceUnitBegin); }
+    void OnCheckTraceUnitStep() override { OLSinkCall(m_record.context, m_record.OnCheckTraceUnitStep); }
     // Deletes this wrapper: nothing may touch it afterwards.
     void OnCheckUnitFinished(int result, const _taguuid_t* reportId) override
     {

@@ -67,10 +67,10 @@ struct tagOLIFContinuousStatSink_t {
 
 struct tagOLIFDiagSink_t {
     void* context;
-    void (*OnCheckModeUnitBegin)(void* context, int value);
-    void (*OnCheckModeUnitStep)(void* context, int value1, int value2);
-    void (*OnCheckTraceUnitBegin)(void* context, int value);
-    void (*OnCheckTraceUnitStep)(void* context, int value1, int value2);
+    void (*OnCheckModeUnitBegin)(void* context, const char16_t* stage);
+    void (*OnCheckModeUnitStep)(void* context, const char16_t* stage, int percent);
+    void (*OnCheckTraceUnitBegin)(void* context);
+    void (*OnCheckTraceUnitStep)(void* context);
     void (*OnCheckUnitFinished)(void* context, int result, const _taguuid_t* reportId);
 };
 

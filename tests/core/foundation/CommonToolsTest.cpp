@@ -1,6 +1,7 @@
 // Common tools: PID bitmaps, number texts, fuel method and formulas, distances.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,9 @@ TEST(NumberTexts, Table)
         {FormatDoubleText1, 0.0, "0.0"},   {FormatDoubleText2, 12.345, "12.35"},
         {FormatDoubleText2, -0.004, "0.00"}, {FormatDoubleText3, 2.0006, "2.001"},
         {FormatDoubleText4, 0.00004, "0.0000"}, {FormatDoubleText4, -1.23456, "-1.2346"},
+        // Beyond the int range (values read from files) the text saturates.
+        {FormatDoubleText2, 1e300, "2147483647.00"}, {FormatDoubleText1, -1e20, "-2147483647.0"},
+        {FormatDoubleText2, std::nan(""), "2147483647.00"}, {FormatDoubleText0, -1e20, "-2147483648"},
     };
     char16_t out[256];
     for (const Case& c : doubles) {
@@ -127,7 +131,8 @@ TEST(NumberTexts, Table)
         {FormatFloatText0, -2.7f, "-2"},     {FormatFloatText1, 1.25f, "1.3"},
         {FormatFloatText1, -0.001f, "0.0"},  {FormatFloatText2, -0.001f, "-0.00"},
         {FormatFloatText2, 3.14159f, "3.14"}, {FormatFloatText3, -0.0004f, "0.000"},
-        {FormatFloatText3, 2.5f, "2.500"},
+        {FormatFloatText3, 2.5f, "2.500"},  {FormatFloatText1, 6.6e35f, "2147483520.0"},
+        {FormatFloatText0, 1.5e20f, "2147483647"},
     };
     for (const FCase& c : floats) {
         ASSERT_EQ(c.fn(c.value, out), 0);

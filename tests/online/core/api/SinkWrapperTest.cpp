@@ -177,10 +177,12 @@ TEST_F(SinkWrapperTest, SelfRemovingWrappersLeaveTheRegistryAfterTheirFinalCallb
 
     tagOLIFDiagSink_t diag = {};
     diag.context = &m_calls;
-    diag.OnCheckModeUnitBegin = [](void* c, int v) { C(c)->Add(c, "mode:" + std::to_string(v)); };
-    diag.OnCheckModeUnitStep = [](void* c, int a, int b) { C(c)->Add(c, "modestep:" + std::to_string(a + b)); };
-    diag.OnCheckTraceUnitBegin = [](void* c, int v) { C(c)->Add(c, "trace:" + std::to_string(v)); };
-    diag.OnCheckTraceUnitStep = [](void* c, int a, int b) { C(c)->Add(c, "tracestep:" + std::to_string(a + b)); };
+    diag.OnCheckModeUnitBegin = [](void* c, const char16_t* t) { C(c)->Add(c, "mode:" + std::to_string(t[0])); };
+    diag.OnCheckModeUnitStep = [](void* c, const char16_t* t, int p) {
+        C(c)->Add(c, "modestep:" + std::to_string(t[0] + p));
+    };
+    diag.OnCheckTraceUnitBegin = [](void* c) { C(c)->Add(c, "trace:4"); };
+    diag.OnCheckTraceUnitStep = [](void* c) { C(c)->Add(c, "tracestep:4"); };
     diag.OnCheckUnitFinished = [](void* c, int r, const _taguuid_t* report) {
         C(c)->Add(c, "diag:" + std::to_string(r) + "," + std::to_string(report->Data1));
     };
@@ -189,10 +191,10 @@ TEST_F(SinkWrapperTest, SelfRemovingWrappersLeaveTheRegistryAfterTheirFinalCallb
     m_registry.AddSink(d);
     _taguuid_t report = {};
     report.Data1 = 5;
-    d->OnCheckModeUnitBegin(1);
-    d->OnCheckModeUnitStep(1, 2);
-    d->OnCheckTraceUnitBegin(4);
-    d->OnCheckTraceUnitStep(2, 2);
+    d->OnCheckModeUnitBegin(u"\x01");
+    d->OnCheckModeUnitStep(u"\x01", 2);
+    d->OnCheckTraceUnitBegin();
+    d->OnCheckTraceUnitStep();
     EXPECT_EQ(m_registry.IsHasSink(id), 1);
     d->OnCheckUnitFinished(0, &report);
     EXPECT_EQ(m_registry.IsHasSink(id), 0);
