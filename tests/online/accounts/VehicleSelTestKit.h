@@ -1,8 +1,8 @@
 #pragma once
 // The whole online logic through its flat interface, with a vehicle on the
 // simulated adapter: the application's pack, the built-in parts (real
-// storage, the demo back end as the cloud), the settable clock running
-// instantly, and simulated adapters on the Bluetooth LE stand-in's radio.
+// storage, the demo back end as the cloud), the real clock, and simulated
+// adapters on the Bluetooth LE stand-in's radio.
 //
 //   class MyTest : public vseltest::VehicleSelTest {};
 //   TEST_F(MyTest, ...) {
@@ -95,7 +95,7 @@ public:
         }
         return n;
     }
-    // Real-time guard only: the clock runs instantly.
+    // Real-time guard.
     bool WaitFor(const std::function<bool(const std::vector<tagEvent_t>&)>& pred, int seconds = 120)
     {
         std::unique_lock<std::mutex> lock(m_mu);
@@ -169,9 +169,10 @@ protected:
         m_work = m_dir + "/work/";
         m_pack = ShipPack();
         CBTSimWorld::Instance().Clear();
-        SysTestClockInstall(100000, 1700000000);
-        SysTestClockSetInstantSleep(1);
-        SysTestClockSetSettleHook(&CBTDispatchQueue::WaitAllIdle);
+        // The real clock: the logic, the vehicle core, the link and the
+        // simulated adapter each pace themselves as in the field. A clock
+        // that every sleeping thread moves forward lets the link's timeouts
+        // expire while the simulated adapter's thread waits for a core.
         OLSetCtrlFactory(nullptr);
     }
     void TearDown() override

@@ -71,11 +71,8 @@ TEST_F(WarnSelectedVehicleTest, ARuleOverTheSimulatedSpeedRaisesTheGlobalWarning
     ASSERT_EQ(OLWarnVehicleUnitInsertUnitToVehicle(&v, &info.uuid, 0), 0);
     EXPECT_TRUE(Lists(vehicle, info.uuid, 0)) << "the vehicle's warning manager took the unit at position 0";
 
-    // Rules are evaluated while a tour is recorded; on a loaded machine the
-    // simulated link may keep the recorder from ever making one.
-    if (!vseltest::WaitUntil([&] { return Recording(vehicle); }, 60)) {
-        GTEST_SKIP() << "the simulated car recorded no tour within the guard";
-    }
+    // Rules are evaluated while a tour is recorded.
+    ASSERT_TRUE(vseltest::WaitUntil([&] { return Recording(vehicle); })) << "the simulated car recorded no tour";
     EXPECT_TRUE(m_events->WaitFor([&](const std::vector<vseltest::tagEvent_t>& ev) {
         for (const auto& e : ev) {
             if (e.code == 11 && e.value == 77 && std::memcmp(&e.vehicle, &v, sizeof(v)) == 0) return true;
