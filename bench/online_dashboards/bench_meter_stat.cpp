@@ -1,15 +1,26 @@
-// A meter statistic runs inside one turn of "Obd2LogicMainThread", which the
-// other managers wait for. Each case is one whole worker step (take the
-// request, convert the ranges, compute over the meter's history, convert the
-// result, deliver) over 30 days of a speed meter's history: driven 2 hours a
-// day, and the worst case of a value every second for 30 days. The counter
-// "turn_ratio" is the step's processor time on its thread over the 100 ms
-// turn (the machine's other load does not count).
+// A meter statistic is asked for on "Obd2LogicMainThread", which steps every
+// worker of every account in 100 ms turns. Each case runs one whole request
+// through its worker (Begin, logic steps until the result is delivered, End)
+// over a speed meter's history: a value every second for 24 hours, for 30
+// days, and 30 days of 2 hours' driving a day. The counters:
+//   longest_turn_ms  the longest logic step of the request, in processor time
+//                    on the logic thread (the machine's other load does not
+//                    count): what the statistic costs every other worker;
+//   turn_ratio       the same over the 100 ms turn;
+//   compute_ms       wall time from Begin to delivery (the statistic thread's
+//                    work; the logic turn is not held for it);
+//   steps            logic steps until delivery (the bench steps every 1 ms
+//                    instead of every 100 ms).
 //   ./build/bin/bench_meter_stat
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/samples/SeriesStat.h"
@@ -23,15 +34,14 @@ using namespace Obd2Core;
 namespace {
 
 constexpr int64_t kStartMs = 1700000000000LL;
-constexpr int kDays = 30;
 
 // The meter's history: one value a second while the car is driven.
 class CHistory final : public IAssistDataGet {
 public:
-    explicit CHistory(int secondsPerDay)
+    CHistory(int days, int secondsPerDay)
     {
-        values.reserve(static_cast<size_t>(kDays) * static_cast<size_t>(secondsPerDay));
-        for (int d = 0; d < kDays; ++d) {
+        values.reserve(static_cast<size_t>(days) * static_cast<size_t>(secondsPerDay));
+        for (int d = 0; d < days; ++d) {
             const int64_t day = kStartMs + static_cast<int64_t>(d) * 86400000LL + 8 * 3600000LL;
             for (int s = 0; s < secondsPerDay; ++s) {
                 tagMonitorValueSample_t v;
@@ -60,11 +70,12 @@ public:
     std::vector<tagMonitorValueSample_t> values;
 };
 
-CHistory& History(int secondsPerDay)
+CHistory& History(int days, int secondsPerDay)
 {
-    static CHistory driven(2 * 3600);
-    static CHistory always(86400);
-    return secondsPerDay == 86400 ? always : driven;
+    static std::map<std::pair<int, int>, std::unique_ptr<CHistory>> made;
+    auto& h = made[{days, secondsPerDay}];
+    if (!h) h = std::make_unique<CHistory>(days, secondsPerDay);
+    return *h;
 }
 
 struct CPropSink final : public IOLIFProportionStatSink {
@@ -86,14 +97,42 @@ double ThreadSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void Report(benchmark::State& state, double seconds)
+struct tagSteps_t {
+    double longest = 0;  // s of processor time on the stepping thread
+    double wall = 0;     // s from Begin to delivery
+    int steps = 0;
+};
+
+// Logic steps until the sink has its result.
+template <class TWorker>
+void StepUntilDone(TWorker& w, tagSteps_t* out)
 {
-    state.counters["turn_ratio"] = benchmark::Counter(seconds / 0.1 / static_cast<double>(state.iterations()));
+    const auto t0 = std::chrono::steady_clock::now();
+    for (;;) {
+        const double c0 = ThreadSeconds();
+        w.Run();
+        out->longest = std::max(out->longest, ThreadSeconds() - c0);
+        ++out->steps;
+        if (w.GetState() == TWorker::kDone || w.GetState() == TWorker::kIdle) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    out->wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Report(benchmark::State& state, const tagSteps_t& s, int64_t values)
+{
+    const double n = static_cast<double>(state.iterations());
+    state.counters["longest_turn_ms"] = s.longest * 1000;
+    state.counters["turn_ratio"] = s.longest / 0.1;
+    state.counters["compute_ms"] = s.wall * 1000 / n;
+    state.counters["steps"] = s.steps / n;
+    state.counters["values"] = static_cast<double>(values);
+    state.SetItemsProcessed(state.iterations() * values);
 }
 
 void BM_ProportionStep(benchmark::State& state)
 {
-    CHistory& h = History(static_cast<int>(state.range(0)));
+    CHistory& h = History(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     COLWorkerVIMeterProportionStatGetRatios w(nullptr);
     w.SetCompute([&](const _taguuid_t&, const _taguuid_t&, const _taguuid_t&, int begin, int end, int n,
                      const tagMonitorPartitionParam_t* parts, int* ratios) {
@@ -108,50 +147,58 @@ void BM_ProportionStep(benchmark::State& state)
         parts[static_cast<size_t>(j)].upperOpen = 1;
     }
     CPropSink sink;
-    double total = 0;
+    tagSteps_t steps;
     for (auto _ : state) {
         w.Begin(&kId, &kId, &kId, 0, 2000000000, 6, parts.data(), &sink);
-        const double t0 = ThreadSeconds();
-        w.Run();
-        total += ThreadSeconds() - t0;
+        StepUntilDone(w, &steps);
         w.End();
     }
     if (sink.last != 0) state.SkipWithError("the statistic failed");
-    Report(state, total);
-    state.SetItemsProcessed(state.iterations() * h.GetCount());
+    Report(state, steps, h.GetCount());
 }
-BENCHMARK(BM_ProportionStep)->Arg(2 * 3600)->Arg(86400)->Unit(benchmark::kMillisecond);
+// Days of history, values a day.
+BENCHMARK(BM_ProportionStep)
+    ->ArgNames({"days", "values_a_day"})
+    ->Args({1, 86400})
+    ->Args({30, 2 * 3600})
+    ->Args({30, 86400})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ContinuousStep(benchmark::State& state)
 {
-    CHistory& h = History(static_cast<int>(state.range(0)));
-    const int span = static_cast<int>(state.range(1));
+    CHistory& h = History(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int span = static_cast<int>(state.range(2));
     COLWorkerVIMeterContinuousStatGetSamples w(nullptr);
     w.SetCompute([&](const _taguuid_t&, const _taguuid_t&, const _taguuid_t&, int begin, int end, int kind,
                      tagMonitorValueSamples_t* out) {
         return CalcContinuousStat(&h, 0, 0, static_cast<unsigned>(kind), begin, end, out);
     });
     CContSink sink;
-    double total = 0;
+    tagSteps_t steps;
     for (auto _ : state) {
         w.Begin(&kId, &kId, &kId, 0, 2000000000, span, &sink);
-        const double t0 = ThreadSeconds();
-        w.Run();
-        total += ThreadSeconds() - t0;
+        StepUntilDone(w, &steps);
         w.End();
     }
     if (sink.last != 0) state.SkipWithError("the statistic failed");
-    Report(state, total);
-    state.SetItemsProcessed(state.iterations() * h.GetCount());
+    Report(state, steps, h.GetCount());
 }
-// Time-span kinds 2 (a period a day), 3 (an hour) and 5 (unbroken stretches).
+// Days of history, values a day, time-span kind: 2 (a period a day), 3 (an
+// hour) and 5 (unbroken stretches).
 BENCHMARK(BM_ContinuousStep)
-    ->Args({2 * 3600, 2})
-    ->Args({2 * 3600, 3})
-    ->Args({2 * 3600, 5})
-    ->Args({86400, 2})
-    ->Args({86400, 5})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgNames({"days", "values_a_day", "span"})
+    ->Args({1, 86400, 2})
+    ->Args({1, 86400, 3})
+    ->Args({1, 86400, 5})
+    ->Args({30, 2 * 3600, 2})
+    ->Args({30, 2 * 3600, 3})
+    ->Args({30, 2 * 3600, 5})
+    ->Args({30, 86400, 2})
+    ->Args({30, 86400, 3})
+    ->Args({30, 86400, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -213,10 +213,15 @@ void BM_TourFileBytesPerHour(benchmark::State& state)
 }
 BENCHMARK(BM_TourFileBytesPerHour)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Reading a recorded hour back, sample by sample, in order (the replay from
-// the nearest full row, one row per step).
+// Reading an hour back, sample by sample, in order (the replay from the
+// nearest full row, one row per step). Arg 0: recorded live, a full row every
+// 120 s as the clock moves; arg 1: imported from the adapter in one go, the
+// clock still, so full rows only at the two ends. The counter
+// "seconds_per_sample" compares the two.
+//   build/bin/bench_tour_file --benchmark_filter=VSReadHour
 void BM_VSReadHourInOrder(benchmark::State& state)
 {
+    const bool imported = state.range(0) != 0;
     SysTestClockInstall(1000, 1700000000);
     CVSSampleContainer c(nullptr);
     tagVSSample_t s;
@@ -229,17 +234,22 @@ void BM_VSReadHourInOrder(benchmark::State& state)
         s.stValues.ucPid0D = static_cast<uint8_t>(k % 120);
         s.stValues.usPid0C = static_cast<uint16_t>(800 + k % 2000);
         c.PushSample(s);
-        SysTestClockAdvance(1000);
+        if (!imported) SysTestClockAdvance(1000);
     }
+    c.CurTourFinish();
     int rows = 0;
     c.GetCount(&rows);
     for (auto _ : state) {
         for (int i = 0; i < rows; ++i) benchmark::DoNotOptimize(c.GetSample(i, &s));
     }
     state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["rows"] = rows;
+    state.counters["seconds_per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * rows,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     SysTestClockRemove();
 }
-BENCHMARK(BM_VSReadHourInOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VSReadHourInOrder)->ArgName("imported")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -49,6 +49,8 @@ void CVSSampleInfo::Clear()
     m_uLastFullTick = 0;
     m_nCacheIdx = -1;
     std::memset(&m_cache, 0, sizeof(m_cache));
+    m_fullRows.clear();
+    m_nIndexedRows = 0;
 }
 
 int CVSSampleInfo::AddSample(const tagVSSample_t& sample)
@@ -168,17 +170,33 @@ void CVSSampleInfo::ApplyRow(int row, tagVSSample_t* out) const
     }
 }
 
+int CVSSampleInfo::StartRow(int index)
+{
+    const int count = GetCount();
+    if (m_nIndexedRows > count) { // the tables were replaced
+        m_fullRows.clear();
+        m_nIndexedRows = 0;
+    }
+    if (m_nIndexedRows < count) {
+        uint8_t key[32];
+        KeySet(key);
+        for (int row = m_nIndexedRows; row < count; ++row) {
+            if (IsFullRow(row, key)) {
+                m_fullRows.push_back(row);
+            }
+        }
+        m_nIndexedRows = count;
+    }
+    const auto after = std::upper_bound(m_fullRows.begin(), m_fullRows.end(), index);
+    return after == m_fullRows.begin() ? 0 : *(after - 1);
+}
+
 int CVSSampleInfo::GetSample(int index, tagVSSample_t* out)
 {
     if (out == nullptr || index < 0 || index >= GetCount()) {
         return -1;
     }
-    uint8_t key[32];
-    KeySet(key);
-    int start = index;
-    while (start > 0 && !IsFullRow(start, key)) {
-        --start;
-    }
+    const int start = StartRow(index);
     tagVSSample_t s;
     int from = start;
     if (m_nCacheIdx >= start && m_nCacheIdx <= index) {
@@ -253,6 +271,10 @@ void CVSSampleInfo::SetHead(uint64_t begin, uint64_t end, const uint8_t support[
     m_u64Begin = begin;
     m_u64End = end;
     std::memcpy(m_support, support, sizeof(m_support));
+    // The key set of a full row follows the support words.
+    m_fullRows.clear();
+    m_nIndexedRows = 0;
+    m_nCacheIdx = -1;
     m_ucO2Location = o2;
     m_ucObdStandard = obd;
 }
@@ -263,6 +285,8 @@ void CVSSampleInfo::SetTables(std::vector<tagVSSampleInfoPidMgr_t>&& rows, std::
     m_values = std::move(values);
     m_bTables = true;
     m_nCacheIdx = -1;
+    m_fullRows.clear();
+    m_nIndexedRows = 0;
 }
 
 } // namespace Obd2Core

@@ -70,6 +70,9 @@ private:
     // The row PIDs of the support words (the key set of a full row).
     void KeySet(uint8_t set[32]) const;
     bool IsFullRow(int row, const uint8_t key[32]) const;
+    // The row a sample is rebuilt from: the last full row at or before it,
+    // else row 0. Full rows are indexed once, as rows come in.
+    int StartRow(int index);
     void ApplyRow(int row, tagVSSample_t* out) const;
     void BaseSample(tagVSSample_t* out) const;
 
@@ -87,6 +90,12 @@ private:
     // The last rebuilt sample: reading forward replays one row per sample.
     int m_nCacheIdx = -1;
     tagVSSample_t m_cache;
+    // The full rows among the first m_nIndexedRows rows, ascending. A tour
+    // imported from the adapter has full rows only at its ends (they are
+    // spaced by the clock of the machine that wrote it), so searching back
+    // row by row made an in-order read quadratic.
+    std::vector<int> m_fullRows;
+    int m_nIndexedRows = 0;
 };
 
 } // namespace Obd2Core

@@ -9,11 +9,41 @@
 
 COLWorkerVIMeterContinuousStatGetSamples::COLWorkerVIMeterContinuousStatGetSamples(Obd2Core::ICtrl* core)
     : m_hMutex(SysCreateMutex()), m_vehicle{}, m_unit{}, m_meter{}, m_nBegin(0), m_nEnd(0), m_nTimeSpan(2),
-      m_pSink(nullptr), m_nState(kIdle), m_pCore(core)
+      m_pSink(nullptr), m_nState(kIdle), m_pCore(core), m_nComputed(0), m_computed{}, m_bComputed(false)
 {
 }
 
-COLWorkerVIMeterContinuousStatGetSamples::~COLWorkerVIMeterContinuousStatGetSamples() { SysCloseMutex(m_hMutex); }
+COLWorkerVIMeterContinuousStatGetSamples::~COLWorkerVIMeterContinuousStatGetSamples()
+{
+    m_thread.Wait();
+    OLFreeMonitorValueSamples(&m_computed);
+    SysCloseMutex(m_hMutex);
+}
+
+void COLWorkerVIMeterContinuousStatGetSamples::DropComputed()
+{
+    if (m_bComputed) {
+        OLFreeMonitorValueSamples(&m_computed);
+        std::memset(&m_computed, 0, sizeof(m_computed));
+        m_bComputed = false;
+    }
+}
+
+int COLWorkerVIMeterContinuousStatGetSamples::ComputeSeries(const _taguuid_t& vehicle, const _taguuid_t& unit,
+                                                            const _taguuid_t& meter, int begin, int end,
+                                                            int timeSpan, tagOLMonitorValueSamples_t* out)
+{
+    tagMonitorValueSamples_t core;
+    std::memset(&core, 0, sizeof(core));
+    const int result = Compute(vehicle, unit, meter, begin, end, timeSpan, &core);
+    // A step that failed before the computation delivers an empty series.
+    if (OLMonitorValueSamplesToIF(&core, out) != 0) {
+        OLFreeMonitorValueSamples(out);
+        std::memset(out, 0, sizeof(*out));
+    }
+    OLFreeCoreValueSamples(&core);
+    return result;
+}
 
 int COLWorkerVIMeterContinuousStatGetSamples::GetState()
 {
@@ -86,42 +116,48 @@ int COLWorkerVIMeterContinuousStatGetSamples::Compute(const _taguuid_t& vehicle,
 int COLWorkerVIMeterContinuousStatGetSamples::Run()
 {
     SysLockMutex(m_hMutex);
+    if (m_nState != kComputing && m_thread.IsIdle()) {
+        DropComputed(); // a computation ended by End
+    }
     if (m_nState == kIdle || m_nState == kDone) {
         SysUnlockMutex(m_hMutex);
         return 10;
     }
-    if (m_nState != kRequested) {
-        SysUnlockMutex(m_hMutex);
-        return -1;
-    }
-    const _taguuid_t vehicle = m_vehicle;
-    const _taguuid_t unit = m_unit;
-    const _taguuid_t meter = m_meter;
-    const int begin = m_nBegin;
-    const int end = m_nEnd;
-    const int timeSpan = m_nTimeSpan;
-    m_nState = kComputing;
-    SysUnlockMutex(m_hMutex);
-
-    tagMonitorValueSamples_t core;
-    std::memset(&core, 0, sizeof(core));
-    const int result = Compute(vehicle, unit, meter, begin, end, timeSpan, &core);
-    tagOLMonitorValueSamples_t series;
-    std::memset(&series, 0, sizeof(series));
-    // A step that failed before the computation delivers an empty series.
-    if (OLMonitorValueSamplesToIF(&core, &series) != 0) {
-        std::memset(&series, 0, sizeof(series));
-    }
-
-    SysLockMutex(m_hMutex);
-    if (m_nState == kComputing) {
-        m_nState = kDone;
-        if (m_pSink != nullptr) {
-            m_pSink->OnFinished(result, timeSpan, &series);
+    if (m_nState == kRequested) {
+        // An ended request's computation still runs: this one waits for it.
+        if (!m_thread.IsIdle()) {
+            SysUnlockMutex(m_hMutex);
+            return 0;
         }
+        const _taguuid_t vehicle = m_vehicle;
+        const _taguuid_t unit = m_unit;
+        const _taguuid_t meter = m_meter;
+        const int begin = m_nBegin;
+        const int end = m_nEnd;
+        const int timeSpan = m_nTimeSpan;
+        m_nState = kComputing;
+        std::memset(&m_computed, 0, sizeof(m_computed));
+        m_bComputed = true;
+        // The conversion too: a series of unbroken stretches over a long
+        // history has as many periods as values.
+        const auto work = [this, vehicle, unit, meter, begin, end, timeSpan] {
+            m_nComputed = ComputeSeries(vehicle, unit, meter, begin, end, timeSpan, &m_computed);
+        };
+        if (!m_thread.Start(work)) {
+            work(); // no thread: computed in this step
+        }
+        SysUnlockMutex(m_hMutex);
+        return 0;
     }
+    if (m_nState != kComputing || !m_thread.IsIdle()) {
+        SysUnlockMutex(m_hMutex);
+        return 0;
+    }
+    m_nState = kDone;
+    if (m_pSink != nullptr) {
+        m_pSink->OnFinished(m_nComputed, m_nTimeSpan, &m_computed);
+    }
+    DropComputed();
     SysUnlockMutex(m_hMutex);
-    OLFreeCoreValueSamples(&core);
-    OLFreeMonitorValueSamples(&series);
     return 0;
 }

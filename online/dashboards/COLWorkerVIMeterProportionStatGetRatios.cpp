@@ -7,11 +7,15 @@
 
 COLWorkerVIMeterProportionStatGetRatios::COLWorkerVIMeterProportionStatGetRatios(Obd2Core::ICtrl* core)
     : m_hMutex(SysCreateMutex()), m_vehicle{}, m_unit{}, m_meter{}, m_nBegin(0), m_nEnd(0), m_pSink(nullptr),
-      m_nState(kIdle), m_pCore(core)
+      m_nState(kIdle), m_pCore(core), m_nComputed(0)
 {
 }
 
-COLWorkerVIMeterProportionStatGetRatios::~COLWorkerVIMeterProportionStatGetRatios() { SysCloseMutex(m_hMutex); }
+COLWorkerVIMeterProportionStatGetRatios::~COLWorkerVIMeterProportionStatGetRatios()
+{
+    m_thread.Wait();
+    SysCloseMutex(m_hMutex);
+}
 
 int COLWorkerVIMeterProportionStatGetRatios::GetState()
 {
@@ -91,33 +95,44 @@ int COLWorkerVIMeterProportionStatGetRatios::Run()
         SysUnlockMutex(m_hMutex);
         return 10;
     }
-    if (m_nState != kRequested) {
+    // Requested while an ended request's computation still runs: this one
+    // waits for it. Computing: waits for its own.
+    if (!m_thread.IsIdle()) {
         SysUnlockMutex(m_hMutex);
-        return -1;
+        return 0;
     }
-    const _taguuid_t vehicle = m_vehicle;
-    const _taguuid_t unit = m_unit;
-    const _taguuid_t meter = m_meter;
-    const int begin = m_nBegin;
-    const int end = m_nEnd;
-    const int count = static_cast<int>(m_parts.size());
-    std::vector<tagMonitorPartitionParam_t> parts(m_parts.size());
-    for (size_t i = 0; i < m_parts.size(); ++i) {
-        OLStatPartitionFromIF(&m_parts[i], &parts[i]);
-    }
-    std::vector<int> ratios(m_parts.size(), 0);
-    m_nState = kComputing;
-    SysUnlockMutex(m_hMutex);
-
-    // A request without ranges has nothing to count.
-    const int result = count < 1 ? -4 : Compute(vehicle, unit, meter, begin, end, count, parts.data(), ratios.data());
-
-    SysLockMutex(m_hMutex);
-    if (m_nState == kComputing) {
-        m_nState = kDone;
-        if (m_pSink != nullptr) {
-            m_pSink->OnFinished(result, count, count > 0 ? ratios.data() : nullptr);
+    if (m_nState == kRequested) {
+        const _taguuid_t vehicle = m_vehicle;
+        const _taguuid_t unit = m_unit;
+        const _taguuid_t meter = m_meter;
+        const int begin = m_nBegin;
+        const int end = m_nEnd;
+        const int count = static_cast<int>(m_parts.size());
+        m_runParts.assign(m_parts.size(), tagMonitorPartitionParam_t{});
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            OLStatPartitionFromIF(&m_parts[i], &m_runParts[i]);
         }
+        m_ratios.assign(m_parts.size(), 0);
+        m_nState = kComputing;
+        // A request without ranges has nothing to count: delivered now.
+        if (count < 1) {
+            m_nComputed = -4;
+        } else {
+            const auto work = [this, vehicle, unit, meter, begin, end, count] {
+                m_nComputed = Compute(vehicle, unit, meter, begin, end, count, m_runParts.data(), m_ratios.data());
+            };
+            if (m_thread.Start(work)) {
+                SysUnlockMutex(m_hMutex);
+                return 0;
+            }
+            work(); // no thread: computed in this step
+        }
+    }
+    const int count = static_cast<int>(m_ratios.size());
+    const int result = m_nComputed;
+    m_nState = kDone;
+    if (m_pSink != nullptr) {
+        m_pSink->OnFinished(result, count, count > 0 ? m_ratios.data() : nullptr);
     }
     SysUnlockMutex(m_hMutex);
     return result;

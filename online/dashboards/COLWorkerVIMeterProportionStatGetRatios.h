@@ -1,15 +1,18 @@
 #pragma once
-// Computes, on the logic thread, which share of a board meter's recorded
-// values over a time range falls into each of a list of value ranges. Begin
-// copies the request; Run takes it under the worker's mutex, computes without
-// the lock (so End never waits), and delivers under the mutex only when no
-// End came meanwhile. A done worker holds its result until End.
+// Computes which share of a board meter's recorded values over a time range
+// falls into each of a list of value ranges. Begin copies the request; the
+// logic step takes it under the worker's mutex and starts the computation on
+// the statistic thread (a long history takes several logic turns, and End
+// never waits for it); a later step delivers the result on the logic thread,
+// under the mutex, only when no End came meanwhile. A done worker holds its
+// result until End.
 #include <functional>
 #include <vector>
 
 #include "core/samples/MonitorSeries.h"
 #include "online/core/IOLWorker.h"
 #include "online/core/OLIFMonitorRecords.h"
+#include "online/dashboards/COLMeterStatThread.h"
 #include "systemlib/system/systemapi.h"
 
 class IOLIFProportionStatSink;
@@ -39,6 +42,8 @@ public:
     // -1 when idle; else forgets the request (a running computation is not
     // delivered): 0.
     int End();
+    // 10 idle or done; 0 while starting or awaiting the computation; the
+    // result on the step that delivers.
     int Run() override;
     int GetState();
     void SetCompute(TCompute compute) { m_compute = std::move(compute); }
@@ -58,4 +63,10 @@ private:
     int m_nState;
     Obd2Core::ICtrl* m_pCore;
     TCompute m_compute;
+    // The running request's core ranges and ratios, and the result: written
+    // by the statistic thread, read once it is idle.
+    std::vector<tagMonitorPartitionParam_t> m_runParts;
+    std::vector<int> m_ratios;
+    int m_nComputed;
+    COLMeterStatThread m_thread;
 };

@@ -265,16 +265,27 @@ static bool PrintStoredTours(CVehicleSampleMgr* samples, CVehicleDriveRecordMgr*
     return waiting > 0 && rec.nEndTime - rec.nBeginTime >= 10;
 }
 
+// The live values print for --seconds; the car cruises for as long.
+constexpr int kMaxSeconds = 3600;
+
 int main(int argc, char** argv)
 {
     std::string work;
     bool keep = false;
     int seconds = 16;  // long enough for the drive to count as a tour (10 s)
+    const char* capped = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::max(1, std::min(25, std::atoi(argv[++i])));
+            seconds = std::atoi(argv[++i]);
+            if (seconds < 1) {
+                seconds = 1;
+                capped = "raised to 1";
+            } else if (seconds > kMaxSeconds) {
+                seconds = kMaxSeconds;
+                capped = "capped at one hour of driving";
+            }
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             printf("usage: kestrovane-demo [work-folder] [--seconds N] [--keep]\n");
             return 0;
@@ -298,6 +309,9 @@ int main(int argc, char** argv)
         madeWork = true;
     }
     if (work.back() != '/') work += '/';
+    if (capped != nullptr) {
+        printf("[note] --seconds %s: %d s\n", capped, seconds);
+    }
     const std::string cfgDir = work + "config/";
     const std::string coreDir = work + "core/";
     WriteConfig(cfgDir);
@@ -361,13 +375,16 @@ int main(int argc, char** argv)
     CWarningPrinter warningPrinter;
     if (warnMgr != nullptr) warnMgr->SetListener(&warningPrinter);
 
-    // The simulated adapter and car: a short drive that starts at once.
+    // The simulated adapter and car: a short drive that starts at once. Up to
+    // 25 s the values show it brake and stop; a longer run cruises for longer.
     adapter_sim::tagSimSettings_t st;
     adapter_sim::SimSettingsDefault(&st);
     adapter_sim::CSimAdapterStream stream(st);
     const adapter_sim::tagSimDriveSegment_t drive[] = {
-        {adapter_sim::SIM_PHASE_IDLE, 2000, 0},      {adapter_sim::SIM_PHASE_ACCELERATE, 9000, 70},
-        {adapter_sim::SIM_PHASE_CRUISE, 6000, 70},   {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
+        {adapter_sim::SIM_PHASE_IDLE, 2000, 0},
+        {adapter_sim::SIM_PHASE_ACCELERATE, 9000, 70},
+        {adapter_sim::SIM_PHASE_CRUISE, 6000 + 1000 * std::max(0, seconds - 25), 70},
+        {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
         {adapter_sim::SIM_PHASE_STOP, 5000, 0},
     };
     {

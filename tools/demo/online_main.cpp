@@ -203,6 +203,10 @@ int ThreadCount(bool print)
     return n;
 }
 
+// The live values print for --seconds; the car cruises for as long.
+constexpr int kMinSeconds = 3;
+constexpr int kMaxSeconds = 3600;
+
 void Usage(FILE* out) { fprintf(out, "usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep]\n"); }
 
 }  // namespace
@@ -213,11 +217,19 @@ int main(int argc, char** argv)
     std::string pack = DefaultPack(argv[0]);
     bool keep = false;
     int seconds = 12;
+    const char* capped = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::max(3, std::min(60, std::atoi(argv[++i])));
+            seconds = std::atoi(argv[++i]);
+            if (seconds < kMinSeconds) {
+                seconds = kMinSeconds;
+                capped = "raised to the least that shows the car moving";
+            } else if (seconds > kMaxSeconds) {
+                seconds = kMaxSeconds;
+                capped = "capped at one hour of driving";
+            }
         } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
             pack = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -248,16 +260,21 @@ int main(int argc, char** argv)
         madeWork = true;
     }
     if (work.back() != '/') work += '/';
+    if (capped != nullptr) {
+        printf("[note] --seconds %s: %d s\n", capped, seconds);
+    }
 
     // The car on the radio: a simulated adapter of the maker's family that
-    // idles, accelerates to 70 km/h, cruises, brakes and stands.
+    // idles, accelerates to 70 km/h, cruises (longer for more seconds of live
+    // values, so that it still drives while they print), brakes and stands.
     adapter_sim::tagSimSettings_t st;
     adapter_sim::SimSettingsDefault(&st);
     st.chunkSize = 20;
     adapter_sim::CSimAdapterStream stream(st);
     const adapter_sim::tagSimDriveSegment_t drive[] = {
         {adapter_sim::SIM_PHASE_IDLE, 2000, 0},    {adapter_sim::SIM_PHASE_ACCELERATE, 8000, 70},
-        {adapter_sim::SIM_PHASE_CRUISE, 8000, 70}, {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
+        {adapter_sim::SIM_PHASE_CRUISE, 8000 + 1000 * std::max(0, seconds - 12), 70},
+        {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
         {adapter_sim::SIM_PHASE_STOP, 30000, 0},
     };
     {
@@ -275,6 +292,8 @@ int main(int argc, char** argv)
     std::snprintf(address, sizeof(address), "%02X-%02X-%02X-%02X-%02X-%02X", radio.addrValue[0], radio.addrValue[1],
                   radio.addrValue[2], radio.addrValue[3], radio.addrValue[4], radio.addrValue[5]);
 
+    // Tours that began before this moment belong to earlier runs.
+    const int runStart = static_cast<int>(SysGetTime());
     CEvents events;
     tagOLIFGobalSink_t table = events.Table();
     printf("[logic] work folder %s\n  pack %s\n", work.c_str(), pack.c_str());
@@ -424,20 +443,30 @@ int main(int argc, char** argv)
             for (const auto& e : fs::directory_iterator(folder, ec)) {
                 if (e.path().filename().string().rfind("mgr.db", 0) == 0) fs::copy_file(e.path(), copy + e.path().filename().string(), ec);
             }
+            // Only a finished tour that began in this run counts: a reused
+            // work folder lists the tours of earlier runs too.
             Obd2Core::CVSMMgrInfo list(copy.c_str());
-            for (int i = 0; i < list.Count(); ++i) {
+            for (int i = 0; i < list.Count() && !tourStored; ++i) {
                 const Obd2Core::CVSMMgrInfo::tagSample_t& entry = list.At(i);
-                if ((entry.flags & Obd2Core::CVSMMgrInfo::kFlagRecording) != 0) continue;
-                if (!tourStored) printf("[tour] listed in sample/mgr.db (%d tour(s)):\n", list.Count());
-                tourStored = true;
-                printf("  %s: %d s, driving %d s, %d m\n", Id(entry.info.uuid).c_str(),
-                       entry.info.nEndTime - entry.info.nBeginTime, entry.info.nDriveTime, entry.info.nDriveDistance);
+                tourStored = (entry.flags & Obd2Core::CVSMMgrInfo::kFlagRecording) == 0 &&
+                             entry.info.nBeginTime >= runStart;
+            }
+            if (tourStored) {
+                printf("[tour] listed in sample/mgr.db (%d tour(s)):\n", list.Count());
+                for (int i = 0; i < list.Count(); ++i) {
+                    const Obd2Core::CVSMMgrInfo::tagSample_t& entry = list.At(i);
+                    const bool recording = (entry.flags & Obd2Core::CVSMMgrInfo::kFlagRecording) != 0;
+                    printf("  %s: %d s, driving %d s, %d m%s\n", Id(entry.info.uuid).c_str(),
+                           entry.info.nEndTime - entry.info.nBeginTime, entry.info.nDriveTime,
+                           entry.info.nDriveDistance,
+                           recording ? " (recording)" : entry.info.nBeginTime >= runStart ? " (this run)" : " (earlier run)");
+                }
             }
             if (!tourStored) std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         std::error_code ec;
         fs::remove_all(copy, ec);
-        if (!tourStored) printf("[tour] no finished tour in %smgr.db\n", folder.c_str());
+        if (!tourStored) printf("[tour] no finished tour of this run in %smgr.db\n", folder.c_str());
 
         // The data-channel log: the listing closes the current file and lists it.
         OLDataChunnelLogBeginIter();
@@ -475,7 +504,7 @@ int main(int argc, char** argv)
     const bool followed = ok && maxSpeed > 0 && maxRpm > 0 && matched > 0;
     printf("%s: the board %s the car (highest %d km/h, %d rpm)\n", followed ? "OK" : "FAILED",
            followed ? "followed" : "did not follow", maxSpeed, maxRpm);
-    printf("%s: the tour was stored and listed\n", tourStored ? "OK" : "FAILED");
+    printf("%s: the tour of this run was stored and listed\n", tourStored ? "OK" : "FAILED");
     printf("%s: the data-channel log listed its file\n", logListed ? "OK" : "FAILED");
     const bool clean = events.Count(2) > 0 && threads == 1;
     printf("%s: the logic shut down and left no thread\n", clean ? "OK" : "FAILED");

@@ -200,6 +200,60 @@ TEST_F(VSStore, RangeSearchOverRows)
     }
 }
 
+// A tour imported from the adapter is written in one go: the clock does not
+// move, so only its first and last rows are full. Reads in order, out of
+// order, interleaved with new rows and after the tables are replaced all
+// rebuild the pushed samples.
+TEST_F(VSStore, ImportedTourWithFullRowsOnlyAtItsEndsReadsBackInAnyOrder)
+{
+    CVSSampleContainer c(nullptr);
+    std::vector<tagVSSample_t> pushed;
+    tagVSSample_t s = Sample(1700000000000ull, 1);
+    const auto push = [&](int k) {
+        s.u64Time = 1700000000000ull + 1000ull * static_cast<uint64_t>(k);
+        s.stValues.ucPid0D = static_cast<uint8_t>((k * 7) % 130);
+        if (k % 3 == 0) s.stValues.usPid0C = static_cast<uint16_t>(800 + k);
+        if (k % 17 == 0) s.stValues.dPid22 += 0.25;
+        c.PushSample(s);
+        pushed.push_back(s);
+    };
+    for (int k = 0; k < 400; ++k) push(k);
+    ASSERT_EQ(Rows(c), 400);
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameSample(Read(c, i), pushed[static_cast<size_t>(i)]);
+    }
+    // Rows added after reads: the first full row among them starts the
+    // rebuild of those after it.
+    SysTestClockAdvance(200000);
+    for (int k = 400; k < 450; ++k) push(k);
+    c.CurTourFinish();
+    const int rows = Rows(c);
+    ASSERT_EQ(rows, 451);
+    const int full = c.GetSampleInfo().GetRows()[0].nCount;
+    EXPECT_EQ(c.GetSampleInfo().GetRows()[400].nCount, full);
+    EXPECT_EQ(c.GetSampleInfo().GetRows()[450].nCount, full);
+    pushed.push_back(s);
+    std::vector<int> order(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    for (int i : order) {
+        SCOPED_TRACE(i);
+        ExpectSameSample(Read(c, i), pushed[static_cast<size_t>(i)]);
+    }
+    // The stored form read back, from its end.
+    int size = 0;
+    c.Pack(static_cast<uint8_t*>(nullptr), size, 0);
+    std::vector<uint8_t> buf(static_cast<size_t>(size));
+    ASSERT_EQ(c.Pack(buf.data(), size, 0), 0);
+    CVSSampleContainer d(nullptr);
+    ASSERT_EQ(d.Build(buf.data(), 0, size, 0), 0);
+    for (int i = rows - 1; i >= 0; i -= 3) {
+        SCOPED_TRACE(i);
+        ExpectSameSample(Read(d, i), pushed[static_cast<size_t>(i)]);
+    }
+}
+
 // Both forms, and the big-endian writer, give back the same store.
 TEST_F(VSStore, PackAndBuildReproduceTheStore)
 {

@@ -2,6 +2,13 @@
 // storage and the global events as they change, and the cloud at most every
 // 20,000 ms. The cloud is the demo back end behind a recorder of the
 // counter uploads; the car drives on the simulated adapter.
+//
+// The real clock is the point here: the car, its link and the vehicle core
+// pace themselves as in the field, and their counters flow up through the
+// whole logic. The 20,000 ms rule itself is driven on the settable clock in
+// AccountInfoTest (ConnectedVehicleCountersAreStoredAtOnceAndSentAtMostEvery20000ms);
+// this test waits for the first upload and for storage to move past it, and
+// checks the spacing of whatever uploads came meanwhile.
 #include "tests/online/accounts/VehicleSelTestKit.h"
 
 #include "online/core/net/IOLCBNAction.h"
@@ -130,34 +137,39 @@ TEST_F(ConnectedVehicleDynaTest, DriveCountersAreStoredAsTheyChangeAndSentAtMost
         m_streams[0]->Car().SetProfile(drive, 2);
     }
     CRecordingUserSink& cloud = m_factory.m_sink->m_user;
-    // Meanwhile the test reads the stored record, as a screen would.
+    // Meanwhile the test reads the stored record, as a screen would, until a
+    // distance newer than an upload is stored while no upload went out.
     std::vector<std::pair<uint32_t, int>> storedSeen;
-    ASSERT_TRUE(WaitUntil([&] {
-        tagOLVehicleInfo_t st{};
-        if (OLUserInfoGetVehicleById(&vehicle, &st) == 0) {
-            storedSeen.emplace_back(SysGetTickCount(), st.dyna.totalDist);
+    std::vector<tagUpload_t> uploads;
+    const auto storedOnly = [&] {
+        for (size_t i = 0; i < uploads.size(); ++i) {
+            for (const auto& seen : storedSeen) {
+                if (seen.first > uploads[i].tick && (i + 1 == uploads.size() || seen.first < uploads[i + 1].tick) &&
+                    seen.second > uploads[i].dyna.odometer) {
+                    return true;
+                }
+            }
         }
-        return cloud.Uploads().size() >= 4;
-    }));
-    const std::vector<tagUpload_t> uploads = cloud.Uploads();
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        // A read counts only when no upload went out while it was made.
+        const size_t before = cloud.Uploads().size();
+        tagOLVehicleInfo_t st{};
+        const uint32_t tick = SysGetTickCount();
+        if (OLUserInfoGetVehicleById(&vehicle, &st) == 0) {
+            uploads = cloud.Uploads();
+            if (uploads.size() == before) storedSeen.emplace_back(tick, st.dyna.totalDist);
+        }
+        return !uploads.empty() && storedOnly();
+    })) << "the stored distance moved past the last upload";
+    EXPECT_TRUE(storedOnly());
+    uploads = cloud.Uploads();
     for (size_t i = 1; i < uploads.size(); ++i) {
         EXPECT_GT(SysTickDiff(uploads[i].tick, uploads[i - 1].tick), 20000u) << "upload " << i;
         EXPECT_GE(uploads[i].dyna.odometer, uploads[i - 1].dyna.odometer);
     }
     EXPECT_GT(uploads.back().dyna.odometer, 0);
-
-    // Storage follows the counters between the uploads: a distance newer
-    // than the last upload was stored while no upload went out.
-    bool storedOnly = false;
-    for (size_t i = 0; i + 1 < uploads.size(); ++i) {
-        for (const auto& seen : storedSeen) {
-            if (seen.first > uploads[i].tick && seen.first < uploads[i + 1].tick &&
-                seen.second > uploads[i].dyna.odometer) {
-                storedOnly = true;
-            }
-        }
-    }
-    EXPECT_TRUE(storedOnly);
     // And the change was announced with the vehicle's id.
     bool announced = false;
     for (const tagEvent_t& e : m_events->All()) {

@@ -1,9 +1,13 @@
 // The meter-statistic workers' life cycle: Begin's refusals, a result held
 // until End, End during the computation, a request without ranges, the
-// time-span kind handed back, and the lookup chain without a core.
+// time-span kind handed back, the lookup chain without a core, and the logic
+// step that never waits for the computation (it runs on its own thread).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "online/core/IOLIFContinuousStatSink.h"
@@ -41,6 +45,22 @@ const _taguuid_t kVehicle = {1, 0, 0, {0}};
 const _taguuid_t kUnit = {2, 0, 0, {0}};
 const _taguuid_t kMeter = {3, 0, 0, {0}};
 
+// Logic steps until the request is delivered or dropped: the computation runs
+// on the statistic thread, so a step may find it still running. Answers the
+// last step's result.
+template <class TWorker>
+int Settle(TWorker& w)
+{
+    int ret = w.Run();
+    for (int guard = 0; guard < 30000 && (w.GetState() == TWorker::kRequested || w.GetState() == TWorker::kComputing);
+         ++guard) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ret = w.Run();
+    }
+    EXPECT_NE(w.GetState(), TWorker::kComputing) << "the computation never came back";
+    return ret;
+}
+
 TEST(MeterProportionWorker, BeginRefusalsHeldResultAndEnd)
 {
     COLWorkerVIMeterProportionStatGetRatios w(nullptr);
@@ -65,7 +85,7 @@ TEST(MeterProportionWorker, BeginRefusalsHeldResultAndEnd)
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 100, 200, 2, parts.data(), &sink), 0);
     parts[1].hasLower = 0;  // the caller's array is free once Begin returned
     EXPECT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 100, 200, 2, parts.data(), &sink), -1);
-    EXPECT_EQ(w.Run(), 0);
+    EXPECT_EQ(Settle(w), 0);
     EXPECT_EQ(sink.results, std::vector<int>{0});
     EXPECT_EQ(sink.got, (std::vector<int>{30, 70}));
     EXPECT_EQ(w.Run(), 10) << "done: nothing more until End";
@@ -73,7 +93,7 @@ TEST(MeterProportionWorker, BeginRefusalsHeldResultAndEnd)
     EXPECT_EQ(w.End(), 0);
     parts[1].hasLower = 1;
     EXPECT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 100, 200, 2, parts.data(), &sink), 0);
-    EXPECT_EQ(w.Run(), 0);
+    EXPECT_EQ(Settle(w), 0);
     EXPECT_EQ(sink.results.size(), 2u);
 }
 
@@ -90,13 +110,13 @@ TEST(MeterProportionWorker, EndDuringTheComputationDeliversNothing)
         return 0;
     });
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 1, 2, 1, &part, &sink), 0);
-    w.Run();
+    Settle(w);
     EXPECT_TRUE(sink.results.empty());
     EXPECT_EQ(w.GetState(), COLWorkerVIMeterProportionStatGetRatios::kIdle);
     w.SetCompute(nullptr);
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 1, 2, 1, &part, &sink), 0) << "the next Begin succeeds";
     // Without a core the board cannot be reached: -1 is delivered.
-    w.Run();
+    Settle(w);
     EXPECT_EQ(sink.results, std::vector<int>{-1});
 }
 
@@ -112,7 +132,7 @@ TEST(MeterProportionWorker, NoRangesDeliverMinusFourWithCountZero)
     CPropSink sink;
     tagOLMonitorItemPartitionParam_t part{};
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 1, 2, 0, &part, &sink), 0);
-    w.Run();
+    EXPECT_EQ(w.Run(), -4) << "nothing to compute: delivered in the same step";
     EXPECT_EQ(sink.results, std::vector<int>{-4});
     EXPECT_EQ(sink.counts, std::vector<int>{0});
     EXPECT_EQ(computed, 0);
@@ -135,7 +155,7 @@ TEST(MeterContinuousWorker, KindIsHandedBackAndEndDuringComputationDeliversNothi
     });
     EXPECT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 5, 5, 9, &sink), -4);
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 5, 6, 9, &sink), 0);
-    EXPECT_EQ(w.Run(), 0);
+    EXPECT_EQ(Settle(w), 0);
     EXPECT_EQ(askedSpan, 9);
     EXPECT_EQ(sink.spans, std::vector<int>{9});
     EXPECT_EQ(sink.periods, std::vector<int>{1});
@@ -152,13 +172,75 @@ TEST(MeterContinuousWorker, KindIsHandedBackAndEndDuringComputationDeliversNothi
         return 0;
     });
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 5, 6, 2, &sink), 0);
-    w.Run();
+    Settle(w);
     EXPECT_EQ(sink.results.size(), 1u) << "nothing delivered after End";
     w.SetCompute(nullptr);
     ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 5, 6, 2, &sink), 0);
-    w.Run();
+    Settle(w);
     EXPECT_EQ(sink.results.back(), -1);
     EXPECT_EQ(sink.periods.back(), 0) << "a failed lookup delivers an empty series";
+}
+
+// A statistic over a long history takes several logic turns: the step starts
+// it and returns; End and a new Begin get through while it runs; the new
+// request starts only after the ended one came back, and only it is
+// delivered. The computation here waits for the test's go (a step that waited
+// for it would give up after the guard and fail the checks below).
+TEST(MeterStatWorkers, TheLogicStepNeverWaitsForTheComputation)
+{
+    using namespace std::chrono_literals;
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::vector<int> seenSpans;
+    COLWorkerVIMeterContinuousStatGetSamples w(nullptr);
+    w.SetCompute([&](const _taguuid_t&, const _taguuid_t&, const _taguuid_t&, int, int, int span,
+                     tagMonitorValueSamples_t* out) {
+        if (span == 3) {
+            EXPECT_EQ(released.wait_for(30s), std::future_status::ready) << "the logic step waited for us";
+        }
+        seenSpans.push_back(span);
+        out->nCount = 1;
+        out->pBegins = new int64_t[1]{1};
+        out->pEnds = new int64_t[1]{2};
+        out->pValues = new int32_t[1]{span};
+        return 0;
+    });
+    CContSink sink;
+    ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 5, 6, 3, &sink), 0);
+    EXPECT_EQ(w.Run(), 0);
+    EXPECT_EQ(w.GetState(), COLWorkerVIMeterContinuousStatGetSamples::kComputing);
+    EXPECT_EQ(w.Run(), 0) << "still computing";
+    EXPECT_TRUE(sink.results.empty());
+    EXPECT_EQ(w.End(), 0);
+    ASSERT_EQ(w.Begin(&kVehicle, &kUnit, &kMeter, 5, 6, 4, &sink), 0);
+    EXPECT_EQ(w.Run(), 0);
+    EXPECT_EQ(w.GetState(), COLWorkerVIMeterContinuousStatGetSamples::kRequested) << "waits for the ended one";
+    go.set_value();
+    Settle(w);
+    EXPECT_EQ(seenSpans, (std::vector<int>{3, 4}));
+    EXPECT_EQ(sink.spans, std::vector<int>{4}) << "only the request still held is delivered";
+
+    // The proportion worker alike; a worker deleted while its computation
+    // runs waits for it.
+    std::promise<void> go2;
+    std::shared_future<void> released2 = go2.get_future().share();
+    CPropSink psink;
+    {
+        COLWorkerVIMeterProportionStatGetRatios p(nullptr);
+        p.SetCompute([&](const _taguuid_t&, const _taguuid_t&, const _taguuid_t&, int, int, int,
+                         const tagMonitorPartitionParam_t*, int* ratios) {
+            EXPECT_EQ(released2.wait_for(30s), std::future_status::ready) << "the logic step waited for us";
+            ratios[0] = 100;
+            return 0;
+        });
+        tagOLMonitorItemPartitionParam_t part{};
+        ASSERT_EQ(p.Begin(&kVehicle, &kUnit, &kMeter, 1, 2, 1, &part, &psink), 0);
+        EXPECT_EQ(p.Run(), 0);
+        EXPECT_EQ(p.GetState(), COLWorkerVIMeterProportionStatGetRatios::kComputing);
+        EXPECT_TRUE(psink.results.empty());
+        go2.set_value();
+    }
+    EXPECT_TRUE(psink.results.empty()) << "deleted before a step picked the result up";
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // drive-record items, the offline tour search, the download of a phone tour,
 // the related tour's ranges and proportions, and the meter statistics of the
 // vehicle's first board over the range and per tour.
+//
+// The real clock is the point here: the tours are recorded from the car as
+// its link delivers the values, so each is driven for a few seconds of real
+// time (kept short; what the screens read does not depend on a tour's
+// length). The recorder's own time rules are driven on the settable clock
+// in core/samples (TourRecorderTest).
 #include "tests/online/accounts/VehicleSelTestKit.h"
 
 #include <atomic>
@@ -53,10 +59,14 @@ tagOLIFSearchSink_t SearchSink(tagTold_t* told)
     return s;
 }
 
+// The car reaches 70 km/h within 2 s and cruises: short tours are mostly
+// cruising, which the proportions below rely on.
 const adapter_sim::tagSimDriveSegment_t kDrive[] = {
-    {adapter_sim::SIM_PHASE_ACCELERATE, 6000, 70},
+    {adapter_sim::SIM_PHASE_ACCELERATE, 2000, 70},
     {adapter_sim::SIM_PHASE_CRUISE, 600000, 70},
 };
+
+constexpr int kTourSeconds = 6;
 
 class RecordedTours : public VehicleSelTest {
 protected:
@@ -96,11 +106,11 @@ TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
         std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
         m_streams[0]->Car().SetProfile(kDrive, 2);
     }
-    const int firstBegin = DriveTour(v, 20);
+    const int firstBegin = DriveTour(v, kTourSeconds);
     ASSERT_TRUE(WaitUntil([&] { return TourCount(v) == 1; }));
     ASSERT_EQ(OLUserVehicleSelConnectVehicle(), 0);
     ASSERT_TRUE(WaitConnected(v));
-    DriveTour(v, 20, firstBegin);
+    DriveTour(v, kTourSeconds, firstBegin);
     ASSERT_TRUE(WaitUntil([&] { return TourCount(v) == 2; }));
 
     // The drive-record and fuel items.
