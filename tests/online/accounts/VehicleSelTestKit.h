@@ -227,7 +227,7 @@ protected:
         adapter_sim::tagSimSettings_t s;
         adapter_sim::SimSettingsDefault(&s);
         s.chunkSize = 20;
-        s.latencyMs = 20;
+        s.latencyMs = m_simLatencyMs;
         auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
         tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
         std::memset(cfg.name, 0, sizeof(cfg.name));
@@ -294,6 +294,9 @@ protected:
     std::string m_pack;
     std::unique_ptr<CGlobalEvents> m_events;
     std::vector<std::unique_ptr<adapter_sim::CSimAdapterStream>> m_streams;
+    // The simulated adapter's answer delay, as a slow adapter in the field.
+    // A test whose point is not the link's pace may answer sooner.
+    int m_simLatencyMs = 20;
 };
 
 }  // namespace vseltest

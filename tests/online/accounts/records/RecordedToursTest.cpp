@@ -7,8 +7,9 @@
 // The real clock is the point here: the tours are recorded from the car as
 // its link delivers the values, so each is driven for a few seconds of real
 // time (kept short; what the screens read does not depend on a tour's
-// length). The recorder's own time rules are driven on the settable clock
-// in core/samples (TourRecorderTest).
+// length), and the adapter answers without the slow adapter's delay, which
+// is not what this test is about. The recorder's own time rules are driven
+// on the settable clock in core/samples (TourRecorderTest).
 #include "tests/online/accounts/VehicleSelTestKit.h"
 
 #include <atomic>
@@ -100,6 +101,7 @@ protected:
 
 TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
 {
+    m_simLatencyMs = 2;  // the link's pace is not the point here
     StartLogic();
     const _taguuid_t v = ConnectSimVehicle();
     {
