@@ -81,7 +81,8 @@ int COLMgrVIVehicleUnit::Close()
         // A running watch is dropped without a notification; the watch is
         // cleared while the core still holds the vehicle.
         m_pWatcher.reset();
-        // A held statistic request is dropped without a delivery.
+        // A held statistic request is dropped without a delivery; a running
+        // computation is waited for, as it reads the core released after this.
         m_pProportion.reset();
         m_pContinuous.reset();
         m_pUnitCtrl = nullptr;
