@@ -2,7 +2,10 @@
 // the selected, connected vehicle's list through the flat functions reaches
 // the vehicle's warning manager at once, and raises the global warning event
 // for that vehicle with the unit's reminder kind once a tour is recorded
-// (the vehicle evaluates its rules only while it records one).
+// (the vehicle evaluates its rules only while it records one). The car and
+// its link run on the real clock, which is the point: the rule sees the
+// speed as the link delivers it; the adapter answers without the slow
+// adapter's delay, which is not what this test is about.
 #include "VehicleSelTestKit.h"
 #include "core/dashboard/ICtrl.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
@@ -46,6 +49,7 @@ protected:
 
 TEST_F(WarnSelectedVehicleTest, ARuleOverTheSimulatedSpeedRaisesTheGlobalWarningEvent)
 {
+    m_simLatencyMs = 2;  // the link's pace is not the point here
     StartLogic();
     const _taguuid_t v = ConnectSimVehicle();
     Obd2Core::IKestrovane* vehicle = Vehicle(v);
