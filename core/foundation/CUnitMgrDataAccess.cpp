@@ -308,6 +308,11 @@ int CUnitMgrDataAccess::Save(int force)
     if (m_iDirty == 0) {
         return 10;
     }
+    if (m_iListTrusted == 0) {
+        // What the damaged file still lists must not be lost to a save of
+        // the few changes made since: the file stays as it is.
+        return -1;
+    }
     const uint32_t now = SysGetTickCount();
     if (force == 0 && SysTickDiff(now, m_uiLastSaveTick) <= SAVE_INTERVAL_MS) {
         return 10;
@@ -318,8 +323,6 @@ int CUnitMgrDataAccess::Save(int force)
     }
     m_uiLastSaveTick = SysGetTickCount();
     m_iDirty = 0;
-    // The list is now the file's, whatever it was read from.
-    m_iListTrusted = 1;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/samples/CVehicleTourTotalsMgr.h"
 
+#include <climits>
 #include <cstring>
 
 #include "core/link/CVehicleToolBox.h"
@@ -95,6 +96,7 @@ int CVehicleTourTotalsMgr::Init(CVehicleToolBox* toolBox)
         m_pBox = toolBox;
         m_pRunning = new tagVDRRunningTour_t();
         m_pAddInfo = NewAddInfo(toolBox);
+        CheckTotals();
         OnInit();
         m_nInit = 1;
     }
@@ -119,6 +121,42 @@ int CVehicleTourTotalsMgr::Uninit()
     }
     SysUnlockMutex(m_hMutex);
     return 0;
+}
+
+void CVehicleTourTotalsMgr::CheckTotals()
+{
+    IVehicleTourListSource* list = TourList();
+    int count = 0;
+    if (list == nullptr || list->GetTourCount(&count) != 0) {
+        return;
+    }
+    const int damaged = m_pAddInfo->IsDamaged();
+    const int64_t since = damaged != 0 ? INT64_MIN : static_cast<int64_t>(m_pAddInfo->GetBeginTime());
+    tagVDRTourInfo_t sum;
+    std::memset(&sum, 0, sizeof(sum));
+    int64_t oldest = SysGetTime();
+    for (int i = 0; i < count; ++i) {
+        tagTourSample_t t;
+        std::memset(&t, 0, sizeof(t));
+        if (list->GetTourInfoByIdx(i, &t) != 0 || static_cast<int64_t>(t.nBeginTime) < since) {
+            continue;
+        }
+        tagVDRRunningTour_t one{};
+        VDRRunningStart(&one, t);
+        // A tour record is outside data too: a negative figure adds nothing.
+        if (CVDRAddInfo::IsInRange(one.values)) {
+            VDRAddValues(&sum, one.values);
+        }
+        if (t.nBeginTime < oldest) {
+            oldest = t.nBeginTime;
+        }
+    }
+    if (damaged != 0) {
+        sum.beginTime = static_cast<uint32_t>(oldest);
+        m_pAddInfo->Rebuild(sum);
+    } else {
+        m_pAddInfo->CatchUp(sum);
+    }
 }
 
 void CVehicleTourTotalsMgr::EndTour()

@@ -13,6 +13,7 @@ public:
     const char* GetPortraitFile() override { return m_pUser->GetPortraitFile(); }
     int SetPortraitFile(const char* path) override { return m_pUser->SetPortraitFile(path); }
     int GetVehicleCnt() override { return m_pUser->GetVehicleCnt(); }
+    int IsVehicleListDamaged() override { return m_pUser->IsVehicleListDamaged(); }
     const tagOLCBNVehicleInfo_t* GetVehicleAt(int index) override { return m_pUser->GetVehicleAt(index); }
     const tagOLCBNVehicleInfo_t* GetVehicleById(const _taguuid_t* id) override { return m_pUser->GetVehicleById(id); }
     void AddVehicle(const tagOLCBNVehicleInfo_t* vehicle) override { m_pUser->AddVehicle(vehicle); }

@@ -126,6 +126,12 @@ void COLWorkerUserInfo::RaiseStatus(const tagOLUserEncourageStatusInfo_t* status
 
 void COLWorkerUserInfo::PushVehiclesToCore()
 {
+    if (m_pStore->IsVehicleListDamaged() != 0) {
+        // An unreadable record lists no vehicle: the core keeps its own list
+        // (and every vehicle's folder) until the cloud's list is adopted.
+        SysLog("COLWorkerUserInfo: stored vehicle list damaged; the core's vehicles are kept\n");
+        return;
+    }
     Obd2Core::IVehicleCtrl* vehicles = nullptr;
     if (m_pCore == nullptr || m_pCore->GetVehicleCtrl(&vehicles) != 0 || vehicles == nullptr) {
         return;
