@@ -102,8 +102,6 @@ public:
     // backup copy exists (a new kind folder). Only then may unlisted folders go.
     int IsListTrusted() const { return m_iListTrusted; }
 
-    // 0 saved, 10 nothing due, -1 the write failed or the list is not trusted
-    // (a damaged file is never saved over); the changes stay pending.
     int Save(int force);
     int ForceSave() { return Save(1); }
     int SetModified();

@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "systemlib/system/SysSafeRead.h"
 #include "systemlib/system/systemapi.h"
 
 namespace Obd2Core {

@@ -7,6 +7,7 @@
 #include "core/link/CVehicleToolBox.h"
 #include "core/samples/CTourSampleInfo.h"
 #include "core/samples/TourSampleFile.h"
+#include "systemlib/system/SysSafeRead.h"
 
 namespace Obd2Core {
 

@@ -10,6 +10,7 @@
 #include "core/samples/CVSMMgrInfo.h"
 #include "core/samples/CVSMTourCache.h"
 #include "core/samples/CVSMTourRecorder.h"
+#include "systemlib/system/SysSafeRead.h"
 
 namespace Obd2Core {
 

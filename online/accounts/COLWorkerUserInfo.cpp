@@ -99,7 +99,10 @@ void COLWorkerUserInfo::AdoptCloudData(const tagOLUserLoginResult_t* account)
 {
     int cloudSync = account->dataVersion > 0 ? account->dataVersion : 0;
     int storedSync = m_pStore->GetUserDataVersion();
-    if (storedSync < cloudSync || (cloudSync == 0 && m_pStore->GetVehicleCnt() == 0)) {
+    // A damaged record is replaced only by a cloud copy that has data: an
+    // empty answer of a cloud without any would wipe the vehicles.
+    const int damaged = m_pStore->IsVehicleListDamaged();
+    if (storedSync < cloudSync || (cloudSync == 0 && m_pStore->GetVehicleCnt() == 0 && damaged == 0)) {
         m_pStore->SetUserInfo(&account->userInfo);
         m_pStore->SetVehicles(account->vehicleCount, account->vehicles);
         m_pStore->SetPortraitModified(0);

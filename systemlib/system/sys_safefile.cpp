@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "systemlib/system/SysSafeRead.h"
 #include "systemlib/system/systemapi.h"
 
 namespace {

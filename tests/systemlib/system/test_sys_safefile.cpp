@@ -5,6 +5,7 @@
 
 #include "SysCmpFileMaker.h"
 #include "SysTestDir.h"
+#include "systemlib/system/SysSafeRead.h"
 #include "systemlib/system/systemapi.h"
 
 namespace {
