@@ -12,6 +12,7 @@
 //   file, never a third thing;
 // - nothing is written outside the work folder.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,17 @@
 #include <vector>
 
 #include "FuzzKit.h"
+
+// The libFuzzer build has no replayer to write the seeds: with
+// KV_FUZZ_WRITE_SEEDS=<folder> a target writes them there and stops.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const char* folder = std::getenv("KV_FUZZ_WRITE_SEEDS");
+    if (folder != nullptr && folder[0] != 0 && KvFuzzWriteSeeds != nullptr) {
+        std::exit(KvFuzzWriteSeeds(folder) == 0 ? 0 : 1);
+    }
+    return 0;
+}
 
 namespace kvfuzz {
 

@@ -40,10 +40,10 @@ private:
 inline void AddFuzzTour(Obd2Core::CVehicleSampleMgr& mgr, const std::string& work, uint32_t t0, int seconds,
                         std::string* rel)
 {
-    std::vector<Obd2Core::tagObd2DeviceValue_t> values;
+    std::vector<tagObd2DeviceValue_t> values;
     std::vector<std::unique_ptr<uint8_t[]>> bufs;
     auto add = [&](uint32_t pid, uint32_t time, double value) {
-        const int size = Obd2Core::CVDAPidReader::ElementSize(static_cast<int>(pid));
+        const int size = CVDAPidReader::ElementSize(static_cast<int>(pid));
         auto buf = std::make_unique<uint8_t[]>(static_cast<size_t>(size > 0 ? size : 8));
         std::memset(buf.get(), 0, static_cast<size_t>(size > 0 ? size : 8));
         if (pid == 0x10) {
@@ -53,7 +53,7 @@ inline void AddFuzzTour(Obd2Core::CVehicleSampleMgr& mgr, const std::string& wor
             const int32_t i = static_cast<int32_t>(value);
             std::memcpy(buf.get(), &i, 4);
         }
-        Obd2Core::tagObd2DeviceValue_t v{};
+        tagObd2DeviceValue_t v{};
         v.uiKind = 1;
         v.uiPid = pid;
         v.uiTime = time;

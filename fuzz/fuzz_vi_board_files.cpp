@@ -24,46 +24,38 @@ std::string g_board;
 std::string g_meter;
 std::string g_series;
 
-_taguuid_t g_unit{};
-_taguuid_t g_local{};
+// The board lives for the whole process (made once, with the good state):
+// only the vehicle's statistics files of it are read back.
+CVIUnit* g_unit = nullptr;
 
-// The vehicle's tool boxes and the board: made and saved in the board kind's
-// folder for the good state, loaded from it afterwards.
 class CBoardVehicle {
 public:
-    CBoardVehicle(const std::string& work, bool make)
+    explicit CBoardVehicle(const std::string& work)
     {
         m_tools.SetDataDir(work.c_str());
         m_box.SetCoreTools(&m_tools);
         const _taguuid_t id = kvfuzz::FuzzUuid(0x81);
         m_box.SetUuid(&id);
         m_box.m_nKeepDays = 240;
-        m_board = new CVIUnit((work + "vi_units/").c_str(), nullptr);
-        if (make) {
-            KV_FUZZ_CHECK(m_board->InitUnit() == 0);
+        if (g_unit == nullptr) {
+            g_unit = new CVIUnit((work + "vi_units/").c_str(), nullptr);
+            KV_FUZZ_CHECK(g_unit->InitUnit() == 0);
             CVIMeter* meter = new CVIMeter(nullptr, kItem, 0.0f);
-            m_board->InsertMeter(0, meter);
+            g_unit->InsertMeter(0, meter);
             meter->Release();
-            KV_FUZZ_CHECK(m_board->Save() == 0);
-            m_board->GetUuid(&g_unit);
-            g_local = *m_board->GetLocalUuid();
-        } else {
-            KV_FUZZ_CHECK(m_board->InitLocalUnit(g_local, g_unit) == 0);
         }
     }
-    ~CBoardVehicle() { m_board->Release(); }
     CVehicleToolBox& Box() { return m_box; }
-    IVIUnit* Board() { return m_board; }
+    IVIUnit* Board() { return g_unit; }
 
 private:
     CToolBox m_tools;
     CVehicleToolBox m_box;
-    CVIUnit* m_board;
 };
 
 void WriteGood(const std::string& work)
 {
-    CBoardVehicle vehicle(work, true);
+    CBoardVehicle vehicle(work);
     CVehicleVIUnitInfo info(&vehicle.Box(), vehicle.Board());
     info.ResetStat();
     char folder[SYS_MAX_PATH] = {};
@@ -95,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const kvfuzz::Snapshot& good = kvfuzz::GoodState(&WriteGood);
     const std::string& rel = which == 0 ? g_board : which == 1 ? g_meter : g_series;
     kvfuzz::SafeRecordRun(good, rel, in.Data(), in.Size(), [&](const std::string& work) {
-        CBoardVehicle vehicle(work, false);
+        CBoardVehicle vehicle(work);
         {
             CVehicleVIUnitInfo info(&vehicle.Box(), vehicle.Board());
             KV_FUZZ_CHECK(info.GetMeterCount() == 1);

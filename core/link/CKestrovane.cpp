@@ -33,12 +33,9 @@ const int kMergeOrder[VEHICLE_SUBMGR_COUNT] = {VEHICLE_SUBMGR_WARNING, VEHICLE_S
 const int kProcessOrder[VEHICLE_SUBMGR_COUNT] = {VEHICLE_SUBMGR_SAMPLE,  VEHICLE_SUBMGR_VI,
                                                  VEHICLE_SUBMGR_DIAGNOSE, VEHICLE_SUBMGR_WARNING,
                                                  VEHICLE_SUBMGR_FUEL,    VEHICLE_SUBMGR_DRIVE_RECORD};
-// The totals are saved before the tour list: a stop between the two saves
-// then leaves totals that count a tour the list still shows as recording
-// (repaired at the next start), never totals behind the stored tours.
-const int kPauseOrder[VEHICLE_SUBMGR_COUNT] = {VEHICLE_SUBMGR_DRIVE_RECORD, VEHICLE_SUBMGR_FUEL,
-                                               VEHICLE_SUBMGR_SAMPLE,       VEHICLE_SUBMGR_VI,
-                                               VEHICLE_SUBMGR_DIAGNOSE,     VEHICLE_SUBMGR_WARNING};
+const int kPauseOrder[VEHICLE_SUBMGR_COUNT] = {VEHICLE_SUBMGR_SAMPLE,  VEHICLE_SUBMGR_VI,
+                                               VEHICLE_SUBMGR_DIAGNOSE, VEHICLE_SUBMGR_WARNING,
+                                               VEHICLE_SUBMGR_DRIVE_RECORD, VEHICLE_SUBMGR_FUEL};
 
 constexpr int kCodeSlots = 300;
 constexpr uint32_t kSmallTourFileBytes = 1023;

@@ -199,7 +199,10 @@ void CVehicleSampleMgr::RebuildList()
         CTourSample* tour = new CTourSample(m_pBox, 0);
         tagTourSample_t rec;
         std::memset(&rec, 0, sizeof(rec));
-        if (tour->LoadFromFile(m_szFolder, &id) == 0 && tour->GetTourInfo(&rec) == 0 && m_pList->Find(rec.uuid) < 0) {
+        // Only a tour whose record names its own file: another entry would
+        // leave that file unlisted.
+        if (tour->LoadFromFile(m_szFolder, &id) == 0 && tour->GetTourInfo(&rec) == 0 &&
+            std::memcmp(&rec.uuid, &id, sizeof(id)) == 0 && m_pList->Find(rec.uuid) < 0) {
             m_pList->Insert(CVSMMgrInfo::kFlagUpload, rec);
             ++listed;
         }

@@ -132,8 +132,11 @@ void CVehicleTourTotalsMgr::CheckTotals()
     }
     const int damaged = m_pAddInfo->IsDamaged();
     const int64_t since = damaged != 0 ? INT64_MIN : static_cast<int64_t>(m_pAddInfo->GetBeginTime());
-    tagVDRTourInfo_t sum;
-    std::memset(&sum, 0, sizeof(sum));
+    // Summed wide: the records are outside data, and their sum must not wrap.
+    int64_t distance = 0;
+    int64_t driveTime = 0;
+    int64_t idleTime = 0;
+    double fuel[4] = {};
     int64_t oldest = SysGetTime();
     for (int i = 0; i < count; ++i) {
         tagTourSample_t t;
@@ -145,14 +148,31 @@ void CVehicleTourTotalsMgr::CheckTotals()
         VDRRunningStart(&one, t);
         // A tour record is outside data too: a negative figure adds nothing.
         if (CVDRAddInfo::IsInRange(one.values)) {
-            VDRAddValues(&sum, one.values);
+            distance += one.values.driveDistance;
+            driveTime += one.values.driveTime;
+            idleTime += one.values.idlingTime;
+            fuel[0] += one.values.idlingFuel;
+            fuel[1] += one.values.driveFuel;
+            fuel[2] += one.values.idlingFuelSpend;
+            fuel[3] += one.values.driveFuelSpend;
         }
         if (t.nBeginTime < oldest) {
             oldest = t.nBeginTime;
         }
     }
+    auto clampInt = [](int64_t v) { return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v); };
+    auto clampFloat = [](double v) { return static_cast<float>(v > 3.0e38 ? 3.0e38 : v); };
+    tagVDRTourInfo_t sum;
+    std::memset(&sum, 0, sizeof(sum));
+    sum.driveDistance = clampInt(distance);
+    sum.driveTime = clampInt(driveTime);
+    sum.idlingTime = clampInt(idleTime);
+    sum.idlingFuel = clampFloat(fuel[0]);
+    sum.driveFuel = clampFloat(fuel[1]);
+    sum.idlingFuelSpend = clampFloat(fuel[2]);
+    sum.driveFuelSpend = clampFloat(fuel[3]);
     if (damaged != 0) {
-        sum.beginTime = static_cast<uint32_t>(oldest);
+        sum.beginTime = static_cast<uint32_t>(oldest > 0 ? oldest : 0);
         m_pAddInfo->Rebuild(sum);
     } else {
         m_pAddInfo->CatchUp(sum);

@@ -128,9 +128,6 @@ public:
     virtual int GetSuccorSearchTime() = 0;                                                        // 104
     virtual int GetSuccorSearchCnt() = 0;                                                         // 105
     virtual const tagOLCBNSPSuccorSession_t* GetSuccorSearchAt(int index) = 0;                    // 106
-    // 1 when the stored account record is damaged: its vehicle list (empty)
-    // must not be taken for the account's, nor pushed to the core.
-    virtual int IsVehicleListDamaged() { return 0; }                                              // 107
 
 protected:
     ~IOLCBSMgrSinkUser() = default;
