@@ -263,6 +263,15 @@ int CVehicleVIMgr::Init(CVehicleToolBox* toolBox)
                 base->Release();
             } else {
                 if (base != nullptr) base->Release();
+                if (ctrl->IsUnitListTrusted() == 0 || ctrl->IsUnitListed(id) != 0) {
+                    // Listed but not loadable (a damaged board file), or a
+                    // list that could not be read: the entry and the board's
+                    // folder with its statistics stay for a later start.
+                    char text[33];
+                    SysUuidToStr(&id, text);
+                    SysLog("CVehicleVIMgr: board %s of %s cannot be loaded; kept\n", text, toolBox->GetVehicleDir());
+                    continue;
+                }
                 // A dangling entry of the vehicle's list: drop it and look at
                 // the entry that moves into this place.
                 ctrl->RemoveVehicleUnit(vehicle, id);
@@ -478,11 +487,21 @@ void CVehicleVIMgr::DeleteUnitFolder(const _taguuid_t& unit) const
 
 void CVehicleVIMgr::RemoveStaleUnitFolders() const
 {
+    // Only a trusted list tells which boards are gone; a board the vehicle's
+    // list still names keeps its folder even when it could not be loaded.
+    CVIUnitCtrl* ctrl = UnitCtrl();
+    if (ctrl == nullptr || ctrl->IsUnitListTrusted() == 0) {
+        SysLog("CVehicleVIMgr: board list of %s not trusted; no folder removed\n", m_pToolBox->GetVehicleDir());
+        return;
+    }
+    const _taguuid_t vehicle = *m_pToolBox->GetUuid();
     char dir[SYS_MAX_PATH];
     VIPathJoin(dir, {m_pToolBox->GetVehicleDir(), "vi/"});
     std::vector<_taguuid_t> stale;
     for (const _taguuid_t& id : VIUuidSubFolders(dir)) {
-        if (m_pUnits->FindIdxByKey(id) < 0) {
+        int listed = 0;
+        ctrl->IsVehicleHasUnit(vehicle, id, &listed);
+        if (m_pUnits->FindIdxByKey(id) < 0 && listed == 0) {
             stale.push_back(id);
         }
     }

@@ -146,6 +146,13 @@ void CVehicleDiagnoseMgr::RemoveRunnerAt(int idx)
 
 void CVehicleDiagnoseMgr::DeleteLeftoverFolders(const char* rel)
 {
+    // Only a trusted unit list tells which units are gone; a unit the
+    // vehicle's list still names keeps its reports though it did not load.
+    CDiagnoseUnitCtrl* ctrl = UnitCtrl();
+    if (ctrl == nullptr || ctrl->IsUnitListTrusted() == 0) {
+        return;
+    }
+    const _taguuid_t vehicle = *m_pToolBox->GetUuid();
     std::string dir = std::string(m_pToolBox->GetVehicleDir()) + rel;
     std::vector<_taguuid_t> doomed;
     _tagSysFindData_t data;
@@ -158,7 +165,9 @@ void CVehicleDiagnoseMgr::DeleteLeftoverFolders(const char* rel)
             char text[33] = {};
             std::memcpy(text, data.name, 32);
             _taguuid_t id;
-            if (SysStrToUuid(text, &id) == 0 && FindRunner(id) < 0) {
+            int listed = 0;
+            if (SysStrToUuid(text, &id) == 0 && FindRunner(id) < 0 &&
+                ctrl->IsVehicleHasUnit(vehicle, id, &listed) == 0 && listed == 0) {
                 std::string sub = dir + data.name + "/";
                 SysDeleteDirTree(sub.c_str());
                 SysDeleteDir(sub.c_str());
@@ -192,6 +201,15 @@ int CVehicleDiagnoseMgr::Init(CVehicleToolBox* toolBox)
             if (ctrl->GetVehicleUnitByIdx(vehicle, i, &unit) != 0) break;
             int has = 0;
             ctrl->IsHasUnit(unit, &has);
+            if (has == 0 && (ctrl->IsUnitListTrusted() == 0 || ctrl->IsUnitListed(unit) != 0)) {
+                // Listed but not loadable, or a list that could not be read:
+                // the entry and its reports stay for a later start.
+                char text[33];
+                SysUuidToStr(&unit, text);
+                SysLog("CVehicleDiagnoseMgr: unit %s of %s cannot be loaded; kept\n", text, m_pToolBox->GetVehicleDir());
+                ++i;
+                continue;
+            }
             if (has == 0) {
                 ctrl->RemoveVehicleUnit(vehicle, unit);
                 --count;

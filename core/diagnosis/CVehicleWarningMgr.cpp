@@ -97,6 +97,7 @@ int CVehicleWarningMgr::Init(CVehicleToolBox* toolBox)
     if (ctrl != nullptr) ctrl->RegUnitsListener(this);
     const _taguuid_t vehicle = *toolBox->GetUuid();
     std::vector<_taguuid_t> dangling;
+    int loaded = 0;
     {
         CSysAutoLock lock(m_hMutex);
         if (m_nInited != 0) return 0;
@@ -109,11 +110,24 @@ int CVehicleWarningMgr::Init(CVehicleToolBox* toolBox)
             CVehicleWarningUnit* unit = MakeUnit(ctrl, id);
             if (unit != nullptr) {
                 m_pUnits->InsertItem(m_pUnits->GetCount(), unit);
+            } else if (ctrl->IsUnitListTrusted() == 0 || ctrl->IsUnitListed(id) != 0) {
+                // Listed but not loadable (a damaged unit file), or a list
+                // that could not be read: the warning cannot fire this run,
+                // which is said once here, and its entry stays.
+                char text[33];
+                SysUuidToStr(&id, text);
+                SysLog("CVehicleWarningMgr: warning unit %s of %s cannot be loaded and does not fire\n", text,
+                       toolBox->GetVehicleDir());
             } else {
                 dangling.push_back(id);
             }
         }
+        loaded = m_pUnits->GetCount();
         m_nInited = 1;
+    }
+    if (ctrl != nullptr && ctrl->IsUnitListTrusted() == 0) {
+        SysLog("CVehicleWarningMgr: the warning unit list is damaged; %d warnings of %s loaded\n",
+               loaded, toolBox->GetVehicleDir());
     }
     // Entries whose unit the controller cannot give leave the vehicle's list.
     // Removing notifies the listeners under the controller's listener lock,

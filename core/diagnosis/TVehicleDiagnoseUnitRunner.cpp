@@ -53,11 +53,17 @@ TVehicleDiagnoseUnitRunner<TIface, TReport, TUnit, TWatcher>::TVehicleDiagnoseUn
     m_pWatcher = new TWatcher(toolBox, unit, m_pList);
     char path[SYS_MAX_PATH] = {};
     ListPath(path);
-    if (ReadReportList(path, *m_pList) != 0) {
+    const int read = ReadReportList(path, *m_pList);
+    if (read != 0) {
         // A list that exists but cannot be read must not let the report
-        // files it names be taken for orphans.
+        // files it names be taken for orphans, nor be saved over: the next
+        // start would trust whatever this run wrote.
         std::string sto = std::string(path) + ".sto";
-        m_nListTrusted = FileExists(path) || FileExists(sto.c_str()) ? 0 : 1;
+        m_nListTrusted = FileExists(path) || FileExists(sto.c_str()) || BDSReadIsDamaged(read) ? 0 : 1;
+        m_nListDamaged = m_nListTrusted == 0 ? 1 : 0;
+        if (m_nListDamaged != 0) {
+            SysLog("diagnosis runner: report list %s is damaged (%d); kept as it is\n", path, read);
+        }
     }
 }
 
@@ -263,6 +269,7 @@ int TVehicleDiagnoseUnitRunner<TIface, TReport, TUnit, TWatcher>::SaveReportList
 {
     CSysAutoLock lock(m_hMutex);
     if (m_nChanged == 0) return 0;
+    if (m_nListDamaged != 0) return -1;
     const uint32_t now = SysGetTickCount();
     if (force == 0 && SysTickDiff(now, m_uiLastSave) < kSaveSpacingMs) return 0;
     char path[SYS_MAX_PATH] = {};

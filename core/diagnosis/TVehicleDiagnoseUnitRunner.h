@@ -94,6 +94,7 @@ private:
     const char* m_pReportsDir;
     _taguuid_t m_unitUuid;
     uint32_t m_uiLastSave;
+    int m_nListDamaged = 0;  // the list file is there but unreadable: never saved over
     int m_nListTrusted;   // the list was read (or found missing) and its last write did not fail
 };
 

@@ -303,10 +303,17 @@ int CUnitMgrDataAccess::WriteFile()
     return CUnitMgrDataTool::Write("", m_szPath, *this, 1);
 }
 
+// 0 saved, 10 nothing due, -1 the write failed or the list is not trusted
+// (a damaged file is never saved over); the changes stay pending.
 int CUnitMgrDataAccess::Save(int force)
 {
     if (m_iDirty == 0) {
         return 10;
+    }
+    if (m_iListTrusted == 0) {
+        // What the damaged file still lists must not be lost to a save of
+        // the few changes made since: the file stays as it is.
+        return -1;
     }
     const uint32_t now = SysGetTickCount();
     if (force == 0 && SysTickDiff(now, m_uiLastSaveTick) <= SAVE_INTERVAL_MS) {
@@ -318,8 +325,6 @@ int CUnitMgrDataAccess::Save(int force)
     }
     m_uiLastSaveTick = SysGetTickCount();
     m_iDirty = 0;
-    // The list is now the file's, whatever it was read from.
-    m_iListTrusted = 1;
     return 0;
 }
 
@@ -556,7 +561,9 @@ int CUnitMgrDataAccess::GetSyncData(tagUnitMgrSyncInfo_t* info, int* tick)
     if (info == nullptr || tick == nullptr) {
         return -4;
     }
-    if (m_uiModified == 0) {
+    if (m_uiModified == 0 || m_iListTrusted == 0) {
+        // A list read from a damaged file is no account of the units: sent
+        // up, it would replace the cloud's copy with what is left of it.
         return -1;
     }
     std::memset(info, 0, sizeof(*info));
@@ -607,6 +614,8 @@ int CUnitMgrDataAccess::SetSyncData(const tagUnitMgrSyncInfo_t* info, const _tag
     if (syncVersion < m_iSyncVersion) {
         return -1;
     }
+    // The cloud's whole list replaces the damaged one: it may be saved.
+    m_iListTrusted = 1;
     m_units.Clear();
     m_vehicles.Clear(0);
     CUnitConatiner skipped;

@@ -30,17 +30,27 @@
 // -20 unsupported version (first word 2 or more). Nothing of a refused record
 // reaches the item.
 //
-// Safe = 1: a path is checked against its ".crc" (restored from ".sto" when
-// needed) before reading, and committed after writing.
+// Safe = 1: a path is read through SysSafeFileRead (the ".sto" copy when the
+// file fails its ".crc" or its content is refused) and committed after
+// writing. Reading a path then answers -9 only when neither the file nor its
+// backup exists; any other failure (-1, -20) means the file is there but
+// damaged, which a caller must not take for an empty list (IsDamaged).
 
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
+#include "systemlib/system/SysSafeRead.h"
 #include "systemlib/system/systemapi.h"
 
 namespace Obd2Core {
+
+// Whether a path read failed on a file that is there (see Safe = 1 above).
+inline bool BDSReadIsDamaged(int result)
+{
+    return result != 0 && result != -9 && result != -4;
+}
 
 template <class Head, class BaseInfo, class Item, int Safe>
 class TBDSComDataTool {
@@ -235,6 +245,13 @@ public:
 
     static int Read(const char* base, const char* path, Item& item, int buffered)
     {
+        if constexpr (Safe != 0) {
+            if (path == nullptr || path[0] == 0) {
+                return -4;
+            }
+            SafeRead ctx{base, &item, buffered};
+            return static_cast<int>(SysSafeFileRead(path, &SafeRead::Parse, &ctx));
+        }
         FILE* file = nullptr;
         int ret = OpenForRead(path, file);
         if (ret != 0) {
@@ -278,6 +295,18 @@ public:
 
 private:
     static const char* Base(const char* base) { return base != nullptr ? base : ""; }
+
+    // One copy of a safe file through the ordinary file read.
+    struct SafeRead {
+        const char* base;
+        Item* item;
+        int buffered;
+        static int32_t Parse(FILE* file, void* ctx)
+        {
+            SafeRead* self = static_cast<SafeRead*>(ctx);
+            return Read(self->base, file, *self->item, self->buffered);
+        }
+    };
 
     static int OpenForRead(const char* path, FILE*& file)
     {

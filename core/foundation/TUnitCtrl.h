@@ -264,6 +264,21 @@ public:
         return result;
     }
 
+    // 1 when the unit list was read whole (or is new): only then may a unit
+    // missing from it be taken as gone.
+    int IsUnitListTrusted()
+    {
+        CSysAutoLock lock(m_hUnitMutex);
+        return m_iInited != 0 && m_pMgr->IsListTrusted() != 0 ? 1 : 0;
+    }
+
+    // 1 when the list names the unit, whether or not its file could be loaded.
+    int IsUnitListed(const _taguuid_t& unit)
+    {
+        CSysAutoLock lock(m_hUnitMutex);
+        return m_iInited != 0 && m_pMgr->IsHasUnit(unit) != 0 ? 1 : 0;
+    }
+
     int GetVehicleUnitCount(const _taguuid_t& vehicle, int* count) override
     {
         CSysAutoLock lock(m_hUnitMutex);

@@ -7,6 +7,7 @@
 #include "core/link/CVehicleToolBox.h"
 #include "core/samples/CTourSampleInfo.h"
 #include "core/samples/TourSampleFile.h"
+#include "systemlib/system/SysSafeRead.h"
 
 namespace Obd2Core {
 
@@ -120,6 +121,40 @@ int CTourSample::InitNewDevice(const char* folder)
     return r;
 }
 
+namespace {
+
+// One copy of a tour file: the whole file through the tour form.
+struct tagTourFileRead_t {
+    CVehicleToolBox* box;
+    CTourSampleInfo* info;
+};
+
+int32_t ParseTourFile(FILE* file, void* ctx)
+{
+    tagTourFileRead_t* read = static_cast<tagTourFileRead_t*>(ctx);
+    if (SysFSeek(file, 0, 2) != 0) {
+        return -20;
+    }
+    const int32_t size = SysFTell(file);
+    if (size <= 0 || SysFSeek(file, 0, 0) != 0) {
+        return -20;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (SysFRead(bytes.data(), size, file) != size) {
+        return -20;
+    }
+    CTourSampleInfo* info = new CTourSampleInfo(read->box);
+    const int r = TourFormRead(bytes.data(), size, 1, *info);
+    if (r != 0) {
+        delete info;
+        return r < 0 ? r : -20;
+    }
+    read->info = info;
+    return 0;
+}
+
+} // namespace
+
 int CTourSample::LoadFromFile(const char* folder, const _taguuid_t* tourId)
 {
     if (m_nInit != 0 || folder == nullptr || tourId == nullptr) {
@@ -127,34 +162,13 @@ int CTourSample::LoadFromFile(const char* folder, const _taguuid_t* tourId)
     }
     char path[SYS_MAX_PATH];
     SysMakeUuidPath(folder, "%s.db", tourId, path);
-    if (SysSafeFileCheck(path, 1) != 1) {
-        return -1;
-    }
-    FILE* file = SysFOpen(path, "rb");
-    if (file == nullptr) {
-        return -9;
-    }
-    std::vector<uint8_t> bytes;
-    int r = -20;
-    if (SysFSeek(file, 0, 2) == 0) {
-        const int32_t size = SysFTell(file);
-        if (size > 0 && SysFSeek(file, 0, 0) == 0) {
-            bytes.resize(static_cast<size_t>(size));
-            r = SysFRead(bytes.data(), size, file) == size ? 0 : -20;
-        }
-    }
-    SysFClose(file);
-    if (r != 0) {
-        return r;
-    }
-    CTourSampleInfo* info = new CTourSampleInfo(m_pBox);
-    r = TourFormRead(bytes.data(), static_cast<int>(bytes.size()), 1, *info);
-    if (r != 0) {
-        delete info;
-        return r;
+    tagTourFileRead_t read{m_pBox, nullptr};
+    const int32_t r = SysSafeFileRead(path, &ParseTourFile, &read);
+    if (r != 0 || read.info == nullptr) {
+        return r == SYS_SAFE_READ_MISSING ? -1 : (r != 0 ? r : -1);
     }
     CSysAutoLock lock(m_hMutex);
-    m_pInfo = info;
+    m_pInfo = read.info;
     std::memcpy(m_szPath, path, sizeof(m_szPath));
     m_nInit = 1;
     return 0;

@@ -1,5 +1,8 @@
 #include "core/samples/CVDRAddInfo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <cstring>
 
 #include "core/foundation/CommonTools.h"
@@ -43,8 +46,26 @@ int CVDRAddInfo::CBDBaseInfo::Read(const char*, const uint8_t* buf, int len)
     if (buf == nullptr || len < 32) {
         return -1;
     }
-    std::memcpy(&m_info, buf, sizeof(m_info));
+    tagVDRTourInfo_t info;
+    std::memcpy(&info, buf, sizeof(info));
+    if (!IsInRange(info)) {
+        return -1;
+    }
+    m_info = info;
     return 32;
+}
+
+bool CVDRAddInfo::IsInRange(const tagVDRTourInfo_t& info)
+{
+    if (info.driveDistance < 0 || info.driveTime < 0 || info.idlingTime < 0) {
+        return false;
+    }
+    for (float f : {info.idlingFuel, info.driveFuel, info.idlingFuelSpend, info.driveFuelSpend}) {
+        if (!std::isfinite(f) || f < 0.0f) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int CVDRAddInfo::CBDBaseInfo::ToItem(const char*, tagVDRTourInfo_t& item) const
@@ -66,9 +87,23 @@ CVDRAddInfo::CVDRAddInfo(CVehicleToolBox* box, const char* fileInVehicleDir) : m
     m_totals.beginTime = static_cast<uint32_t>(SysGetTime());
     m_hMutex = SysCreateMutex();
     tagVDRTourInfo_t stored{};
-    if (AddTool::Read("", m_szPath, stored, 1) == 0) {
+    const int read = AddTool::Read("", m_szPath, stored, 1);
+    if (read == 0) {
         m_totals = stored;
+    } else if (BDSReadIsDamaged(read)) {
+        m_nDamaged = 1;
+        SysLog("CVDRAddInfo: %s is damaged (%d); the totals wait to be rebuilt\n", m_szPath, read);
     }
+}
+
+void CVDRAddInfo::Rebuild(const tagVDRTourInfo_t& totals)
+{
+    CLock lock(m_hMutex);
+    m_totals = totals;
+    m_nDamaged = 0;
+    SysLog("CVDRAddInfo: %s rebuilt from the stored tours (%d m, %d s)\n", m_szPath, totals.driveDistance,
+           totals.driveTime);
+    Save(1);
 }
 
 CVDRAddInfo::~CVDRAddInfo()
@@ -86,6 +121,48 @@ void CVDRAddInfo::Sum(tagVDRTourInfo_t* out) const
     }
 }
 
+int CVDRAddInfo::CatchUp(const tagVDRTourInfo_t& stored)
+{
+    CLock lock(m_hMutex);
+    tagVDRTourInfo_t t = m_totals;
+    // Float sums of the same tours differ in their last digits: only a real
+    // shortfall counts.
+    auto raise = [](auto& have, auto at_least) {
+        using T = std::remove_reference_t<decltype(have)>;
+        T slack = 0;
+        if constexpr (std::is_floating_point_v<T>) {
+            slack = static_cast<T>(0.001) * std::max(static_cast<T>(1), std::fabs(at_least));
+        }
+        if (have + slack < at_least) {
+            have = at_least;
+            return 1;
+        }
+        return 0;
+    };
+    int behind = 0;
+    behind |= raise(t.driveDistance, stored.driveDistance);
+    behind |= raise(t.driveTime, stored.driveTime);
+    behind |= raise(t.idlingTime, stored.idlingTime);
+    behind |= raise(t.idlingFuel, stored.idlingFuel);
+    behind |= raise(t.driveFuel, stored.driveFuel);
+    behind |= raise(t.idlingFuelSpend, stored.idlingFuelSpend);
+    behind |= raise(t.driveFuelSpend, stored.driveFuelSpend);
+    if (behind == 0) {
+        return 0;
+    }
+    m_totals = t;
+    SysLog("CVDRAddInfo: %s was behind the stored tours; raised to %d m, %d s\n", m_szPath, t.driveDistance,
+           t.driveTime);
+    Save(1);
+    return 1;
+}
+
+uint32_t CVDRAddInfo::GetBeginTime()
+{
+    CLock lock(m_hMutex);
+    return m_totals.beginTime;
+}
+
 void CVDRAddInfo::GetAddTourInfo(tagVDRTourInfo_t* out)
 {
     CLock lock(m_hMutex);
@@ -95,6 +172,10 @@ void CVDRAddInfo::GetAddTourInfo(tagVDRTourInfo_t* out)
 int CVDRAddInfo::Save(int force)
 {
     CLock lock(m_hMutex);
+    if (m_nDamaged != 0) {
+        // Never over the damaged file: it is replaced by rebuilt totals only.
+        return -1;
+    }
     const uint32_t now = SysGetTickCount();
     if (force == 0 && m_nWritten != 0 && now - m_uLastWrite < kSaveSpanMs) {
         return 0;
@@ -144,6 +225,7 @@ void CVDRAddInfo::Clear()
     }
     std::memset(&m_totals, 0, sizeof(m_totals));
     m_totals.beginTime = static_cast<uint32_t>(SysGetTime());
+    m_nDamaged = 0;  // the user restarted the totals: they may replace the file
     Save(1);
 }
 

@@ -37,6 +37,21 @@ public:
 
     // 0 written or not due; -1 the write failed (tried again at the next save).
     int Save(int force);
+    // 1 when the file is there but neither it nor its backup holds totals
+    // (damaged, or values out of range): the totals restart from now until
+    // Rebuild gives them again.
+    int IsDamaged() const { return m_nDamaged; }
+    // Takes totals summed from the stored tours and saves them.
+    void Rebuild(const tagVDRTourInfo_t& totals);
+    // The stored tours that began since the totals' begin time, summed: the
+    // totals count at least as much, unless a stop came between the tour
+    // list's save and theirs. Raises every figure behind the sum and saves;
+    // 1 when something was raised.
+    int CatchUp(const tagVDRTourInfo_t& stored);
+    uint32_t GetBeginTime();
+    // Whether stored totals are in range: no negative distance or time, and
+    // finite, non-negative fuel and spends.
+    static bool IsInRange(const tagVDRTourInfo_t& info);
     void GetAddTourInfo(tagVDRTourInfo_t* out);
     void OnTourBegin(const tagTourSample_t& tour);
     void OnTourUpdate(const tagTourSample_t& tour);
@@ -52,6 +67,7 @@ private:
     CVehicleToolBox* m_pBox;
     uint32_t m_uLastWrite = 0;
     int m_nWritten = 0;
+    int m_nDamaged = 0;
     char m_szPath[SYS_MAX_PATH];
     sysHandle m_hMutex;
 };

@@ -91,10 +91,12 @@ CVSMMgrInfo::CVSMMgrInfo(const char* folder)
 {
     SysStrCpy(m_szPath, SYS_MAX_PATH, folder != nullptr ? folder : "");
     SysStrCat(m_szPath, SYS_MAX_PATH, "mgr.db");
-    if (MgrTool::Read("", m_szPath, *this, 1) != 0) {
+    const int read = MgrTool::Read("", m_szPath, *this, 1);
+    if (read != 0) {
         m_entries.clear();
         m_nBegin = 0;
         m_nEnd = 0;
+        m_nDamaged = BDSReadIsDamaged(read) ? 1 : 0;
     }
 }
 
@@ -107,6 +109,9 @@ int CVSMMgrInfo::Save(int force)
 {
     if (m_nModified == 0) {
         return 0;
+    }
+    if (m_nDamaged != 0) {
+        return -1;
     }
     const uint32_t now = SysGetTickCount();
     if (force == 0 && m_nSaved != 0 && now - m_uLastSaveTick < kSaveSpanMs) {

@@ -38,15 +38,17 @@ public:
         std::vector<tagSample_t> m_entries;
     };
 
-    // Reads folder + "mgr.db"; a missing, damaged or refused file leaves the
-    // list empty.
+    // Reads folder + "mgr.db" (its backup when the file is damaged); a
+    // missing file leaves the list empty, and so does a damaged one, which
+    // IsDamaged then tells: such a list is no account of the tours on disk.
     explicit CVSMMgrInfo(const char* folder);
     // Forces a save.
     ~CVSMMgrInfo();
     CVSMMgrInfo(const CVSMMgrInfo&) = delete;
     CVSMMgrInfo& operator=(const CVSMMgrInfo&) = delete;
 
-    // 0 written (or nothing to write); -1 the write failed: the list stays
+    // 0 written (or nothing to write); -1 the write failed, or the list is
+    // damaged and not rebuilt (never saved over the file): the list stays
     // modified so that the next save tries again.
     int Save(int force);
 
@@ -61,6 +63,12 @@ public:
     void Remove(int idx);
     void SetModified() { m_nModified = 1; }
     int IsModified() const { return m_nModified; }
+    // 1 when neither the file nor its backup could be read although one is
+    // there; cleared by the first successful save.
+    int IsDamaged() const { return m_nDamaged; }
+    // The list was rebuilt from the tour files: it may be saved over the
+    // damaged file.
+    void SetRebuilt() { m_nDamaged = 0; m_nModified = 1; }
     int32_t GetBeginTime() const { return m_nBegin; }
     int32_t GetEndTime() const { return m_nEnd; }
     const char* GetPath() const { return m_szPath; }
@@ -76,6 +84,7 @@ private:
     int32_t m_nBegin = 0;
     int32_t m_nEnd = 0;
     int m_nModified = 0;
+    int m_nDamaged = 0;
     int m_nSaved = 0;
     uint32_t m_uLastSaveTick = 0;
 };

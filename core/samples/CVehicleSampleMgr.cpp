@@ -10,6 +10,7 @@
 #include "core/samples/CVSMMgrInfo.h"
 #include "core/samples/CVSMTourCache.h"
 #include "core/samples/CVSMTourRecorder.h"
+#include "systemlib/system/SysSafeRead.h"
 
 namespace Obd2Core {
 
@@ -57,9 +58,13 @@ int CVehicleSampleMgr::Init(CVehicleToolBox* toolBox)
     m_pCache = new CVSMTourCache(toolBox, m_szFolder);
     m_pBuilder = new CVSMDeviceTourBuilder(toolBox, m_szFolder);
     m_nRegistered = 0;
+    const int damaged = m_pList->IsDamaged();
+    if (damaged != 0) {
+        RebuildList();
+    }
     RepairRecording();
     m_pList->SetModified();
-    m_pList->Save(1);
+    m_nListTrusted = (damaged == 0 && m_pList->Save(1) == 0) ? 1 : 0;
     m_nOpen = 1;
     return 0;
 }
@@ -74,13 +79,23 @@ void CVehicleSampleMgr::RepairRecording()
         }
         char path[SYS_MAX_PATH];
         TourFilePath(e.info.uuid, path);
-        if (SysSafeFileCheck(path, 1) == 1) {
+        // The tour file was saved after the entry: its record is the newer.
+        CTourSample* tour = new CTourSample(m_pBox, 0);
+        const int loaded = tour->LoadFromFile(m_szFolder, &e.info.uuid);
+        tagTourSample_t rec;
+        std::memset(&rec, 0, sizeof(rec));
+        if (loaded == 0 && tour->GetTourInfo(&rec) == 0 && std::memcmp(&rec.uuid, &e.info.uuid, sizeof(rec.uuid)) == 0) {
+            m_pList->Replace(i, CVSMMgrInfo::kFlagUpload, rec);
+            ++i;
+        } else if (loaded == 0 || SysPathExists(path) != 0) {
+            // Still there though not readable now: the entry is kept.
             e.flags = CVSMMgrInfo::kFlagUpload;
             m_pList->SetModified();
             ++i;
         } else {
             m_pList->Remove(i);
         }
+        tour->Release();
     }
 }
 
@@ -91,7 +106,9 @@ int CVehicleSampleMgr::Uninit()
         return 0;
     }
     ExpireTours();
-    SweepOrphans();
+    if (m_nListTrusted != 0 && m_pList->Save(1) == 0 && m_pList->IsModified() == 0) {
+        SweepOrphans();
+    }
     delete m_pCache;
     m_pCache = nullptr;
     delete m_pRecorder;
@@ -132,10 +149,8 @@ void CVehicleSampleMgr::ExpireTours()
     }
 }
 
-void CVehicleSampleMgr::SweepOrphans()
+void CVehicleSampleMgr::ListTourFiles(std::vector<_taguuid_t>& out) const
 {
-    // Names first, deletions after: the listing is not changed under it.
-    std::vector<_taguuid_t> orphans;
     _tagSysFindData_t data;
     std::memset(&data, 0, sizeof(data));
     sysHandle h = SysFindFirst(m_szFolder, &data);
@@ -161,11 +176,54 @@ void CVehicleSampleMgr::SweepOrphans()
         if (SysStrToUuid(text, &id) != 0) {
             continue;
         }
-        if (m_pList->Find(id) < 0) {
-            orphans.push_back(id);
+        bool seen = false;
+        for (const _taguuid_t& known : out) {
+            seen = seen || std::memcmp(&known, &id, sizeof(id)) == 0;
+        }
+        if (!seen) {
+            out.push_back(id);
         }
     } while (SysFindNext(h, &data) == 0);
     SysFindClose(h);
+}
+
+void CVehicleSampleMgr::RebuildList()
+{
+    // Every tour file that still loads is listed again. Whether it was
+    // uploaded is lost with the list: it waits for upload, which the cloud
+    // takes again by its id.
+    std::vector<_taguuid_t> ids;
+    ListTourFiles(ids);
+    int listed = 0;
+    for (const _taguuid_t& id : ids) {
+        CTourSample* tour = new CTourSample(m_pBox, 0);
+        tagTourSample_t rec;
+        std::memset(&rec, 0, sizeof(rec));
+        // Only a tour whose record names its own file: another entry would
+        // leave that file unlisted.
+        if (tour->LoadFromFile(m_szFolder, &id) == 0 && tour->GetTourInfo(&rec) == 0 &&
+            std::memcmp(&rec.uuid, &id, sizeof(id)) == 0 && m_pList->Find(rec.uuid) < 0) {
+            m_pList->Insert(CVSMMgrInfo::kFlagUpload, rec);
+            ++listed;
+        }
+        tour->Release();
+    }
+    m_pList->SetRebuilt();
+    SysLog("CVehicleSampleMgr: %smgr.db is damaged; rebuilt from %d tour files (%d listed)\n", m_szFolder,
+           static_cast<int>(ids.size()), listed);
+}
+
+void CVehicleSampleMgr::SweepOrphans()
+{
+    // Names first, deletions after: the listing is not changed under it.
+    std::vector<_taguuid_t> names;
+    ListTourFiles(names);
+    std::vector<_taguuid_t> orphans;
+    for (const _taguuid_t& id : names) {
+        if (m_pList->Find(id) < 0) {
+            orphans.push_back(id);
+        }
+    }
     for (const _taguuid_t& id : orphans) {
         char path[SYS_MAX_PATH];
         TourFilePath(id, path);
@@ -180,6 +238,10 @@ int CVehicleSampleMgr::Process()
         return -1;
     }
     m_pRecorder->Process();
+    if (m_nEndSavePending != 0) {
+        m_nEndSavePending = 0;
+        m_pList->Save(1);
+    }
     CTourSample* tour = nullptr;
     if (m_pRecorder->GetCurTourSample(&tour) != 0 || tour == nullptr) {
         m_nRegistered = 0;
@@ -194,7 +256,7 @@ int CVehicleSampleMgr::Process()
             m_pRecorder->DropTour();
             if (idx >= 0) {
                 m_pList->Replace(idx, CVSMMgrInfo::kFlagUpload, rec);
-                m_pList->Save(1);
+                m_nEndSavePending = 1;
             }
             m_nRegistered = 0;
         } else if (idx >= 0) {

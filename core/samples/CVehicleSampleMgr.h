@@ -5,7 +5,8 @@
 // loads stored tours through a small cache, lists and packs tours for upload,
 // adds tours imported from the adapter's own recordings, and at Init/Uninit
 // repairs tours a crash left recording, expires old tours and sweeps tour
-// files that no entry names.
+// files that no entry names. A damaged list is rebuilt from the tour files,
+// and no file is swept by a list that was not read whole and saved since.
 //
 // One recursive mutex guards the list, the cache, the upload listing and the
 // recorder; every tour sample guards its own data, so a tour can be read
@@ -82,11 +83,20 @@ private:
     void RepairRecording();
     void ExpireTours();
     void SweepOrphans();
+    void RebuildList();
+    // Tour files named "<32 hex digits>.db..." in the sample folder.
+    void ListTourFiles(std::vector<_taguuid_t>& out) const;
     void TourFilePath(const _taguuid_t& id, char* out) const;
 
     sysHandle m_hMutex;
     int m_nOpen = 0;
     int m_nRegistered = 0;
+    // 1 while the list on disk is known to name every kept tour (read whole
+    // and saved since): only then may unlisted tour files be swept.
+    int m_nListTrusted = 0;
+    // A finished tour's entry is saved at the next turn, after the drive and
+    // fuel totals (processed later in the same turn) have saved it.
+    int m_nEndSavePending = 0;
     CVehicleToolBox* m_pBox = nullptr;
     char m_szFolder[SYS_MAX_PATH] = {};
     CVSMTourRecorder* m_pRecorder = nullptr;

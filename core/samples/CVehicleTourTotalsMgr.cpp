@@ -1,5 +1,6 @@
 #include "core/samples/CVehicleTourTotalsMgr.h"
 
+#include <climits>
 #include <cstring>
 
 #include "core/link/CVehicleToolBox.h"
@@ -95,6 +96,7 @@ int CVehicleTourTotalsMgr::Init(CVehicleToolBox* toolBox)
         m_pBox = toolBox;
         m_pRunning = new tagVDRRunningTour_t();
         m_pAddInfo = NewAddInfo(toolBox);
+        CheckTotals();
         OnInit();
         m_nInit = 1;
     }
@@ -119,6 +121,62 @@ int CVehicleTourTotalsMgr::Uninit()
     }
     SysUnlockMutex(m_hMutex);
     return 0;
+}
+
+void CVehicleTourTotalsMgr::CheckTotals()
+{
+    IVehicleTourListSource* list = TourList();
+    int count = 0;
+    if (list == nullptr || list->GetTourCount(&count) != 0) {
+        return;
+    }
+    const int damaged = m_pAddInfo->IsDamaged();
+    const int64_t since = damaged != 0 ? INT64_MIN : static_cast<int64_t>(m_pAddInfo->GetBeginTime());
+    // Summed wide: the records are outside data, and their sum must not wrap.
+    int64_t distance = 0;
+    int64_t driveTime = 0;
+    int64_t idleTime = 0;
+    double fuel[4] = {};
+    int64_t oldest = SysGetTime();
+    for (int i = 0; i < count; ++i) {
+        tagTourSample_t t;
+        std::memset(&t, 0, sizeof(t));
+        if (list->GetTourInfoByIdx(i, &t) != 0 || static_cast<int64_t>(t.nBeginTime) < since) {
+            continue;
+        }
+        tagVDRRunningTour_t one{};
+        VDRRunningStart(&one, t);
+        // A tour record is outside data too: a negative figure adds nothing.
+        if (CVDRAddInfo::IsInRange(one.values)) {
+            distance += one.values.driveDistance;
+            driveTime += one.values.driveTime;
+            idleTime += one.values.idlingTime;
+            fuel[0] += one.values.idlingFuel;
+            fuel[1] += one.values.driveFuel;
+            fuel[2] += one.values.idlingFuelSpend;
+            fuel[3] += one.values.driveFuelSpend;
+        }
+        if (t.nBeginTime < oldest) {
+            oldest = t.nBeginTime;
+        }
+    }
+    auto clampInt = [](int64_t v) { return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v); };
+    auto clampFloat = [](double v) { return static_cast<float>(v > 3.0e38 ? 3.0e38 : v); };
+    tagVDRTourInfo_t sum;
+    std::memset(&sum, 0, sizeof(sum));
+    sum.driveDistance = clampInt(distance);
+    sum.driveTime = clampInt(driveTime);
+    sum.idlingTime = clampInt(idleTime);
+    sum.idlingFuel = clampFloat(fuel[0]);
+    sum.driveFuel = clampFloat(fuel[1]);
+    sum.idlingFuelSpend = clampFloat(fuel[2]);
+    sum.driveFuelSpend = clampFloat(fuel[3]);
+    if (damaged != 0) {
+        sum.beginTime = static_cast<uint32_t>(oldest > 0 ? oldest : 0);
+        m_pAddInfo->Rebuild(sum);
+    } else {
+        m_pAddInfo->CatchUp(sum);
+    }
 }
 
 void CVehicleTourTotalsMgr::EndTour()

@@ -77,6 +77,9 @@ protected:
 
 private:
     void EndTour();
+    // Rebuilds damaged totals from the stored tours, or raises totals a stop
+    // left behind them.
+    void CheckTotals();
 
     ITourSample* m_pTour = nullptr;
     tagVDRRunningTour_t* m_pRunning = nullptr;

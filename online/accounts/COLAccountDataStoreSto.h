@@ -3,6 +3,7 @@
 // controller (CStoCtrlUser behind IOLCBSMgrSinkUser).
 #include "online/accounts/IOLAccountDataStore.h"
 #include "online/core/IOLCBSMgrSinkUser.h"
+#include "online/storage/CStoCtrlUser.h"
 
 class COLAccountDataStoreSto final : public IOLAccountDataStore {
 public:
@@ -13,6 +14,13 @@ public:
     const char* GetPortraitFile() override { return m_pUser->GetPortraitFile(); }
     int SetPortraitFile(const char* path) override { return m_pUser->SetPortraitFile(path); }
     int GetVehicleCnt() override { return m_pUser->GetVehicleCnt(); }
+    int IsVehicleListDamaged() override
+    {
+        // Not one of the user controller's numbered entries: asked of the
+        // storage controller itself.
+        auto* sto = dynamic_cast<CStoCtrlUser*>(m_pUser);
+        return sto != nullptr ? sto->IsVehicleListDamaged() : 0;
+    }
     const tagOLCBNVehicleInfo_t* GetVehicleAt(int index) override { return m_pUser->GetVehicleAt(index); }
     const tagOLCBNVehicleInfo_t* GetVehicleById(const _taguuid_t* id) override { return m_pUser->GetVehicleById(id); }
     void AddVehicle(const tagOLCBNVehicleInfo_t* vehicle) override { m_pUser->AddVehicle(vehicle); }

@@ -99,7 +99,10 @@ void COLWorkerUserInfo::AdoptCloudData(const tagOLUserLoginResult_t* account)
 {
     int cloudSync = account->dataVersion > 0 ? account->dataVersion : 0;
     int storedSync = m_pStore->GetUserDataVersion();
-    if (storedSync < cloudSync || (cloudSync == 0 && m_pStore->GetVehicleCnt() == 0)) {
+    // A damaged record is replaced only by a cloud copy that has data: an
+    // empty answer of a cloud without any would wipe the vehicles.
+    const int damaged = m_pStore->IsVehicleListDamaged();
+    if (storedSync < cloudSync || (cloudSync == 0 && m_pStore->GetVehicleCnt() == 0 && damaged == 0)) {
         m_pStore->SetUserInfo(&account->userInfo);
         m_pStore->SetVehicles(account->vehicleCount, account->vehicles);
         m_pStore->SetPortraitModified(0);
@@ -126,6 +129,12 @@ void COLWorkerUserInfo::RaiseStatus(const tagOLUserEncourageStatusInfo_t* status
 
 void COLWorkerUserInfo::PushVehiclesToCore()
 {
+    if (m_pStore->IsVehicleListDamaged() != 0) {
+        // An unreadable record lists no vehicle: the core keeps its own list
+        // (and every vehicle's folder) until the cloud's list is adopted.
+        SysLog("COLWorkerUserInfo: stored vehicle list damaged; the core's vehicles are kept\n");
+        return;
+    }
     Obd2Core::IVehicleCtrl* vehicles = nullptr;
     if (m_pCore == nullptr || m_pCore->GetVehicleCtrl(&vehicles) != 0 || vehicles == nullptr) {
         return;

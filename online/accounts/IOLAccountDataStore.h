@@ -15,6 +15,8 @@ public:
     virtual const char* GetPortraitFile() = 0;  // null when none
     virtual int SetPortraitFile(const char* path) = 0;
     virtual int GetVehicleCnt() = 0;
+    // 1 when the stored vehicle list is damaged (see IOLCBSMgrSinkUser).
+    virtual int IsVehicleListDamaged() { return 0; }
     virtual const tagOLCBNVehicleInfo_t* GetVehicleAt(int index) = 0;  // null outside the list
     virtual const tagOLCBNVehicleInfo_t* GetVehicleById(const _taguuid_t* id) = 0;
     virtual void AddVehicle(const tagOLCBNVehicleInfo_t* vehicle) = 0;

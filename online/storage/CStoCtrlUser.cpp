@@ -279,6 +279,8 @@ int CStoCtrlUser::SetPortraitFile(const char* path) { return m_myself.SetPortrai
 const char* CStoCtrlUser::GetPortraitFile() { return m_myself.GetPortraitFile(); }
 int CStoCtrlUser::GetVehicleCnt() { return m_myself.GetVehicleCnt(); }
 
+int CStoCtrlUser::IsVehicleListDamaged() { return m_myself.IsDamaged(); }
+
 const tagOLCBNVehicleInfo_t* CStoCtrlUser::GetVehicleAt(int index)
 {
     const auto* v = m_myself.GetVehicleAt(index);

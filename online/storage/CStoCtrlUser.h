@@ -38,6 +38,8 @@ public:
     const char* GetPortraitFile() override;
     void SetVehicles(int count, const tagOLCBNVehicleInfo_t* vehicles) override;
     int GetVehicleCnt() override;
+    // 1 when "user/mgr.db" is there but unreadable (CStoCtrlUserMyself).
+    int IsVehicleListDamaged();
     const tagOLCBNVehicleInfo_t* GetVehicleAt(int index) override;
     const tagOLCBNVehicleInfo_t* GetVehicleById(const _taguuid_t* id) override;
     void UpdateVehicleAt(int index, const tagOLCBNVehicleInfo_t* vehicle) override;

@@ -131,9 +131,19 @@ int CStoCtrlUserMyself::Decode(const uint8_t* buf, size_t len, CInfo& info)
 void CStoCtrlUserMyself::Load()
 {
     std::vector<uint8_t> block;
-    if (StoReadBlobFile(m_szFile, block) != 0 || Decode(block.data(), block.size(), m_info) != 0) {
+    const int read = StoReadBlobFileChecked(m_szFile, block, [](const std::vector<uint8_t>& b) {
+        CInfo probe;
+        return Decode(b.data(), b.size(), probe) == 0;
+    });
+    if (read != 0 || Decode(block.data(), block.size(), m_info) != 0) {
         std::memset(&m_info.block, 0, sizeof(m_info.block));
         m_info.vehicles.Clear();
+        if (Obd2Core::BDSReadIsDamaged(read) || read == 0) {
+            // Not an empty account: its vehicle list is unknown until the
+            // cloud's list replaces it, and the file is not saved over.
+            m_nDamaged = 1;
+            SysLog("CStoCtrlUserMyself: %s is damaged (%d); vehicles unknown\n", m_szFile, read);
+        }
         return;
     }
     std::memset(m_info.block.account, 0, sizeof(m_info.block.account));
@@ -172,6 +182,9 @@ int CStoCtrlUserMyself::Save(int force)
     CSysAutoLock lock(m_hMutex);
     if (m_nModified == 0) {
         return 0;
+    }
+    if (m_nDamaged != 0) {
+        return -1;
     }
     uint32_t now = SysGetTickCount();
     if (force == 0 && m_bSaved && SysTickDiff(now, m_nLastSave) < kSaveDelayMs) {
@@ -273,12 +286,20 @@ const char* CStoCtrlUserMyself::GetPortraitFile()
     return m_info.block.portraitPath;
 }
 
+int CStoCtrlUserMyself::IsDamaged()
+{
+    CSysAutoLock lock(m_hMutex);
+    return m_nDamaged;
+}
+
 void CStoCtrlUserMyself::SetVehicles(int count, const tagOLCBNVehicleInfo_t* vehicles)
 {
     if (count < 0 || (count > 0 && vehicles == nullptr)) {
         return;
     }
     CSysAutoLock lock(m_hMutex);
+    // The whole list is given (the cloud's): the record is whole again.
+    m_nDamaged = 0;
     auto sameInNew = [&](const VehicleInfo& old) -> int {
         for (int j = 0; j < count; ++j) {
             if (SysMemCmp(&vehicles[j].base.vehicleId, &old.vehicle.base.vehicleId, sizeof(_taguuid_t)) == 0 &&

@@ -85,6 +85,10 @@ public:
     const char* GetPortraitFile();
     void SetVehicles(int count, const tagOLCBNVehicleInfo_t* vehicles);
     int GetVehicleCnt();
+    // 1 when "user/mgr.db" is there but neither it nor its backup can be
+    // read: the empty vehicle list is no account of the vehicles, and nothing
+    // is saved until SetVehicles gives the whole list again.
+    int IsDamaged();
     const CInfo::tagVehicleInfo_t* GetVehicleAt(int index);
     const CInfo::tagVehicleInfo_t* GetVehicleById(const _taguuid_t* id);
     void UpdateVehicleAt(int index, const tagOLCBNVehicleInfo_t* vehicle);
@@ -123,6 +127,7 @@ private:
 
     sysHandle m_hMutex;
     int m_nModified = 0;
+    int m_nDamaged = 0;           // the file is there but unreadable: never saved over
     bool m_bSaved = false;        // a save has happened (the tick below is valid)
     uint32_t m_nLastSave = 0;
     CInfo m_info;

@@ -71,6 +71,43 @@ inline int StoReadBlobFile(const char* path, std::vector<uint8_t>& block)
     return r;
 }
 
+// As StoReadBlobFile, with the owner's own decode as part of the read: a
+// copy whose block accept() refuses counts as damaged, so the ".sto" backup
+// is tried for it too. -9 only when neither the file nor its backup exists.
+template <class Accept>
+inline int StoReadBlobFileChecked(const char* path, std::vector<uint8_t>& block, Accept accept)
+{
+    block.clear();
+    if (path == nullptr || path[0] == 0) {
+        return -4;
+    }
+    using PlainTool = Obd2Core::TBDSComDataTool<StoBlobHead, CStoBlobBaseInfo, std::vector<uint8_t>, 0>;
+    struct Ctx {
+        std::vector<uint8_t>* block;
+        Accept* accept;
+        static int32_t Parse(FILE* file, void* p)
+        {
+            Ctx* c = static_cast<Ctx*>(p);
+            std::vector<uint8_t> got;
+            const int r = PlainTool::Read(nullptr, file, got, 1);
+            if (r != 0) {
+                return r;
+            }
+            if (!(*c->accept)(got)) {
+                return -20;
+            }
+            c->block->swap(got);
+            return 0;
+        }
+    };
+    Ctx ctx{&block, &accept};
+    const int r = static_cast<int>(SysSafeFileRead(path, &Ctx::Parse, &ctx));
+    if (r != 0) {
+        block.clear();
+    }
+    return r;
+}
+
 // The same from the bytes of a whole file.
 inline int StoParseBlob(const uint8_t* buf, int len, std::vector<uint8_t>& block)
 {

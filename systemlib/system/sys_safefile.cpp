@@ -2,9 +2,12 @@
 // F".sto". A reader checks F against the checksum before loading it and
 // restores the backup when the check fails; a writer commits both companions
 // after each save.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
+#include "systemlib/system/SysSafeRead.h"
 #include "systemlib/system/systemapi.h"
 
 namespace {
@@ -136,4 +139,78 @@ void SysSafeFileDelete(const char* path) {
   SysDeleteFile(path);
   if (Companion(path, ".sto", sto)) SysDeleteFile(sto);
   if (Companion(path, ".crc", crc)) SysDeleteFile(crc);
+}
+
+int32_t SysPathExists(const char* path) {
+  if (Empty(path)) return 0;
+  struct stat st;
+  return lstat(path, &st) == 0 ? 1 : 0;
+}
+
+namespace {
+
+// Whether F matches its ".crc" word (never true for a missing or empty F).
+bool ChecksumHolds(const char* path, const char* crc) {
+  const uint32_t c = SysFileCrc32(path);
+  if (c == 0) return false;
+  _tagSysVFile_t* vf = SysVFileOpen(crc, "rb");
+  if (vf == nullptr) return false;
+  uint32_t word = 0;
+  const int32_t got = SysVFileRead(&word, 4, vf);
+  SysVFileClose(vf);
+  SysFixOrder32(&word);
+  return got == 4 && word == c;
+}
+
+// The parse over one copy; a folder or anything but a regular file is
+// refused before it is opened.
+int32_t ParseCopy(const char* path, SysSafeParseFn parse, void* ctx) {
+  struct stat st;
+  if (stat(path, &st) != 0) return SYS_SAFE_READ_MISSING;
+  if (!S_ISREG(st.st_mode)) return SYS_SAFE_READ_DAMAGED;
+  FILE* f = SysFOpen(path, "rb");
+  if (f == nullptr) return SYS_SAFE_READ_DAMAGED;
+  int32_t r = parse(f, ctx);
+  SysFClose(f);
+  if (r == 0) return 0;
+  return r < 0 && r != SYS_SAFE_READ_MISSING ? r : SYS_SAFE_READ_DAMAGED;
+}
+
+}  // namespace
+
+int32_t SysSafeFileRead(const char* path, SysSafeParseFn parse, void* ctx) {
+  if (Empty(path) || parse == nullptr) return SYS_SAFE_READ_DAMAGED;
+  char crc[SYS_MAX_PATH];
+  char sto[SYS_MAX_PATH];
+  if (!Companion(path, ".crc", crc) || !Companion(path, ".sto", sto)) return SYS_SAFE_READ_DAMAGED;
+  const bool holds = ChecksumHolds(path, crc);
+  int32_t refused = 0;
+  if (holds) {
+    refused = ParseCopy(path, parse, ctx);
+    if (refused == 0) return SYS_SAFE_READ_OK;
+  }
+  // The checksum is too weak to see most damage, so a copy the parse refuses
+  // is damaged too: the backup is the last committed state.
+  const int32_t backup = ParseCopy(sto, parse, ctx);
+  if (backup == 0) {
+    if (SysCopyFile(sto, path) == 0) {
+      SysSafeFileCommit(path);
+      SysLog("SysSafeFileRead: %s restored from its backup\n", path);
+    } else {
+      SysLog("SysSafeFileRead: %s read from its backup, which cannot be restored over it\n", path);
+    }
+    return SYS_SAFE_READ_OK;
+  }
+  if (!holds) {
+    // No usable backup: a file saved but not yet committed is still whole.
+    refused = ParseCopy(path, parse, ctx);
+    if (refused == 0) {
+      SysSafeFileCommit(path);
+      SysLog("SysSafeFileRead: %s taken without its checksum\n", path);
+      return SYS_SAFE_READ_OK;
+    }
+  }
+  if (SysPathExists(path) == 0 && SysPathExists(sto) == 0) return SYS_SAFE_READ_MISSING;
+  SysLog("SysSafeFileRead: %s and its backup are damaged\n", path);
+  return refused < 0 && refused != SYS_SAFE_READ_MISSING ? refused : SYS_SAFE_READ_DAMAGED;
 }

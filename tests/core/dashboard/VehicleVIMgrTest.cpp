@@ -19,6 +19,7 @@
 #include "core/link/IPSChunnel.h"
 #include "core/samples/ESSample.h"
 #include "core/samples/PSSample.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
@@ -253,6 +254,56 @@ TEST_F(VIMgr, InitRemovesOnlyStaleBoardFolders)
     EXPECT_FALSE(Exists(UnitDir(stale)));
     EXPECT_TRUE(Exists(VehicleDir() + "vi/not-a-uuid"));
     EXPECT_TRUE(Exists(VehicleDir() + "vi/" + DashTest::UuidText(stale) + ".db")) << "files stay";
+}
+
+// A damaged board list or board file (bytes 4-15 flipped, both copies, a
+// folder in its place) never costs the vehicle its board folder with the
+// statistics; the list comes back from its backup where it has one, and an
+// entry whose board file cannot be read stays in the vehicle's list.
+TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
+{
+    const _taguuid_t a = Board({1052});
+    ASSERT_EQ(m_ctrl.AddVehicleUnit(m_vehicle, a, 0), 0);
+    Start();
+    fs::create_directories(UnitDir(a) + "keep");
+    m_mgr.reset();
+    ASSERT_EQ(m_ctrl.ForceSaveToFileSys(), 0);
+    m_ctrl.Uninit();
+    const std::string units = m_core->m_dir + "vi_units/";
+    std::string boardFile;
+    for (const auto& e : fs::recursive_directory_iterator(units)) {
+        if (e.path().filename() == DashTest::UuidText(a) + ".db") boardFile = e.path().string();
+    }
+    ASSERT_FALSE(boardFile.empty());
+    const std::string pristine = m_core->m_dir + "pristine_units/";
+    fs::copy(units, pristine, fs::copy_options::recursive);
+    const struct {
+        const char* name;
+        std::string file;
+    } targets[] = {{"board list", units + "mgr.db"}, {"board file", boardFile}};
+    for (const auto& target : targets) {
+        for (kvtest::Damage d : kvtest::AllDamage()) {
+            SCOPED_TRACE(std::string(target.name) + ": " + kvtest::DamageName(d));
+            fs::remove_all(units);
+            fs::copy(pristine, units, fs::copy_options::recursive);
+            kvtest::DamageFile(target.file, d);
+            for (int start = 0; start < 2; ++start) {
+                SCOPED_TRACE(start);
+                ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
+                Start();
+                EXPECT_TRUE(Exists(UnitDir(a) + "keep"));
+                int listed = 0;
+                m_ctrl.IsVehicleHasUnit(m_vehicle, a, &listed);
+                if (d == kvtest::Damage::HeadFlip || target.file == boardFile) {
+                    EXPECT_EQ(listed, 1);
+                }
+                m_mgr.reset();
+                m_ctrl.ForceSaveToFileSys();
+                m_ctrl.Uninit();
+            }
+        }
+    }
+    ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
 }
 
 TEST_F(VIMgr, PollRequestsWhileNotConnected)

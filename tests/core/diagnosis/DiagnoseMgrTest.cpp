@@ -5,6 +5,7 @@
 
 #include "core/diagnosis/CVehicleDiagnoseModeUnit.h"
 #include "core/link/driver/Obd2Lib.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 
 using namespace Obd2Core;
 using namespace MgrTest;
@@ -603,6 +604,56 @@ TEST_F(ModeRunner, OrphanFilesGoWhenTheRunnerEndsButNotIfItsListCouldNotBeWritte
         reportPath = UnitFolder(id) + DashTest::UuidText(info.stReportUuid) + ".db";
     }
     EXPECT_TRUE(Exists(reportPath));
+    unit->Release();
+}
+
+// A damaged report list (bytes 4-15 flipped, both copies, a folder in its
+// place) never costs the previous report: it is listed from the backup where
+// there is one, and otherwise its file stays and the damaged list is not
+// saved over by a later check, so no later start takes the report for an
+// orphan.
+TEST_F(ModeRunner, DamagedReportListNeverDeletesThePreviousReport)
+{
+    Connect();
+    const _taguuid_t id = AddUnit(Manual, {3});
+    IDiagnoseModeUnit* unit = Unit(id);
+    auto check = [&](CVehicleDiagnoseModeUnit& runner) {
+        ASSERT_EQ(runner.Start(), 0);
+        for (int i = 0; i < 10 && runner.IsRunning() != 0; ++i) {
+            _tagVSDAContentRequest_t a, b;
+            runner.GetRequests(&a, &b);
+            m_vda->Execute(a.nKind, a.ucPids);
+            runner.Step();
+        }
+    };
+    std::string reportPath;
+    {
+        CVehicleDiagnoseModeUnit runner(&m_vtb, unit);
+        check(runner);
+        ASSERT_EQ(runner.GetReportCount(), 1);
+        tagDiagnoseReportInfo_t info;
+        runner.GetReportInfoByIdx(0, &info);
+        reportPath = UnitFolder(id) + DashTest::UuidText(info.stReportUuid) + ".db";
+    }
+    const std::string folder = UnitFolder(id);
+    const std::string pristine = folder.substr(0, folder.size() - 1) + "_pristine/";
+    std::filesystem::copy(folder, pristine, std::filesystem::copy_options::recursive);
+    for (kvtest::Damage d : kvtest::AllDamage()) {
+        SCOPED_TRACE(kvtest::DamageName(d));
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
+        kvtest::DamageFile(folder + "mgr.db", d);
+        const bool readable = d == kvtest::Damage::HeadFlip || d == kvtest::Damage::Folder;
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            CVehicleDiagnoseModeUnit runner(&m_vtb, unit);
+            if (readable) {
+                EXPECT_GE(runner.GetReportCount(), 1);
+            }
+            check(runner);
+        }
+        EXPECT_TRUE(Exists(reportPath));
+    }
     unit->Release();
 }
 

@@ -205,7 +205,7 @@ TEST_F(ReportList, RefusedFilesLeaveTheListAsItWas)
     list.GetRecord(1, &r);
     EXPECT_EQ(r.iBeginTime, 560);
 
-    EXPECT_EQ(ReadReportList((m_dir + "none/mgr.db").c_str(), list), -1) << "a missing file cannot be checked";
+    EXPECT_EQ(ReadReportList((m_dir + "none/mgr.db").c_str(), list), -9) << "missing, not damaged";
     std::vector<uint8_t> damaged = good;
     damaged.pop_back(); // the checksum covers the size
     WriteBytes(Path(), damaged);

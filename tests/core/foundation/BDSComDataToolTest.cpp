@@ -355,12 +355,26 @@ TEST_F(BDSComDataTool, SafeModeRestoresADamagedFileFromItsBackup)
     WriteBytes(path, damaged);
     EXPECT_EQ(PlainTool::Read("", path.c_str(), back, 1), -1);
 
-    // Damaged with no backup: -1. Missing entirely: -1 in safe mode (nothing to
-    // restore), -9 without.
+    // Bytes 4-15 flipped keep the first byte and the size, which is all the
+    // check value sees: the refused content still falls back to the backup.
+    ASSERT_EQ(SafeTool::Write("", path.c_str(), item, 1), 0);
+    std::vector<uint8_t> flipped = good;
+    for (int i = 4; i < 16; ++i) flipped[static_cast<size_t>(i)] ^= 0xFF;
+    WriteBytes(path, flipped);
+    ASSERT_EQ(SafeTool::Read("", path.c_str(), back, 1), 0);
+    ExpectSameContent(back, item);
+    EXPECT_EQ(ReadBytes(path), good);
+
+    // Damaged with no backup: -1, damaged. Missing entirely: -9 in both modes,
+    // which only then means "nothing stored".
+    WriteBytes(path, damaged);
     std::filesystem::remove(path + ".sto");
     EXPECT_EQ(SafeTool::Read("", path.c_str(), back, 1), -1);
+    EXPECT_TRUE(BDSReadIsDamaged(-1));
+    EXPECT_EQ(ReadBytes(path), damaged);  // not touched by the read
     const std::string missing = m_dir.File("missing.db");
-    EXPECT_EQ(SafeTool::Read("", missing.c_str(), back, 1), -1);
+    EXPECT_EQ(SafeTool::Read("", missing.c_str(), back, 1), -9);
+    EXPECT_FALSE(BDSReadIsDamaged(-9));
     EXPECT_EQ(PlainTool::Read("", missing.c_str(), back, 1), -9);
     EXPECT_EQ(PlainTool::ReadHead("", missing.c_str(), back), -9);
 

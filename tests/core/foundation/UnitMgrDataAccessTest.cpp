@@ -258,9 +258,18 @@ TEST_F(UnitMgrDataAccessTest, AnUnreadableListIsNotTrusted)
     WriteBytes(Path(), std::vector<uint8_t>(good.begin(), good.begin() + 100));
     std::remove((Path() + ".sto").c_str());
     std::remove((Path() + ".crc").c_str());
-    CUnitMgrDataAccess mgr(Path().c_str());
-    EXPECT_NE(mgr.GetReadResult(), 0);
-    EXPECT_EQ(mgr.IsListTrusted(), 0);
+    const std::vector<uint8_t> damaged = ReadBytes(Path());
+    {
+        CUnitMgrDataAccess mgr(Path().c_str());
+        EXPECT_NE(mgr.GetReadResult(), 0);
+        EXPECT_EQ(mgr.IsListTrusted(), 0);
+        // A change is kept in memory but never saved over the damaged file:
+        // the next start would trust a list that lost the unit.
+        EXPECT_EQ(mgr.InsertUnit(0, U2, L2), 0);
+        EXPECT_EQ(mgr.Save(1), -1);
+        EXPECT_EQ(mgr.IsListTrusted(), 0);
+    }
+    EXPECT_EQ(ReadBytes(Path()), damaged);
 }
 
 TEST_F(UnitMgrDataAccessTest, ADamagedListIsRestoredFromItsBackup)

@@ -23,6 +23,7 @@
 #include "core/samples/IVehicleRecordingTourSource.h"
 #include "core/samples/IVehicleTourListSource.h"
 #include "tests/core/samples/TextConfigFixture.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/adapter_sim/SimSettings.h"
@@ -308,6 +309,119 @@ TEST_F(DriveFuelMgr, RestartsDuringATour)
     dr.Process();
     dr.GetAddTourInfo(&add);
     EXPECT_EQ(add.driveDistance, 25);
+}
+
+// Damaged totals (bytes 4-15 flipped, both copies, a folder in its place, a
+// negative drive time committed in both copies) are taken from the backup or
+// rebuilt from the stored tours, never restarted from zero.
+TEST_F(DriveFuelMgr, DamagedTotalsComeBackFromTheBackupOrTheStoredTours)
+{
+    const tagTourSample_t a = Rec(static_cast<int>(kWall0) + 10, 1000, 100, 10, 0.1f, 0.5f);
+    const tagTourSample_t b = Rec(static_cast<int>(kWall0) + 500, 300, 40, 5, 0.05f, 0.2f);
+    {
+        CVehicleDriveRecordMgr dr;
+        CVehicleFuelMgr fu;
+        ASSERT_EQ(dr.Init(&m_vtb), 0);
+        ASSERT_EQ(fu.Init(&m_vtb), 0);
+        for (const tagTourSample_t& t : {a, b}) {
+            m_samples.SetTour(new CScriptTour(t));
+            dr.Process();
+            fu.Process();
+            m_samples.SetTour(nullptr);
+            dr.Process();
+            fu.Process();
+            m_samples.list.insert(m_samples.list.begin(), t);
+        }
+    }
+    const std::string pristine = m_root + "pristine/";
+    fs::create_directories(pristine);
+    for (const char* sub : {"drive_record", "fuel"}) {
+        fs::copy(File(sub), pristine + sub, fs::copy_options::recursive);
+    }
+    enum Extra { kNone, kNegativeTime };
+    struct Case {
+        kvtest::Damage damage;
+        Extra extra;
+    };
+    std::vector<Case> cases;
+    for (kvtest::Damage d : kvtest::AllDamage()) cases.push_back({d, kNone});
+    cases.push_back({kvtest::Damage::HeadFlip, kNegativeTime});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kvtest::DamageName(c.damage)) + (c.extra == kNegativeTime ? " + drive time -1" : ""));
+        for (const char* sub : {"drive_record", "fuel"}) {
+            fs::remove_all(File(sub));
+            fs::copy(pristine + sub, File(sub), fs::copy_options::recursive);
+            const std::string path = File(sub) + "/mgr.db";
+            if (c.extra == kNegativeTime) {
+                // A body flip that reads as data: committed, and so in both copies.
+                std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(16 + 8);
+                const int32_t minusOne = -1;
+                f.write(reinterpret_cast<const char*>(&minusOne), 4);
+                f.close();
+                ASSERT_EQ(SysSafeFileCommit(path.c_str()), 1);
+            } else {
+                kvtest::DamageFile(path, c.damage);
+            }
+        }
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            CVehicleDriveRecordMgr dr;
+            CVehicleFuelMgr fu;
+            ASSERT_EQ(dr.Init(&m_vtb), 0);
+            ASSERT_EQ(fu.Init(&m_vtb), 0);
+            tagVDRTourInfo_t t{};
+            ASSERT_EQ(dr.GetAddTourInfo(&t), 0);
+            EXPECT_EQ(t.driveDistance, 1300);
+            EXPECT_EQ(t.driveTime, 140);
+            EXPECT_EQ(t.idlingTime, 15);
+            EXPECT_LE(t.beginTime, static_cast<uint32_t>(a.nBeginTime));
+            EXPECT_NEAR(t.driveFuel, 0.7f, 1e-4);
+            tagVFuelTourInfo_t f{};
+            ASSERT_EQ(fu.GetAddTourInfo(&f), 0);
+            EXPECT_NEAR(f.dynamicGasUse, 0.7f, 1e-4);
+            EXPECT_NEAR(f.staticGasUse, 0.15f, 1e-4);
+        }
+    }
+}
+
+// A stop between the tour list's save and the totals' leaves totals behind
+// the stored tours: the next start raises them to what the tours hold, and
+// leaves totals that count tours since expired as they are.
+TEST_F(DriveFuelMgr, TotalsBehindTheStoredToursCatchUpAtStart)
+{
+    {
+        CVehicleDriveRecordMgr dr;
+        ASSERT_EQ(dr.Init(&m_vtb), 0);
+        tagTourSample_t t = Rec(static_cast<int>(kWall0) + 10, 900, 90, 10, 0.1f, 0.5f);
+        m_samples.SetTour(new CScriptTour(t));
+        dr.Process();
+        m_samples.SetTour(nullptr);
+        dr.Process();
+        // The tour file and list say 100 m more than the totals saw.
+        t.nDriveDistance = 1000;
+        t.nDriveTime = 100;
+        m_samples.list.push_back(t);
+    }
+    {
+        CVehicleDriveRecordMgr dr;
+        ASSERT_EQ(dr.Init(&m_vtb), 0);
+        tagVDRTourInfo_t t{};
+        dr.GetAddTourInfo(&t);
+        EXPECT_EQ(t.driveDistance, 1000);
+        EXPECT_EQ(t.driveTime, 100);
+        EXPECT_EQ(t.idlingTime, 10);
+        EXPECT_EQ(Stored("drive_record/mgr.db").driveDistance, 1000);
+    }
+    // Tours older than the totals' begin (cleared since) do not count.
+    m_samples.list.push_back(Rec(static_cast<int>(kWall0) - 5000, 7000, 700, 0, 0, 1.0f));
+    // A tour that left the list (expired) keeps its share in the totals.
+    m_samples.list.erase(m_samples.list.begin());
+    CVehicleDriveRecordMgr dr;
+    ASSERT_EQ(dr.Init(&m_vtb), 0);
+    tagVDRTourInfo_t t{};
+    dr.GetAddTourInfo(&t);
+    EXPECT_EQ(t.driveDistance, 1000);
 }
 
 TEST_F(DriveFuelMgr, UnforcedSavesWaitFor180001Ms)

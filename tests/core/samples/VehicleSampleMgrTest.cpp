@@ -23,6 +23,7 @@
 #include "core/samples/CASampleContainer.h"
 #include "core/samples/CVehicleSampleMgr.h"
 #include "tests/core/samples/VSSampleKit.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/adapter_sim/SimSettings.h"
@@ -224,6 +225,10 @@ TEST_F(VehicleSampleMgr, DriveIsListedRecordingThenDoneThenUploaded)
 
     Disconnect();
     Turn(500);
+    // The finished entry is saved at the next turn, after the drive and fuel
+    // totals have saved the tour in theirs.
+    EXPECT_EQ(Stored()[0].flags, CVSMMgrInfo::kFlagRecording);
+    Turn(500);
     stored = Stored();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].flags, CVSMMgrInfo::kFlagUpload);
@@ -369,8 +374,8 @@ TEST_F(VehicleSampleMgr, ListOrderSpanSearchAndTimes)
 
 TEST_F(VehicleSampleMgr, FailedWriteKeepsTheListModified)
 {
-    fs::create_directories(m_folder + "mgr.db");  // a folder where the file goes
     CVSMMgrInfo info(m_folder.c_str());
+    fs::create_directories(m_folder + "mgr.db");  // a folder where the file goes
     info.Insert(0, Rec(100, 200, 1));
     EXPECT_NE(info.Save(1), 0);
     EXPECT_EQ(info.IsModified(), 1);
@@ -398,6 +403,67 @@ TEST_F(VehicleSampleMgr, DamagedListFileLoadsEmpty)
     CVSMMgrInfo info(m_folder.c_str());
     EXPECT_EQ(info.Count(), 0);
     EXPECT_EQ(info.GetBeginTime(), 0);
+    // Both copies are damaged: the empty list says nothing of the tours and
+    // is never saved over the file.
+    EXPECT_EQ(info.IsDamaged(), 1);
+    info.Insert(0, Rec(500, 600, 3));
+    EXPECT_EQ(info.Save(1), -1);
+    const auto bytes = fs::file_size(path);
+    EXPECT_EQ(bytes, 36u + 2 * 108u);
+}
+
+// A damaged tour list (bytes 4-15 flipped, both copies, a folder in its
+// place) never loses a stored tour: the list comes from the backup or is
+// rebuilt from the tour files, the files stay, and a later start lists them.
+TEST_F(VehicleSampleMgr, DamagedTourListKeepsEveryStoredTour)
+{
+    ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
+    Connect();
+    int n = 0;
+    for (int i = 0; i < 400 && n == 0; ++i) {
+        Turn(200);
+        m_mgr->GetTourCount(&n);
+    }
+    ASSERT_EQ(n, 1);
+    Run(5000, 200);
+    Disconnect();
+    Turn(500);
+    Turn(500);
+    tagTourSample_t stored{};
+    ASSERT_EQ(m_mgr->GetTourInfoByIdx(0, &stored), 0);
+    ASSERT_EQ(m_mgr->Uninit(), 0);
+    const std::string tourFile = IdPath(m_folder, stored.uuid);
+    ASSERT_TRUE(fs::exists(tourFile));
+    const std::string pristine = m_root + "pristine/";
+    fs::copy(m_folder, pristine, fs::copy_options::recursive);
+
+    for (kvtest::Damage d : kvtest::AllDamage()) {
+        SCOPED_TRACE(kvtest::DamageName(d));
+        fs::remove_all(m_folder);
+        fs::copy(pristine, m_folder, fs::copy_options::recursive);
+        kvtest::DamageFile(m_folder + "mgr.db", d);
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            CVehicleSampleMgr mgr;
+            ASSERT_EQ(mgr.Init(&m_vtb), 0);
+            int count = 0;
+            mgr.GetTourCount(&count);
+            EXPECT_EQ(count, 1);
+            int has = 0;
+            mgr.IsHasTour(&stored.uuid, &has);
+            EXPECT_EQ(has, 1);
+            ITourSample* tour = nullptr;
+            EXPECT_EQ(mgr.GetTourSampleById(stored.uuid, &tour), 0);
+            if (tour != nullptr) {
+                tagTourSample_t back{};
+                tour->GetTourInfo(&back);
+                EXPECT_EQ(back.nDriveDistance, stored.nDriveDistance);
+                tour->Release();
+            }
+            ASSERT_EQ(mgr.Uninit(), 0);
+            EXPECT_TRUE(fs::exists(tourFile));
+        }
+    }
 }
 
 // Decoded adapter records: one record per PID per second.

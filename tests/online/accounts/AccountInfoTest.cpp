@@ -38,6 +38,8 @@ public:
     int32_t stat[4] = {};
     int version = 0;
     int modified = 0;
+    int damaged = 0;
+    int IsVehicleListDamaged() override { return damaged; }
 
     const tagOLCBNUserInfo_t* GetUserInfo() override { return &info; }
     void SetUserInfo(const tagOLCBNUserInfo_t* i) override { ++writes, info = *i; }
@@ -285,6 +287,28 @@ TEST_F(AccountInfoTest, ClosedOrOfflineAnswersMinusOneAndPasswordNeedsOnline)
     EXPECT_EQ(Info()->ModifyPassword(u"n", u"wrong", &sink), -24);
     Turn();
     EXPECT_EQ(Calls(9), 0);
+}
+
+// An account record that could not be read lists no vehicle: opening the
+// account must not take that for "no vehicles" and remove the core's
+// vehicles with their folders (tours, totals, boards).
+TEST_F(AccountInfoTest, DamagedStoredVehicleListLeavesTheCoresVehicles)
+{
+    Obd2Core::IVehicleCtrl* vehicles = nullptr;
+    ASSERT_EQ(m_core->GetVehicleCtrl(&vehicles), 0);
+    _taguuid_t id{};
+    id.Data1 = 0x4949;
+    ASSERT_EQ(vehicles->SyncList(1, &id), 0);
+    m_store.damaged = 1;
+    tagOLUserLoginResult_t login{};
+    OLCopyName(login.account.account, 64, u"alice");
+    OLCopyName(login.account.password, 32, u"pw1");
+    m_logic.Run([&] { m_user->Open(0, &login); });
+    int count = 0;
+    vehicles->GetCount(&count);
+    EXPECT_EQ(count, 1);
+    Obd2Core::IKestrovane* core = nullptr;
+    EXPECT_EQ(vehicles->GetByUuid(&id, &core), 0);
 }
 
 TEST_F(AccountInfoTest, FacadeCallWhileTheGateIsClosedAnswersMinus7AndChangesNothing)

@@ -1,11 +1,13 @@
 // The account's own data in "user/mgr.db": file form, save modes, pictures,
 // the protected password, failed writes and damaged files.
+#include <filesystem>
 #include <memory>
 
 #include "StoUserTestKit.h"
 #include "online/storage/CStoCtrlUser.h"
 #include "online/storage/CStoCtrlUserMyself.h"
 #include "platform/keystore/CKeyStore.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 
 using namespace StoTest;
 
@@ -335,4 +337,42 @@ TEST_F(UserMyselfTest, DamagedFilesLeaveTheRecordEmpty)
     auto me = Open();
     EXPECT_EQ(me->GetVehicleCnt(), 0);
     EXPECT_EQ(me->GetUserDataVersion(), 0);
+}
+
+// A damaged account record (bytes 4-15 flipped, both copies, a folder in its
+// place) is read from its backup where there is one; without a readable copy
+// the record says so (not "no vehicles"), and nothing is saved over it until
+// the whole vehicle list is given again.
+TEST_F(UserMyselfTest, DamagedRecordIsNeverTakenForAnEmptyAccount)
+{
+    tagOLCBNVehicleInfo_t list[2] = {Vehicle(1, "a"), Vehicle(2, "b")};
+    Open()->SetVehicles(2, list);
+    const std::string good = ReadFile(file);
+    const std::string goodBackup = ReadFile(file + ".sto");
+    const std::string goodCrc = ReadFile(file + ".crc");
+    for (kvtest::Damage d : kvtest::AllDamage()) {
+        SCOPED_TRACE(kvtest::DamageName(d));
+        std::error_code ec;
+        std::filesystem::remove_all(file, ec);
+        WriteFile(file, good);
+        WriteFile(file + ".sto", goodBackup);
+        WriteFile(file + ".crc", goodCrc);
+        kvtest::DamageFile(file, d);
+        const bool readable = d == kvtest::Damage::HeadFlip || d == kvtest::Damage::Folder;
+        {
+            auto me = Open();
+            EXPECT_EQ(me->IsDamaged(), readable ? 0 : 1);
+            EXPECT_EQ(me->GetVehicleCnt(), readable ? 2 : 0);
+            me->SetUserDataVersion(77);  // a change that would be saved
+        }
+        if (!readable) {
+            // Not saved over: a later start still finds the damage, not an
+            // empty account.
+            auto me = Open();
+            EXPECT_EQ(me->IsDamaged(), 1);
+            // The cloud's whole list makes the record whole again.
+            me->SetVehicles(2, list);
+            EXPECT_EQ(me->IsDamaged(), 0);
+        }
+    }
 }

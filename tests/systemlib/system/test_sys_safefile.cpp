@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "SysCmpFileMaker.h"
 #include "SysTestDir.h"
+#include "systemlib/system/SysSafeRead.h"
 #include "systemlib/system/systemapi.h"
 
 namespace {
@@ -117,3 +119,69 @@ TEST_F(SysSafeFileTest, ChecksumOfABlockCompressedFileCoversItsContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parse that accepts a file starting with "ok" and takes its text.
+int32_t ParseOk(FILE* f, void* ctx) {
+  char buf[64] = {};
+  const size_t n = fread(buf, 1, sizeof(buf) - 1, f);
+  if (n < 2 || buf[0] != 'o' || buf[1] != 'k') return -20;
+  *static_cast<std::string*>(ctx) = std::string(buf, n);
+  return 0;
+}
+
+}  // namespace
+
+// The reader's rule: content the parse refuses falls back to the backup,
+// which is restored; when neither copy is accepted the answer is "damaged",
+// and only a file with no backup at all is "missing".
+TEST_F(SysSafeFileTest, ReadFallsBackToTheBackupWhenTheContentIsRefused) {
+  struct Case {
+    const char* name;
+    const char* file;    // null: no file; "<dir>": a folder in its place
+    const char* backup;  // null: no backup
+    bool commitFirst;    // the checksum matches the file
+    int32_t result;
+    const char* got;     // what the parse took
+    const char* fileAfter;
+  } cases[] = {
+      {"good file", "ok-new", "ok-old", true, SYS_SAFE_READ_OK, "ok-new", "ok-new"},
+      {"refused content, same check value", "xk-new", "ok-old", true, SYS_SAFE_READ_OK, "ok-old", "ok-old"},
+      {"both refused", "xk-new", "xk-old", true, -20, "", "xk-new"},
+      {"missing file, backup", nullptr, "ok-old", false, SYS_SAFE_READ_OK, "ok-old", "ok-old"},
+      {"nothing at all", nullptr, nullptr, false, SYS_SAFE_READ_MISSING, "", nullptr},
+      {"a folder, backup", "<dir>", "ok-old", false, SYS_SAFE_READ_OK, "ok-old", nullptr},
+      {"a folder, no backup", "<dir>", nullptr, false, SYS_SAFE_READ_DAMAGED, "", nullptr},
+      {"saved, not committed, no backup", "ok-new", nullptr, false, SYS_SAFE_READ_OK, "ok-new", "ok-new"},
+  };
+  for (const Case& c : cases) {
+    SysSafeFileDelete(F().c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(F(), ec);
+    if (c.file != nullptr && std::string(c.file) != "<dir>") {
+      SysTestDir::WriteFile(F(), c.file);
+      if (c.commitFirst) {
+        ASSERT_EQ(SysSafeFileCommit(F().c_str()), 1);
+      }
+    } else if (c.file != nullptr) {
+      std::filesystem::create_directories(F());
+    }
+    if (c.backup != nullptr) {
+      SysTestDir::WriteFile(Sto(), c.backup);
+    } else {
+      std::filesystem::remove(Sto(), ec);
+    }
+    std::string got;
+    EXPECT_EQ(SysSafeFileRead(F().c_str(), &ParseOk, &got), c.result) << c.name;
+    EXPECT_EQ(got, c.got) << c.name;
+    if (c.fileAfter != nullptr) {
+      EXPECT_EQ(SysTestDir::ReadFile(F()), c.fileAfter) << c.name;
+    }
+    if (c.backup != nullptr) {
+      // The backup is never lost to the read.
+      EXPECT_TRUE(std::filesystem::exists(Sto())) << c.name;
+    }
+    std::filesystem::remove_all(F(), ec);
+  }
+}
