@@ -238,6 +238,8 @@ void CCloudSimAccounts::Signup(const httplib::Request& req, CCloudSimReply& repl
       if (vehicle.is_object()) owner.vehicles.push_back(vehicle);
     }
   }
+  // The new owner is logged on: the sign-up's answer sets the session cookie.
+  m_sim.OpenSession(name, reply);
   AnswerScore(owner, reply, {{"注册", 10}});
 }
 

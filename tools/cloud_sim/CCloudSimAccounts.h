@@ -3,6 +3,7 @@
 // owner (sign-up, profile, sync, password, avatar) and vehicles (add,
 // fundamental, maintenance, dynamic, device binding, deletion, avatar).
 //
+// A sign-up logs the new owner on (its answer sets the session cookie).
 // Passwords are kept only as the digests the client sends. Every change
 // answers the owner's score with "st", the time stamp of the owner's
 // information, which moves forward by at least a second on each change.
