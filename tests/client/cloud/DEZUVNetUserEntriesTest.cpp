@@ -279,6 +279,8 @@ TEST_F(NetUser, AccountEntries) {
   Finish(upload);
   ASSERT_EQ(upload.Code(), 0);
   ASSERT_FALSE(picName.empty());
+  EXPECT_EQ(Lines("UpdateUserPortrait"),
+            (std::vector<std::string>{" Begin", " Suc syncTime=" + std::to_string(accounts->SyncSeconds("Tessa"))}));
   const std::string picText = DEZUVNetTextFromUTF16(picName.c_str(), 64);
   EXPECT_EQ(accounts->Avatar(picText), std::string(png.begin(), png.end()));
   // (The service takes only one part "avatar" named "noname".)
@@ -380,9 +382,14 @@ TEST_F(NetUser, VehicleEntries) {
   vehicle.base.fuelGrade = 95;
   Put(vehicle.base.plateNumber, u"沪B00001");
   DEZUVNetRecorder<DEZUVNetScoreDone_t> base;
+  int baseSync = 0;
+  base.OnDone([&](int, const tagOLUserEncourageStatusInfo_t*, int sync) { baseSync = sync; });
   DEZUVNetUpdateVehicleBaseInfo(base.Context(), &vehicle.base, base.Done());
   Finish(base);
   EXPECT_EQ(base.Code(), 0);
+  EXPECT_EQ(baseSync, accounts->SyncSeconds("Bo"));
+  EXPECT_EQ(Lines("UpdateVehicleBaseInfo"),
+            (std::vector<std::string>{" Begin", " Suc syncTime=" + std::to_string(baseSync)}));
   EXPECT_EQ(accounts->Vehicles("Bo")[0]["f"]["fn"], 95);
   EXPECT_EQ(Received("PUT", "vehicles/fundamental").size(), 1u);
 
@@ -391,6 +398,8 @@ TEST_F(NetUser, VehicleEntries) {
   DEZUVNetUpdateVehicleMaintainInfo(maintain.Context(), &vehicle.base.vehicleId, &vehicle.maintain, maintain.Done());
   Finish(maintain);
   EXPECT_EQ(maintain.Code(), 0);
+  EXPECT_EQ(Lines("UpdateVehicleMaintainInfo"),
+            (std::vector<std::string>{" Begin", " Suc syncTime=" + std::to_string(accounts->SyncSeconds("Bo"))}));
   EXPECT_EQ(accounts->Vehicles("Bo")[0]["m"]["mt"], 3);
 
   DEZUVNetRecorder<OLCBNNetUpdateVehicleDynaInfoDone_t> dyna;
@@ -398,6 +407,8 @@ TEST_F(NetUser, VehicleEntries) {
   DEZUVNetUpdateVehicleDynaInfo(dyna.Context(), &vehicle.base.vehicleId, &vehicle.dyna, dyna.Done());
   Finish(dyna);
   EXPECT_EQ(dyna.Code(), 0);
+  EXPECT_EQ(Lines("UpdateVehicleDynaInfo"),
+            (std::vector<std::string>{" Begin", " Suc syncTime=" + std::to_string(accounts->SyncSeconds("Bo"))}));
   EXPECT_EQ(accounts->Vehicles("Bo")[0]["d"]["m"], 46000);
 
   // The binding reported is the one sent: kind 2 goes as {} and comes back zero.
@@ -429,6 +440,8 @@ TEST_F(NetUser, VehicleEntries) {
   Finish(upload);
   ASSERT_EQ(upload.Code(), 0);
   EXPECT_EQ(accounts->Vehicles("Bo")[0]["f"]["a"], DEZUVNetTextFromUTF16(picName.c_str(), 64));
+  EXPECT_EQ(Lines("UpdateVehiclePortrait"),
+            (std::vector<std::string>{" Begin", " Suc syncTime=" + std::to_string(accounts->SyncSeconds("Bo"))}));
   DEZUVNetRecorder<DEZUVNetPortraitDone_t> fetch;
   const fs::path saved = dir / "cars" / "a.png";
   DEZUVNetGetVehiclePortrait(fetch.Context(), picName.c_str(), saved.string().c_str(), fetch.Done());
@@ -514,6 +527,30 @@ TEST_F(NetUser, LogonAnswersWithoutScoreOrVehicles) {
     EXPECT_EQ(score.sync, expectedSync[i]) << i;
     EXPECT_EQ(score.info.level, expectedLevel[i]) << i;
     EXPECT_EQ(score.info.recordCount, 0) << i;
+  }
+  OBDAPIClient::ReleaseSharedClient();
+  other.Stop();
+}
+
+TEST_F(NetUser, DeletionSyncTimeIsTheAnswersDate) {
+  sim.Stop();
+  CCloudSim other;
+  int n = 0;
+  other.AddResource("DELETE", "vehicles/(\\w+)", [&n](const httplib::Request&, CCloudSimReply& reply) {
+    reply.JSON(n++ == 0 ? "2014-05-01T08:00:00.000Z" : "");
+  });
+  ASSERT_TRUE(other.Start(CCloudSimOptions()));
+  OBDAPIClient::ReleaseSharedClient();
+  OBDAPIClient::SetBaseURLString(other.BaseURL());
+  const _taguuid_t id = DEZUVNetStringToUuid(kVehicleA);
+  for (int expected : {1398931200, 0}) {
+    DEZUVNetRecorder<DEZUVNetSyncTimeDone_t> del;
+    int sync = -1;
+    del.OnDone([&](int, int t) { sync = t; });
+    DEZUVNetDelVehicle(del.Context(), &id, del.Done());
+    Finish(del);
+    EXPECT_EQ(del.Code(), 0);
+    EXPECT_EQ(sync, expected);
   }
   OBDAPIClient::ReleaseSharedClient();
   other.Stop();
