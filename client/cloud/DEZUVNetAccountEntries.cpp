@@ -147,9 +147,7 @@ int DEZUVNetUpdateUserPortrait(void* context, const char* picFile, OLCBNNetUpdat
                                [req](const OBDOwnerScoreModel* score, const tagOLUserEncourageStatusInfo_t* status,
                                      int sync) {
                                  char16_t picName[64];
-                                 const auto* withText = dynamic_cast<const OBDOwnerScoreWithTextModel*>(score);
-                                 DEZUVNetTextToUTF16(withText != nullptr && withText->text ? *withText->text : "",
-                                                     picName, 64);
+                                 DEZUVNetAvatarIDOfScore(score, picName);
                                  if (req.Complete(0, picName, status, sync)) req.Log(" Suc syncTime=%d", sync);
                                }),
             [req](const CHttpRequest&, const CHttpResponse&, const ARError& error, const nlohmann::json&) {

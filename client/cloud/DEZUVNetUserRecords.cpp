@@ -7,14 +7,6 @@
 #include "client/cloud/DEZUVNetText.h"
 
 namespace {
-template <size_t N>
-std::string Text(const char16_t (&field)[N]) {
-  return DEZUVNetTextFromUTF16(field, N);
-}
-template <size_t N>
-void SetText(const ARText& text, char16_t (&field)[N]) {
-  DEZUVNetTextToUTF16(text ? *text : std::string(), field, N);
-}
 
 int32_t Gender(int64_t value) { return value == 1 || value == 2 ? static_cast<int32_t>(value) : 0; }
 
@@ -33,8 +25,8 @@ ARText DEZUVNetPasswordText(const char16_t* password) {
 OBDLogonModel DEZUVNetLogonInfoToModel(const tagOLCBNUserAccount_t* account) {
   OBDLogonModel model;
   if (account == nullptr) return model;
-  model.logonName = Text(account->account);
-  model.password = Text(account->password);
+  model.logonName = DEZUVNetFieldText(account->account);
+  model.password = DEZUVNetFieldText(account->password);
   return model;
 }
 
@@ -59,18 +51,21 @@ std::optional<ARDate> DEZUVNetDayToDate(int64_t yyyymmdd) {
 
 int64_t DEZUVNetDayFromDate(const std::optional<ARDate>& date) {
   if (!date) return 0;
-  int64_t seconds = date->ms / 1000;
-  if (date->ms % 1000 < 0) --seconds;  // toward the earlier second
-  const time_t t = static_cast<time_t>(seconds);
+  const time_t t = static_cast<time_t>(DEZUVNetWholeSecondsOfDate(date));
   struct tm tm = {};
   if (localtime_r(&t, &tm) == nullptr) return 0;
   return (static_cast<int64_t>(tm.tm_year) + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
-int32_t DEZUVNetSecondsOfDate(const std::optional<ARDate>& date) {
+int64_t DEZUVNetWholeSecondsOfDate(const std::optional<ARDate>& date) {
   if (!date) return 0;
   int64_t seconds = date->ms / 1000;
   if (date->ms % 1000 < 0) --seconds;
+  return seconds;
+}
+
+int32_t DEZUVNetSecondsOfDate(const std::optional<ARDate>& date) {
+  const int64_t seconds = DEZUVNetWholeSecondsOfDate(date);
   if (seconds > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (seconds < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(seconds);
@@ -83,14 +78,14 @@ int32_t DEZUVNetSyncTimeFromModel(const OBDOwnerScoreModel* score) {
 OBDOwnerModel DEZUVNetUserInfoToModel(const tagOLCBNUserInfo_t* info) {
   OBDOwnerModel model;
   if (info == nullptr) return model;
-  model.nickname = Text(info->nickname);
-  model.email = Text(info->email);
-  model.phoneNumber = Text(info->phone);
+  model.nickname = DEZUVNetFieldText(info->nickname);
+  model.email = DEZUVNetFieldText(info->email);
+  model.phoneNumber = DEZUVNetFieldText(info->phone);
   model.gender = ARNumber(Gender(info->gender));
   model.birthday = DEZUVNetDayToDate(info->birthday);
   model.drivingLicenceDate = DEZUVNetDayToDate(info->licenceDate);
   model.remindsMaintenance = ARNumber(info->maintainReminder != 0);
-  model.avatarID = Text(info->portraitName);
+  model.avatarID = DEZUVNetFieldText(info->portraitName);
   return model;
 }
 
@@ -98,12 +93,12 @@ void DEZUVNetUserInfoFromModel(const OBDOwnerModel* model, tagOLCBNUserInfo_t* i
   if (info == nullptr) return;
   memset(info, 0, sizeof(*info));
   if (model == nullptr) return;
-  SetText(model->nickname, info->nickname);
-  SetText(model->email, info->email);
-  SetText(model->phoneNumber, info->phone);
+  DEZUVNetSetField(model->nickname, info->nickname);
+  DEZUVNetSetField(model->email, info->email);
+  DEZUVNetSetField(model->phoneNumber, info->phone);
   info->gender = Gender(model->gender.Int64Value());
   info->birthday = DEZUVNetDayFromDate(model->birthday);
   info->licenceDate = DEZUVNetDayFromDate(model->drivingLicenceDate);
   info->maintainReminder = model->remindsMaintenance.BoolValue() ? 1 : 0;
-  SetText(model->avatarID, info->portraitName);
+  DEZUVNetSetField(model->avatarID, info->portraitName);
 }

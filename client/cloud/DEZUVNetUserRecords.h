@@ -28,7 +28,10 @@ std::optional<ARDate> DEZUVNetDayToDate(int64_t yyyymmdd);
 // The local day of the instant as year*10000 + month*100 + day; 0 for none.
 int64_t DEZUVNetDayFromDate(const std::optional<ARDate>& date);
 
-// Whole seconds since 1970 of the instant, within int32; 0 for none.
+// Whole seconds since 1970 of the instant (the earlier second for a
+// fraction); 0 for none.
+int64_t DEZUVNetWholeSecondsOfDate(const std::optional<ARDate>& date);
+// The same within int32.
 int32_t DEZUVNetSecondsOfDate(const std::optional<ARDate>& date);
 // The score's "st" as such seconds; 0 without a score or without "st".
 int32_t DEZUVNetSyncTimeFromModel(const OBDOwnerScoreModel* score);

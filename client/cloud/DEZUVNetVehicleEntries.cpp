@@ -67,9 +67,7 @@ int DEZUVNetUpdateVehiclePortrait(void* context, const _taguuid_t* vehicleID, co
                                [req](const OBDOwnerScoreModel* score, const tagOLUserEncourageStatusInfo_t* status,
                                      int sync) {
                                  char16_t picName[64];
-                                 const auto* withText = dynamic_cast<const OBDOwnerScoreWithTextModel*>(score);
-                                 DEZUVNetTextToUTF16(withText != nullptr && withText->text ? *withText->text : "",
-                                                     picName, 64);
+                                 DEZUVNetAvatarIDOfScore(score, picName);
                                  if (req.Complete(0, picName, status, sync)) req.Log(" Suc syncTime=%d", sync);
                                }),
             req.FailBlock());

@@ -7,20 +7,13 @@
 #include <limits>
 
 #include "client/cloud/DEZUVNetText.h"
+#include "client/cloud/DEZUVNetUserRecords.h"
 #include "client/cloud/DEZUVNetUuid.h"
 
 namespace {
 constexpr int64_t kMileageUnit = 1000;
 constexpr int64_t kMaintainPeriodSeconds = 2592000;  // 30 days
 
-template <size_t N>
-std::string Text(const char16_t (&field)[N]) {
-  return DEZUVNetTextFromUTF16(field, N);
-}
-template <size_t N>
-void SetText(const ARText& text, char16_t (&field)[N]) {
-  DEZUVNetTextToUTF16(text ? *text : std::string(), field, N);
-}
 
 // A float as the number its shortest decimal text names, so 1.6f goes out
 // as 1.6 and not as 1.600000023841858.
@@ -42,13 +35,6 @@ float FloatOf(const ARNumber& value) {
 ARDate DateOfSeconds(int64_t seconds) {
   constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 1000;
   return ARDate{(seconds > kLimit ? kLimit : seconds < -kLimit ? -kLimit : seconds) * 1000};
-}
-
-int64_t WholeSeconds(const std::optional<ARDate>& date) {
-  if (!date) return 0;
-  int64_t seconds = date->ms / 1000;
-  if (date->ms % 1000 < 0) --seconds;
-  return seconds;
 }
 }  // namespace
 
@@ -72,9 +58,9 @@ OBDVehicleFundamentalModel DEZUVNetVehicleBaseInfoToModel(const tagOLCBNVehicleB
   if (base->fuelPrice > 0) model.fuelPrice = FloatNumber(base->fuelPrice);
   model.transmissionType = ARNumber(base->transmissionType);
   if (base->purchaseDate != 0) model.purchaseDate = DateOfSeconds(base->purchaseDate);
-  model.vehicleNumber = Text(base->plateNumber);
-  model.engineNumber = Text(base->engineNumber);
-  model.avatarID = Text(base->portraitName);
+  model.vehicleNumber = DEZUVNetFieldText(base->plateNumber);
+  model.engineNumber = DEZUVNetFieldText(base->engineNumber);
+  model.avatarID = DEZUVNetFieldText(base->portraitName);
   return model;
 }
 
@@ -88,10 +74,10 @@ void DEZUVNetVehicleBaseInfoFromModel(const OBDVehicleFundamentalModel* model, t
   base->displacement = FloatOf(model->displacement);
   base->fuelPrice = FloatOf(model->fuelPrice);
   base->transmissionType = model->transmissionType.IntValue();
-  base->purchaseDate = WholeSeconds(model->purchaseDate);
-  SetText(model->vehicleNumber, base->plateNumber);
-  SetText(model->engineNumber, base->engineNumber);
-  SetText(model->avatarID, base->portraitName);
+  base->purchaseDate = DEZUVNetWholeSecondsOfDate(model->purchaseDate);
+  DEZUVNetSetField(model->vehicleNumber, base->plateNumber);
+  DEZUVNetSetField(model->engineNumber, base->engineNumber);
+  DEZUVNetSetField(model->avatarID, base->portraitName);
 }
 
 OBDVehicleMaintenanceModel DEZUVNetVehicleMaintainInfoToModel(const tagOLCBNVehicleMaintainInfo_t* maintain) {
@@ -110,7 +96,7 @@ void DEZUVNetVehicleMaintainInfoFromModel(const OBDVehicleMaintenanceModel* mode
   if (maintain == nullptr) return;
   memset(maintain, 0, sizeof(*maintain));
   if (model == nullptr) return;
-  maintain->lastMaintainDate = WholeSeconds(model->lastMaintainDate);
+  maintain->lastMaintainDate = DEZUVNetWholeSecondsOfDate(model->lastMaintainDate);
   maintain->lastMaintainMileage = model->lastMaintainMileage.IntValue();
   maintain->intervalDistance = DEZUVNetScaledInt(model->periodicMaintainMileage, kMileageUnit);
   maintain->intervalTime = DEZUVNetScaledInt(model->periodicMaintainTime, kMaintainPeriodSeconds);
@@ -149,8 +135,8 @@ OBDVehicleDeviceBindingModel DEZUVNetVehicleDeviceInfoToModel(const tagOLCBNVehi
   OBDVehicleDeviceBindingModel model;
   if (device == nullptr || device->kind != 1) return model;
   model.type = ARNumber(int32_t{1});
-  model.password = Text(device->payload.bt.address);
-  model.name = Text(device->payload.bt.name);
+  model.password = DEZUVNetFieldText(device->payload.bt.address);
+  model.name = DEZUVNetFieldText(device->payload.bt.name);
   return model;
 }
 
@@ -160,8 +146,8 @@ void DEZUVNetVehicleDeviceInfoFromModel(const OBDVehicleDeviceBindingModel* mode
   memset(device, 0, sizeof(*device));
   if (model == nullptr || !model->type || model->type.Int64Value() != 1) return;
   device->kind = 1;
-  SetText(model->password, device->payload.bt.address);
-  SetText(model->name, device->payload.bt.name);
+  DEZUVNetSetField(model->password, device->payload.bt.address);
+  DEZUVNetSetField(model->name, device->payload.bt.name);
 }
 
 OBDVehicleModel DEZUVNetVehicleInfoToModel(const tagOLCBNVehicleInfo_t* vehicle) {
