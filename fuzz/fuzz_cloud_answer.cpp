@@ -12,23 +12,10 @@
 
 #include "client/cloud/ARJSONHelper.h"
 #include "client/cloud/ARKeyedArchiver.h"
-#include "tests/client/cloud/CloudTestModels.h"
+#include "tests/client/cloud/CloudAnswerClasses.h"
 
 namespace {
-const ARJSONClass* ClassFor(uint8_t selector) {
-  switch ((selector >> 1) % 5) {
-    case 1:
-      return &OBDTestReportModel::ClassInfo();
-    case 2:
-      return &OBDTestNoteModel::ClassInfo();
-    case 3:
-      return &OBDQueryResultOfTestReportModel::ClassInfo();
-    case 4:
-      return &OBDTestDetailedNoteModel::ClassInfo();
-    default:
-      return nullptr;
-  }
-}
+const ARJSONClass* ClassFor(uint8_t selector) { return CloudAnswerClassFor(selector); }
 
 std::vector<uint8_t> Encode(const ARJSONResult& result, const ARJSONClass* cls, std::string* mime) {
   ARError error;

@@ -11,7 +11,9 @@
 
 #include "client/cloud/ARJSONHelper.h"
 #include "client/cloud/ARKeyedArchiver.h"
-#include "tests/client/cloud/CloudTestModels.h"
+#include "client/cloud/DEZUVNetVehicleRecords.h"
+#include "client/cloud/DEZUVNetUuid.h"
+#include "tests/client/cloud/CloudAnswerClasses.h"
 
 namespace {
 // Selector bits: 0 jsonex, 1-3 class (0 none, 1 report, 2 note, 3 page of
@@ -35,6 +37,53 @@ OBDTestReportModel Report(int i, bool withBytes) {
   r.track = std::vector<OBDTestLocationModel>(2);
   if (withBytes) r.data = std::vector<uint8_t>{1, 2, 3, static_cast<uint8_t>(i)};
   return r;
+}
+
+// Answers of the account, vehicle and device services, written by the
+// models and the entries' record conversions.
+template <class Add>
+void AddAccountSeeds(Add& add) {
+  tagOLCBNVehicleInfo_t vehicle = {};
+  vehicle.base.vehicleId = DEZUVNetStringToUuid("0123456789ABCDEF0123456789ABCDEF");
+  vehicle.base.vehicleType = 7;
+  vehicle.base.fuelGrade = 93;
+  vehicle.base.displacement = 1.6f;
+  vehicle.base.fuelPrice = 7.25f;
+  vehicle.base.purchaseDate = 1398931200;
+  vehicle.maintain = {1398931200, 12000, 5000, 15552000, 1};
+  vehicle.dyna = {3600, 120, 45000, 11650000, 3925000};
+  vehicle.device.kind = 1;
+  vehicle.device.payload.bt.address[0] = u'A';
+  vehicle.device.payload.bt.name[0] = u'N';
+  const OBDVehicleModel vehicleModel = DEZUVNetVehicleInfoToModel(&vehicle);
+
+  OBDOwnerScoreWithTextModel score;
+  score.travelMileage = int64_t{300};
+  score.level = int32_t{3};
+  score.points = int32_t{250};
+  score.promoted = true;
+  score.vehicleScore.emplace();
+  score.vehicleScore->vehicleID = int32_t{7};
+  score.bonuses = std::vector<OBDScoreBonusModel>(1);
+  score.bonuses->at(0).title = "注册";
+  score.bonuses->at(0).points = int32_t{10};
+  score.infoSyncTime = ARDate{1398931200000};
+  score.text = "AV000000000000000000000000000001";
+  add("owner_score_text", kCloudAnswerOwnerScoreWithText << 1, ARJSONBody::Model(score), nullptr);
+  add("owner_score", kCloudAnswerOwnerScore << 1, ARJSONBody::Model(static_cast<const OBDOwnerScoreModel&>(score)),
+      nullptr);
+
+  OBDLogonResultModel logon;
+  logon.info.emplace();
+  logon.info->nickname = "Tessa";
+  logon.info->gender = int32_t{2};
+  logon.info->birthday = ARDate{636249600000};
+  logon.info->remindsMaintenance = true;
+  logon.score = static_cast<const OBDOwnerScoreModel&>(score);
+  logon.vehicles = std::vector<OBDVehicleModel>{vehicleModel};
+  add("logon_result", kCloudAnswerLogonResult << 1, ARJSONBody::Model(logon), nullptr);
+  add("vehicle", kCloudAnswerVehicle << 1, ARJSONBody::Model(vehicleModel), nullptr);
+  add("device_binding", kCloudAnswerDeviceBinding << 1, ARJSONBody::Model(*vehicleModel.device), nullptr);
 }
 
 std::vector<Seed> MakeSeeds() {
@@ -66,20 +115,13 @@ std::vector<Seed> MakeSeeds() {
   page.items = std::vector<std::shared_ptr<ARJSONObject>>{std::make_shared<OBDTestReportModel>(Report(5, false))};
   add("page", kPage, ARJSONBody::Model(page), nullptr);
   add("fragment", 0, ARJSONBody(nlohmann::json("密码错误")), nullptr);
+  AddAccountSeeds(add);
   const std::vector<uint8_t> archive = ARKeyedArchiver::ArchivedDataWithRootObject(Report(6, true));
   seeds.push_back({"report_archive", kArchive, archive});
   return seeds;
 }
 
-const ARJSONClass* ClassFor(uint8_t selector) {
-  switch ((selector >> 1) % 5) {
-    case 1: return &OBDTestReportModel::ClassInfo();
-    case 2: return &OBDTestNoteModel::ClassInfo();
-    case 3: return &OBDQueryResultOfTestReportModel::ClassInfo();
-    case 4: return &OBDTestDetailedNoteModel::ClassInfo();
-    default: return nullptr;
-  }
-}
+const ARJSONClass* ClassFor(uint8_t selector) { return CloudAnswerClassFor(selector); }
 }  // namespace
 
 TEST(CloudAnswerSeeds, EverySeedDecodes) {
