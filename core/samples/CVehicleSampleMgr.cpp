@@ -238,10 +238,6 @@ int CVehicleSampleMgr::Process()
         return -1;
     }
     m_pRecorder->Process();
-    if (m_nEndSavePending != 0) {
-        m_nEndSavePending = 0;
-        m_pList->Save(1);
-    }
     CTourSample* tour = nullptr;
     if (m_pRecorder->GetCurTourSample(&tour) != 0 || tour == nullptr) {
         m_nRegistered = 0;
@@ -255,8 +251,10 @@ int CVehicleSampleMgr::Process()
         if (tour->IsRecording() == 0) {
             m_pRecorder->DropTour();
             if (idx >= 0) {
+                // A kill between this save and the totals' own leaves the
+                // totals behind the list; the next start catches them up.
                 m_pList->Replace(idx, CVSMMgrInfo::kFlagUpload, rec);
-                m_nEndSavePending = 1;
+                m_pList->Save(1);
             }
             m_nRegistered = 0;
         } else if (idx >= 0) {

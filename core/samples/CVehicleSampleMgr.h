@@ -94,9 +94,6 @@ private:
     // 1 while the list on disk is known to name every kept tour (read whole
     // and saved since): only then may unlisted tour files be swept.
     int m_nListTrusted = 0;
-    // A finished tour's entry is saved at the next turn, after the drive and
-    // fuel totals (processed later in the same turn) have saved it.
-    int m_nEndSavePending = 0;
     CVehicleToolBox* m_pBox = nullptr;
     char m_szFolder[SYS_MAX_PATH] = {};
     CVSMTourRecorder* m_pRecorder = nullptr;

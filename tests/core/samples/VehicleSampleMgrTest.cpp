@@ -225,10 +225,6 @@ TEST_F(VehicleSampleMgr, DriveIsListedRecordingThenDoneThenUploaded)
 
     Disconnect();
     Turn(500);
-    // The finished entry is saved at the next turn, after the drive and fuel
-    // totals have saved the tour in theirs.
-    EXPECT_EQ(Stored()[0].flags, CVSMMgrInfo::kFlagRecording);
-    Turn(500);
     stored = Stored();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].flags, CVSMMgrInfo::kFlagUpload);
