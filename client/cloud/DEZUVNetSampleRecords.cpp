@@ -55,7 +55,7 @@ std::shared_ptr<OBDSampleModel> DEZUVNetTourInfoToModel(const tagOLCBNTourInfo_t
 void DEZUVNetTourInfoFromModel(const OBDSampleModel& m, tagOLCBNTourInfo_t* r) {
   if (r == nullptr) return;
   std::memset(r, 0, sizeof(*r));
-  DEZUVNetStringToUuid(m.sampleID.value_or(std::string()), &r->tourId);
+  r->tourId = DEZUVNetStringToUuid(m.sampleID.value_or(std::string()));
   if (m.dateRange) {
     if (m.dateRange->start) r->startTime = DEZUVNetSecondsOfDate(*m.dateRange->start);
     if (m.dateRange->end) r->endTime = DEZUVNetSecondsOfDate(*m.dateRange->end);
@@ -104,8 +104,8 @@ std::shared_ptr<OBDInspectionReportModel> DEZUVNetDiagReportToModel(const tagOLC
 void DEZUVNetDiagReportFromModel(const OBDInspectionReportModel& m, tagOLCBNDiagReport_t* r) {
   if (r == nullptr) return;
   std::memset(r, 0, sizeof(*r));
-  DEZUVNetStringToUuid(m.reportID.value_or(std::string()), &r->reportId);
-  DEZUVNetStringToUuid(m.unitID.value_or(std::string()), &r->unitId);
+  r->reportId = DEZUVNetStringToUuid(m.reportID.value_or(std::string()));
+  r->unitId = DEZUVNetStringToUuid(m.unitID.value_or(std::string()));
   if (m.inspectTime) r->inspectTime = DEZUVNetSecondsOfDate(*m.inspectTime);
   r->elapsed = m.elapsedTime.IntValue();
   r->passed = m.IsPassed() ? 1 : 0;

@@ -1,13 +1,14 @@
-// DEZUVNetUuid.h - identifiers between the core's records and the service's
-// texts (32 upper-case hexadecimal digits).
+// DEZUVNetUuid.h - identifiers as the cloud service writes them: the 32
+// upper-case hexadecimal digits of _taguuid_t.
 #pragma once
 
 #include <string>
 
 #include "systemlib/system/systemapi.h"
 
-// A null identifier gives the all-zero text.
+// "00000000000000000000000000000000" for the all-zero identifier (and null).
 std::string DEZUVNetUuidToString(const _taguuid_t* uuid);
-// Reads at most 33 characters; fields that do not parse stay zero, so no
-// text gives the all-zero identifier.
-void DEZUVNetStringToUuid(const std::string& text, _taguuid_t* uuid);
+// At most the first 33 characters are read; fields that do not parse stay
+// zero, so an empty text gives the all-zero identifier.
+_taguuid_t DEZUVNetStringToUuid(const std::string& text);
+_taguuid_t DEZUVNetStringToUuid(const char16_t* text);
