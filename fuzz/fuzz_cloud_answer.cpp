@@ -12,10 +12,12 @@
 
 #include "client/cloud/ARJSONHelper.h"
 #include "client/cloud/ARKeyedArchiver.h"
+#include "tests/client/cloud/CloudAnswerServiceClasses.h"
 #include "tests/client/cloud/CloudTestModels.h"
 
 namespace {
 const ARJSONClass* ClassFor(uint8_t selector) {
+  if (selector & kCloudAnswerServiceClass) return CloudAnswerServiceClassFor(selector);
   switch ((selector >> 1) % 5) {
     case 1:
       return &OBDTestReportModel::ClassInfo();
@@ -69,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ARError error;
   ARJSONResult result = ARJSONHelper::JSONObjectWithData(data, size, cls, options, mime, &error);
   if (cls == nullptr || (result.Model() == nullptr && result.ModelArray() == nullptr)) return 0;
+  CloudAnswerConvertToRecords(result);
 
   std::string mime1, mime2;
   const std::vector<uint8_t> first = Encode(result, cls, &mime1);
