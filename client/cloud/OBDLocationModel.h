@@ -1,5 +1,5 @@
-// OBDLocationModel.h - a position: longitude and latitude as the core holds
-// them (the core's integer coordinates in tour samples).
+// OBDLocationModel.h - a position as the core holds it (longitude "h",
+// latitude "v"); also the positions of a tour sample.
 #pragma once
 
 #include "client/cloud/ARModel.h"
