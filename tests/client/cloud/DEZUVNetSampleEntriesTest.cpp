@@ -375,3 +375,53 @@ TEST_F(SampleEntries, StatisticsWriteTheirFile) {
 }
 
 }  // namespace
+
+#include <future>
+
+#include "client/cloud/ARStringHelper.h"
+#include "client/cloud/OBDAuthService.h"
+#include "tools/cloud_sim/CCloudSimAccounts.h"
+#include "tools/cloud_sim/CCloudSimProviderStore.h"
+
+namespace {
+
+class RecordsBehindLogon : public DEZUVNetSimFixture {
+ protected:
+  void SetUp() override {
+    accounts = CCloudSimAccounts::Install(sim);
+    samples = CCloudSimSampleStore::Install(sim);
+    providers = CCloudSimProviderStore::Install(sim);
+    samples->SetRequireSession(true);
+    providers->SetRequireSession(true);
+    StartSim();
+  }
+  std::shared_ptr<CCloudSimAccounts> accounts;
+  std::shared_ptr<CCloudSimSampleStore> samples;
+  std::shared_ptr<CCloudSimProviderStore> providers;
+};
+
+TEST_F(RecordsBehindLogon, TheResourcesAnswerOnlyASession) {
+  const _taguuid_t vehicle = Id(0xCAFE);
+  auto search = [&] {
+    DEZUVNetRecorder<OLCBNNetSearchSamplesDone_t> rec;
+    DEZUVNetSearchSamples(rec.Context(), &vehicle, 0, kMarch2015, 0, 10, rec.Done());
+    EXPECT_TRUE(rec.Wait());
+    return rec.Code();
+  };
+  EXPECT_EQ(search(), -1);
+
+  accounts->AddOwner("owner", ARStringHelper::StringByMD5String("secret"));
+  OBDLogonModel logon;
+  logon.logonName = "owner";
+  logon.password = "secret";  // the model sends its digest
+  std::promise<bool> loggedOn;
+  OBDAuthService::LogonWithObject(
+      logon, [&](const CHttpRequest&, const CHttpResponse&, const ARJSONResult&) { loggedOn.set_value(true); },
+      [&](const CHttpRequest&, const CHttpResponse&, const ARError&, const nlohmann::json&) {
+        loggedOn.set_value(false);
+      });
+  ASSERT_TRUE(loggedOn.get_future().get());
+  EXPECT_EQ(search(), 0);
+}
+
+}  // namespace
