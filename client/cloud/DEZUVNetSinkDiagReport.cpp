@@ -42,14 +42,9 @@ int DEZUVNetSearchDiagReport(void* context, const _taguuid_t* vehicleID, const _
             DEZUVNetUuidToString(vehicleID), DEZUVNetUuidToString(unitID), offset, count,
             DEZUVNetDateOfSeconds(startTime), DEZUVNetDateOfSeconds(endTime),
             req.Guard([req, count](const CHttpRequest&, const CHttpResponse&, const ARJSONResult& result) {
-              int total = 0;
               std::vector<tagOLCBNDiagReport_t> reports;
-              if (const auto* page = result.As<OBDQueryResultOfInspectionReportModel>()) {
-                const std::vector<const OBDInspectionReportModel*> items = page->Items();
-                reports.resize(static_cast<size_t>(DEZUVNetPageCount(items.size(), count)));
-                for (size_t i = 0; i < reports.size(); ++i) DEZUVNetDiagReportFromModel(*items[i], &reports[i]);
-                total = DEZUVNetPageTotal(page->totalCount);
-              }
+              const int total = DEZUVNetPageRecords<OBDQueryResultOfInspectionReportModel>(
+                  result, count, &DEZUVNetDiagReportFromModel, &reports);
               const int n = static_cast<int>(reports.size());
               if (req.Complete(0, total, n, reports.data())) req.Log(" Suc totalCnt=%d,curCount=%d", total, n);
             }),

@@ -63,14 +63,8 @@ int Query(void* context, TDone done, const char* name, int providerID, const _ta
         call(DEZUVNetUuidToString(vehicleID), providerID, offset, count, DEZUVNetDateOfSeconds(startTime),
              DEZUVNetDateOfSeconds(endTime),
              req.Guard([req, count, fill](const CHttpRequest&, const CHttpResponse&, const ARJSONResult& result) {
-               int total = 0;
                std::vector<TRecord> records;
-               if (const auto* page = result.template As<TPage>()) {
-                 const auto items = page->Items();
-                 records.resize(static_cast<size_t>(DEZUVNetPageCount(items.size(), count)));
-                 for (size_t i = 0; i < records.size(); ++i) fill(*items[i], &records[i]);
-                 total = DEZUVNetPageTotal(page->totalCount);
-               }
+               const int total = DEZUVNetPageRecords<TPage>(result, count, fill, &records);
                const int n = static_cast<int>(records.size());
                req.Log(" totalCnt=%d,cutCnt=%d", total, n);
                req.Complete(0, total, n, records.data());
@@ -136,7 +130,6 @@ int DEZUVNetGroupGetBulletins(void* context, int providerID, int offset, int cou
         OBDSPService::GetProclamationsWithSPID(
             providerID, offset, count, DEZUVNetDateOfSeconds(startTime), DEZUVNetDateOfSeconds(endTime),
             req.Guard([req, count](const CHttpRequest&, const CHttpResponse&, const ARJSONResult& result) {
-              int total = 0;
               std::vector<tagOLCBNSPBulletin_t> bulletins;
               struct Release {
                 std::vector<tagOLCBNSPBulletin_t>& list;
@@ -144,12 +137,8 @@ int DEZUVNetGroupGetBulletins(void* context, int providerID, int offset, int cou
                   for (auto& b : list) DEZUVNetSPBulletinRelease(&b);
                 }
               } release{bulletins};
-              if (const auto* page = result.As<OBDQueryResultOfSPProclamationModel>()) {
-                const auto items = page->Items();
-                bulletins.resize(static_cast<size_t>(DEZUVNetPageCount(items.size(), count)));
-                for (size_t i = 0; i < bulletins.size(); ++i) DEZUVNetSPBulletinFromModel(*items[i], &bulletins[i]);
-                total = DEZUVNetPageTotal(page->totalCount);
-              }
+              const int total = DEZUVNetPageRecords<OBDQueryResultOfSPProclamationModel>(
+                  result, count, &DEZUVNetSPBulletinFromModel, &bulletins);
               req.Log(" Suc");
               req.Complete(0, total, static_cast<int>(bulletins.size()), bulletins.data());
             }),

@@ -59,14 +59,9 @@ int DEZUVNetSearchSamples(void* context, const _taguuid_t* vehicleID, int startT
             DEZUVNetUuidToString(vehicleID), offset, count, DEZUVNetDateOfSeconds(startTime),
             DEZUVNetDateOfSeconds(endTime),
             req.Guard([req, count](const CHttpRequest&, const CHttpResponse&, const ARJSONResult& result) {
-              int total = 0;
               std::vector<tagOLCBNTourInfo_t> tours;
-              if (const auto* page = result.As<OBDQueryResultOfSampleModel>()) {
-                const std::vector<const OBDSampleModel*> items = page->Items();
-                tours.resize(static_cast<size_t>(DEZUVNetPageCount(items.size(), count)));
-                for (size_t i = 0; i < tours.size(); ++i) DEZUVNetTourInfoFromModel(*items[i], &tours[i]);
-                total = DEZUVNetPageTotal(page->totalCount);
-              }
+              const int total = DEZUVNetPageRecords<OBDQueryResultOfSampleModel>(
+                  result, count, &DEZUVNetTourInfoFromModel, &tours);
               const int n = static_cast<int>(tours.size());
               if (req.Complete(0, total, n, tours.data())) req.Log(" Suc TotalCnt=%d,CurCnt=%d", total, n);
             }),

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "client/cloud/ARJSONResult.h"
 #include "client/cloud/ARNumber.h"
 #include "online/core/net/OLCBNSinkMgr.h"
 #include "platform/http/CHttpResponse.h"
@@ -28,3 +30,18 @@ bool DEZUVNetIsSampleAlreadyStored(const CHttpResponse& response, const nlohmann
 int DEZUVNetPageCount(size_t items, int wanted);
 // A page's total as the core takes it: a negative or missing one counts 0.
 int DEZUVNetPageTotal(const ARNumber& total);
+
+// The records of a search page of TPage: at most the number wanted, each
+// zeroed and filled from the item at its position; answers the total (0 for
+// an answer that is no such page).
+template <class TPage, class TModel, class TRecord>
+int DEZUVNetPageRecords(const ARJSONResult& result, int wanted, void (*fill)(const TModel&, TRecord*),
+                        std::vector<TRecord>* records) {
+  records->clear();
+  const auto* page = result.As<TPage>();
+  if (page == nullptr) return 0;
+  const auto items = page->Items();
+  records->resize(static_cast<size_t>(DEZUVNetPageCount(items.size(), wanted)));
+  for (size_t i = 0; i < records->size(); ++i) fill(*items[i], &(*records)[i]);
+  return DEZUVNetPageTotal(page->totalCount);
+}

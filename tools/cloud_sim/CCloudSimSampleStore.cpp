@@ -43,6 +43,23 @@ struct CCloudSimSampleHandlers {
     return CCloudSimPage::ParseDate(doc[key].get<std::string>()).value_or(0);
   }
 
+  // The file of an item by its id.
+  static void ServeFiles(CCloudSim& sim, const std::shared_ptr<CCloudSimSampleStore>& store, const char* pattern,
+                         std::vector<CCloudSimSampleStore::Item> CCloudSimSampleStore::*items, const char* missing) {
+    CCloudSim* simp = &sim;
+    sim.AddResource("GET", pattern, [store, simp, items, missing](const httplib::Request& req, CCloudSimReply& reply) {
+      if (!Allowed(*simp, *store, req, reply)) return;
+      std::lock_guard<std::mutex> lock(store->m_mutex);
+      for (const auto& item : (*store).*items) {
+        if (item.doc.value("id", std::string()) == req.matches[1].str()) {
+          reply.Raw(200, "application/octet-stream", item.file);
+          return;
+        }
+      }
+      reply.Fail(404, missing);
+    });
+  }
+
   static void Install(CCloudSim& sim, const std::shared_ptr<CCloudSimSampleStore>& store) {
     CCloudSim* simp = &sim;
     // Upload a tour sample: a sample the service holds is refused.
@@ -82,18 +99,7 @@ struct CCloudSimSampleHandlers {
                       });
                       reply.JSON(page->Cut(items));
                     });
-    sim.AddResource("GET", R"(vehicles/samples/([^/]+)/data)",
-                    [store, simp](const httplib::Request& req, CCloudSimReply& reply) {
-                      if (!Allowed(*simp, *store, req, reply)) return;
-                      std::lock_guard<std::mutex> lock(store->m_mutex);
-                      for (const auto& item : store->m_samples) {
-                        if (item.doc.value("id", std::string()) == req.matches[1].str()) {
-                          reply.Raw(200, "application/octet-stream", item.file);
-                          return;
-                        }
-                      }
-                      reply.Fail(404, "样本不存在");
-                    });
+    ServeFiles(sim, store, R"(vehicles/samples/([^/]+)/data)", &CCloudSimSampleStore::m_samples, "样本不存在");
     sim.AddResource("GET", R"(vehicles/([^/]+)/stats/(travel|fuelconsumption))",
                     [store, simp](const httplib::Request& req, CCloudSimReply& reply) {
                       if (!Allowed(*simp, *store, req, reply)) return;
@@ -152,18 +158,7 @@ struct CCloudSimSampleHandlers {
                       });
                       reply.JSON(page->Cut(items));
                     });
-    sim.AddResource("GET", R"(vehicles/inspectionreports/([^/]+)/data)",
-                    [store, simp](const httplib::Request& req, CCloudSimReply& reply) {
-                      if (!Allowed(*simp, *store, req, reply)) return;
-                      std::lock_guard<std::mutex> lock(store->m_mutex);
-                      for (const auto& item : store->m_reports) {
-                        if (item.doc.value("id", std::string()) == req.matches[1].str()) {
-                          reply.Raw(200, "application/octet-stream", item.file);
-                          return;
-                        }
-                      }
-                      reply.Fail(404, "报告不存在");
-                    });
+    ServeFiles(sim, store, R"(vehicles/inspectionreports/([^/]+)/data)", &CCloudSimSampleStore::m_reports, "报告不存在");
   }
 };
 

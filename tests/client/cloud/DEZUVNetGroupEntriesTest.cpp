@@ -253,3 +253,18 @@ TEST_F(GroupEntries, RescueRequestsGoWithoutMileage) {
 }
 
 }  // namespace
+
+#include "client/cloud/OBDSPService.h"
+
+namespace {
+
+TEST_F(GroupEntries, PictureRequestsAndProviderIdsInPaths) {
+  EXPECT_EQ(OBDSPService::RequestWithLogoID("L 1").URL(), sim.BaseURL() + "sps/logo/L%201");
+  EXPECT_EQ(OBDSPService::RequestWithWaiterAvatarID("AV/1").URL(), sim.BaseURL() + "sps/waiters/avatar/AV%2F1");
+  EXPECT_EQ(OBDSPService::RequestWithProclamationImageID("P1").URL(), sim.BaseURL() + "sps/proclamations/image/P1");
+  EXPECT_EQ(OBDSPService::RequestWithLogoID("L").Method(), "GET");
+  EXPECT_EQ(OBDSPService::SPIDText(7), "7");
+  EXPECT_EQ(OBDSPService::SPIDText(-7), "-7");
+}
+
+}  // namespace
