@@ -13,9 +13,15 @@
 #include "client/cloud/ARJSONHelper.h"
 #include "client/cloud/ARKeyedArchiver.h"
 #include "tests/client/cloud/CloudAnswerClasses.h"
+#include "tests/client/cloud/CloudAnswerServiceClasses.h"
 
 namespace {
-const ARJSONClass* ClassFor(uint8_t selector) { return CloudAnswerClassFor(selector); }
+// Bit 5 picks the sample, report and provider answers; otherwise bits 1-4
+// pick the frame's test models and the account, vehicle and score answers.
+const ARJSONClass* ClassFor(uint8_t selector) {
+  if (selector & kCloudAnswerServiceClass) return CloudAnswerServiceClassFor(selector);
+  return CloudAnswerClassFor(static_cast<uint8_t>(selector & ~kCloudAnswerServiceClass));
+}
 
 std::vector<uint8_t> Encode(const ARJSONResult& result, const ARJSONClass* cls, std::string* mime) {
   ARError error;
@@ -56,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ARError error;
   ARJSONResult result = ARJSONHelper::JSONObjectWithData(data, size, cls, options, mime, &error);
   if (cls == nullptr || (result.Model() == nullptr && result.ModelArray() == nullptr)) return 0;
+  CloudAnswerConvertToRecords(result);
 
   std::string mime1, mime2;
   const std::vector<uint8_t> first = Encode(result, cls, &mime1);

@@ -1,0 +1,21 @@
+#include "client/cloud/OBDMaintenancesService.h"
+
+#include "client/cloud/OBDQueryPath.h"
+#include "client/cloud/OBDSPService.h"
+
+std::string OBDMaintenancesService::Path(const std::string& vehicleID, int32_t spID) {
+  return "vehicles/" + Escape(vehicleID) + "/maintenances/appointments/" + OBDSPService::SPIDText(spID);
+}
+
+void OBDMaintenancesService::GetAppointmentsWithVehicleID(const std::string& vehicleID, int32_t spID, int32_t offset, int32_t limit,
+                               const ARDate& start, const ARDate& end, ARHTTPClient::Success success,
+                               ARHTTPClient::Failure failure) {
+  Client().GetPath(Path(vehicleID, spID) + OBDQueryPath::PageQuery(offset, limit, start, end), &OBDQueryResultOfAppointmentInfo::ClassInfo(),
+                   std::move(success), std::move(failure));
+}
+
+void OBDMaintenancesService::AppointWithVehicleID(const std::string& vehicleID, int32_t spID, std::shared_ptr<const OBDAppointmentModel> object,
+                               ARHTTPClient::Success success, ARHTTPClient::Failure failure) {
+  Client().PostPath(Path(vehicleID, spID), ARJSONBody(std::shared_ptr<const ARJSONObject>(std::move(object))), nullptr,
+                    nullptr, std::move(success), std::move(failure));
+}

@@ -1,0 +1,36 @@
+// OBDSPModel.h - a service provider (a dealer group) that looks after a
+// vehicle: where it is, what it offers, its logo, hotlines and staff. The
+// type and service codes pass through unchanged.
+#pragma once
+
+#include "client/cloud/ARModel.h"
+#include "client/cloud/OBDSPHotlineModel.h"
+#include "client/cloud/OBDSPWaiterModel.h"
+
+class OBDSPModel : public ARModel<OBDSPModel> {
+ public:
+  static constexpr const char* kClassName = "OBDSPModel";
+  ARNumber type;
+  ARNumber spID;
+  ARText spName;
+  ARText businessAddress;
+  ARNumber businessAddressLongitude;  // degrees
+  ARNumber businessAddressLatitude;
+  ARNumber services;
+  ARText logoID;
+  std::optional<std::vector<OBDSPHotlineModel>> hotlines;
+  std::optional<std::vector<OBDSPWaiterModel>> waiters;
+  template <class V>
+  void Properties(V& v) {
+    v("type", "t", type);
+    v("spID", "i", spID);
+    v("spName", "n", spName);
+    v("businessAddress", "a", businessAddress, kARPropReplaceNewLines);
+    v("businessAddressLongitude", "h", businessAddressLongitude);
+    v("businessAddressLatitude", "v", businessAddressLatitude);
+    v("services", "s", services);
+    v("logoID", "l", logoID);
+    v("hotlines", "o", hotlines);
+    v("waiters", "w", waiters);
+  }
+};

@@ -1,0 +1,270 @@
+// The service-provider entries (54-64) against the loopback service: the
+// vehicle's provider, bulletins, filing and listing appointments and rescue
+// requests, with their conversions and log lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/cloud/DEZUVNetSinkGroup.h"
+#include "client/cloud/DEZUVNetText.h"
+#include "client/cloud/DEZUVNetUuid.h"
+#include "tests/client/cloud/DEZUVNetRecorder.h"
+#include "tests/client/cloud/DEZUVNetSimFixture.h"
+#include "tools/cloud_sim/CCloudSimPaging.h"
+#include "tools/cloud_sim/CCloudSimProviderStore.h"
+
+namespace {
+
+constexpr int32_t kMarch2015 = 1425168000;  // 2015-03-01 00:00:00 UTC
+
+std::string Date(int32_t seconds) { return CCloudSimPage::FormatDate(int64_t(seconds) * 1000); }
+
+// What a completion handed over, copied while it ran.
+struct Group {
+  int32_t id = 0, type = 0, lon = 0, lat = 0;
+  uint32_t services = 0;
+  std::string name, address, logo;
+  std::vector<std::string> hotlines, members;
+};
+
+class GroupEntries : public DEZUVNetSimFixture {
+ protected:
+  void SetUp() override {
+    store = CCloudSimProviderStore::Install(sim);
+    StartSim();
+    vehicle.Data1 = 0xBEEF;
+    vehicle.Data4[7] = 1;
+  }
+  Group SearchGroup(int* code) {
+    DEZUVNetRecorder<OLCBNNetSearchMyGroupsDone_t> rec;
+    Group g;
+    rec.OnDone([&](int, const tagOLCBNSPGroup_t* r) {
+      if (r == nullptr) return;
+      g.id = r->providerId, g.type = r->providerType, g.lon = r->longitude, g.lat = r->latitude;
+      g.services = r->services;
+      g.name = DEZUVNetTextFromUTF16(r->name, 64);
+      g.address = DEZUVNetTextFromUTF16(r->address, 128);
+      g.logo = DEZUVNetTextFromUTF16(r->logoName, 64);
+      for (int i = 0; i < r->hotlineCount; ++i)
+        g.hotlines.push_back(DEZUVNetTextFromUTF16(r->hotlines[i].name, 32) + "/" +
+                             DEZUVNetTextFromUTF16(r->hotlines[i].phone, 32));
+      for (int i = 0; i < r->memberCount; ++i)
+        g.members.push_back(DEZUVNetTextFromUTF16(r->members[i].name, 64) + "/" +
+                            DEZUVNetTextFromUTF16(r->members[i].desc, 512) + "/" +
+                            DEZUVNetTextFromUTF16(r->members[i].portraitName, 64));
+    });
+    DEZUVNetSearchMyGroups(rec.Context(), u"ignored", &vehicle, rec.Done());
+    EXPECT_TRUE(rec.Wait());
+    *code = rec.Code();
+    return g;
+  }
+  std::shared_ptr<CCloudSimProviderStore> store;
+  _taguuid_t vehicle{};
+  std::string VehicleText() const { return DEZUVNetUuidToString(&vehicle); }
+};
+
+TEST_F(GroupEntries, TheFirstProviderOfTheVehicle) {
+  nlohmann::json second = CCloudSimProviderStore::DefaultProvider();
+  second["i"] = 8;
+  second["n"] = "second";
+  store->SetProviders(VehicleText(), {CCloudSimProviderStore::DefaultProvider(), second});
+  int code = 0;
+  const Group g = SearchGroup(&code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(g.id, 7);
+  EXPECT_EQ(g.type, 1);
+  EXPECT_EQ(g.lon, 11650000);  // 116.5
+  EXPECT_EQ(g.lat, 3925000);   // 39.25
+  EXPECT_EQ(g.services, 3u);
+  EXPECT_EQ(g.name, "城东汽车服务中心");
+  EXPECT_EQ(g.logo, "LOGO7");
+  EXPECT_EQ(g.hotlines, (std::vector<std::string>{"救援/400-800-1234"}));
+  EXPECT_EQ(g.members, (std::vector<std::string>{"王师傅/服务顾问/AV71"}));
+  EXPECT_EQ(Received("sps/" + VehicleText()).size(), 1u);
+  EXPECT_EQ(LogOf("SearchMyGroups", 2), (std::vector<std::string>{"OBDService::SearchMyGroups Begin",
+                                                                   "OBDService::SearchMyGroups Suc"}));
+}
+
+TEST_F(GroupEntries, NoProviderIsNoDataAndAFailureIsFail1) {
+  store->SetProviders(VehicleText(), {});
+  int code = 0;
+  SearchGroup(&code);
+  EXPECT_EQ(code, -17);
+  EXPECT_EQ(LogOf("SearchMyGroups", 3),
+            (std::vector<std::string>{"OBDService::SearchMyGroups Begin", "OBDService::SearchMyGroups Suc",
+                                      "OBDService::SearchMyGroups No Data"}));
+
+  nlohmann::json bare = {{"i", 9}};  // no hotlines, no staff
+  store->SetProviders(VehicleText(), {bare});
+  const Group g = SearchGroup(&code);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(g.hotlines.empty());
+  EXPECT_TRUE(g.members.empty());
+
+  sim.ScriptFault(CCloudSimFault::Status("sps/", 500, "密码错误"));
+  SearchGroup(&code);
+  EXPECT_EQ(code, -24);
+  EXPECT_EQ(LogOf("SearchMyGroups", 7).back(), "OBDService::SearchMyGroups Fail1");
+}
+
+TEST_F(GroupEntries, BulletinsWithTheirPictures) {
+  for (int k = 0; k < 3; ++k) {
+    store->AddBulletin(7, {{"ts", Date(kMarch2015 + k * 60)},
+                           {"t", "通知" + std::to_string(k)},
+                           {"c", "第一行\r\n第二行"},
+                           {"is", nlohmann::json::array({"P1", "P2", "P3"})}});
+  }
+  DEZUVNetRecorder<OLCBNNetGroupGetBulletinsDone_t> rec;
+  int total = -1;
+  std::vector<std::pair<int32_t, std::vector<std::string>>> got;
+  std::string content;
+  rec.OnDone([&](int, int t, int n, const tagOLCBNSPBulletin_t* b) {
+    total = t;
+    for (int i = 0; i < n; ++i) {
+      std::vector<std::string> pics;
+      for (int p = 0; p < b[i].pictureCount; ++p) pics.push_back(DEZUVNetTextFromUTF16(b[i].pictures[p], 64));
+      got.emplace_back(b[i].publishTime, pics);
+      content = DEZUVNetTextFromUTF16(b[i].content, 512);
+    }
+  });
+  DEZUVNetGroupGetBulletins(rec.Context(), 7, 0, 2, kMarch2015, kMarch2015 + 3600, rec.Done());
+  ASSERT_TRUE(rec.Wait());
+  EXPECT_EQ(rec.Code(), 0);
+  EXPECT_EQ(total, 3);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].first, kMarch2015 + 120);  // newest first
+  EXPECT_EQ(got[0].second, (std::vector<std::string>{"P1", "P2", "P3"}));
+  EXPECT_EQ(content, "第一行\n第二行");
+  const auto sent = Received("sps/7/proclamations");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].path.find("offset=0"), std::string::npos);
+  EXPECT_NE(sent[0].path.find("limit=2"), std::string::npos);
+
+  // More items than asked for: the core gets what it asked for.
+  sim.ScriptFault(CCloudSimFault::ExtraItems("sps/", 48));
+  DEZUVNetRecorder<OLCBNNetGroupGetBulletinsDone_t> big;
+  int count = -1;
+  big.OnDone([&](int, int, int n, const tagOLCBNSPBulletin_t*) { count = n; });
+  DEZUVNetGroupGetBulletins(big.Context(), 7, 0, 2, kMarch2015, kMarch2015 + 3600, big.Done());
+  ASSERT_TRUE(big.Wait());
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(GroupEntries, AppointmentsAreFiledAndListedWithTheirStatus) {
+  tagOLCBNSPMaintainSession_t session;
+  std::memset(&session, 0, sizeof(session));
+  session.time = kMarch2015 + 3600;
+  session.mileage = 12345;
+  DEZUVNetTextToUTF16("张三", session.contact, 64);
+  DEZUVNetTextToUTF16("13900000000", session.phone, 32);
+  DEZUVNetTextToUTF16("换机油", session.remarks, 256);
+  DEZUVNetTextToUTF16("should not be sent", session.state, 64);
+  DEZUVNetRecorder<OLCBNNetCommitMaintainSessionDone_t> commit;
+  DEZUVNetCommitMaintainSession(commit.Context(), 7, &vehicle, &session, commit.Done());
+  ASSERT_TRUE(commit.Wait());
+  EXPECT_EQ(commit.Code(), 0);
+  const auto filed = store->Filed("maintenances", VehicleText(), 7);
+  ASSERT_EQ(filed.size(), 1u);
+  EXPECT_EQ(filed[0]["m"], 12345000);
+  EXPECT_EQ(filed[0]["a"], Date(kMarch2015 + 3600));
+  EXPECT_EQ(filed[0]["n"], "张三");
+  EXPECT_EQ(filed[0]["r"], "换机油");
+  EXPECT_EQ(Received("vehicles/" + VehicleText() + "/maintenances/appointments/7")[0].method, "POST");
+  EXPECT_EQ(LogOf("CommitMaintainSession", 2).back(), "OBDService::CommitMaintainSession Suc");
+
+  // Listed: one confirmed, one with "c" 0, one without "c"; mileage in metres.
+  store->File("repairs", VehicleText(), 7, {{"a", Date(kMarch2015 + 1)}, {"m", 12345678}, {"c", 1}});
+  store->File("repairs", VehicleText(), 7, {{"a", Date(kMarch2015 + 2)}, {"c", 0}});
+  store->File("repairs", VehicleText(), 7, {{"a", Date(kMarch2015 + 3)}, {"m", 9.9e15}});
+  DEZUVNetRecorder<OLCBNNetQueryRepairSessionsDone_t> query;
+  int total = -1;
+  std::vector<std::pair<int32_t, std::string>> got;
+  query.OnDone([&](int, int t, int n, const tagOLCBNSPMaintainSession_t* r) {
+    total = t;
+    for (int i = 0; i < n; ++i) got.emplace_back(r[i].mileage, DEZUVNetTextFromUTF16(r[i].state, 64));
+  });
+  // The number wanted comes before the start offset.
+  DEZUVNetQueryRepairSessions(query.Context(), 7, &vehicle, kMarch2015, kMarch2015 + 60, 10, 0, query.Done());
+  ASSERT_TRUE(query.Wait());
+  EXPECT_EQ(query.Code(), 0);
+  EXPECT_EQ(total, 3);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], std::make_pair(12345, std::string("已确认")));
+  EXPECT_EQ(got[1], std::make_pair(0, std::string("等待确认")));
+  EXPECT_EQ(got[2], std::make_pair(2147483647, std::string("等待确认")));  // held to int32
+  const auto sent = Received("vehicles/" + VehicleText() + "/repairs/appointments/7");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].path.find("offset=0"), std::string::npos);
+  EXPECT_NE(sent[0].path.find("limit=10"), std::string::npos);
+  EXPECT_EQ(LogOf("QueryRepairSessions", 2),
+            (std::vector<std::string>{"OBDService::QueryRepairSessions Begin,SPID=7,BeginTime=" +
+                                          std::to_string(kMarch2015) + ",EndTime=" + std::to_string(kMarch2015 + 60) +
+                                          ",GetCnt=10,StartOffset=0",
+                                      "OBDService::QueryRepairSessions totalCnt=3,cutCnt=3"}));
+}
+
+TEST_F(GroupEntries, RescueRequestsGoWithoutMileage) {
+  tagOLCBNSPSuccorSession_t rescue;
+  std::memset(&rescue, 0, sizeof(rescue));
+  rescue.time = kMarch2015;
+  rescue.succorType = 2;
+  rescue.longitude = 11650000;
+  rescue.latitude = -3925000;
+  DEZUVNetTextToUTF16("李四", rescue.contact, 64);
+  DEZUVNetTextToUTF16("京承高速 K12", rescue.location, 128);
+  DEZUVNetRecorder<OLCBNNetCommitSuccorSessionDone_t> commit;
+  DEZUVNetCommitSuccorSession(commit.Context(), 7, &vehicle, &rescue, commit.Done());
+  ASSERT_TRUE(commit.Wait());
+  EXPECT_EQ(commit.Code(), 0);
+  const auto filed = store->Filed("rescues", VehicleText(), 7);
+  ASSERT_EQ(filed.size(), 1u);
+  EXPECT_FALSE(filed[0].contains("m"));
+  EXPECT_EQ(filed[0]["t"], 2);
+  EXPECT_EQ(filed[0]["h"], 11650000);
+  EXPECT_EQ(filed[0]["v"], -3925000);
+  EXPECT_EQ(filed[0]["l"], "京承高速 K12");
+
+  DEZUVNetRecorder<OLCBNNetQuerySuccorSessionsDone_t> query;
+  std::vector<std::string> states;
+  std::vector<int32_t> lats;
+  query.OnDone([&](int, int, int n, const tagOLCBNSPSuccorSession_t* r) {
+    for (int i = 0; i < n; ++i) {
+      states.push_back(DEZUVNetTextFromUTF16(r[i].state, 64));
+      lats.push_back(r[i].latitude);
+    }
+  });
+  DEZUVNetQuerySuccorSessions(query.Context(), 7, &vehicle, kMarch2015, kMarch2015 + 60, 5, 0, query.Done());
+  ASSERT_TRUE(query.Wait());
+  EXPECT_EQ(query.Code(), 0);
+  EXPECT_EQ(states, (std::vector<std::string>{"等待确认"}));
+  EXPECT_EQ(lats, (std::vector<int32_t>{-3925000}));
+
+  sim.ScriptFault(CCloudSimFault::Status("vehicles/", 500, "断开与互联网的连接"));
+  DEZUVNetRecorder<OLCBNNetQueryMaintainSessionsDone_t> failed;
+  const tagOLCBNSPMaintainSession_t* seen = reinterpret_cast<const tagOLCBNSPMaintainSession_t*>(1);
+  failed.OnDone([&](int, int, int, const tagOLCBNSPMaintainSession_t* r) { seen = r; });
+  DEZUVNetQueryMaintainSessions(failed.Context(), 7, &vehicle, 0, 1, 5, 0, failed.Done());
+  ASSERT_TRUE(failed.Wait());
+  EXPECT_EQ(failed.Code(), -21);
+  EXPECT_EQ(seen, nullptr);
+  EXPECT_EQ(LogOf("QueryMaintainSessions", 2).back(), "OBDService::QueryMaintainSessions Fail");
+}
+
+}  // namespace
+
+#include "client/cloud/OBDSPService.h"
+
+namespace {
+
+TEST_F(GroupEntries, PictureRequestsAndProviderIdsInPaths) {
+  EXPECT_EQ(OBDSPService::RequestWithLogoID("L 1").URL(), sim.BaseURL() + "sps/logo/L%201");
+  EXPECT_EQ(OBDSPService::RequestWithWaiterAvatarID("AV/1").URL(), sim.BaseURL() + "sps/waiters/avatar/AV%2F1");
+  EXPECT_EQ(OBDSPService::RequestWithProclamationImageID("P1").URL(), sim.BaseURL() + "sps/proclamations/image/P1");
+  EXPECT_EQ(OBDSPService::RequestWithLogoID("L").Method(), "GET");
+  EXPECT_EQ(OBDSPService::SPIDText(7), "7");
+  EXPECT_EQ(OBDSPService::SPIDText(-7), "-7");
+}
+
+}  // namespace
