@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -197,6 +200,32 @@ TEST_F(NetFrame, NothingThrownLeavesAnEntryOrABlock) {
   EXPECT_NO_THROW(saved(1));
   EXPECT_EQ(block.Calls(), 1);
   EXPECT_EQ(block.Code(), -1);
+}
+
+TEST_F(NetFrame, ARequestDroppedWithoutACompletionEndsWithMinusOne) {
+  // An entry that starts nothing.
+  DEZUVNetRecorder<SearchDone> forgot;
+  std::vector<int> counts;
+  forgot.OnDone([&](int, int total, int count, const tagOLCBNTourInfo_t* tours) {
+    counts = {total, count, tours == nullptr ? 0 : 1};
+  });
+  DEZUVNetEntry(forgot.Context(), static_cast<SearchDone>(forgot.Done()), "SearchSamples",
+                [](const DEZUVNetRequest<SearchDone>&) {});
+  EXPECT_EQ(forgot.Calls(), 1);
+  EXPECT_EQ(forgot.Code(), -1);
+  EXPECT_EQ(counts, (std::vector<int>{0, 0, 0}));
+
+  // A block that is thrown away unrun (its transfer was dropped).
+  DEZUVNetRecorder<CodeDone> dropped;
+  auto block = std::make_unique<std::function<void()>>();
+  DEZUVNetEntry(dropped.Context(), dropped.Done(), "Logoff", [&](const DEZUVNetRequest<CodeDone>& req) {
+    *block = req.Guard([req] { req.Succeed(); });
+  });
+  EXPECT_EQ(dropped.Calls(), 0);
+  block.reset();
+  EXPECT_EQ(dropped.Calls(), 1);
+  EXPECT_EQ(dropped.Code(), -1);
+  EXPECT_EQ(DEZUVNetCalls::Shared().OpenCount(), 0);
 }
 
 TEST_F(NetFrame, FailBlockMapsTheErrorOfAnySignature) {
