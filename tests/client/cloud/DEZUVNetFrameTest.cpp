@@ -22,6 +22,7 @@
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/DEZUVNetWriteFile.h"
 #include "client/cloud/OBDAPIClient.h"
+#include "tests/client/cloud/DEZUVNetLogCapture.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tools/cloud_sim/CCloudSim.h"
 
@@ -32,32 +33,12 @@ namespace {
 using CodeDone = int (*)(void*, int);
 using SearchDone = int (*)(void*, int, int, int, const tagOLCBNTourInfo_t*);
 
-std::mutex g_logMutex;
-std::vector<std::string> g_log;
-int32_t CaptureLog(const char* text) {
-  std::lock_guard<std::mutex> lock(g_logMutex);
-  g_log.emplace_back(text);
-  return 0;
-}
-
 class NetFrame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    {
-      std::lock_guard<std::mutex> lock(g_logMutex);
-      g_log.clear();
-    }
-    SysSetLogHook(CaptureLog);
-    DEZUVNetCalls::Shared().Start();
-  }
-  void TearDown() override {
-    DEZUVNetCalls::Shared().Start();
-    SysSetLogHook(nullptr);
-  }
-  static std::vector<std::string> Log() {
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    return g_log;
-  }
+  void SetUp() override { DEZUVNetCalls::Shared().Start(); }
+  void TearDown() override { DEZUVNetCalls::Shared().Start(); }
+  static std::vector<std::string> Log() { return DEZUVNetLogCapture::Lines(); }
+  DEZUVNetLogCapture log;
 };
 
 ARError ErrorWith(std::vector<std::pair<std::string, std::string>> info) {
