@@ -7,11 +7,7 @@ namespace {
 // not wait for itself.
 thread_local int t_delivering = 0;
 
-void CancelSharedTransfers() {
-  OBDAPIClient& client = OBDAPIClient::SharedClient();
-  client.CancelAllOperations();
-  if (!client.MyQueue()->IsCurrent()) client.WaitUntilAllOperationsAreFinished();
-}
+void CancelSharedTransfers() { OBDAPIClient::CancelSharedClientOperations(); }
 }  // namespace
 
 DEZUVNetCalls& DEZUVNetCalls::Shared() {

@@ -8,7 +8,8 @@
 // mapped failure code, followed by the outcome line. Results handed to done
 // are read before it returns: keep them in locals of the block and let them
 // go right after. Nothing thrown gets out of an entry or a block: a throw
-// completes the request with -1 (when it had not completed yet).
+// completes the request with -1 (when it had not completed yet), and so does
+// a request whose last copy goes away without a completion.
 //
 //   int DEZUVNetLogoff(void* context, OLCBNNetLogoffDone_t done) {
 //     return DEZUVNetEntry(context, done, "Logoff", [](const DEZUVNetRequest<OLCBNNetLogoffDone_t>& req) {
@@ -69,7 +70,7 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
   using Done = int (*)(void*, int, TResults...);
 
   DEZUVNetRequest(void* context, Done done, std::string name, DEZUVNetCalls::CallPtr call)
-      : m_state(std::make_shared<State>(State{context, done, std::move(name), std::move(call)})) {}
+      : m_state(std::make_shared<State>(context, done, std::move(name), std::move(call))) {}
 
   const std::string& Name() const { return m_state->name; }
 
@@ -149,10 +150,22 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
 
  private:
   struct State {
+    State(void* c, Done d, std::string n, DEZUVNetCalls::CallPtr k)
+        : context(c), done(d), name(std::move(n)), call(std::move(k)) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     void* context;
     Done done;
     std::string name;
     DEZUVNetCalls::CallPtr call;
+    // The last copy gone without a completion (a block dropped, an entry
+    // that forgot): the request ends with -1 rather than waiting for ever.
+    ~State() {
+      if (DEZUVNetCalls::Shared().Deliver(call, [this] { done(context, -1, TResults{}...); })) {
+        DEZUVNetLogLine(name, " Fail");
+      }
+    }
   };
   std::shared_ptr<const State> m_state;
 };

@@ -9,15 +9,15 @@ std::string g_baseURL;
 CHttpSettings g_settings;
 // Never destroyed at exit: a shared client still there then would be torn
 // down after the queues' own statics are gone. ReleaseSharedClient ends it.
-std::unique_ptr<OBDAPIClient>& Shared() {
-  static auto* shared = new std::unique_ptr<OBDAPIClient>;
+std::shared_ptr<OBDAPIClient>& Shared() {
+  static auto* shared = new std::shared_ptr<OBDAPIClient>;
   return *shared;
 }
 }  // namespace
 
 OBDAPIClient& OBDAPIClient::SharedClient() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (!Shared()) Shared() = std::make_unique<OBDAPIClient>(g_baseURL, g_settings);
+  if (!Shared()) Shared() = std::make_shared<OBDAPIClient>(g_baseURL, g_settings);
   return *Shared();
 }
 
@@ -42,10 +42,21 @@ void OBDAPIClient::SetSettings(const CHttpSettings& settings) {
 }
 
 void OBDAPIClient::ReleaseSharedClient() {
-  std::unique_ptr<OBDAPIClient> old;
+  std::shared_ptr<OBDAPIClient> old;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     old = std::move(Shared());
   }
   old.reset();
+}
+
+void OBDAPIClient::CancelSharedClientOperations() {
+  std::shared_ptr<OBDAPIClient> client;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    client = Shared();
+  }
+  if (!client) return;
+  client->CancelAllOperations();
+  if (!client->MyQueue()->IsCurrent()) client->WaitUntilAllOperationsAreFinished();
 }

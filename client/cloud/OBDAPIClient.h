@@ -22,6 +22,9 @@ class OBDAPIClient : public ARHTTPClient {
   // Ends the shared client (when the core stops); the next SharedClient()
   // makes a new one. Not from one of its blocks.
   static void ReleaseSharedClient();
+  // Cancels the shared client's operations (when there is one) and waits
+  // until their blocks have run, except on its own queue.
+  static void CancelSharedClientOperations();
 
   OBDAPIClient(std::string baseURL, const CHttpSettings& settings) : ARHTTPClient(std::move(baseURL), settings) {}
 };

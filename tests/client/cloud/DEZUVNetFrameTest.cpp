@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,7 @@
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/DEZUVNetWriteFile.h"
 #include "client/cloud/OBDAPIClient.h"
+#include "tests/client/cloud/DEZUVNetLogCapture.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tools/cloud_sim/CCloudSim.h"
 
@@ -29,32 +33,12 @@ namespace {
 using CodeDone = int (*)(void*, int);
 using SearchDone = int (*)(void*, int, int, int, const tagOLCBNTourInfo_t*);
 
-std::mutex g_logMutex;
-std::vector<std::string> g_log;
-int32_t CaptureLog(const char* text) {
-  std::lock_guard<std::mutex> lock(g_logMutex);
-  g_log.emplace_back(text);
-  return 0;
-}
-
 class NetFrame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    {
-      std::lock_guard<std::mutex> lock(g_logMutex);
-      g_log.clear();
-    }
-    SysSetLogHook(CaptureLog);
-    DEZUVNetCalls::Shared().Start();
-  }
-  void TearDown() override {
-    DEZUVNetCalls::Shared().Start();
-    SysSetLogHook(nullptr);
-  }
-  static std::vector<std::string> Log() {
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    return g_log;
-  }
+  void SetUp() override { DEZUVNetCalls::Shared().Start(); }
+  void TearDown() override { DEZUVNetCalls::Shared().Start(); }
+  static std::vector<std::string> Log() { return DEZUVNetLogCapture::Lines(); }
+  DEZUVNetLogCapture log;
 };
 
 ARError ErrorWith(std::vector<std::pair<std::string, std::string>> info) {
@@ -197,6 +181,32 @@ TEST_F(NetFrame, NothingThrownLeavesAnEntryOrABlock) {
   EXPECT_NO_THROW(saved(1));
   EXPECT_EQ(block.Calls(), 1);
   EXPECT_EQ(block.Code(), -1);
+}
+
+TEST_F(NetFrame, ARequestDroppedWithoutACompletionEndsWithMinusOne) {
+  // An entry that starts nothing.
+  DEZUVNetRecorder<SearchDone> forgot;
+  std::vector<int> counts;
+  forgot.OnDone([&](int, int total, int count, const tagOLCBNTourInfo_t* tours) {
+    counts = {total, count, tours == nullptr ? 0 : 1};
+  });
+  DEZUVNetEntry(forgot.Context(), static_cast<SearchDone>(forgot.Done()), "SearchSamples",
+                [](const DEZUVNetRequest<SearchDone>&) {});
+  EXPECT_EQ(forgot.Calls(), 1);
+  EXPECT_EQ(forgot.Code(), -1);
+  EXPECT_EQ(counts, (std::vector<int>{0, 0, 0}));
+
+  // A block that is thrown away unrun (its transfer was dropped).
+  DEZUVNetRecorder<CodeDone> dropped;
+  auto block = std::make_unique<std::function<void()>>();
+  DEZUVNetEntry(dropped.Context(), dropped.Done(), "Logoff", [&](const DEZUVNetRequest<CodeDone>& req) {
+    *block = req.Guard([req] { req.Succeed(); });
+  });
+  EXPECT_EQ(dropped.Calls(), 0);
+  block.reset();
+  EXPECT_EQ(dropped.Calls(), 1);
+  EXPECT_EQ(dropped.Code(), -1);
+  EXPECT_EQ(DEZUVNetCalls::Shared().OpenCount(), 0);
 }
 
 TEST_F(NetFrame, FailBlockMapsTheErrorOfAnySignature) {

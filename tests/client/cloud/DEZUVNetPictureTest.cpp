@@ -19,6 +19,7 @@
 #include "client/cloud/OBDAPIClient.h"
 #include "online/core/net/OLCBNSinkMgr.h"
 #include "platform/image/CImageCodec.h"
+#include "tests/client/cloud/DEZUVNetLogCapture.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tests/platform/image/ImageTestKit.h"
 #include "tools/cloud_sim/CCloudSim.h"
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using PicRecorder = DEZUVNetRecorder<OLCBNNetDownloadSkinPicDone_t>;
-
-std::mutex g_logMutex;
-std::vector<std::string> g_log;
-int32_t CaptureLog(const char* text) {
-  std::lock_guard<std::mutex> lock(g_logMutex);
-  g_log.emplace_back(text);
-  return 0;
-}
 
 DEZUVNetPictureTexts g_texts;
 
@@ -87,11 +80,7 @@ class NetPicture : public ::testing::Test {
     dir = fs::temp_directory_path() / ("kv_net_pic_" + std::to_string(getpid()));
     fs::remove_all(dir);
     g_texts = DEZUVNetPictureTexts();
-    {
-      std::lock_guard<std::mutex> lock(g_logMutex);
-      g_log.clear();
-    }
-    SysSetLogHook(CaptureLog);
+    log = std::make_unique<DEZUVNetLogCapture>();
   }
   void TearDown() override {
     Release();
@@ -100,7 +89,7 @@ class NetPicture : public ::testing::Test {
     sim.Stop();
     DEZUVNetClearPictureCache();
     DEZUVNetSetPictureLimits(DEZUVNetPictureLimits());
-    SysSetLogHook(nullptr);
+    log.reset();
     fs::remove_all(dir);
   }
   void Release() {
@@ -113,8 +102,7 @@ class NetPicture : public ::testing::Test {
   // The outcome line follows the completion on the client's queue.
   static std::vector<std::string> Log() {
     OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    return g_log;
+    return DEZUVNetLogCapture::Lines();
   }
   int Download(PicRecorder& rec, const char16_t* name, const fs::path& file) {
     return TestDownloadPic(rec.Context(), name, file.string().c_str(), rec.Done());
@@ -125,6 +113,7 @@ class NetPicture : public ::testing::Test {
   }
 
   CCloudSim sim;
+  std::unique_ptr<DEZUVNetLogCapture> log;
   std::vector<uint8_t> png, jpeg;
   fs::path dir;
   std::mutex holdMutex;

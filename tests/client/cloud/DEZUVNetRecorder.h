@@ -61,13 +61,13 @@ class DEZUVNetRecorder<int (*)(void*, int, TResults...)> {
     if (self->m_onDone) self->m_onDone(code, results...);
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof(name));
-    {
-      std::lock_guard<std::mutex> lock(self->m_mutex);
-      ++self->m_calls;
-      self->m_code = code;
-      self->m_thread = name;
-      self->m_threadId = std::this_thread::get_id();
-    }
+    // Notified under the lock: a waiter may destroy the recorder as soon as
+    // it sees the call.
+    std::lock_guard<std::mutex> lock(self->m_mutex);
+    ++self->m_calls;
+    self->m_code = code;
+    self->m_thread = name;
+    self->m_threadId = std::this_thread::get_id();
     self->m_cv.notify_all();
     return 0;
   }
