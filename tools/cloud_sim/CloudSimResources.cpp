@@ -1,7 +1,10 @@
 #include "tools/cloud_sim/CloudSimResources.h"
 
 #include "tools/cloud_sim/CCloudSim.h"
+#include "tools/cloud_sim/CCloudSimUnits.h"
 
 // Each cloud service's resources join here as one install function of their
 // own file (samples, accounts, vehicles, providers, units).
-void CloudSimInstallAllResources(CCloudSim& sim) { (void)sim; }
+void CloudSimInstallAllResources(CCloudSim& sim) {
+  CloudSimInstallUnitResources(sim)->SeedExamples();
+}
