@@ -7,13 +7,18 @@ namespace {
 std::mutex g_mutex;
 std::string g_baseURL;
 CHttpSettings g_settings;
-std::unique_ptr<OBDAPIClient> g_shared;
+// Never destroyed at exit: a shared client still there then would be torn
+// down after the queues' own statics are gone. ReleaseSharedClient ends it.
+std::unique_ptr<OBDAPIClient>& Shared() {
+  static auto* shared = new std::unique_ptr<OBDAPIClient>;
+  return *shared;
+}
 }  // namespace
 
 OBDAPIClient& OBDAPIClient::SharedClient() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_shared) g_shared = std::make_unique<OBDAPIClient>(g_baseURL, g_settings);
-  return *g_shared;
+  if (!Shared()) Shared() = std::make_unique<OBDAPIClient>(g_baseURL, g_settings);
+  return *Shared();
 }
 
 std::string OBDAPIClient::BaseURLString() {
@@ -40,7 +45,7 @@ void OBDAPIClient::ReleaseSharedClient() {
   std::unique_ptr<OBDAPIClient> old;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    old = std::move(g_shared);
+    old = std::move(Shared());
   }
   old.reset();
 }
