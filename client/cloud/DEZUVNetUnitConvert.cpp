@@ -53,10 +53,11 @@ T* NewZeroed(size_t count) {
   return count == 0 ? nullptr : new T[count]();
 }
 
-// The unit's file: read whole; false when it cannot be opened or read.
-bool ReadWhole(const char* path, std::vector<uint8_t>* bytes) {
+}  // namespace
+
+bool DEZUVNetReadFile(const char* path, std::vector<uint8_t>* bytes) {
   bytes->clear();
-  if (path == nullptr || path[0] == 0) return false;
+  if (path == nullptr || path[0] == 0 || strnlen(path, SYS_MAX_PATH) >= SYS_MAX_PATH) return false;
   FILE* f = SysFOpen(path, "rb");
   if (f == nullptr) return false;
   bool ok = true;
@@ -72,7 +73,6 @@ bool ReadWhole(const char* path, std::vector<uint8_t>* bytes) {
   SysFClose(f);
   return ok;
 }
-}  // namespace
 
 void DEZUVNetUnitIdxWithPicFromModel(const OBDBaseUnitModel& model, tagOLCBNUnitIdxWithPic_t* record) {
   FillWithPic(model, model.unitID, record);
@@ -213,7 +213,7 @@ int DEZUVNetMyUnitsToModels(const tagOLCBNMyUnits_t* record, std::vector<OBDMyUn
     char path[SYS_MAX_PATH] = {};
     if (record->unitFiles[i] != nullptr) memcpy(path, record->unitFiles[i], strnlen(record->unitFiles[i], SYS_MAX_PATH - 1));
     std::vector<uint8_t> bytes;
-    if (!ReadWhole(path, &bytes)) return -1;
+    if (!DEZUVNetReadFile(path, &bytes)) return -1;
     model.data = std::move(bytes);
     DEZUVNetUnitIdxToModel(record->unitIdx[i], &model);
     std::string vehicles;

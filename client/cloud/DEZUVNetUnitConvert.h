@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ inline constexpr size_t kDEZUVNetMaxMyUnits = 50000;
 // freed (empty).
 int DEZUVNetMyUnitsFromModels(const std::vector<OBDMyUnitModel*>& models, const std::string& workPath,
                               tagOLCBNMyUnits_t* record);
+
+// A file of the online logic (a path of at most 511 bytes), read whole;
+// false when it cannot be opened or read.
+bool DEZUVNetReadFile(const char* path, std::vector<uint8_t>* bytes);
 
 // The record to the models of an upload, in record order, each with its file
 // and "vs" the ids of the vehicles that list it (in vehicle order, "" for
