@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "client/cloud/ARJSONHelper.h"
 #include "client/cloud/DEZUVNetText.h"
 #include "client/cloud/DEZUVNetUnitConvert.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/OBDUnitModel.h"
 #include "online/core/OLRecordConverters.h"
+#include "fuzz/CloudUnitListFuzz.h"
 #include "tests/client/cloud/UnitCloudFixture.h"
 
 namespace {
@@ -218,4 +220,37 @@ TEST_F(DEZUVNetUnitConvertTest, ListUploadReadsEveryFileAndNamesVehicles) {
   rec.unitCount = 0;
   EXPECT_EQ(DEZUVNetMyUnitsToModels(&rec, &models), 0);
   EXPECT_TRUE(models.empty());
+}
+
+// Seeds of the cloud-answer fuzz target's unit-list branch, made by the
+// client's own writer; each runs through the branch. With KV_FUZZ_CORPUS_OUT
+// set they are written there (fuzz/corpus/fuzz_cloud_answer/).
+TEST(DEZUVNetUnitListSeeds, EverySeedRuns) {
+  struct Seed {
+    std::string name;
+    std::vector<OBDMyUnitModel> units;
+  };
+  std::vector<Seed> seeds(4);
+  seeds[0] = {"unit_list_jsonex", {Mine(Id(1), (Id(0xA) + "," + Id(0xB)).c_str(), "first"), Mine(Id(2), Id(0xB).c_str(), "second")}};
+  seeds[1] = {"unit_list_no_files", {Mine(Id(3), "", "")}};
+  seeds[1].units[0].data.reset();
+  seeds[2] = {"unit_list_escape", {Mine(Id(4), nullptr, "good"), Mine("../../x", nullptr, "evil")}};
+  seeds[3] = {"unit_list_empty", {}};
+  const char* out = getenv("KV_FUZZ_CORPUS_OUT");
+  for (const Seed& seed : seeds) {
+    std::string mime;
+    ARError error;
+    auto body = ARJSONHelper::DataWithJSONObject(ARJSONBody::Array(seed.units), &OBDMyUnitModel::ClassInfo(), 0, &mime,
+                                                 &error);
+    ASSERT_TRUE(body) << seed.name;
+    const uint8_t selector = kFuzzUnitListSelector | (mime == kARMIMETypeJSONEx ? 1 : 0);
+    EXPECT_EQ(FuzzUnitListDownload(body->data(), body->size(), selector & 1), 0);
+    if (out != nullptr) {
+      FILE* f = fopen((std::string(out) + "/" + seed.name).c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      fputc(selector, f);
+      fwrite(body->data(), 1, body->size(), f);
+      fclose(f);
+    }
+  }
 }
