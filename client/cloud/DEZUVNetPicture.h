@@ -25,10 +25,22 @@
 // Every picture entry's completion is (context, code).
 using DEZUVNetPictureRequest = DEZUVNetRequest<int (*)(void*, int)>;
 
+// The outcome lines of a picture entry, after "OBDService::<Name>".
+struct DEZUVNetPictureTexts {
+  const char* success = " Suc";
+  const char* writeFail = " Suc write file fail";  // null: no line of its own
+  const char* failure = " Fail";
+  // Lines before the completion; the success line then comes before the
+  // picture is written (the service-provider entries).
+  bool logFirst = false;
+};
+
 // path is under the shared client's base URL.
-void DEZUVNetDownloadPicture(const DEZUVNetPictureRequest& req, const std::string& path, const char* dstFile);
+void DEZUVNetDownloadPicture(const DEZUVNetPictureRequest& req, const std::string& path, const char* dstFile,
+                             const DEZUVNetPictureTexts& texts = DEZUVNetPictureTexts());
 // A request the service's request builder made (a GET).
-void DEZUVNetDownloadPicture(const DEZUVNetPictureRequest& req, const CHttpRequest& request, const char* dstFile);
+void DEZUVNetDownloadPicture(const DEZUVNetPictureRequest& req, const CHttpRequest& request, const char* dstFile,
+                             const DEZUVNetPictureTexts& texts = DEZUVNetPictureTexts());
 
 // The picture cache's bounds: total decoded bytes kept, and the largest
 // picture (in pixels) that is decoded at all.

@@ -91,6 +91,12 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
     if (done && text != nullptr) Log("%s", text);
     return done;
   }
+  // The line first, then the completion (entries whose outcome line comes
+  // before their completion).
+  bool LogThenComplete(const char* text, int code, TResults... results) const {
+    if (text != nullptr) Log("%s", text);
+    return Complete(code, results...);
+  }
   // The mapped code of a service failure and " Fail".
   bool Fail(const ARError& error, const char* text = " Fail") const { return FailCode(DEZUVNetMapError(error), text); }
   // -17 and " No Data".
@@ -128,13 +134,15 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
   }
   // A failure block of any service signature: the first ARError among its
   // arguments gives the code (none: -1), then " Fail".
-  auto FailBlock(const char* text = " Fail") const {
-    return [self = *this, text](auto&&... args) {
+  // With logFirst the line comes before the completion.
+  auto FailBlock(const char* text = " Fail", bool logFirst = false) const {
+    return [self = *this, text, logFirst](auto&&... args) {
       const ARError* error = dezuv_net_detail::FindError(args...);
-      if (error != nullptr) {
-        self.Fail(*error, text);
+      const int code = error != nullptr ? DEZUVNetMapError(*error) : -1;
+      if (logFirst) {
+        self.LogThenComplete(text, code, TResults{}...);
       } else {
-        self.FailCode(-1, text);
+        self.FailCode(code, text);
       }
     };
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/image/CImage.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Rect.h"
 
@@ -22,10 +23,14 @@ public:
     static Image fromSurface(cairo_surface_t* surface, double scale);
     // An empty Image when the file is missing or not a PNG.
     static Image fromPNG(const std::string& path, double scale = 1.0);
+    // From decoded pixels (platform/image); empty for a null picture.
+    static Image fromRGBA(const CImage& rgba, double scale = 1.0);
     // The view and its subviews drawn into a picture of its bounds.
     static Image snapshot(View& view, double scale);
 
     bool writePNG(const std::string& path) const;
+    // The pixels un-premultiplied; null for an empty Image.
+    CImage toRGBA() const;
     bool isNull() const { return !m_surface; }
     Size size() const;
     double scale() const { return m_scale; }

@@ -206,3 +206,30 @@ TEST(Images, PngRoundTripScaleAndCrop) {
     EXPECT_EQ(big.pixel(5, 5), Color::rgb(0, 1, 0));
     EXPECT_TRUE(Image::fromPNG(::testing::TempDir() + "/no_such_picture.png").isNull());
 }
+
+// The shared decoder and encoder keep Cairo's premultiplied pixels byte for
+// byte, both for files Cairo wrote (the reference pictures) and our own.
+TEST(Images, TranslucentPixelsSurviveTheSharedCodec) {
+    Image img = Image::create({7, 5}, 1);
+    {
+        CairoCanvas c(img);
+        c.setFillColor(Color{0.8, 0.3, 0.1, 0.37});
+        c.fillRect(Rect(0, 0, 7, 5));
+        c.setFillColor(Color{0.1, 0.9, 0.6, 0.71});
+        c.fillRect(Rect(2, 1, 3, 3));
+    }
+    auto bytes = [](const Image& i) {
+        cairo_surface_flush(i.surface());
+        const unsigned char* d = cairo_image_surface_get_data(i.surface());
+        return std::vector<unsigned char>(d, d + cairo_image_surface_get_stride(i.surface()) * i.pixelHeight());
+    };
+    const std::string ours = ::testing::TempDir() + "/kv_ui_codec_ours.png";
+    const std::string cairos = ::testing::TempDir() + "/kv_ui_codec_cairo.png";
+    ASSERT_TRUE(img.writePNG(ours));
+    ASSERT_EQ(cairo_surface_write_to_png(img.surface(), cairos.c_str()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(bytes(Image::fromPNG(ours)), bytes(img));
+    EXPECT_EQ(bytes(Image::fromPNG(cairos)), bytes(img));
+    cairo_surface_t* back = cairo_image_surface_create_from_png(ours.c_str());
+    EXPECT_EQ(bytes(Image::fromSurface(back, 1)), bytes(img));
+    cairo_surface_destroy(back);
+}
