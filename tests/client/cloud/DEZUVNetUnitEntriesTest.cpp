@@ -373,3 +373,40 @@ TEST_F(DEZUVNetUnitEntriesTest, TableHoldsEveryUnitEntry) {
   slots = reinterpret_cast<const void* const*>(&table.warn);
   for (size_t i = 0; i < sizeof(table.warn) / sizeof(void*); ++i) EXPECT_NE(slots[i], nullptr) << i;
 }
+
+TEST_F(DEZUVNetUnitEntriesTest, PicturesAreSavedByKind) {
+  AddItems("units/dashboards", 1);  // picture "PIC0"
+  CCloudSimUnits::Item skin;
+  skin.fields = {{"id", Id(0x5C)}, {"i", "SKINPIC"}};
+  skin.picture = CCloudSimUnits::SolidPng(4, 3, 0x00FF00FFu);
+  units->AddCatalogueItem("skins/dashboards", skin);
+  CCloudSimUnits::Item board;
+  board.fields = {{"id", Id(1)}, {"i", "PIC0"}};
+  board.picture = CCloudSimUnits::SolidPng(2, 2, 0xFF0000FFu);
+  units->AddCatalogueItem("units/dashboards", board);
+
+  const std::string boardPng = work + "/vi/unit_download/" + Id(1) + ".png";
+  DEZUVNetRecorder<OLCBNNetDownloadMBUnitPicDone_t> rec;
+  DEZUVNetDownloadMBUnitPic(rec.Context(), u"PIC0", boardPng.c_str(), rec.Done());
+  ASSERT_TRUE(rec.Wait());
+  EXPECT_EQ(rec.Code(), 0);
+  EXPECT_EQ(ReadFile(boardPng).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+  const std::string skinPng = work + "/skin.png";
+  DEZUVNetRecorder<OLCBNNetDownloadSkinPicDone_t> skinRec;
+  DEZUVNetDownloadSkinPic(skinRec.Context(), u"SKINPIC", skinPng.c_str(), skinRec.Done());
+  ASSERT_TRUE(skinRec.Wait());
+  EXPECT_EQ(skinRec.Code(), 0);
+  EXPECT_EQ(sim.Received().back().target, "skins/dashboards/image/SKINPIC");
+
+  // The warning slot's completion has a third value, null.
+  DEZUVNetRecorder<OLCBNNetDownloadWarnUnitPicDone_t> warn;
+  const void* value = reinterpret_cast<const void*>(1);
+  warn.OnDone([&](int, const void* v) { value = v; });
+  const std::string warnPng = work + "/warn.png";
+  DEZUVNetDownloadWarnUnitPic(warn.Context(), u"NOPIC", warnPng.c_str(), warn.Done());
+  ASSERT_TRUE(warn.Wait());
+  EXPECT_NE(warn.Code(), 0);
+  EXPECT_EQ(value, nullptr);
+  EXPECT_EQ(sim.Received().back().target, "units/warnings/image/NOPIC");
+}
