@@ -5,20 +5,10 @@
 #include "client/cloud/ARQueryResult.h"
 #include "client/cloud/OBDUnitFields.h"
 
-class OBDSkinModel : public ARModel<OBDSkinModel> {
+class OBDSkinModel : public ARModel<OBDSkinModel>, public OBDUnitFieldValues {
  public:
   static constexpr const char* kClassName = "OBDSkinModel";
   ARText skinID;
-  ARText title;
-  ARText desc;
-  ARNumber vehicleModel;
-  ARNumber versionNo;
-  ARText parentID;
-  ARNumber parentVersionNo;
-  ARText imageID;
-  ARDateValue updateTime;
-  ARNumber downloads;
-  ARNumber recommends;
   template <class V>
   void Properties(V& v) {
     OBDUnitFieldProperties(v, *this, "skinID", skinID);

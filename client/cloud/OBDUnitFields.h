@@ -5,6 +5,20 @@
 
 #include "client/cloud/ARModel.h"
 
+// The values of those fields but the identifier, whose name differs.
+struct OBDUnitFieldValues {
+  ARText title;
+  ARText desc;
+  ARNumber vehicleModel;
+  ARNumber versionNo;
+  ARText parentID;
+  ARNumber parentVersionNo;
+  ARText imageID;
+  ARDateValue updateTime;
+  ARNumber downloads;
+  ARNumber recommends;
+};
+
 // Lists the fields of m to the visitor v; id is the identifier property,
 // named idName.
 template <class V, class M>
