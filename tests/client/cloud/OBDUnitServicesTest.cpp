@@ -228,7 +228,7 @@ TEST_F(OBDUnitServicesTest, MyUnitsGoAsJsonexAndComeBack) {
   OBDWarningUnitsService::UpdateMyUnits({}, none.OnDate(), none.OnFailure());
   ASSERT_TRUE(none.latch.Wait());
   ASSERT_TRUE(none.success);
-  const std::string& body = sim.Received().at(0).body;
+  const std::string body = sim.Received().at(0).body;
   ASSERT_TRUE(CCloudSimReply::ReadJsonex(body, &json, &parts));
   EXPECT_EQ(json, "[]");
   EXPECT_TRUE(parts.empty());
