@@ -1,6 +1,8 @@
 // Cloud answers: the decoder (plain JSON and jsonex) into models by class,
 // and the keyed archive reader. The first byte picks the MIME type, the
-// class and the reading options; the rest is the body.
+// class and the reading options; the rest is the body. With both top bits
+// of the first byte set, the body is the user's list of units, converted
+// into a temporary work folder (CloudUnitListFuzz.h).
 //
 // What must hold: no crash, no exception out of the decoder; a decoded
 // model written again and read again gives the same bytes (the layer is
@@ -14,6 +16,7 @@
 #include "client/cloud/ARKeyedArchiver.h"
 #include "tests/client/cloud/CloudAnswerClasses.h"
 #include "tests/client/cloud/CloudAnswerServiceClasses.h"
+#include "fuzz/CloudUnitListFuzz.h"
 
 namespace {
 // Bit 5 picks the sample, report and provider answers; otherwise bits 1-4
@@ -43,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t selector = data[0];
   ++data;
   --size;
+  // The user's list of units into a temporary work folder.
+  if ((selector & kFuzzUnitListSelector) == kFuzzUnitListSelector) return FuzzUnitListDownload(data, size, selector & 1);
 
   if (selector & 0x80) {
     ARError error;

@@ -16,7 +16,8 @@
 // A model that carries bytes also derives from ARBinaryData. A model derived
 // from another model passes it as Base and calls Base's Properties first.
 // A text listed with kARPropReplaceNewLines has CR LF and CR turned into LF
-// when read from JSON.
+// when read from JSON. A property listed with kARPropReadOnly is read from
+// JSON and archived, but never written to JSON (facts the service keeps).
 //
 // Member types: ARText, ARNumber, ARDateValue, ARBytes (archive only, never
 // in JSON), std::optional<M> of a model M, std::optional<std::vector<M>> of
@@ -43,7 +44,7 @@
 using ARText = std::optional<std::string>;
 using ARDateValue = std::optional<ARDate>;
 
-enum : int { kARPropReplaceNewLines = 1 };
+enum : int { kARPropReplaceNewLines = 1, kARPropReadOnly = 2 };
 
 namespace ar_model {
 
@@ -122,7 +123,8 @@ struct FromJSON {
 struct ToJSON {
   nlohmann::json out = nlohmann::json::object();
   template <class P>
-  void operator()(const char*, const char* key, const P& member, int = 0) {
+  void operator()(const char*, const char* key, const P& member, int options = 0) {
+    if (options & kARPropReadOnly) return;
     nlohmann::json v = Write(member);
     if (!v.is_null()) out[key] = std::move(v);
   }

@@ -220,6 +220,7 @@ void CCloudSim::Serve(const Handler& handler, const httplib::Request& req, httpl
     for (const auto& [key, value] : req.params) query += (query.empty() ? "?" : "&") + key + "=" + value;
     record.path += query;
   }
+  record.target = req.target.size() >= 5 ? req.target.substr(5) : req.target;
   for (const auto& h : req.headers) record.headers.emplace(h.first, h.second);
   record.body = req.body;
   {

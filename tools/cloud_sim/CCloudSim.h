@@ -84,6 +84,7 @@ struct CCloudSimOptions {
 struct CCloudSimRecord {
   std::string method;
   std::string path;  // below /api/, with the query
+  std::string target;  // below /api/ as sent: escapes and query order kept
   std::multimap<std::string, std::string, httplib::detail::ci> headers;
   std::string body;
   std::string Header(const std::string& name) const;
