@@ -171,6 +171,7 @@ int32_t CBLEDevice::ReadDataToBuf(uint8_t* buf, int32_t size) {
         memmove(m_recvBuf, m_recvBuf + k, static_cast<size_t>(m_recvBufSize - k));
         memset(m_recvBuf + (m_recvBufSize - k), 0, static_cast<size_t>(k));
         m_recvBufSize -= k;
+        m_recvDropping = false;
         return k;
       }
     }
@@ -397,7 +398,8 @@ void CBLEDevice::Receive(const std::vector<uint8_t>& value) {
   data += value.size() - static_cast<size_t>(len);
   if (m_recvBufSize + len > kRecvBufMax) {
     const int32_t drop = m_recvBufSize + len - kRecvBufMax;
-    BLEConsoleLog("Receive buffer full: %d unread bytes dropped\n", drop);
+    if (!m_recvDropping) BLEConsoleLog("Receive buffer full: the oldest unread bytes are dropped\n");
+    m_recvDropping = true;
     memmove(m_recvBuf, m_recvBuf + drop, static_cast<size_t>(m_recvBufSize - drop));
     m_recvBufSize -= drop;
   }

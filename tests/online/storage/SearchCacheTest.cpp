@@ -527,7 +527,7 @@ TEST_F(SearchCacheTest, StoredPathsAreRebuiltFromTheCacheFolder)
         EXPECT_STREQ(dr.GetSearchTourFileById(&tours[0].tourId), "");
         EXPECT_EQ(std::string(dr.GetSearchSampleFile()), UserPath() + "dr/dwonload/sample.db");
     }
-    RewritePaths(UserPath() + "dr/dwonload/sample.mgr", UserPath() + "dr/dwonload/sample.db", outside);
+    RewritePaths(UserPath() + "dr/dwonload/sample.mgr", work + "logic_net/sample.db", outside);
     {
         CStoCtrlDriveRecord dr(UserPath().c_str());
         EXPECT_EQ(dr.GetSearchSampleFile(), nullptr);
