@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tagOBD2DeviceTourRecordIdx_t* records = nullptr;
         const int result = ctrl->DeviceGetFileStatByVehicleID("ID", &count, &records);
         KV_FUZZ_CHECK(result == 0 || result == -1);
-        // Every record needs a line of at least "x.txt,0\r".
-        KV_FUZZ_CHECK(count >= 0 && static_cast<size_t>(count) <= streamSize / 8 && (count == 0 || records != nullptr));
+        // Every record needs a line of at least ".txt,\r": a name holding
+        // ".txt", a comma, an empty size (read as 0) and the line end.
+        KV_FUZZ_CHECK(count >= 0 && static_cast<size_t>(count) <= streamSize / 6 && (count == 0 || records != nullptr));
         for (int i = 0; i < count; ++i) {
             KV_FUZZ_CHECK(std::memchr(records[i].szName, 0, sizeof(records[i].szName)) != nullptr);
         }
@@ -118,5 +119,11 @@ extern "C" int KvFuzzWriteSeeds(const char* folder)
     const std::string list = "ATX25 ID\r00012C1D.txt,4096\r00012D00.txt,100\rREADME,12\r00012C1D.log,100\rnocomma\r>";
     kvfuzz::WriteSeed(folder, "list", kvfuzz::Concat({0, 20, 0, 0}, kvfuzz::FromText(list)));
     kvfuzz::WriteSeed(folder, "list_error", kvfuzz::Concat({0, 255, 0, 0}, kvfuzz::FromText("ATX25 ID\rERROR\r>")));
+    // The shortest records there are, one after another.
+    std::string shortest = "ATX25 ID\r";
+    for (int i = 0; i < 40; ++i) {
+        shortest += ".txt,\r";
+    }
+    kvfuzz::WriteSeed(folder, "list_shortest_records", kvfuzz::Concat({0, 255, 0, 0}, kvfuzz::FromText(shortest + ">")));
     return 0;
 }

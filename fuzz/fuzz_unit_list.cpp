@@ -15,7 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     box.Reset();
     const std::string path = box.Work() + "vi_units/mgr.db";
     kvfuzz::WriteFile(path, data, size);
-    KV_FUZZ_CHECK(SysSafeFileCommit(path.c_str()) == 1);
+    // A file whose checksum is 0 cannot be told from "no checksum": the
+    // commit refuses it, and such bytes never reach the parser as committed.
+    if (SysSafeFileCommit(path.c_str()) != 1) {
+        KV_FUZZ_CHECK(size > 0 && SysFileCrc32(path.c_str()) == 0);
+        return 0;
+    }
     const std::vector<std::string> before = box.Listing();
     int result = 0;
     {
@@ -46,6 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
+namespace {
+
+// The head of an empty block-compressed file: the file layer reads it as a
+// file of no bytes, whose checksum is 0, while the file itself is not empty.
+std::vector<uint8_t> EmptyCompressedFile()
+{
+    std::vector<uint8_t> head(41, 0);
+    const char magic[] = "CompressByQuimbrest";
+    std::memcpy(head.data(), magic, sizeof(magic) - 1);
+    return head;  // order 0, no content, no blocks
+}
+
+} // namespace
+
 extern "C" int KvFuzzWriteSeeds(const char* folder)
 {
     kvfuzz::Platform();
@@ -74,5 +93,6 @@ extern "C" int KvFuzzWriteSeeds(const char* folder)
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         kvfuzz::WriteSeed(folder, "list" + std::to_string(kind), bytes);
     }
+    kvfuzz::WriteSeed(folder, "checksum_zero", EmptyCompressedFile());
     return 0;
 }

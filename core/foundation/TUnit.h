@@ -150,7 +150,10 @@ public:
             if (srcPath != nullptr && srcPath[0] != 0) {
                 char name[256];
                 std::memset(name, 0, sizeof(name));
-                if (picName == nullptr || SysWcToMb(name, picName, sizeof(name)) != 0 || !IsPlainFileName(name)) {
+                // A picture name becomes a file name only whole: a character
+                // the conversion would drop could make it another picture's.
+                if (picName == nullptr || SysWcToMbExact(name, picName, sizeof(name)) != 0 ||
+                    !IsPlainFileName(name)) {
                     return -4;
                 }
                 const size_t folderLen = std::strlen(m_dataAccess.GetFolder());

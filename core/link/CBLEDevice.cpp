@@ -13,6 +13,13 @@ namespace Obd2Core {
 
 namespace {
 constexpr int32_t kRecvBufStart = 1024;
+// The driver takes an answer into 512 bytes and a tour-file transfer waits for
+// "OK" after every 256 bytes, so a reader that keeps up never leaves more than
+// a few hundred bytes here. 16 KiB is 32 answers: what lies beyond that
+// unread is a peripheral talking without being asked, and its oldest bytes are
+// what no answer can need any more (the prompt that ends an answer is at the
+// newest end).
+constexpr int32_t kRecvBufMax = 16384;
 constexpr uint32_t kStepTimeoutMs = 2999;  // no progress for more than this fails the sequence
 constexpr int32_t kWaitSliceMs = 200;
 constexpr uint32_t kReadWaitMs = 200;
@@ -164,6 +171,7 @@ int32_t CBLEDevice::ReadDataToBuf(uint8_t* buf, int32_t size) {
         memmove(m_recvBuf, m_recvBuf + k, static_cast<size_t>(m_recvBufSize - k));
         memset(m_recvBuf + (m_recvBufSize - k), 0, static_cast<size_t>(k));
         m_recvBufSize -= k;
+        m_recvDropping = false;
         return k;
       }
     }
@@ -382,17 +390,28 @@ void CBLEDevice::Receive(const std::vector<uint8_t>& value) {
   // The adapter's end-of-message marker is not data.
   if (value.size() == 3 && value[0] == 'E' && value[1] == 'O' && value[2] == 'M') return;
   if (value.empty()) return;
-  const int32_t len = static_cast<int32_t>(value.size());
   CSysAutoLock lock(m_cs);
-  CLinkDataLog::Global().AddData(value.data(), len);
+  CLinkDataLog::Global().AddData(value.data(), static_cast<int32_t>(value.size()));
+  // Only the newest kRecvBufMax bytes are kept.
+  const uint8_t* data = value.data();
+  int32_t len = value.size() > static_cast<size_t>(kRecvBufMax) ? kRecvBufMax : static_cast<int32_t>(value.size());
+  data += value.size() - static_cast<size_t>(len);
+  if (m_recvBufSize + len > kRecvBufMax) {
+    const int32_t drop = m_recvBufSize + len - kRecvBufMax;
+    if (!m_recvDropping) BLEConsoleLog("Receive buffer full: the oldest unread bytes are dropped\n");
+    m_recvDropping = true;
+    memmove(m_recvBuf, m_recvBuf + drop, static_cast<size_t>(m_recvBufSize - drop));
+    m_recvBufSize -= drop;
+  }
   if (m_recvBufCap < m_recvBufSize + len) {
-    const int32_t cap = m_recvBufCap + len + 1024;
+    int32_t cap = m_recvBufCap + len + 1024;
+    if (cap > kRecvBufMax) cap = kRecvBufMax;
     uint8_t* grown = static_cast<uint8_t*>(realloc(m_recvBuf, static_cast<size_t>(cap)));
     if (grown == nullptr) return;  // out of memory: the value is lost, the buffer kept
     m_recvBuf = grown;
     m_recvBufCap = cap;
   }
-  memcpy(m_recvBuf + m_recvBufSize, value.data(), value.size());
+  memcpy(m_recvBuf + m_recvBufSize, data, static_cast<size_t>(len));
   m_recvBufSize += len;
 }
 

@@ -94,6 +94,7 @@ class CBLEDevice : public IBTCentralManagerDelegate, public IBTPeripheralDelegat
   int32_t m_recvBufCap;
   int32_t m_recvBufSize;
   uint8_t* m_recvBuf;
+  bool m_recvDropping = false;  // unread bytes given way since the last read (logged once)
   char m_btAddr[32];
   CActiveParam m_activeParam;
   CBTCentralManager* m_centralManager = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/foundation/UnitMgrSyncInfo.h"
 #include "online/core/OLRecordConverters.h"
+#include "online/core/OLSafeName.h"
 #include "online/core/net/COLNetActionMgr.h"
 #include "online/core/net/OLCBNRecordHelpers.h"
 #include "online/core/net/OLNewActionID.h"
@@ -49,13 +50,19 @@ int OLIsSafeAccountName(const char16_t* name)
     for (int i = 0; i < 64; ++i) {
         char16_t c = name[i];
         if (c == 0) {
-            return 1;
+            break;
         }
         if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\') {
             return 0;
         }
+        if (i == 63) {
+            return 0;  // no terminator within the account field
+        }
     }
-    return 0;  // no terminator within the account field
+    // The name becomes a folder through its GBK bytes: only a name that
+    // converts whole, without a separator byte, gets one of its own.
+    char gbk[64];
+    return OLSafeNameToGBK(name, 64, gbk, sizeof(gbk)) == 0 ? 1 : 0;
 }
 
 int OLSameAccount(const char16_t* a, const char16_t* b)

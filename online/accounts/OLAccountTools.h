@@ -19,7 +19,8 @@ int OLSetLoginVehicles(tagOLUserLoginResult_t* record, int count, const tagOLCBN
 
 // 1 when a typed account name may become a folder: not null or empty, no '/',
 // '\' or control character, not "." or "..", no leading '.', terminated within
-// 64 units.
+// 64 units, and its GBK form whole (every character has one, at most 63
+// bytes) with no '/' or '\' byte in it.
 int OLIsSafeAccountName(const char16_t* name);
 
 // 1 when both names (64 units at most) are equal code unit for code unit.

@@ -6,13 +6,6 @@
 #include "online/core/OLTextTools.h"
 #include "systemlib/system/systemapi.h"
 
-namespace {
-
-bool IsGbkLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool IsGbkTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
-
-} // namespace
-
 int OLIsSafeName(const char* name, int32_t size)
 {
     if (name == nullptr || size <= 0) {
@@ -28,14 +21,13 @@ int OLIsSafeName(const char* name, int32_t size)
     if (len == 1 && name[0] == '.') {
         return 0;
     }
+    // Every byte counts on its own: the file layer takes a backslash for a
+    // separator wherever it stands, also as the second byte of a GBK
+    // character (0x81 0x5C is U+4E57), so such a name would name a folder
+    // inside another one.
     int dots = 0;
     for (int32_t i = 0; i < len; ++i) {
         unsigned char b = static_cast<unsigned char>(name[i]);
-        if (IsGbkLead(b) && i + 1 < len && IsGbkTrail(static_cast<unsigned char>(name[i + 1]))) {
-            ++i;
-            dots = 0;
-            continue;
-        }
         if (b < 0x20 || b == 0x7F || b == '/' || b == '\\') {
             return 0;
         }
@@ -69,7 +61,9 @@ int OLSafeNameToGBK(const char16_t* name, int32_t units, char* out, int32_t size
             return -4;
         }
     }
-    if (SysWcToMb(out, text.data(), size) != 0 || OLIsSafeName(out, size) == 0) {
+    // Nothing may be dropped or cut on the way: "alice" plus a character
+    // without a GBK form must not become the folder of "alice".
+    if (SysWcToMbExact(out, text.data(), size) != 0 || OLIsSafeName(out, size) == 0) {
         std::memset(out, 0, static_cast<size_t>(size));
         return -4;
     }

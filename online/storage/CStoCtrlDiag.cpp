@@ -94,7 +94,13 @@ int CStoCtrlDiag::GetSearchUnitTime()
 void CStoCtrlDiag::UseReports()
 {
     char file[SYS_MAX_PATH];
-    m_reports.Use(BuildDiagReportSearchFilePath(m_szUserPath, file) == 0 ? file : nullptr);
+    char dir[SYS_MAX_PATH];
+    const bool dirOk = BuildDiagReportSearchDirPath(m_szUserPath, dir) == 0;
+    m_reports.Use(BuildDiagReportSearchFilePath(m_szUserPath, file) == 0 ? file : nullptr,
+                  [&](tagStoSearchReportItem_t& item) {
+                      StoRebuildItemFile(dirOk ? dir : nullptr, "%s.report", &item.report.reportId,
+                                         item.reportPath);
+                  });
 }
 
 void CStoCtrlDiag::SetSearchReportRet(const _taguuid_t* vehicle, const _taguuid_t* unit, int beginTime,

@@ -71,7 +71,11 @@ int CStoCtrlDriveRecord::GetSearchSampleTime()
 void CStoCtrlDriveRecord::UseTours()
 {
     char file[SYS_MAX_PATH];
-    m_tours.Use(BuildTourSearchFilePath(m_szUserPath, file) == 0 ? file : nullptr);
+    char dir[SYS_MAX_PATH];
+    const bool dirOk = BuildTourSearchDirPath(m_szUserPath, dir) == 0;
+    m_tours.Use(BuildTourSearchFilePath(m_szUserPath, file) == 0 ? file : nullptr, [&](tagStoSearchTourItem_t& item) {
+        StoRebuildItemFile(dirOk ? dir : nullptr, "%s.tour", &item.tour.tourId, item.tourPath);
+    });
 }
 
 void CStoCtrlDriveRecord::SetSearchTourRet(const _taguuid_t* vehicle, int beginTime, int endTime, int searchTime,

@@ -20,7 +20,12 @@ CStoCtrlWarn::~CStoCtrlWarn()
 void CStoCtrlWarn::Use()
 {
     char file[SYS_MAX_PATH];
-    m_cache.Use(BuildWarnSearchFilePath(m_szUserPath, file) == 0 ? file : nullptr);
+    char dir[SYS_MAX_PATH];
+    const bool dirOk = BuildWarnSearchDirPath(m_szUserPath, dir) == 0;
+    m_cache.Use(BuildWarnSearchFilePath(m_szUserPath, file) == 0 ? file : nullptr,
+                [&](tagStoSearchWarnUnitItem_t& item) {
+                    StoRebuildItemFile(dirOk ? dir : nullptr, "%s.unit", &item.unit.unitId, item.unitPath);
+                });
 }
 
 void CStoCtrlWarn::SetSearchUnitRet(int sortKind, int searchTime, int count, const tagOLCBNUnitIdx_t* units,

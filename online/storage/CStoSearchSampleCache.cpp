@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "online/storage/StoPaths.h"
+
 CStoSearchSampleCache::CStoSearchSampleCache(const char* userPath, Builder dir, Builder sample, Builder mgr)
     : m_pDir(dir), m_pSample(sample), m_pMgr(mgr)
 {
@@ -14,7 +16,11 @@ CStoSearchSampleCache::CStoSearchSampleCache(const char* userPath, Builder dir, 
 void CStoSearchSampleCache::Use()
 {
     char file[SYS_MAX_PATH];
-    m_cache.Use(m_pMgr(m_szUserPath, file) == 0 ? file : nullptr);
+    char sample[SYS_MAX_PATH];
+    const bool sampleOk = m_pSample(m_szUserPath, sample) == 0;
+    m_cache.Use(m_pMgr(m_szUserPath, file) == 0 ? file : nullptr, [&](tagStoSearchSampleItem_t& item) {
+        StoRebuildCachedPath(sampleOk ? sample : nullptr, item.path);
+    });
 }
 
 void CStoSearchSampleCache::SetSearchSampleRet(const _taguuid_t* vehicle, int beginTime, int endTime, int timeSpan,

@@ -16,7 +16,12 @@ CStoSearchUnitCache::CStoSearchUnitCache(const char* userPath, DirBuilder dir, D
 void CStoSearchUnitCache::Use()
 {
     char file[SYS_MAX_PATH];
-    m_cache.Use(m_pFile(m_szUserPath, file) == 0 ? file : nullptr);
+    char dir[SYS_MAX_PATH];
+    const bool dirOk = m_pDir(m_szUserPath, dir) == 0;
+    m_cache.Use(m_pFile(m_szUserPath, file) == 0 ? file : nullptr, [&](tagStoSearchUnitItem_t& item) {
+        StoRebuildItemFile(dirOk ? dir : nullptr, "%s.png", &item.unit.unitId, item.picPath);
+        StoRebuildItemFile(dirOk ? dir : nullptr, "%s.unit", &item.unit.unitId, item.unitPath);
+    });
 }
 
 void CStoSearchUnitCache::SetSearchUnitRet(int sortKind, int searchTime, int count,

@@ -189,19 +189,46 @@ int BuildBulletinPicFilePath(const char* u, const _taguuid_t* v, const char* nam
     return r != 0 ? Fail(out, r) : JoinGroup(u, out, v, kBulletin, file);
 }
 
+namespace {
+
+// The part after the last separator ('/' or '\\', as the file layer reads both).
+const char* BaseName(const char* path)
+{
+    const char* base = path;
+    for (const char* p = path; *p != 0; ++p) {
+        if (*p == '/' || *p == '\\') {
+            base = p + 1;
+        }
+    }
+    return base;
+}
+
+} // namespace
+
+int StoItemFilePath(const char* dir, const char* fmt, const _taguuid_t* id, char* out)
+{
+    if (out == nullptr) {
+        return -4;
+    }
+    if (dir == nullptr || dir[0] == 0 || fmt == nullptr || id == nullptr) {
+        return Fail(out, -4);
+    }
+    char name[SYS_MAX_FILENAME];
+    SysFormatUuid(fmt, id, name);
+    return Join(dir, out, {name});
+}
+
 int StoCopyItemFile(const char* dir, const char* fmt, const _taguuid_t* id, const char* src, char* field)
 {
     if (field == nullptr) {
         return -1;
     }
     std::memset(field, 0, SYS_MAX_PATH);
-    if (dir == nullptr || dir[0] == 0 || fmt == nullptr || id == nullptr || src == nullptr || src[0] == 0) {
+    if (src == nullptr || src[0] == 0) {
         return -1;
     }
-    char name[SYS_MAX_FILENAME];
-    SysFormatUuid(fmt, id, name);
     char path[SYS_MAX_PATH];
-    if (Join(dir, path, {name}) != 0) {
+    if (StoItemFilePath(dir, fmt, id, path) != 0) {
         return -1;
     }
     // Only a copy that landed makes the field, so "has file" never answers 1
@@ -211,4 +238,37 @@ int StoCopyItemFile(const char* dir, const char* fmt, const _taguuid_t* id, cons
     }
     std::memcpy(field, path, SYS_MAX_PATH);
     return 0;
+}
+
+int StoRebuildCachedPath(const char* expected, char* field)
+{
+    if (field == nullptr) {
+        return -1;
+    }
+    if (field[0] == 0) {
+        return 0;
+    }
+    field[SYS_MAX_PATH - 1] = 0;
+    // The stored text is only a hint that the file was copied: the path
+    // handed out is the one this account's folder gives, never the stored one.
+    if (expected == nullptr || expected[0] == 0 || std::strcmp(BaseName(field), BaseName(expected)) != 0) {
+        std::memset(field, 0, SYS_MAX_PATH);
+        return -1;
+    }
+    std::memset(field, 0, SYS_MAX_PATH);
+    SysStrCpy(field, SYS_MAX_PATH, expected);
+    return 0;
+}
+
+int StoRebuildItemFile(const char* dir, const char* fmt, const _taguuid_t* id, char* field)
+{
+    if (field == nullptr || field[0] == 0) {
+        return 0;
+    }
+    char expected[SYS_MAX_PATH];
+    if (StoItemFilePath(dir, fmt, id, expected) != 0) {
+        std::memset(field, 0, SYS_MAX_PATH);
+        return -1;
+    }
+    return StoRebuildCachedPath(expected, field);
 }

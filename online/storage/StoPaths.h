@@ -74,3 +74,14 @@ int BuildBulletinPicFilePath(const char* userPath, const _taguuid_t* vehicle, co
 // path was built, and the source copied there. Otherwise the field stays
 // empty. 0 when a copy was made, -1 otherwise.
 int StoCopyItemFile(const char* dir, const char* fmt, const _taguuid_t* id, const char* src, char* field);
+// The path of an item's file: the folder joined with the id's file name in
+// fmt. 0; -4 for a missing argument, -1 when it would reach 512 bytes (out is
+// then empty).
+int StoItemFilePath(const char* dir, const char* fmt, const _taguuid_t* id, char* out);
+// Path fields read back from a cache file are not trusted: a non-empty field
+// becomes the path expected of it (the cache folder and the file name this
+// store gives that file) when the file name it holds is that name, and is
+// emptied otherwise (-1). An empty field stays empty (0).
+int StoRebuildCachedPath(const char* expected, char* field);
+// The same for an item's file named by its id in fmt inside dir.
+int StoRebuildItemFile(const char* dir, const char* fmt, const _taguuid_t* id, char* field);

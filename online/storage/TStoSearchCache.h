@@ -122,6 +122,21 @@ public:
         return r;
     }
 
+    // Use, and when this use loaded the file, fix(item) on every item read
+    // from it: what the file holds is outside input (its stored paths above all).
+    template <class Fix>
+    int Use(const char* path, Fix fix)
+    {
+        const bool loading = !m_bLoaded;
+        int r = Use(path);
+        if (loading) {
+            for (int i = 0; i < m_info.m_pItems->GetCount(); ++i) {
+                fix(*m_info.m_pItems->GetItemPtrByIdx(i));
+            }
+        }
+        return r;
+    }
+
     // Drops the in-memory copy after more than kIdleMs without use.
     void Tick()
     {

@@ -1,6 +1,8 @@
 #include "platform/http/CHttpOperationQueue.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@ struct CHttpOperationQueue::Transfer {
   std::vector<uint8_t> body;
   uint64_t cap = 0;
   bool tooLarge = false;
+  // The first certificate check that failed in the handshake (X509_V_OK: none).
+  long verifyError = X509_V_OK;
   char errbuf[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -45,6 +49,34 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   t->response.AddHeaderLine(line);
   return n;
+}
+
+// The certificate check's verdict, seen where OpenSSL makes it. libcurl
+// reports a failed check as a peer-verification failure only when the first
+// error OpenSSL queued is its own "certificate verify failed"; a look-alike
+// authority (same name, other key) queues the signature check's error first
+// and comes out as a plain SSL connect error. The verdict itself is the same.
+int TransferIndex() {
+  static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+  return index;
+}
+
+int OnVerify(int ok, X509_STORE_CTX* store) {
+  if (ok != 0) return ok;
+  auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+  SSL_CTX* ctx = ssl != nullptr ? SSL_get_SSL_CTX(ssl) : nullptr;
+  auto* t = ctx != nullptr ? static_cast<CHttpOperationQueue::Transfer*>(SSL_CTX_get_ex_data(ctx, TransferIndex()))
+                           : nullptr;
+  if (t != nullptr && t->verifyError == X509_V_OK) t->verifyError = X509_STORE_CTX_get_error(store);
+  return ok;
+}
+
+// Keeps libcurl's verification mode and only adds the observer above.
+CURLcode OnSslContext(CURL*, void* sslContext, void* user) {
+  auto* ctx = static_cast<SSL_CTX*>(sslContext);
+  SSL_CTX_set_ex_data(ctx, TransferIndex(), user);
+  SSL_CTX_set_verify(ctx, SSL_CTX_get_verify_mode(ctx), OnVerify);
+  return CURLE_OK;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -214,6 +246,8 @@ void CHttpOperationQueue::StartTransfer(std::shared_ptr<CHttpRequestOperation> o
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+  curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.get());
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
 
   const std::string& method = req.Method();
@@ -269,6 +303,11 @@ void CHttpOperationQueue::EndTransfer(Transfer* t, int code) {
         error = MakeError(kHttpErrServerCertificateUntrusted, "The certificate for this server is invalid.", detail, url);
         break;
       case CURLE_SSL_CONNECT_ERROR:
+        if (t->verifyError != X509_V_OK) {
+          error = MakeError(kHttpErrServerCertificateUntrusted, "The certificate for this server is invalid.",
+                            detail + " (" + X509_verify_cert_error_string(t->verifyError) + ")", url);
+          break;
+        }
         error = MakeError(kHttpErrSecureConnectionFailed,
                           "An SSL error has occurred and a secure connection to the server cannot be made.", detail, url);
         break;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "systemlib/system/systemapi.h"
 
@@ -149,6 +150,27 @@ int32_t SysWcToMb(char* dst, const char16_t* src, int32_t size) {
     }
   }
   dst[n] = 0;
+  return 0;
+}
+
+int32_t SysWcToMbExact(char* dst, const char16_t* src, int32_t size) {
+  if (dst == nullptr || src == nullptr) return -3;
+  if (size <= 0) return -4;
+  dst[0] = 0;
+  size_t units = 0;
+  while (src[units] != 0) ++units;
+  if (units > static_cast<size_t>(INT32_MAX / 2 - 2)) return -1;
+  // A GBK form holds at most two bytes per unit; the text read back must be
+  // the very same units, which also refuses two characters sharing one form.
+  std::vector<char> narrow(units * 2 + 1, 0);
+  std::vector<char16_t> back(units + 2, 0);
+  SysWcToMb(narrow.data(), src, static_cast<int32_t>(narrow.size()));
+  SysMbToWc(back.data(), narrow.data(), static_cast<int32_t>(back.size()));
+  const size_t len = strlen(narrow.data());
+  if (memcmp(back.data(), src, (units + 1) * sizeof(char16_t)) != 0 || len + 1 > static_cast<size_t>(size)) {
+    return -1;
+  }
+  memcpy(dst, narrow.data(), len + 1);
   return 0;
 }
 

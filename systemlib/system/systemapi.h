@@ -175,6 +175,11 @@ int32_t SysMbToWc(char16_t* dst, const char* src, int32_t size);
 // -3 null dst or src, -4 size <= 0, else 0. Writes at most size-1 bytes and a
 // terminator, never a half character; units without a GBK form are dropped.
 int32_t SysWcToMb(char* dst, const char16_t* src, int32_t size);
+// The same conversion where nothing may be lost: 0 only when every unit has a
+// GBK form that reads back as that unit and the whole text with its
+// terminator fits in size bytes; -1 otherwise, with dst empty. -3 and -4 as
+// above. Used wherever a text becomes a file or folder name.
+int32_t SysWcToMbExact(char* dst, const char16_t* src, int32_t size);
 // The calling thread's 1,024-unit scratch buffer holding the UTF-16 form of
 // src (at most 1,022 characters); valid until the same thread's next call.
 char16_t* SysTempWStr(const char* src);

@@ -79,10 +79,15 @@ bool PlainPasswordEquals(const char16_t* typed, const char16_t* stored)
 }
 
 // 1 when the typed password matches the stored form; a legacy clear field is
-// compared as text (the caller rewrites it as a hash).
+// compared as text (the caller rewrites it as a hash). An empty typed password
+// never matches: an all-zero field is what an emptied or damaged record holds,
+// not a password anybody chose.
 int PasswordMatches(const char16_t* typed, const char16_t* stored, bool* legacy)
 {
     *legacy = false;
+    if (typed == nullptr || typed[0] == 0) {
+        return 0;
+    }
     if (DemoNetIsPasswordHash(stored)) {
         return DemoNetCheckPassword(typed, stored);
     }
@@ -260,8 +265,13 @@ void CDemoNetWorkerUser::DoUpdatePW(IOLCBNAction* request)
         req->SetResult(-7);
         return;
     }
+    // A record that does not load is kept for recovery, never replaced by one
+    // holding only the new password.
     CDemoNetUserRecord rec;
-    rec.Load(file);
+    if (!rec.Load(file)) {
+        req->SetResult(-1);
+        return;
+    }
     const char16_t* oldPW = req->GetOldPW();
     const char16_t* newPW = req->GetNewPW();
     bool legacy = false;
@@ -297,10 +307,12 @@ int CDemoNetWorkerUser::ReplacePicture(char16_t* stored64, const char* srcPath, 
 void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
 {
     char file[512];
-    int cur = CurFile(file);
+    // -7 without a current account; -1 when its record does not load: a
+    // damaged file is kept for recovery, never saved over with an empty record.
+    int cur = CurFile(file) != 0 ? -7 : 0;
     CDemoNetUserRecord rec;
-    if (cur == 0) {
-        rec.Load(file);
+    if (cur == 0 && !rec.Load(file)) {
+        cur = -1;
     }
     CScore score;
     // Answers through the opaque shapes carry their one value as a pointer.
@@ -316,7 +328,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kSecdaryInfo: {
         const auto* info = static_cast<const tagOLCBNUserInfo_t*>(P1()->GetParam1());
         if (cur != 0 || info == nullptr) {
-            P1()->SetResult(cur != 0 ? -7 : -4, nullptr);
+            P1()->SetResult(cur != 0 ? cur : -4, nullptr);
             return;
         }
         rec.info = *info;
@@ -327,7 +339,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kUserPortrait: {
         auto* req = static_cast<IOLCBNActionUserUpdatePortrait*>(request);
         if (cur != 0) {
-            req->SetResult(-7, nullptr, nullptr, 0);
+            req->SetResult(cur, nullptr, nullptr, 0);
             return;
         }
         char oldPath[512];
@@ -345,7 +357,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kGetUserPortrait: {
         auto* req = static_cast<IOLCBNActionUserGetPortrait*>(request);
         if (cur != 0) {
-            req->SetResult(-7);
+            req->SetResult(cur);
             return;
         }
         char pic[512];
@@ -359,7 +371,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kGetVehiclePortrait: {
         auto* req = static_cast<IOLCBNActionOpaqueR9*>(request);
         if (cur != 0) {
-            req->SetResult(-7, nullptr);
+            req->SetResult(cur, nullptr);
             return;
         }
         int i = rec.FindVehicle(static_cast<const _taguuid_t*>(req->GetParam1()));
@@ -374,7 +386,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kAddVehicle: {
         const auto* v = static_cast<const tagOLCBNVehicleInfo_t*>(P1()->GetParam1());
         if (cur != 0 || v == nullptr) {
-            P1()->SetResult(cur != 0 ? -7 : -4, nullptr);
+            P1()->SetResult(cur != 0 ? cur : -4, nullptr);
             return;
         }
         if (rec.FindVehicle(&v->base.vehicleId) >= 0) {
@@ -390,7 +402,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kDelVehicle: {
         const void* param = P1()->GetParam1();
         if (cur != 0 || param == nullptr) {
-            P1()->SetResult(cur != 0 ? -7 : -4, nullptr);
+            P1()->SetResult(cur != 0 ? cur : -4, nullptr);
             return;
         }
         // The base part starts with the vehicle id.
@@ -415,7 +427,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kVehicleDyna: {
         auto* req = static_cast<IOLCBNActionUserUpdateVehicleDynaInfo*>(request);
         if (cur != 0) {
-            req->SetResult(-7, nullptr, 0);
+            req->SetResult(cur, nullptr, 0);
             return;
         }
         int i = rec.FindVehicle(req->GetVehicleID());
@@ -433,7 +445,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kVehicleMaintain:
     case kVehicleDevice: {
         if (cur != 0) {
-            P2()->SetResult(-7, nullptr);
+            P2()->SetResult(cur, nullptr);
             return;
         }
         int i = rec.FindVehicle(static_cast<const _taguuid_t*>(P2()->GetParam1()));
@@ -475,7 +487,7 @@ void CDemoNetWorkerUser::DoChange(IOLCBNAction* request, int kind)
     case kSyncUser: {
         auto* req = static_cast<IOLCBNActionUserSyncUserInfo*>(request);
         if (cur != 0) {
-            req->SetResult(-7, nullptr, nullptr, 0);
+            req->SetResult(cur, nullptr, nullptr, 0);
             return;
         }
         if (req->GetUserInfo() != nullptr) {

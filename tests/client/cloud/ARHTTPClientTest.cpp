@@ -310,9 +310,10 @@ TEST_F(ARHTTPClientTest, HttpsTrustsOnlyItsAuthority) {
   EXPECT_TRUE(a.success) << a.error.Description();
   EXPECT_FALSE(b.success);
   EXPECT_EQ(b.error.Code(), kHttpErrServerCertificateUntrusted);
-  EXPECT_FALSE(c.success);  // a look-alike authority: the signature check fails in the handshake
-  EXPECT_TRUE(c.error.Code() == kHttpErrServerCertificateUntrusted || c.error.Code() == kHttpErrSecureConnectionFailed)
-      << c.error.Code();
+  // A look-alike authority (same name, another key): the signature check fails
+  // in the handshake, and that is an invalid certificate, not an SSL error.
+  EXPECT_FALSE(c.success);
+  EXPECT_EQ(c.error.Code(), kHttpErrServerCertificateUntrusted) << c.error.Description();
 
   // A certificate for another host, from the trusted authority: refused.
   sim.Stop();

@@ -308,7 +308,10 @@ TEST_F(UnitTest, TheSamplePictureIsCopiedBeforeTheOldOneGoes)
     EXPECT_EQ(ReadBytes(folder + "a.png"), (std::vector<uint8_t>{1, 1, 1}));
 
     // Names that are not plain file names are refused and change nothing.
-    for (const char16_t* name : {u"../x.png", u"sub/x.png", u"x\\y.png", u"..", u""}) {
+    // So are names that would not convert whole ("a\U0001F600.png" would be
+    // "a.png", this unit's picture) or whose GBK bytes hold a separator (U+4E57).
+    for (const char16_t* name : {u"../x.png", u"sub/x.png", u"x\\y.png", u"..", u"", u"a\U0001F600.png",
+                                 u"\u4E57.png"}) {
         EXPECT_EQ(unit->SetSamplePic(name, (m_dir + "two.png").c_str()), -4);
     }
     EXPECT_FALSE(Exists(Kind() + "x.png"));

@@ -3,6 +3,7 @@
 // receive path and writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -355,6 +356,48 @@ TEST_F(BleLinkTest, PartialReadsKeepTheRestInOrder) {
   const uint32_t waited = SysTickDiff(Now(), t0);
   EXPECT_GE(waited, 200u);
   EXPECT_LT(waited, 260u);
+}
+
+// A peripheral that keeps sending while nobody reads fills the receive buffer
+// only up to 16 KiB: the oldest bytes give way, the newest (with the prompt
+// that ends an answer) are read in order, and a value larger than the whole
+// buffer keeps only its tail.
+TEST_F(BleLinkTest, UnreadBytesAreCappedAt16KiBKeepingTheNewest) {
+  auto sim = AddAdapter(BTSimDefaultConfig());
+  Create();
+  ASSERT_EQ(SearchAndConnect(), 0);
+  constexpr size_t kCap = 16384;
+  std::vector<uint8_t> all;
+  for (int v = 0; v < 60; ++v) {
+    std::vector<uint8_t> value(500);
+    for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<uint8_t>('0' + (v * 7 + i) % 64);
+    if (v == 59) value.back() = '>';
+    sim->InjectNotification(value.data(), static_cast<int32_t>(value.size()));
+    all.insert(all.end(), value.begin(), value.end());
+  }
+  Settle(1);
+  auto drain = [&]() {
+    std::vector<uint8_t> got;
+    std::vector<uint8_t> buf(4096);
+    for (;;) {
+      const int32_t n = BLEMgrReadData(h, reinterpret_cast<char*>(buf.data()), static_cast<int32_t>(buf.size()));
+      if (n <= 0) break;
+      got.insert(got.end(), buf.begin(), buf.begin() + n);
+    }
+    return got;
+  };
+  const std::vector<uint8_t> got = drain();
+  ASSERT_EQ(got.size(), kCap);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), all.end() - static_cast<std::ptrdiff_t>(kCap)));
+
+  // One value of 20,000 bytes: its last 16 KiB.
+  std::vector<uint8_t> big(20000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i % 251);
+  sim->InjectNotification(big.data(), static_cast<int32_t>(big.size()));
+  Settle(1);
+  const std::vector<uint8_t> tail = drain();
+  ASSERT_EQ(tail.size(), kCap);
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), big.end() - static_cast<std::ptrdiff_t>(kCap)));
 }
 
 TEST_F(BleLinkTest, WritesGoOutWholeAndTheirErrorsAreSeen) {

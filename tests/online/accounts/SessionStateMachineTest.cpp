@@ -201,8 +201,14 @@ TEST_F(SessionTest, UnsafeAccountNamesAreRefusedBeforeAnything)
     ASSERT_EQ(Step(), OL_SESSION_LOGIN_FINISHED);
     tagOLUserSecondaryInfo_t info{};
     const char16_t tooLong[65] = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    // Names whose GBK form would drop or cut characters ("alice" plus an emoji
+    // is "alice") or hold a 0x5C byte (U+4E57, the hyphen U+2010) would share
+    // or nest another account's folders.
     const char16_t* names[] = {u"", u".", u"..", u".hidden", u"a/b", u"a\\b", u"..\\x", u"tab\tname", u"nl\n",
-                               u"TessavroneDef", tooLong};
+                               u"TessavroneDef", tooLong, u"alice\U0001F600", u"b\u00F6b", u"\u4E57", u"\u4E57x",
+                               u"Jean\u2010Luc", u"\u4E57vehicle_000102030405060708090A0B0C0D0E0F",
+                               u"\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20"
+                               u"\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20\u5f20"};
     for (const char16_t* name : names) {
         SCOPED_TRACE(std::string(name, name + SysWcsLen(name)));
         EXPECT_EQ(m_session->LoginAccount(name, u"pw"), -4);

@@ -100,14 +100,48 @@ TEST_F(WorkPathsTest, AccountFolderHoldsTheNameInGbk)
     EXPECT_EQ(OLGetCoreAccountPath(u"\u5f20\u4e09", out), 0);  // two Chinese characters
     EXPECT_EQ(std::string(out), "/data/work/core/\xD5\xC5\xC8\xFD/");
 
-    // A name that fills its 64 units has no terminator; only those 64 units are read.
+    // A name that fills its 64 units has no terminator; only those 64 units are
+    // read, and their 64 bytes do not fit the 63 of a folder name: refused, not cut.
     char16_t full[65];
     for (int i = 0; i < 64; ++i) {
         full[i] = u'a';
     }
     full[64] = u'/';
+    EXPECT_EQ(OLGetCoreAccountPath(full, out), -4);
+    full[63] = 0;
     EXPECT_EQ(OLGetCoreAccountPath(full, out), 0);
     EXPECT_EQ(std::string(out), "/data/work/core/" + std::string(63, 'a') + "/");
+}
+
+// Two names must never share a folder, nor one name's folder lie inside
+// another's: a name becomes a folder only when it converts to GBK whole and
+// none of its bytes is a separator.
+TEST_F(WorkPathsTest, NamesThatWouldShareOrNestFoldersAreRefused)
+{
+    char16_t chinese32[33];
+    for (int i = 0; i < 32; ++i) {
+        chinese32[i] = u'\u5f20';
+    }
+    chinese32[32] = 0;
+    const char16_t* refused[] = {
+        u"alice\U0001F600",  // would be "alice"
+        u"b\u00F6b",         // would be "bb"
+        u"\u4E57",           // 0x81 0x5C: its folder would end in a separator
+        u"\u4E57x",          // would lie inside the folder of the one above
+        u"Jean\u2010Luc",    // the hyphen ends in 0x5C as well
+        u"\u4E57vehicle_000102030405060708090A0B0C0D0E0F",  // a vehicle folder of that account
+        chinese32,           // 64 bytes: would be cut
+    };
+    for (size_t i = 0; i < sizeof(refused) / sizeof(refused[0]); ++i) {
+        SCOPED_TRACE(i);
+        std::memset(out, 'x', sizeof(out));
+        EXPECT_EQ(OLGetCoreAccountPath(refused[i], out), -4);
+        EXPECT_STREQ(out, "");
+    }
+    chinese32[31] = 0;  // 62 bytes fit
+    EXPECT_EQ(OLGetCoreAccountPath(chinese32, out), 0);
+    EXPECT_EQ(OLGetCoreAccountPath(u"alice", out), 0);
+    EXPECT_EQ(OLGetCoreAccountPath(u"bb", out), 0);
 }
 
 TEST_F(WorkPathsTest, UnsafeAccountAndPictureNamesAreRefusedWithAnEmptyBuffer)
@@ -134,16 +168,19 @@ TEST_F(WorkPathsTest, UnsafeAccountAndPictureNamesAreRefusedWithAnEmptyBuffer)
     EXPECT_EQ(OLNetGetUserPicFile("a.b", out), 0);
 }
 
-TEST(SafeNameTest, GbkTrailBytesAreNeitherSeparatorsNorDots)
+// The file layer reads every 0x5C byte as a separator, also the second byte
+// of a GBK character; dots never are second bytes.
+TEST(SafeNameTest, EverySeparatorByteCountsAlsoInsideAGbkCharacter)
 {
     struct Case {
         const char* name;
         int safe;
     };
     const Case cases[] = {
-        {"\x81\x5C", 1},       // one GBK character whose second byte is '\'
+        {"\x81\x5C", 0},       // U+4E57: its second byte is '\'
+        {"\xA9\x5C" "a", 0},   // U+2010 likewise
         {"\xD5\xC5\xC8\xFD", 1},
-        {"\x81/", 0},          // a lead byte without a valid trail: the '/' stands alone
+        {"\x81/", 0},
         {"\x81.\x81.", 1},
         {"a.\x81\x40.", 1},
         {"a..", 0},

@@ -436,3 +436,115 @@ TEST_F(SearchCacheTest, ABuilderThatFailsEmptiesAndWritesNothing)
     EXPECT_EQ(skin.GetSearchUnitCnt(), 1);
     EXPECT_EQ(skin.GetSearchUnitPicAt(0)[0], 0);
 }
+
+namespace {
+
+// Rewrites every 512-byte path field of a cache file that holds `from` so
+// that it holds `to`, and commits the file again: a cache file changed by
+// somebody else, with a valid checksum.
+void RewritePaths(const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string bytes = ReadFile(file);
+    std::string field(512, '\0');
+    std::memcpy(&field[0], from.data(), from.size());
+    std::string hostile(512, '\0');
+    std::memcpy(&hostile[0], to.data(), to.size());
+    size_t at = bytes.find(field);
+    ASSERT_NE(at, std::string::npos) << from;
+    for (; at != std::string::npos; at = bytes.find(field, at + 512)) {
+        bytes.replace(at, 512, hostile);
+    }
+    WriteFile(file, bytes);
+    ASSERT_EQ(SysSafeFileCommit(file.c_str()), 1);
+}
+
+} // namespace
+
+// A path stored in a cache file is never handed out as it stands: the caches
+// answer the path inside their own folder for the file name they gave the
+// copy, and no path at all for a field naming anything else.
+TEST_F(SearchCacheTest, StoredPathsAreRebuiltFromTheCacheFolder)
+{
+    const std::string outside = Source("secret.unit", "another account's data");
+    const std::string unitFolder = UserPath() + "vi/unit_search/";
+    tagOLCBNUnitIdxWithPic_t units[2] = {Unit(1), Unit(2)};
+    const std::string src = Source("u.unit", "unit");
+    {
+        CStoCtrlVI vi(UserPath().c_str());
+        const char* files[2] = {src.c_str(), src.c_str()};
+        const char* pics[2] = {src.c_str(), nullptr};
+        vi.SetSearchUnitRet(1, 100, 2, units, pics, files);
+    }
+    const std::string unit1 = unitFolder + IdText(units[0].unitId) + ".unit";
+    const std::string unit2 = unitFolder + IdText(units[1].unitId) + ".unit";
+    const std::string pic1 = unitFolder + IdText(units[0].unitId) + ".png";
+    // Same file name in another folder; another file altogether; a name that climbs.
+    RewritePaths(unitFolder + "search.db", unit1, work + "logic_net/" + IdText(units[0].unitId) + ".unit");
+    RewritePaths(unitFolder + "search.db", unit2, outside);
+    RewritePaths(unitFolder + "search.db", pic1, unitFolder + "..\\..\\..\\x.png");
+    {
+        CStoCtrlVI vi(UserPath().c_str());
+        ASSERT_EQ(vi.GetSearchUnitCnt(), 2);
+        EXPECT_EQ(std::string(vi.GetSearchUnitFileAt(0)), unit1);
+        EXPECT_EQ(vi.HasSearchUnitFileAt(1), 0);
+        EXPECT_STREQ(vi.GetSearchUnitFileById(&units[1].unitId), "");
+        EXPECT_STREQ(vi.GetSearchUnitPicAt(0), "");
+    }
+
+    tagOLCBNUnitIdx_t warnUnits[1];
+    std::memset(warnUnits, 0, sizeof(warnUnits));
+    warnUnits[0].unitId = Id(3);
+    {
+        CStoCtrlWarn warn(UserPath().c_str());
+        const char* files[1] = {src.c_str()};
+        warn.SetSearchUnitRet(1, 100, 1, warnUnits, files);
+    }
+    const std::string warnFolder = UserPath() + "warn/unit_search/";
+    RewritePaths(warnFolder + "search.db", warnFolder + IdText(warnUnits[0].unitId) + ".unit", outside);
+    {
+        CStoCtrlWarn warn(UserPath().c_str());
+        EXPECT_EQ(warn.HasSearchUnitFileAt(0), 0);
+        EXPECT_STREQ(warn.GetSearchUnitFileAt(0), "");
+    }
+
+    tagOLCBNTourInfo_t tours[1];
+    std::memset(tours, 0, sizeof(tours));
+    tours[0].tourId = Id(4);
+    _taguuid_t vehicle = Id(9);
+    {
+        CStoCtrlDriveRecord dr(UserPath().c_str());
+        const char* paths[1] = {src.c_str()};
+        dr.SetSearchTourRet(&vehicle, 1, 2, 3, 1, tours, paths);
+        dr.SetSearchSampleRet(&vehicle, 1, 2, 0, 100, src.c_str());
+    }
+    const std::string tour = UserPath() + "dr/tour_search/" + IdText(tours[0].tourId) + ".tour";
+    RewritePaths(UserPath() + "search.db", tour, outside);
+    RewritePaths(UserPath() + "dr/dwonload/sample.mgr", UserPath() + "dr/dwonload/sample.db",
+                 work + "logic_net/sample.db");
+    {
+        CStoCtrlDriveRecord dr(UserPath().c_str());
+        EXPECT_EQ(dr.HasSearchTourFileAt(0), 0);
+        EXPECT_STREQ(dr.GetSearchTourFileById(&tours[0].tourId), "");
+        EXPECT_EQ(std::string(dr.GetSearchSampleFile()), UserPath() + "dr/dwonload/sample.db");
+    }
+    RewritePaths(UserPath() + "dr/dwonload/sample.mgr", work + "logic_net/sample.db", outside);
+    {
+        CStoCtrlDriveRecord dr(UserPath().c_str());
+        EXPECT_EQ(dr.GetSearchSampleFile(), nullptr);
+    }
+
+    tagOLCBNDiagReport_t reports[1];
+    std::memset(reports, 0, sizeof(reports));
+    reports[0].reportId = Id(5);
+    {
+        CStoCtrlDiag diag(UserPath().c_str());
+        const char* paths[1] = {src.c_str()};
+        diag.SetSearchReportRet(&vehicle, &vehicle, 1, 2, 3, 1, reports, paths);
+    }
+    const std::string reportFolder = UserPath() + "diag/report_search/";
+    RewritePaths(reportFolder + "search.db", reportFolder + IdText(reports[0].reportId) + ".report", outside);
+    {
+        CStoCtrlDiag diag(UserPath().c_str());
+        EXPECT_STREQ(diag.GetSearchReportFileAt(0), "");
+    }
+}

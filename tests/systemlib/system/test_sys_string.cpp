@@ -203,6 +203,35 @@ TEST(SysCodePage, InvalidAndUnmappable) {
   EXPECT_STREQ(m, "ab");
 }
 
+// The exact form refuses every text that the plain conversion would change:
+// a unit without a GBK form, a cut, or a form that reads back differently.
+TEST(SysCodePage, ExactConversionLosesNothing) {
+  struct Case {
+    const char16_t* text;
+    int32_t size;
+    int32_t result;
+    const char* bytes;
+  } cases[] = {
+      {u"alice", 64, 0, "alice"},
+      {u"A\u4E2D\u6587", 6, 0, "A\xD6\xD0\xCE\xC4"},
+      {u"\u4E57x", 64, 0, "\x81\x5Cx"},   // kept: the byte check is the caller's
+      {u"alice\U0001F600", 64, -1, ""},    // no GBK form
+      {u"b\u00F6b", 64, -1, ""},            // o-umlaut: none either
+      {u"A\u4E2D\u6587", 5, -1, ""},       // would be cut
+      {u"", 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    char m[64];
+    memset(m, '#', sizeof(m));
+    EXPECT_EQ(SysWcToMbExact(m, c.text, c.size), c.result);
+    EXPECT_STREQ(m, c.bytes);
+  }
+  char m[4];
+  EXPECT_EQ(SysWcToMbExact(nullptr, u"a", 4), -3);
+  EXPECT_EQ(SysWcToMbExact(m, nullptr, 4), -3);
+  EXPECT_EQ(SysWcToMbExact(m, u"a", 0), -4);
+}
+
 TEST(SysCodePage, RoundTripOfEveryMappedCharacter) {
   // Every GBK two-byte character must come back as itself.
   int checked = 0;

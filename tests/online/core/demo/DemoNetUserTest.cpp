@@ -184,6 +184,49 @@ TEST_F(DemoNetUserTest, ClearPasswordOfAnOlderFileIsReplacedAtLogin)
     EXPECT_EQ(Stored("old").level, 6);
 }
 
+// A record that no longer parses stays on disk as it is: every change of the
+// current account and the password change fail with -1 instead of saving an
+// empty record over it, and no empty password opens it afterwards.
+TEST_F(DemoNetUserTest, DamagedRecordIsNeverSavedOverAndAnEmptyPasswordNeverMatches)
+{
+    ASSERT_EQ(Register("alice", "secret", 2), 0);
+    const std::string file = Path("demo_net/alice/userinfo/mgr.db");
+    const std::string whole = ReadFile(file);
+    WriteFile(file, whole.substr(0, whole.size() / 2));
+    ASSERT_EQ(SysSafeFileCommit(file.c_str()), 1);  // damaged content, consistent checksum
+    const std::string damaged = ReadFile(file);
+
+    auto* sync = new COLCBNActionUserSyncUserInfo;
+    tagOLCBNUserInfo_t info {};
+    sync->SetParam(&info, 0, nullptr);
+    EXPECT_EQ(SendCode(sync), -1);
+    auto* dyna = new COLCBNActionUserUpdateVehicleDynaInfo;
+    _taguuid_t id = DemoId(0x10);
+    tagOLCBNVehicleDynaInfo_t d {};
+    dyna->SetParam(&id, &d);
+    EXPECT_EQ(SendCode(dyna), -1);
+    EXPECT_EQ(ChangePassword("", "newpass"), -1);
+    EXPECT_EQ(ChangePassword("secret", "newpass"), -1);
+    EXPECT_EQ(ReadFile(file), damaged);
+
+    EXPECT_EQ(Logoff(), 0);
+    EXPECT_NE(Login("alice", ""), 0);
+    EXPECT_NE(Login("alice", "newpass"), 0);
+    EXPECT_EQ(ReadFile(file), damaged);
+
+    // An all-zero password field (what an emptied record holds) is no password.
+    CDemoNetUserRecord zero;
+    zero.account = Account("zero", "");
+    std::filesystem::create_directories(Path("demo_net/zero/userinfo"));
+    ASSERT_EQ(zero.Save(Path("demo_net/zero/userinfo/mgr.db").c_str()), 1);
+    EXPECT_EQ(Login("zero", ""), -24);
+    // Neither does an empty password match a hashed one.
+    ASSERT_EQ(Register("bob", "secret"), 0);
+    EXPECT_EQ(Logoff(), 0);
+    EXPECT_EQ(Login("bob", ""), -24);
+    EXPECT_EQ(Register("carol", ""), -24);
+}
+
 TEST_F(DemoNetUserTest, UnsafeAccountNamesAreRefused)
 {
     for (const char* name : {"../evil", "a/b", "..", "x\\y", ""}) {
