@@ -190,46 +190,54 @@ int CVehicleDiagnoseMgr::Init(CVehicleToolBox* toolBox)
     // and the list read below already holds its result.
     CDiagnoseUnitCtrl* ctrl = UnitCtrl();
     if (ctrl != nullptr) ctrl->RegUnitsListener(this);
-    CSysAutoLock lock(m_hMutex);
-    if (m_nInited != 0) return 0;
-    if (ctrl != nullptr) {
-        const _taguuid_t vehicle = *m_pToolBox->GetUuid();
-        int count = 0;
-        ctrl->GetVehicleUnitCount(vehicle, &count);
-        for (int i = 0; i < count;) {
-            _taguuid_t unit;
-            if (ctrl->GetVehicleUnitByIdx(vehicle, i, &unit) != 0) break;
-            int has = 0;
-            ctrl->IsHasUnit(unit, &has);
-            if (has == 0 && (ctrl->IsUnitListTrusted() == 0 || ctrl->IsUnitListed(unit) != 0)) {
-                // Listed but not loadable, or a list that could not be read:
-                // the entry and its reports stay for a later start.
-                char text[33];
-                SysUuidToStr(&unit, text);
-                SysLog("CVehicleDiagnoseMgr: unit %s of %s cannot be loaded; kept\n", text, m_pToolBox->GetVehicleDir());
-                ++i;
-                continue;
+    const _taguuid_t vehicle = *toolBox->GetUuid();
+    std::vector<_taguuid_t> dangling;
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nInited != 0) return 0;
+        if (ctrl != nullptr) {
+            int count = 0;
+            ctrl->GetVehicleUnitCount(vehicle, &count);
+            for (int i = 0; i < count; ++i) {
+                _taguuid_t unit;
+                if (ctrl->GetVehicleUnitByIdx(vehicle, i, &unit) != 0) break;
+                int has = 0;
+                ctrl->IsHasUnit(unit, &has);
+                if (has == 0 && (ctrl->IsUnitListTrusted() == 0 || ctrl->IsUnitListed(unit) != 0)) {
+                    // Listed but not loadable, or a list that could not be
+                    // read: the entry and its reports stay for a later start.
+                    char text[33];
+                    SysUuidToStr(&unit, text);
+                    SysLog("CVehicleDiagnoseMgr: unit %s of %s cannot be loaded; kept\n", text,
+                           m_pToolBox->GetVehicleDir());
+                    continue;
+                }
+                if (has == 0) {
+                    dangling.push_back(unit);
+                    continue;
+                }
+                IVDUnitProtocol* runner = MakeRunner(unit);
+                if (runner != nullptr) m_runners.push_back(runner);
             }
-            if (has == 0) {
-                ctrl->RemoveVehicleUnit(vehicle, unit);
-                --count;
-                continue;
-            }
-            IVDUnitProtocol* runner = MakeRunner(unit);
-            if (runner != nullptr) m_runners.push_back(runner);
-            ++i;
         }
+        m_pClear = new CClearTCRequest();
+        std::memset(&m_runningUnit, 0, sizeof(m_runningUnit));
+        std::memset(&m_cursorUnit, 0, sizeof(m_cursorUnit));
+        m_nCursor = -1;
+        m_firstPoll.clear();
+        m_secondPoll.clear();
+        m_instant.clear();
+        DeleteLeftoverFolders("diag/t_reports/");
+        DeleteLeftoverFolders("diag/m_reports/");
+        m_nInited = 1;
     }
-    m_pClear = new CClearTCRequest();
-    std::memset(&m_runningUnit, 0, sizeof(m_runningUnit));
-    std::memset(&m_cursorUnit, 0, sizeof(m_cursorUnit));
-    m_nCursor = -1;
-    m_firstPoll.clear();
-    m_secondPoll.clear();
-    m_instant.clear();
-    DeleteLeftoverFolders("diag/t_reports/");
-    DeleteLeftoverFolders("diag/m_reports/");
-    m_nInited = 1;
+    // Entries whose unit the controller cannot give leave the vehicle's list.
+    // Removing notifies the listeners under the controller's listener lock,
+    // while a list change on another thread holds that lock and waits for our
+    // state mutex in OnAdded/OnRemoved: so it happens outside the state mutex.
+    for (const _taguuid_t& unit : dangling) {
+        ctrl->RemoveVehicleUnit(vehicle, unit);
+    }
     return 0;
 }
 
@@ -286,6 +294,14 @@ void CVehicleDiagnoseMgr::Deliver(std::vector<tagEvent_t>& events)
         CSysAutoLock lock(m_hListenMutex);
         for (tagEvent_t& e : events) {
             if (m_pListener == nullptr) break;
+            if (e.kind != EV_STOPPED) {
+                // The list may have changed since the step: the listener gets
+                // the unit's index as it is now. A unit that left the list
+                // is not reported as progressing; its end is, without index.
+                CSysAutoLock state(m_hMutex);
+                e.unitIdx = m_nInited != 0 ? FindRunner(e.unit) : -1;
+                if (e.unitIdx < 0 && e.kind != EV_FINISHED) continue;
+            }
             switch (e.kind) {
             case EV_MODE_BEGIN: m_pListener->OnCheckModeUnitBegin(e.unitIdx, e.report, e.title); break;
             case EV_MODE_STEP: m_pListener->OnCheckModeUnitStep(e.unitIdx, e.report, e.title, e.value); break;
@@ -428,14 +444,14 @@ int CVehicleDiagnoseMgr::OnContentUpdated(const _tagVSDAContentRequest_t*)
             if (IsConnected() != 0 && link->GetLastKind() == VSDA_REQ_CLEAR_CODES) {
                 m_pClear->m_nState = CClearTCRequest::kIdle;
                 m_pClear->m_nResult = link->GetLastResult();
-                events.push_back({EV_STOPPED, 0, nullptr, {}, m_pClear->m_nResult});
+                events.push_back({EV_STOPPED, 0, {}, nullptr, {}, m_pClear->m_nResult});
                 stepRunners = false;
             } else if (IsConnected() == 0) {
                 // The clear never reached the vehicle: say so rather than
                 // repeat the previous clear's result.
                 m_pClear->m_nState = CClearTCRequest::kIdle;
                 m_pClear->m_nResult = CClearTCRequest::kNotRun;
-                events.push_back({EV_STOPPED, 0, nullptr, {}, CClearTCRequest::kNotRun});
+                events.push_back({EV_STOPPED, 0, {}, nullptr, {}, CClearTCRequest::kNotRun});
                 stepRunners = false;
             }
         }
@@ -447,6 +463,7 @@ int CVehicleDiagnoseMgr::OnContentUpdated(const _tagVSDAContentRequest_t*)
             tagEvent_t e;
             std::memset(&e, 0, sizeof(e));
             e.unitIdx = static_cast<int>(i);
+            runner->GetUnitUuid(&e.unit);
             if (code == 1 || code == 2) {
                 if (runner->GetCurReport(&e.report) != 0) continue;
                 if (kind == 2) {

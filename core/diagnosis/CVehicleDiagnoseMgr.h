@@ -88,7 +88,8 @@ public:
 private:
     struct tagEvent_t {
         int kind;                        // 0 mode begin, 1 mode step, 2 trace begin, 3 trace step, 4 finished, 5 stopped
-        int unitIdx;
+        int unitIdx;                     // looked up again from the unit at delivery
+        _taguuid_t unit;
         IVehicleDiagnoseReport* report;  // one reference, released after delivery
         char16_t title[128];
         int value;                       // progress or result

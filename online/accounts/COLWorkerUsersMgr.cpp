@@ -8,7 +8,7 @@
 COLWorkerUsersMgr::COLWorkerUsersMgr() : COLWorkerUsersMgr(tagOLSessionEnv_t{}) {}
 
 COLWorkerUsersMgr::COLWorkerUsersMgr(const tagOLSessionEnv_t& env)
-    : m_nState(OL_SESSION_STARTING), m_handover{}, m_szCurAccount{}, m_nLastResult(0), m_nLastTick(0),
+    : m_nState(OL_SESSION_STARTING), m_handover{}, m_nPendingFill(0), m_szCurAccount{}, m_nLastResult(0), m_nLastTick(0),
       m_hMutex(SysCreateMutex()), m_env(env)
 {
 }
@@ -129,6 +129,7 @@ int COLWorkerUsersMgr::LogoutAccount(int flag)
 int COLWorkerUsersMgr::Run()
 {
     OLFreeUserLoginResult(&m_handover);
+    m_nPendingFill = 0;
     // The workers send what the operations armed; requests leave only from
     // this thread.
     m_login.Run();
@@ -317,66 +318,57 @@ int COLWorkerUsersMgr::SwitchToLocal(const char16_t* account, const char16_t* pa
     if (remembered == nullptr || SysWcsCmp(remembered, password) != 0) {
         return -1;
     }
-    FillFromStorage(account, password, 1);
+    HandOverFromStorage(account, password, 1);
     m_nState = OL_SESSION_LOCAL_COPY;
     return 0;
 }
 
 void COLWorkerUsersMgr::SwitchToDefault()
 {
-    FillFromStorage(kOLDefaultAccount, u"", 0);
+    HandOverFromStorage(kOLDefaultAccount, u"", 0);
     m_nState = OL_SESSION_DEFAULT_USER;
 }
 
-void COLWorkerUsersMgr::FillFromStorage(const char16_t* account, const char16_t* password, int withUserInfo)
+void COLWorkerUsersMgr::HandOverFromStorage(const char16_t* account, const char16_t* password, int withUserInfo)
 {
-    tagOLCBNUserAccount_t record;
-    SysMemSet(&record, 0, sizeof(record));
-    OLCopyName(record.account, 64, account);
-    OLCopyName(record.password, 32, password);
     OLFreeUserLoginResult(&m_handover);
-
-    char16_t previous[64];
-    OLCopyName(previous, 64, m_szCurAccount);
-    IOLCBSMgrSink* sto = Storage();
-    if (sto != nullptr) {
-        sto->CloseUser();
-    }
-    OLCopyName(m_szCurAccount, 64, record.account);
+    SysMemSet(&m_handover.account, 0, sizeof(m_handover.account));
+    OLCopyName(m_handover.account.account, 64, account);
+    OLCopyName(m_handover.account.password, 32, password);
+    OLCopyName(m_szCurAccount, 64, m_handover.account.account);
     m_nLastResult = 0;
-    m_handover.account = record;
-    if (sto != nullptr && sto->OpenUser(record.account) == 0) {
-        IOLCBSMgrSinkUser* user = sto->GetStoCtrlUser();
-        if (user != nullptr) {
-            if (withUserInfo != 0) {
-                int version = user->GetUserDataVersion();
-                m_handover.dataVersion = version > 0 ? version : 0;
-                if (user->GetUserInfo() != nullptr) {
-                    m_handover.userInfo = *user->GetUserInfo();
-                }
-            }
-            int count = user->GetVehicleCnt();
-            if (count > 0) {
-                m_handover.vehicles = new tagOLCBNVehicleInfo_t[count];
-                for (int i = 0; i < count; ++i) {
-                    const tagOLCBNVehicleInfo_t* v = user->GetVehicleAt(i);
-                    if (v != nullptr) {
-                        m_handover.vehicles[m_handover.vehicleCount++] = *v;
-                    }
-                }
-            }
-            const int32_t* stat = user->GetEncourageStatus();
-            if (stat != nullptr) {
-                m_handover.encourage.level = stat[0];
-                m_handover.encourage.score = stat[1];
-                m_handover.encourage.driveDist = stat[2];
-                m_handover.encourage.driveTime = stat[3];
+    m_nPendingFill = withUserInfo != 0 ? 2 : 1;
+}
+
+void COLWorkerUsersMgr::FillFromOpenedStorage(IOLCBSMgrSinkUser* user)
+{
+    int pending = m_nPendingFill;
+    m_nPendingFill = 0;
+    if (pending == 0 || user == nullptr) {
+        return;
+    }
+    if (pending == 2) {
+        int version = user->GetUserDataVersion();
+        m_handover.dataVersion = version > 0 ? version : 0;
+        if (user->GetUserInfo() != nullptr) {
+            m_handover.userInfo = *user->GetUserInfo();
+        }
+    }
+    int count = user->GetVehicleCnt();
+    if (count > 0 && m_handover.vehicles == nullptr) {
+        m_handover.vehicles = new tagOLCBNVehicleInfo_t[count];
+        for (int i = 0; i < count; ++i) {
+            const tagOLCBNVehicleInfo_t* v = user->GetVehicleAt(i);
+            if (v != nullptr) {
+                m_handover.vehicles[m_handover.vehicleCount++] = *v;
             }
         }
-        sto->CloseUser();
     }
-    if (sto != nullptr && previous[0] != 0) {
-        sto->OpenUser(previous);
+    const int32_t* stat = user->GetEncourageStatus();
+    if (stat != nullptr) {
+        m_handover.encourage.level = stat[0];
+        m_handover.encourage.score = stat[1];
+        m_handover.encourage.driveDist = stat[2];
+        m_handover.encourage.driveTime = stat[3];
     }
-    SysMemSet(&record, 0, sizeof(record));
 }

@@ -42,6 +42,7 @@ public:
     int GetState() override;
     int GetErrorCode() override;
     const tagOLUserLoginResult_t* GetLoginResult() override { return &m_handover; }
+    void FillFromOpenedStorage(IOLCBSMgrSinkUser* user) override;
 
 private:
     IOLCBSMgrSink* Storage();
@@ -56,14 +57,20 @@ private:
     // 0 when the session now works on the account's local copy (state 3).
     int SwitchToLocal(const char16_t* account, const char16_t* password);
     void SwitchToDefault();
-    // Fills the hand-over record from the account's storage, leaving the
-    // storage of the previously current account open again.
-    void FillFromStorage(const char16_t* account, const char16_t* password, int withUserInfo);
+    // Makes the account current and starts its hand-over record; its stored
+    // data follows in FillFromOpenedStorage once the controller has opened
+    // the account's storage. Nothing here closes or opens a storage: the
+    // managers keep using the open one until the controller closes them
+    // behind the gate.
+    void HandOverFromStorage(const char16_t* account, const char16_t* password, int withUserInfo);
     // Adds the account to the list, or refreshes its remembered password.
     void RememberAccount(const tagOLCBNUserAccount_t* account);
 
     int m_nState;
     tagOLUserLoginResult_t m_handover;
+    // What FillFromOpenedStorage still adds in this turn: 0 nothing, 1 the
+    // vehicles and statistics, 2 also the user information and data version.
+    int m_nPendingFill;
     char16_t m_szCurAccount[64];
     int m_nLastResult;
     uint32_t m_nLastTick;

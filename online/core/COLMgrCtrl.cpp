@@ -493,12 +493,16 @@ void COLMgrCtrl::OpenAccount(int code)
         return;
     }
     const char16_t* name = m_pUsersMgr->GetCurAccountName();
-    const tagOLUserLoginResult_t* result = m_pUsersMgr->GetLoginResult();
     IOLCBSMgrSinkUser* stoUser = nullptr;
+    int opened = -1;
     if (m_pStorage != nullptr) {
-        m_pStorage->OpenUser(name);
+        opened = m_pStorage->OpenUser(name);
         stoUser = m_pStorage->GetStoCtrlUser();
     }
+    // A switch to a local copy or the default account takes the account's
+    // stored data from the storage opened here, behind the gate.
+    m_pUsersMgr->FillFromOpenedStorage(opened == 0 ? stoUser : nullptr);
+    const tagOLUserLoginResult_t* result = m_pUsersMgr->GetLoginResult();
     // A name the path builders refuse gets no core folder, and so no core.
     char folder[512] = {};
     if (OLGetCoreAccountPath(name, folder) == 0) {
@@ -790,6 +794,14 @@ int COLMgrCtrl::DoEnterBGRun()
         return -1;
     }
     m_bBackground.store(1);
+    // The logic thread releases and replaces the core control and the
+    // account's storage only behind the gate: holding a place in it keeps
+    // them for the length of the save. While the gate is shut an account is
+    // being closed, which writes both out, and the next one has just been read.
+    COLIFWrapper::COLIFCaller caller;
+    if (!caller.MayPass()) {
+        return 0;
+    }
     if (m_pCoreCtrl != nullptr) {
         m_pCoreCtrl->ForceSaveToFileSys();
     }

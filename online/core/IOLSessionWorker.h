@@ -7,6 +7,7 @@
 #include "online/core/OLUserLoginResult.h"
 
 struct tagOLUserSecondaryInfo_t;  // the 800-byte profile of a registration
+class IOLCBSMgrSinkUser;
 
 // Session codes answered by Run.
 enum {
@@ -42,4 +43,9 @@ public:
     virtual int GetErrorCode() = 0;
     // The last login result, owned by the worker; read on the logic thread.
     virtual const tagOLUserLoginResult_t* GetLoginResult() = 0;
+    // A switch to a local copy or to the default account hands over the
+    // account's stored data. The worker does not open that storage itself:
+    // the controller opens it behind the gate and passes its user storage
+    // here (null when it could not be opened) before reading the result.
+    virtual void FillFromOpenedStorage(IOLCBSMgrSinkUser* /*user*/) {}
 };

@@ -1,4 +1,5 @@
 #include "online/dashboards/COLMgrDiagVehicleUnit.h"
+#include "online/dashboards/OLVehicleUnitAt.h"
 
 #include "core/diagnosis/IDiagnoseUnitCtrl.h"
 #include "core/diagnosis/IVehicleDiagnoseMgr.h"
@@ -83,7 +84,7 @@ int COLMgrDiagVehicleUnit::GetUnitIdxInfoInVehicle(const _taguuid_t* vehicle, in
 {
     if (vehicle == nullptr || out == nullptr) return -4;
     if (Ready() == 0) return -1;
-    return m_pCtrl->GetVehicleUnitByIdx(*vehicle, index, out);
+    return OLVehicleUnitAt(m_pCtrl, *vehicle, index, out);
 }
 
 int COLMgrDiagVehicleUnit::HasUnitInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, int32_t* out)

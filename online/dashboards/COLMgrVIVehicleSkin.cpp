@@ -1,4 +1,5 @@
 #include "online/dashboards/COLMgrVIVehicleSkin.h"
+#include "online/dashboards/OLVehicleUnitAt.h"
 
 #include "core/dashboard/ICtrl.h"
 #include "core/dashboard/IVISkinCtrl.h"
@@ -47,7 +48,7 @@ int COLMgrVIVehicleSkin::GetSkinIdxInfoInVehicle(const _taguuid_t* vehicle, int 
     if (vehicle == nullptr || out == nullptr) {
         return -4;
     }
-    return m_bOpened != 0 ? m_pCtrl->GetVehicleUnitByIdx(*vehicle, position, out) : -1;
+    return m_bOpened != 0 ? OLVehicleUnitAt(m_pCtrl, *vehicle, position, out) : -1;
 }
 
 int COLMgrVIVehicleSkin::HasSkinInVehicle(const _taguuid_t* vehicle, const _taguuid_t* skin, int* out)

@@ -1,4 +1,5 @@
 #include "online/dashboards/COLMgrVIVehicleUnit.h"
+#include "online/dashboards/OLVehicleUnitAt.h"
 
 #include <cstring>
 
@@ -162,17 +163,7 @@ int COLMgrVIVehicleUnit::GetUnitIdxInfoInVehicle(const _taguuid_t* vehicle, int 
     if (Gate() != 0) {
         return -1;
     }
-    // The core's list answers a position outside it with an all-zero id and
-    // success; the caller would then read a unit that is not there.
-    int count = 0;
-    int ret = m_pUnitCtrl->GetVehicleUnitCount(*vehicle, &count);
-    if (ret != 0) {
-        return ret;
-    }
-    if (position < 0 || position >= count) {
-        return -4;
-    }
-    return m_pUnitCtrl->GetVehicleUnitByIdx(*vehicle, position, unit);
+    return OLVehicleUnitAt(m_pUnitCtrl, *vehicle, position, unit);
 }
 
 int COLMgrVIVehicleUnit::HasUnitInVehicle(const _taguuid_t* vehicle, const _taguuid_t* unit, int* has)

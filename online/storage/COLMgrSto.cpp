@@ -51,6 +51,17 @@ void TerminateRecord(COLMgrSto::CUsersInfo::tagUserRecord_t& r)
     r.password[31] = 0;
 }
 
+// The getters hand out a copy made under the accounts mutex, one per getter
+// and calling thread: AddUser may move the list and SetLastStartupUser
+// rewrites the name while another thread still reads the text.
+template <size_t N>
+const char16_t* CopyText(char16_t (&copy)[N], const char16_t (&text)[N])
+{
+    std::memcpy(copy, text, sizeof(copy));
+    copy[N - 1] = 0;
+    return copy;
+}
+
 void WipeRecords(COLMgrSto::CUsersInfo& info)
 {
     for (int i = 0; i < info.m_users.GetCount(); ++i) {
@@ -479,9 +490,10 @@ const char16_t* COLMgrSto::GetUserAccountAt(int index)
     if (m_bStarted.load() == 0) {
         return nullptr;
     }
+    thread_local char16_t copy[64];
     CSysAutoLock lock(m_hUsersMutex);
     const CUsersInfo::tagUserRecord_t* rec = m_users.m_users.GetItemPtrByIdx(index);
-    return rec != nullptr ? rec->account : nullptr;
+    return rec != nullptr ? CopyText(copy, rec->account) : nullptr;
 }
 
 const char16_t* COLMgrSto::GetUserPWAt(int index)
@@ -489,9 +501,10 @@ const char16_t* COLMgrSto::GetUserPWAt(int index)
     if (m_bStarted.load() == 0) {
         return nullptr;
     }
+    thread_local char16_t copy[32];
     CSysAutoLock lock(m_hUsersMutex);
     const CUsersInfo::tagUserRecord_t* rec = m_users.m_users.GetItemPtrByIdx(index);
-    return rec != nullptr ? rec->password : nullptr;
+    return rec != nullptr ? CopyText(copy, rec->password) : nullptr;
 }
 
 const char16_t* COLMgrSto::GetUserPWByAccount(const char16_t* account)
@@ -499,9 +512,10 @@ const char16_t* COLMgrSto::GetUserPWByAccount(const char16_t* account)
     if (m_bStarted.load() == 0 || account == nullptr) {
         return nullptr;
     }
+    thread_local char16_t copy[32];
     CSysAutoLock lock(m_hUsersMutex);
     const CUsersInfo::tagUserRecord_t* rec = m_users.m_users.GetItemPtrByIdx(m_users.m_users.FindIdxByKey(account));
-    return rec != nullptr ? rec->password : nullptr;
+    return rec != nullptr ? CopyText(copy, rec->password) : nullptr;
 }
 
 int COLMgrSto::IsUserExist(const char16_t* account)
@@ -534,8 +548,9 @@ const char16_t* COLMgrSto::GetLastStartupUser()
     if (m_bStarted.load() == 0) {
         return nullptr;
     }
+    thread_local char16_t copy[64];
     CSysAutoLock lock(m_hUsersMutex);
-    return m_users.m_szLastStartupUser;
+    return CopyText(copy, m_users.m_szLastStartupUser);
 }
 
 int COLMgrSto::HasLastStartupUser()

@@ -16,8 +16,9 @@
 //
 // Locks: the accounts mutex guards the local-account record, the controllers
 // mutex guards opening, closing and ticking the controllers; the two are never
-// held together. Pointers handed out into the account list stay valid until
-// the next AddUser.
+// held together. The account names, passwords and the last start-up account
+// are handed out as copies kept per calling thread: a pointer stays valid,
+// and unchanged, until the same thread calls the same getter again.
 #include <atomic>
 #include <cstdint>
 

@@ -2,8 +2,13 @@
 // checks while the online logic starts checks, asks for reports, renames
 // them and changes the vehicle's unit list; a listener that takes a lock of
 // its own while the online side holds it; attach and detach while the unit
-// list changes.
+// list changes; Init dropping an entry the controller cannot give while
+// another thread changes the list.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "DiagnoseMgrTestKit.h"
@@ -104,6 +109,68 @@ TEST_F(DiagMgrThreads, AttachAndDetachWhileTheUnitListChanges)
     }
     stop.store(true);
     editor.join();
+}
+
+TEST_F(DiagMgrThreads, InitDropsADanglingEntryWhileAnotherThreadChangesTheList)
+{
+    // A long list keeps Init busy with its state mutex held; the dangling
+    // entry comes last, so another thread's list change (which holds the
+    // controller's listener lock and waits for that mutex) is likely under way
+    // when Init drops it. Before the drop moved out of the mutex, this hung
+    // within a few rounds.
+    constexpr int kUnits = 300;
+    constexpr int kRounds = 6;
+    const _taguuid_t vehicle = *m_vtb.GetUuid();
+    for (int i = 0; i < kUnits; ++i) AddUnit(Manual, {3});
+    std::atomic<bool> stop{false};
+    std::thread editor([&] {
+        while (!stop.load()) {
+            const _taguuid_t extra = AddUnit(Manual, {3});
+            m_ctrl.RemoveVehicleUnit(vehicle, extra);
+            m_ctrl.RemoveUnit(extra);
+        }
+    });
+    std::mutex mu;
+    std::condition_variable cv;
+    bool done = false;
+    std::vector<int> runners;
+    std::vector<int> has;
+    std::thread initer([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            _taguuid_t dangling;
+            SysUuidGenerate(&dangling);
+            int n = 0;
+            m_ctrl.GetVehicleUnitCount(vehicle, &n);
+            m_ctrl.AddVehicleUnit(vehicle, dangling, n);
+            CVehicleDiagnoseMgr mgr;
+            mgr.Init(&m_vtb);
+            int left = -1;
+            m_ctrl.IsVehicleHasUnit(vehicle, dangling, &left);
+            std::lock_guard<std::mutex> lock(mu);
+            runners.push_back(mgr.GetRunnerCount());
+            has.push_back(left);
+        }
+        std::lock_guard<std::mutex> lock(mu);
+        done = true;
+        cv.notify_all();
+    });
+    {
+        // The real clock is the point here: a hang cannot be joined.
+        std::unique_lock<std::mutex> lock(mu);
+        if (!cv.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            std::fprintf(stderr, "Init hung with a dangling entry after %zu rounds\n", runners.size());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    stop.store(true);
+    editor.join();
+    initer.join();
+    ASSERT_EQ(runners.size(), static_cast<size_t>(kRounds));
+    for (int i = 0; i < kRounds; ++i) {
+        EXPECT_GE(runners[static_cast<size_t>(i)], kUnits) << "round " << i;
+        EXPECT_EQ(has[static_cast<size_t>(i)], 0) << "round " << i;   // the dangling entry left the list
+    }
 }
 
 } // namespace

@@ -404,3 +404,64 @@ TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
     EXPECT_EQ(count, kept);
     EXPECT_EQ(static_cast<int>(TraceList(unit).size()), kept);
 }
+
+// The events of one worker step reach the listener after the manager let go
+// of its lock; a unit the listener puts at the head of the list meanwhile
+// moves the mode check down, and its steps must say where it is now.
+TEST_F(TraceMgr, EventsOfOneStepCarryTheUnitIndexOfDeliveryTime)
+{
+    class CShiftingListen : public MgrTest::CRecordListen {
+    public:
+        void OnCheckTraceUnitBegin(int idx, IVehicleDiagnoseReport* r) override
+        {
+            CRecordListen::OnCheckTraceUnitBegin(idx, r);
+            Shift();
+        }
+        void OnCheckTraceUnitStep(int idx, IVehicleDiagnoseReport* r) override
+        {
+            CRecordListen::OnCheckTraceUnitStep(idx, r);
+            Shift();
+        }
+        void OnCheckModeUnitStep(int idx, IVehicleDiagnoseReport* r, const char16_t* t, int p) override
+        {
+            CRecordListen::OnCheckModeUnitStep(idx, r, t, p);
+            if (shifted) afterShift.push_back(idx);
+        }
+        void Shift()
+        {
+            if (shifted) return;
+            shifted = true;
+            ASSERT_EQ(ctrl->AddVehicleUnit(vehicle, spare, 0), 0);
+        }
+        CDiagnoseUnitCtrl* ctrl = nullptr;
+        _taguuid_t vehicle{};
+        _taguuid_t spare{};
+        bool shifted = false;
+        std::vector<int> afterShift;
+    };
+    Connect();
+    const _taguuid_t trace = AddTraceUnit({kRpm});
+    const _taguuid_t manual = AddUnit(Manual, {1, 3, 6, 7}, {1025, 1036});
+    // A unit of the controller that is not on the vehicle's list yet.
+    const _taguuid_t spare = AddUnit(Manual, {3});
+    ASSERT_EQ(m_ctrl.RemoveVehicleUnit(*m_vtb.GetUuid(), spare), 0);
+    StartMgr();
+    CShiftingListen listen;
+    listen.ctrl = &m_ctrl;
+    listen.vehicle = *m_vtb.GetUuid();
+    listen.spare = spare;
+    m_mgr->SetListener(&listen);
+    ASSERT_EQ(m_mgr->GetRunnerCount(), 2);
+    // Both checks run at once: one worker step yields the trace's event
+    // (index 0) and then the mode check's step (index 1 when collected).
+    ASSERT_EQ(m_mgr->BeginCheckUnit(trace, nullptr), 0);
+    ASSERT_EQ(m_mgr->BeginCheckUnit(manual, nullptr), 0);
+    for (int i = 0; i < 200 && listen.Count("finished") == 0; ++i) Turn();
+    ASSERT_TRUE(listen.shifted);
+    ASSERT_FALSE(listen.afterShift.empty());
+    for (int idx : listen.afterShift) EXPECT_EQ(idx, 2);
+    int now = -1;
+    m_ctrl.GetVehicleUnitIdx(*m_vtb.GetUuid(), manual, &now);
+    EXPECT_EQ(now, 2);
+    m_mgr->ClearListener();
+}

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "online/accounts/OLUserInfoApi.h"
+#include "online/accounts/OLUserNotifyApi.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/OLWorkPaths.h"
 #include "online/core/api/COLSinkWrapperBase.h"
@@ -303,6 +306,72 @@ TEST_F(DemoAccountFlowTest, StartLoginAnsweredOfflineOpensTheLocalCopyAndTheRetr
     ASSERT_TRUE(m_events.log.WaitFor("event.5"));
     EXPECT_EQ(Online(), 1);
     EXPECT_EQ(CurAccount(), u"alice");
+    Stop();
+}
+
+// The screens keep asking about the account, and the application goes to the
+// background and back, while the user logs out and in again: every answer
+// comes from an open account, or is -7 while the controller switches; no call
+// reaches the storage or the core of an account being closed.
+TEST_F(DemoAccountFlowTest, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnlyAnOpenAccount)
+{
+    Start();
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(u"alice", u"pw1", &info), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.4"));
+    ASSERT_EQ(VehicleCount(), 1);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::atomic<int> closed{0};
+    std::atomic<int> unexpected{0};
+    auto note = [&](int ret) {
+        if (ret == 0) {
+            answered.fetch_add(1);
+        } else if (ret == -7) {
+            closed.fetch_add(1);
+        } else {
+            unexpected.fetch_add(1);
+        }
+    };
+    std::thread screen([&] {
+        while (!stop.load()) {
+            int32_t n = 0;
+            note(OLUserNotifyGetNotifyCnt(&n));
+            note(OLUserNotifyGetUnreadedNotifyCnt(&n));
+            int vehicles = 0;
+            int ret = OLUserInfoGetVehicleCount(&vehicles);
+            note(ret);
+            if (ret == 0 && vehicles != 1) {
+                unexpected.fetch_add(1);  // both accounts hold one vehicle
+            }
+        }
+    });
+    std::thread background([&] {
+        while (!stop.load()) {
+            OLEnterBGRun();
+            OLEnterFGRun();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    constexpr int kCycles = 20;
+    int cycle = 0;
+    for (; cycle < kCycles; ++cycle) {
+        if (OLLogoutAccount() != 0 || !m_events.log.WaitFor("event.6", cycle + 1)) {
+            break;
+        }
+        if (OLLoginAccount(u"alice", u"pw1") != 0 || !m_events.log.WaitFor("event.4", cycle + 2)) {
+            break;
+        }
+    }
+    stop.store(true);
+    screen.join();
+    background.join();
+    EXPECT_EQ(cycle, kCycles);
+    EXPECT_EQ(unexpected.load(), 0);
+    EXPECT_GT(answered.load(), 0);
+    EXPECT_EQ(CurAccount(), u"alice");
+    EXPECT_EQ(VehicleCount(), 1);
     Stop();
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -283,6 +284,13 @@ TEST_F(DiagCheck, OperationsWaitWhileTheUnitsAreNotReady)
     ASSERT_EQ(m_units->Open(0, nullptr), 0);
     EXPECT_EQ(m_vu->GetUnitCntInVehicle(m_vtb.GetUuid(), &n), 0);
     EXPECT_EQ(n, 1);
+    _taguuid_t at{};
+    ASSERT_EQ(m_vu->GetUnitIdxInfoInVehicle(m_vtb.GetUuid(), 0, &at), 0);
+    EXPECT_EQ(std::memcmp(&at, &unit, sizeof(at)), 0);
+    // A position outside the list names no unit (not an all-zero one).
+    for (int bad : {-1, 1, 1000}) {
+        EXPECT_EQ(m_vu->GetUnitIdxInfoInVehicle(m_vtb.GetUuid(), bad, &at), -4) << bad;
+    }
 }
 
 TEST_F(DiagCheck, NoSelectedVehicleIsRefusedAtBegin)

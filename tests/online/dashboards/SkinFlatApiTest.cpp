@@ -112,6 +112,10 @@ TEST_F(SkinFlatApiTest, FlatFunctionsAndTheFacadeReachTheSkinManagers)
     _taguuid_t at{};
     ASSERT_EQ(OLVIVehicleSkinGetSkinIdxInfoInVehicle(&v, 0, &at), 0);
     EXPECT_EQ(std::memcmp(&at, &id, sizeof(id)), 0);
+    // A position outside the list names no skin (not an all-zero one).
+    for (int bad : {-1, 1, 1000}) {
+        EXPECT_EQ(OLVIVehicleSkinGetSkinIdxInfoInVehicle(&v, bad, &at), -4) << bad;
+    }
     EXPECT_EQ(OLVIVehicleSkinExchangeSkinInVehicle(&v, 0, 0), 10);
     EXPECT_EQ(OLVIVehicleSkinReplaceSkinInVehicle(&v, 0, 0), 10);
     EXPECT_EQ(OLVIVehicleSkinRemoveSkinInVehicle(&v, &id), 0);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "StoTestKit.h"
 #include "core/foundation/TBDSComDataTool.h"
@@ -188,6 +190,51 @@ TEST_F(COLMgrStoTest, DuplicateAccountsAppendAndLookupsFindTheFirst)
     EXPECT_EQ(sto.UpdateUserPassword(u"carol", u"three"), 0);
     EXPECT_EQ(Str(sto.GetUserPWAt(0)), u"three");
     EXPECT_EQ(Str(sto.GetUserPWAt(1)), u"two");
+}
+
+// The session adds accounts and sets the last start-up account on the logic
+// thread while the screens list the accounts: what a getter handed out stays
+// readable and unchanged however the list grows meanwhile.
+TEST_F(COLMgrStoTest, HandedOutTextsStayWhileAnotherThreadAddsAccounts)
+{
+    COLMgrSto sto;
+    ASSERT_EQ(sto.Start(), 0);
+    tagOLCBNUserAccount_t alice = Account("alice", "pw1");
+    ASSERT_EQ(sto.AddUser(&alice), 0);
+    ASSERT_EQ(sto.SetLastStartupUser(u"alice"), 0);
+    const char16_t* name = sto.GetUserAccountAt(0);
+    const char16_t* pw = sto.GetUserPWAt(0);
+    const char16_t* byName = sto.GetUserPWByAccount(u"alice");
+    const char16_t* last = sto.GetLastStartupUser();
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread screen([&] {
+        while (!done.load()) {
+            const char16_t* first = sto.GetUserAccountAt(0);
+            if (first == nullptr || Str(first) != u"alice") wrong.fetch_add(1);
+            const char16_t* now = sto.GetLastStartupUser();
+            if (now == nullptr || (Str(now) != u"alice" && Str(now).rfind(u"user", 0) != 0)) wrong.fetch_add(1);
+        }
+    });
+    std::thread logic([&] {
+        for (int i = 0; i < 64; ++i) {
+            const std::string user = "user" + std::to_string(i);
+            tagOLCBNUserAccount_t a = Account(user.c_str(), "pw");
+            sto.AddUser(&a);
+            const std::u16string wide(user.begin(), user.end());
+            sto.SetLastStartupUser(wide.c_str());
+        }
+        done.store(true);
+    });
+    logic.join();
+    screen.join();
+    EXPECT_EQ(wrong.load(), 0);
+    ASSERT_EQ(sto.GetUserCnt(), 65);
+    EXPECT_EQ(Str(name), u"alice");
+    EXPECT_EQ(Str(pw), u"pw1");
+    EXPECT_EQ(Str(byName), u"pw1");
+    EXPECT_EQ(Str(last), u"alice");
+    EXPECT_EQ(Str(sto.GetLastStartupUser()), u"user63");
 }
 
 TEST_F(COLMgrStoTest, UnknownAccountPasswordUpdateWritesNothing)
