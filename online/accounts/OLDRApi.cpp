@@ -14,7 +14,9 @@ int g_downloadTourSink = 0;
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFDRMgr* facade = GetOLCtrl()->GetDRMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFDRMgr* facade = ctrl != nullptr ? ctrl->GetDRMgr() : nullptr;
     return facade != nullptr ? call(facade) : -7;
 }
 

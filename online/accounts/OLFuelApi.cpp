@@ -14,7 +14,9 @@ int g_downloadTourSink = 0;
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFFuelMgr* facade = GetOLCtrl()->GetFuelMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFFuelMgr* facade = ctrl != nullptr ? ctrl->GetFuelMgr() : nullptr;
     return facade != nullptr ? call(facade) : -7;
 }
 

@@ -27,7 +27,9 @@ int g_succorSinkId = 0;
 // while the controller has no account-side facade.
 IOLIFUserGroupMgr* Facade()
 {
-    IOLIFUserMgr* user = GetOLCtrl()->GetUserMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserGroupMgr() : nullptr;
 }
 

@@ -12,7 +12,9 @@ namespace {
 // while the controller has no account-side facade.
 IOLIFUserInfoMgr* Facade()
 {
-    IOLIFUserMgr* user = GetOLCtrl()->GetUserMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserInfoMgr() : nullptr;
 }
 

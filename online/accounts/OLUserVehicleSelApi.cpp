@@ -10,7 +10,9 @@ namespace {
 // while the controller has no account-side facade.
 IOLIFUserVehicleSelMgr* Facade()
 {
-    IOLIFUserMgr* user = GetOLCtrl()->GetUserMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserVehicleSelMgr() : nullptr;
 }
 

@@ -14,7 +14,12 @@ int g_downloadWrapperId = 0;
 int g_searchWrapperId = 0;
 
 // The warning facade (IOLIFCtrl slot 3); null while the controller has none.
-IOLIFWarnMgr* Facade() { return GetOLCtrl()->GetWarnMgr(); }
+IOLIFWarnMgr* Facade()
+{
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    return ctrl != nullptr ? ctrl->GetWarnMgr() : nullptr;
+}
 
 template <class TCall>
 int Units(TCall&& call)

@@ -22,7 +22,9 @@ int g_reportDownload = 0;
 template <class TCall>
 int CallDiagUnit(TCall&& call)
 {
-    IOLIFDiagMgr* diag = GetOLCtrl()->GetDiagMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
     IOLIFDiagUnitMgr* facade = diag != nullptr ? diag->GetDiagUnitMgr() : nullptr;
     return facade != nullptr ? call(facade) : -7;
 }
@@ -30,7 +32,9 @@ int CallDiagUnit(TCall&& call)
 template <class TCall>
 int CallDiagVehicleUnit(TCall&& call)
 {
-    IOLIFDiagMgr* diag = GetOLCtrl()->GetDiagMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
     IOLIFDiagVehicleUnitMgr* facade = diag != nullptr ? diag->GetDiagVehicleUnitMgr() : nullptr;
     return facade != nullptr ? call(facade) : -7;
 }
@@ -38,7 +42,9 @@ int CallDiagVehicleUnit(TCall&& call)
 template <class TCall>
 int CallDiagReport(TCall&& call)
 {
-    IOLIFDiagMgr* diag = GetOLCtrl()->GetDiagMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
     IOLIFDiagReportMgr* facade = diag != nullptr ? diag->GetDiagReportMgr() : nullptr;
     return facade != nullptr ? call(facade) : -7;
 }

@@ -14,7 +14,9 @@ int g_continuousWrapperId = 0;
 
 IOLIFVIVehicleUnitMgr* Facade()
 {
-    IOLIFVIMgr* vi = GetOLCtrl()->GetVIMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     return vi != nullptr ? vi->GetVIVehicleUnitMgr() : nullptr;
 }
 

@@ -16,7 +16,9 @@ int g_downloadWrapperId = 0;
 template <class TCall>
 int Skins(TCall&& call)
 {
-    IOLIFVIMgr* vi = GetOLCtrl()->GetVIMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     IOLIFVISkinMgr* skins = vi != nullptr ? vi->GetVISkinMgr() : nullptr;
     return skins != nullptr ? call(skins) : -7;
 }
@@ -24,7 +26,9 @@ int Skins(TCall&& call)
 template <class TCall>
 int Vehicles(TCall&& call)
 {
-    IOLIFVIMgr* vi = GetOLCtrl()->GetVIMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     IOLIFVIVehicleSkinMgr* lists = vi != nullptr ? vi->GetVIVehicleSkinMgr() : nullptr;
     return lists != nullptr ? call(lists) : -7;
 }

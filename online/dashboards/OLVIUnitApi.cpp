@@ -16,7 +16,9 @@ int g_downloadSinkId = 0;
 // controller has no meter-board facade.
 IOLIFVIUnitMgr* Facade()
 {
-    IOLIFVIMgr* vi = GetOLCtrl()->GetVIMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     return vi != nullptr ? vi->GetVIUnitMgr() : nullptr;
 }
 

@@ -15,7 +15,9 @@ int g_monitorWrapperId = 0;
 // the controller has no meter-board facade.
 IOLIFVIVehicleUnitMgr* Facade()
 {
-    IOLIFVIMgr* vi = GetOLCtrl()->GetVIMgr();
+    // Peeked, not created: a call while no logic runs must not leave a controller behind.
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     return vi != nullptr ? vi->GetVIVehicleUnitMgr() : nullptr;
 }
 

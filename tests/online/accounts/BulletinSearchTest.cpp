@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "online/accounts/OLUserGroupApi.h"
+#include "online/core/COLMgrCtrl.h"
 
 namespace {
 
@@ -308,6 +309,9 @@ TEST_F(BulletinSearchTest, FlatFunctionsWithoutALogicAnswerMinusSeven)
     EXPECT_EQ(OLUserGroupSearchBulletinsBeginByVehicle(&m_a, 5, 1, 2, &record), -7);
     EXPECT_EQ(OLUserGroupGetSearchBulletinsRetRecordCntByVehicle(&m_a, &n), -7);
     EXPECT_EQ(OLUserGroupSearchBulletinsEndByVehicle(&m_a), -7);
+    // Nor do they start one: a controller left behind would be taken up by the
+    // next start, with the parts it was built from rather than that start's.
+    EXPECT_EQ(OLPeekCtrl(), nullptr);
 }
 
 }  // namespace
