@@ -7,12 +7,13 @@
 // the phone goes up as the user's list.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/dashboards/OLVIUnitApi.h"
+#include "tests/client/cloud/CloudCtrlFactory.h"
 #include "tests/core/dashboard/DashboardTestKit.h"
 #include "tests/online/core/CtrlTestKit.h"
 #include "tests/online/core/net/CFakeNetTable.h"
@@ -38,53 +40,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The fake parts of the controller, except the storage, the user manager,
-// the meter-board manager, the core and the network bridge: the real ones.
-class CUnitsFactory final : public COLCtrlFactory {
+// The cloud parts of the controller with the real meter-board manager and a
+// real core for the open account.
+class CUnitsFactory final : public CCloudCtrlFactory {
 public:
     explicit CUnitsFactory(std::string root) : m_root(std::move(root)) {}
 
-    IOLCBSMgrSink* CreateStorage() override { return COLCtrlFactory::CreateStorage(); }
-    void DeleteStorage(IOLCBSMgrSink* s) override { COLCtrlFactory::DeleteStorage(s); }
-    IOLCBNMgrSink* GetDemoNetSink() override { return COLCtrlFactory::GetDemoNetSink(); }
-    void ReleaseDemoNetSink() override { COLCtrlFactory::ReleaseDemoNetSink(); }
-    IOLCBNMgrSink* CreateNetSinkWrapper(const tagOLCBNSinkMgr_t* t) override
-    {
-        return COLCtrlFactory::CreateNetSinkWrapper(t);
-    }
-    void DeleteNetSinkWrapper(IOLCBNMgrSink* s) override { COLCtrlFactory::DeleteNetSinkWrapper(s); }
-    IOLInitPackData* CreateInitPackData(const char* src, int lang) override { return m_f.CreateInitPackData(src, lang); }
-    IOLSessionWorker* CreateSessionWorker() override { return m_f.CreateSessionWorker(); }
-    COLMgr* CreateMgrUser(IOLIFUserMgr** ops, IOLUserVehicleSel** sel) override
-    {
-        return COLCtrlFactory::CreateMgrUser(ops, sel);
-    }
-    COLMgr* CreateMgrDiag(IOLIFDiagMgr** ops) override { return m_f.CreateMgrDiag(ops); }
-    COLMgr* CreateMgrWarn(IOLIFWarnMgr** ops) override { return m_f.CreateMgrWarn(ops); }
-    COLMgr* CreateMgrDR(IOLIFDRMgr** ops) override { return m_f.CreateMgrDR(ops); }
-    COLMgr* CreateMgrFuel(IOLIFFuelMgr** ops) override { return m_f.CreateMgrFuel(ops); }
+    COLMgr* CreateMgrVI(IOLIFVIMgr** ops) override { return COLCtrlFactory::CreateMgrVI(ops); }
     Obd2Core::ICtrl* CreateCoreCtrl(const char*, int lang, const char* folder) override
     {
         std::string cfg = DashTest::WriteCoreConfig(m_root);
         fs::create_directories(folder);
         return COLCtrlFactory::CreateCoreCtrl(cfg.c_str(), lang, folder);
     }
-    IOLDeviceSelfChecker* CreateDeviceSelfChecker() override { return m_f.CreateDeviceSelfChecker(); }
-    IOLDataChunnelLog* CreateDataChunnelLog() override { return m_f.CreateDataChunnelLog(); }
-    IOLDeviceSoftwareUpdate* CreateDeviceSoftwareUpdate() override { return m_f.CreateDeviceSoftwareUpdate(); }
-    IOLDeviceSoftwareVersionSearch* CreateDeviceSoftwareVersionSearch() override
-    {
-        return m_f.CreateDeviceSoftwareVersionSearch();
-    }
-    IOLDeviceSoftwareDownload* CreateDeviceSoftwareDownload() override { return m_f.CreateDeviceSoftwareDownload(); }
-    IOLDeviceFileOpt* CreateDeviceFileOpt() override { return m_f.CreateDeviceFileOpt(); }
-    IOBD2DataChunnel* CreateBTChannel(const tagOLDeviceBT_t* d, const _taguuid_t* v) override
-    {
-        return m_f.CreateBTChannel(d, v);
-    }
+    void ReleaseCoreCtrl(Obd2Core::ICtrl* c) override { COLCtrlFactory::ReleaseCoreCtrl(c); }
+    Obd2Core::IUnitCtrlBase* GetDiagUnitCtrl(Obd2Core::ICtrl* c) override { return COLCtrlFactory::GetDiagUnitCtrl(c); }
+    Obd2Core::IUnitCtrlBase* GetWarnUnitCtrl(Obd2Core::ICtrl* c) override { return COLCtrlFactory::GetWarnUnitCtrl(c); }
 
     std::string m_root;
-    CFakeFactory m_f;
 };
 
 // What a search sink heard, in order.
