@@ -9,9 +9,11 @@
 // is recorded from the car as its link delivers the values.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -104,14 +106,16 @@ protected:
 
     // The jsonex frame's parts of a received upload; nullopt when the body is
     // not jsonex.
-    static std::optional<std::vector<std::optional<std::string>>> Parts(const CCloudSimRecord& r)
+    static std::optional<std::vector<std::optional<std::string>>> Parts(const CCloudSimRecord& r,
+                                                                        nlohmann::json* doc = nullptr)
     {
         httplib::Request req;
         req.body = r.body;
         req.headers = r.headers;
-        nlohmann::json doc;
+        nlohmann::json read;
         std::vector<std::optional<std::string>> parts;
-        if (!CCloudSim::ReadJsonexRequest(req, &doc, &parts)) return std::nullopt;
+        if (!CCloudSim::ReadJsonexRequest(req, &read, &parts)) return std::nullopt;
+        if (doc != nullptr) *doc = read;
         return parts;
     }
 
@@ -170,6 +174,87 @@ TEST_F(OnlineSampleUpload, ATourOfTheSimulatedCarGoesUpOnceWhileOnline)
     EXPECT_EQ(*(*parts)[0], samples[0].file);
     // The part is the tour file the logic packed for the upload.
     EXPECT_EQ(samples[0].file, OnlyFile(".tour"));
+}
+
+TEST_F(OnlineSampleUpload, ADiagnosisCheckOnTheSimulatedCarLeavesAReportThatGoesUpOnce)
+{
+    m_simLatencyMs = 2;  // the link's pace is not the point here
+    StartOnline();
+    const _taguuid_t v = ConnectSimVehicle();
+
+    int32_t items[] = {3, 7};
+    int32_t counts[] = {0, 0};
+    int32_t* subs[] = {nullptr, nullptr};
+    tagOLDiagDashBoard_t board{};
+    board.kind = 1;
+    board.mode = {5, 0, 2, items, counts, subs};
+    ASSERT_EQ(OLDiagUnitCreateUnitWithDashBoard(&board, u"Codes", nullptr, 0), 0);
+    tagOLDiagUnitIdxInfo_t unit{};
+    ASSERT_EQ(OLDiagUnitGetUnitIdxInfoAtIdx(0, &unit), 0);
+    ASSERT_EQ(OLDiagVehicleUnitInsertUnitToVehicle(&v, &unit.uuid, 0), 0);
+
+    struct tagCheck_t {
+        std::atomic<int> finished{0};
+        std::atomic<int> result{99};
+        std::atomic<bool> hasReport{false};
+        _taguuid_t report{};
+    } check;
+    tagOLIFDiagSink_t record{};
+    record.context = &check;
+    record.OnCheckUnitFinished = [](void* c, int result, const _taguuid_t* report) {
+        auto* self = static_cast<tagCheck_t*>(c);
+        if (report != nullptr) self->report = *report;
+        self->hasReport = report != nullptr;
+        self->result = result;
+        self->finished++;
+    };
+    ASSERT_EQ(OLDiagVehicleUnitBeginCheckUnit(&unit.uuid, &record), 0);
+    ASSERT_TRUE(WaitUntil([&] { return check.finished.load() > 0; }));
+    ASSERT_EQ(check.result.load(), 0);
+    ASSERT_TRUE(check.hasReport.load());
+    _taguuid_t kept{};
+    EXPECT_EQ(OLDiagVehicleUnitEndCheckUnit(0, &kept), 0);
+
+    const std::string reportId = DEZUVNetUuidToString(&check.report);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const CCloudSimSampleStore::Item& item : m_store->Reports()) {
+            if (item.doc.value("id", std::string()) == reportId) return true;
+        }
+        return false;
+    })) << "the report reaches the service";
+    // The uploaded report is marked stored: no second upload follows while
+    // the logic keeps running its upload worker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(m_fake.CallCount(42), 0) << "the cloud client's entry took it";
+    // Each report the vehicle's store held went up once: the check's own and
+    // any the connection's start left.
+    const std::string ours = DEZUVNetUuidToString(&check.report);
+    std::map<std::string, int> uploads;
+    std::optional<std::string> ourPart;
+    for (const CCloudSimRecord& r : Received("PUT", "vehicles/" + DEZUVNetUuidToString(&v) + "/inspectionreports")) {
+        EXPECT_EQ(r.Header("Content-Type").rfind("application/jsonex", 0), 0u);
+        nlohmann::json doc;
+        const auto parts = Parts(r, &doc);
+        ASSERT_TRUE(parts.has_value());
+        ASSERT_EQ(parts->size(), 1u);
+        ASSERT_TRUE((*parts)[0].has_value());
+        const std::string id = doc.value("id", std::string());
+        ++uploads[id];
+        if (id == ours) ourPart = *(*parts)[0];
+    }
+    for (const auto& [id, n] : uploads) EXPECT_EQ(n, 1) << id;
+    EXPECT_EQ(uploads.count(ours), 1u) << "the check's report went up";
+    int held = 0;
+    for (const CCloudSimSampleStore::Item& item : m_store->Reports()) {
+        if (item.doc.value("id", std::string()) != ours) continue;
+        ++held;
+        EXPECT_EQ(item.vehicle, DEZUVNetUuidToString(&v));
+        EXPECT_EQ(item.doc.value("u", std::string()), DEZUVNetUuidToString(&unit.uuid));
+        EXPECT_FALSE(item.file.empty());
+        ASSERT_TRUE(ourPart.has_value());
+        EXPECT_EQ(item.file, *ourPart);
+    }
+    EXPECT_EQ(held, 1);
 }
 
 }  // namespace
