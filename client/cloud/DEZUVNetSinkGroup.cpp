@@ -29,6 +29,15 @@ auto LoggedFailBlock(const TRequest& req, const char* text = " Fail") {
 // Picture ids come as zero-terminated texts of at most a record's 64 units.
 std::string PictureID(const char16_t* picName) { return DEZUVNetTextFromUTF16(picName, 64); }
 
+// The provider's pictures log before they complete, the success line before
+// the file is written, and a failed write has no line of its own.
+DEZUVNetPictureTexts ProviderPictureTexts() {
+  DEZUVNetPictureTexts texts;
+  texts.writeFail = nullptr;
+  texts.logFirst = true;
+  return texts;
+}
+
 template <class TDone, class TModel>
 int Commit(void* context, TDone done, const char* name, int providerID, const _taguuid_t* vehicleID,
            std::shared_ptr<TModel> model,
@@ -105,21 +114,24 @@ int DEZUVNetSearchMyGroups(void* context, const char16_t* /*text*/, const _taguu
 int DEZUVNetGroupDownloadLogo(void* context, const char16_t* picName, const char* dstFile,
                               OLCBNNetGroupDownloadLogoDone_t done) {
   return DEZUVNetEntry(context, done, "GroupDownloadLogo", [&](const DEZUVNetPictureRequest& req) {
-    DEZUVNetDownloadPicture(req, OBDSPService::RequestWithLogoID(PictureID(picName)), dstFile);
+    DEZUVNetDownloadPicture(req, OBDSPService::RequestWithLogoID(PictureID(picName)), dstFile,
+                            ProviderPictureTexts());
   });
 }
 
 int DEZUVNetGroupDownloadMemberPhoto(void* context, const char16_t* picName, const char* dstFile,
                                      OLCBNNetGroupDownloadMemberPhotoDone_t done) {
   return DEZUVNetEntry(context, done, "GroupDownloadMemberPhoto", [&](const DEZUVNetPictureRequest& req) {
-    DEZUVNetDownloadPicture(req, OBDSPService::RequestWithWaiterAvatarID(PictureID(picName)), dstFile);
+    DEZUVNetDownloadPicture(req, OBDSPService::RequestWithWaiterAvatarID(PictureID(picName)), dstFile,
+                            ProviderPictureTexts());
   });
 }
 
 int DEZUVNetGroupGetBulletinPic(void* context, const char16_t* picName, const char* dstFile,
                                 OLCBNNetGroupGetBulletinPicDone_t done) {
   return DEZUVNetEntry(context, done, "GroupGetBulletinPic", [&](const DEZUVNetPictureRequest& req) {
-    DEZUVNetDownloadPicture(req, OBDSPService::RequestWithProclamationImageID(PictureID(picName)), dstFile);
+    DEZUVNetDownloadPicture(req, OBDSPService::RequestWithProclamationImageID(PictureID(picName)), dstFile,
+                            ProviderPictureTexts());
   });
 }
 

@@ -39,7 +39,9 @@ struct CCloudSimProviderHandlers {
     sim.AddResource("GET", pattern, [store, simp](const httplib::Request& req, CCloudSimReply& reply) {
       if (!Allowed(*simp, *store, req, reply)) return;
       std::lock_guard<std::mutex> lock(store->m_mutex);
-      auto it = store->m_pictures.find(req.matches[1].str());
+      const std::string id = req.matches[1].str();
+      if (store->m_missing.count(id) != 0) return reply.Fail(404, "no such picture");
+      auto it = store->m_pictures.find(id);
       reply.Raw(200, "image/png", it != store->m_pictures.end() ? it->second : CCloudSimProviderStore::BuiltInPNG());
     });
   }
@@ -180,6 +182,13 @@ void CCloudSimProviderStore::AddBulletin(int32_t spID, const nlohmann::json& bul
 void CCloudSimProviderStore::SetPicture(const std::string& id, const std::string& bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_pictures[id] = bytes;
+  m_missing.erase(id);
+}
+
+void CCloudSimProviderStore::SetMissingPicture(const std::string& id) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_pictures.erase(id);
+  m_missing.insert(id);
 }
 
 std::string CCloudSimProviderStore::BuiltInPNG() {

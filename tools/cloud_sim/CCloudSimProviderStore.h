@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class CCloudSimProviderStore {
   // A picture by its id; unknown ids get a small built-in PNG.
   void SetPicture(const std::string& id, const std::string& bytes);
   static std::string BuiltInPNG();
+  // A picture the service does not have: 404.
+  void SetMissingPicture(const std::string& id);
 
   // "maintenances", "repairs" or "rescues": what was filed for a vehicle at
   // a provider, as JSON with its number "i" and flag "c".
@@ -44,6 +47,7 @@ class CCloudSimProviderStore {
   std::map<std::string, std::vector<nlohmann::json>> m_providers;
   std::map<int32_t, std::vector<nlohmann::json>> m_bulletins;
   std::map<std::string, std::string> m_pictures;
+  std::set<std::string> m_missing;
   std::map<std::string, std::vector<nlohmann::json>> m_filed;  // kind/vehicle/sp
   int64_t m_nextNumber = 1;
   friend struct CCloudSimProviderHandlers;

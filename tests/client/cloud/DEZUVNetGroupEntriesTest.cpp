@@ -254,7 +254,10 @@ TEST_F(GroupEntries, RescueRequestsGoWithoutMileage) {
 
 }  // namespace
 
+#include "client/cloud/DEZUVNetPicture.h"
 #include "client/cloud/OBDSPService.h"
+#include "platform/image/CImageCodec.h"
+#include "tests/platform/image/ImageTestKit.h"
 
 namespace {
 
@@ -265,6 +268,164 @@ TEST_F(GroupEntries, PictureRequestsAndProviderIdsInPaths) {
   EXPECT_EQ(OBDSPService::RequestWithLogoID("L").Method(), "GET");
   EXPECT_EQ(OBDSPService::SPIDText(7), "7");
   EXPECT_EQ(OBDSPService::SPIDText(-7), "-7");
+}
+
+// The provider's logo (55), staff photos (56) and bulletin pictures (58)
+// through the real picture download and its cache.
+struct PictureEntry {
+  const char* name;     // after "OBDService::"
+  OLCBNNetGroupDownloadLogo_t entry;
+  const char* path;     // the picture's resource, before its id
+  const char16_t* id;
+  const char* idText;
+};
+const PictureEntry kPictureEntries[] = {
+    {"GroupDownloadLogo", &DEZUVNetGroupDownloadLogo, "sps/logo/", u"LOGO7", "LOGO7"},
+    {"GroupDownloadMemberPhoto", &DEZUVNetGroupDownloadMemberPhoto, "sps/waiters/avatar/", u"AV71", "AV71"},
+    {"GroupGetBulletinPic", &DEZUVNetGroupGetBulletinPic, "sps/proclamations/image/", u"P1", "P1"},
+};
+
+using PictureRecorder = DEZUVNetRecorder<OLCBNNetGroupDownloadLogoDone_t>;
+
+class GroupPictures : public GroupEntries {
+ protected:
+  void SetUp() override {
+    DEZUVNetClearPictureCache();  // pictures of an earlier test on the same port
+    GroupEntries::SetUp();
+  }
+  void TearDown() override {
+    GroupEntries::TearDown();
+    DEZUVNetClearPictureCache();
+  }
+  // Starts e's download into file; at its completion, notes the entry's log
+  // lines as they were then.
+  void Download(const PictureEntry& e, PictureRecorder& rec, const char* file) {
+    rec.OnDone([this, name = std::string(e.name)](int) { linesAtCompletion = LogOf(name); });
+    e.entry(rec.Context(), e.id, file, rec.Done());
+  }
+  static void WaitQueue() { OBDAPIClient::SharedClient().MyQueue()->WaitIdle(); }
+  static std::string Line(const PictureEntry& e, const char* text) { return std::string("OBDService::") + e.name + text; }
+  static std::string PNGOf(const CImage& image) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(CImageCodec::EncodePNG(image, &bytes));
+    return std::string(bytes.begin(), bytes.end());
+  }
+  static CImage Decoded(const std::string& bytes) {
+    CImage image;
+    EXPECT_EQ(CImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), CImageLimits(), &image),
+              kImageOK);
+    return image;
+  }
+  std::vector<std::string> linesAtCompletion;
+};
+
+TEST_F(GroupPictures, WrittenAsPNGOnceThenFromTheCacheBeforeTheEntryReturns) {
+  const std::vector<std::string> kNone;
+  int size = 3;
+  for (const PictureEntry& e : kPictureEntries) {
+    SCOPED_TRACE(e.name);
+    // Served as JPEG, written as PNG of the same pixels.
+    const CImage pattern = imagetest::Pattern(size, 5);
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(CImageCodec::EncodeJPEG(pattern, 100, &jpeg));
+    store->SetPicture(e.idText, std::string(jpeg.begin(), jpeg.end()));
+    ++size;
+
+    const std::string file = (dir / e.name / "picture.png").string();  // a folder not made yet
+    PictureRecorder rec;
+    Download(e, rec, file.c_str());
+    ASSERT_TRUE(rec.Wait());
+    WaitQueue();
+    EXPECT_EQ(rec.Calls(), 1);
+    EXPECT_EQ(rec.Code(), 0);
+    EXPECT_EQ(rec.Thread(), "ARHttpClient");
+    const std::vector<std::string> lines{Line(e, " Begin"), Line(e, " Suc")};
+    // The success line comes before the completion.
+    EXPECT_EQ(linesAtCompletion, lines);
+    EXPECT_EQ(LogOf(e.name), lines);
+    const std::string written = ReadFile(file);
+    EXPECT_EQ(CImageCodec::Sniff(reinterpret_cast<const uint8_t*>(written.data()), written.size()),
+              kImageFormatPNG);
+    const CImage fromFile = Decoded(written);
+    const CImage fromJPEG = Decoded(std::string(jpeg.begin(), jpeg.end()));
+    ASSERT_EQ(fromFile.ByteSize(), fromJPEG.ByteSize());
+    EXPECT_EQ(std::memcmp(fromFile.Pixels(), fromJPEG.Pixels(), fromJPEG.ByteSize()), 0);
+    const auto sent = Received(std::string(e.path) + e.idText);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "GET");
+
+    // The same picture again, over an existing file: done before the call returns.
+    const std::string again = WriteFile(std::string(e.name) + ".png", "old bytes");
+    PictureRecorder cached;
+    Download(e, cached, again.c_str());
+    EXPECT_EQ(cached.Calls(), 1);
+    EXPECT_EQ(cached.Code(), 0);
+    EXPECT_EQ(cached.ThreadId(), std::this_thread::get_id());
+    EXPECT_EQ(ReadFile(again), written);
+    WaitQueue();
+    EXPECT_EQ(cached.Calls(), 1);
+    EXPECT_EQ(Received(std::string(e.path) + e.idText).size(), 1u);
+    EXPECT_EQ(LogOf(e.name), (std::vector<std::string>{Line(e, " Begin"), Line(e, " Suc"), Line(e, " Begin"),
+                                                        Line(e, " Suc")}));
+  }
+}
+
+TEST_F(GroupPictures, FailuresCompleteOnceWithTheMappedCodeAndWriteNothing) {
+  for (const PictureEntry& e : kPictureEntries) {
+    SCOPED_TRACE(e.name);
+    struct Case {
+      const char* what;
+      int code;
+    } cases[] = {{"missing", -1}, {"refused", -24}, {"not a picture", -1}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::string what = c.what;
+      if (what == "missing") store->SetMissingPicture(e.idText);
+      if (what == "refused") sim.ScriptFault(CCloudSimFault::Status(e.path, 500, "密码错误"));
+      if (what == "not a picture") store->SetPicture(e.idText, "<html>not a picture</html>");
+      const size_t before = LogOf(e.name).size();
+      const std::string file = (dir / "never.png").string();
+      PictureRecorder rec;
+      Download(e, rec, file.c_str());
+      ASSERT_TRUE(rec.Wait());
+      WaitQueue();
+      EXPECT_EQ(rec.Calls(), 1);
+      EXPECT_EQ(rec.Code(), c.code);
+      EXPECT_FALSE(std::filesystem::exists(file));
+      const std::vector<std::string> lines = LogOf(e.name);
+      ASSERT_EQ(lines.size(), before + 2);
+      EXPECT_EQ(lines[before], Line(e, " Begin"));
+      EXPECT_EQ(lines[before + 1], Line(e, " Fail"));
+      EXPECT_EQ(linesAtCompletion, lines);  // the line comes first
+    }
+    // A failure is not remembered: once the service has the picture, it comes.
+    store->SetPicture(e.idText, CCloudSimProviderStore::BuiltInPNG());
+    const std::string file = (dir / "later.png").string();
+    PictureRecorder rec;
+    Download(e, rec, file.c_str());
+    ASSERT_TRUE(rec.Wait());
+    EXPECT_EQ(rec.Code(), 0);
+    EXPECT_EQ(Decoded(ReadFile(file)).Width(), 1u);
+  }
+}
+
+TEST_F(GroupPictures, AFailedWriteIsMinusOneWithoutALineOfItsOwn) {
+  std::filesystem::create_directories(dir / "taken.png");  // a folder where the file should go
+  const std::string taken = (dir / "taken.png").string();
+  for (const PictureEntry& e : kPictureEntries) {
+    SCOPED_TRACE(e.name);
+    for (const char* file : {taken.c_str(), static_cast<const char*>(nullptr)}) {  // fetched, then cached
+      PictureRecorder rec;
+      Download(e, rec, file);
+      ASSERT_TRUE(rec.Wait());
+      WaitQueue();
+      EXPECT_EQ(rec.Calls(), 1);
+      EXPECT_EQ(rec.Code(), -1);
+    }
+    EXPECT_EQ(LogOf(e.name), (std::vector<std::string>{Line(e, " Begin"), Line(e, " Suc"), Line(e, " Begin"),
+                                                        Line(e, " Suc")}));
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+  }
 }
 
 }  // namespace
