@@ -26,7 +26,9 @@
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/accounts/OLVehicleRecords.h"
 #include "online/core/net/OLCBNSinkMgr.h"
+#include "online/dashboards/OLVIUnitApi.h"
 #include "tests/client/facade/FacadeTestKit.h"
+#include "tools/cloud_sim/CCloudSim.h"
 
 namespace {
 
@@ -175,6 +177,42 @@ TEST_F(GlobalMgr, StartSelectsVehicleZeroWhenNoneIsSelected) {
 
   ASSERT_TRUE(Start());
   EXPECT_TRUE(Same(Selected(), first));
+}
+
+// The logic gets the cloud client's table only when the client has an
+// address; without one its demo back end answers.
+TEST_F(GlobalMgr, CloudTableGoesToTheLogicOnlyWithABaseAddress) {
+  CCloudSim sim;
+  ASSERT_TRUE(sim.Start(CCloudSimOptions()));
+  auto searchUnits = [this] {
+    std::atomic<int> result{1};
+    const tagOLIFSearchSink_t sink{&result, [](void* c, int r) { static_cast<std::atomic<int>*>(c)->store(r); },
+                                   nullptr};
+    EXPECT_EQ(OLVIUnitBeginSearchUnits(1, 10, &sink), 0);
+    EXPECT_TRUE(PumpUntil([&] { return result.load() != 1; }));
+    OLVIUnitEndSearchUnits();
+  };
+  // The cloud entry's lines come through the log path.
+  auto printk = std::make_shared<CPrintk>();
+  DEZUVGlobalMgr::getInstance()->setPrintker(printk);
+  auto unitRequests = [&printk] {
+    int n = 0;
+    for (const std::string& line : printk->Lines()) n += line.rfind("OBDService::SearchMBUnit Begin", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(Start());
+  searchUnits();
+  EXPECT_EQ(unitRequests(), 0);
+  ASSERT_TRUE(DEZUVGlobalMgr::getInstance()->globalUninit());
+
+  OBDAPIClient::SetBaseURLString(sim.BaseURL());
+  OBDAPIClient::ReleaseSharedClient();
+  ASSERT_TRUE(Start());
+  searchUnits();
+  EXPECT_EQ(unitRequests(), 1);
+  ASSERT_TRUE(DEZUVGlobalMgr::getInstance()->globalUninit());
+  OBDAPIClient::ReleaseSharedClient();
+  sim.Stop();
 }
 
 TEST_F(GlobalMgr, RefusedStartsAnswerNoAtOnce) {
