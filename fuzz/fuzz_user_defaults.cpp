@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "FuzzKit.h"
 #include "platform/foundation/CUserDefaults.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+int CheckOne(const uint8_t* data, size_t size)
 {
     CUserDefaults::Map entries;
     const int r = CUserDefaults::Parse(data, size, &entries);
@@ -32,6 +36,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
+// The input with its checksum made good, so that mutations reach the entries.
+std::vector<uint8_t> Resealed(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> out(data, data + size);
+    const uint32_t crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), data, static_cast<uInt>(size)));
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20)) {
+        return 0;
+    }
+    CheckOne(data, size);
+    const std::vector<uint8_t> sealed = Resealed(data, size);
+    CheckOne(sealed.data(), sealed.size());
+    return 0;
+}
+
 extern "C" int KvFuzzWriteSeeds(const char* folder)
 {
     CUserDefaults::Map settings;
@@ -40,7 +68,10 @@ extern "C" int KvFuzzWriteSeeds(const char* folder)
     settings["TessavroneDef-warnVoiceTishi"] = int64_t{1};
     settings["TessavroneDef-screenLongLight"] = int64_t{0};
     settings["KestrovaneCurVersion"] = int64_t{2};
-    kvfuzz::WriteSeed(folder, "settings", CUserDefaults::Serialise(settings));
+    const std::vector<uint8_t> file = CUserDefaults::Serialise(settings);
+    kvfuzz::WriteSeed(folder, "settings", file);
+    // The same without its checksum: the resealed reading takes it whole.
+    kvfuzz::WriteSeed(folder, "settings-body", std::vector<uint8_t>(file.begin(), file.end() - 4));
     kvfuzz::WriteSeed(folder, "empty", CUserDefaults::Serialise({}));
     CUserDefaults::Map odd;
     odd[std::string(CUserDefaults::kMaxKeyLen, 'k')] = int64_t{-1};
