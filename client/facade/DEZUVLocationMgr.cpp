@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "client/facade/DEZUVGlobalMgr.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "platform/mainloop/MainLoop.h"
@@ -132,7 +133,10 @@ _DEZUVPosRecord_t DEZUVLocationMgr::RecordOf(const CLocation& loc, int kind, boo
     rec.longitude = ToFixedDegrees(loc.longitude);
     rec.latitude = ToFixedDegrees(loc.latitude);
     if (transform) {
-        SysGpsTransform(&rec.longitude, &rec.latitude);
+        _DEZUVShapePoint_t point{rec.longitude, rec.latitude};
+    DEZUVGlobalMgr::gpsTransform(&point);
+    rec.longitude = point.x;
+    rec.latitude = point.y;
     }
     return rec;
 }
