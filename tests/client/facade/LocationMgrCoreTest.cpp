@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
 #include "platform/location/CScriptedLocationSource.h"
 #include "platform/mainloop/MainLoop.h"
@@ -64,6 +66,46 @@ TEST_F(LocationToCore, TheCoreSeesExactlyThePositionItemsSet) {
   EXPECT_TRUE(vseltest::WaitUntil([&] { return ItemsTheCoreSees() == all; }, 30));
 
   mgr.end();
+}
+
+// The statuses a vehicle's link reports, as a listener hears them.
+class StatusListener : public IOLIOSGobalDelegate {
+ public:
+  std::vector<int> statuses;
+  void onVehicleStatusUpdated(const _DEZUVUuid_t&, const std::shared_ptr<DEZUVConnectStatusContent>& s) override {
+    statuses.push_back(s->status);
+  }
+};
+
+// The facade started on the logic; a vehicle connects over the simulated
+// adapter and its status events reach the listener on the main loop and
+// begin location tracking.
+TEST_F(LocationToCore, ConnectionEventsOfARealVehicleBeginLocationTracking) {
+  ui::ManualClock clock;
+  ui::MainLoop loop(clock);
+  ui::MainLoop::setCurrent(&loop);
+  std::shared_ptr<DEZUVGlobalMgr> mgr = DEZUVGlobalMgr::getInstance();
+  auto listener = std::make_shared<StatusListener>();
+  mgr->addListener(listener);
+  ASSERT_TRUE(mgr->globalInitWithWorkPath(m_work, m_pack, 0));
+  const _taguuid_t vehicle = ConnectSimVehicle();
+  EXPECT_TRUE(vseltest::WaitUntil([&] {
+    loop.pump();
+    return !listener->statuses.empty() && listener->statuses.back() == 3;
+  }, 60));
+  EXPECT_TRUE(mgr->locMgr()->isStartuped());
+  EXPECT_EQ(listener->statuses.front(), 2);  // the link comes up through state 2
+  // The link's end is no status event: the user manager ends tracking after
+  // a successful disconnect.
+  ASSERT_EQ(OLUserVehicleSelDisconnectVehicle(), 0);
+  mgr->setVehicleIdle();
+  EXPECT_FALSE(mgr->locMgr()->isStartuped());
+  (void)vehicle;
+  EXPECT_TRUE(mgr->globalUninit());
+  DEZUVGlobalMgr::releaseInstance();
+  SysSetLogHook(nullptr);
+  loop.pump();
+  ui::MainLoop::setCurrent(nullptr);
 }
 
 }  // namespace
