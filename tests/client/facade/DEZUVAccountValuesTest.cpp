@@ -16,32 +16,9 @@
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/DEZUVVehicleType.h"
 #include "client/facade/DEZUVWarningContent.h"
+#include "tests/client/facade/ScopedTimeZone.h"
 
 namespace {
-
-// Runs the test body in one time zone, restoring the previous one after.
-class ScopedTZ {
-public:
-  explicit ScopedTZ(const char* tz) {
-    const char* old = std::getenv("TZ");
-    if (old != nullptr) m_old = old;
-    m_had = old != nullptr;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTZ() {
-    if (m_had) {
-      setenv("TZ", m_old.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
-private:
-  std::string m_old;
-  bool m_had = false;
-};
 
 double LocalTime(int y, int m, int d, int hh, int mm, int ss) {
   struct tm t = {};
@@ -161,7 +138,7 @@ TEST(DEZUVAccountValues, MissingPartsWriteZeroButTheDeviceIsABluetoothAdapter) {
 // The first of March of a year, at any time of that day, in two time zones.
 TEST(DEZUVAccountValues, ProfileDaysBothWays) {
   for (const char* tz : {"UTC", "CST-8"}) {
-    ScopedTZ zone(tz);
+    facadetest::ScopedTimeZone zone(tz);
     SCOPED_TRACE(tz);
     for (int year : {1965, 2000, 2024}) {
       for (int hour : {0, 13, 23}) {

@@ -16,6 +16,7 @@
 #include "online/dashboards/OLVISkinApi.h"
 #include "platform/foundation/CUserDefaults.h"
 #include "tests/client/facade/FacadeTestKit.h"
+#include "tests/client/facade/ScopedTimeZone.h"
 
 namespace {
 
@@ -131,32 +132,9 @@ TEST_F(GlobalOperations, SkinInUseFallsBackToLocalSkinZeroWithoutTouchingTheKey)
   EXPECT_TRUE(m->getCurVISkin() == skin0);
 }
 
-class ScopedTZ {
- public:
-  explicit ScopedTZ(const char* tz) {
-    const char* old = std::getenv("TZ");
-    m_had = old != nullptr;
-    if (m_had) m_old = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTZ() {
-    if (m_had) {
-      setenv("TZ", m_old.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::string m_old;
-  bool m_had = false;
-};
-
 TEST(GlobalDayBounds, AnyTimeOfADayGivesItsLocalStartAndEnd) {
   for (const char* tz : {"UTC", "CST-8"}) {
-    ScopedTZ zone(tz);
+    facadetest::ScopedTimeZone zone(tz);
     SCOPED_TRACE(tz);
     struct tm noon = {};
     noon.tm_year = 2024 - 1900;
