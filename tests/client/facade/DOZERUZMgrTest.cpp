@@ -60,18 +60,23 @@ class VIMgr : public facadetest::FacadeTest {
   }
 
   // A new demo account, logged in online, its managers open and its first
-  // synchronisation of units done (the unit calls answer again).
+  // synchronisation of units done. The session reports online before the
+  // logic swaps the account's managers, so the wait is for the new unit
+  // manager itself: a unit made in the old account is unknown to it (-17,
+  // not -7 while the managers are swapped nor -1 while it syncs).
   void Register(const char16_t* name) {
+    auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
+    const _taguuid_t marker = DEZUVUuidToRecord(vi->createUnitWithDashBoard(nullptr, std::string("old"), DEZUVText{}, 0));
+    ASSERT_FALSE(DEZUVUuidIsZero(Id(marker)));
     tagOLUserSecondaryInfo_t info{};
     ASSERT_EQ(OLRegisterAccount(name, u"pw-1", &info), 0);
-    ASSERT_TRUE(PumpUntil([] {
-      int online = 0;
-      return OLIsOnlineLogined(&online) == 0 && online != 0;
+    ASSERT_TRUE(PumpUntil([&] {
+      tagOLVIUnitIdxInfo_t rec{};
+      return OLVIUnitGetUnitIdxInfo(&marker, &rec) == -17;
     }));
-    ASSERT_TRUE(PumpUntil([] {
-      int count = 0;
-      return OLVIUnitGetUnitCnt(&count) == 0;
-    }));
+    int online = 0;
+    ASSERT_EQ(OLIsOnlineLogined(&online), 0);
+    ASSERT_EQ(online, 1);
     int vehicles = 0;
     ASSERT_EQ(OLUserInfoGetVehicleCount(&vehicles), 0);
     if (vehicles == 0) {
