@@ -18,6 +18,7 @@
 #include "client/facade/DOZERUZSkinIdxInfo.h"
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "core/dashboard/IVISkinCtrl.h"
 #include "core/dashboard/IVIUnitCtrl.h"
 #include "core/dashboard/Obd2CoreCtrl.h"
 #include "online/accounts/OLUserInfoApi.h"
@@ -92,7 +93,7 @@ class VIMgr : public facadetest::FacadeTest {
 
   // Boards of another user, packed by a scratch core into the demo's store
   // and listed as shared, each with a picture; their ids in list order.
-  std::vector<_taguuid_t> SeedStore(const std::vector<std::u16string>& titles) {
+  std::vector<_taguuid_t> SeedStore(const std::vector<std::u16string>& titles, int kind = 1) {
     std::vector<_taguuid_t> ids;
     if (m_bob == nullptr) {
       const std::string root = m_dir + "/bob/";
@@ -104,11 +105,20 @@ class VIMgr : public facadetest::FacadeTest {
         return ids;
       }
     }
-    Obd2Core::IVIUnitCtrl* units = nullptr;
-    EXPECT_EQ(m_bob->GetVIUnitCtrl(&units), 0);
+    // Kind 0 is the store's skins, 1 its meter boards.
+    Obd2Core::IUnitCtrlBase* units = nullptr;
+    if (kind == 0) {
+      Obd2Core::IVISkinCtrl* skins = nullptr;
+      EXPECT_EQ(m_bob->GetVISkinCtrl(&skins), 0);
+      units = skins;
+    } else {
+      Obd2Core::IVIUnitCtrl* boards = nullptr;
+      EXPECT_EQ(m_bob->GetVIUnitCtrl(&boards), 0);
+      units = boards;
+    }
     CDemoNetMgr demo;  // only for its paths under the work folder
     char listFile[512] = {};
-    EXPECT_EQ(demo.GetUnitListFile(1, listFile), 0);
+    EXPECT_EQ(demo.GetUnitListFile(kind, listFile), 0);
     TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> list;
     list.Load(listFile);
     for (size_t i = 0; i < titles.size(); ++i) {
@@ -119,7 +129,7 @@ class VIMgr : public facadetest::FacadeTest {
       _taguuid_t id{};
       base->GetUuid(&id);
       char unitFile[512] = {};
-      EXPECT_EQ(demo.GetUnitFile(1, &id, unitFile), 0);
+      EXPECT_EQ(demo.GetUnitFile(kind, &id, unitFile), 0);
       fs::create_directories(fs::path(unitFile).parent_path());
       Obd2Core::tagDataPack_t pack{};
       pack.isFile = 1;
@@ -134,7 +144,7 @@ class VIMgr : public facadetest::FacadeTest {
       const std::u16string pic = u"boardpic" + std::u16string(1, static_cast<char16_t>(u'0' + i));
       SysWcsCpy(rec.picName, 64, pic.c_str());
       char picFile[512] = {};
-      EXPECT_EQ(demo.GetUnitPicFile(1, rec.picName, picFile), 0);
+      EXPECT_EQ(demo.GetUnitPicFile(kind, rec.picName, picFile), 0);
       DashTest::WriteBytes(picFile, {0x89, 'P', 'N', 'G'});
       EXPECT_EQ(list.AddUnit(rec), 1);
       list.At(list.GetCount() - 1).shared = 1;
@@ -359,6 +369,51 @@ TEST_F(VIMgr, TheVehiclesUnitListKeepsItsOrder) {
   EXPECT_EQ(titleAt(999), "-");
 }
 
+// With the cloud client's table, a sort kind the cloud does not know is
+// never sent: the unit search entry ends it with -4 at once.
+TEST_F(VIMgr, AnUnknownSortKindEndsTheSearchWithMinusFour) {
+  // A base address makes the start hand the cloud client's table to the
+  // logic; nothing listens there, and nothing needs to.
+  OBDAPIClient::SetBaseURLString("http://127.0.0.1:9/api/");
+  ASSERT_TRUE(Start());
+  auto vi = Mgr();
+  for (int kind : {0, 4, -1, 99}) {
+    CSearchLog log;
+    ASSERT_TRUE(vi->beginSearchUnitsBySortKind(kind, 10, &log)) << kind;
+    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); })) << kind;
+    EXPECT_EQ(log.results, std::vector<int>{-4}) << kind;
+    EXPECT_EQ(vi->getSearchUnitsCnt(), 0);
+    ASSERT_TRUE(vi->endSearchUnits());
+  }
+  // A known kind is sent, and fails on its own way (nobody answers).
+  CSearchLog sent;
+  ASSERT_TRUE(vi->beginSearchUnitsBySortKind(1, 10, &sent));
+  ASSERT_TRUE(PumpUntil([&] { return !sent.results.empty(); }));
+  EXPECT_LT(sent.results[0], 0);
+  EXPECT_NE(sent.results[0], -4);
+  ASSERT_TRUE(vi->endSearchUnits());
+}
+
+// An outcome posted before the end but delivered after it is dropped.
+TEST_F(VIMgr, APageArrivingAfterTheEndIsDropped) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(Register(u"latecomer"));
+  auto vi = Mgr();
+  ASSERT_EQ(SeedStore({u"One", u"Two"}).size(), 2u);
+  CSearchLog log;
+  ASSERT_TRUE(vi->beginSearchUnitsBySortKind(1, 10, &log));
+  // The page is in (its outcome posted to the main loop) before any pump.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (vi->getSearchUnitsCnt() < 2 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(vi->getSearchUnitsCnt(), 2);
+  ASSERT_TRUE(vi->endSearchUnits());
+  Pump();
+  EXPECT_TRUE(log.results.empty());
+  EXPECT_TRUE(log.pictures.empty());
+}
+
 // A store search: pages reach the first delegate while a second begin is
 // refused; after the end the stored result stays readable; a downloaded
 // board taken over becomes a copy listed first and attached to the vehicle.
@@ -456,6 +511,65 @@ TEST_F(VIMgr, StoreSearchDownloadAndTakeOver) {
   ASSERT_TRUE(vi->endSearchUnits());
   EXPECT_EQ(vi->getSearchUnitsCnt(), 3);
   EXPECT_TRUE(vi->hasSearchUnitsRet());
+}
+
+}  // namespace
+
+namespace {
+
+// The skin twin of the store test: a second begin is refused while pages and
+// pictures reach the first delegate; a downloaded skin taken into the account
+// is a copy of the cloud's; a skin search that finds nothing leaves an empty
+// stored result.
+TEST_F(VIMgr, StoreSkinsSearchDownloadAndUse) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(Register(u"skinuser"));
+  auto vi = Mgr();
+  const std::vector<_taguuid_t> cloud = SeedStore({u"Carbon", u"Chrome"}, 0);
+  ASSERT_EQ(cloud.size(), 2u);
+
+  CSearchLog first, second;
+  ASSERT_TRUE(vi->beginSearchSkinsBySortKind(2, 10, &first));
+  EXPECT_FALSE(vi->beginSearchSkinsBySortKind(2, 10, &second));
+  ASSERT_TRUE(PumpUntil([&] { return !first.results.empty(); }));
+  EXPECT_EQ(first.results[0], 5);
+  ASSERT_TRUE(PumpUntil([&] { return !first.pictures.empty() && first.pictures.back().second; }));
+  EXPECT_TRUE(second.results.empty() && second.pictures.empty());
+  EXPECT_EQ(vi->getSearchSkinsCnt(), 2);
+  DOZERUZSkinIdxInfo found;
+  ASSERT_TRUE(vi->getSearchSkinIdxInfo(&found, 1));
+  EXPECT_EQ(found.title, "Chrome");
+  ASSERT_TRUE(vi->endSearchSkins());
+  EXPECT_TRUE(vi->hasSearchSkinsRet());
+  EXPECT_EQ(vi->getSearchSkinsLastSortKind(), 2);
+  EXPECT_EQ(vi->getSearchSkinsCnt(), 2);
+
+  const _DEZUVUuid_t wanted = Id(cloud[0]);
+  EXPECT_FALSE(vi->isUseParentSkin(wanted));
+  CSearchLog download;
+  ASSERT_TRUE(vi->beginDownloadSkin(wanted, &download));
+  ASSERT_TRUE(PumpUntil([&] { return !download.results.empty(); }));
+  EXPECT_EQ(download.results[0], 0);
+  ASSERT_TRUE(vi->useSkin(wanted));
+  ASSERT_TRUE(vi->endDownloadSkin());
+  EXPECT_TRUE(vi->isUseParentSkin(wanted));
+  DOZERUZSkinIdxInfo taken;
+  ASSERT_TRUE(vi->getSkinIdxInfo(&taken, 0));
+  EXPECT_TRUE(taken.parentUuid == wanted);
+  EXPECT_EQ(taken.title, "Carbon");
+  EXPECT_TRUE(vi->hasSkin(taken.uuid));
+
+  // Nothing shared any more: the new, empty result replaces the stored one.
+  CDemoNetMgr demo;
+  char listFile[512] = {};
+  ASSERT_EQ(demo.GetUnitListFile(0, listFile), 0);
+  ASSERT_EQ(TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t>().Save(listFile), 1);
+  CSearchLog empty;
+  ASSERT_TRUE(vi->beginSearchSkinsBySortKind(1, 10, &empty));
+  ASSERT_TRUE(PumpUntil([&] { return !empty.results.empty(); }));
+  ASSERT_TRUE(vi->endSearchSkins());
+  EXPECT_EQ(vi->getSearchSkinsCnt(), 0);
+  EXPECT_EQ(vi->getSearchSkinsLastSortKind(), 1);
 }
 
 }  // namespace
