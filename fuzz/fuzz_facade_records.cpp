@@ -19,14 +19,7 @@
 #include "client/facade/DOZERUZMeter.h"
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
-
-#define FACADE_CHECK(cond)                                                                  \
-  do {                                                                                      \
-    if (!(cond)) {                                                                          \
-      std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);  \
-      std::abort();                                                                         \
-    }                                                                                       \
-  } while (0)
+#include "fuzz/FuzzKit.h"
 
 namespace {
 
@@ -39,7 +32,7 @@ R Fill(const uint8_t* data, size_t size) {
 }
 
 void CheckText(const DEZUVText& text) {
-  if (text) FACADE_CHECK(DEZUVIsUTF8(text->data(), text->size()));
+  if (text) KV_FUZZ_CHECK(DEZUVIsUTF8(text->data(), text->size()));
 }
 
 // A field is well formed when it ends inside itself and holds no unpaired
@@ -64,31 +57,31 @@ bool WellFormed(const char16_t (&field)[N]) {
 template <size_t N>
 void CheckTextBack(const char16_t (&source)[N], const DEZUVText& text) {
   CheckText(text);
-  FACADE_CHECK(text.has_value());
+  KV_FUZZ_CHECK(text.has_value());
   char16_t back[N];
   std::memset(back, 0x55, sizeof(back));
   DEZUVTextToRecord(text, back);
-  FACADE_CHECK(SysWcsLen(back) < static_cast<int32_t>(N));
-  if (WellFormed(source)) FACADE_CHECK(SysWcsCmp(back, source) == 0);
+  KV_FUZZ_CHECK(SysWcsLen(back) < static_cast<int32_t>(N));
+  if (WellFormed(source)) KV_FUZZ_CHECK(SysWcsCmp(back, source) == 0);
 }
 
 template <size_t N>
 void CheckPath(const char (&source)[N], const DEZUVText& path) {
   const size_t n = strnlen(source, N);
   if (!DEZUVIsUTF8(source, n)) {
-    FACADE_CHECK(!path.has_value());
+    KV_FUZZ_CHECK(!path.has_value());
     return;
   }
-  FACADE_CHECK(path.has_value() && *path == std::string(source, n));
+  KV_FUZZ_CHECK(path.has_value() && *path == std::string(source, n));
 }
 
 void CheckValue(const tagOLMonitorValue_t& source, const DEZUVMonitorValue& value) {
   tagOLMonitorValue_t back;
   DEZUVMonitorValueToRecord(&value, back);
-  FACADE_CHECK(back.kind == source.kind);
-  if (source.kind >= 0 && source.kind <= 2) FACADE_CHECK(back.iValue == source.iValue);
-  if (source.kind == 3) FACADE_CHECK(std::memcmp(&back.dValue, &source.dValue, sizeof(double)) == 0);
-  if (source.kind == 4) FACADE_CHECK(back.ptValue.x == source.ptValue.x && back.ptValue.y == source.ptValue.y);
+  KV_FUZZ_CHECK(back.kind == source.kind);
+  if (source.kind >= 0 && source.kind <= 2) KV_FUZZ_CHECK(back.iValue == source.iValue);
+  if (source.kind == 3) KV_FUZZ_CHECK(std::memcmp(&back.dValue, &source.dValue, sizeof(double)) == 0);
+  if (source.kind == 4) KV_FUZZ_CHECK(back.ptValue.x == source.ptValue.x && back.ptValue.y == source.ptValue.y);
 }
 
 void Skin(const tagOLVISkinInfo_t& r) {
@@ -97,7 +90,7 @@ void Skin(const tagOLVISkinInfo_t& r) {
   const void* cir = skin.cirInfo.get();
   const void* needle = skin.cirInfo->pointer.get();
   DOZERUZSkinInfoFromRecord(r, skin);
-  FACADE_CHECK(skin.cirInfo.get() == cir && skin.cirInfo->pointer.get() == needle);
+  KV_FUZZ_CHECK(skin.cirInfo.get() == cir && skin.cirInfo->pointer.get() == needle);
   CheckTextBack(r.idxInfo.title, skin.idxInfo->title);
   CheckTextBack(r.idxInfo.desc, skin.idxInfo->desc);
   CheckPath(r.idxInfo.samplePicFilePath, skin.idxInfo->samplePicFilePath);
@@ -105,9 +98,9 @@ void Skin(const tagOLVISkinInfo_t& r) {
   CheckPath(r.cirInfo.bkFilePath, skin.cirInfo->bkFilePath);
   CheckPath(r.textInfo.bkFilePath, skin.textInfo->bkFilePath);
   const DOZERUZMeterPointer& p = *skin.halfCirInfo->pointer;
-  FACADE_CHECK(p.kind == r.halfCirInfo.pointer.kind);
-  FACADE_CHECK(static_cast<bool>(p.selfRenderValue) == (p.kind == 0));
-  FACADE_CHECK(static_cast<bool>(p.picRenderValue) == (p.kind == 1));
+  KV_FUZZ_CHECK(p.kind == r.halfCirInfo.pointer.kind);
+  KV_FUZZ_CHECK(static_cast<bool>(p.selfRenderValue) == (p.kind == 0));
+  KV_FUZZ_CHECK(static_cast<bool>(p.picRenderValue) == (p.kind == 1));
   if (p.picRenderValue) CheckPath(r.halfCirInfo.pointer.picRenderValue.picFilePath, p.picRenderValue->picFilePath);
 }
 
@@ -123,9 +116,9 @@ void Meter(const tagOLVIMeterInfo_t& r) {
   CheckValue(r.baseInfo.myInitValue, *b.myInitValue);
   tagOLVIMeterBaseInfo_t back;
   DOZERUZMeterBaseInfoToRecord(meter.baseInfo.get(), back);
-  FACADE_CHECK(back.scaleCnt == r.baseInfo.scaleCnt && back.dynaXAxisScaleCnt == r.baseInfo.dynaXAxisScaleCnt);
+  KV_FUZZ_CHECK(back.scaleCnt == r.baseInfo.scaleCnt && back.dynaXAxisScaleCnt == r.baseInfo.dynaXAxisScaleCnt);
   auto copy = meter.clone();
-  FACADE_CHECK(copy->baseInfo->minValue == meter.baseInfo->minValue);
+  KV_FUZZ_CHECK(copy->baseInfo->minValue == meter.baseInfo->minValue);
 }
 
 void Unit(const tagOLVIUnitIdxInfo_t& r) {
@@ -134,7 +127,7 @@ void Unit(const tagOLVIUnitIdxInfo_t& r) {
   CheckTextBack(r.title, info.title);
   CheckTextBack(r.desc, info.desc);
   CheckPath(r.samplePicPath, info.samplePicFilePath);
-  FACADE_CHECK(info.attr == r.attr && info.version == r.version);
+  KV_FUZZ_CHECK(info.attr == r.attr && info.version == r.version);
 }
 
 void ItemValue(const tagOLMonitorItemValue_t& r) {
@@ -146,8 +139,8 @@ void ItemValue(const tagOLMonitorItemValue_t& r) {
   other.deepCopyFrom(v);
   const int64_t order = v.compare(other);
   const int kind = r.value.kind;
-  if (kind < 0 || kind > 4) FACADE_CHECK(order == kind);
-  if (kind >= 0 && kind <= 2) FACADE_CHECK(order == 0);
+  if (kind < 0 || kind > 4) KV_FUZZ_CHECK(order == kind);
+  if (kind >= 0 && kind <= 2) KV_FUZZ_CHECK(order == 0);
 }
 
 void Item(const tagOLMonitorItem_t& r) {
@@ -162,7 +155,7 @@ void Partition(const tagOLMonitorItemPartitionParam_t& r) {
   DEZUVMonitorItemPartitionParamFromRecord(r, p);
   tagOLMonitorItemPartitionParam_t back;
   DEZUVMonitorItemPartitionParamToRecord(&p, back);
-  FACADE_CHECK((back.hasLower != 0) == (r.hasLower != 0) && (back.upperOpen != 0) == (r.upperOpen != 0));
+  KV_FUZZ_CHECK((back.hasLower != 0) == (r.hasLower != 0) && (back.upperOpen != 0) == (r.upperOpen != 0));
   CheckValue(r.lower, *p.minValue);
   CheckValue(r.upper, *p.maxValue);
 }
