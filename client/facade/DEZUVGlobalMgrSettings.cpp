@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 
-#include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DOZERUZMgr.h"
+#include "client/facade/DOZERUZSkinIdxInfo.h"
 #include "online/core/COLMgrCtrl.h"
-#include "online/dashboards/OLVISkinApi.h"
 #include "platform/foundation/CUserDefaults.h"
 
 namespace {
@@ -24,14 +24,6 @@ const char kWarnTishiContentSpeak[] = "warnTishiContentSpeak";
 const char kDeviceConnectedSucTishiSpeak[] = "deviceConnectedSucTishiSpeak";
 const char kShakeChangeSkin[] = "shakeChangeSkin";
 const char kScreenLongLight[] = "screenLongLight";
-
-// True when the account's skin list has that skin and its full record reads.
-bool SkinLoads(const _DEZUVUuid_t& skin) {
-  if (OLPeekCtrl() == nullptr) return false;
-  auto info = std::make_unique<tagOLVISkinInfo_t>();
-  const _taguuid_t id = DEZUVUuidToRecord(skin);
-  return OLVISkinGetSkinInfo(&id, info.get()) == 0;
-}
 
 }  // namespace
 
@@ -57,20 +49,19 @@ void DEZUVGlobalMgr::writeSwitch(const char* name, bool on) {
 }
 
 _DEZUVUuid_t DEZUVGlobalMgr::getCurVISkin() {
+  // Without a logic there is no skin to ask about (and asking would make one).
+  const std::shared_ptr<DOZERUZMgr> vi = OLPeekCtrl() != nullptr ? viMgr() : nullptr;
   const std::optional<std::vector<uint8_t>> stored = userDefaults()->dataForKey(getCurAccount() + "-" + kSkinKey);
   // Fewer than 16 bytes is no skin id at all.
   if (stored.has_value() && stored->size() >= sizeof(_DEZUVUuid_t)) {
     _DEZUVUuid_t skin;
     std::memcpy(&skin, stored->data(), sizeof(skin));
-    if (SkinLoads(skin)) return skin;
+    if (vi && vi->hasSkin(skin)) return skin;
   }
   // The stored key stays as it is: the skin may come back with a sync.
-  _DEZUVUuid_t first{};
-  if (OLPeekCtrl() != nullptr) {
-    auto idx = std::make_unique<tagOLVISkinIdxInfo_t>();
-    if (OLVISkinGetSkinIdxInfoAtIdx(0, idx.get()) == 0) std::memcpy(&first, &idx->uuid, sizeof(first));
-  }
-  return first;
+  DOZERUZSkinIdxInfo first;
+  if (vi) vi->getSkinIdxInfo(&first, 0);
+  return first.uuid;
 }
 
 void DEZUVGlobalMgr::setCurVISkin(const _DEZUVUuid_t& skin) {
