@@ -31,6 +31,13 @@ int Count(int (*fn)(int*)) {
   return n;
 }
 
+// A count under a catalogue id.
+int CountUnder(int (*fn)(int, int*), unsigned int id) {
+  int n = 0;
+  if (!LogicMade() || fn(static_cast<int>(id), &n) != 0) return 0;
+  return n;
+}
+
 bool Flag(int (*fn)(int*)) {
   int on = 0;
   return LogicMade() && fn(&on) == 0 && on != 0;
@@ -114,9 +121,7 @@ bool DEZUVGlobalMgr::getVehicleTypeBrandById(DEZUVVehicleType& type, unsigned in
 }
 
 int DEZUVGlobalMgr::getVehicleTypeGroupCntByBrandId(unsigned int brandId) {
-  int n = 0;
-  if (!LogicMade() || OLGetVehicleTypeGroupCntByBrandId(static_cast<int>(brandId), &n) != 0) return 0;
-  return n;
+  return CountUnder(&OLGetVehicleTypeGroupCntByBrandId, brandId);
 }
 
 bool DEZUVGlobalMgr::getVehicleTypeGroupByBrandId(DEZUVVehicleType& type, unsigned int brandId, int groupIdx) {
@@ -131,9 +136,7 @@ bool DEZUVGlobalMgr::getVehicleTypeGroupById(DEZUVVehicleType& type, unsigned in
 }
 
 int DEZUVGlobalMgr::getVehicleTypeCntByGroupId(unsigned int groupId) {
-  int n = 0;
-  if (!LogicMade() || OLGetVehicleTypeCntByGroupId(static_cast<int>(groupId), &n) != 0) return 0;
-  return n;
+  return CountUnder(&OLGetVehicleTypeCntByGroupId, groupId);
 }
 
 bool DEZUVGlobalMgr::getVehicleTypeByGroupId(DEZUVVehicleType& type, unsigned int groupId, int typeIdx) {
