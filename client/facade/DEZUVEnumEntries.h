@@ -31,21 +31,21 @@ template <class ReadMinMax, class ReadEntries>
 std::optional<std::vector<tagOLMonitorItemValue_t>> DEZUVReadEnumEntries(ReadMinMax&& readMinMax,
                                                                          ReadEntries&& readEntries)
 {
-    tagOLMonitorValue_t min{};
-    tagOLMonitorValue_t max{};
-    if (readMinMax(&min, &max) != 0) {
-        return std::nullopt;
-    }
-    const int64_t count = DEZUVEnumEntryCount(min, max);
-    if (count <= 0) {
-        return std::vector<tagOLMonitorItemValue_t>{};
-    }
-    if (count > kDEZUVEnumEntriesMax) {
-        return std::nullopt;
-    }
-    std::vector<tagOLMonitorItemValue_t> entries(static_cast<size_t>(count));  // zero-filled
-    if (readEntries(entries.data()) != 0) {
-        return std::nullopt;
-    }
-    return entries;
+  tagOLMonitorValue_t min{};
+  tagOLMonitorValue_t max{};
+  if (readMinMax(&min, &max) != 0) {
+    return std::nullopt;
+  }
+  const int64_t count = DEZUVEnumEntryCount(min, max);
+  if (count <= 0) {
+    return std::vector<tagOLMonitorItemValue_t>{};
+  }
+  if (count > kDEZUVEnumEntriesMax) {
+    return std::nullopt;
+  }
+  std::vector<tagOLMonitorItemValue_t> entries(static_cast<size_t>(count));  // zero-filled
+  if (readEntries(entries.data()) != 0) {
+    return std::nullopt;
+  }
+  return entries;
 }
