@@ -1,0 +1,3 @@
+#include "client/facade/DEZUVMonitorValueSample.h"
+
+void DEZUVMonitorValueSample::clear() { *this = DEZUVMonitorValueSample(); }

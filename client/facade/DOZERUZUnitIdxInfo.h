@@ -1,0 +1,26 @@
+// DOZERUZUnitIdxInfo.h - the index entry of a meter-board unit, as lists,
+// searches and the unit screens show it.
+#pragma once
+
+#include <cstdint>
+
+#include "client/facade/DEZUVTypes.h"
+#include "online/dashboards/OLVIRecords.h"
+
+class DOZERUZUnitIdxInfo {
+public:
+  _DEZUVUuid_t uuid{};
+  DEZUVText title;
+  DEZUVText desc;
+  uint32_t vehicleType = 0;
+  DEZUVText samplePicFilePath;
+  uint32_t version = 0;
+  _DEZUVUuid_t parentUuid{};  // the unit it was copied from; all zero for none
+  uint32_t parentVersion = 0;
+  int attr = 0;  // Obd2Core::UnitAttrEnum: 1 own, 2 own and shared, 3 copied,
+                 // 4 copied and modified, 5 copied, modified and shared
+
+  void clear();
+};
+
+void DOZERUZUnitIdxInfoFromRecord(const tagOLVIUnitIdxInfo_t& record, DOZERUZUnitIdxInfo& info);
