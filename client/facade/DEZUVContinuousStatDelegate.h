@@ -7,7 +7,7 @@
 class DEZUVMonitorValueSamples;
 
 class DEZUVContinuousStatDelegate {
- public:
+public:
   virtual ~DEZUVContinuousStatDelegate() = default;
   // timeSpan is the span the online logic used; samples is null unless the
   // result is 0 (then a series, possibly with no samples).

@@ -9,9 +9,10 @@ void DEZUVDataChunnelLogRecordFromRecord(const tagOLDataChunnelLogRecord_t& reco
   target.size = record.size;
 }
 
-void DEZUVDataChunnelLogRecordToRecord(const DEZUVDataChunnelLogRecord& source, tagOLDataChunnelLogRecord_t* record) {
-  DEZUVZeroRecord(record);
-  record->size = source.size;
-  record->time = DEZUVDateToRecord32(source.time);
-  record->session = DEZUVUuidToRecord(source.uuid);
+void DEZUVDataChunnelLogRecordToRecord(const DEZUVDataChunnelLogRecord* source, tagOLDataChunnelLogRecord_t& record) {
+  DEZUVZeroRecord(&record);
+  if (source == nullptr) return;
+  record.size = source->size;
+  record.time = DEZUVDateToRecord32(source->time);
+  record.session = DEZUVUuidToRecord(source->uuid);
 }

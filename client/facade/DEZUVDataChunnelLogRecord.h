@@ -6,7 +6,7 @@
 #include "online/core/OLDataChunnelLogRecord.h"
 
 class DEZUVDataChunnelLogRecord {
- public:
+public:
   DEZUVDataChunnelLogRecord() = default;
   void clear() { *this = DEZUVDataChunnelLogRecord(); }
 
@@ -16,4 +16,5 @@ class DEZUVDataChunnelLogRecord {
 };
 
 void DEZUVDataChunnelLogRecordFromRecord(const tagOLDataChunnelLogRecord_t& record, DEZUVDataChunnelLogRecord& target);
-void DEZUVDataChunnelLogRecordToRecord(const DEZUVDataChunnelLogRecord& source, tagOLDataChunnelLogRecord_t* record);
+// A null object writes a zero record.
+void DEZUVDataChunnelLogRecordToRecord(const DEZUVDataChunnelLogRecord* source, tagOLDataChunnelLogRecord_t& record);

@@ -5,7 +5,7 @@
 #pragma once
 
 class DEZUVDataUpdateDelegate {
- public:
+public:
   virtual ~DEZUVDataUpdateDelegate() = default;
   virtual void onUpdated() = 0;
 };

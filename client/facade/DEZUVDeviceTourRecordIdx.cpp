@@ -14,11 +14,12 @@ void DEZUVDeviceTourRecordIdxFromRecord(const tagOLDeviceTourRecordIdx_t& record
   target.gujiSpendSecond = static_cast<int32_t>(record.secondNumber);
 }
 
-void DEZUVDeviceTourRecordIdxToRecord(const DEZUVDeviceTourRecordIdx& source, tagOLDeviceTourRecordIdx_t* record) {
-  DEZUVZeroRecord(record);
-  record->fileId = source.recordId;
-  record->size = static_cast<uint32_t>(source.size);
-  DEZUVPathToRecord(source.fileName, record->name);
-  record->firstNumber = static_cast<uint32_t>(DEZUVDateToRecord32(source.beginTime));
-  record->secondNumber = static_cast<uint32_t>(source.gujiSpendSecond);
+void DEZUVDeviceTourRecordIdxToRecord(const DEZUVDeviceTourRecordIdx* source, tagOLDeviceTourRecordIdx_t& record) {
+  DEZUVZeroRecord(&record);
+  if (source == nullptr) return;
+  record.fileId = source->recordId;
+  record.size = static_cast<uint32_t>(source->size);
+  DEZUVPathToRecord(source->fileName, record.name);
+  record.firstNumber = static_cast<uint32_t>(DEZUVDateToRecord32(source->beginTime));
+  record.secondNumber = static_cast<uint32_t>(source->gujiSpendSecond);
 }

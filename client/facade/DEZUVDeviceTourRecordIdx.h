@@ -8,7 +8,7 @@
 #include "online/core/OLDeviceTourRecordIdx.h"
 
 class DEZUVDeviceTourRecordIdx {
- public:
+public:
   DEZUVDeviceTourRecordIdx() = default;
   void clear() { *this = DEZUVDeviceTourRecordIdx(); }
 
@@ -20,5 +20,6 @@ class DEZUVDeviceTourRecordIdx {
 };
 
 void DEZUVDeviceTourRecordIdxFromRecord(const tagOLDeviceTourRecordIdx_t& record, DEZUVDeviceTourRecordIdx& target);
-// A name of 256 UTF-8 bytes or more goes empty; a nil begin time writes 0.
-void DEZUVDeviceTourRecordIdxToRecord(const DEZUVDeviceTourRecordIdx& source, tagOLDeviceTourRecordIdx_t* record);
+// A name of 256 UTF-8 bytes or more goes empty; a nil begin time writes 0; a
+// null object writes a zero record.
+void DEZUVDeviceTourRecordIdxToRecord(const DEZUVDeviceTourRecordIdx* source, tagOLDeviceTourRecordIdx_t& record);

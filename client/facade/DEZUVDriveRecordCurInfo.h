@@ -6,7 +6,7 @@
 #include "online/accounts/OLDRRecords.h"
 
 class DEZUVDriveRecordCurInfo {
- public:
+public:
   DEZUVDriveRecordCurInfo() = default;
   void clear() { *this = DEZUVDriveRecordCurInfo(); }
 

@@ -8,7 +8,7 @@
 #include "core/samples/DriveFuelRecords.h"
 
 class DEZUVDriveRecordSample {
- public:
+public:
   DEZUVDriveRecordSample() = default;
   void clear() { *this = DEZUVDriveRecordSample(); }
 

@@ -5,7 +5,7 @@
 #include "online/accounts/OLDRRecords.h"
 
 class DEZUVFuelCurInfo {
- public:
+public:
   DEZUVFuelCurInfo() = default;
   void clear() { *this = DEZUVFuelCurInfo(); }
 

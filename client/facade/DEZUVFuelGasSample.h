@@ -5,7 +5,7 @@
 #include "core/samples/DriveFuelRecords.h"
 
 class DEZUVFuelGasSample {
- public:
+public:
   DEZUVFuelGasSample() = default;
   void clear() { *this = DEZUVFuelGasSample(); }
 

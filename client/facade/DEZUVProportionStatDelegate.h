@@ -6,7 +6,7 @@
 #include <vector>
 
 class DEZUVProportionStatDelegate {
- public:
+public:
   virtual ~DEZUVProportionStatDelegate() = default;
   // One ratio per partition parameter, in parameter order; empty with a
   // non-zero result. The list is the manager's, dropped after the call; a

@@ -7,7 +7,7 @@
 #include "online/core/net/OLCBNRecords.h"
 
 class DEZUVTourSample {
- public:
+public:
   DEZUVTourSample() = default;
   void clear() { *this = DEZUVTourSample(); }
 

@@ -125,7 +125,7 @@ TEST(DEZUVTourValues, TourFileIndexWritesANilBeginAsZeroAndDropsANameThatDoesNot
   idx.fileName = std::string(300, 'n');
   tagOLDeviceTourRecordIdx_t rec;
   std::memset(&rec, 0x5A, sizeof(rec));
-  DEZUVDeviceTourRecordIdxToRecord(idx, &rec);
+  DEZUVDeviceTourRecordIdxToRecord(&idx, rec);
   EXPECT_EQ(rec.fileId, 7);
   EXPECT_EQ(rec.size, 4096u);
   EXPECT_EQ(rec.firstNumber, 0u) << "nil begin time";
@@ -135,11 +135,11 @@ TEST(DEZUVTourValues, TourFileIndexWritesANilBeginAsZeroAndDropsANameThatDoesNot
   // 255 bytes fit with their terminator; 256 do not.
   idx.fileName = std::string(255, 'a');
   idx.beginTime = 1700000123.9;
-  DEZUVDeviceTourRecordIdxToRecord(idx, &rec);
+  DEZUVDeviceTourRecordIdxToRecord(&idx, rec);
   EXPECT_EQ(std::string(rec.name), std::string(255, 'a'));
   EXPECT_EQ(rec.firstNumber, 1700000123u) << "seconds cut toward zero";
   idx.fileName = std::string(256, 'a');
-  DEZUVDeviceTourRecordIdxToRecord(idx, &rec);
+  DEZUVDeviceTourRecordIdxToRecord(&idx, rec);
   EXPECT_EQ(rec.name[0], 0);
 
   // Back from the record.
@@ -157,7 +157,7 @@ TEST(DEZUVTourValues, TourFileIndexWritesANilBeginAsZeroAndDropsANameThatDoesNot
   EXPECT_EQ(out.beginTime, 1765700100.0);
   EXPECT_EQ(out.gujiSpendSecond, 42);
   tagOLDeviceTourRecordIdx_t again;
-  DEZUVDeviceTourRecordIdxToRecord(out, &again);
+  DEZUVDeviceTourRecordIdxToRecord(&out, again);
   EXPECT_EQ(std::memcmp(&again, &in, sizeof(in)), 0);
 }
 
@@ -173,13 +173,18 @@ TEST(DEZUVTourValues, LogRecordGoesBothWaysByteForByte) {
   EXPECT_EQ(r.size, 777);
   tagOLDataChunnelLogRecord_t out;
   std::memset(&out, 0x77, sizeof(out));
-  DEZUVDataChunnelLogRecordToRecord(r, &out);
+  DEZUVDataChunnelLogRecordToRecord(&r, out);
   EXPECT_EQ(std::memcmp(&out, &in, sizeof(in)), 0);
   r.clear();
   EXPECT_TRUE(DEZUVUuidIsZero(r.uuid));
   EXPECT_FALSE(r.time.has_value());
-  DEZUVDataChunnelLogRecordToRecord(r, &out);
+  DEZUVDataChunnelLogRecordToRecord(&r, out);
   EXPECT_EQ(out.time, 0);
+  std::memset(&out, 0x77, sizeof(out));
+  DEZUVDataChunnelLogRecordToRecord(nullptr, out);
+  EXPECT_EQ(out.size, 0);
+  EXPECT_EQ(out.time, 0);
+  EXPECT_EQ(out.session.Data1, 0u);
 }
 
 TEST(DEZUVTourValues, ANewTourIsEmptyAndBothTourRecordsFillItAlike) {
