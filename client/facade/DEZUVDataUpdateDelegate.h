@@ -4,8 +4,15 @@
 // statistic values and formats them.
 #pragma once
 
+#include <cstdint>
+
 class DEZUVDataUpdateDelegate {
 public:
   virtual ~DEZUVDataUpdateDelegate() = default;
   virtual void onUpdated() = 0;
+};
+
+// An update on its way to the main thread: only the request id.
+struct _DEZUVDataUpdateDelegateRet_t {
+  int64_t requestId;
 };
