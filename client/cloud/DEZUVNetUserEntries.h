@@ -11,8 +11,8 @@
 //
 // The completions of entries 10 and 13 to 18 and 20, which the online logic
 // sends no request through, have the types below; their slots in the table
-// are typed for the online logic's opaque requests, so the fill function
-// leaves those slots empty.
+// are typed for the online logic's opaque requests, and the fill function
+// puts slot entries there that forward to these (DEZUVNetOpaqueResults.h).
 #pragma once
 
 #include "online/core/net/OLCBNSinkMgr.h"

@@ -17,6 +17,7 @@
 #include "client/cloud/DEZUVNetPicture.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
 #include "client/cloud/DEZUVNetText.h"
+#include "client/cloud/DEZUVNetOpaqueResults.h"
 #include "client/cloud/DEZUVNetUserEntries.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/OBDAPIClient.h"
@@ -576,5 +577,45 @@ TEST_F(NetUser, TableHoldsTheTypedEntries) {
   EXPECT_EQ(table.user.GetUserPortrait, &DEZUVNetGetUserPortrait);
   EXPECT_EQ(table.user.UpdateVehicleDynaInfo, &DEZUVNetUpdateVehicleDynaInfo);
   EXPECT_EQ(table.user.SyncUser, &DEZUVNetSyncUser);
-  EXPECT_EQ(table.user.AddVehicle, nullptr);  // an opaque slot of the online logic
+  // The slots the online logic types opaquely hold entries too.
+  EXPECT_NE(table.user.UpdateUserSecdaryInfo, nullptr);
+  EXPECT_NE(table.user.GetVehiclePortrait, nullptr);
+  EXPECT_NE(table.user.UpdateVehicleBaseInfo, nullptr);
+  EXPECT_NE(table.user.UpdateVehiclePortrait, nullptr);
+  EXPECT_NE(table.user.DelVehicle, nullptr);
+  EXPECT_NE(table.user.AddVehicle, nullptr);
+  EXPECT_NE(table.user.UpdateVehicleMaintainInfo, nullptr);
+  EXPECT_NE(table.user.UpdateVehicleDeviceInfo, nullptr);
+}
+
+// An opaque slot reads its parameters as the typed entry's and hands the
+// typed results back as one record; without a completion it sends nothing.
+TEST_F(NetUser, OpaqueSlotsForwardToTheTypedEntries) {
+  sim.Stop();
+  CCloudSim other;
+  int deletes = 0;
+  other.AddResource("DELETE", "vehicles/(\\w+)", [&deletes](const httplib::Request&, CCloudSimReply& reply) {
+    ++deletes;
+    reply.JSON("2014-05-01T08:00:00.000Z");
+  });
+  ASSERT_TRUE(other.Start(CCloudSimOptions()));
+  OBDAPIClient::ReleaseSharedClient();
+  OBDAPIClient::SetBaseURLString(other.BaseURL());
+  tagOLCBNSinkMgr_t table;
+  DEZUVNetFillSinkMgr(&table);
+  const _taguuid_t id = DEZUVNetStringToUuid(kVehicleA);
+  DEZUVNetRecorder<OLCBNNetDelVehicleDone_t> del;
+  int sync = -1;
+  del.OnDone([&](int code, const void* value) {
+    if (code == 0 && value != nullptr) sync = static_cast<const tagDEZUVNetSyncTimeResult_t*>(value)->syncTime;
+  });
+  table.user.DelVehicle(del.Context(), &id, del.Done());
+  Finish(del);
+  EXPECT_EQ(del.Code(), 0);
+  EXPECT_EQ(sync, 1398931200);
+  EXPECT_EQ(table.user.DelVehicle(del.Context(), &id, nullptr), -1);
+  OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
+  EXPECT_EQ(deletes, 1);
+  OBDAPIClient::ReleaseSharedClient();
+  other.Stop();
 }
