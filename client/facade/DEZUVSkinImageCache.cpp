@@ -3,13 +3,16 @@
 #include <cmath>
 #include <vector>
 
+#include "client/cloud/DEZUVNetPicture.h"
 #include "systemlib/system/systemapi.h"
 
 DEZUVSkinImageCache::DEZUVSkinImageCache(const ui::Clock* clock) : m_clock(clock) {}
 
 CImageLimits DEZUVSkinImageCache::pictureLimits() {
+  // The same bound as the pictures the cloud client accepts: skin and unit
+  // pictures on disk may have come from the cloud.
   CImageLimits limits;
-  limits.maxPixels = 4096ull * 4096ull;
+  limits.maxPixels = DEZUVNetGetPictureLimits().maxPixels;
   return limits;
 }
 

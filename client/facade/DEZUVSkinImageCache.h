@@ -5,12 +5,12 @@
 //
 // Pictures come from files of the account's folders, some of them from the
 // cloud: they are decoded within the pixel limit of the pictures the cloud
-// client accepts (4096 x 4096), a scaled size likewise.
+// client accepts (DEZUVNetGetPictureLimits, 4096 x 4096 by default), and a
+// scaled size is bounded likewise.
 //
 // Main thread only.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>

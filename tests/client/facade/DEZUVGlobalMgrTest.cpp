@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "client/cloud/DEZUVNetCalls.h"
 #include "client/cloud/DEZUVNetHead.h"
 #include "client/cloud/DEZUVNetSinkDiagReport.h"
 #include "client/cloud/DEZUVNetSinkGroup.h"
@@ -24,7 +26,9 @@
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/accounts/OLVehicleRecords.h"
 #include "online/core/net/OLCBNSinkMgr.h"
+#include "online/dashboards/OLVIUnitApi.h"
 #include "tests/client/facade/FacadeTestKit.h"
+#include "tools/cloud_sim/CCloudSim.h"
 
 namespace {
 
@@ -175,6 +179,42 @@ TEST_F(GlobalMgr, StartSelectsVehicleZeroWhenNoneIsSelected) {
   EXPECT_TRUE(Same(Selected(), first));
 }
 
+// The logic gets the cloud client's table only when the client has an
+// address; without one its demo back end answers.
+TEST_F(GlobalMgr, CloudTableGoesToTheLogicOnlyWithABaseAddress) {
+  CCloudSim sim;
+  ASSERT_TRUE(sim.Start(CCloudSimOptions()));
+  auto searchUnits = [this] {
+    std::atomic<int> result{1};
+    const tagOLIFSearchSink_t sink{&result, [](void* c, int r) { static_cast<std::atomic<int>*>(c)->store(r); },
+                                   nullptr};
+    EXPECT_EQ(OLVIUnitBeginSearchUnits(1, 10, &sink), 0);
+    EXPECT_TRUE(PumpUntil([&] { return result.load() != 1; }));
+    OLVIUnitEndSearchUnits();
+  };
+  // The cloud entry's lines come through the log path.
+  auto printk = std::make_shared<CPrintk>();
+  DEZUVGlobalMgr::getInstance()->setPrintker(printk);
+  auto unitRequests = [&printk] {
+    int n = 0;
+    for (const std::string& line : printk->Lines()) n += line.rfind("OBDService::SearchMBUnit Begin", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(Start());
+  searchUnits();
+  EXPECT_EQ(unitRequests(), 0);
+  ASSERT_TRUE(DEZUVGlobalMgr::getInstance()->globalUninit());
+
+  OBDAPIClient::SetBaseURLString(sim.BaseURL());
+  OBDAPIClient::ReleaseSharedClient();
+  ASSERT_TRUE(Start());
+  searchUnits();
+  EXPECT_EQ(unitRequests(), 1);
+  ASSERT_TRUE(DEZUVGlobalMgr::getInstance()->globalUninit());
+  OBDAPIClient::ReleaseSharedClient();
+  sim.Stop();
+}
+
 TEST_F(GlobalMgr, RefusedStartsAnswerNoAtOnce) {
   std::shared_ptr<DEZUVGlobalMgr> mgr = DEZUVGlobalMgr::getInstance();
   // A work path of 512 bytes reaches the logic empty, which it refuses.
@@ -204,6 +244,72 @@ TEST_F(GlobalMgr, StopWithoutWaitingReleasesTheLogic) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
   EXPECT_FALSE(mgr->isInited());
   EXPECT_EQ(OLPeekCtrl(), nullptr);
+}
+
+// The logic stalls in its teardown (here: the cloud client's stop hangs):
+// the stop without waiting gives up after 4000 ms of the settable clock and
+// releases the logic anyway, which then finishes and exits.
+namespace stall {
+std::mutex mutex;
+std::condition_variable cv;
+bool armed = false;
+bool released = false;
+int stalls = 0;
+std::thread::id mainThread;
+uint32_t waitBegan = 0;
+uint32_t waitEnded = 0;
+
+void Stall() {
+  std::unique_lock<std::mutex> lock(mutex);
+  if (armed && !released) {
+    ++stalls;
+    cv.notify_all();
+    cv.wait_for(lock, std::chrono::seconds(20), [] { return released; });
+  }
+}
+
+// Called around each timed wait while sleeps are instant: before the clock
+// moves on by the wait's time-out (the stop's wait begins once the logic is
+// stuck), and after it (the logic may go on).
+void Settle() {
+  if (std::this_thread::get_id() != mainThread) return;
+  std::unique_lock<std::mutex> lock(mutex);
+  if (waitBegan == 0) {
+    cv.wait_for(lock, std::chrono::seconds(20), [] { return stalls > 0; });
+    waitBegan = SysGetTickCount();
+  } else if (!released) {
+    waitEnded = SysGetTickCount();
+    released = true;
+    cv.notify_all();
+  }
+}
+}  // namespace stall
+
+TEST_F(GlobalMgr, StopWithoutWaitingGivesUpAfterFourSeconds) {
+  std::shared_ptr<DEZUVGlobalMgr> mgr = DEZUVGlobalMgr::getInstance();
+  // With a cloud address the logic gets the cloud client's table, and stops
+  // the client in its teardown.
+  OBDAPIClient::SetBaseURLString("http://127.0.0.1:9/api/");
+  DEZUVNetCalls::Shared().SetCancelTransfers(&stall::Stall);
+  ASSERT_TRUE(Start());
+  stall::mainThread = std::this_thread::get_id();
+  {
+    std::lock_guard<std::mutex> lock(stall::mutex);
+    stall::armed = true;
+  }
+  SysTestClockInstall(1000, 1700000000);
+  SysTestClockSetInstantSleep(1);
+  SysTestClockSetSettleHook(&stall::Settle);
+  mgr->globalUninitNoWait();
+  SysTestClockRemove();
+  DEZUVNetCalls::Shared().SetCancelTransfers(nullptr);
+  DEZUVNetCalls::Shared().Start();
+  EXPECT_FALSE(mgr->isInited());
+  EXPECT_EQ(OLPeekCtrl(), nullptr);
+  std::lock_guard<std::mutex> lock(stall::mutex);
+  ASSERT_GT(stall::stalls, 0);
+  EXPECT_TRUE(stall::released);
+  EXPECT_GE(stall::waitEnded - stall::waitBegan, 4000u);
 }
 
 TEST_F(GlobalMgr, LogLinesReachThePrintkerInOrder) {

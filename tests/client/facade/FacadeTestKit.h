@@ -86,6 +86,8 @@ class FacadeTest : public ::testing::Test {
     }
     DEZUVGlobalMgr::releaseInstance();
     SysSetLogHook(nullptr);
+    OBDAPIClient::SetBaseURLString("");
+    OBDAPIClient::ReleaseSharedClient();
     m_loop.pump();
     ui::MainLoop::setCurrent(nullptr);
     DEZUVNetSetWorkPath("");

@@ -1,0 +1,169 @@
+// DOZERUZMgr.h - the screens' entry to the meter-board side of the online
+// logic: the account's skins and meter-board units, the ordered lists of
+// skins and units attached to each vehicle, and the cloud store's search and
+// download of shared skins and units.
+//
+// Every method runs on the main thread, converts its arguments, calls one
+// function of the online logic's flat interface and converts the answer back:
+// an answer of 0 gives true, any other (also -7 while the logic reloads its
+// managers) false, a count of 0, a nil date or the all-zero id. An object
+// passed in to be filled is filled only on success; a null one answers false.
+//
+// Asynchronous requests (searches, downloads) keep one slot per kind: the
+// delegate (not owned; a delegate that goes away ends its request first) and
+// the kind's request id. Outcomes reach the delegate on the main thread only
+// while their id is the slot's; a delivery never closes a slot, only the
+// matching end does.
+//
+// The skin operations are in DOZERUZMgrSkin.cpp, the unit operations in
+// DOZERUZMgrUnit.cpp, the deliveries in DOZERUZMgr.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "client/facade/DEZUVDelegateRet.h"
+#include "client/facade/DEZUVSearchDelegate.h"
+#include "client/facade/DEZUVTypes.h"
+#include "client/facade/TDEZUVRequestSlot.h"
+
+class DOZERUZDashBoard;
+class DOZERUZSkinIdxInfo;
+class DOZERUZSkinInfo;
+class DOZERUZUnitIdxInfo;
+
+class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
+ public:
+  // Every slot empty, every id 1.
+  DOZERUZMgr();
+  DOZERUZMgr(const DOZERUZMgr&) = delete;
+  DOZERUZMgr& operator=(const DOZERUZMgr&) = delete;
+
+  // ----- The account's skins
+  int getSkinCnt();
+  bool getSkinIdxInfo(DOZERUZSkinIdxInfo* info, int atIdx);
+  bool getSkin(const _DEZUVUuid_t& skinId, DOZERUZSkinIdxInfo* idxInfo);
+  // Index info, background and the five drawing blocks.
+  bool getSkin(const _DEZUVUuid_t& skinId, DOZERUZSkinInfo* info);
+  // True when the whole skin of that id can be read.
+  bool hasSkin(const _DEZUVUuid_t& skinId);
+  // True when some skin of the account was copied from parentId.
+  bool isUseParentSkin(const _DEZUVUuid_t& parentId);
+  bool removeSkin(const _DEZUVUuid_t& skinId);
+  // Takes a searched or downloaded cloud skin into the account, first in its
+  // list (true also when it is there already).
+  bool useSkin(const _DEZUVUuid_t& skinId);
+
+  // ----- Skins attached to a vehicle
+  int getSkinCntInVehicle(const _DEZUVUuid_t& vehicle);
+  // The skin at a position of the vehicle's list, read from the account's skins.
+  bool getSkinIdxInfo(DOZERUZSkinIdxInfo* info, int atSkinIdx, const _DEZUVUuid_t& inVehicle);
+  bool hasSkin(const _DEZUVUuid_t& skinId, const _DEZUVUuid_t& inVehicle);
+  bool insertSkin(const _DEZUVUuid_t& skinId, const _DEZUVUuid_t& toVehicle, int atPos);
+  bool removeSkin(const _DEZUVUuid_t& skinId, const _DEZUVUuid_t& inVehicle);
+  bool exchangeSkinAtPos1(int pos1, int pos2, const _DEZUVUuid_t& inVehicle);
+  bool replaceSkinFromOldPos(int oldPos, int newPos, const _DEZUVUuid_t& inVehicle);
+
+  // ----- The cloud's skins
+  // Opens a search (sort kind, results per page): false while one is open,
+  // for a null delegate, or when the logic refuses. Each page ends in
+  // onFinished (0 more to come, 5 all received, negative: failed); pictures
+  // arrive through onPicUpdate.
+  bool beginSearchSkinsBySortKind(int sortKind, int recvCnt, DEZUVSearchDelegate* delegate);
+  bool nextSearchSkins();
+  // True with nothing open; a failing end keeps the search open.
+  bool endSearchSkins();
+  bool hasSearchSkinsRet();
+  int getSearchSkinsCnt();
+  bool getSearchSkinIdxInfo(DOZERUZSkinIdxInfo* info, int atIdx);
+  // Nil when the call fails or there was no search.
+  DEZUVDate getSearchSkinsLastTime();
+  // 1 when the call gives nothing.
+  int getSearchSkinsLastSortKind();
+  bool beginDownloadSkin(const _DEZUVUuid_t& skinId, DEZUVSearchDelegate* delegate);
+  // True with nothing open.
+  bool endDownloadSkin();
+
+  // ----- The account's meter-board units
+  int getUnitCnt();
+  bool getUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atIdx);
+  bool getUnit(const _DEZUVUuid_t& unitId, DOZERUZUnitIdxInfo* idxInfo);
+  // True when a unit of that id is in the account's list.
+  bool hasUnit(const _DEZUVUuid_t& unitId);
+  // True when some unit of the account was copied from parentId.
+  bool isUseParentUnit(const _DEZUVUuid_t& parentId);
+  bool getUnit(const _DEZUVUuid_t& unitId, DOZERUZDashBoard* dashBoard);
+  // The new unit's id (the logic puts it first), or the all-zero id. Title
+  // cut to 31 UTF-16 units, description to 511; a null board writes 0 by 0.
+  _DEZUVUuid_t createUnitWithDashBoard(const DOZERUZDashBoard* dashBoard, const DEZUVText& title,
+                                       const DEZUVText& desc, uint32_t vehicleType);
+  bool removeUnit(const _DEZUVUuid_t& unitId);
+  bool shareUnit(const _DEZUVUuid_t& unitId);
+  bool unshareUnit(const _DEZUVUuid_t& unitId);
+  // True for attributes 2 and 5; false when the unit cannot be read.
+  bool isShareUnit(const _DEZUVUuid_t& unitId);
+  bool setUnit(const _DEZUVUuid_t& unitId, const DOZERUZDashBoard* dashBoard);
+  bool setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title);
+  bool setUnitDesc(const _DEZUVUuid_t& unitId, const DEZUVText& desc);
+  bool setUnitVehicleType(const _DEZUVUuid_t& unitId, uint32_t vehicleType);
+  // A path of 512 bytes or more (or nil) is passed empty.
+  bool setUnitSamplePic(const _DEZUVUuid_t& unitId, const DEZUVText& picFilePath);
+  // Takes a searched or downloaded cloud unit into the account, first in its
+  // list (true also when it is there already).
+  bool userUnit(const _DEZUVUuid_t& unitId);
+
+  // ----- Units attached to a vehicle
+  int getUnitCntInVehicle(const _DEZUVUuid_t& vehicle);
+  bool getUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atUnitIdx, const _DEZUVUuid_t& inVehicle);
+  bool hasUnit(const _DEZUVUuid_t& unitId, const _DEZUVUuid_t& inVehicle);
+  bool insertUnit(const _DEZUVUuid_t& unitId, const _DEZUVUuid_t& toVehicle, int atPos);
+  bool removeUnit(const _DEZUVUuid_t& unitId, const _DEZUVUuid_t& inVehicle);
+  bool exchangeUnitAtPos(int pos1, int pos2, const _DEZUVUuid_t& inVehicle);
+  bool replaceUnitFromPos(int fromPos, int toPos, const _DEZUVUuid_t& inVehicle);
+
+  // ----- The cloud's units (as their skin twins, except where noted)
+  bool beginSearchUnitsBySortKind(int sortKind, int recvCnt, DEZUVSearchDelegate* delegate);
+  bool nextSearchUnits();
+  bool endSearchUnits();
+  bool hasSearchUnitsRet();
+  int getSearchUnitsCnt();
+  bool getSearchUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atIdx);
+  DEZUVDate getSearchUnitsLastTime();
+  // 0 when the call gives nothing.
+  int getSearchUnitsLastSortKind();
+  bool beginDownloadUnit(const _DEZUVUuid_t& unitId, DEZUVSearchDelegate* delegate);
+  // False with nothing open.
+  bool endDownloadUnit();
+
+  // ----- Deliveries. The on-methods run on the logic's thread and post a
+  // copy of the outcome to the main thread; the proc-methods run there and
+  // call the delegate while the outcome's id is the slot's.
+  void onSearchSkinsFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void procSearchSkinsFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void onSearchSkinsPicUpdated(const _DEZUVSearchDelegateRet_t& ret);
+  void procSearchSkinsPicUpdated(const _DEZUVSearchDelegateRet_t& ret);
+  void onDownloadSkinFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void procDownloadSkinFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void onSearchUnitsFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void procSearchUnitsFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void onSearchUnitsPicUpdated(const _DEZUVSearchDelegateRet_t& ret);
+  void procSearchUnitsPicUpdated(const _DEZUVSearchDelegateRet_t& ret);
+  void onDownloadUnitFinished(const _DEZUVSearchDelegateRet_t& ret);
+  void procDownloadUnitFinished(const _DEZUVSearchDelegateRet_t& ret);
+
+  // The slots' current request ids (what an outcome must carry to be heard).
+  int64_t searchSkinsId() const { return m_searchSkins.requestId(); }
+  int64_t downloadSkinId() const { return m_downloadSkin.requestId(); }
+  int64_t searchUnitsId() const { return m_searchUnits.requestId(); }
+  int64_t downloadUnitId() const { return m_downloadUnit.requestId(); }
+
+ private:
+  // The manager the logic's callbacks deliver to: the global manager's, when
+  // both still exist.
+  static std::shared_ptr<DOZERUZMgr> find();
+
+  TDEZUVRequestSlot<DEZUVSearchDelegate> m_searchSkins;
+  TDEZUVRequestSlot<DEZUVSearchDelegate> m_downloadSkin;
+  TDEZUVRequestSlot<DEZUVSearchDelegate> m_searchUnits;
+  TDEZUVRequestSlot<DEZUVSearchDelegate> m_downloadUnit;
+};
