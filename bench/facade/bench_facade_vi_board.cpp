@@ -17,10 +17,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "client/facade/DEZUVConvert.h"
+#include "client/facade/DEZUVMonitorItemValue.h"
+#include "client/facade/DEZUVMonitorValue.h"
+#include "client/facade/DOZERUZMgr.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/dashboards/OLVIUnitApi.h"
@@ -99,6 +104,31 @@ void BM_BoardRefreshFlat(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BoardRefreshFlat);
+
+// The same refresh through the VI manager into the screen's value objects.
+void BM_BoardRefreshFacade(benchmark::State& state)
+{
+    auto mgr = std::make_shared<DOZERUZMgr>();
+    const _DEZUVUuid_t vehicle = DEZUVUuidFromRecord(g_vehicle);
+    const _DEZUVUuid_t board = DEZUVUuidFromRecord(g_board);
+    std::vector<_DEZUVUuid_t> meters;
+    for (const _taguuid_t& m : g_meters) meters.push_back(DEZUVUuidFromRecord(m));
+    DEZUVMonitorValue value;
+    DEZUVMonitorItemValue text;
+    for (auto _ : state) {
+        for (const _DEZUVUuid_t& meter : meters) {
+            for (int kind : kKinds) {
+                if (!mgr->getUnitMeterStatValue(board, meter, kind, &value, vehicle) ||
+                    !mgr->meterMonitorValueToMonitorItemValue(&value, &text, board, meter)) {
+                    state.SkipWithError("facade read failed");
+                    return;
+                }
+                benchmark::DoNotOptimize(text.stringValue);
+            }
+        }
+    }
+}
+BENCHMARK(BM_BoardRefreshFacade);
 
 }  // namespace
 
