@@ -1,0 +1,15 @@
+#include "client/facade/DEZUVFuelCurInfo.h"
+
+#include "client/facade/DEZUVConvert.h"
+
+void DEZUVFuelCurInfoFromRecord(const tagOLFuelTourSummary_t& record, DEZUVFuelCurInfo& target) {
+  target.clear();
+  target.beginTime = DEZUVDateFromRecordOrNil(record.beginTime);
+  target.gasCalcKind = record.fuelCalcKind;
+  target.instantGas = record.instantConsumption;
+  target.avgGas = record.averageConsumption;
+  target.dynamicGasUse = record.movingFuelUsed;
+  target.staticGasUse = record.standingFuelUsed;
+  target.dynamicGasSpend = record.movingFuelCost;
+  target.staticGasSpend = record.standingFuelCost;
+}
