@@ -159,6 +159,11 @@ TEST_F(UserMgrDeviceTest, TourFilesOfTheAdapterSyncedAndDeleted) {
   const _DEZUVUuid_t vehicle = ConnectCar();
   EXPECT_TRUE(mgr->deviceSelfCheck(&m_device));
   EXPECT_TRUE(PumpUntil([&] { return AdapterGot("ATX28 2000,50"); }));
+  const DEZUVText version = mgr->deviceGetVersion(&m_device);
+  ASSERT_TRUE(version.has_value());
+  EXPECT_FALSE(version->empty());
+  EXPECT_TRUE(mgr->device(&m_device, true));
+  EXPECT_TRUE(mgr->device(&m_device, false));
 
   // Two tours the adapter recorded by itself.
   const _taguuid_t v = DEZUVUuidToRecord(vehicle);
