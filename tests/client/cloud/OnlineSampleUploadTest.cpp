@@ -141,7 +141,8 @@ protected:
 
 TEST_F(OnlineSampleUpload, ATourOfTheSimulatedCarGoesUpOnceWhileOnline)
 {
-    m_simLatencyMs = 2;  // the link's pace is not the point here
+    m_simLatencyMs = 2;        // the link's pace is not the point here
+    m_simPids = kTourCarPids;  // nor the car's range of values
     m_clock.Start();
     StartOnline();
     const _taguuid_t v = ConnectSimVehicle();

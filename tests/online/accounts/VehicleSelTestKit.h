@@ -160,6 +160,10 @@ bool WaitUntil(P pred, int seconds = 120)
     return true;
 }
 
+// Load, coolant, intake pressure, engine speed, speed, intake air, air flow,
+// throttle: the values a tour and its fuel figures are made of.
+inline const std::vector<int> kTourCarPids = {0x04, 0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11};
+
 // A settable clock that follows the real one, at the real pace or faster.
 // Threads keep pacing themselves by real waits; only what the system reads
 // as the time (ticks, the wall clock) runs ahead. A test whose point is what
@@ -278,6 +282,17 @@ protected:
         s.chunkSize = 20;
         s.latencyMs = m_simLatencyMs;
         auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
+        if (!m_simPids.empty()) {
+            std::lock_guard<std::recursive_mutex> lock(stream->Lock());
+            for (int pid = 1; pid <= 0x4E; ++pid) {
+                if (pid % 0x20 != 0) {
+                    stream->Car().SetPidSupported(pid, 0);
+                }
+            }
+            for (int pid : m_simPids) {
+                stream->Car().SetPidSupported(pid, 1);
+            }
+        }
         tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
         std::memset(cfg.name, 0, sizeof(cfg.name));
         std::strncpy(cfg.name, name, sizeof(cfg.name) - 1);
@@ -366,6 +381,11 @@ protected:
     // The simulated adapter's answer delay, as a slow adapter in the field.
     // A test whose point is not the link's pace may answer sooner.
     int m_simLatencyMs = 20;
+    // The service-01 values the simulated car has (empty: all it knows). The
+    // core reads every supported value once before a tour counts, one per
+    // poll; a test whose point is not the car's range of values may give the
+    // car a few.
+    std::vector<int> m_simPids;
 };
 
 }  // namespace vseltest

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(WarnSelectedVehicleTest, ARuleOverTheSimulatedSpeedRaisesTheGlobalWarningEvent)
 {
-    m_simLatencyMs = 2;  // the link's pace is not the point here
+    m_simLatencyMs = 2;                  // the link's pace is not the point here
+    m_simPids = vseltest::kTourCarPids;  // nor the car's range of values
     m_clock.Start();
     StartLogic();
     const _taguuid_t v = ConnectSimVehicle();

@@ -107,6 +107,7 @@ protected:
 TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
 {
     m_simLatencyMs = 2;  // the link's pace is not the point here
+    m_simPids = kTourCarPids;  // nor the car's range of values
     m_clock.Start();
     StartLogic();
     const _taguuid_t v = ConnectSimVehicle();
