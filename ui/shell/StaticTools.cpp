@@ -84,11 +84,6 @@ std::tm localParts(long long date) {
     return tm;
 }
 
-std::optional<std::string> keyText(const char* key) {
-    if (key == nullptr) return std::nullopt;
-    return StaticTools::getUILocalString(key);
-}
-
 bool writeAtomically(const ui::Image& image, const std::string& path) {
     if (image.isNull()) return false;
     const std::string tmp = path + ".part";
@@ -328,71 +323,64 @@ void StaticTools::showAlertWithContent(const std::string& content, const std::sh
 
 // --- Enumeration texts ---
 
+namespace {
+
+struct KeyOf {
+    int value;
+    const char* key;
+};
+
+template <size_t N>
+std::optional<std::string> lookUp(const KeyOf (&table)[N], int value) {
+    for (const KeyOf& k : table)
+        if (k.value == value) return StaticTools::getUILocalString(k.key);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> StaticTools::getGearBoxContent(int kind) {
-    const char* key = nullptr;
-    switch (kind) {
-        case 1: key = "Vehicle_GearBoxKind_MT"; break;
-        case 2: key = "Vehicle_GearBoxKind_AUTO"; break;
-        case 3: key = "Vehicle_GearBoxKind_HALF_AUTO"; break;
-        case 4: key = "Vehicle_GearBoxKind_MT_A"; break;
-        case 5: key = "Vehicle_GearBoxKind_CVT"; break;
-        case 6: key = "Vehicle_GearBoxKind_Stepless_MT_integrated"; break;
-        case 7: key = "Vehicle_GearBoxKind_ECVT"; break;
-        case 8: key = "Vehicle_GearBoxKind_Continuous_tiptronic"; break;
-        case 9: key = "Vehicle_GearBoxKind_Dual_Clutch"; break;
-        case 255: key = "Vehicle_GearBoxKind_Other"; break;
-        default: break;
-    }
-    return keyText(key);
+    static const KeyOf table[] = {{1, "Vehicle_GearBoxKind_MT"},
+                                  {2, "Vehicle_GearBoxKind_AUTO"},
+                                  {3, "Vehicle_GearBoxKind_HALF_AUTO"},
+                                  {4, "Vehicle_GearBoxKind_MT_A"},
+                                  {5, "Vehicle_GearBoxKind_CVT"},
+                                  {6, "Vehicle_GearBoxKind_Stepless_MT_integrated"},
+                                  {7, "Vehicle_GearBoxKind_ECVT"},
+                                  {8, "Vehicle_GearBoxKind_Continuous_tiptronic"},
+                                  {9, "Vehicle_GearBoxKind_Dual_Clutch"},
+                                  {255, "Vehicle_GearBoxKind_Other"}};
+    return lookUp(table, kind);
 }
 
 std::optional<std::string> StaticTools::getSuccorKind(int kind) {
-    const char* key = nullptr;
-    switch (kind) {
-        case 1: key = "SpSuccorKindNoOio"; break;
-        case 2: key = "SpSuccorKindAnchor"; break;
-        case 3: key = "SpSuccorKindTyreBlast"; break;
-        case 4: key = "SpSuccorKindWater"; break;
-        case 5: key = "SpSuccorKindPumpElectricity"; break;
-        case 6: key = "SpSuccorKindTrailCar"; break;
-        case 255: key = "SpSuccorKindOTHER"; break;
-        default: break;
-    }
-    return keyText(key);
+    static const KeyOf table[] = {{1, "SpSuccorKindNoOio"},          {2, "SpSuccorKindAnchor"},
+                                  {3, "SpSuccorKindTyreBlast"},      {4, "SpSuccorKindWater"},
+                                  {5, "SpSuccorKindPumpElectricity"}, {6, "SpSuccorKindTrailCar"},
+                                  {255, "SpSuccorKindOTHER"}};
+    return lookUp(table, kind);
 }
 
 std::optional<std::string> StaticTools::diagLeafCondByRelKind(int rel) {
-    const char* key = nullptr;
-    switch (rel) {
-        case 1: key = "DEZUV_DTLCR_Greater"; break;
-        case 2: key = "DEZUV_DTLCR_Less"; break;
-        case 3: key = "DEZUV_DTLCR_GreaterEqual"; break;
-        case 4: key = "DEZUV_DTLCR_LessEqual"; break;
-        case 5: key = "DEZUV_DTLCR_Equal"; break;
-        case 17: key = "DEZUV_DTLCR_RectIncluded"; break;
-        case 18: key = "DEZUV_DTLCR_RectUnIncluded"; break;
-        case 19: key = "DEZUV_DTLCR_CirIncluded"; break;
-        case 20: key = "DEZUV_DTLCR_CirUnIncluded"; break;
-        default: break;
-    }
-    return keyText(key);
+    static const KeyOf table[] = {{1, "DEZUV_DTLCR_Greater"},       {2, "DEZUV_DTLCR_Less"},
+                                  {3, "DEZUV_DTLCR_GreaterEqual"},  {4, "DEZUV_DTLCR_LessEqual"},
+                                  {5, "DEZUV_DTLCR_Equal"},         {17, "DEZUV_DTLCR_RectIncluded"},
+                                  {18, "DEZUV_DTLCR_RectUnIncluded"}, {19, "DEZUV_DTLCR_CirIncluded"},
+                                  {20, "DEZUV_DTLCR_CirUnIncluded"}};
+    return lookUp(table, rel);
 }
 
 std::optional<std::string> StaticTools::getVIMeterGraphicTypeString(int type) {
-    const char* key = nullptr;
-    switch (type) {
-        case 1: key = "DOZERUZ_METER_GRAPHIC_TYPE_Cir"; break;
-        case 2: key = "DOZERUZ_METER_GRAPHIC_TYPE_HalfCir"; break;
-        case 3: key = "DOZERUZ_METER_GRAPHIC_TYPE_Dynamic"; break;
-        case 4: key = "DOZERUZ_METER_GRAPHIC_TYPE_Strip"; break;
-        case 5: key = "DOZERUZ_METER_GRAPHIC_TYPE_Text"; break;
-        default: break;
-    }
-    return keyText(key);
+    static const KeyOf table[] = {{1, "DOZERUZ_METER_GRAPHIC_TYPE_Cir"},
+                                  {2, "DOZERUZ_METER_GRAPHIC_TYPE_HalfCir"},
+                                  {3, "DOZERUZ_METER_GRAPHIC_TYPE_Dynamic"},
+                                  {4, "DOZERUZ_METER_GRAPHIC_TYPE_Strip"},
+                                  {5, "DOZERUZ_METER_GRAPHIC_TYPE_Text"}};
+    return lookUp(table, type);
 }
 
 std::string StaticTools::getVehicleTypeDesc(uint32_t typeId) {
-    const uint32_t brandBits = typeId & 0xFFF00000u, groupBits = typeId & 0x000FF000u, typeBits = typeId & 0xFFFu;
+    const uint32_t groupBits = typeId & 0x000FF000u, typeBits = typeId & 0xFFFu;
     if (typeId == 0) return getUILocalString("VehicleTypeNull");
     std::shared_ptr<DEZUVGlobalMgr> g = DEZUVGlobalMgr::getInstance();
     DEZUVVehicleType type;
@@ -408,7 +396,6 @@ std::string StaticTools::getVehicleTypeDesc(uint32_t typeId) {
         g->getVehicleTypeGroupById(type, typeId & ~0xFFFu);
         return brand + "-" + type.name.value_or("");
     }
-    (void)brandBits;
     g->getVehicleTypeBrandById(type, typeId);
     return type.name.value_or("");
 }
@@ -437,7 +424,7 @@ std::string StaticTools::urlDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
             i += 2;
         } else {

@@ -12,11 +12,18 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "ui/shell/KSAppKeys.h"
+#include "systemlib/system/systemapi.h"
 #include "ui/shell/StaticTools.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string g_log;
+int32_t captureLog(const char* text) {
+    g_log += text;
+    return 0;
+}
 
 std::string tempFolder(const std::string& name) {
     const fs::path p = fs::temp_directory_path() / ("kv_shell_" + name + "_" + std::to_string(::getpid()));
@@ -291,4 +298,13 @@ TEST(AppKeys, FormsAreCheckedAndValuesNeverLogged) {
          {"share_app_key", "wechat_app_id", "wechat_app_secret", "qq_app_id", "qq_app_key", "map_key"})
         EXPECT_FALSE(shipped.value(name).empty()) << name;
     EXPECT_FALSE(keys.load("/nonexistent/app_keys.conf"));
+    // A malformed value is named in the log by its key only.
+    g_log.clear();
+    SysSetLogHook(captureLog);
+    keys.parse("share_app_key=SECRETVALUEzz\nqq_app_key=0123456789abcdef0123456789abcdef\n");
+    SysSetLogHook(nullptr);
+    EXPECT_NE(g_log.find("share_app_key"), std::string::npos);
+    EXPECT_EQ(g_log.find("SECRETVALUEzz"), std::string::npos);
+    EXPECT_EQ(g_log.find("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(keys.value("qq_app_key"), "0123456789abcdef0123456789abcdef");
 }
