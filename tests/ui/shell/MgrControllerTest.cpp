@@ -64,6 +64,15 @@ struct Voice : ::testing::Test {
 
 }  // namespace
 
+TEST_F(Voice, LoadingTheViewJoinsTheGlobalListeners) {
+    auto g = DEZUVGlobalMgr::getInstance();
+    auto other = KSMgrController::create();
+    const size_t before = g->listenerCount();
+    other->view();
+    EXPECT_EQ(g->listenerCount(), before + 1);
+    EXPECT_EQ(KSMgrController::getInstance(), other);
+}
+
 TEST_F(Voice, TheRecordedInstanceDoesNotKeepTheController) {
     EXPECT_EQ(KSMgrController::getInstance(), tabs);
     EXPECT_EQ(tabs->topScreen(), top);
