@@ -2,41 +2,36 @@
 // a unit with its progress and report, and clearing the trouble codes.
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVDiagMgr.h"
-#include "client/facade/DEZUVDiagModeItemValue.h"
-#include "client/facade/DEZUVMonitorItem.h"
-#include "client/facade/DEZUVMonitorItemValue.h"
-#include "client/facade/DEZUVMonitorValueSamples.h"
-#include "client/facade/DOZERUZMgrCalls.h"
+#include "client/facade/DEZUVDiagReportReads.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
-#include "online/core/api/OLCtrlApi.h"
 #include "online/dashboards/OLDiagApi.h"
 
-using namespace dozeruz_mgr;
+using namespace dezuv_diag_report;
 
 namespace {
 
 // Connection status of a vehicle that can run a check.
 constexpr int kConnected = 3;
 
-bool Flag(int rc, int32_t flag) { return rc == 0 && flag != 0; }
+bool Answer(int rc, int32_t flag) { return rc == 0 && flag != 0; }
 
 }  // namespace
 
 bool DEZUVDiagMgr::isSupportModeMonitorItem(uint32_t itemId) {
   int32_t flag = 0;
-  return Flag(OLDiagVehicleUnitIsSupportModeMonitorItem(static_cast<int32_t>(itemId), &flag), flag);
+  return Answer(OLDiagVehicleUnitIsSupportModeMonitorItem(static_cast<int32_t>(itemId), &flag), flag);
 }
 
 bool DEZUVDiagMgr::isSupportModeMonitorSubItem(uint32_t itemId, uint32_t subItemId) {
   int32_t flag = 0;
-  return Flag(OLDiagVehicleUnitIsSupportModeMonitorSubItem(static_cast<int32_t>(itemId),
+  return Answer(OLDiagVehicleUnitIsSupportModeMonitorSubItem(static_cast<int32_t>(itemId),
                                                            static_cast<int32_t>(subItemId), &flag),
               flag);
 }
 
 bool DEZUVDiagMgr::isSupportTraceMonitorItem(uint32_t itemId) {
   int32_t flag = 0;
-  return Flag(OLDiagVehicleUnitIsSupportTraceMonitorItem(static_cast<int32_t>(itemId), &flag), flag);
+  return Answer(OLDiagVehicleUnitIsSupportTraceMonitorItem(static_cast<int32_t>(itemId), &flag), flag);
 }
 
 bool DEZUVDiagMgr::isCanRunUnit(const _DEZUVUuid_t& unitId) {
@@ -77,72 +72,36 @@ int DEZUVDiagMgr::endCheckUnit(bool keep, _DEZUVUuid_t* reportUuid) {
 }
 
 int DEZUVDiagMgr::getCurModeReportItemCntByParentItemId(uint32_t parentItemId) {
-  int32_t n = 0;
-  return OLDiagVehicleUnitGetCurModeReportItemCntByParentItemId(static_cast<int32_t>(parentItemId), &n) == 0 ? n : 0;
+  return LineCount(OLDiagVehicleUnitGetCurModeReportItemCntByParentItemId, parentItemId);
 }
 
 std::shared_ptr<DEZUVDiagModeItemValue> DEZUVDiagMgr::getCurModeReportItemValueByParentItemId(uint32_t parentItemId,
                                                                                               int idx) {
-  auto value = std::make_shared<DEZUVDiagModeItemValue>();
-  const bool ok = ReadInto<tagOLDiagModeItemValue_t>(
-      value.get(),
-      [&](tagOLDiagModeItemValue_t* r) {
-        return OLDiagVehicleUnitGetCurModeReportItemValueByParentItemId(static_cast<int32_t>(parentItemId), idx, r);
-      },
-      DEZUVDiagModeItemValueFromRecord);
-  return ok ? value : nullptr;
+  return Line(OLDiagVehicleUnitGetCurModeReportItemValueByParentItemId, parentItemId, idx);
 }
 
-bool DEZUVDiagMgr::isCurModeReportOK() {
-  int32_t flag = 0;
-  return Flag(OLDiagVehicleUnitIsCurModeReportOK(&flag), flag);
-}
+bool DEZUVDiagMgr::isCurModeReportOK() { return Flag(OLDiagVehicleUnitIsCurModeReportOK); }
 
 int DEZUVDiagMgr::getCurTraceReportSpendMilliSecond() {
-  int32_t ms = 0;
-  return OLDiagVehicleUnitGetCurTraceReportSpendMilliSecond(&ms) == 0 ? ms : 0;
+  return Number(OLDiagVehicleUnitGetCurTraceReportSpendMilliSecond);
 }
 
-int DEZUVDiagMgr::getCurTraceReportCheckItemCnt() {
-  int32_t n = 0;
-  return OLDiagVehicleUnitGetCurTraceReportCheckItemCnt(&n) == 0 ? n : 0;
-}
+int DEZUVDiagMgr::getCurTraceReportCheckItemCnt() { return Number(OLDiagVehicleUnitGetCurTraceReportCheckItemCnt); }
 
 bool DEZUVDiagMgr::getCurTraceReportCheckItem(DEZUVMonitorItem* item, int idx) {
-  return ReadInto<tagOLMonitorItem_t>(
-      item, [&](tagOLMonitorItem_t* r) { return OLDiagVehicleUnitGetCurTraceReportCheckItemAtIdx(idx, r); },
-      DEZUVMonitorItemFromRecord);
+  return CheckItem(OLDiagVehicleUnitGetCurTraceReportCheckItemAtIdx, item, idx);
 }
 
 bool DEZUVDiagMgr::getCurTraceReportItemFirstValue(DEZUVMonitorItemValue* value, uint32_t itemId) {
-  return ReadInto<tagOLMonitorItemValue_t>(
-      value,
-      [&](tagOLMonitorItemValue_t* r) {
-        return OLDiagVehicleUnitGetCurTraceReportItemFirstValue(static_cast<int32_t>(itemId), r);
-      },
-      DEZUVMonitorItemValueFromRecord);
+  return ItemValue(OLDiagVehicleUnitGetCurTraceReportItemFirstValue, value, itemId);
 }
 
 bool DEZUVDiagMgr::getCurTraceReportItemLastValue(DEZUVMonitorItemValue* value, uint32_t itemId) {
-  return ReadInto<tagOLMonitorItemValue_t>(
-      value,
-      [&](tagOLMonitorItemValue_t* r) {
-        return OLDiagVehicleUnitGetCurTraceReportItemLastValue(static_cast<int32_t>(itemId), r);
-      },
-      DEZUVMonitorItemValueFromRecord);
+  return ItemValue(OLDiagVehicleUnitGetCurTraceReportItemLastValue, value, itemId);
 }
 
 std::shared_ptr<DEZUVMonitorValueSamples> DEZUVDiagMgr::getCurTraceReportItemAllValueByItemId(uint32_t itemId) {
-  tagOLMonitorValueSamples_t series;
-  DEZUVZeroRecord(&series);
-  const int rc = OLDiagVehicleUnitGetCurTraceReportItemAllValue(static_cast<int32_t>(itemId), &series);
-  std::shared_ptr<DEZUVMonitorValueSamples> samples;
-  if (rc == 0) {
-    samples = std::make_shared<DEZUVMonitorValueSamples>();
-    DEZUVMonitorValueSamplesFromRecord(series, *samples);
-  }
-  OLReleaseMonitorValueSamples(&series);
-  return samples;
+  return Series(OLDiagVehicleUnitGetCurTraceReportItemAllValue, itemId);
 }
 
 // As a check: refused before the slot is taken while the current vehicle is

@@ -3,17 +3,14 @@
 // opened for reading).
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVDiagMgr.h"
-#include "client/facade/DEZUVDiagModeItemValue.h"
 #include "client/facade/DEZUVDiagReportInfo.h"
-#include "client/facade/DEZUVMonitorItem.h"
-#include "client/facade/DEZUVMonitorItemValue.h"
-#include "client/facade/DEZUVMonitorValueSamples.h"
+#include "client/facade/DEZUVDiagReportReads.h"
 #include "client/facade/DEZUVOutcomeSinks.h"
-#include "client/facade/DOZERUZMgrCalls.h"
-#include "online/core/api/OLCtrlApi.h"
 #include "online/dashboards/OLDiagApi.h"
 
-using namespace dozeruz_mgr;
+using namespace dezuv_diag_report;
+using dozeruz_mgr::ReadInto;
+using dozeruz_mgr::SameId;
 
 namespace {
 
@@ -138,70 +135,32 @@ bool DEZUVDiagMgr::setRelReportTitle(const DEZUVText& title) {
 }
 
 int DEZUVDiagMgr::getRelModeReportItemCntByParentItemId(uint32_t parentItemId) {
-  int32_t n = 0;
-  return OLDiagReportGetRelModeReportItemCntByParentItemId(static_cast<int32_t>(parentItemId), &n) == 0 ? n : 0;
+  return LineCount(OLDiagReportGetRelModeReportItemCntByParentItemId, parentItemId);
 }
 
 std::shared_ptr<DEZUVDiagModeItemValue> DEZUVDiagMgr::getRelModeReportItemValueByParentItemId(uint32_t parentItemId,
                                                                                               int idx) {
-  auto value = std::make_shared<DEZUVDiagModeItemValue>();
-  const bool ok = ReadInto<tagOLDiagModeItemValue_t>(
-      value.get(),
-      [&](tagOLDiagModeItemValue_t* r) {
-        return OLDiagReportGetRelModeReportItemValueByParentItemId(static_cast<int32_t>(parentItemId), idx, r);
-      },
-      DEZUVDiagModeItemValueFromRecord);
-  return ok ? value : nullptr;
+  return Line(OLDiagReportGetRelModeReportItemValueByParentItemId, parentItemId, idx);
 }
 
-bool DEZUVDiagMgr::isRelModeReportOK() {
-  int32_t flag = 0;
-  return OLDiagReportIsRelModeReportOK(&flag) == 0 && flag != 0;
-}
+bool DEZUVDiagMgr::isRelModeReportOK() { return Flag(OLDiagReportIsRelModeReportOK); }
 
-int DEZUVDiagMgr::getRelTraceReportSpendMilliSecond() {
-  int32_t ms = 0;
-  return OLDiagReportGetRelTraceReportSpendMilliSecond(&ms) == 0 ? ms : 0;
-}
+int DEZUVDiagMgr::getRelTraceReportSpendMilliSecond() { return Number(OLDiagReportGetRelTraceReportSpendMilliSecond); }
 
-int DEZUVDiagMgr::getRelTraceReportCheckItemCnt() {
-  int32_t n = 0;
-  return OLDiagReportGetRelTraceReportCheckItemCnt(&n) == 0 ? n : 0;
-}
+int DEZUVDiagMgr::getRelTraceReportCheckItemCnt() { return Number(OLDiagReportGetRelTraceReportCheckItemCnt); }
 
 bool DEZUVDiagMgr::getRelTraceReportCheckItem(DEZUVMonitorItem* item, int idx) {
-  return ReadInto<tagOLMonitorItem_t>(
-      item, [&](tagOLMonitorItem_t* r) { return OLDiagReportGetRelTraceReportCheckItemAtIdx(idx, r); },
-      DEZUVMonitorItemFromRecord);
+  return CheckItem(OLDiagReportGetRelTraceReportCheckItemAtIdx, item, idx);
 }
 
 bool DEZUVDiagMgr::getRelTraceReportItemFirstValue(DEZUVMonitorItemValue* value, uint32_t itemId) {
-  return ReadInto<tagOLMonitorItemValue_t>(
-      value,
-      [&](tagOLMonitorItemValue_t* r) {
-        return OLDiagReportGetRelTraceReportItemFirstValue(static_cast<int32_t>(itemId), r);
-      },
-      DEZUVMonitorItemValueFromRecord);
+  return ItemValue(OLDiagReportGetRelTraceReportItemFirstValue, value, itemId);
 }
 
 bool DEZUVDiagMgr::getRelTraceReportItemLastValue(DEZUVMonitorItemValue* value, uint32_t itemId) {
-  return ReadInto<tagOLMonitorItemValue_t>(
-      value,
-      [&](tagOLMonitorItemValue_t* r) {
-        return OLDiagReportGetRelTraceReportItemLastValue(static_cast<int32_t>(itemId), r);
-      },
-      DEZUVMonitorItemValueFromRecord);
+  return ItemValue(OLDiagReportGetRelTraceReportItemLastValue, value, itemId);
 }
 
 std::shared_ptr<DEZUVMonitorValueSamples> DEZUVDiagMgr::getRelTraceReportItemAllValueByItemId(uint32_t itemId) {
-  tagOLMonitorValueSamples_t series;
-  DEZUVZeroRecord(&series);
-  const int rc = OLDiagReportGetRelTraceReportItemAllValue(static_cast<int32_t>(itemId), &series);
-  std::shared_ptr<DEZUVMonitorValueSamples> samples;
-  if (rc == 0) {
-    samples = std::make_shared<DEZUVMonitorValueSamples>();
-    DEZUVMonitorValueSamplesFromRecord(series, *samples);
-  }
-  OLReleaseMonitorValueSamples(&series);
-  return samples;
+  return Series(OLDiagReportGetRelTraceReportItemAllValue, itemId);
 }
