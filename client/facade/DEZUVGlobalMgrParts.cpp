@@ -1,6 +1,7 @@
 // The global manager's managers: made in this order when the global manager
 // is made, released with it. A manager is added here with its own include.
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 
@@ -8,6 +9,7 @@ void DEZUVGlobalMgr::createManagers() {
   // user, VI, diagnosis, warning, drive record, fuel, location; making the
   // location manager does not start location updates.
   m_viMgr = std::make_shared<DOZERUZMgr>();
+  m_diagMgr = std::make_shared<DEZUVDiagMgr>();
   m_locMgr = std::make_shared<DEZUVLocationMgr>();
 }
 
