@@ -165,7 +165,8 @@ TEST_F(GlobalMgr, StartSelectsTheFirstVehicleAndStops) {
   EXPECT_FALSE(mgr->globalUninit());
 }
 
-// The account keeps no selection: the start selects its vehicle at index 0.
+// The account keeps no selection: the start selects its vehicle at index 0;
+// with no vehicle, the zero id.
 TEST_F(GlobalMgr, StartSelectsVehicleZeroWhenNoneIsSelected) {
   std::shared_ptr<DEZUVGlobalMgr> mgr = DEZUVGlobalMgr::getInstance();
   ASSERT_TRUE(Start());
@@ -177,6 +178,21 @@ TEST_F(GlobalMgr, StartSelectsVehicleZeroWhenNoneIsSelected) {
 
   ASSERT_TRUE(Start());
   EXPECT_TRUE(Same(Selected(), first));
+
+  // With no vehicle at all the zero id is selected, and the start succeeds.
+  int count = 0;
+  ASSERT_EQ(OLUserInfoGetVehicleCount(&count), 0);
+  for (int i = 0; i < count; ++i) {
+    const _taguuid_t id = VehicleAt(0);
+    ASSERT_EQ(OLUserInfoDelVehicle(&id), 0);
+  }
+  ASSERT_TRUE(mgr->globalUninit());
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(OLUserInfoGetVehicleCount(&count), 0);
+  EXPECT_EQ(count, 0);
+  _taguuid_t selected{};
+  OLUserVehicleSelGetCurSelVehicle(&selected);
+  EXPECT_TRUE(IsZero(selected));
 }
 
 // The logic gets the cloud client's table only when the client has an
