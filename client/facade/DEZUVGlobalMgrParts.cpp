@@ -1,12 +1,16 @@
 // The global manager's managers: made in this order when the global manager
 // is made, released with it. A manager is added here with its own include.
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVDriveRecordMgr.h"
+#include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 
 void DEZUVGlobalMgr::createManagers() {
   // user, VI, diagnosis, warning, drive record, fuel, location; making the
   // location manager does not start location updates.
   m_viMgr = std::make_shared<DOZERUZMgr>();
+  m_driveRecordMgr = std::make_shared<DEZUVDriveRecordMgr>();
+  m_fuelMgr = std::make_shared<DEZUVFuelMgr>();
 }
 
 void DEZUVGlobalMgr::endLocationTracking() {}
