@@ -1,7 +1,5 @@
 #include "client/facade/DEZUVDriveRecordMgr.h"
 
-#include <algorithm>
-
 #include "client/facade/DEZUVGlobalMgr.h"
 
 template class TDEZUVTourRecordMgr<DEZUVDriveRecordFlat>;
@@ -23,17 +21,9 @@ _DEZUVShapePoint_t DEZUVDriveRecordMgr::getLastValidPosByVehicleId(const _DEZUVU
   return DEZUVShapePointFromRecord(pos);
 }
 
-// The logic writes back how many records it used; that count is not trusted
-// beyond the buffer it was offered (a negative one gives none).
 DEZUVArray<DEZUVMonitorItemPartitionParam> DEZUVDriveRecordMgr::getEstimatePartionParamsInRelTourByItemId(
     uint32_t itemId, int timeSpan) {
-  std::vector<tagOLMonitorItemPartitionParam_t> records(kPartitionsMax);
-  for (auto& r : records) DEZUVZeroRecord(&r);
-  int count = kPartitionsMax;
-  if (OLDRGetEstimatePartionParamsInRelTour(static_cast<int>(itemId), timeSpan, &count, records.data()) != 0) {
-    return nullptr;
-  }
-  const int used = std::clamp(count, 0, kPartitionsMax);
-  return DEZUVArrayFromRecords<DEZUVMonitorItemPartitionParam>(
-      used, [&](size_t i, DEZUVMonitorItemPartitionParam& p) { DEZUVMonitorItemPartitionParamFromRecord(records[i], p); });
+  return readEstimatedPartitions([&](int* count, tagOLMonitorItemPartitionParam_t* records) {
+    return OLDRGetEstimatePartionParamsInRelTour(static_cast<int>(itemId), timeSpan, count, records);
+  });
 }

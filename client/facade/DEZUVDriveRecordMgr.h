@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "client/facade/DEZUVDriveRecordCurInfo.h"
 #include "client/facade/DEZUVDriveRecordSample.h"
@@ -78,4 +79,21 @@ class DEZUVDriveRecordMgr : public TDEZUVTourRecordMgr<DEZUVDriveRecordFlat> {
   // The value ranges the logic proposes for the item in the related tour: at
   // most kPartitionsMax; nil on failure.
   DEZUVArray<DEZUVMonitorItemPartitionParam> getEstimatePartionParamsInRelTourByItemId(uint32_t itemId, int timeSpan);
+
+  // estimate(int* count, tagOLMonitorItemPartitionParam_t* records) is offered
+  // kPartitionsMax zero-filled records and a count of kPartitionsMax, and
+  // answers 0 on success having written the records and the count it used.
+  // That count is not trusted beyond the buffer: at most kPartitionsMax
+  // objects, none for a negative count; nil on failure.
+  template <class Estimate>
+  static DEZUVArray<DEZUVMonitorItemPartitionParam> readEstimatedPartitions(Estimate&& estimate) {
+    std::vector<tagOLMonitorItemPartitionParam_t> records(kPartitionsMax);
+    for (auto& r : records) DEZUVZeroRecord(&r);
+    int count = kPartitionsMax;
+    if (estimate(&count, records.data()) != 0) return nullptr;
+    const int used = count < 0 ? 0 : (count > kPartitionsMax ? kPartitionsMax : count);
+    return DEZUVArrayFromRecords<DEZUVMonitorItemPartitionParam>(used, [&](size_t i, DEZUVMonitorItemPartitionParam& p) {
+      DEZUVMonitorItemPartitionParamFromRecord(records[i], p);
+    });
+  }
 };
