@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/online_dashboards/TenMeterBoardBench.h"
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVMonitorItemValue.h"
 #include "client/facade/DEZUVMonitorValue.h"
@@ -33,57 +34,8 @@
 
 namespace {
 
-constexpr int kMeters = 10;
-const uint32_t kItems[kMeters] = {1052, 1051, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046};
+using namespace tenboard;
 const int kKinds[4] = {1, 2, 4, 16};
-
-std::atomic<int> g_started{0};
-std::string g_dir;
-_taguuid_t g_vehicle{};
-_taguuid_t g_board{};
-std::vector<_taguuid_t> g_meters;
-
-bool StartLogic()
-{
-    char tmpl[] = "/tmp/kv_bench_fvi_XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return false;
-    g_dir = tmpl;
-    tagOLIFGobalSink_t events;
-    std::memset(&events, 0, sizeof(events));
-    events.OnStarted = [](void*) { g_started.store(1); };
-    if (OLGlobalInit((g_dir + "/work/").c_str(), KV_LOGIC_PACK, 0, nullptr, &events) != 0) return false;
-    for (int i = 0; i < 3000 && g_started.load() == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (g_started.load() == 0 || OLUserVehicleSelGetCurSelVehicle(&g_vehicle) != 0) return false;
-    tagOLVIDashBoard_t dash{400, 600};
-    if (OLVIUnitCreateUnitWithDashBoard(&dash, u"Ten", u"", 0) != 0) return false;
-    tagOLVIUnitIdxInfo_t info{};
-    if (OLVIUnitGetUnitIdxInfoAtIdx(0, &info) != 0) return false;
-    g_board = info.id;
-    tagOLVIMeterPosInfo_t pos{0.0f, 0.5f, 0.0f, 0.5f};
-    for (int i = 0; i < kMeters; ++i) {
-        if (OLVIUnitCreateMeterInUnit(&g_board, i, 1, 5, &pos, kItems[i]) != 0) return false;
-    }
-    int has = 0;
-    OLVIVehicleUnitHasUnitInVehicle(&g_vehicle, &g_board, &has);
-    if (has == 0 && OLVIVehicleUnitInsertUnitToVehicle(&g_vehicle, &g_board, 0) != 0) return false;
-    for (int i = 0; i < kMeters; ++i) {
-        tagOLVIMeterInfo_t m{};
-        if (OLVIUnitGetMeterInfoInUnitByUnitIdMeterIdx(&g_board, i, &m) != 0) return false;
-        g_meters.push_back(m.id);
-    }
-    return true;
-}
-
-void StopLogic()
-{
-    OLGlobalUninit();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    OLGlobalRelease();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
-}
 
 // The refresh made with the flat functions into plain records.
 void BM_BoardRefreshFlat(benchmark::State& state)
@@ -135,7 +87,7 @@ BENCHMARK(BM_BoardRefreshFacade);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (!StartLogic()) {
+    if (!StartLogic("/tmp/kv_bench_fvi_XXXXXX")) {
         std::fprintf(stderr, "bench_facade_vi_board: the logic did not start with a ten-meter board\n");
         StopLogic();
         return 1;

@@ -18,7 +18,9 @@
 #include "client/facade/DEZUVMonitorValueSamples.h"
 #include "client/facade/DEZUVShapePoints.h"
 #include "client/facade/DEZUVTourSample.h"
+#include "client/facade/DOZERUZDashBoard.h"
 #include "client/facade/DOZERUZMeter.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "client/facade/DOZERUZMeterBaseInfo.h"
 #include "client/facade/DOZERUZMeterPosInfo.h"
 #include "client/facade/DEZUVGeoImportantPoi.h"
@@ -85,18 +87,17 @@ class DOZERUZMgrMetersTest : public FacadeTest {
 
   std::shared_ptr<DOZERUZMgr> Mgr() { return DEZUVGlobalMgr::getInstance()->viMgr(); }
 
-  // A board of the account with meters of the items, first on the vehicle.
-  _DEZUVUuid_t Board(const std::vector<uint32_t>& items) {
-    tagOLVIDashBoard_t dash{400, 600};
-    EXPECT_EQ(OLVIUnitCreateUnitWithDashBoard(&dash, u"Mine", u"", 0), 0);
-    tagOLVIUnitIdxInfo_t info{};
-    EXPECT_EQ(OLVIUnitGetUnitIdxInfoAtIdx(0, &info), 0);
-    const _DEZUVUuid_t board = DEZUVUuidFromRecord(info.id);
-    DOZERUZMeterPosInfo pos;
-    for (size_t i = 0; i < items.size(); ++i) {
-      EXPECT_FALSE(DEZUVUuidIsZero(Mgr()->createMeterWithPosInfo(&pos, items[i], 5, true, static_cast<int>(i), board)));
-    }
-    return board;
+  // A new board of the account with no meters (the logic puts it first).
+  _DEZUVUuid_t NewBoard() {
+    DOZERUZDashBoard dash;
+    return Mgr()->createUnitWithDashBoard(&dash, std::string("Mine"), std::string(), 0);
+  }
+
+  // The vehicle's first board (the pack's "Engine", first meter the speed).
+  _DEZUVUuid_t VehicleBoard(const _DEZUVUuid_t& vehicle) {
+    DOZERUZUnitIdxInfo info;
+    EXPECT_TRUE(Mgr()->getUnitIdxInfo(&info, 0, vehicle));
+    return info.uuid;
   }
 
   _DEZUVUuid_t CurVehicle() {
@@ -220,11 +221,8 @@ TEST_F(DOZERUZMgrMetersTest, CatalogueItemsAndTheirDisplayTexts) {
 TEST_F(DOZERUZMgrMetersTest, MetersOfAUnitAndTheirSettings) {
   ASSERT_TRUE(Start());
   auto mgr = Mgr();
-  tagOLVIDashBoard_t dash{400, 600};
-  ASSERT_EQ(OLVIUnitCreateUnitWithDashBoard(&dash, u"Mine", u"", 0), 0);
-  tagOLVIUnitIdxInfo_t info{};
-  ASSERT_EQ(OLVIUnitGetUnitIdxInfoAtIdx(0, &info), 0);
-  const _DEZUVUuid_t board = DEZUVUuidFromRecord(info.id);
+  const _DEZUVUuid_t board = NewBoard();
+  ASSERT_FALSE(DEZUVUuidIsZero(board));
 
   DEZUVMonitorItem first;
   ASSERT_TRUE(mgr->getRawMonitorItemByItemId(&first, 1052));
@@ -352,10 +350,7 @@ TEST_F(DOZERUZMgrMetersTest, MonitoringDeliversOnTheMainLoopUntilASuccessfulEnd)
   ASSERT_TRUE(Start());
   auto mgr = Mgr();
   const _DEZUVUuid_t vehicle = ConnectCar();
-  _taguuid_t boardRec{};
-  const _taguuid_t v = DEZUVUuidToRecord(vehicle);
-  ASSERT_EQ(OLVIVehicleUnitGetUnitIdxInfoInVehicle(&v, 0, &boardRec), 0);
-  const _DEZUVUuid_t board = DEZUVUuidFromRecord(boardRec);
+  const _DEZUVUuid_t board = VehicleBoard(vehicle);
 
   CUpdates first(m_loop), second(m_loop);
   EXPECT_TRUE(mgr->endMonitorUnit()) << "nothing open";
@@ -373,11 +368,9 @@ TEST_F(DOZERUZMgrMetersTest, MonitoringDeliversOnTheMainLoopUntilASuccessfulEnd)
 
   // The current values the screen reads on each update.
   DEZUVMonitorValue current;
-  _taguuid_t meterRec{};
-  tagOLVIMeterInfo_t m{};
-  ASSERT_EQ(OLVIUnitGetMeterInfoInUnitByUnitIdMeterIdx(&boardRec, 0, &m), 0);
-  (void)meterRec;
-  const _DEZUVUuid_t meter = DEZUVUuidFromRecord(m.id);
+  DOZERUZMeter speedMeter;
+  ASSERT_TRUE(mgr->getMeterInfoAtMeterIdx(&speedMeter, 0, board));
+  const _DEZUVUuid_t meter = speedMeter.uuid;
   ASSERT_TRUE(mgr->getUnitMeterStatValue(board, meter, 1, &current, vehicle));
   DEZUVMonitorItemValue shown;
   ASSERT_TRUE(mgr->meterMonitorValueToMonitorItemValue(&current, &shown, board, meter));
@@ -402,9 +395,7 @@ TEST_F(DOZERUZMgrMetersTest, StatisticsOfAMeterOverAPeriodAndPerTour) {
   auto mgr = Mgr();
   const _DEZUVUuid_t vehicle = ConnectCar();
   const _taguuid_t v = DEZUVUuidToRecord(vehicle);
-  _taguuid_t boardRec{};
-  ASSERT_EQ(OLVIVehicleUnitGetUnitIdxInfoInVehicle(&v, 0, &boardRec), 0);
-  const _DEZUVUuid_t board = DEZUVUuidFromRecord(boardRec);
+  const _DEZUVUuid_t board = VehicleBoard(vehicle);
   DOZERUZMeter speedMeter;
   ASSERT_TRUE(mgr->getMeterInfoAtMeterIdx(&speedMeter, 0, board));
   ASSERT_EQ(speedMeter.unitId, 1052u) << "the board's first meter shows the speed";

@@ -44,7 +44,7 @@ class CSearchLog : public DEZUVSearchDelegate {
 
 _DEZUVUuid_t Id(const _taguuid_t& id) { return DEZUVUuidFromRecord(id); }
 
-class VIMgr : public facadetest::FacadeTest {
+class FacadeVIMgr : public facadetest::FacadeTest {
  protected:
   void TearDown() override {
     if (m_bob != nullptr) Obd2Core::ReleaseObd2CoreCtrl(m_bob);
@@ -158,7 +158,7 @@ class VIMgr : public facadetest::FacadeTest {
   Obd2Core::CControl* m_bob = nullptr;
 };
 
-TEST_F(VIMgr, CreatedUnitIsFirstWithItsTextsCutAndItsBoard) {
+TEST_F(FacadeVIMgr, CreatedUnitIsFirstWithItsTextsCutAndItsBoard) {
   ASSERT_TRUE(Start());
   auto vi = Mgr();
   const int before = vi->getUnitCnt();
@@ -206,7 +206,7 @@ TEST_F(VIMgr, CreatedUnitIsFirstWithItsTextsCutAndItsBoard) {
   EXPECT_FALSE(vi->isShareUnit(id));
 }
 
-TEST_F(VIMgr, SharingMarksOnlyAttributesTwo) {
+TEST_F(FacadeVIMgr, SharingSetsAttributeTwoAndUnsharingClearsIt) {
   ASSERT_TRUE(Start());
   auto vi = Mgr();
   const _DEZUVUuid_t id = vi->createUnitWithDashBoard(nullptr, std::string("Mine"), DEZUVText{}, 0);
@@ -226,7 +226,7 @@ TEST_F(VIMgr, SharingMarksOnlyAttributesTwo) {
   EXPECT_EQ(board.dialHeight, 0);
 }
 
-TEST_F(VIMgr, EmptyListAnswersNoForEveryIdAndRefusedCallsGiveNothing) {
+TEST_F(FacadeVIMgr, EmptyListAnswersNoForEveryIdAndRefusedCallsGiveNothing) {
   auto vi = Mgr();
   // Nothing runs yet: the logic refuses, the manager answers zero and NO.
   EXPECT_TRUE(DEZUVUuidIsZero(vi->createUnitWithDashBoard(nullptr, std::string("x"), DEZUVText{}, 0)));
@@ -251,7 +251,7 @@ TEST_F(VIMgr, EmptyListAnswersNoForEveryIdAndRefusedCallsGiveNothing) {
   EXPECT_TRUE(DEZUVUuidIsZero(vi->createUnitWithDashBoard(nullptr, std::string("y"), DEZUVText{}, 0)));
 }
 
-TEST_F(VIMgr, SamplePictureOfAPathTooLongIsPassedEmpty) {
+TEST_F(FacadeVIMgr, SamplePictureOfAPathTooLongIsPassedEmpty) {
   ASSERT_TRUE(Start());
   auto vi = Mgr();
   const _DEZUVUuid_t id = vi->createUnitWithDashBoard(nullptr, std::string("Pic"), DEZUVText{}, 0);
@@ -276,7 +276,7 @@ TEST_F(VIMgr, SamplePictureOfAPathTooLongIsPassedEmpty) {
   EXPECT_FALSE(fs::exists(stored));
 }
 
-TEST_F(VIMgr, EndsWithNothingOpenAnswerYesExceptTheUnitDownload) {
+TEST_F(FacadeVIMgr, EndsWithNothingOpenAnswerYesExceptTheUnitDownload) {
   auto vi = Mgr();
   EXPECT_TRUE(vi->endSearchSkins());
   EXPECT_TRUE(vi->endDownloadSkin());
@@ -289,7 +289,7 @@ TEST_F(VIMgr, EndsWithNothingOpenAnswerYesExceptTheUnitDownload) {
   EXPECT_EQ(vi->downloadUnitId(), 1);
 }
 
-TEST_F(VIMgr, ABeginWithoutADelegateIsRefusedAndStartsNothing) {
+TEST_F(FacadeVIMgr, ABeginWithoutADelegateIsRefusedAndStartsNothing) {
   ASSERT_TRUE(Start());
   auto vi = Mgr();
   EXPECT_FALSE(vi->beginSearchUnitsBySortKind(1, 10, nullptr));
@@ -303,7 +303,7 @@ TEST_F(VIMgr, ABeginWithoutADelegateIsRefusedAndStartsNothing) {
   EXPECT_TRUE(vi->endSearchUnits());
 }
 
-TEST_F(VIMgr, AccountSkinsAndTheVehiclesSkinList) {
+TEST_F(FacadeVIMgr, AccountSkinsAndTheVehiclesSkinList) {
   ASSERT_TRUE(Start());
   auto vi = Mgr();
   ASSERT_GT(vi->getSkinCnt(), 0);
@@ -339,7 +339,7 @@ TEST_F(VIMgr, AccountSkinsAndTheVehiclesSkinList) {
   EXPECT_EQ(vi->getSkinCntInVehicle(unknown), 0);
 }
 
-TEST_F(VIMgr, TheVehiclesUnitListKeepsItsOrder) {
+TEST_F(FacadeVIMgr, TheVehiclesUnitListKeepsItsOrder) {
   ASSERT_TRUE(Start());
   auto vi = Mgr();
   const _DEZUVUuid_t vehicle = CurVehicle();
@@ -371,7 +371,7 @@ TEST_F(VIMgr, TheVehiclesUnitListKeepsItsOrder) {
 
 // With the cloud client's table, a sort kind the cloud does not know is
 // never sent: the unit search entry ends it with -4 at once.
-TEST_F(VIMgr, AnUnknownSortKindEndsTheSearchWithMinusFour) {
+TEST_F(FacadeVIMgr, AnUnknownSortKindEndsTheSearchWithMinusFour) {
   // A base address makes the start hand the cloud client's table to the
   // logic; nothing listens there, and nothing needs to.
   OBDAPIClient::SetBaseURLString("http://127.0.0.1:9/api/");
@@ -395,7 +395,7 @@ TEST_F(VIMgr, AnUnknownSortKindEndsTheSearchWithMinusFour) {
 }
 
 // An outcome posted before the end but delivered after it is dropped.
-TEST_F(VIMgr, APageArrivingAfterTheEndIsDropped) {
+TEST_F(FacadeVIMgr, APageArrivingAfterTheEndIsDropped) {
   ASSERT_TRUE(Start());
   ASSERT_NO_FATAL_FAILURE(Register(u"latecomer"));
   auto vi = Mgr();
@@ -417,7 +417,7 @@ TEST_F(VIMgr, APageArrivingAfterTheEndIsDropped) {
 // A store search: pages reach the first delegate while a second begin is
 // refused; after the end the stored result stays readable; a downloaded
 // board taken over becomes a copy listed first and attached to the vehicle.
-TEST_F(VIMgr, StoreSearchDownloadAndTakeOver) {
+TEST_F(FacadeVIMgr, StoreSearchDownloadAndTakeOver) {
   ASSERT_TRUE(Start());
   ASSERT_NO_FATAL_FAILURE(Register(u"viuser"));
   auto vi = Mgr();
@@ -521,7 +521,7 @@ namespace {
 // pictures reach the first delegate; a downloaded skin taken into the account
 // is a copy of the cloud's; a skin search that finds nothing leaves an empty
 // stored result.
-TEST_F(VIMgr, StoreSkinsSearchDownloadAndUse) {
+TEST_F(FacadeVIMgr, StoreSkinsSearchDownloadAndUse) {
   ASSERT_TRUE(Start());
   ASSERT_NO_FATAL_FAILURE(Register(u"skinuser"));
   auto vi = Mgr();
