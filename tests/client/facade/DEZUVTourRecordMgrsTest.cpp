@@ -14,14 +14,11 @@
 #include "client/facade/DEZUVDriveRecordMgr.h"
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
-#include "online/accounts/OLUserInfoApi.h"
-#include "online/accounts/OLUserVehicleSelApi.h"
-#include "tests/client/facade/FacadeTestKit.h"
-#include "tests/online/accounts/VehicleSelTestKit.h"
+#include "tests/client/facade/FacadeCarKit.h"
 
 namespace {
 
-using facadetest::FacadeTest;
+using facadetest::FacadeCarTest;
 
 // The car reaches 70 km/h within 2 s and cruises.
 const adapter_sim::tagSimDriveSegment_t kDrive[] = {
@@ -36,74 +33,13 @@ struct CDone : DEZUVSearchDelegate {
   std::vector<int> results;
 };
 
-class DEZUVTourRecordMgrsTest : public FacadeTest {
+class DEZUVTourRecordMgrsTest : public FacadeCarTest {
  protected:
-  void TearDown() override {
-    FacadeTest::TearDown();
-    CBTSimWorld::Instance().Clear();
-    CBTDispatchQueue::WaitAllIdle();
-    m_streams.clear();
-  }
-
   std::shared_ptr<DEZUVDriveRecordMgr> DR() { return DEZUVGlobalMgr::getInstance()->driveRecordMgr(); }
   std::shared_ptr<DEZUVFuelMgr> Fuel() { return DEZUVGlobalMgr::getInstance()->fuelMgr(); }
 
-  _DEZUVUuid_t CurVehicle() {
-    _taguuid_t v{};
-    EXPECT_EQ(OLUserVehicleSelGetCurSelVehicle(&v), 0);
-    return DEZUVUuidFromRecord(v);
-  }
-
-  // The current vehicle bound to a simulated adapter and car, connected.
-  _DEZUVUuid_t ConnectCar() {
-    adapter_sim::tagSimSettings_t s;
-    adapter_sim::SimSettingsDefault(&s);
-    s.chunkSize = 20;
-    s.latencyMs = 2;  // the link's pace is not the point here
-    auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
-    tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
-    std::memset(cfg.name, 0, sizeof(cfg.name));
-    std::strncpy(cfg.name, "YARX", sizeof(cfg.name) - 1);
-    stream->SystemId(cfg.addrValue);
-    cfg.addrValue[5] = 2;
-    cfg.addrValueLen = 8;
-    cfg.notifyChunk = 20;
-    cfg.advertiseDelayMs = 150;
-    CBTSimWorld::Instance().Add(
-        std::make_shared<CBTSimPeripheral>(cfg, std::make_shared<vseltest::CSimAdapterLink>(stream.get())));
-    {
-      std::lock_guard<std::recursive_mutex> lock(stream->Lock());
-      stream->Car().SetProfile(kDrive, 2);
-    }
-    m_streams.push_back(std::move(stream));
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", cfg.addrValue[0], cfg.addrValue[1],
-                  cfg.addrValue[2], cfg.addrValue[3], cfg.addrValue[4], cfg.addrValue[5]);
-    const std::u16string address(text, text + std::strlen(text));
-    const _DEZUVUuid_t vehicle = CurVehicle();
-    const _taguuid_t v = DEZUVUuidToRecord(vehicle);
-    tagOLVehicleDeviceInfo_t device{};
-    device.kind = 1;
-    SysWcsCpy(device.bt.name, 32, u"YARX");
-    SysWcsCpy(device.bt.address, 20, address.c_str());
-    EXPECT_EQ(OLUserInfoModifyVehicleDeviceInfo(&v, &device), 0);
-    EXPECT_EQ(OLUserVehicleSelConnectVehicle(), 0);
-    EXPECT_TRUE(vseltest::WaitUntil([&] {
-      int status = -1;
-      return OLUserVehicleSelGetVehicleConnectStatus(&v, &status, nullptr) == 0 && status == 3;
-    }));
-    return vehicle;
-  }
-
-  // The phone's position with a three-dimensional fix, moving east.
-  void ReportPosition(int step) {
-    uint8_t record[64] = {};
-    for (int bit = 1; bit <= 7; ++bit) OLSetPosValidBit(record, bit);
-    record[32] = 2;
-    const int32_t coords[2] = {11650000 + step * 20, 3990000};
-    std::memcpy(record + 56, coords, sizeof(coords));
-    OLUserVehicleSelSetPos(record);
-  }
+  // The phone moving east, 20 units a step.
+  static void ReportPosition(int step) { FacadeCarTest::ReportPosition(11650000 + step * 20, 3990000); }
 
   // A tour search of the facade until its first answer; the delegate stays.
   bool SearchTours(TDEZUVTourRecordMgr<DEZUVDriveRecordFlat>& mgr, const _DEZUVUuid_t& vehicle, double begin,
@@ -111,8 +47,6 @@ class DEZUVTourRecordMgrsTest : public FacadeTest {
     if (!mgr.beginSearchToursByVehicleId(vehicle, begin, end, 20, done)) return false;
     return PumpUntil([&] { return !done->results.empty(); });
   }
-
-  std::vector<std::unique_ptr<adapter_sim::CSimAdapterStream>> m_streams;
 };
 
 std::shared_ptr<DEZUVMonitorItemPartitionParam> Range(bool hasMin, int min, bool hasMax, int max) {
@@ -293,7 +227,7 @@ TEST_F(DEZUVTourRecordMgrsTest, ARecordedTourIsFoundDownloadedAndOpenedForItsRep
   ASSERT_EQ(OLUserVehicleSelSetPosCapability(2), 0);  // before the connection
   auto dr = DR();
   auto fuel = Fuel();
-  const _DEZUVUuid_t vehicle = ConnectCar();
+  const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 2);
 
   // The current tour's distance grows while the car drives.
   int step = 0;
