@@ -26,6 +26,9 @@
 #include <string>
 #include <unordered_map>
 
+#include <vector>
+
+#include "client/facade/DEZUVTypes.h"
 #include "platform/ui/Image.h"
 #include "systemlib/system/systemapi.h"
 
@@ -40,6 +43,11 @@ class DEZUVWarnMgr;
 class DEZUVDriveRecordMgr;
 class DEZUVFuelMgr;
 class DEZUVLocationMgr;
+class DEZUVUserSecondaryInfo;
+class DEZUVVehicleType;
+class IOLIOSGobalDelegate;
+class CUserDefaults;
+struct DEZUVGlobalEvent;
 
 class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
  public:
@@ -107,6 +115,96 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   // The log hook registered at start (public for tests of the hook).
   static int32_t logHook(const char* text);
 
+  // --- Global events (DEZUVGlobalMgrListeners.cpp) ---
+  // The global event table the start hands to the online logic (public for
+  // tests of the events): context this object, slots 1 to 18 in code order.
+  void fillGlobalSink(tagOLIFGobalSink_t* sink);
+  // Listeners are kept in the order added and not kept alive: one that has
+  // gone is skipped. Adding the same object twice keeps one entry; removing
+  // an object not in the list does nothing. Main thread.
+  void addListener(const std::shared_ptr<IOLIOSGobalDelegate>& listener);
+  void removeListener(const IOLIOSGobalDelegate* listener);
+  size_t listenerCount() const;
+  // Offers onVehicleSelChanged to every listener.
+  void notifyVehicleSelChanged();
+  // An event of the logic, on its thread: 1 and 2 set the platform events
+  // there; the others reach the main thread only while the start has
+  // returned and no stop has begun, else they are dropped.
+  void myGlobalSink_OnCallback(DEZUVGlobalEvent event);
+  // Main thread: the event to every listener that has its method, then, for
+  // a vehicle's connection status, location tracking begins (a status other
+  // than 0 and 1) or ends.
+  void procCallback(const std::shared_ptr<const DEZUVGlobalEvent>& event);
+
+  // --- Operations (DEZUVGlobalMgrOperations.cpp); a bool is true exactly
+  // when the logic answered 0; counts answer 0 and texts empty on failure. ---
+  int getLocalAccountCnt();
+  std::string getLocalAccount(int index);
+  // Names are cut to 63 UTF-16 units, passwords to 31. The login's outcome
+  // comes as global event 3 or 4, the logout's end as event 6.
+  bool registerAccount(const std::string& account, const std::string& password,
+                       const DEZUVUserSecondaryInfo* userInfo);
+  bool loginAccount(const std::string& account, const std::string& password);
+  bool logoutAccount();
+  bool isLogined();
+  bool isOnlineLogined();
+  std::string getCurAccount();
+  // The vehicle-type catalogue: brands, the groups of a brand, the types of
+  // a group. A fill answers true and fills `type` on success, else leaves it.
+  int getVehicleTypeBrandCnt();
+  bool getVehicleTypeBrandAtIdx(DEZUVVehicleType& type, int index);
+  bool getVehicleTypeBrandById(DEZUVVehicleType& type, unsigned int brandId);
+  int getVehicleTypeGroupCntByBrandId(unsigned int brandId);
+  bool getVehicleTypeGroupByBrandId(DEZUVVehicleType& type, unsigned int brandId, int groupIdx);
+  bool getVehicleTypeGroupById(DEZUVVehicleType& type, unsigned int groupId);
+  int getVehicleTypeCntByGroupId(unsigned int groupId);
+  bool getVehicleTypeByGroupId(DEZUVVehicleType& type, unsigned int groupId, int typeIdx);
+  bool getVehicleTypeById(DEZUVVehicleType& type, unsigned int typeId);
+  // Background modes: running in the background empties the skin image
+  // caches; pausing there pauses location tracking, the foreground resumes it.
+  void enterBGRun();
+  void enterBGPause();
+  void enterFGRun();
+  bool isBackground();
+  // Stand-in for the end of a vehicle's connection: location tracking ends.
+  void setVehicleIdle();
+  // The skin images of the cache, forwarded.
+  ui::Image getSkinImage(const std::string& path);
+  ui::Image getSkinImage(const std::string& path, double width, double height);
+  void clearImage();
+  void memoryWarning();
+  void clearImageCache();
+  // Start and end of the day of `date` in the phone's calendar and time
+  // zone: local midnight, and midnight plus 86400 - 1 seconds.
+  static double formatStatBeginDate(double date);
+  static double formatStatEndDate(double date);
+  // WGS-84 to GCJ-02 in place, in 1/100000 degree; outside the transform's
+  // area the point stays.
+  static void gpsTransform(_DEZUVShapePoint_t* point);
+
+  // --- Per-account settings (DEZUVGlobalMgrSettings.cpp), kept in the
+  // process's user defaults under the current account's name. ---
+  // The skin in use: the stored one while the VI manager can load it, else
+  // the local skin at index 0 (the zero id when there is none).
+  _DEZUVUuid_t getCurVISkin();
+  // Stores the skin, then empties the skin image caches.
+  void setCurVISkin(const _DEZUVUuid_t& skin);
+  // Five switches of the screens, YES until set otherwise for the account.
+  bool isWarnVoiceTishi();
+  void setWarnVoiceTishi(bool on);
+  bool isWarnTishiContentSpeak();
+  void setWarnTishiContentSpeak(bool on);
+  bool isDeviceConnectedSucTishiSpeak();
+  void setDeviceConnectedSucTishiSpeak(bool on);
+  bool isShakeChangeSkin();
+  void setShakeChangeSkin(bool on);
+  bool isScreenLongLight();
+  void setScreenLongLight(bool on);
+  // The user defaults the settings live in: the process's standard ones,
+  // opened on the work folder's file the first time they are needed after
+  // a start (public for tests).
+  std::shared_ptr<CUserDefaults> userDefaults();
+
  private:
   // DEZUVGlobalMgrParts.cpp: the managers in their order, and what the stop
   // asks of them first.
@@ -114,10 +212,14 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   void endLocationTracking();
   // DEZUVGlobalMgrEvents.cpp: the global event table; events 1 and 2 set the
   // two platform events on the core's thread.
-  void fillGlobalSink(tagOLIFGobalSink_t* sink);
   void onCoreStarted();
   void onCoreExited();
   friend struct DEZUVGlobalMgrEventSinks;
+  // DEZUVGlobalMgrListeners.cpp: slots 3 to 18 of the event table.
+  static void fillEventSlots(tagOLIFGobalSink_t* sink);
+  // DEZUVGlobalMgrSettings.cpp: a switch stored inverted under "<account>-<name>".
+  bool readSwitch(const char* name);
+  void writeSwitch(const char* name, bool on);
   // DEZUVGlobalMgrStart.cpp.
   void selectFirstVehicleWhenNone();
   bool uninit(int32_t waitMs);
@@ -139,4 +241,7 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   std::shared_ptr<DEZUVSkinImageCache> m_skinImageCache;
   std::shared_ptr<DEZUVPrintk> m_printker;
   std::string m_workPath;
+
+  mutable std::mutex m_listenerLock;  // the list; never held while a listener runs
+  std::vector<std::weak_ptr<IOLIOSGobalDelegate>> m_listeners;
 };

@@ -25,6 +25,7 @@ void DEZUVGlobalMgr::fillGlobalSink(tagOLIFGobalSink_t* sink) {
   sink->context = this;
   sink->OnStarted = &DEZUVGlobalMgrEventSinks::OnStarted;
   sink->OnExited = &DEZUVGlobalMgrEventSinks::OnExited;
+  fillEventSlots(sink);
 }
 
 // Events 1 and 2 never wait for the main thread: the start and the stop wait

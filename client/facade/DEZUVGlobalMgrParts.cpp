@@ -3,6 +3,7 @@
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVDriveRecordMgr.h"
 #include "client/facade/DEZUVFuelMgr.h"
+#include "client/facade/DEZUVLocationMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 
 void DEZUVGlobalMgr::createManagers() {
@@ -11,6 +12,9 @@ void DEZUVGlobalMgr::createManagers() {
   m_viMgr = std::make_shared<DOZERUZMgr>();
   m_driveRecordMgr = std::make_shared<DEZUVDriveRecordMgr>();
   m_fuelMgr = std::make_shared<DEZUVFuelMgr>();
+  m_locMgr = std::make_shared<DEZUVLocationMgr>();
 }
 
-void DEZUVGlobalMgr::endLocationTracking() {}
+void DEZUVGlobalMgr::endLocationTracking() {
+  if (m_locMgr) m_locMgr->end();
+}

@@ -1,0 +1,3 @@
+#include "client/facade/DEZUVConnectStatusContent.h"
+
+void DEZUVConnectStatusContent::clear() { *this = DEZUVConnectStatusContent(); }

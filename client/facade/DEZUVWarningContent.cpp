@@ -1,0 +1,3 @@
+#include "client/facade/DEZUVWarningContent.h"
+
+void DEZUVWarningContent::clear() { *this = DEZUVWarningContent(); }
