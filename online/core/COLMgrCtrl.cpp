@@ -334,6 +334,7 @@ void COLMgrCtrl::RunPhaseRunning()
                 worker->Run();
             }
         }
+        m_nWorkerTurns.fetch_add(1);
         break;
     }
 }

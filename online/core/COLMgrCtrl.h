@@ -148,6 +148,10 @@ public:
     COLNetActionMgr* GetNetActionMgr() const { return m_pNetActionMgr; }
     Obd2Core::ICtrl* GetCoreCtrl() const { return m_pCoreCtrl; }
     int IsPaused() const;
+    // Turns that ran the managers and workers of an open account. Whoever
+    // must know that the logic has looked at something again (a watch, a
+    // queue) waits for this to move on rather than for time to pass.
+    uint32_t GetWorkerTurnCount() const { return m_nWorkerTurns.load(); }
 
     // Implementations of the IOLIFCtrl slots 6 to 58 (the facade calls them).
     int DoInit(const char* workPath, const char* srcPackPath, int language, IOLCBNMgrSink* netSink, IOLCBSMgrSink* storage, IOLIFGobalSink* globalSink);
@@ -280,6 +284,7 @@ private:
     // Keeps the session worker alive for IsOnlineLogined during shutdown.
     std::mutex m_sessionLock;
     std::atomic<std::thread::id> m_logicThreadId;
+    std::atomic<uint32_t> m_nWorkerTurns{0};
 };
 
 // The singleton, created with its thread on first use.

@@ -2,6 +2,8 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+
 #include "platform/ui/Application.h"
 #include "systemlib/system/systemapi.h"
 
@@ -14,8 +16,10 @@ Speech& Speech::shared() {
 
 void Speech::setAudible(bool on) { m_audible = on; }
 
-void Speech::speak(const std::string& text, const std::string& language) {
+void Speech::speak(const std::string& text, const std::string& language, int wordsPerMinute) {
     if (Application* app = Application::current()) app->recorder().spoken.push_back(text);
+    m_queued.push_back(text);
+    while (m_queued.size() > kQueueKept) m_queued.pop_front();
     if (!m_audible) return;
     if (!m_started) {
         m_started = true;
@@ -24,10 +28,13 @@ void Speech::speak(const std::string& text, const std::string& language) {
     }
     if (!m_available) return;
     espeak_SetVoiceByName(language == "zh" ? "cmn" : language.c_str());
+    // espeak-ng takes 80 to 450 words per minute.
+    if (wordsPerMinute > 0) espeak_SetParameter(espeakRATE, std::clamp(wordsPerMinute, 80, 450), 0);
     espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
 }
 
 void Speech::stop() {
+    m_queued.clear();
     if (m_available) espeak_Cancel();
 }
 

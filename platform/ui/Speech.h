@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,14 @@ public:
     static Speech& shared();
     // false: record only (the test host), true: speak through espeak-ng when available.
     void setAudible(bool on);
-    void speak(const std::string& text, const std::string& language = "zh");
+    // Queued after what is still being spoken; wordsPerMinute 0 keeps the engine's rate.
+    void speak(const std::string& text, const std::string& language = "zh", int wordsPerMinute = 0);
+    // Ends the current text and empties the queue at once.
     void stop();
+    // The texts handed over since the last stop, oldest first (the newest
+    // kQueueKept only): what is queued or being spoken, as the hosts see it.
+    const std::deque<std::string>& queued() const { return m_queued; }
+    static constexpr size_t kQueueKept = 64;
     bool speaking() const;
 
 private:
@@ -21,6 +28,7 @@ private:
     bool m_audible = false;
     bool m_started = false;
     bool m_available = false;
+    std::deque<std::string> m_queued;
 };
 
 }  // namespace ui

@@ -29,7 +29,7 @@ struct FontSystem {
 
     FontSystem() {
         map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        // A font configuration that knows our two faces and nothing else, so
+        // A font configuration that knows our faces and nothing else, so
         // every machine lays text out alike.
         FcConfig* config = FcConfigCreate();
         int added = 0;
@@ -39,10 +39,17 @@ struct FontSystem {
             if (fileExists(path) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
                 ++added;
         }
-        if (added > 0 && map && PANGO_IS_FC_FONT_MAP(map)) {
-            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-            bundled = added == 2;
+        bundled = added == 2;
+        // Chinese texts (the string table, data packs, cloud answers) fall
+        // back to a CJK face for the glyphs DejaVu lacks.
+        const std::string cjk = Resources::path("fonts/wqy-microhei.ttc");
+        for (const std::string& path : {cjk, std::string("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")}) {
+            if (fileExists(path) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+                ++added;
+                break;
+            }
         }
+        if (added > 0 && map && PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
         FcConfigDestroy(config);
         options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

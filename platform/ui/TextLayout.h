@@ -10,7 +10,7 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace ui {
 
-// Pango text in DejaVu Sans only, with metric hinting off so that a measure is
+// Pango text in DejaVu Sans (a CJK face for what it lacks), with metric hinting off so that a measure is
 // the same at every scale. A measure is the logical size of the laid-out text
 // under the width limit; drawing lays out the same way, so it draws what was measured.
 class TextLayout {

@@ -122,6 +122,14 @@ void pin(Canvas& c, const Color& col) {
     c.fillEllipse(Rect(10, 8, 10, 10));
 }
 
+// The bar's hint that nobody is logged in: a red dot with a white bar.
+void logoutTip(Canvas& c) {
+    c.setFillColor(Color::rgb255(231, 76, 60));
+    c.fillEllipse(Rect(3, 3, 16, 16));
+    c.setFillColor(Color::white());
+    c.fillRect(Rect(7, 10, 8, 2));
+}
+
 struct Painter {
     Size size;
     std::function<void(Canvas&)> paint;
@@ -143,6 +151,7 @@ const std::map<std::string, Painter>& painters() {
         {"btn_delete_pressed", {{kBar, kBar}, [](Canvas& c) { trash(c, kGlyphPressed); }}},
         {"user_photo", {{80, 80}, userPhoto}},
         {"check_passed", {{24, 24}, checkPassed}},
+        {"logout_tip", {{22, 22}, logoutTip}},
         {"dr_start", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(46, 160, 67)); }}},
         {"dr_end", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(220, 53, 69)); }}},
     };

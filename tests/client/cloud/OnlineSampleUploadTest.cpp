@@ -5,8 +5,10 @@
 // car is connected over the Bluetooth LE stand-in; what it records goes up
 // once, as jsonex with the file as its one part.
 //
-// The real clock is the point here, as in the recorded-tours tests: the tour
-// is recorded from the car as its link delivers the values.
+// As in the recorded-tours tests, the tour is recorded from the car as its
+// link delivers the values, at their real pace; how long the tour lasts is
+// not the point, so while the car drives the settable clock runs at three
+// times the real pace.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -139,18 +141,22 @@ protected:
 
 TEST_F(OnlineSampleUpload, ATourOfTheSimulatedCarGoesUpOnceWhileOnline)
 {
-    m_simLatencyMs = 2;  // the link's pace is not the point here
+    m_simLatencyMs = 2;        // the link's pace is not the point here
+    m_simPids = kTourCarPids;  // nor the car's range of values
+    m_clock.Start();
     StartOnline();
     const _taguuid_t v = ConnectSimVehicle();
     {
         std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
         m_streams[0]->Car().SetProfile(kDrive, 2);
     }
+    m_clock.SetRate(3);
     ASSERT_TRUE(WaitUntil([&] {
         tagOLDRTourSummary_t cur{};
         return OLDRGetCurTourInfo(&v, &cur) == 0 && cur.beginTime > 0 &&
                static_cast<int>(SysGetTime()) - cur.beginTime >= kTourSeconds;
     })) << "the running tour grows";
+    m_clock.SetRate(1);
     ASSERT_EQ(OLUserVehicleSelDisconnectVehicle(), 0);
     ASSERT_TRUE(WaitUntil([&] { return ConnectState(v) != 3; }));
 

@@ -6,6 +6,7 @@
 // the silent re-login waits on the tick the test sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -93,7 +94,9 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = (fs::temp_directory_path() / ("kv_demo_acc_" + std::to_string(getpid()) + "_" + info->name())).string();
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name holds its index
+        m_dir = (fs::temp_directory_path() / ("kv_demo_acc_" + std::to_string(getpid()) + "_" + name)).string();
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_work = m_dir + "/work/";
@@ -312,8 +315,12 @@ TEST_F(DemoAccountFlowTest, StartLoginAnsweredOfflineOpensTheLocalCopyAndTheRetr
 // The screens keep asking about the account, and the application goes to the
 // background and back, while the user logs out and in again: every answer
 // comes from an open account, or is -7 while the controller switches; no call
-// reaches the storage or the core of an account being closed.
-TEST_F(DemoAccountFlowTest, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnlyAnOpenAccount)
+// reaches the storage or the core of an account being closed. Each switch
+// takes about a second of the logic's turns, so the 20 switches run as four
+// independent rounds of five, side by side when the tests run in parallel.
+class DemoAccountSwitchRounds : public DemoAccountFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoAccountSwitchRounds, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnlyAnOpenAccount)
 {
     Start();
     tagOLUserSecondaryInfo_t info{};
@@ -354,7 +361,7 @@ TEST_F(DemoAccountFlowTest, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnlyAnOp
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    constexpr int kCycles = 20;
+    constexpr int kCycles = 5;
     int cycle = 0;
     for (; cycle < kCycles; ++cycle) {
         if (OLLogoutAccount() != 0 || !m_events.log.WaitFor("event.6", cycle + 1)) {
@@ -374,5 +381,7 @@ TEST_F(DemoAccountFlowTest, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnlyAnOp
     EXPECT_EQ(VehicleCount(), 1);
     Stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Round, DemoAccountSwitchRounds, ::testing::Range(0, 4));
 
 }  // namespace

@@ -11,7 +11,13 @@ using namespace vseltest;
 
 namespace {
 
-class VehicleSelFlatTest : public VehicleSelTest {};
+class VehicleSelFlatTest : public VehicleSelTest {
+protected:
+    // What is under test is the selection and the connection's states as the
+    // flat functions show them, not the adapter's answer delay: the simulated
+    // adapter answers quickly.
+    VehicleSelFlatTest() { m_simLatencyMs = 2; }
+};
 
 TEST_F(VehicleSelFlatTest, ConnectedVehicleIsReconnectedWhenTheAccountOpensAgain)
 {

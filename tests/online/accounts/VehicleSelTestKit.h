@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -159,6 +160,57 @@ bool WaitUntil(P pred, int seconds = 120)
     return true;
 }
 
+// Load, coolant, intake pressure, engine speed, speed, intake air, air flow,
+// throttle: the values a tour and its fuel figures are made of.
+inline const std::vector<int> kTourCarPids = {0x04, 0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11};
+
+// A settable clock that follows the real one, at the real pace or faster.
+// Threads keep pacing themselves by real waits; only what the system reads
+// as the time (ticks, the wall clock) runs ahead. A test whose point is what
+// happens over a stretch of driving, not the stretch's length, drives the
+// car at a higher rate; the link's own timing runs at the rate too.
+class CClockDriver {
+public:
+    ~CClockDriver() { Stop(); }
+    // Installs the clock at the real tick and wall time; rate 1.
+    void Start()
+    {
+        SysTestClockInstall(SysGetTickCount(), static_cast<int64_t>(std::time(nullptr)));
+        m_rate.store(1);
+        m_stop.store(false);
+        m_thread = std::thread([this] { Drive(); });
+    }
+    void SetRate(int rate) { m_rate.store(rate); }
+    // Stops moving the clock; it stays installed until the test removes it.
+    void Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    void Drive()
+    {
+        auto last = std::chrono::steady_clock::now();
+        int64_t owedUs = 0;
+        while (!m_stop.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = std::chrono::steady_clock::now();
+            owedUs += std::chrono::duration_cast<std::chrono::microseconds>(now - last).count() * m_rate.load();
+            last = now;
+            if (owedUs >= 1000) {
+                SysTestClockAdvance(static_cast<uint32_t>(owedUs / 1000));
+                owedUs %= 1000;
+            }
+        }
+    }
+    std::atomic<int> m_rate{1};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class VehicleSelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -180,6 +232,7 @@ protected:
         StopLogic();
         CBTSimWorld::Instance().Clear();
         CBTDispatchQueue::WaitAllIdle();
+        m_clock.Stop();
         SysTestClockSetSettleHook(nullptr);
         SysTestClockRemove();
         m_streams.clear();
@@ -229,6 +282,17 @@ protected:
         s.chunkSize = 20;
         s.latencyMs = m_simLatencyMs;
         auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
+        if (!m_simPids.empty()) {
+            std::lock_guard<std::recursive_mutex> lock(stream->Lock());
+            for (int pid = 1; pid <= 0x4E; ++pid) {
+                if (pid % 0x20 != 0) {
+                    stream->Car().SetPidSupported(pid, 0);
+                }
+            }
+            for (int pid : m_simPids) {
+                stream->Car().SetPidSupported(pid, 1);
+            }
+        }
         tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
         std::memset(cfg.name, 0, sizeof(cfg.name));
         std::strncpy(cfg.name, name, sizeof(cfg.name) - 1);
@@ -275,6 +339,24 @@ protected:
     }
     static bool WaitConnected(const _taguuid_t& vehicle) { return WaitUntil([&] { return ConnectState(vehicle) == 3; }); }
 
+    // Waits until the running logic has run its managers and workers n more
+    // times: what they would deliver on their turn has been delivered.
+    static bool WaitWorkerTurns(uint32_t n)
+    {
+        COLMgrCtrl* ctrl = OLPeekCtrl();
+        if (ctrl == nullptr) {
+            return false;
+        }
+        const uint32_t from = ctrl->GetWorkerTurnCount();
+        return WaitUntil([&] { return ctrl->GetWorkerTurnCount() - from >= n; });
+    }
+    // Commands the simulated adapter has received so far.
+    size_t AdapterCommandCount(size_t adapter = 0)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_streams[adapter]->Lock());
+        return m_streams[adapter]->Adapter().Commands().size();
+    }
+
     // The first vehicle bound to a simulated "YARX" adapter, selected and
     // connected (state 3) through the flat functions.
     _taguuid_t ConnectSimVehicle(const char* adapterName = "YARX")
@@ -292,11 +374,18 @@ protected:
     std::string m_dir;
     std::string m_work;
     std::string m_pack;
+    // Started by the tests that drive the car faster than the real clock.
+    CClockDriver m_clock;
     std::unique_ptr<CGlobalEvents> m_events;
     std::vector<std::unique_ptr<adapter_sim::CSimAdapterStream>> m_streams;
     // The simulated adapter's answer delay, as a slow adapter in the field.
     // A test whose point is not the link's pace may answer sooner.
     int m_simLatencyMs = 20;
+    // The service-01 values the simulated car has (empty: all it knows). The
+    // core reads every supported value once before a tour counts, one per
+    // poll; a test whose point is not the car's range of values may give the
+    // car a few.
+    std::vector<int> m_simPids;
 };
 
 }  // namespace vseltest

@@ -3,9 +3,11 @@
 // the vehicle's warning manager at once, and raises the global warning event
 // for that vehicle with the unit's reminder kind once a tour is recorded
 // (the vehicle evaluates its rules only while it records one). The car and
-// its link run on the real clock, which is the point: the rule sees the
-// speed as the link delivers it; the adapter answers without the slow
-// adapter's delay, which is not what this test is about.
+// its link run at their real pace, which is the point: the rule sees the
+// speed as the link delivers it. How long it takes until a tour counts as
+// one (10 s) is not the point: while the car drives, the settable clock runs
+// at three times the real pace. The adapter answers without the slow
+// adapter's delay, which is not what this test is about either.
 #include "VehicleSelTestKit.h"
 #include "core/dashboard/ICtrl.h"
 #include "core/diagnosis/CVehicleWarningMgr.h"
@@ -49,7 +51,9 @@ protected:
 
 TEST_F(WarnSelectedVehicleTest, ARuleOverTheSimulatedSpeedRaisesTheGlobalWarningEvent)
 {
-    m_simLatencyMs = 2;  // the link's pace is not the point here
+    m_simLatencyMs = 2;                  // the link's pace is not the point here
+    m_simPids = vseltest::kTourCarPids;  // nor the car's range of values
+    m_clock.Start();
     StartLogic();
     const _taguuid_t v = ConnectSimVehicle();
     Obd2Core::IKestrovane* vehicle = Vehicle(v);
@@ -76,6 +80,7 @@ TEST_F(WarnSelectedVehicleTest, ARuleOverTheSimulatedSpeedRaisesTheGlobalWarning
     EXPECT_TRUE(Lists(vehicle, info.uuid, 0)) << "the vehicle's warning manager took the unit at position 0";
 
     // Rules are evaluated while a tour is recorded.
+    m_clock.SetRate(3);
     ASSERT_TRUE(vseltest::WaitUntil([&] { return Recording(vehicle); })) << "the simulated car recorded no tour";
     EXPECT_TRUE(m_events->WaitFor([&](const std::vector<vseltest::tagEvent_t>& ev) {
         for (const auto& e : ev) {

@@ -39,7 +39,13 @@ struct tagSearchCalls_t {
     std::atomic<int> count{0};
 };
 
-class DiagWholeLogic : public vseltest::VehicleSelTest {};
+class DiagWholeLogic : public vseltest::VehicleSelTest {
+protected:
+    // What is under test is the check, its report and its end through the
+    // flat functions, not the adapter's answer delay: the simulated adapter
+    // answers quickly.
+    DiagWholeLogic() { m_simLatencyMs = 2; }
+};
 
 TEST_F(DiagWholeLogic, ModeCheckOnTheSelectedSimulatedCarThenItsReportFromTheStore)
 {

@@ -18,6 +18,10 @@ void OnUpdated(void*) { g_updates.fetch_add(1); }
 
 class VehicleUnitMonitorTest : public VehicleSelTest {
 protected:
+    // What is under test is the watch and its delivery on the logic's turns,
+    // not the adapter's answer delay: the simulated adapter answers quickly.
+    VehicleUnitMonitorTest() { m_simLatencyMs = 2; }
+
     // The vehicle's first board and the id of its meter of the item.
     _taguuid_t Board(const _taguuid_t& vehicle)
     {
@@ -107,7 +111,12 @@ TEST_F(VehicleUnitMonitorTest, WatchingTheConnectedVehiclesBoardShowsTheCarsEngi
     // nothing is watched and End removes nothing.
     EXPECT_TRUE(WaitUntil([] { return OLVIVehicleUnitEndMonitorUnit() == -1; }));
     EXPECT_EQ(Wrappers(), wrappers);
-    SysSleep(2000);
+    // The core goes on polling the car (about two commands per board update
+    // while watched) and the logic goes on turning: an update that still
+    // reached the ended watch would have been delivered by then.
+    const size_t polled = AdapterCommandCount();
+    EXPECT_TRUE(WaitUntil([&] { return AdapterCommandCount() >= polled + 8; }));
+    EXPECT_TRUE(WaitWorkerTurns(3));
     EXPECT_EQ(g_updates.load(), seen);
 }
 
@@ -138,12 +147,15 @@ TEST_F(VehicleUnitMonitorTest, DeletingTheWatchedVehicleEndsCleanly)
     ASSERT_EQ(OLVIVehicleUnitBeginMonitorUnit(&board, &sink), 0);
     ASSERT_TRUE(WaitUntil([] { return g_updates.load() >= 1; }));
     ASSERT_EQ(OLUserInfoDelVehicle(&vehicle), 0);
-    SysSleep(1000);  // logic turns over the gone vehicle
+    // Logic turns over the gone vehicle: one pending before the deletion
+    // is delivered, then nothing more, however often the logic turns.
+    ASSERT_TRUE(WaitWorkerTurns(2));
     const int seen = g_updates.load();
-    SysSleep(1000);
+    ASSERT_TRUE(WaitWorkerTurns(10));
     EXPECT_EQ(g_updates.load(), seen);
     EXPECT_EQ(OLVIVehicleUnitEndMonitorUnit(), 0);
-    SysSleep(500);
+    // The next turn clears the ended watch; then nothing is watched.
+    EXPECT_TRUE(WaitUntil([] { return OLVIVehicleUnitEndMonitorUnit() == -1; }));
     // A restart reopens everything with the watch gone.
     StopLogic();
     StartLogic();

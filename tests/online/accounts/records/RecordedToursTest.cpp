@@ -4,12 +4,14 @@
 // the related tour's ranges and proportions, and the meter statistics of the
 // vehicle's first board over the range and per tour.
 //
-// The real clock is the point here: the tours are recorded from the car as
-// its link delivers the values, so each is driven for a few seconds of real
-// time (kept short; what the screens read does not depend on a tour's
-// length), and the adapter answers without the slow adapter's delay, which
-// is not what this test is about. The recorder's own time rules are driven
-// on the settable clock in core/samples (TourRecorderTest).
+// The tours are recorded from the car as its link delivers the values, so
+// the threads run at their real pace; but how long a tour lasts is not the
+// point (a tour is listed from 10 s on, and what the screens read does not
+// depend on its length), so while the car drives the settable clock runs
+// at three times the real pace (a stretch of 10 s takes about 3.4 s), and
+// the adapter answers without the slow adapter's delay, which is not what
+// this test is about either. The recorder's own time rules are driven on the
+// settable clock in core/samples (TourRecorderTest).
 #include "tests/online/accounts/VehicleSelTestKit.h"
 
 #include <atomic>
@@ -68,6 +70,7 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
 };
 
 constexpr int kTourSeconds = 6;
+constexpr int kDriveRate = 3;  // the settable clock's pace while the car drives
 
 class RecordedTours : public VehicleSelTest {
 protected:
@@ -76,12 +79,14 @@ protected:
     int DriveTour(const _taguuid_t& v, int seconds, int after = 0)
     {
         int begin = 0;
+        m_clock.SetRate(kDriveRate);
         EXPECT_TRUE(WaitUntil([&] {
             tagOLDRTourSummary_t cur{};
             if (OLDRGetCurTourInfo(&v, &cur) != 0 || cur.beginTime <= after) return false;
             begin = cur.beginTime;
             return static_cast<int>(SysGetTime()) - cur.beginTime >= seconds;
         })) << "the running tour grows";
+        m_clock.SetRate(1);
         EXPECT_EQ(OLUserVehicleSelDisconnectVehicle(), 0);
         EXPECT_TRUE(WaitUntil([&] { return ConnectState(v) != 3; }));
         return begin;
@@ -102,6 +107,8 @@ protected:
 TEST_F(RecordedTours, ThePhonesToursThroughTheFlatFunctions)
 {
     m_simLatencyMs = 2;  // the link's pace is not the point here
+    m_simPids = kTourCarPids;  // nor the car's range of values
+    m_clock.Start();
     StartLogic();
     const _taguuid_t v = ConnectSimVehicle();
     {

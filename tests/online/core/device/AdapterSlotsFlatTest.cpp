@@ -65,6 +65,10 @@ tagOLIFDeviceFileOptSink_t FileSinkTable(FileEvents* ev)
 
 class AdapterSlotsFlatTest : public VehicleSelTest {
 protected:
+    // What is under test is each slot's way to the adapter and back, not the
+    // adapter's answer delay: the simulated adapter answers quickly.
+    AdapterSlotsFlatTest() { m_simLatencyMs = 2; }
+
     void TearDown() override
     {
         VehicleSelTest::TearDown();

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/ui/TestHost.h"
+#include "ui/shell/KSDatePickerView.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+
+struct Recorder : KSDatePickerViewDelegate {
+    std::vector<long long> dates;
+    void onSelOK(long long date) override { dates.push_back(date); }
+};
+
+}  // namespace
+
+TEST(DateSheet, PortraitFramesOn320x568) {
+    auto sheet = KSDatePickerView::createPickViewWithFrame(ui::Rect(0, 0, 320, 568), "Date", "OK", "Cancel",
+                                                           std::nullopt, std::nullopt);
+    EXPECT_EQ(sheet->datePicker()->frame(), ui::Rect(10, 196.5, 300, 175));
+    EXPECT_EQ(sheet->titleLabel()->frame(), ui::Rect(10, 166.5, 300, 30));
+    EXPECT_EQ(sheet->btnCancel()->frame(), ui::Rect(10, 371.5, 140, 40));
+    EXPECT_EQ(sheet->btnOK()->frame(), ui::Rect(170, 371.5, 140, 40));
+    EXPECT_EQ(sheet->backLayer()->frame(), ui::Rect(5, 162.5, 310, 257));
+    EXPECT_EQ(sheet->btnOK()->font(), ui::Font::system(20));
+    EXPECT_EQ(sheet->titleLabel()->style().font, ui::Font::system(22.5));
+    EXPECT_FALSE(sheet->hidden());
+    EXPECT_EQ(sheet->datePicker()->mode(), ui::DatePicker::Mode::Date);
+}
+
+TEST(DateSheet, LandscapeAndRotation) {
+    auto sheet = KSDatePickerView::createPickViewWithFrame(ui::Rect(0, 0, 568, 320), "Date", "OK", "Cancel",
+                                                           std::nullopt, std::nullopt);
+    const ui::Rect p = sheet->datePicker()->frame();
+    EXPECT_NEAR(p.width(), 274.3, 0.05);
+    EXPECT_EQ(p.height(), 160);
+    EXPECT_NEAR(p.x() + p.width() / 2, 284, 1e-9);
+    EXPECT_NEAR(p.y() + p.height() / 2, 160, 1e-9);
+    sheet->willRotateToInterfaceOrientation(1);
+    EXPECT_EQ(sheet->frame(), ui::Rect(0, 0, 320, 568));
+    EXPECT_EQ(sheet->datePicker()->frame(), ui::Rect(10, 196.5, 300, 175));
+    sheet->willRotateToInterfaceOrientation(4);
+    EXPECT_EQ(sheet->frame(), ui::Rect(0, 0, 568, 320));
+    sheet->willRotateToInterfaceOrientation(5);  // face up: nothing
+    EXPECT_EQ(sheet->frame(), ui::Rect(0, 0, 568, 320));
+}
+
+TEST(DateSheet, OkHandsADateWithinTheLimitsAndCancelDoesNot) {
+    ui::TestHost host;
+    const long long minDate = *StaticTools::dateFromStringMon("2020-01-01");
+    const long long maxDate = *StaticTools::dateFromStringMon("2020-12-31");
+    auto sheet = KSDatePickerView::createPickViewWithFrame(ui::Rect(0, 0, 320, 568), "Date", "OK", "Cancel", minDate,
+                                                           maxDate);
+    auto delegate = std::make_shared<Recorder>();
+    sheet->setDelegate(delegate);
+    sheet->datePicker()->setDate(*StaticTools::dateFromStringMon("2031-06-01"));
+    sheet->btnCancel()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(sheet->hidden());
+    EXPECT_TRUE(delegate->dates.empty());
+    sheet->setHidden(false);
+    sheet->btnOK()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(sheet->hidden());
+    ASSERT_EQ(delegate->dates.size(), 1u);
+    EXPECT_GE(delegate->dates[0], minDate);
+    EXPECT_LE(delegate->dates[0], maxDate);
+    // The sheet holds its delegate.
+    std::weak_ptr<Recorder> weak = delegate;
+    delegate.reset();
+    EXPECT_FALSE(weak.expired());
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/facade/DEZUVUserEncourageStatusInfo.h"
+#include "client/facade/OLIOSOLUserScoreEncourageRecord.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TestHost.h"
+#include "platform/ui/ViewController.h"
+#include "ui/shell/KSMsg.h"
+#include "ui/shell/KSMsgConntentView.h"
+#include "ui/shell/KSMsgTishiConntentView.h"
+#include "ui/shell/KSNoticeOptOut.h"
+
+namespace {
+
+struct FullScreenBoard : ui::ViewController, KSNoticeOptOut {};
+
+std::shared_ptr<DEZUVUserEncourageStatusInfo> status(bool upLevel, int records, int level = 3) {
+    auto s = std::make_shared<DEZUVUserEncourageStatusInfo>();
+    s->isUpLevel = upLevel;
+    s->level = level;
+    s->encourageRecords = std::make_shared<std::vector<std::shared_ptr<OLIOSOLUserScoreEncourageRecord>>>();
+    for (int i = 0; i < records; ++i) {
+        auto r = std::make_shared<OLIOSOLUserScoreEncourageRecord>();
+        r->title = "Drive " + std::to_string(i + 1);
+        r->addScore = 10 * (i + 1);
+        s->encourageRecords->push_back(r);
+    }
+    return s;
+}
+
+struct Notices : ::testing::Test {
+    ui::TestHost host;
+    std::shared_ptr<ui::ViewController> screen = std::make_shared<ui::ViewController>();
+    void SetUp() override {
+        host.setRoot(screen);
+        host.render();
+    }
+    size_t toasts() const {
+        size_t n = 0;
+        for (const auto& v : screen->view()->subviews()) n += v->tag() == KSMsgConntentView::kTag;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(Notices, TwoCallsWithinTenSecondsShareOneToastRemovedTenSecondsAfterTheFirst) {
+    auto first = KSMsg::showMsg(*screen, "first");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frame(), ui::Rect(4, 568.0 / 6 * 5, 320 - 8, 44));
+    host.advance(6);
+    auto second = KSMsg::showMsg(*screen, "second");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(toasts(), 1u);
+    EXPECT_EQ(first->label()->text(), "second");
+    host.advance(3.9);  // 9.9 s after the first call
+    EXPECT_EQ(toasts(), 1u);
+    host.advance(0.1 + KSMsgFadingView::kFadeSeconds + 0.01);
+    EXPECT_EQ(toasts(), 0u);
+    // The second call scheduled nothing of its own.
+    host.advance(20);
+    EXPECT_EQ(toasts(), 0u);
+}
+
+TEST_F(Notices, ShortAndLongToastsKeepTheFirstRemovalTime) {
+    struct Case {
+        bool longFirst;
+        double removedAfter;
+    } cases[] = {{true, 10}, {false, 4}};
+    for (const auto& c : cases) {
+        auto a = c.longFirst ? KSMsg::showMsg(*screen, "a") : KSMsg::showShortTermMsg(*screen, "a");
+        host.advance(1);
+        auto b = c.longFirst ? KSMsg::showShortTermMsg(*screen, "b") : KSMsg::showMsg(*screen, "b");
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(a->label()->text(), "b");
+        host.advance(c.removedAfter - 1 - 0.05);
+        EXPECT_EQ(toasts(), 1u) << c.longFirst;
+        host.advance(0.05 + KSMsgFadingView::kFadeSeconds + 0.01);
+        EXPECT_EQ(toasts(), 0u) << c.longFirst;
+    }
+}
+
+TEST_F(Notices, ToastFadesInAndLaysItsLabelOutCentred) {
+    auto toast = KSMsg::showMsg(*screen, "Hello");
+    EXPECT_EQ(toast->alpha(), 0);
+    host.advance(0.25);
+    EXPECT_GT(toast->alpha(), 0.2);
+    EXPECT_LT(toast->alpha(), 0.8);
+    host.advance(0.3);
+    EXPECT_EQ(toast->alpha(), 1);
+    host.render();
+    const ui::Rect l = toast->label()->frame();
+    EXPECT_EQ(l.x(), 0);
+    EXPECT_EQ(l.width(), toast->frame().width());
+    EXPECT_GT(l.height(), 15);
+    EXPECT_NEAR(l.y() + l.height() / 2, 22, 1e-9);
+    EXPECT_EQ(toast->backgroundColor()->a, 0.66);
+    EXPECT_EQ(toast->cornerRadius(), 4);
+}
+
+TEST_F(Notices, FullScreenBoardTakesOnlyTheShortToast) {
+    auto board = std::make_shared<FullScreenBoard>();
+    host.setRoot(board);
+    EXPECT_EQ(KSMsg::showMsg(*board, "no"), nullptr);
+    EXPECT_EQ(KSMsg::showUESI(*board, *status(true, 2)), nullptr);
+    EXPECT_TRUE(board->view()->subviews().empty());
+    EXPECT_NE(KSMsg::showShortTermMsg(*board, "yes"), nullptr);
+    EXPECT_EQ(board->view()->subviews().size(), 1u);
+    // The flag is the controller's own.
+    board->setOptsOutOfNotices(false);
+    EXPECT_NE(KSMsg::showUESI(*board, *status(false, 1)), nullptr);
+}
+
+TEST_F(Notices, ExplicitRemovalIsImmediateAndTheTimedOneThenDoesNothing) {
+    auto toast = KSMsg::showMsg(*screen, "x");
+    toast->removeFromSuperview();  // other code: not the toast's own removal
+    EXPECT_EQ(toasts(), 0u);
+    EXPECT_TRUE(toast->alreadyRemoveFromSuperView());
+    host.advance(11);
+    EXPECT_EQ(toasts(), 0u);
+    // A new toast is made after it.
+    EXPECT_NE(KSMsg::showMsg(*screen, "y"), toast);
+}
+
+TEST_F(Notices, AnInterruptedFadeOutLeavesTheView) {
+    auto toast = KSMsg::showShortTermMsg(*screen, "x");
+    host.advance(4.2);  // the fade-out has begun
+    ASSERT_NE(toast->runningFade(), 0u);
+    EXPECT_LT(toast->alpha(), 1);
+    host.loop().cancelFade(toast->runningFade());
+    host.advance(5);
+    EXPECT_EQ(toasts(), 1u);
+    EXPECT_EQ(toast->superview(), screen->view());
+    // Removed once already: a later removal does nothing.
+    toast->removeFromSuperview();
+    EXPECT_EQ(toasts(), 1u);
+}
+
+TEST_F(Notices, ToastOutlivesItsScreen) {
+    auto other = std::make_shared<ui::ViewController>();
+    std::weak_ptr<KSMsgConntentView> toast = KSMsg::showMsg(*other, "bye");
+    auto view = other->view();
+    other.reset();
+    EXPECT_FALSE(toast.expired());
+    host.advance(10.6);
+    EXPECT_TRUE(view->subviews().empty());
+}
+
+TEST_F(Notices, PanelTextAndFrame) {
+    ui::Strings::shared().set("UserUpLevelFormat", "Level %d reached");
+    EXPECT_EQ(KSMsgTishiConntentView::textFor(*status(true, 2)),
+              "Level 3 reached\r\n1. Drive 1 +10\r\n2. Drive 2 +20");
+    EXPECT_EQ(KSMsgTishiConntentView::textFor(*status(false, 1)), "1. Drive 1 +10");
+    // Level up with no records shows nothing.
+    EXPECT_EQ(KSMsg::showUESI(*screen, *status(true, 0)), nullptr);
+    auto panel = KSMsg::showUESI(*screen, *status(true, 2));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->tag(), KSMsgTishiConntentView::kTag);
+    const ui::Rect f = panel->frame();
+    const double th = f.height() - 8;
+    EXPECT_GT(th, 40);
+    EXPECT_EQ(f.x(), 4);
+    EXPECT_EQ(f.width(), 312);
+    EXPECT_DOUBLE_EQ(f.y(), 568 / 2.0 - th / 2 - 4);
+    EXPECT_EQ(panel->label()->frame(), ui::Rect(4, 4, 304, th));
+    host.advance(4.6);
+    EXPECT_EQ(panel->superview(), nullptr);
+    // A text taller than half the screen is cut to half.
+    auto tall = KSMsg::showUESI(*screen, *status(true, 60));
+    EXPECT_DOUBLE_EQ(tall->frame().height(), 568 / 2.0 + 8);
+    ui::Strings::shared().clear();
+}

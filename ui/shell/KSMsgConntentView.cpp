@@ -1,0 +1,28 @@
+#include "ui/shell/KSMsgConntentView.h"
+
+#include <limits>
+
+#include "platform/ui/TextLayout.h"
+
+KSMsgConntentView::KSMsgConntentView(const ui::Rect& frame) : KSMsgFadingView(frame) {
+    setTag(kTag);
+    label()->setFont(ui::Font::system(20));
+    label()->setAlignment(ui::TextAlignment::Center);
+    label()->setFrame(ui::Rect(0, 0, 50, 50));
+}
+
+void KSMsgConntentView::setText(const std::string& text) {
+    KSMsgFadingView::setText(text);
+    label()->setText(text);
+    setNeedsLayout();
+}
+
+void KSMsgConntentView::layoutSubviews() {
+    ui::TextStyle style = label()->style();
+    style.alignment = ui::TextAlignment::Center;
+    style.lineBreak = ui::LineBreak::TailTruncation;
+    const double unlimited = std::numeric_limits<double>::max();
+    const double th = ui::TextLayout::measure(label()->text(), {unlimited, unlimited}, style).height;
+    const ui::Size size = bounds().size;
+    label()->setFrame(ui::Rect(0, (size.height - th) / 2, size.width, th));
+}
