@@ -258,8 +258,10 @@ TEST_F(VIMgr, InitRemovesOnlyStaleBoardFolders)
 
 // A damaged board list or board file (bytes 4-15 flipped, both copies, a
 // folder in its place) never costs the vehicle its board folder with the
-// statistics; the list comes back from its backup where it has one, and an
-// entry whose board file cannot be read stays in the vehicle's list.
+// statistics; the list comes back from its backup where it has one, else it
+// is rebuilt from the board folders, and the vehicle's board folders list its
+// boards again. An entry whose board file cannot be read stays in the
+// vehicle's list. A board added to a rebuilt list survives the next start.
 TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
 {
     const _taguuid_t a = Board({1052});
@@ -287,6 +289,7 @@ TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
             fs::remove_all(units);
             fs::copy(pristine, units, fs::copy_options::recursive);
             kvtest::DamageFile(target.file, d);
+            _taguuid_t added{};
             for (int start = 0; start < 2; ++start) {
                 SCOPED_TRACE(start);
                 ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
@@ -294,8 +297,22 @@ TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
                 EXPECT_TRUE(Exists(UnitDir(a) + "keep"));
                 int listed = 0;
                 m_ctrl.IsVehicleHasUnit(m_vehicle, a, &listed);
-                if (d == kvtest::Damage::HeadFlip || target.file == boardFile) {
-                    EXPECT_EQ(listed, 1);
+                EXPECT_EQ(listed, 1);
+                int n = 0;
+                m_mgr->GetUnitCount(&n);
+                // A board file whose backup is there but cannot be restored over a
+                // folder is read from the backup; other damage leaves it listed
+                // but not shown.
+                const int shown = target.file != boardFile || d == kvtest::Damage::Folder ? 1 : 0;
+                EXPECT_EQ(n, shown + start) << "boards shown";
+                if (start == 0) {
+                    added = Board({1051});
+                    ASSERT_EQ(m_ctrl.AddVehicleUnit(m_vehicle, added, 1), 0);
+                } else {
+                    m_ctrl.IsVehicleHasUnit(m_vehicle, added, &listed);
+                    EXPECT_EQ(listed, 1) << "a board added after the damage";
+                    m_ctrl.RemoveVehicleUnit(m_vehicle, added);
+                    m_ctrl.RemoveUnit(added);
                 }
                 m_mgr.reset();
                 m_ctrl.ForceSaveToFileSys();
