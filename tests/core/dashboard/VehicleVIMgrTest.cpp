@@ -549,6 +549,11 @@ TEST_F(DynaInfo, DamagedOrForeignFilesLeaveZeroCounters)
         {"short block", rec(1, 8, {1, 77}), 77},
         {"size past the end", rec(1, 400, {1, 2, 3, 4, 0}), 0},
         {"truncated head", std::vector<uint8_t>{1, 0, 0}, 0},
+        {"negative total distance", rec(1, 20, {1, -2, 3, 4, 0}), 0},
+        {"negative drive distance", rec(1, 20, {1, 2, -3, 4, 0}), 0},
+        {"negative drive time", rec(1, 20, {1, 2, 3, -1, 0}), 0},
+        {"changed flag 2", rec(1, 20, {1, 2, 3, 4, 2}), 0},
+        {"negative sync version", rec(1, 20, {-1, 2, 3, 4, 1}), 2},
     };
     for (const Case& c : cases) {
         fs::remove(m_path + ".crc");
@@ -560,6 +565,34 @@ TEST_F(DynaInfo, DamagedOrForeignFilesLeaveZeroCounters)
         if (c.total == 77) {
             EXPECT_EQ(d.GetDriveDist(), 0) << "fields the block does not cover stay 0";
         }
+    }
+}
+
+// A record the check value passes but whose values are out of range (bytes
+// flipped inside the body) is refused like a damaged file: the backup's
+// counters are read and restored over it.
+TEST_F(DynaInfo, OutOfRangeValuesFallBackToTheBackup)
+{
+    {
+        CVehicleDynaInfo d(&m_vtb);
+        d.Sync(5000, 4000, 300, 7);
+    }
+    const std::vector<uint8_t> good = File();
+    ASSERT_EQ(good.size(), 36u);
+    for (int at : {20, 24, 28, 32}) {
+        SCOPED_TRACE(at);
+        std::vector<uint8_t> bad = good;
+        bad[at + 3] = 0x80;  // the field turns negative
+        DashTest::WriteBytes(m_path, bad);
+        const std::vector<uint8_t> sto = DashTest::ReadBytes(m_path + ".sto");
+        SysSafeFileCommit(m_path.c_str());  // the check value now matches the damage
+        DashTest::WriteBytes(m_path + ".sto", sto);
+        CVehicleDynaInfo d(&m_vtb);
+        EXPECT_EQ(d.GetTotalDist(), 5000);
+        EXPECT_EQ(d.GetDriveDist(), 4000);
+        EXPECT_EQ(d.GetDriveTime(), 300);
+        EXPECT_EQ(d.GetSyncVer(), 7);
+        EXPECT_EQ(File(), good) << "the backup is restored over the damaged file";
     }
 }
 
