@@ -363,13 +363,9 @@ int CUnitMgrDataAccess::RestoreVehicleUnit(const _taguuid_t& vehicle, const _tag
     if (m_iRebuilt == 0 || m_iListTrusted != 0) {
         return -1;
     }
-    CVehicleUnitContainer* list = FindVehicle(vehicle);
+    CVehicleUnitContainer* list = FindOrAddVehicle(vehicle);
     if (list == nullptr) {
-        list = new (std::nothrow) CVehicleUnitContainer(vehicle);
-        if (list == nullptr) {
-            return -1;
-        }
-        m_vehicles.InsertItem(m_vehicles.GetCount(), list);
+        return -1;
     }
     list->InsertItem(list->GetCount(), unit);
     m_iDirty = 1;
@@ -507,6 +503,21 @@ CUnitMgrDataAccess::CVehicleUnitContainer* CUnitMgrDataAccess::FindVehicle(const
     return m_vehicles.GetItemPtrByIdx(m_vehicles.FindIdxByKey(vehicle));
 }
 
+// The vehicle's list, appended to the vehicle lists when it has none; null
+// when out of memory.
+CUnitMgrDataAccess::CVehicleUnitContainer* CUnitMgrDataAccess::FindOrAddVehicle(const _taguuid_t& vehicle)
+{
+    CVehicleUnitContainer* list = FindVehicle(vehicle);
+    if (list == nullptr) {
+        list = new (std::nothrow) CVehicleUnitContainer(vehicle);
+        if (list == nullptr) {
+            return nullptr;
+        }
+        m_vehicles.InsertItem(m_vehicles.GetCount(), list);
+    }
+    return list;
+}
+
 int CUnitMgrDataAccess::GetVehicleUnitCount(const _taguuid_t& vehicle) const
 {
     const CVehicleUnitContainer* list = FindVehicle(vehicle);
@@ -533,13 +544,9 @@ int CUnitMgrDataAccess::IsVehicleHasUnit(const _taguuid_t& vehicle, const _taguu
 
 int CUnitMgrDataAccess::InsertVehicleUnit(const _taguuid_t& vehicle, const _taguuid_t& unit, int index)
 {
-    CVehicleUnitContainer* list = FindVehicle(vehicle);
+    CVehicleUnitContainer* list = FindOrAddVehicle(vehicle);
     if (list == nullptr) {
-        list = new (std::nothrow) CVehicleUnitContainer(vehicle);
-        if (list == nullptr) {
-            return -1;
-        }
-        m_vehicles.InsertItem(m_vehicles.GetCount(), list);
+        return -1;
     }
     list->InsertItem(index, unit);
     Changed();

@@ -165,6 +165,7 @@ private:
     void Changed();
     void StampChangeTick();
     CVehicleUnitContainer* FindVehicle(const _taguuid_t& vehicle) const;
+    CVehicleUnitContainer* FindOrAddVehicle(const _taguuid_t& vehicle);
     int ReadFile();
     int WriteFile();
 

@@ -126,6 +126,25 @@ protected:
         m_mgr->Process();
         SysTestClockAdvance(ms);
     }
+    // Records one tour on the simulated car and stops the manager: the tour's
+    // record as the list has it.
+    void StoreOneTour(tagTourSample_t* stored)
+    {
+        ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
+        Connect();
+        int n = 0;
+        for (int i = 0; i < 400 && n == 0; ++i) {
+            Turn(200);
+            m_mgr->GetTourCount(&n);
+        }
+        ASSERT_EQ(n, 1);
+        Run(5000, 200);
+        Disconnect();
+        Turn(500);
+        Turn(500);
+        ASSERT_EQ(m_mgr->GetTourInfoByIdx(0, stored), 0);
+        ASSERT_EQ(m_mgr->Uninit(), 0);
+    }
     void Run(int ms, uint32_t turn = 500)
     {
         for (int t = 0; t < ms; t += static_cast<int>(turn)) Turn(turn);
@@ -413,21 +432,8 @@ TEST_F(VehicleSampleMgr, DamagedListFileLoadsEmpty)
 // rebuilt from the tour files, the files stay, and a later start lists them.
 TEST_F(VehicleSampleMgr, DamagedTourListKeepsEveryStoredTour)
 {
-    ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
-    Connect();
-    int n = 0;
-    for (int i = 0; i < 400 && n == 0; ++i) {
-        Turn(200);
-        m_mgr->GetTourCount(&n);
-    }
-    ASSERT_EQ(n, 1);
-    Run(5000, 200);
-    Disconnect();
-    Turn(500);
-    Turn(500);
     tagTourSample_t stored{};
-    ASSERT_EQ(m_mgr->GetTourInfoByIdx(0, &stored), 0);
-    ASSERT_EQ(m_mgr->Uninit(), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreOneTour(&stored));
     const std::string tourFile = IdPath(m_folder, stored.uuid);
     ASSERT_TRUE(fs::exists(tourFile));
     const std::string pristine = m_root + "pristine/";
@@ -468,21 +474,8 @@ TEST_F(VehicleSampleMgr, DamagedTourListKeepsEveryStoredTour)
 // opening it answers -1 with no tour rather than a success without one.
 TEST_F(VehicleSampleMgr, ATourWithADamagedFileStaysListedAndIsNeverOpenedEmpty)
 {
-    ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
-    Connect();
-    int n = 0;
-    for (int i = 0; i < 400 && n == 0; ++i) {
-        Turn(200);
-        m_mgr->GetTourCount(&n);
-    }
-    ASSERT_EQ(n, 1);
-    Run(5000, 200);
-    Disconnect();
-    Turn(500);
-    Turn(500);
     tagTourSample_t stored{};
-    ASSERT_EQ(m_mgr->GetTourInfoByIdx(0, &stored), 0);
-    ASSERT_EQ(m_mgr->Uninit(), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreOneTour(&stored));
     const std::string tourFile = IdPath(m_folder, stored.uuid);
     const std::string pristine = m_root + "pristine/";
     fs::copy(m_folder, pristine, fs::copy_options::recursive);
