@@ -103,7 +103,7 @@ void KSMeterRenderCir::renderScaleText() {
   double lo, hi;
   KSMeterRange(m_stMeter.get(), &lo, &hi);
   const double valueStep = n > 0 ? (hi - lo) / n : 0;
-  const double angleStep = n > 0 ? double(m_nMaxEndScaleAngle - m_nMinStartScaleAngle) / n : 0;
+  const double angleStep = n > 0 ? (double(m_nMaxEndScaleAngle) - m_nMinStartScaleAngle) / n : 0;
   const ui::TextStyle style = KSMeterTextStyle(m_nScaleTextSize, KSMeterColor(m_stSkin->clrScaleText),
                                                ui::TextAlignment::Left);
   ctx.save();
@@ -171,7 +171,7 @@ void KSMeterRenderCir::renderCurValue() {
       ratio = KSMeterRatio(num, 0, den);
     }
   }
-  const double a = m_nMinStartScaleAngle + double(m_nMaxEndScaleAngle - m_nMinStartScaleAngle) * ratio;
+  const double a = m_nMinStartScaleAngle + (double(m_nMaxEndScaleAngle) - m_nMinStartScaleAngle) * ratio;
   const int angle = KSMeterTrunc(a);
   const DOZERUZMeterPointer* p = m_stSkin->pointer.get();
   if (!p) return;
