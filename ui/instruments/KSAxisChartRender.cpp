@@ -63,13 +63,7 @@ void KSAxisChartRender::buildScheme(const ui::Rect& rect, const Ratios& r) {
 
 std::string KSAxisChartRender::valueLabel(double v) {
   if (!m_stMeter) return {};
-  DEZUVMonitorValue value;
-  value.mvk = m_stMeter->baseInfo && m_stMeter->baseInfo->minValue ? m_stMeter->baseInfo->minValue->mvk : 0;
-  if (value.mvk >= 0 && value.mvk <= 2) {
-    value.nValue = KSMeterTrunc(v);
-  } else {
-    value.dValue = v;
-  }
+  const DEZUVMonitorValue value = KSMeterValueOfMinKind(m_stMeter.get(), v);
   DEZUVMonitorItemValue item;
   m_services.meterMonitorValueToMonitorItemValue(&value, &item, m_stUnitUuid, m_stMeter->uuid);
   return item.stringValue ? *item.stringValue : std::string();

@@ -14,6 +14,22 @@ class KSAxisChartRender : public KSMeterRender {
   struct Ratios {
     float sclaeFrame = 0, minYScalePos = 0, maxYScalePos = 0, xAxisMaxX = 0;
     float scaleYLength = 0, scaleXLength = 0, scaleYFontSize = 0, scaleXFontSize = 0, strokeMainAxis = 0;
+
+    // The strip's and the curve's layouts name these fields alike.
+    template <class Skin>
+    static Ratios from(const Skin& k) {
+      Ratios r;
+      r.sclaeFrame = k.ratioSclaeFrame;
+      r.minYScalePos = k.ratioMinYScalePos;
+      r.maxYScalePos = k.ratioMaxYScalePos;
+      r.xAxisMaxX = k.ratioXAxisMaxX;
+      r.scaleYLength = k.ratioScaleYLength;
+      r.scaleXLength = k.ratioScaleXLength;
+      r.scaleYFontSize = k.ratioScaleYFontSize;
+      r.scaleXFontSize = k.ratioScaleXFontSize;
+      r.strokeMainAxis = k.ratioStrokeMainAxis;
+      return r;
+    }
   };
 
   explicit KSAxisChartRender(KSMeterServices* services) : KSMeterRender(services) {}

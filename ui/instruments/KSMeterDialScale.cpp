@@ -63,3 +63,13 @@ void KSMeterDrawDialDesc(KSMeterServices& services, ui::Canvas& ctx, const DOZER
   if (services.isMeterUnitShowed(meter->uuid, unit))
     draw(services.getMeterShowUnit(meter->uuid, unit), unitSize, unitX, unitY, unitColor);
 }
+
+void KSMeterDrawDialPointer(KSMeterServices& services, ui::Canvas& ctx, const ui::Affine& transform,
+                            const DOZERUZMeterPointer* p, int angle, const ui::Rect& square) {
+  if (!p) return;
+  if (p->kind == 0) {
+    drawMeterPointerLine(ctx, transform, p->selfRenderValue.get(), angle, square);
+  } else {
+    drawMeterPointerPicture(services, ctx, transform, p->picRenderValue.get(), angle, square);
+  }
+}

@@ -105,6 +105,28 @@ std::string KSMeterTitleWithUnit(KSMeterServices& services, const DOZERUZMeter* 
   return title;
 }
 
+DEZUVMonitorValue KSMeterValueOfMinKind(const DOZERUZMeter* meter, double v) {
+  DEZUVMonitorValue value;
+  value.mvk = meter && meter->baseInfo && meter->baseInfo->minValue ? meter->baseInfo->minValue->mvk : 0;
+  if (value.mvk >= 0 && value.mvk <= 2) {
+    value.nValue = KSMeterTrunc(v);
+  } else {
+    value.dValue = v;
+  }
+  return value;
+}
+
+double KSMeterPointerRatio(const DEZUVMonitorItemValue* cur, const DOZERUZMeter* meter) {
+  if (!cur || !cur->dataValue) return 0;
+  double lo, hi;
+  KSMeterRange(meter, &lo, &hi);
+  const DEZUVMonitorValue& dv = *cur->dataValue;
+  if (dv.mvk == 3) return KSMeterRatio(dv.dValue, lo, hi);
+  if (dv.mvk >= 0 && dv.mvk <= 2)
+    return KSMeterRatio(std::trunc(dv.nValue - std::trunc(lo)), 0, std::trunc(std::trunc(hi) - std::trunc(lo)));
+  return 0;
+}
+
 bool isMeterScaleTextInteger(const DOZERUZMeter* meter) {
   const int n = KSMeterScaleCnt(meter);
   if (n < 0) return true;
@@ -130,13 +152,7 @@ std::string meterScaleText(KSMeterServices& services, const DOZERUZMeter* meter,
   if (!meter) return {};
   const int m = UnitMultiple(meter);
   if (integer && m != 0) return std::to_string(KSMeterTrunc(v / m));
-  DEZUVMonitorValue value;
-  value.mvk = meter->baseInfo && meter->baseInfo->minValue ? meter->baseInfo->minValue->mvk : 0;
-  if (value.mvk >= 0 && value.mvk <= 2) {
-    value.nValue = KSMeterTrunc(v);
-  } else {
-    value.dValue = v;
-  }
+  const DEZUVMonitorValue value = KSMeterValueOfMinKind(meter, v);
   DEZUVMonitorItemValue item;
   services.monitorValueToMonitorItemValue(&value, &item, meter->unitId, meter->baseInfo.get());
   return Text(item.stringValue);

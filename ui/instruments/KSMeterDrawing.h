@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/facade/DEZUVMonitorItemValue.h"
 #include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DOZERUZMeter.h"
 #include "client/facade/DOZERUZMeterPicRenderPointer.h"
@@ -53,6 +54,13 @@ void KSMeterDrawSkinPicture(KSMeterServices& services, ui::Canvas& ctx, const ui
                             const DEZUVText& path, const ui::Rect& rect);
 // The meter's title, with "(unit)" when the unit is shown and not empty.
 std::string KSMeterTitleWithUnit(KSMeterServices& services, const DOZERUZMeter* meter, const _DEZUVUuid_t& unit);
+
+// A number as a value of the kind of the meter's minimum value (nValue cut
+// to a whole number for kinds 0 to 2, dValue otherwise), for conversion to text.
+DEZUVMonitorValue KSMeterValueOfMinKind(const DOZERUZMeter* meter, double v);
+// The pointer's share of the range for the shown current value, by its own
+// kind (whole-number differences for kinds 0 to 2), clamped to 0 ... 1.
+double KSMeterPointerRatio(const DEZUVMonitorItemValue* cur, const DOZERUZMeter* meter);
 
 bool isMeterScaleTextInteger(const DOZERUZMeter* meter);
 std::string meterScaleText(KSMeterServices& services, const DOZERUZMeter* meter, bool integer, double v);

@@ -71,25 +71,12 @@ void KSMeterRenderCir::renderBackgroundInContext(ui::Canvas& ctx) {
 }
 
 void KSMeterRenderCir::renderScale() {
-  ui::Canvas& ctx = *m_ctx;
-  const double s = m_stBoundary.width();
-  KSMeterDialTicks t;
-  t.start = m_nMinStartScaleAngle;
-  t.end = m_nMaxEndScaleAngle;
-  t.scaleCnt = KSMeterScaleCnt(m_stMeter.get());
-  t.radius = static_cast<float>(s / 2 - m_nSclaeFrame);
-  t.centerX = KSMeterTrunc(m_stBoundary.x() + s / 2);
-  t.centerY = KSMeterTrunc(m_stBoundary.y() + s / 2);
-  t.longLength = m_nLScaleLine;
-  t.shortLength = m_nSScaleLine;
-  t.longStroke = m_nLScaleLineStroke;
-  t.shortStroke = m_nSScaleLineStroke;
-  t.longColor = KSMeterColor(m_stSkin->clrLScaleLine);
-  t.shortColor = KSMeterColor(m_stSkin->clrSScaleLine);
-  ctx.save();
-  ctx.concat(m_transform);
-  KSMeterDrawDialTicks(ctx, t);
-  ctx.restore();
+  const KSMeterDialTicks t = KSMeterMakeDialTicks(*m_stSkin, *this, m_stBoundary, m_nMinStartScaleAngle,
+                                                  m_nMaxEndScaleAngle, KSMeterScaleCnt(m_stMeter.get()));
+  m_ctx->save();
+  m_ctx->concat(m_transform);
+  KSMeterDrawDialTicks(*m_ctx, t);
+  m_ctx->restore();
 }
 
 void KSMeterRenderCir::renderScaleText() {
@@ -157,29 +144,10 @@ void KSMeterRenderCir::renderCurValue() {
                        KSMeterTextStyle(m_nCurValueSize, KSMeterColor(m_stSkin->clrCurValue),
                                         ui::TextAlignment::Center));
   ctx.restore();
-  double lo, hi;
-  KSMeterRange(m_stMeter.get(), &lo, &hi);
-  double ratio = 0;
-  if (cur && cur->dataValue) {
-    const DEZUVMonitorValue& dv = *cur->dataValue;
-    if (dv.mvk == 3) {
-      ratio = KSMeterRatio(dv.dValue, lo, hi);
-    } else if (dv.mvk >= 0 && dv.mvk <= 2) {
-      // The differences in whole numbers, as the value's kind is.
-      const double num = std::trunc(dv.nValue - std::trunc(lo));
-      const double den = std::trunc(std::trunc(hi) - std::trunc(lo));
-      ratio = KSMeterRatio(num, 0, den);
-    }
-  }
+  const double ratio = KSMeterPointerRatio(cur, m_stMeter.get());
   const double a = m_nMinStartScaleAngle + (double(m_nMaxEndScaleAngle) - m_nMinStartScaleAngle) * ratio;
   const int angle = KSMeterTrunc(a);
-  const DOZERUZMeterPointer* p = m_stSkin->pointer.get();
-  if (!p) return;
-  if (p->kind == 0) {
-    drawMeterPointerLine(ctx, m_transform, p->selfRenderValue.get(), angle, m_stBoundary);
-  } else {
-    drawMeterPointerPicture(m_services, ctx, m_transform, p->picRenderValue.get(), angle, m_stBoundary);
-  }
+  KSMeterDrawDialPointer(m_services, ctx, m_transform, m_stSkin->pointer.get(), angle, m_stBoundary);
 }
 
 void KSMeterRenderCir::renderOtherValue() {

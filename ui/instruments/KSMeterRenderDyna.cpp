@@ -17,17 +17,7 @@ void KSMeterRenderDyna::setMeter(const std::shared_ptr<DOZERUZMeter>& meter,
 
 void KSMeterRenderDyna::buildEnv(const ui::Rect& rect) {
   const DOZERUZSKinDyna& k = *m_stSkin;
-  Ratios r;
-  r.sclaeFrame = k.ratioSclaeFrame;
-  r.minYScalePos = k.ratioMinYScalePos;
-  r.maxYScalePos = k.ratioMaxYScalePos;
-  r.xAxisMaxX = k.ratioXAxisMaxX;
-  r.scaleYLength = k.ratioScaleYLength;
-  r.scaleXLength = k.ratioScaleXLength;
-  r.scaleYFontSize = k.ratioScaleYFontSize;
-  r.scaleXFontSize = k.ratioScaleXFontSize;
-  r.strokeMainAxis = k.ratioStrokeMainAxis;
-  buildScheme(rect, r);
+  buildScheme(rect, Ratios::from(k));
   m_nTableDescFontSize = Field(k.ratioTableDescFontSize, m_w);
   m_nStrokeDynaValue = Field(k.ratioStrokeDynaValue, m_w);
   if (m_nStrokeDynaValue == 0) m_nStrokeDynaValue = 1;

@@ -72,20 +72,8 @@ void KSMeterRenderHalfCir::renderBackgroundInContext(ui::Canvas& ctx) {
 }
 
 void KSMeterRenderHalfCir::renderScale() {
-  const double s = m_stBoundary.width();
-  KSMeterDialTicks t;
-  t.start = 180;
-  t.end = 0;
-  t.scaleCnt = KSMeterScaleCnt(m_stMeter.get());
-  t.radius = static_cast<float>(s / 2 - m_nSclaeFrame);
-  t.centerX = KSMeterTrunc(m_stBoundary.x() + s / 2);
-  t.centerY = KSMeterTrunc(m_stBoundary.y() + s / 2);
-  t.longLength = m_nLScaleLine;
-  t.shortLength = m_nSScaleLine;
-  t.longStroke = m_nLScaleLineStroke;
-  t.shortStroke = m_nSScaleLineStroke;
-  t.longColor = KSMeterColor(m_stSkin->clrLScaleLine);
-  t.shortColor = KSMeterColor(m_stSkin->clrSScaleLine);
+  const KSMeterDialTicks t =
+      KSMeterMakeDialTicks(*m_stSkin, *this, m_stBoundary, 180, 0, KSMeterScaleCnt(m_stMeter.get()));
   m_ctx->save();
   m_ctx->concat(m_transform);
   KSMeterDrawDialTicks(*m_ctx, t);
@@ -150,26 +138,9 @@ void KSMeterRenderHalfCir::renderDynaValue(const KSVIMeterMonitorValue& value, u
 }
 
 void KSMeterRenderHalfCir::renderPointer() {
-  double lo, hi;
-  KSMeterRange(m_stMeter.get(), &lo, &hi);
-  const DEZUVMonitorItemValue* cur = m_stValue->curValue.get();
-  double ratio = 0;
-  if (cur && cur->dataValue) {
-    const DEZUVMonitorValue& dv = *cur->dataValue;
-    if (dv.mvk == 3) {
-      ratio = KSMeterRatio(dv.dValue, lo, hi);
-    } else if (dv.mvk >= 0 && dv.mvk <= 2) {
-      ratio = KSMeterRatio(std::trunc(dv.nValue - std::trunc(lo)), 0, std::trunc(std::trunc(hi) - std::trunc(lo)));
-    }
-  }
+  const double ratio = KSMeterPointerRatio(m_stValue->curValue.get(), m_stMeter.get());
   const int angle = ratio >= 1 ? 0 : KSMeterTrunc(180 - ratio * 180);
-  const DOZERUZMeterPointer* p = m_stSkin->pointer.get();
-  if (!p) return;
-  if (p->kind == 0) {
-    drawMeterPointerLine(*m_ctx, m_transform, p->selfRenderValue.get(), angle, m_stBoundary);
-  } else {
-    drawMeterPointerPicture(m_services, *m_ctx, m_transform, p->picRenderValue.get(), angle, m_stBoundary);
-  }
+  KSMeterDrawDialPointer(m_services, *m_ctx, m_transform, m_stSkin->pointer.get(), angle, m_stBoundary);
 }
 
 void KSMeterRenderHalfCir::renderValue() {

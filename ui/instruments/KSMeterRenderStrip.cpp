@@ -16,17 +16,7 @@ void KSMeterRenderStrip::setMeter(const std::shared_ptr<DOZERUZMeter>& meter,
 
 void KSMeterRenderStrip::buildEnv(const ui::Rect& rect) {
   const DOZERUZSkinStrip& k = *m_stSkin;
-  Ratios r;
-  r.sclaeFrame = k.ratioSclaeFrame;
-  r.minYScalePos = k.ratioMinYScalePos;
-  r.maxYScalePos = k.ratioMaxYScalePos;
-  r.xAxisMaxX = k.ratioXAxisMaxX;
-  r.scaleYLength = k.ratioScaleYLength;
-  r.scaleXLength = k.ratioScaleXLength;
-  r.scaleYFontSize = k.ratioScaleYFontSize;
-  r.scaleXFontSize = k.ratioScaleXFontSize;
-  r.strokeMainAxis = k.ratioStrokeMainAxis;
-  buildScheme(rect, r);
+  buildScheme(rect, Ratios::from(k));
   m_nStripStroke = Field(k.ratioStripStroke, m_w);
   m_nTitleFontSize = Field(k.ratioTitleFontSize, m_w);
   m_nStrokeAssiAxis = Field(k.ratioStrokeAssiAxis, m_w);
