@@ -26,6 +26,13 @@
 #include "ui/instruments/KSMeterRenderStrip.h"
 #include "ui/instruments/KSMeterRenderText.h"
 
+// The font libraries keep caches for the life of the process; their leak
+// report at exit is not the renderers'.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libpango\n";
+}
+
 namespace {
 
 struct Input {
