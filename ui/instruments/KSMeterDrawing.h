@@ -25,7 +25,7 @@
 constexpr int kKSMeterMaxScaleCnt = 100;       // main scale steps (201 ticks on a dial)
 constexpr int kKSMeterMaxAxisCnt = 100;        // divisions of the curve's time axis
 constexpr int kKSMeterMaxDecimals = 9;         // kept decimals in a value template
-constexpr int kKSMeterMaxDynaSeconds = 3600;   // seconds of the curve's window
+constexpr int kKSMeterMaxDynaSeconds = 600;    // seconds of the curve's window
 constexpr int kKSMeterMaxFontSize = 512;       // points
 constexpr double kKSMeterMaxCoord = 1e6;       // points, before any whole-number conversion
 

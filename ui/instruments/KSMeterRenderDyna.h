@@ -10,12 +10,13 @@
 #include "client/facade/DOZERUZSKinDyna.h"
 #include "ui/instruments/DynaValue.h"
 #include "ui/instruments/KSAxisChartRender.h"
+#include "ui/instruments/KSMeterDrawing.h"
 
 class KSMeterRenderDyna : public KSAxisChartRender {
  public:
   // At most this many samples are kept, whatever the frame rate: 20 frames
   // a second over the longest window a curve shows.
-  static constexpr size_t kMaxSamples = 20u * 600u;
+  static constexpr size_t kMaxSamples = 20u * kKSMeterMaxDynaSeconds;
 
   explicit KSMeterRenderDyna(KSMeterServices* services = nullptr) : KSAxisChartRender(services) {}
 

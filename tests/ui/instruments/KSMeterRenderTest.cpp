@@ -195,6 +195,11 @@ TEST_F(Renderers, CurveKeepsASampleExactlyAsOldAsTheWindow) {
   EXPECT_EQ(labels, 6);
   r.clear();
   EXPECT_TRUE(r.samplesArray.empty());
+  // A downloaded board's window is clamped to what a curve can show.
+  meter->baseInfo->dynaXAxisSecond = INT_MAX;
+  EXPECT_EQ(r.windowSeconds(), kKSMeterMaxDynaSeconds);
+  meter->baseInfo->dynaXAxisSecond = -5;
+  EXPECT_EQ(r.windowSeconds(), 0);
 }
 
 TEST_F(Renderers, TextMeterLowerTitleBand) {
