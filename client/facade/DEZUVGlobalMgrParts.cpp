@@ -5,11 +5,13 @@
 #include "client/facade/DEZUVDriveRecordMgr.h"
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
+#include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 
 void DEZUVGlobalMgr::createManagers() {
   // user, VI, diagnosis, warning, drive record, fuel, location; making the
   // location manager does not start location updates.
+  m_userMgr = std::make_shared<DEZUVUserMgr>();
   m_viMgr = std::make_shared<DOZERUZMgr>();
   m_diagMgr = std::make_shared<DEZUVDiagMgr>();
   m_driveRecordMgr = std::make_shared<DEZUVDriveRecordMgr>();
