@@ -1,6 +1,7 @@
 #include "ui/instruments/KSMeterFacadeServices.h"
 
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Strings.h"
@@ -116,7 +117,9 @@ bool KSMeterFacadeServices::getUnitMeterStatValue(const _DEZUVUuid_t& unit, cons
 }
 
 _DEZUVUuid_t KSMeterFacadeServices::curSelVehicle() {
-  // The facade's user manager, which knows the selected vehicle, is not
-  // built yet: the meter values are asked for the zero vehicle meanwhile.
-  return _DEZUVUuid_t{};
+  // With no logic running (or before the user manager is made) there is no
+  // selected vehicle: the zero id.
+  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
+  std::shared_ptr<DEZUVUserMgr> user = global ? global->userMgr() : nullptr;
+  return user ? user->getCurSelVehicle() : _DEZUVUuid_t{};
 }
