@@ -44,6 +44,7 @@ class DEZUVDriveRecordMgr;
 class DEZUVFuelMgr;
 class DEZUVLocationMgr;
 class DEZUVUserSecondaryInfo;
+class DEZUVDataChunnelLogRecord;
 class DEZUVVehicleType;
 class IOLIOSGobalDelegate;
 class CUserDefaults;
@@ -181,6 +182,24 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   // WGS-84 to GCJ-02 in place, in 1/100000 degree; outside the transform's
   // area the point stays.
   static void gpsTransform(_DEZUVShapePoint_t* point);
+
+  // --- Data-channel log (DEZUVGlobalMgrDataChunnelLog.cpp): the files of
+  // the adapter link's raw traffic. Read them between a begin and an end of
+  // an iteration (a snapshot of the list). A bool is true exactly when the
+  // logic answered 0; paths are nil on failure.
+  void dataChunnelLogEnable(bool enable);
+  bool dataChunnelLogIsEnabled();
+  bool dataChunnelLogBeginIter();
+  bool dataChunnelLogEndIter();
+  int dataChunnelLogGetRecordCount();
+  // Fills the object only on success.
+  bool dataChunnelLogGetRecord(DEZUVDataChunnelLogRecord* record, int byIdx);
+  DEZUVText dataChunnelLogGetRecordFilePathByIdx(int idx);
+  DEZUVText dataChunnelLogGetRecordFilePathByRecord(const DEZUVDataChunnelLogRecord* record);
+  bool dataChunnelLogDelRecordByIdx(int idx);
+  // Deletes the record and its file.
+  bool dataChunnelLogDelRecord(const DEZUVDataChunnelLogRecord* record);
+  bool dataChunnelLogDelAllRecord();
 
   // --- Per-account settings (DEZUVGlobalMgrSettings.cpp), kept in the
   // process's user defaults under the current account's name. ---

@@ -2,11 +2,13 @@
 // is made, released with it. A manager is added here with its own include.
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
+#include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 
 void DEZUVGlobalMgr::createManagers() {
   // user, VI, diagnosis, warning, drive record, fuel, location; making the
   // location manager does not start location updates.
+  m_userMgr = std::make_shared<DEZUVUserMgr>();
   m_viMgr = std::make_shared<DOZERUZMgr>();
   m_locMgr = std::make_shared<DEZUVLocationMgr>();
 }
