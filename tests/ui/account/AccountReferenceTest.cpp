@@ -1,0 +1,1 @@
+#include "AccountFixture.h"
