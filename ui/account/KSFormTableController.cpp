@@ -32,6 +32,14 @@ void KSFormTableController::cancelTextEditStatus() {
         if (f) f->resignFirstResponder();
 }
 
+void KSFormTableController::addSpacerRow(double height) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setSelectionColor(std::nullopt);
+    cell->setShowsSeparator(false);
+    cell->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
+    m_source->sections[0].rows.push_back({cell, height});
+}
+
 std::shared_ptr<ui::TableViewCell> KSFormTableController::lastCell() const {
     if (m_source->sections[0].rows.empty()) return nullptr;
     return m_source->sections[0].rows.back().cell;

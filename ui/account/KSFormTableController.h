@@ -35,6 +35,8 @@ protected:
     std::shared_ptr<ui::Label> addLabelRow(const std::string& titleKey);
     // A row with only its title (an action).
     void addActionRow(const std::string& titleKey);
+    // An empty row that only separates groups of rows.
+    void addSpacerRow(double height);
     std::shared_ptr<ui::TableViewCell> lastCell() const;
     // Return in `from` hands the keyboard to `to` (none: only closes it).
     void chainReturn(const std::shared_ptr<ui::TextField>& from, const std::shared_ptr<ui::TextField>& to);

@@ -14,9 +14,9 @@ void KSUserEditTableController::buildRows() {
     nickNameTextField = addFieldRow("UserEdit_NickName");
     emailTextField = addFieldRow("UserEdit_Email");
     telTextField = addFieldRow("UserEdit_Tel");
-    addActionRow("UserEdit_Blank");  // row 4: a spacer without action
+    addSpacerRow(20);  // row 4
     addActionRow("UserEdit_ModifyPW");
-    addActionRow("UserEdit_Blank");  // row 6
+    addSpacerRow(20);  // row 6
     addActionRow("UserEdit_Logout");
     chainReturn(nickNameTextField, emailTextField);
     chainReturn(emailTextField, telTextField);

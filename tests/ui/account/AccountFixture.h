@@ -99,7 +99,7 @@ struct FakeAccount {
             return true;
         };
         s.getVehicleTypeDesc = [](uint32_t id) {
-            return id == 0 ? std::string("VehicleTypeNull") : "Desc" + std::to_string(id);
+            return id == 0 ? ui::Strings::shared().text("VehicleTypeNull") : "Desc" + std::to_string(id);
         };
         s.getSecondaryInfo = [this] {
             return profile ? std::make_shared<DEZUVUserSecondaryInfo>(*profile) : nullptr;
