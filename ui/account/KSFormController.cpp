@@ -81,3 +81,21 @@ void KSFormController::popSelf(bool animated) {
 void KSFormController::popToRoot(bool animated) {
     if (auto nav = navigationController()) nav->popToRootViewController(animated);
 }
+
+std::shared_ptr<KSNaviBarView> KSFormController::backBar(const std::string& titleKey) {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    return KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString(titleKey),
+                                              {"btn_return_common", "btn_return_pressed", weak.lock(), [weak] {
+                                                   if (auto s = std::dynamic_pointer_cast<KSFormController>(weak.lock()))
+                                                       s->goBack();
+                                               }});
+}
+
+void KSFormController::goBack() {
+    onBlankBtnClick();
+    popSelf(true);
+}
+
+void KSFormController::onBlankBtnClick() {
+    if (auto form = formTable()) form->cancelTextEditStatus();
+}

@@ -26,7 +26,14 @@ public:
 
     void loadView() override;
 
+    // Back: the keyboard closes and the screen pops, animated.
+    virtual void goBack();
+    // The blank button behind the fields: the keyboard closes.
+    void onBlankBtnClick();
+
 protected:
+    // A bar titled with the text of the key and a return button to goBack.
+    std::shared_ptr<KSNaviBarView> backBar(const std::string& titleKey);
     // The field table this form embeds; called once while the view is built.
     virtual std::shared_ptr<KSFormTableController> makeFormTable() = 0;
     // Bar, wait view and the field table found among the container's subviews.

@@ -49,11 +49,6 @@ void KSUserEditController::viewDidLoad() {
     }
 }
 
-void KSUserEditController::goBack() {
-    if (auto table = tableContainer()) table->cancelTextEditStatus();
-    popSelf(true);
-}
-
 void KSUserEditController::goSave() {
     if (!checkForm()) return;
     // Without the stored profile there is nothing to edit: sending an empty

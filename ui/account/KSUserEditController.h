@@ -28,7 +28,6 @@ public:
     std::shared_ptr<KSUserEditTableController> tableContainer() const;
 
     void viewDidLoad() override;
-    void goBack();
     void goSave();
     void editPortrait();
     void actionSheetClickedButtonAtIndex(int index);

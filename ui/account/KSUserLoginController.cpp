@@ -13,24 +13,7 @@ std::shared_ptr<KSUserLoginTableController> KSUserLoginController::contentContro
     return std::dynamic_pointer_cast<KSUserLoginTableController>(formTable());
 }
 
-void KSUserLoginController::viewDidLoad() {
-    auto me = self<KSUserLoginController>();
-    std::weak_ptr<KSUserLoginController> weak = me;
-    setUpForm(KSNaviBarView::createWithTitleLeft(
-        StaticTools::getUILocalString("KSUserLoginController_title"),
-        {"btn_return_common", "btn_return_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goBack();
-         }}));
-}
-
-void KSUserLoginController::goBack() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-    popSelf(true);
-}
-
-void KSUserLoginController::onBlankBtnClick() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-}
+void KSUserLoginController::viewDidLoad() { setUpForm(backBar("KSUserLoginController_title")); }
 
 void KSUserLoginController::onLoginBtnClick() {
     if (!checkForm()) return;

@@ -11,8 +11,6 @@ public:
     std::shared_ptr<KSUserLoginTableController> contentController() const;
 
     void viewDidLoad() override;
-    void goBack();
-    void onBlankBtnClick();
     void onLoginBtnClick();
     void onRegBtnClick();
 

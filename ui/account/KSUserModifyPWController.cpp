@@ -11,24 +11,9 @@ std::shared_ptr<KSUserModifyPWTableController> KSUserModifyPWController::content
     return std::dynamic_pointer_cast<KSUserModifyPWTableController>(formTable());
 }
 
-void KSUserModifyPWController::viewDidLoad() {
-    auto me = self<KSUserModifyPWController>();
-    std::weak_ptr<KSUserModifyPWController> weak = me;
-    setUpForm(KSNaviBarView::createWithTitleLeft(
-        StaticTools::getUILocalString("KSUserModifyPWController_title"),
-        {"btn_return_common", "btn_return_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goBack();
-         }}));
-}
+void KSUserModifyPWController::viewDidLoad() { setUpForm(backBar("KSUserModifyPWController_title")); }
 
-void KSUserModifyPWController::goBack() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-    popSelf(true);
-}
-
-void KSUserModifyPWController::blankBtnOnClick() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-}
+void KSUserModifyPWController::blankBtnOnClick() { onBlankBtnClick(); }
 
 void KSUserModifyPWController::onModifyPW() {
     if (!checkForm()) return;

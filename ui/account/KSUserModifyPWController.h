@@ -10,7 +10,6 @@ public:
     std::shared_ptr<KSUserModifyPWTableController> contentController() const;
 
     void viewDidLoad() override;
-    void goBack();
     void blankBtnOnClick();
     void onModifyPW();
     void onFinished(int result) override;

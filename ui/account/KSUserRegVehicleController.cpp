@@ -68,7 +68,3 @@ void KSUserRegVehicleController::onCompleteBtnClick() {
         popToRoot(true);
     }
 }
-
-void KSUserRegVehicleController::onBlankBtnClick() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-}

@@ -18,7 +18,6 @@ public:
 
     void viewDidLoad() override;
     void onCompleteBtnClick();
-    void onBlankBtnClick();
 
 protected:
     std::shared_ptr<KSFormTableController> makeFormTable() override;

@@ -107,36 +107,32 @@ ui::Rect KSUserRegVehicleTableController::menuAnchor(int row) {
     return r;
 }
 
-void KSUserRegVehicleTableController::selGearBoxType(int row) {
+void KSUserRegVehicleTableController::showMenu(int row, const std::vector<std::string>& titles,
+                                               void (KSUserRegVehicleTableController::*chosen)(int)) {
     cancelTextEditStatus();
     auto parent = parentController.lock();
     if (!parent) return;
-    std::vector<ui::PopupMenu::Item> items;
     std::weak_ptr<KSUserRegVehicleTableController> weak =
         std::dynamic_pointer_cast<KSUserRegVehicleTableController>(shared_from_this());
-    for (int i = 0; i < 10; ++i)
-        items.push_back({local(kGearBoxKeys[i]), ui::Action(weak, [weak, i] {
-                             if (auto s = weak.lock()) s->seledGearBoxType(i);
+    std::vector<ui::PopupMenu::Item> items;
+    for (int tag = 0; tag < static_cast<int>(titles.size()); ++tag)
+        items.push_back({titles[tag], ui::Action(weak, [weak, tag, chosen] {
+                             if (auto s = weak.lock()) ((*s).*chosen)(tag);
                          }),
                          ui::TextAlignment::Left});
     auto menu = std::make_shared<ui::PopupMenu>(std::move(items));
     menu->showFrom(*parent->view(), menuAnchor(row));
 }
 
+void KSUserRegVehicleTableController::selGearBoxType(int row) {
+    std::vector<std::string> titles;
+    for (const char* key : kGearBoxKeys) titles.push_back(local(key));
+    showMenu(row, titles, &KSUserRegVehicleTableController::seledGearBoxType);
+}
+
 void KSUserRegVehicleTableController::selFuelType(int row) {
-    cancelTextEditStatus();
-    auto parent = parentController.lock();
-    if (!parent) return;
-    std::vector<ui::PopupMenu::Item> items;
-    std::weak_ptr<KSUserRegVehicleTableController> weak =
-        std::dynamic_pointer_cast<KSUserRegVehicleTableController>(shared_from_this());
-    for (int i = 0; i < 5; ++i)
-        items.push_back({kFuelItems[i], ui::Action(weak, [weak, i] {
-                             if (auto s = weak.lock()) s->seledFuelKind(i);
-                         }),
-                         ui::TextAlignment::Left});
-    auto menu = std::make_shared<ui::PopupMenu>(std::move(items));
-    menu->showFrom(*parent->view(), menuAnchor(row));
+    showMenu(row, std::vector<std::string>(std::begin(kFuelItems), std::end(kFuelItems)),
+             &KSUserRegVehicleTableController::seledFuelKind);
 }
 
 void KSUserRegVehicleTableController::seledGearBoxType(int tag) {

@@ -13,24 +13,7 @@ std::shared_ptr<KSUserRegisterTableController> KSUserRegisterController::content
     return std::dynamic_pointer_cast<KSUserRegisterTableController>(formTable());
 }
 
-void KSUserRegisterController::viewDidLoad() {
-    auto me = self<KSUserRegisterController>();
-    std::weak_ptr<KSUserRegisterController> weak = me;
-    setUpForm(KSNaviBarView::createWithTitleLeft(
-        StaticTools::getUILocalString("KSUserRegisterController_title"),
-        {"btn_return_common", "btn_return_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goBack();
-         }}));
-}
-
-void KSUserRegisterController::goBack() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-    popSelf(true);
-}
-
-void KSUserRegisterController::onBlankBtnClick() {
-    if (auto form = formTable()) form->cancelTextEditStatus();
-}
+void KSUserRegisterController::viewDidLoad() { setUpForm(backBar("KSUserRegisterController_title")); }
 
 void KSUserRegisterController::onRegBtnClick() {
     if (!checkForm()) return;

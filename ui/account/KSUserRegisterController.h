@@ -11,8 +11,6 @@ public:
     std::shared_ptr<KSUserRegisterTableController> contentController() const;
 
     void viewDidLoad() override;
-    void goBack();
-    void onBlankBtnClick();
     void onRegBtnClick();
     void onPolicyBtnClick();
 
