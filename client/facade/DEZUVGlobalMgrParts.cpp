@@ -1,6 +1,9 @@
 // The global manager's managers: made in this order when the global manager
 // is made, released with it. A manager is added here with its own include.
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVDiagMgr.h"
+#include "client/facade/DEZUVDriveRecordMgr.h"
+#include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DOZERUZMgr.h"
@@ -10,6 +13,9 @@ void DEZUVGlobalMgr::createManagers() {
   // location manager does not start location updates.
   m_userMgr = std::make_shared<DEZUVUserMgr>();
   m_viMgr = std::make_shared<DOZERUZMgr>();
+  m_diagMgr = std::make_shared<DEZUVDiagMgr>();
+  m_driveRecordMgr = std::make_shared<DEZUVDriveRecordMgr>();
+  m_fuelMgr = std::make_shared<DEZUVFuelMgr>();
   m_locMgr = std::make_shared<DEZUVLocationMgr>();
 }
 

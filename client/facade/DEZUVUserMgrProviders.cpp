@@ -35,20 +35,22 @@ int DEZUVUserMgr::getNotifyCnt() { return Count(&OLUserNotifyGetNotifyCnt); }
 int DEZUVUserMgr::getUnreadedNotifyCnt() { return Count(&OLUserNotifyGetUnreadedNotifyCnt); }
 
 DEZUVArray<DEZUVNotify> DEZUVUserMgr::getNotifyByStartIdx(int start, int recvCnt) {
-  if (recvCnt < 0) return nullptr;
+  if (recvCnt < 0 || start < 0) return nullptr;
   // The logic refuses a page that reaches past its list: it is asked for the
   // part it holds and the rest of the page stays empty.
   int32_t total = 0;
   if (recvCnt > 0 && OLUserNotifyGetNotifyCnt(&total) != 0) return nullptr;
-  const int available =
-      start < 0 ? 0 : static_cast<int>(std::clamp<int64_t>(int64_t{total} - start, 0, recvCnt));
-  std::vector<tagOLIFNotify_t> records(static_cast<size_t>(recvCnt));
+  const int available = static_cast<int>(std::clamp<int64_t>(int64_t{total} - start, 0, recvCnt));
+  std::vector<tagOLIFNotify_t> records(static_cast<size_t>(available));
   for (tagOLIFNotify_t& r : records) DEZUVZeroRecord(&r);
   const int ret = available > 0 ? OLUserNotifyGetNotifyByStartIdx(start, available, records.data()) : 0;
   DEZUVArray<DEZUVNotify> notifies;
   if (ret == 0) {
-    notifies = DEZUVArrayFromRecords<DEZUVNotify>(
-        recvCnt, [&](size_t i, DEZUVNotify& n) { DEZUVNotifyFromRecord(records[i], n); });
+    tagOLIFNotify_t empty;
+    DEZUVZeroRecord(&empty);
+    notifies = DEZUVArrayFromRecords<DEZUVNotify>(recvCnt, [&](size_t i, DEZUVNotify& n) {
+      DEZUVNotifyFromRecord(i < records.size() ? records[i] : empty, n);
+    });
   }
   // The picture paths are ours once the logic has filled the records.
   for (tagOLIFNotify_t& r : records) OLReleaseNotifyRecord(&r);

@@ -1,42 +1,67 @@
 // The VI manager's meter-board unit operations: the account's units, the
-// vehicles' unit lists and the cloud's units.
+// vehicles' unit lists and the cloud's units, over the unit family the
+// managers of user-defined units share.
 #include "client/facade/DEZUVOutcomeSinks.h"
 #include "client/facade/DOZERUZDashBoard.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZMgrCalls.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
-#include "core/foundation/UnitAttrEnum.h"
+#include "client/facade/TDEZUVUnitFamily.h"
 #include "online/dashboards/OLVIUnitApi.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
 
 using namespace dozeruz_mgr;
 
-int DOZERUZMgr::getUnitCnt() {
-  int n = 0;
-  return OLVIUnitGetUnitCnt(&n) == 0 ? n : 0;
-}
+namespace {
 
-bool DOZERUZMgr::getUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atIdx) {
-  return ReadInto<tagOLVIUnitIdxInfo_t>(
-      info, [&](tagOLVIUnitIdxInfo_t* r) { return OLVIUnitGetUnitIdxInfoAtIdx(atIdx, r); },
-      DOZERUZUnitIdxInfoFromRecord);
-}
+struct tagVIUnitFlat {
+  using IdxRecord = tagOLVIUnitIdxInfo_t;
+  using IdxInfo = DOZERUZUnitIdxInfo;
+  static const _taguuid_t& IdOf(const IdxRecord& r) { return r.id; }
+  static const _taguuid_t& ParentOf(const IdxRecord& r) { return r.parentId; }
+  static void FromRecord(const IdxRecord& r, IdxInfo& info) { DOZERUZUnitIdxInfoFromRecord(r, info); }
+  static constexpr auto GetUnitCnt = &OLVIUnitGetUnitCnt;
+  static constexpr auto GetUnitIdxInfoAtIdx = &OLVIUnitGetUnitIdxInfoAtIdx;
+  static constexpr auto GetUnitIdxInfo = &OLVIUnitGetUnitIdxInfo;
+  static constexpr auto RemoveUnit = &OLVIUnitRemoveUnit;
+  static constexpr auto ShareUnit = &OLVIUnitShareUnit;
+  static constexpr auto SetUnitTitle = &OLVIUnitSetUnitTitle;
+  static constexpr auto SetUnitDesc = &OLVIUnitSetUnitDesc;
+  static constexpr auto SetUnitVehicleType = &OLVIUnitSetUnitVehicleType;
+  static constexpr auto UserUnit = &OLVIUnitUserUnit;
+  static constexpr auto VehicleGetUnitCnt = &OLVIVehicleUnitGetUnitCntInVehicle;
+  static constexpr auto VehicleGetUnitIdAt = &OLVIVehicleUnitGetUnitIdxInfoInVehicle;
+  static constexpr auto VehicleHasUnit = &OLVIVehicleUnitHasUnitInVehicle;
+  static constexpr auto VehicleInsertUnit = &OLVIVehicleUnitInsertUnitToVehicle;
+  static constexpr auto VehicleRemoveUnit = &OLVIVehicleUnitRemoveUnitInVehicle;
+  static constexpr auto VehicleExchangeUnit = &OLVIVehicleUnitExchangeUnitInVehicle;
+  static constexpr auto VehicleReplaceUnit = &OLVIVehicleUnitReplaceUnitInVehicle;
+  static constexpr auto BeginSearchUnits = &OLVIUnitBeginSearchUnits;
+  static constexpr auto NextSearchUnits = &OLVIUnitNextSearchUnits;
+  static constexpr auto EndSearchUnits = &OLVIUnitEndSearchUnits;
+  static constexpr auto GetSearchUnitsCnt = &OLVIUnitGetSearchUnitsCnt;
+  static constexpr auto GetSearchUnitIdxInfoAtIdx = &OLVIUnitGetSearchUnitIdxInfoAtIdx;
+  static constexpr auto GetSearchUnitsLastTime = &OLVIUnitGetSearchUnitsLastTime;
+  static constexpr auto GetSearchUnitsLastSortKind = &OLVIUnitGetSearchUnitsLastSortKind;
+  static constexpr auto BeginDownloadUnit = &OLVIUnitBeginDownloadUnit;
+  static constexpr auto EndDownloadUnit = &OLVIUnitEndDownloadUnit;
+};
+
+using Units = TDEZUVUnitFamily<tagVIUnitFlat>;
+
+}  // namespace
+
+int DOZERUZMgr::getUnitCnt() { return Units::getUnitCnt(); }
+
+bool DOZERUZMgr::getUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atIdx) { return Units::getUnitIdxInfo(info, atIdx); }
 
 bool DOZERUZMgr::getUnit(const _DEZUVUuid_t& unitId, DOZERUZUnitIdxInfo* idxInfo) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return ReadInto<tagOLVIUnitIdxInfo_t>(
-      idxInfo, [&](tagOLVIUnitIdxInfo_t* r) { return OLVIUnitGetUnitIdxInfo(&id, r); }, DOZERUZUnitIdxInfoFromRecord);
+  return Units::getUnit(unitId, idxInfo);
 }
 
-bool DOZERUZMgr::hasUnit(const _DEZUVUuid_t& unitId) {
-  return ScanList<tagOLVIUnitIdxInfo_t>(OLVIUnitGetUnitCnt, OLVIUnitGetUnitIdxInfoAtIdx,
-                                        [&](const tagOLVIUnitIdxInfo_t& r) { return SameId(r.id, unitId); });
-}
+bool DOZERUZMgr::hasUnit(const _DEZUVUuid_t& unitId) { return Units::hasUnit(unitId); }
 
-bool DOZERUZMgr::isUseParentUnit(const _DEZUVUuid_t& parentId) {
-  return ScanList<tagOLVIUnitIdxInfo_t>(OLVIUnitGetUnitCnt, OLVIUnitGetUnitIdxInfoAtIdx,
-                                        [&](const tagOLVIUnitIdxInfo_t& r) { return SameId(r.parentId, parentId); });
-}
+bool DOZERUZMgr::isUseParentUnit(const _DEZUVUuid_t& parentId) { return Units::isUseParentUnit(parentId); }
 
 bool DOZERUZMgr::getUnit(const _DEZUVUuid_t& unitId, DOZERUZDashBoard* dashBoard) {
   const _taguuid_t id = DEZUVUuidToRecord(unitId);
@@ -53,33 +78,16 @@ _DEZUVUuid_t DOZERUZMgr::createUnitWithDashBoard(const DOZERUZDashBoard* dashBoa
   DEZUVTextToRecord(title, titleUnits);
   DEZUVTextToRecord(desc, descUnits);
   if (OLVIUnitCreateUnitWithDashBoard(&board, titleUnits, descUnits, vehicleType) != 0) return _DEZUVUuid_t{};
-  // The logic puts a new unit first; a failing read leaves the zeroed record.
-  tagOLVIUnitIdxInfo_t first;
-  DEZUVZeroRecord(&first);
-  if (OLVIUnitGetUnitIdxInfoAtIdx(0, &first) != 0) DEZUVZeroRecord(&first);
-  return DEZUVUuidFromRecord(first.id);
+  return Units::firstUnitId();
 }
 
-bool DOZERUZMgr::removeUnit(const _DEZUVUuid_t& unitId) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIUnitRemoveUnit(&id) == 0;
-}
+bool DOZERUZMgr::removeUnit(const _DEZUVUuid_t& unitId) { return Units::removeUnit(unitId); }
 
-bool DOZERUZMgr::shareUnit(const _DEZUVUuid_t& unitId) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIUnitShareUnit(&id, 1) == 0;
-}
+bool DOZERUZMgr::shareUnit(const _DEZUVUuid_t& unitId) { return Units::shareUnit(unitId, true); }
 
-bool DOZERUZMgr::unshareUnit(const _DEZUVUuid_t& unitId) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIUnitShareUnit(&id, 0) == 0;
-}
+bool DOZERUZMgr::unshareUnit(const _DEZUVUuid_t& unitId) { return Units::shareUnit(unitId, false); }
 
-bool DOZERUZMgr::isShareUnit(const _DEZUVUuid_t& unitId) {
-  DOZERUZUnitIdxInfo info;
-  if (!getUnit(unitId, &info)) return false;
-  return info.attr == Obd2Core::UNIT_ATTR_OWN_SHARED || info.attr == Obd2Core::UNIT_ATTR_COPY_SHARED;
-}
+bool DOZERUZMgr::isShareUnit(const _DEZUVUuid_t& unitId) { return Units::isShareUnit(unitId); }
 
 bool DOZERUZMgr::setUnit(const _DEZUVUuid_t& unitId, const DOZERUZDashBoard* dashBoard) {
   const _taguuid_t id = DEZUVUuidToRecord(unitId);
@@ -89,22 +97,15 @@ bool DOZERUZMgr::setUnit(const _DEZUVUuid_t& unitId, const DOZERUZDashBoard* das
 }
 
 bool DOZERUZMgr::setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  char16_t units[32] = {};
-  DEZUVTextToRecord(title, units);
-  return OLVIUnitSetUnitTitle(&id, units) == 0;
+  return Units::setUnitTitle(unitId, title);
 }
 
 bool DOZERUZMgr::setUnitDesc(const _DEZUVUuid_t& unitId, const DEZUVText& desc) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  char16_t units[512] = {};
-  DEZUVTextToRecord(desc, units);
-  return OLVIUnitSetUnitDesc(&id, units) == 0;
+  return Units::setUnitDesc(unitId, desc);
 }
 
 bool DOZERUZMgr::setUnitVehicleType(const _DEZUVUuid_t& unitId, uint32_t vehicleType) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIUnitSetUnitVehicleType(&id, vehicleType) == 0;
+  return Units::setUnitVehicleType(unitId, vehicleType);
 }
 
 bool DOZERUZMgr::setUnitSamplePic(const _DEZUVUuid_t& unitId, const DEZUVText& picFilePath) {
@@ -114,107 +115,61 @@ bool DOZERUZMgr::setUnitSamplePic(const _DEZUVUuid_t& unitId, const DEZUVText& p
   return OLVIUnitSetUnitSamplePic(&id, path) == 0;
 }
 
-bool DOZERUZMgr::userUnit(const _DEZUVUuid_t& unitId) {
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIUnitUserUnit(&id) == 0;
-}
+bool DOZERUZMgr::userUnit(const _DEZUVUuid_t& unitId) { return Units::userUnit(unitId); }
 
-int DOZERUZMgr::getUnitCntInVehicle(const _DEZUVUuid_t& vehicle) {
-  const _taguuid_t v = DEZUVUuidToRecord(vehicle);
-  int n = 0;
-  return OLVIVehicleUnitGetUnitCntInVehicle(&v, &n) == 0 ? n : 0;
-}
+int DOZERUZMgr::getUnitCntInVehicle(const _DEZUVUuid_t& vehicle) { return Units::getUnitCntInVehicle(vehicle); }
 
 bool DOZERUZMgr::getUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atUnitIdx, const _DEZUVUuid_t& inVehicle) {
-  const _taguuid_t v = DEZUVUuidToRecord(inVehicle);
-  return ReadInto<tagOLVIUnitIdxInfo_t>(
-      info,
-      [&](tagOLVIUnitIdxInfo_t* r) {
-        _taguuid_t unit{};
-        const int got = OLVIVehicleUnitGetUnitIdxInfoInVehicle(&v, atUnitIdx, &unit);
-        return got != 0 ? got : OLVIUnitGetUnitIdxInfo(&unit, r);
-      },
-      DOZERUZUnitIdxInfoFromRecord);
+  return Units::getUnitIdxInfo(info, atUnitIdx, inVehicle);
 }
 
 bool DOZERUZMgr::hasUnit(const _DEZUVUuid_t& unitId, const _DEZUVUuid_t& inVehicle) {
-  const _taguuid_t v = DEZUVUuidToRecord(inVehicle);
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  int has = 0;
-  return OLVIVehicleUnitHasUnitInVehicle(&v, &id, &has) == 0 && has != 0;
+  return Units::hasUnit(unitId, inVehicle);
 }
 
 bool DOZERUZMgr::insertUnit(const _DEZUVUuid_t& unitId, const _DEZUVUuid_t& toVehicle, int atPos) {
-  const _taguuid_t v = DEZUVUuidToRecord(toVehicle);
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIVehicleUnitInsertUnitToVehicle(&v, &id, atPos) == 0;
+  return Units::insertUnit(unitId, toVehicle, atPos);
 }
 
 bool DOZERUZMgr::removeUnit(const _DEZUVUuid_t& unitId, const _DEZUVUuid_t& inVehicle) {
-  const _taguuid_t v = DEZUVUuidToRecord(inVehicle);
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return OLVIVehicleUnitRemoveUnitInVehicle(&v, &id) == 0;
+  return Units::removeUnit(unitId, inVehicle);
 }
 
 bool DOZERUZMgr::exchangeUnitAtPos(int pos1, int pos2, const _DEZUVUuid_t& inVehicle) {
-  const _taguuid_t v = DEZUVUuidToRecord(inVehicle);
-  return OLVIVehicleUnitExchangeUnitInVehicle(&v, pos1, pos2) == 0;
+  return Units::exchangeUnitAtPos(pos1, pos2, inVehicle);
 }
 
 bool DOZERUZMgr::replaceUnitFromPos(int fromPos, int toPos, const _DEZUVUuid_t& inVehicle) {
-  const _taguuid_t v = DEZUVUuidToRecord(inVehicle);
-  return OLVIVehicleUnitReplaceUnitInVehicle(&v, fromPos, toPos) == 0;
+  return Units::replaceUnitFromPos(fromPos, toPos, inVehicle);
 }
 
-// As for skins: no search or download without a delegate that can end it.
 bool DOZERUZMgr::beginSearchUnitsBySortKind(int sortKind, int recvCnt, DEZUVSearchDelegate* delegate) {
-  if (delegate == nullptr) return false;
-  return m_searchUnits.begin(delegate, [&](void* context) {
-    tagOLIFSearchSink_t sink{context, &DEZUVSearchFinishedSink<DOZERUZMgr, &DOZERUZMgr::find, &DOZERUZMgr::onSearchUnitsFinished>,
-                             &DEZUVPicUpdateSink<DOZERUZMgr, &DOZERUZMgr::find, &DOZERUZMgr::onSearchUnitsPicUpdated>};
-    return OLVIUnitBeginSearchUnits(sortKind, recvCnt, &sink);
-  });
+  return Units::beginSearchUnits(
+      m_searchUnits, sortKind, recvCnt, delegate,
+      &DEZUVSearchFinishedSink<DOZERUZMgr, &DOZERUZMgr::find, &DOZERUZMgr::onSearchUnitsFinished>,
+      &DEZUVPicUpdateSink<DOZERUZMgr, &DOZERUZMgr::find, &DOZERUZMgr::onSearchUnitsPicUpdated>);
 }
 
-bool DOZERUZMgr::nextSearchUnits() {
-  return m_searchUnits.next([] { return OLVIUnitNextSearchUnits(); });
-}
+bool DOZERUZMgr::nextSearchUnits() { return Units::nextSearchUnits(m_searchUnits); }
 
-bool DOZERUZMgr::endSearchUnits() {
-  return m_searchUnits.end([] { return OLVIUnitEndSearchUnits(); });
-}
+bool DOZERUZMgr::endSearchUnits() { return Units::endSearchUnits(m_searchUnits); }
 
 bool DOZERUZMgr::hasSearchUnitsRet() { return getSearchUnitsLastTime().has_value(); }
 
-int DOZERUZMgr::getSearchUnitsCnt() {
-  int n = 0;
-  return OLVIUnitGetSearchUnitsCnt(&n) == 0 ? n : 0;
-}
+int DOZERUZMgr::getSearchUnitsCnt() { return Units::getSearchUnitsCnt(); }
 
 bool DOZERUZMgr::getSearchUnitIdxInfo(DOZERUZUnitIdxInfo* info, int atIdx) {
-  return ReadInto<tagOLVIUnitIdxInfo_t>(
-      info, [&](tagOLVIUnitIdxInfo_t* r) { return OLVIUnitGetSearchUnitIdxInfoAtIdx(atIdx, r); },
-      DOZERUZUnitIdxInfoFromRecord);
+  return Units::getSearchUnitIdxInfo(info, atIdx);
 }
 
-DEZUVDate DOZERUZMgr::getSearchUnitsLastTime() { return LastTime(OLVIUnitGetSearchUnitsLastTime); }
+DEZUVDate DOZERUZMgr::getSearchUnitsLastTime() { return Units::getSearchUnitsLastTime(); }
 
-int DOZERUZMgr::getSearchUnitsLastSortKind() {
-  int kind = 0;
-  OLVIUnitGetSearchUnitsLastSortKind(&kind);
-  return kind;
-}
+int DOZERUZMgr::getSearchUnitsLastSortKind() { return Units::getSearchUnitsLastSortKind(); }
 
 bool DOZERUZMgr::beginDownloadUnit(const _DEZUVUuid_t& unitId, DEZUVSearchDelegate* delegate) {
-  if (delegate == nullptr) return false;
-  const _taguuid_t id = DEZUVUuidToRecord(unitId);
-  return m_downloadUnit.begin(delegate, [&](void* context) {
-    tagOLIFSearchSink_t sink{
-        context, &DEZUVSearchFinishedSink<DOZERUZMgr, &DOZERUZMgr::find, &DOZERUZMgr::onDownloadUnitFinished>, nullptr};
-    return OLVIUnitBeginDownloadUnit(&id, &sink);
-  });
+  return Units::beginDownloadUnit(
+      m_downloadUnit, unitId, delegate,
+      &DEZUVSearchFinishedSink<DOZERUZMgr, &DOZERUZMgr::find, &DOZERUZMgr::onDownloadUnitFinished>);
 }
 
-bool DOZERUZMgr::endDownloadUnit() {
-  return m_downloadUnit.end([] { return OLVIUnitEndDownloadUnit(); }, false);
-}
+bool DOZERUZMgr::endDownloadUnit() { return Units::endDownloadUnit(m_downloadUnit); }

@@ -40,6 +40,13 @@ int CVehicleDynaInfo::CDynaInfoBD::Read(const char* base, const uint8_t* buf, in
     for (int i = 0; i < 5 && used + 4 <= len; ++i, used += 4) {
         *fields[i] = SysBufReadI32(buf + used, flag);
     }
+    // Counters only grow from 0 and the flag is 0 or 1: anything else is
+    // damage the check value did not see, refused so that the backup is read.
+    if (m_rec.nTotalDist < 0 || m_rec.nDriveDist < 0 || m_rec.nDriveTime < 0 ||
+        (m_rec.nChanged != 0 && m_rec.nChanged != 1)) {
+        Clear();
+        return -1;
+    }
     return used;
 }
 

@@ -236,6 +236,16 @@ int CVehicleVIMgr::Init(CVehicleToolBox* toolBox)
     // and the load below sees its result.
     CVIUnitCtrl* ctrl = UnitCtrl();
     if (ctrl != nullptr) ctrl->RegUnitsListener(this);
+    if (ctrl != nullptr && ctrl->IsUnitListRebuilt() != 0) {
+        // The board list was rebuilt from the board folders without the
+        // vehicles' lists: the vehicle's own board folders (its statistics)
+        // tell which boards it had.
+        char dir[SYS_MAX_PATH];
+        VIPathJoin(dir, {toolBox->GetVehicleDir(), "vi/"});
+        const int restored = ctrl->RestoreVehicleUnits(*toolBox->GetUuid(), VIUuidSubFolders(dir));
+        SysLog("CVehicleVIMgr: board list rebuilt; %d boards of %s listed again from its folders\n", restored,
+               toolBox->GetVehicleDir());
+    }
     CSysAutoLock lock(m_hMutex);
     if (m_nInited != 0) return 0;
     m_nLastState = 0;

@@ -144,6 +144,28 @@ void CVehicleDiagnoseMgr::RemoveRunnerAt(int idx)
     DeleteFolderTree(kind == 2 ? "diag/t_reports/%s/" : "diag/m_reports/%s/", &unit);
 }
 
+std::vector<_taguuid_t> CVehicleDiagnoseMgr::ReportFolderUnits(const char* rel) const
+{
+    std::vector<_taguuid_t> units;
+    const std::string dir = std::string(m_pToolBox->GetVehicleDir()) + rel;
+    _tagSysFindData_t data;
+    std::memset(&data, 0, sizeof(data));
+    sysHandle h = SysFindFirst(dir.c_str(), &data);
+    if (h == nullptr) {
+        return units;
+    }
+    do {
+        _taguuid_t id;
+        if (data.dirFlag != 0 && std::strlen(data.name) == 32 && SysIsUuidStr(data.name) != 0 &&
+            SysStrToUuid(data.name, &id) == 0) {
+            units.push_back(id);
+        }
+        std::memset(&data, 0, sizeof(data));
+    } while (SysFindNext(h, &data) == 0);
+    SysFindClose(h);
+    return units;
+}
+
 void CVehicleDiagnoseMgr::DeleteLeftoverFolders(const char* rel)
 {
     // Only a trusted unit list tells which units are gone; a unit the
@@ -191,6 +213,16 @@ int CVehicleDiagnoseMgr::Init(CVehicleToolBox* toolBox)
     CDiagnoseUnitCtrl* ctrl = UnitCtrl();
     if (ctrl != nullptr) ctrl->RegUnitsListener(this);
     const _taguuid_t vehicle = *toolBox->GetUuid();
+    if (ctrl != nullptr && ctrl->IsUnitListRebuilt() != 0) {
+        // The unit list was rebuilt from the unit folders without the
+        // vehicles' lists: the vehicle's report folders tell which units it
+        // ran.
+        std::vector<_taguuid_t> found = ReportFolderUnits("diag/m_reports/");
+        for (const _taguuid_t& unit : ReportFolderUnits("diag/t_reports/")) found.push_back(unit);
+        const int restored = ctrl->RestoreVehicleUnits(vehicle, found);
+        SysLog("CVehicleDiagnoseMgr: unit list rebuilt; %d units of %s listed again from its report folders\n",
+               restored, toolBox->GetVehicleDir());
+    }
     std::vector<_taguuid_t> dangling;
     {
         CSysAutoLock lock(m_hMutex);

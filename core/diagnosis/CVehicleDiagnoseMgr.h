@@ -104,6 +104,8 @@ private:
     void RemoveRunnerAt(int idx);
     void DeleteFolderTree(const char* relFormat, const _taguuid_t* unit);
     void DeleteLeftoverFolders(const char* rel);
+    // The units named by the sub-folders of a report folder of the vehicle.
+    std::vector<_taguuid_t> ReportFolderUnits(const char* rel) const;
     void SyncRunners();
     void Deliver(std::vector<tagEvent_t>& events);
     static void PutRequest(std::vector<tagReqItem_t>& list, const _taguuid_t& key,

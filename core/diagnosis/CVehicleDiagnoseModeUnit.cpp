@@ -5,6 +5,7 @@
 #include "core/diagnosis/CVDMUnitWatcher.h"
 #include "core/diagnosis/CVDUnitReportMgrInfo.h"
 #include "core/diagnosis/CVehicleDiagnoseModeReport.h"
+#include "core/diagnosis/DiagnoseReportRecord.h"
 #include "core/diagnosis/IDiagnoseModeUnit.h"
 #include "systemlib/system/CSysAutoLock.h"
 
@@ -39,18 +40,7 @@ int CVehicleDiagnoseModeUnit::Step()
         CVehicleDiagnoseModeReport* report = nullptr;
         m_pWatcher->TakeReport(&report);
         if (report != nullptr) {
-            CVDUnitReportMgrInfo::tagReportRecord_t rec;
-            std::memset(&rec, 0, sizeof(rec));
-            report->GetReportUuid(&rec.stReportUuid);
-            int ok = 0;
-            rec.uiFlags = CVDUnitReportMgrInfo::kFlagWaitUpload;
-            if (report->IsOK(&ok) == 0 && ok != 0) rec.uiFlags |= CVDUnitReportMgrInfo::kFlagOK;
-            int begin = 0, end = 0;
-            report->GetBeginTime(&begin);
-            report->GetEndTime(&end);
-            rec.iBeginTime = begin;
-            rec.iDuration = end - begin;
-            report->GetTitle(rec.szTitle);
+            const CVDUnitReportMgrInfo::tagReportRecord_t rec = MakeReportRecord(report);
             m_pList->AddRecord(rec);
             report->AddRef();
             m_cache.push_back({report, rec.stReportUuid, SysGetTickCount()});

@@ -5,6 +5,7 @@
 #include "core/diagnosis/CVDTUnitWatcher.h"
 #include "core/diagnosis/CVDUnitReportMgrInfo.h"
 #include "core/diagnosis/CVehicleDiagnoseTraceReport.h"
+#include "core/diagnosis/DiagnoseReportRecord.h"
 #include "core/diagnosis/IDiagnoseTraceUnit.h"
 #include "systemlib/system/CSysAutoLock.h"
 
@@ -39,17 +40,7 @@ int CVehicleDiagnoseTraceUnit::End(_taguuid_t* report)
 
 void CVehicleDiagnoseTraceUnit::AddReport(CVehicleDiagnoseTraceReport* report)
 {
-    CVDUnitReportMgrInfo::tagReportRecord_t rec;
-    std::memset(&rec, 0, sizeof(rec));
-    report->GetReportUuid(&rec.stReportUuid);
-    rec.uiFlags = CVDUnitReportMgrInfo::kFlagWaitUpload | CVDUnitReportMgrInfo::kFlagOK;
-    int begin = 0;
-    int spent = 0;
-    report->GetBeginTime(&begin);
-    report->GetSpendMilliSecond(&spent);
-    rec.iBeginTime = begin;
-    rec.iDuration = spent;
-    report->GetTitle(rec.szTitle);
+    const CVDUnitReportMgrInfo::tagReportRecord_t rec = MakeReportRecord(report);
     m_pList->AddRecord(rec);
     m_cache.push_back({report, rec.stReportUuid, SysGetTickCount()});
     m_nChanged = 1;

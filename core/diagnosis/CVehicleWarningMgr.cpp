@@ -125,7 +125,13 @@ int CVehicleWarningMgr::Init(CVehicleToolBox* toolBox)
         loaded = m_pUnits->GetCount();
         m_nInited = 1;
     }
-    if (ctrl != nullptr && ctrl->IsUnitListTrusted() == 0) {
+    if (ctrl != nullptr && ctrl->IsUnitListRebuilt() != 0) {
+        // Nothing in the vehicle's folder names its warnings: they stay off
+        // until the cloud's list or the user sets them again.
+        SysLog("CVehicleWarningMgr: the warning unit list was rebuilt without the vehicles' lists; "
+               "%s has %d warnings until they are set again\n",
+               toolBox->GetVehicleDir(), loaded);
+    } else if (ctrl != nullptr && ctrl->IsUnitListTrusted() == 0) {
         SysLog("CVehicleWarningMgr: the warning unit list is damaged; %d warnings of %s loaded\n",
                loaded, toolBox->GetVehicleDir());
     }

@@ -1,5 +1,6 @@
 #include "core/diagnosis/TVehicleDiagnoseUnitRunner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -10,12 +11,14 @@
 #include "core/diagnosis/CVDUnitReportMgrInfo.h"
 #include "core/diagnosis/CVehicleDiagnoseModeReport.h"
 #include "core/diagnosis/CVehicleDiagnoseTraceReport.h"
+#include "core/diagnosis/DiagnoseReportRecord.h"
 #include "core/diagnosis/IDiagnoseModeUnit.h"
 #include "core/diagnosis/IDiagnoseTraceUnit.h"
 #include "core/foundation/CGlobalSetting.h"
 #include "core/foundation/CToolBox.h"
 #include "core/link/CVehicleToolBox.h"
 #include "systemlib/system/CSysAutoLock.h"
+#include "systemlib/system/SysSafeRead.h"
 
 namespace Obd2Core {
 
@@ -62,16 +65,64 @@ TVehicleDiagnoseUnitRunner<TIface, TReport, TUnit, TWatcher>::TVehicleDiagnoseUn
         m_nListTrusted = FileExists(path) || FileExists(sto.c_str()) || BDSReadIsDamaged(read) ? 0 : 1;
         m_nListDamaged = m_nListTrusted == 0 ? 1 : 0;
         if (m_nListDamaged != 0) {
-            SysLog("diagnosis runner: report list %s is damaged (%d); kept as it is\n", path, read);
+            RebuildReportList(path);
         }
     }
+}
+
+template <class TIface, class TReport, class TUnit, class TWatcher>
+void TVehicleDiagnoseUnitRunner<TIface, TReport, TUnit, TWatcher>::RebuildReportList(const char* path)
+{
+    char dir[SYS_MAX_PATH] = {};
+    SysMakeUuidPath(m_pToolBox != nullptr ? m_pToolBox->GetVehicleDir() : "", (std::string("diag/") + m_pReportsDir + "/%s/").c_str(), &m_unitUuid, dir);
+    std::set<_taguuid_t, UuidLess> names;
+    _tagSysFindData_t data;
+    std::memset(&data, 0, sizeof(data));
+    sysHandle h = dir[0] != 0 ? SysFindFirst(dir, &data) : nullptr;
+    if (h != nullptr) {
+        do {
+            // A report file, or its backup copy alone (the read restores it).
+            const std::string name = data.name;
+            if (data.dirFlag == 0 && name.size() >= 35 && SysIsUuidStr(data.name) != 0 &&
+                (name.compare(32, std::string::npos, ".db") == 0 || name.compare(32, std::string::npos, ".db.sto") == 0)) {
+                _taguuid_t id;
+                if (SysStrToUuid(name.substr(0, 32).c_str(), &id) == 0) names.insert(id);
+            }
+            std::memset(&data, 0, sizeof(data));
+        } while (SysFindNext(h, &data) == 0);
+        SysFindClose(h);
+    }
+    std::vector<CVDUnitReportMgrInfo::tagReportRecord_t> records;
+    for (const _taguuid_t& id : names) {
+        TReport* report = new TReport(m_pToolBox, nullptr);
+        _taguuid_t own{};
+        if (report->OpenFromFile(m_unitUuid, id) == 0 && report->GetReportUuid(&own) == 0 &&
+            std::memcmp(&own, &id, sizeof(id)) == 0) {
+            records.push_back(MakeReportRecord(report));
+        }
+        report->Release();
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const CVDUnitReportMgrInfo::tagReportRecord_t& a,
+                        const CVDUnitReportMgrInfo::tagReportRecord_t& b) { return a.iBeginTime < b.iBeginTime; });
+    for (const CVDUnitReportMgrInfo::tagReportRecord_t& rec : records) {
+        m_pList->AddRecord(rec);
+    }
+    // Whether a report was uploaded is lost with the list: each waits for
+    // upload again. Files that did not open stay where they are.
+    m_nListDamaged = 0;
+    m_nRebuilt = 1;
+    m_nChanged = 1;
+    const int saved = SaveReportList(1);
+    SysLog("diagnosis runner: report list %s is damaged; rebuilt from %d report files, %d listed%s\n", path,
+           static_cast<int>(names.size()), static_cast<int>(records.size()), saved == 0 ? "" : " (not saved)");
 }
 
 template <class TIface, class TReport, class TUnit, class TWatcher>
 TVehicleDiagnoseUnitRunner<TIface, TReport, TUnit, TWatcher>::~TVehicleDiagnoseUnitRunner()
 {
     SaveReportList(1);
-    if (m_nListTrusted != 0) {
+    if (m_nListTrusted != 0 && m_nRebuilt == 0) {
         DeleteOrphanReportFiles();
     }
     delete m_pWatcher;
@@ -275,7 +326,9 @@ int TVehicleDiagnoseUnitRunner<TIface, TReport, TUnit, TWatcher>::SaveReportList
     char path[SYS_MAX_PATH] = {};
     ListPath(path);
     m_uiLastSave = now;
-    if (WriteReportList(path, *m_pList) != 0) {
+    // A folder in the list's way is kept aside so that the list can be written.
+    if (WriteReportList(path, *m_pList) != 0 &&
+        (SysSafeMoveAside(path) == 0 || WriteReportList(path, *m_pList) != 0)) {
         // Kept changed so that the next save tries again; the files of the
         // reports that only memory lists are no orphans.
         m_nListTrusted = 0;

@@ -84,6 +84,9 @@ private:
     void DropIdleReports();
     void DeleteReportFile(const _taguuid_t& report);
     void DeleteOrphanReportFiles();
+    // Lists again every report file of the unit's folder that opens as a
+    // report of its own name, oldest first, and saves the list.
+    void RebuildReportList(const char* path);
     int FindCached(const _taguuid_t& report) const;
     void Uncache(const _taguuid_t& report);
     // A cached or newly opened report with a reference for the caller; the
@@ -96,6 +99,7 @@ private:
     uint32_t m_uiLastSave;
     int m_nListDamaged = 0;  // the list file is there but unreadable: never saved over
     int m_nListTrusted;   // the list was read (or found missing) and its last write did not fail
+    int m_nRebuilt = 0;   // rebuilt from the report files in this run: no file is taken for an orphan
 };
 
 } // namespace Obd2Core

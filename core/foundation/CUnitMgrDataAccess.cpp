@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/foundation/TBDSComDataTool.h"
+#include "systemlib/system/SysSafeRead.h"
 
 namespace Obd2Core {
 
@@ -300,7 +301,12 @@ int CUnitMgrDataAccess::ReadFile()
 
 int CUnitMgrDataAccess::WriteFile()
 {
-    return CUnitMgrDataTool::Write("", m_szPath, *this, 1);
+    if (CUnitMgrDataTool::Write("", m_szPath, *this, 1) == 0) {
+        return 0;
+    }
+    // A folder where the list goes would refuse every save: it is kept under
+    // another name and the list written once more.
+    return SysSafeMoveAside(m_szPath) != 0 ? CUnitMgrDataTool::Write("", m_szPath, *this, 1) : -1;
 }
 
 // 0 saved, 10 nothing due, -1 the write failed or the list is not trusted
@@ -310,7 +316,7 @@ int CUnitMgrDataAccess::Save(int force)
     if (m_iDirty == 0) {
         return 10;
     }
-    if (m_iListTrusted == 0) {
+    if (m_iListTrusted == 0 && m_iRebuilt == 0) {
         // What the damaged file still lists must not be lost to a save of
         // the few changes made since: the file stays as it is.
         return -1;
@@ -325,6 +331,44 @@ int CUnitMgrDataAccess::Save(int force)
     }
     m_uiLastSaveTick = SysGetTickCount();
     m_iDirty = 0;
+    return 0;
+}
+
+int CUnitMgrDataAccess::RestoreUnit(const _taguuid_t& unit, const _taguuid_t& local)
+{
+    if (m_units.FindIdxByKey(unit) >= 0 || m_units.FindIdxByKey(local) >= 0) {
+        return -1;
+    }
+    tagUnitRecord_t rec;
+    std::memset(&rec, 0, sizeof(rec));
+    rec.localUuid = local;
+    rec.unitUuid = unit;
+    return m_units.InsertItem(m_units.GetCount(), rec);
+}
+
+int CUnitMgrDataAccess::SetRebuilt()
+{
+    if (IsDamaged() == 0) {
+        return -1;
+    }
+    // The modified flag and the sync version went with the damaged head: the
+    // version is 0, so the cloud's list, when it has one, replaces this one.
+    m_iRebuilt = 1;
+    m_iDirty = 1;
+    return Save(1);
+}
+
+int CUnitMgrDataAccess::RestoreVehicleUnit(const _taguuid_t& vehicle, const _taguuid_t& unit)
+{
+    if (m_iRebuilt == 0 || m_iListTrusted != 0) {
+        return -1;
+    }
+    CVehicleUnitContainer* list = FindOrAddVehicle(vehicle);
+    if (list == nullptr) {
+        return -1;
+    }
+    list->InsertItem(list->GetCount(), unit);
+    m_iDirty = 1;
     return 0;
 }
 
@@ -459,6 +503,21 @@ CUnitMgrDataAccess::CVehicleUnitContainer* CUnitMgrDataAccess::FindVehicle(const
     return m_vehicles.GetItemPtrByIdx(m_vehicles.FindIdxByKey(vehicle));
 }
 
+// The vehicle's list, appended to the vehicle lists when it has none; null
+// when out of memory.
+CUnitMgrDataAccess::CVehicleUnitContainer* CUnitMgrDataAccess::FindOrAddVehicle(const _taguuid_t& vehicle)
+{
+    CVehicleUnitContainer* list = FindVehicle(vehicle);
+    if (list == nullptr) {
+        list = new (std::nothrow) CVehicleUnitContainer(vehicle);
+        if (list == nullptr) {
+            return nullptr;
+        }
+        m_vehicles.InsertItem(m_vehicles.GetCount(), list);
+    }
+    return list;
+}
+
 int CUnitMgrDataAccess::GetVehicleUnitCount(const _taguuid_t& vehicle) const
 {
     const CVehicleUnitContainer* list = FindVehicle(vehicle);
@@ -485,13 +544,9 @@ int CUnitMgrDataAccess::IsVehicleHasUnit(const _taguuid_t& vehicle, const _taguu
 
 int CUnitMgrDataAccess::InsertVehicleUnit(const _taguuid_t& vehicle, const _taguuid_t& unit, int index)
 {
-    CVehicleUnitContainer* list = FindVehicle(vehicle);
+    CVehicleUnitContainer* list = FindOrAddVehicle(vehicle);
     if (list == nullptr) {
-        list = new (std::nothrow) CVehicleUnitContainer(vehicle);
-        if (list == nullptr) {
-            return -1;
-        }
-        m_vehicles.InsertItem(m_vehicles.GetCount(), list);
+        return -1;
     }
     list->InsertItem(index, unit);
     Changed();
@@ -614,8 +669,10 @@ int CUnitMgrDataAccess::SetSyncData(const tagUnitMgrSyncInfo_t* info, const _tag
     if (syncVersion < m_iSyncVersion) {
         return -1;
     }
-    // The cloud's whole list replaces the damaged one: it may be saved.
+    // The cloud's whole list replaces the damaged (or rebuilt) one: it may be
+    // saved, sent and swept by.
     m_iListTrusted = 1;
+    m_iRebuilt = 0;
     m_units.Clear();
     m_vehicles.Clear(0);
     CUnitConatiner skipped;

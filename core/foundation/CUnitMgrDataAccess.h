@@ -101,6 +101,21 @@ public:
     // 1 when the lists are those of the file: it was read, or neither it nor its
     // backup copy exists (a new kind folder). Only then may unlisted folders go.
     int IsListTrusted() const { return m_iListTrusted; }
+    // 1 when the file is there but could not be read as a list of this program
+    // (not for a list written by a newer one, which is left to it).
+    int IsDamaged() const { return m_iListTrusted == 0 && m_iReadResult != -20 && m_iReadResult != -4 ? 1 : 0; }
+
+    // Rebuilding a damaged list from the unit folders: RestoreUnit appends a
+    // record without saving; SetRebuilt then saves the list (moving a folder in
+    // the file's way aside) and lets later changes be saved. The rebuilt list is
+    // not trusted in this run: nothing is swept or sent to the cloud because it
+    // is missing from it. Read back whole at the next start, it is trusted.
+    int RestoreUnit(const _taguuid_t& unit, const _taguuid_t& local);
+    int SetRebuilt();
+    // Appends a unit to a vehicle's list of a rebuilt list, without marking the
+    // list modified or saving it; -1 on any other list.
+    int RestoreVehicleUnit(const _taguuid_t& vehicle, const _taguuid_t& unit);
+    int IsRebuilt() const { return m_iRebuilt; }
 
     int Save(int force);
     int ForceSave() { return Save(1); }
@@ -150,6 +165,7 @@ private:
     void Changed();
     void StampChangeTick();
     CVehicleUnitContainer* FindVehicle(const _taguuid_t& vehicle) const;
+    CVehicleUnitContainer* FindOrAddVehicle(const _taguuid_t& vehicle);
     int ReadFile();
     int WriteFile();
 
@@ -163,6 +179,7 @@ private:
     CVehicleUnitsConatiner m_vehicles;
     int m_iReadResult = 0;
     int m_iListTrusted = 0;
+    int m_iRebuilt = 0;
 };
 static_assert(sizeof(CUnitMgrDataAccess::tagUnitRecord_t) == 32, "unit record is 32 bytes");
 

@@ -12,11 +12,14 @@
 // lists, tells the per-vehicle managers of every change of a vehicle's list and
 // exchanges the whole list with the cloud.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "core/foundation/BDSComHeadIO.h"
 #include "core/foundation/CToolBox.h"
 #include "core/foundation/CUnitMgrDataAccess.h"
 #include "core/foundation/ContainerCompare.h"
@@ -270,6 +273,41 @@ public:
     {
         CSysAutoLock lock(m_hUnitMutex);
         return m_iInited != 0 && m_pMgr->IsListTrusted() != 0 ? 1 : 0;
+    }
+
+    // 1 in the run in which a damaged list was rebuilt from the unit folders:
+    // the vehicles' lists went with the damaged file, and each vehicle's
+    // manager gives them back with RestoreVehicleUnits.
+    int IsUnitListRebuilt()
+    {
+        CSysAutoLock lock(m_hUnitMutex);
+        return m_iInited != 0 && m_pMgr->IsRebuilt() != 0 ? 1 : 0;
+    }
+
+    // Gives a vehicle of a rebuilt list the listed units among found (what the
+    // vehicle's own folders name), in uuid order, and saves. Only while the
+    // vehicle has no list yet; no notification (the manager loads its list
+    // after this). Returns how many were added.
+    int RestoreVehicleUnits(const _taguuid_t& vehicle, std::vector<_taguuid_t> found)
+    {
+        CSysAutoLock lock(m_hUnitMutex);
+        if (m_iInited == 0 || m_pMgr->IsRebuilt() == 0 || m_pMgr->GetVehicleUnitCount(vehicle) != 0) {
+            return 0;
+        }
+        std::sort(found.begin(), found.end(), [](const _taguuid_t& a, const _taguuid_t& b) {
+            return std::memcmp(&a, &b, sizeof(a)) < 0;
+        });
+        int added = 0;
+        for (const _taguuid_t& unit : found) {
+            if (IsListed(unit) && m_pMgr->IsVehicleHasUnit(vehicle, unit) == 0 &&
+                m_pMgr->RestoreVehicleUnit(vehicle, unit) == 0) {
+                ++added;
+            }
+        }
+        if (added > 0) {
+            m_pMgr->ForceSave();
+        }
+        return added;
     }
 
     // 1 when the list names the unit, whether or not its file could be loaded.
@@ -653,12 +691,22 @@ public:
         m_pListeners = new ListenerList();
         m_pUnits = new UnitList();
         m_pMgr = new CUnitMgrDataAccess(mgrPath);
+        if (m_pMgr->IsDamaged() != 0) {
+            RebuildList();
+        }
 
         for (int i = 0; i < m_pMgr->GetUnitCount(); ++i) {
             const _taguuid_t uuid = m_pMgr->GetUnitUuidByIdx(i);
             const _taguuid_t local = m_pMgr->GetUnitLocalUuidByIdx(i);
-            const int kind = KindInfo::GetUnitKindFromFile(m_szFolder, local, uuid);
+            int kind = KindInfo::GetUnitKindFromFile(m_szFolder, local, uuid);
             IUnitBase* unit = KindInfo::NewUnit(kind, m_szFolder, m_pConfig);
+            if (unit == nullptr) {
+                // The check value does not cover the kind word: a damaged head
+                // can hide a unit whose backup copy still names its kind (the
+                // unit's own read then falls back to that copy).
+                kind = BackupKind(local, uuid);
+                unit = kind != 0 ? KindInfo::NewUnit(kind, m_szFolder, m_pConfig) : nullptr;
+            }
             IUnitProtocol* proto = unit != nullptr ? KindInfo::ToUnitProtocol(unit) : nullptr;
             const int loaded = proto != nullptr ? proto->InitLocalUnit(local, uuid) : -1;
             if (loaded != 0) {
@@ -875,6 +923,110 @@ protected:
         for (const std::vector<char>& name : unused) {
             RemoveDirByName(name.data());
         }
+    }
+
+    // A damaged list is listed again from the unit folders: every folder named
+    // like a uuid that holds a unit file ("<unit uuid>.db", its ".sto" copy, or
+    // a folder in its place) gives one record, in the order of the folder
+    // names; a unit whose file does not load stays listed like any listed unit
+    // that cannot be loaded. The user's order and the vehicles' lists went with
+    // the file.
+    void RebuildList()
+    {
+        std::vector<std::string> folders;
+        _tagSysFindData_t entry;
+        std::memset(&entry, 0, sizeof(entry));
+        sysHandle find = SysFindFirst(m_szFolder, &entry);
+        if (find != nullptr) {
+            do {
+                if (entry.dirFlag == 1 && std::strlen(entry.name) == 32 && SysIsUuidStr(entry.name) != 0) {
+                    folders.emplace_back(entry.name);
+                }
+                std::memset(&entry, 0, sizeof(entry));
+            } while (SysFindNext(find, &entry) == 0);
+            SysFindClose(find);
+        }
+        std::sort(folders.begin(), folders.end());
+        int listed = 0;
+        for (const std::string& name : folders) {
+            _taguuid_t local;
+            std::memset(&local, 0, sizeof(local));
+            SysStrToUuid(name.c_str(), &local);
+            std::vector<_taguuid_t> files = UnitFilesIn(name);
+            if (files.empty()) {
+                SysLog("unit ctrl %s: folder %s holds no unit file; not listed\n", m_szFolder, name.c_str());
+                continue;
+            }
+            // The first whose kind can be read; else the first, listed unloadable.
+            _taguuid_t unit = files[0];
+            for (const _taguuid_t& candidate : files) {
+                if (KindInfo::GetUnitKindFromFile(m_szFolder, local, candidate) != 0) {
+                    unit = candidate;
+                    break;
+                }
+            }
+            if (m_pMgr->RestoreUnit(unit, local) == 0) {
+                ++listed;
+            } else {
+                SysLog("unit ctrl %s: folder %s names a unit listed already; not listed\n", m_szFolder, name.c_str());
+            }
+        }
+        const int saved = m_pMgr->SetRebuilt();
+        SysLog("unit ctrl %s: list file damaged; rebuilt from %d unit folders, %d units listed%s\n", m_szFolder,
+               static_cast<int>(folders.size()), listed, saved == 0 ? "" : " (not saved)");
+    }
+
+    // The kind word of a unit file's ".sto" copy (unit files are in host
+    // order); 0 when it cannot be read.
+    int BackupKind(const _taguuid_t& local, const _taguuid_t& uuid) const
+    {
+        char path[520];
+        std::memset(path, 0, sizeof(path));
+        SysMakeUuidPath2(m_szFolder, "%s/%s.db", &local, &uuid, path);
+        if (path[0] == 0) {
+            return 0;
+        }
+        std::strcat(path, ".sto");
+        FILE* file = SysFOpen(path, "rb");
+        if (file == nullptr) {
+            return 0;
+        }
+        const uint32_t kind = BDSComHeadPeekKind(file, 0);
+        SysFClose(file);
+        return static_cast<int>(kind);
+    }
+
+    // The unit uuids of the unit files in a unit folder, in name order.
+    std::vector<_taguuid_t> UnitFilesIn(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        const std::string dir = std::string(m_szFolder) + folder + "/";
+        _tagSysFindData_t entry;
+        std::memset(&entry, 0, sizeof(entry));
+        sysHandle find = SysFindFirst(dir.c_str(), &entry);
+        if (find != nullptr) {
+            do {
+                const std::string name = entry.name;
+                if (name.size() >= 35 && SysIsUuidStr(name.c_str()) != 0 &&
+                    (name.compare(32, std::string::npos, ".db") == 0 ||
+                     name.compare(32, std::string::npos, ".db.sto") == 0)) {
+                    names.push_back(name.substr(0, 32));
+                }
+                std::memset(&entry, 0, sizeof(entry));
+            } while (SysFindNext(find, &entry) == 0);
+            SysFindClose(find);
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        std::vector<_taguuid_t> uuids;
+        for (const std::string& name : names) {
+            _taguuid_t uuid;
+            std::memset(&uuid, 0, sizeof(uuid));
+            if (SysStrToUuid(name.c_str(), &uuid) == 0) {
+                uuids.push_back(uuid);
+            }
+        }
+        return uuids;
     }
 
     // Deletes the unit folder named by a local uuid with everything in it.

@@ -397,10 +397,20 @@ int CVehicleSampleMgr::GetTourSampleById(const _taguuid_t& tour, ITourSample** o
     if (m_nOpen == 0) {
         return -1;
     }
+    *out = nullptr;
     if (m_pList->Find(tour) < 0) {
         return -17;
     }
     *out = m_pCache->Get(tour);
+    if (*out == nullptr) {
+        // The tour stays listed with its record and its file stays on disk
+        // (never an orphan); only its samples cannot be had, which the caller
+        // learns instead of a success without a tour.
+        char text[33];
+        SysUuidToStr(&tour, text);
+        SysLog("CVehicleSampleMgr: tour %s of %s cannot be read; kept\n", text, m_szFolder);
+        return -1;
+    }
     return 0;
 }
 
@@ -409,6 +419,7 @@ int CVehicleSampleMgr::GetTourSampleByIdx(int idx, ITourSample** out)
     if (out == nullptr) {
         return -4;
     }
+    *out = nullptr;
     CLock lock(m_hMutex);
     if (m_nOpen == 0 || idx < 0 || idx >= m_pList->Count()) {
         return -1;

@@ -60,11 +60,12 @@ int CVehicleTourTotalsMgr::GetTourById(const _taguuid_t& tour, IVehicleTour** ou
     if (list == nullptr) return -1;
     ITourSample* sample = nullptr;
     const int r = list->GetTourSampleById(tour, &sample);
+    *out = nullptr;
     if (sample != nullptr) {
         *out = NewTour(m_pBox, sample);
         sample->Release();
     }
-    return r;
+    return r == 0 && *out == nullptr ? -1 : r;
 }
 
 int CVehicleTourTotalsMgr::GetTourByIdx(int idx, IVehicleTour** out)
@@ -75,11 +76,12 @@ int CVehicleTourTotalsMgr::GetTourByIdx(int idx, IVehicleTour** out)
     if (list == nullptr) return -1;
     ITourSample* sample = nullptr;
     const int r = list->GetTourSampleByIdx(idx, &sample);
+    *out = nullptr;
     if (sample != nullptr) {
         *out = NewTour(m_pBox, sample);
         sample->Release();
     }
-    return r;
+    return r == 0 && *out == nullptr ? -1 : r;
 }
 
 int CVehicleTourTotalsMgr::CreateTour(ITourSample* sample, IVehicleTour** out)

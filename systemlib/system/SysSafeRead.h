@@ -22,3 +22,9 @@ typedef int32_t (*SysSafeParseFn)(FILE* file, void* ctx);
 int32_t SysSafeFileRead(const char* path, SysSafeParseFn parse, void* ctx);
 // 1 when a file or folder exists at the path (a dangling link counts too).
 int32_t SysPathExists(const char* path);
+// When something other than a regular file (a folder) sits where the file F
+// goes, it is renamed to F".damaged" (or F".damaged1" .. F".damaged9" when
+// that name is taken), so that F can be written again without losing what
+// was there. 1 when it was moved, 0 when nothing was in the way or it could
+// not be moved. Logged.
+int32_t SysSafeMoveAside(const char* path);

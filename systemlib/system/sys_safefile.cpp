@@ -147,6 +147,24 @@ int32_t SysPathExists(const char* path) {
   return lstat(path, &st) == 0 ? 1 : 0;
 }
 
+int32_t SysSafeMoveAside(const char* path) {
+  if (Empty(path)) return 0;
+  struct stat st;
+  if (lstat(path, &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  char aside[SYS_MAX_PATH];
+  for (int n = 0; n < 10; ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof(suffix), n == 0 ? ".damaged" : ".damaged%d", n);
+    if (!Companion(path, suffix, aside)) return 0;
+    if (SysPathExists(aside) != 0) continue;
+    if (std::rename(path, aside) != 0) break;
+    SysLog("SysSafeMoveAside: %s was no file; moved to %s\n", path, aside);
+    return 1;
+  }
+  SysLog("SysSafeMoveAside: %s is no file and cannot be moved aside\n", path);
+  return 0;
+}
+
 namespace {
 
 // Whether F matches its ".crc" word (never true for a missing or empty F).

@@ -22,12 +22,10 @@
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "core/link/CLinkDataLog.h"
 #include "core/link/driver/Obd2Lib.h"
-#include "tests/client/facade/FacadeTestKit.h"
-#include "tests/online/accounts/VehicleSelTestKit.h"
+#include "tests/client/facade/FacadeCarKit.h"
 
 namespace {
 
-using facadetest::FacadeTest;
 namespace fs = std::filesystem;
 
 const adapter_sim::tagSimDriveSegment_t kDrive[] = {
@@ -61,51 +59,23 @@ struct CFiles : DEZUVDeviceFileOptDelegate {
   int offMain = 0;
 };
 
-class UserMgrDeviceTest : public FacadeTest {
+class UserMgrDeviceTest : public facadetest::FacadeCarTest {
  protected:
   void TearDown() override {
-    FacadeTest::TearDown();
-    CBTSimWorld::Instance().Clear();
-    CBTDispatchQueue::WaitAllIdle();
-    m_streams.clear();
+    FacadeCarTest::TearDown();
     LinkDataLogEnable(0, nullptr);  // the link data log is process-wide
   }
 
   std::shared_ptr<DEZUVUserMgr> Mgr() { return DEZUVGlobalMgr::getInstance()->userMgr(); }
 
-  // The current vehicle bound to a simulated adapter and car through the
-  // user manager, then connected (status 3).
-  _DEZUVUuid_t ConnectCar() {
-    adapter_sim::tagSimSettings_t s;
-    adapter_sim::SimSettingsDefault(&s);
-    s.chunkSize = 20;
-    s.latencyMs = 2;
-    auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
-    tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
-    std::memset(cfg.name, 0, sizeof(cfg.name));
-    std::strncpy(cfg.name, "YARX", sizeof(cfg.name) - 1);
-    stream->SystemId(cfg.addrValue);
-    cfg.addrValue[5] = 1;
-    cfg.addrValueLen = 8;
-    cfg.notifyChunk = 20;
-    cfg.advertiseDelayMs = 150;
-    CBTSimWorld::Instance().Add(
-        std::make_shared<CBTSimPeripheral>(cfg, std::make_shared<vseltest::CSimAdapterLink>(stream.get())));
-    {
-      std::lock_guard<std::recursive_mutex> lock(stream->Lock());
-      stream->Car().SetProfile(kDrive, 2);
-    }
-    m_streams.push_back(std::move(stream));
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", cfg.addrValue[0], cfg.addrValue[1],
-                  cfg.addrValue[2], cfg.addrValue[3], cfg.addrValue[4], cfg.addrValue[5]);
-    m_device.btAddr = text;
-    m_device.btName = "YARX";
-    auto mgr = Mgr();
-    const _DEZUVUuid_t vehicle = mgr->getCurSelVehicle();
-    EXPECT_TRUE(mgr->modifyVehicle(vehicle, &m_device));
-    EXPECT_TRUE(mgr->connectVehicle());
-    EXPECT_TRUE(PumpUntil([&] { return mgr->getVehicleConnectStatus(vehicle) == 3; }, 60));
+  // The current vehicle on the simulated adapter, connected; m_device is the
+  // adapter the vehicle is bound to, as the user manager reads it.
+  _DEZUVUuid_t Connect() {
+    const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 2);
+    DEZUVVehicleInfo info;
+    EXPECT_TRUE(Mgr()->getVehicle(&info, vehicle));
+    if (info.deviceInfo) m_device = *info.deviceInfo;
+    EXPECT_EQ(m_device.btName, "YARX");
     return vehicle;
   }
 
@@ -115,7 +85,6 @@ class UserMgrDeviceTest : public FacadeTest {
     return std::find(cmds.begin(), cmds.end(), line) != cmds.end();
   }
 
-  std::vector<std::unique_ptr<adapter_sim::CSimAdapterStream>> m_streams;
   DEZUVVehicleDeviceInfo m_device;
 };
 
@@ -125,7 +94,13 @@ TEST_F(UserMgrDeviceTest, ConnectionOfTheCurrentVehicleAndItsEnd) {
   auto global = DEZUVGlobalMgr::getInstance();
   DEZUVVehicleInfo other;
   ASSERT_TRUE(mgr->addVehicle(&other));
-  const _DEZUVUuid_t vehicle = ConnectCar();
+  const _DEZUVUuid_t vehicle = Connect();
+  // Bound and connected again through the manager.
+  ASSERT_TRUE(mgr->disconnectVehicle());
+  ASSERT_TRUE(PumpUntil([&] { return !mgr->isConnectVehicle(); }, 60));
+  EXPECT_TRUE(mgr->modifyVehicle(vehicle, &m_device));
+  ASSERT_TRUE(mgr->connectVehicle());
+  ASSERT_TRUE(PumpUntil([&] { return mgr->getVehicleConnectStatus(vehicle) == 3; }, 60));
   EXPECT_TRUE(mgr->isConnectVehicle());
   EXPECT_TRUE(mgr->isConnectVehicle(vehicle));
   EXPECT_FALSE(mgr->isConnectVehicle(other.uuid)) << "not the selected vehicle";
@@ -156,7 +131,7 @@ TEST_F(UserMgrDeviceTest, TourFilesOfTheAdapterSyncedAndDeleted) {
   mgr->deviceFileOptEnd();
   EXPECT_EQ(mgr->deviceFileOptId(), 1) << "an end without a session does nothing";
 
-  const _DEZUVUuid_t vehicle = ConnectCar();
+  const _DEZUVUuid_t vehicle = Connect();
   EXPECT_TRUE(mgr->deviceSelfCheck(&m_device));
   EXPECT_TRUE(PumpUntil([&] { return AdapterGot("ATX28 2000,50"); }));
   const DEZUVText version = mgr->deviceGetVersion(&m_device);
@@ -248,7 +223,7 @@ TEST_F(UserMgrDeviceTest, DataChunnelLogOfTheLinkAndDeletedRecordFiles) {
   auto global = DEZUVGlobalMgr::getInstance();
   global->dataChunnelLogEnable(true);
   ASSERT_TRUE(global->dataChunnelLogIsEnabled());
-  ConnectCar();
+  Connect();
   auto mgr = Mgr();
   ASSERT_TRUE(mgr->disconnectVehicle());
   ASSERT_TRUE(PumpUntil([&] { return !mgr->isConnectVehicle(); }, 60));

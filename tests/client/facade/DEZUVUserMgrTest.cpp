@@ -239,6 +239,7 @@ TEST_F(UserMgrTest, NotificationPages) {
   EXPECT_EQ(mgr->getNotifyCnt(), 3);
   EXPECT_EQ(mgr->getUnreadedNotifyCnt(), 3);
   EXPECT_FALSE(mgr->getNotifyByStartIdx(0, -1)) << "a negative count";
+  EXPECT_FALSE(mgr->getNotifyByStartIdx(-1, 2)) << "a negative start";
   auto none = mgr->getNotifyByStartIdx(0, 0);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
@@ -265,7 +266,9 @@ TEST_F(UserMgrTest, NotificationPages) {
     }
   }
   EXPECT_EQ(withPictures, 1);
-  EXPECT_FALSE((*page)[4]->title.value_or("").size());
+  EXPECT_EQ((*page)[4]->title, "");
+  ASSERT_TRUE((*page)[4]->picFilePaths);
+  EXPECT_TRUE((*page)[4]->picFilePaths->empty()) << "as a record the logic left empty";
   auto past = mgr->getNotifyByStartIdx(7, 2);
   ASSERT_TRUE(past);
   EXPECT_EQ(past->size(), 2u);

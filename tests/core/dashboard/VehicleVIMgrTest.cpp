@@ -258,8 +258,10 @@ TEST_F(VIMgr, InitRemovesOnlyStaleBoardFolders)
 
 // A damaged board list or board file (bytes 4-15 flipped, both copies, a
 // folder in its place) never costs the vehicle its board folder with the
-// statistics; the list comes back from its backup where it has one, and an
-// entry whose board file cannot be read stays in the vehicle's list.
+// statistics; the list comes back from its backup where it has one, else it
+// is rebuilt from the board folders, and the vehicle's board folders list its
+// boards again. An entry whose board file cannot be read stays in the
+// vehicle's list. A board added to a rebuilt list survives the next start.
 TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
 {
     const _taguuid_t a = Board({1052});
@@ -287,6 +289,7 @@ TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
             fs::remove_all(units);
             fs::copy(pristine, units, fs::copy_options::recursive);
             kvtest::DamageFile(target.file, d);
+            _taguuid_t added{};
             for (int start = 0; start < 2; ++start) {
                 SCOPED_TRACE(start);
                 ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
@@ -294,8 +297,22 @@ TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
                 EXPECT_TRUE(Exists(UnitDir(a) + "keep"));
                 int listed = 0;
                 m_ctrl.IsVehicleHasUnit(m_vehicle, a, &listed);
-                if (d == kvtest::Damage::HeadFlip || target.file == boardFile) {
-                    EXPECT_EQ(listed, 1);
+                EXPECT_EQ(listed, 1);
+                int n = 0;
+                m_mgr->GetUnitCount(&n);
+                // A board file whose backup is there but cannot be restored over a
+                // folder is read from the backup; other damage leaves it listed
+                // but not shown.
+                const int shown = target.file != boardFile || d == kvtest::Damage::Folder ? 1 : 0;
+                EXPECT_EQ(n, shown + start) << "boards shown";
+                if (start == 0) {
+                    added = Board({1051});
+                    ASSERT_EQ(m_ctrl.AddVehicleUnit(m_vehicle, added, 1), 0);
+                } else {
+                    m_ctrl.IsVehicleHasUnit(m_vehicle, added, &listed);
+                    EXPECT_EQ(listed, 1) << "a board added after the damage";
+                    m_ctrl.RemoveVehicleUnit(m_vehicle, added);
+                    m_ctrl.RemoveUnit(added);
                 }
                 m_mgr.reset();
                 m_ctrl.ForceSaveToFileSys();
@@ -532,6 +549,11 @@ TEST_F(DynaInfo, DamagedOrForeignFilesLeaveZeroCounters)
         {"short block", rec(1, 8, {1, 77}), 77},
         {"size past the end", rec(1, 400, {1, 2, 3, 4, 0}), 0},
         {"truncated head", std::vector<uint8_t>{1, 0, 0}, 0},
+        {"negative total distance", rec(1, 20, {1, -2, 3, 4, 0}), 0},
+        {"negative drive distance", rec(1, 20, {1, 2, -3, 4, 0}), 0},
+        {"negative drive time", rec(1, 20, {1, 2, 3, -1, 0}), 0},
+        {"changed flag 2", rec(1, 20, {1, 2, 3, 4, 2}), 0},
+        {"negative sync version", rec(1, 20, {-1, 2, 3, 4, 1}), 2},
     };
     for (const Case& c : cases) {
         fs::remove(m_path + ".crc");
@@ -543,6 +565,34 @@ TEST_F(DynaInfo, DamagedOrForeignFilesLeaveZeroCounters)
         if (c.total == 77) {
             EXPECT_EQ(d.GetDriveDist(), 0) << "fields the block does not cover stay 0";
         }
+    }
+}
+
+// A record the check value passes but whose values are out of range (bytes
+// flipped inside the body) is refused like a damaged file: the backup's
+// counters are read and restored over it.
+TEST_F(DynaInfo, OutOfRangeValuesFallBackToTheBackup)
+{
+    {
+        CVehicleDynaInfo d(&m_vtb);
+        d.Sync(5000, 4000, 300, 7);
+    }
+    const std::vector<uint8_t> good = File();
+    ASSERT_EQ(good.size(), 36u);
+    for (int at : {20, 24, 28, 32}) {
+        SCOPED_TRACE(at);
+        std::vector<uint8_t> bad = good;
+        bad[at + 3] = 0x80;  // the field turns negative
+        DashTest::WriteBytes(m_path, bad);
+        const std::vector<uint8_t> sto = DashTest::ReadBytes(m_path + ".sto");
+        SysSafeFileCommit(m_path.c_str());  // the check value now matches the damage
+        DashTest::WriteBytes(m_path + ".sto", sto);
+        CVehicleDynaInfo d(&m_vtb);
+        EXPECT_EQ(d.GetTotalDist(), 5000);
+        EXPECT_EQ(d.GetDriveDist(), 4000);
+        EXPECT_EQ(d.GetDriveTime(), 300);
+        EXPECT_EQ(d.GetSyncVer(), 7);
+        EXPECT_EQ(File(), good) << "the backup is restored over the damaged file";
     }
 }
 

@@ -391,6 +391,56 @@ TEST_F(DiagMgr, LeftoverFoldersGoAtInit)
 }
 
 
+// A damaged unit list (bytes 4-15 flipped, both copies, a folder in its
+// place) comes back from its backup or is rebuilt from the unit folders; the
+// vehicle's list comes back from its report folders, so the unit that ran is
+// listed with its report again, and a unit added afterwards survives the
+// next start. A unit that never ran keeps its folder and stays listed in the
+// controller.
+TEST_F(DiagMgr, DamagedUnitListIsRebuiltWithTheUnitsThatRan)
+{
+    Connect();
+    const _taguuid_t ran = AddUnit(Manual, {3});
+    const _taguuid_t idle = AddUnit(Manual, {6});
+    StartMgr();
+    ASSERT_EQ(m_mgr->BeginCheckUnit(ran, nullptr), 0);
+    ASSERT_TRUE(TurnUntil("finished"));
+    m_mgr.reset();
+    ASSERT_EQ(m_ctrl.ForceSaveToFileSys(), 0);
+    const std::string kind = m_ctrl.GetCtrlFolder();
+    m_ctrl.Uninit();
+    const std::string pristine = kind.substr(0, kind.size() - 1) + "_pristine/";
+    std::filesystem::copy(kind, pristine, std::filesystem::copy_options::recursive);
+    const _taguuid_t vehicle = *m_vtb.GetUuid();
+    for (kvtest::Damage d : kvtest::AllDamage()) {
+        SCOPED_TRACE(kvtest::DamageName(d));
+        std::filesystem::remove_all(kind);
+        std::filesystem::copy(pristine, kind, std::filesystem::copy_options::recursive);
+        kvtest::DamageFile(kind + "mgr.db", d);
+        const bool rebuilt = d == kvtest::Damage::BothCopies || d == kvtest::Damage::FolderNoBackup;
+        ASSERT_EQ(m_ctrl.Init(&m_tb), 0);
+        StartMgr();
+        EXPECT_EQ(m_mgr->GetRunnerCount(), rebuilt ? 1 : 2);
+        EXPECT_EQ(ReportCount(ran), 1);
+        EXPECT_EQ(m_ctrl.IsUnitListed(idle), 1);
+        const _taguuid_t added = AddUnit(Manual, {7});
+        m_mgr.reset();
+        m_ctrl.Uninit();
+
+        ASSERT_EQ(m_ctrl.Init(&m_tb), 0);
+        StartMgr();
+        EXPECT_EQ(m_mgr->GetRunnerCount(), rebuilt ? 2 : 3);
+        EXPECT_EQ(ReportCount(ran), 1);
+        int has = 0;
+        m_ctrl.IsVehicleHasUnit(vehicle, added, &has);
+        EXPECT_EQ(has, 1);
+        EXPECT_EQ(m_ctrl.IsUnitListed(idle), 1);
+        m_mgr.reset();
+        m_ctrl.Uninit();
+    }
+    ASSERT_EQ(m_ctrl.Init(&m_tb), 0);
+}
+
 TEST_F(DiagMgr, RequestListsAndSupportTests)
 {
     StartMgr();
@@ -550,7 +600,7 @@ TEST_F(ModeRunner, ReportsArePrunedAtTheKeptDays)
     unit->Release();
 }
 
-TEST_F(ModeRunner, OrphanFilesGoWhenTheRunnerEndsButNotIfItsListCouldNotBeWritten)
+TEST_F(ModeRunner, OrphanFilesGoWhenTheRunnerEndsButNotInARunThatRebuiltItsList)
 {
     Connect();
     const _taguuid_t id = AddUnit(Manual, {3});
@@ -582,14 +632,17 @@ TEST_F(ModeRunner, OrphanFilesGoWhenTheRunnerEndsButNotIfItsListCouldNotBeWritte
     EXPECT_FALSE(Exists(orphanPath + ".crc"));
     EXPECT_TRUE(Exists(reportPath));
 
-    // The list file cannot be written (a folder stands in its place): the
-    // new report's file is no orphan and survives the runner.
+    // A folder stands in the list's place: it is moved aside, the list is
+    // rebuilt from the report files and written, and no report file is taken
+    // for an orphan in that run.
     std::filesystem::remove(UnitFolder(id) + "mgr.db");
     std::filesystem::remove(UnitFolder(id) + "mgr.db.crc");
     std::filesystem::remove(UnitFolder(id) + "mgr.db.sto");
     std::filesystem::create_directories(UnitFolder(id) + "mgr.db");
+    const std::string firstReport = reportPath;
     {
         CVehicleDiagnoseModeUnit runner(&m_vtb, unit);
+        ASSERT_EQ(runner.GetReportCount(), 1);
         ASSERT_EQ(runner.Start(), 0);
         for (int i = 0; i < 10 && runner.IsRunning() != 0; ++i) {
             _tagVSDAContentRequest_t a, b;
@@ -597,21 +650,24 @@ TEST_F(ModeRunner, OrphanFilesGoWhenTheRunnerEndsButNotIfItsListCouldNotBeWritte
             m_vda->Execute(a.nKind, a.ucPids);
             runner.Step();
         }
-        ASSERT_EQ(runner.GetReportCount(), 1);
-        EXPECT_EQ(runner.SaveReportList(1), -1);
+        ASSERT_EQ(runner.GetReportCount(), 2);
+        EXPECT_EQ(runner.SaveReportList(1), 0);
         tagDiagnoseReportInfo_t info;
-        runner.GetReportInfoByIdx(0, &info);
+        runner.GetReportInfoByIdx(1, &info);
         reportPath = UnitFolder(id) + DashTest::UuidText(info.stReportUuid) + ".db";
     }
+    EXPECT_TRUE(Exists(firstReport));
     EXPECT_TRUE(Exists(reportPath));
+    EXPECT_TRUE(Exists(UnitFolder(id) + "mgr.db.damaged"));
+    EXPECT_EQ(ListFile(id).size(), 2u);
     unit->Release();
 }
 
 // A damaged report list (bytes 4-15 flipped, both copies, a folder in its
 // place) never costs the previous report: it is listed from the backup where
-// there is one, and otherwise its file stays and the damaged list is not
-// saved over by a later check, so no later start takes the report for an
-// orphan.
+// there is one, else the list is rebuilt from the report files and saved, so
+// the next check's report is listed at the next start too. No file is taken
+// for an orphan in the run that rebuilt the list.
 TEST_F(ModeRunner, DamagedReportListNeverDeletesThePreviousReport)
 {
     Connect();
@@ -627,15 +683,20 @@ TEST_F(ModeRunner, DamagedReportListNeverDeletesThePreviousReport)
         }
     };
     std::string reportPath;
+    tagDiagnoseReportInfo_t first{};
     {
         CVehicleDiagnoseModeUnit runner(&m_vtb, unit);
         check(runner);
         ASSERT_EQ(runner.GetReportCount(), 1);
-        tagDiagnoseReportInfo_t info;
-        runner.GetReportInfoByIdx(0, &info);
-        reportPath = UnitFolder(id) + DashTest::UuidText(info.stReportUuid) + ".db";
+        runner.GetReportInfoByIdx(0, &first);
+        reportPath = UnitFolder(id) + DashTest::UuidText(first.stReportUuid) + ".db";
     }
     const std::string folder = UnitFolder(id);
+    // A file named like a report that is none.
+    _taguuid_t junkId{};
+    junkId.Data1 = 0x3A3;
+    const std::string junk = folder + DashTest::UuidText(junkId) + ".db";
+    DiagTest::WriteBytes(junk, {1, 2, 3, 4});
     const std::string pristine = folder.substr(0, folder.size() - 1) + "_pristine/";
     std::filesystem::copy(folder, pristine, std::filesystem::copy_options::recursive);
     for (kvtest::Damage d : kvtest::AllDamage()) {
@@ -643,16 +704,29 @@ TEST_F(ModeRunner, DamagedReportListNeverDeletesThePreviousReport)
         std::filesystem::remove_all(folder);
         std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
         kvtest::DamageFile(folder + "mgr.db", d);
-        const bool readable = d == kvtest::Damage::HeadFlip || d == kvtest::Damage::Folder;
+        const bool rebuilt = d == kvtest::Damage::BothCopies || d == kvtest::Damage::FolderNoBackup;
         for (int start = 0; start < 2; ++start) {
             SCOPED_TRACE(start);
-            CVehicleDiagnoseModeUnit runner(&m_vtb, unit);
-            if (readable) {
-                EXPECT_GE(runner.GetReportCount(), 1);
+            if (start == 1) {
+                // Unlisted files wait for a list read whole: the backup's at once,
+                // the rebuilt one's at the next start.
+                EXPECT_EQ(Exists(junk), rebuilt);
             }
-            check(runner);
+            CVehicleDiagnoseModeUnit runner(&m_vtb, unit);
+            ASSERT_EQ(runner.GetReportCount(), 1 + start);
+            tagDiagnoseReportInfo_t info{};
+            runner.GetReportInfoByIdx(0, &info);
+            EXPECT_EQ(std::memcmp(&info.stReportUuid, &first.stReportUuid, sizeof(info.stReportUuid)), 0);
+            EXPECT_EQ(info.iBeginTime, first.iBeginTime);
+            EXPECT_EQ(info.iDuration, first.iDuration);
+            EXPECT_EQ(info.iOK, first.iOK);
+            EXPECT_EQ(std::u16string(info.szTitle), std::u16string(first.szTitle));
+            if (start == 0) check(runner);
         }
         EXPECT_TRUE(Exists(reportPath));
+        if (d == kvtest::Damage::Folder || d == kvtest::Damage::FolderNoBackup) {
+            EXPECT_TRUE(Exists(folder + "mgr.db.damaged/inside"));
+        }
     }
     unit->Release();
 }

@@ -23,6 +23,7 @@
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/adapter_sim/SimSettings.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 
 using namespace Obd2Core;
 using namespace WarnTest;
@@ -450,6 +451,44 @@ TEST_F(WarningMgr, TheEvaluatorsFollowTheVehiclesList)
     ASSERT_EQ(m_mgr->Uninit(), 0);
     ASSERT_EQ(m_ctrl.AddVehicleUnit(m_vehicle, b, 0), 0);
     EXPECT_EQ(m_mgr->GetUnitCount(), 0) << "no longer listening";
+}
+
+// With both copies of the warning unit list damaged, the list is rebuilt from
+// the unit folders: the warnings are listed again, but nothing in the vehicle's
+// folder says which of them it used, so the vehicle has none until they are
+// set again, which the log says once. A warning set again survives the next
+// start.
+TEST_F(WarningMgr, ADamagedWarningListKeepsTheWarningsAndSaysTheVehicleLostThem)
+{
+    CRules rules;
+    rules.Add(1, u"x", WARN_NODE_ALL);
+    const _taguuid_t a = Attach(rules.list);
+    ASSERT_EQ(m_ctrl.ForceSaveToFileSys(), 0);
+    const std::string kind = m_ctrl.GetCtrlFolder();
+    m_ctrl.Uninit();
+    kvtest::DamageFile(kind + "mgr.db", kvtest::Damage::BothCopies);
+    ASSERT_EQ(m_ctrl.Init(&m_tb), 0);
+    EXPECT_EQ(m_ctrl.IsUnitListed(a), 1);
+    static std::vector<std::string> lines;
+    lines.clear();
+    SysSetLogHook([](const char* text) -> int32_t {
+        lines.emplace_back(text);
+        return 0;
+    });
+    Start();
+    SysSetLogHook(nullptr);
+    EXPECT_EQ(m_mgr->GetUnitCount(), 0);
+    const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("rebuilt without the vehicles' lists") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+    ASSERT_EQ(m_ctrl.AddVehicleUnit(m_vehicle, a, 0), 0);
+    EXPECT_EQ(m_mgr->GetUnitCount(), 1);
+    m_mgr.reset();
+    m_ctrl.Uninit();
+    ASSERT_EQ(m_ctrl.Init(&m_tb), 0);
+    Start();
+    EXPECT_EQ(m_mgr->GetUnitCount(), 1);
 }
 
 TEST_F(WarningMgr, ListChangesOnTheOnlineThreadMeetTheVehicleThreadWithoutDeadlock)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/core/foundation/UnitTestKind.h"
+#include "tests/systemlib/system/SafeFileDamage.h"
 
 namespace UnitsTest {
 namespace {
@@ -149,50 +150,124 @@ TEST_F(UnitCtrlTest, ListedUnitsSurviveAReopenAndStrayFoldersGo)
     unit->Release();
 }
 
-// A list file that cannot be read does not mean the kind has no units: the sweep
-// would delete every unit folder.
-TEST_F(UnitCtrlTest, UnitFoldersStayWhenTheListFileCannotBeRead)
+// A list written by a newer program is left to it: nothing is listed, saved
+// over or swept.
+TEST_F(UnitCtrlTest, UnitFoldersStayWhenTheListFileIsNewer)
 {
     const _taguuid_t a = AddUnit(m_ctrl, u"one", 1);
-    const _taguuid_t b = AddUnit(m_ctrl, u"two", 2);
     const std::string fa = LocalFolder(m_ctrl, a);
-    const std::string fb = LocalFolder(m_ctrl, b);
     m_ctrl.Uninit();
     const std::string mgr = Kind() + "mgr.db";
     const std::vector<uint8_t> good = ReadBytes(mgr);
+    std::vector<uint8_t> bad = good;
+    bad[0] = 2;
+    WriteBytes(mgr, bad);
+    SysSafeFileCommit(mgr.c_str());
+    ASSERT_EQ(m_ctrl.Init(&m_box), 0);
+    int count = -1;
+    m_ctrl.GetUnitCount(&count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(m_ctrl.IsUnitListRebuilt(), 0);
+    EXPECT_TRUE(Exists(fa));
+    AddUnit(m_ctrl, u"meanwhile", 2);
+    m_ctrl.Uninit();
+    EXPECT_EQ(ReadBytes(mgr), bad);
 
-    struct Case {
-        const char* what;
-        bool newer;
-    } cases[] = {{"damaged without backup", false}, {"newer version", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bad = good;
-        if (c.newer) {
-            bad[0] = 2;
-            WriteBytes(mgr, bad);
-            SysSafeFileCommit(mgr.c_str());
-        } else {
-            bad.resize(60);
-            WriteBytes(mgr, bad);
-            std::remove((mgr + ".sto").c_str());
-        }
-        ASSERT_EQ(m_ctrl.Init(&m_box), 0);
-        int count = -1;
-        m_ctrl.GetUnitCount(&count);
-        EXPECT_EQ(count, 0);
-        EXPECT_TRUE(Exists(fa));
-        EXPECT_TRUE(Exists(fb));
-        m_ctrl.Uninit();
-    }
-
-    // With the list back, both units load again.
     WriteBytes(mgr, good);
     SysSafeFileCommit(mgr.c_str());
     ASSERT_EQ(m_ctrl.Init(&m_box), 0);
-    int count = 0;
     m_ctrl.GetUnitCount(&count);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 1);
+}
+
+// A damaged list (bytes 4-15 flipped, both copies, a folder in its place) is
+// taken from its backup, or rebuilt from the unit folders: every unit with a
+// unit file is listed again (one that does not load too), nothing is swept
+// or sent to the cloud in that run, a vehicle's list comes back from what the
+// vehicle names, and a unit added meanwhile survives the next start, when
+// the rebuilt list is trusted again.
+TEST_F(UnitCtrlTest, ADamagedListIsRebuiltFromTheUnitFolders)
+{
+    const _taguuid_t a = AddUnit(m_ctrl, u"one", 1);
+    const _taguuid_t b = AddUnit(m_ctrl, u"two", 2);
+    const _taguuid_t c = AddUnit(m_ctrl, u"broken", 3);
+    m_ctrl.AddVehicleUnit(V1, b, 0);
+    m_ctrl.AddVehicleUnit(V1, a, 1);
+    const std::string fa = LocalFolder(m_ctrl, a);
+    const std::string fb = LocalFolder(m_ctrl, b);
+    const std::string fc = LocalFolder(m_ctrl, c);
+    m_ctrl.Uninit();
+    const std::string cFile = fc + UuidText(c) + ".db";
+    WriteBytes(cFile, {9, 9, 9});
+    std::remove((cFile + ".sto").c_str());
+    const std::string noUnit = Kind() + UuidText(MakeUuid(0xE3)) + "/";
+    ASSERT_EQ(system(("mkdir -p '" + noUnit + "' && touch '" + noUnit + "x'").c_str()), 0);
+    const std::string pristine = m_dir + "pristine/";
+    ASSERT_EQ(system(("cp -a '" + Kind() + "' '" + pristine + "'").c_str()), 0);
+    const std::string mgr = Kind() + "mgr.db";
+
+    for (kvtest::Damage d : kvtest::AllDamage()) {
+        SCOPED_TRACE(kvtest::DamageName(d));
+        ASSERT_EQ(system(("rm -rf '" + Kind() + "' && cp -a '" + pristine + "' '" + Kind() + "'").c_str()), 0);
+        kvtest::DamageFile(mgr, d);
+        const bool fromBackup = d == kvtest::Damage::HeadFlip || d == kvtest::Damage::Folder;
+        ASSERT_EQ(m_ctrl.Init(&m_box), 0);
+        EXPECT_EQ(m_ctrl.IsUnitListRebuilt(), fromBackup ? 0 : 1);
+        int count = 0;
+        m_ctrl.GetUnitCount(&count);
+        EXPECT_EQ(count, 3);
+        for (const _taguuid_t& u : {a, b, c}) {
+            EXPECT_EQ(m_ctrl.IsUnitListed(u), 1);
+        }
+        IUnitBase* unit = nullptr;
+        ASSERT_EQ(m_ctrl.GetUnitByUuid(a, &unit), 0);
+        EXPECT_EQ(Title(unit), u"one");
+        unit->Release();
+        EXPECT_EQ(m_ctrl.GetUnitByUuid(c, &unit), -17);
+        for (const std::string& folder : {fa, fb, fc}) {
+            EXPECT_TRUE(Exists(folder)) << folder;
+        }
+        // A trusted list (its backup) sweeps the folder without a unit file.
+        EXPECT_EQ(Exists(noUnit), !fromBackup);
+        int n = 0;
+        m_ctrl.GetVehicleUnitCount(V1, &n);
+        if (fromBackup) {
+            EXPECT_EQ(n, 2);
+        } else {
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(m_ctrl.IsUnitListTrusted(), 0);
+            // What the vehicle's own folders name; an unknown unit is not taken.
+            EXPECT_EQ(m_ctrl.RestoreVehicleUnits(V1, {b, MakeUuid(0x77), a}), 2);
+            EXPECT_EQ(m_ctrl.RestoreVehicleUnits(V1, {c}), 0) << "only while the vehicle has no list";
+            m_ctrl.GetVehicleUnitCount(V1, &n);
+            EXPECT_EQ(n, 2);
+            tagUnitMgrSyncInfo_t info;
+            int tick = 0;
+            m_ctrl.AddVehicleUnit(V2, a, 0);
+            EXPECT_EQ(m_ctrl.GetSyncData(&info, &tick), 10) << "a rebuilt list is not sent up";
+        }
+        const _taguuid_t added = AddUnit(m_ctrl, u"meanwhile", 4);
+        m_ctrl.Uninit();
+        EXPECT_EQ(Exists(noUnit), !fromBackup) << "no sweep under a rebuilt list";
+
+        ASSERT_EQ(m_ctrl.Init(&m_box), 0);
+        EXPECT_EQ(m_ctrl.IsUnitListRebuilt(), 0);
+        EXPECT_EQ(m_ctrl.IsUnitListTrusted(), 1);
+        m_ctrl.GetUnitCount(&count);
+        EXPECT_EQ(count, 4);
+        EXPECT_EQ(m_ctrl.IsUnitListed(added), 1);
+        EXPECT_EQ(m_ctrl.IsUnitListed(c), 1);
+        m_ctrl.GetVehicleUnitCount(V1, &n);
+        EXPECT_EQ(n, 2);
+        for (const std::string& folder : {fa, fb, fc}) {
+            EXPECT_TRUE(Exists(folder)) << folder;
+        }
+        if (d == kvtest::Damage::Folder || d == kvtest::Damage::FolderNoBackup) {
+            EXPECT_TRUE(Exists(mgr + ".damaged/inside")) << "the folder in the list's way is kept aside";
+        }
+        m_ctrl.Uninit();
+    }
+    ASSERT_EQ(m_ctrl.Init(&m_box), 0);
 }
 
 TEST_F(UnitCtrlTest, VehicleListChangesReachTheListeners)

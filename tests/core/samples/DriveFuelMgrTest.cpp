@@ -106,8 +106,18 @@ public:
         *out = list[static_cast<size_t>(idx)];
         return 0;
     }
-    int GetTourSampleById(const _taguuid_t&, ITourSample**) override { return -17; }
-    int GetTourSampleByIdx(int, ITourSample**) override { return -1; }
+    // A listed tour whose file cannot be read answers openAnswer with no tour.
+    int GetTourSampleById(const _taguuid_t&, ITourSample** out) override
+    {
+        *out = nullptr;
+        return openAnswer;
+    }
+    int GetTourSampleByIdx(int, ITourSample** out) override
+    {
+        *out = nullptr;
+        return openAnswer;
+    }
+    int openAnswer = -17;
 
     // The running tour (null: none); the script keeps one reference.
     CScriptTour* SetTour(CScriptTour* t)
@@ -238,6 +248,26 @@ TEST_F(DriveFuelMgr, TotalsFilesAreFortyEightBytes)
     tagVDRTourInfo_t t{};
     ASSERT_EQ(again.GetAddTourInfo(&t), 0);
     EXPECT_EQ(t.driveDistance, 1000);
+}
+
+// A tour that cannot be had never comes back as a success, and the caller's
+// pointer never keeps what it held (it would be taken for a tour).
+TEST_F(DriveFuelMgr, ATourThatCannotBeOpenedIsNeverASuccess)
+{
+    CVehicleDriveRecordMgr dr;
+    ASSERT_EQ(dr.Init(&m_vtb), 0);
+    const _taguuid_t id{};
+    for (int answer : {-17, -1, 0}) {
+        SCOPED_TRACE(answer);
+        m_samples.openAnswer = answer;
+        IVehicleTour* tour = reinterpret_cast<IVehicleTour*>(&m_samples);
+        EXPECT_EQ(dr.GetTourById(id, &tour), answer == 0 ? -1 : answer);
+        EXPECT_EQ(tour, nullptr);
+        tour = reinterpret_cast<IVehicleTour*>(&m_samples);
+        EXPECT_EQ(dr.GetTourByIdx(0, &tour), answer == 0 ? -1 : answer);
+        EXPECT_EQ(tour, nullptr);
+    }
+    dr.Uninit();
 }
 
 TEST_F(DriveFuelMgr, TourEndsBetweenTurnsAndIsReplacedWithinOne)

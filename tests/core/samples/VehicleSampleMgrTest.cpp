@@ -126,6 +126,25 @@ protected:
         m_mgr->Process();
         SysTestClockAdvance(ms);
     }
+    // Records one tour on the simulated car and stops the manager: the tour's
+    // record as the list has it.
+    void StoreOneTour(tagTourSample_t* stored)
+    {
+        ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
+        Connect();
+        int n = 0;
+        for (int i = 0; i < 400 && n == 0; ++i) {
+            Turn(200);
+            m_mgr->GetTourCount(&n);
+        }
+        ASSERT_EQ(n, 1);
+        Run(5000, 200);
+        Disconnect();
+        Turn(500);
+        Turn(500);
+        ASSERT_EQ(m_mgr->GetTourInfoByIdx(0, stored), 0);
+        ASSERT_EQ(m_mgr->Uninit(), 0);
+    }
     void Run(int ms, uint32_t turn = 500)
     {
         for (int t = 0; t < ms; t += static_cast<int>(turn)) Turn(turn);
@@ -413,21 +432,8 @@ TEST_F(VehicleSampleMgr, DamagedListFileLoadsEmpty)
 // rebuilt from the tour files, the files stay, and a later start lists them.
 TEST_F(VehicleSampleMgr, DamagedTourListKeepsEveryStoredTour)
 {
-    ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
-    Connect();
-    int n = 0;
-    for (int i = 0; i < 400 && n == 0; ++i) {
-        Turn(200);
-        m_mgr->GetTourCount(&n);
-    }
-    ASSERT_EQ(n, 1);
-    Run(5000, 200);
-    Disconnect();
-    Turn(500);
-    Turn(500);
     tagTourSample_t stored{};
-    ASSERT_EQ(m_mgr->GetTourInfoByIdx(0, &stored), 0);
-    ASSERT_EQ(m_mgr->Uninit(), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreOneTour(&stored));
     const std::string tourFile = IdPath(m_folder, stored.uuid);
     ASSERT_TRUE(fs::exists(tourFile));
     const std::string pristine = m_root + "pristine/";
@@ -456,6 +462,49 @@ TEST_F(VehicleSampleMgr, DamagedTourListKeepsEveryStoredTour)
                 EXPECT_EQ(back.nDriveDistance, stored.nDriveDistance);
                 tour->Release();
             }
+            ASSERT_EQ(mgr.Uninit(), 0);
+            EXPECT_TRUE(fs::exists(tourFile));
+        }
+    }
+}
+
+// A tour whose own file is damaged (bytes 4-15 flipped, both copies, a folder
+// in its place) stays listed with its record, and its file stays on disk
+// through later starts; it is read from its backup where there is one, else
+// opening it answers -1 with no tour rather than a success without one.
+TEST_F(VehicleSampleMgr, ATourWithADamagedFileStaysListedAndIsNeverOpenedEmpty)
+{
+    tagTourSample_t stored{};
+    ASSERT_NO_FATAL_FAILURE(StoreOneTour(&stored));
+    const std::string tourFile = IdPath(m_folder, stored.uuid);
+    const std::string pristine = m_root + "pristine/";
+    fs::copy(m_folder, pristine, fs::copy_options::recursive);
+
+    for (kvtest::Damage d : kvtest::AllDamage()) {
+        SCOPED_TRACE(kvtest::DamageName(d));
+        fs::remove_all(m_folder);
+        fs::copy(pristine, m_folder, fs::copy_options::recursive);
+        kvtest::DamageFile(tourFile, d);
+        const bool readable = d == kvtest::Damage::HeadFlip || d == kvtest::Damage::Folder;
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            CVehicleSampleMgr mgr;
+            ASSERT_EQ(mgr.Init(&m_vtb), 0);
+            int count = 0;
+            mgr.GetTourCount(&count);
+            EXPECT_EQ(count, 1);
+            tagTourSample_t listed{};
+            ASSERT_EQ(mgr.GetTourInfoByIdx(0, &listed), 0);
+            EXPECT_EQ(std::memcmp(&listed.uuid, &stored.uuid, sizeof(stored.uuid)), 0);
+            EXPECT_EQ(listed.nDriveDistance, stored.nDriveDistance);
+            ITourSample* tour = reinterpret_cast<ITourSample*>(&listed);  // must be overwritten
+            EXPECT_EQ(mgr.GetTourSampleById(stored.uuid, &tour), readable ? 0 : -1);
+            EXPECT_EQ(tour != nullptr, readable);
+            if (tour != nullptr) tour->Release();
+            tour = reinterpret_cast<ITourSample*>(&listed);
+            EXPECT_EQ(mgr.GetTourSampleByIdx(0, &tour), readable ? 0 : -1);
+            EXPECT_EQ(tour != nullptr, readable);
+            if (tour != nullptr) tour->Release();
             ASSERT_EQ(mgr.Uninit(), 0);
             EXPECT_TRUE(fs::exists(tourFile));
         }
@@ -579,7 +628,7 @@ TEST_F(VehicleSampleMgr, UploadListingMovesPastATourThatCannotLoad)
     WriteList({{CVSMMgrInfo::kFlagUpload, gone}, {0u, Rec(now - 90, now - 40, 2)}});
     ASSERT_EQ(m_mgr->Init(&m_vtb), 0);
     ITourSample* tour = reinterpret_cast<ITourSample*>(0x1);
-    EXPECT_EQ(m_mgr->GetTourSampleById(gone.uuid, &tour), 0);
+    EXPECT_EQ(m_mgr->GetTourSampleById(gone.uuid, &tour), -1) << "no success without a tour";
     EXPECT_EQ(tour, nullptr) << "listed, but its file is gone";
     int n = 0;
     ASSERT_EQ(m_mgr->BeginUploadTours(&n), 0);

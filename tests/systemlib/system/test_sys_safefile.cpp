@@ -185,3 +185,28 @@ TEST_F(SysSafeFileTest, ReadFallsBackToTheBackupWhenTheContentIsRefused) {
     std::filesystem::remove_all(F(), ec);
   }
 }
+
+namespace {
+
+// A folder where a record file goes is kept under a free name beside it, so
+// that the file can be written; a file, or nothing, stays where it is.
+TEST_F(SysSafeFileTest, MoveAsideKeepsAFolderInTheFilesWayUnderAFreeName) {
+  EXPECT_EQ(SysSafeMoveAside(nullptr), 0);
+  EXPECT_EQ(SysSafeMoveAside(F().c_str()), 0) << "nothing there";
+  SysTestDir::WriteFile(F(), "abc");
+  EXPECT_EQ(SysSafeMoveAside(F().c_str()), 0) << "a file stays";
+  EXPECT_EQ(SysTestDir::ReadFile(F()), "abc");
+  std::filesystem::remove(F());
+  for (const char* aside : {".damaged", ".damaged1", ".damaged2"}) {
+    SCOPED_TRACE(aside);
+    std::filesystem::create_directories(F() + "/sub");
+    SysTestDir::WriteFile(F() + "/sub/x", aside);
+    ASSERT_EQ(SysSafeMoveAside(F().c_str()), 1);
+    EXPECT_FALSE(SysTestDir::Exists(F()));
+    EXPECT_EQ(SysTestDir::ReadFile(F() + aside + "/sub/x"), aside) << "an earlier one is not replaced";
+  }
+  SysTestDir::WriteFile(F(), "written");
+  EXPECT_EQ(SysSafeFileCommit(F().c_str()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "client/facade/DEZUVDiagModeItemValue.h"
+
+#include "client/facade/DEZUVConvert.h"
+
+void DEZUVDiagModeItemValue::clear() { *this = DEZUVDiagModeItemValue(); }
+
+void DEZUVDiagModeItemValueFromRecord(const tagOLDiagModeItemValue_t& record, DEZUVDiagModeItemValue& value) {
+  value.clear();
+  value.itemId = static_cast<uint32_t>(record.itemId);
+  value.isOk = DEZUVFlagFromRecord(record.isOk);
+  value.title = DEZUVTextFromRecord(record.title);
+  value.value = DEZUVTextFromRecord(record.value);
+}

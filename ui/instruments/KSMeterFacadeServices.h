@@ -1,0 +1,41 @@
+// KSMeterFacadeServices.h - the meter services over the running facade: the
+// global manager's meter-board manager and skin pictures, the shared string
+// table and the process's main loop clock. Without a started facade every
+// question answers NO, nil or a null picture.
+#pragma once
+
+#include <memory>
+
+#include "ui/instruments/KSMeterServices.h"
+
+class DOZERUZMgr;
+
+class KSMeterFacadeServices : public KSMeterServices {
+ public:
+  double now() override;
+  std::string localString(const std::string& key) override;
+  ui::Image skinImage(const std::string& path) override;
+  ui::Image skinImage(const std::string& path, double width, double height) override;
+  bool isMeterTitleShowed(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) override;
+  bool isMeterUnitShowed(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) override;
+  DEZUVText getMeterShowTitle(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) override;
+  DEZUVText getMeterShowUnit(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) override;
+  bool isMeterSupportStatValue(const _DEZUVUuid_t& meter, int statKind, const _DEZUVUuid_t& unit) override;
+  bool isMeterStatValueShowed(const _DEZUVUuid_t& meter, int statKind, const _DEZUVUuid_t& unit) override;
+  int getMeterGraphicType(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) override;
+  bool getMeterInfo(const _DEZUVUuid_t& meter, DOZERUZMeter* info, const _DEZUVUuid_t& unit) override;
+  bool meterMonitorValueToMonitorItemValue(const DEZUVMonitorValue* value, DEZUVMonitorItemValue* itemValue,
+                                           const _DEZUVUuid_t& unit, const _DEZUVUuid_t& meter) override;
+  bool monitorValueToMonitorItemValue(const DEZUVMonitorValue* value, DEZUVMonitorItemValue* itemValue,
+                                      uint32_t itemId, const DOZERUZMeterBaseInfo* baseInfo) override;
+  bool getRawMonitorItemByItemId(DEZUVMonitorItem* item, uint32_t itemId) override;
+  bool getNumberMonitorItemMinValue(DEZUVMonitorValue* value, uint32_t itemId) override;
+  bool getNumberMonitorItemMaxValue(DEZUVMonitorValue* value, uint32_t itemId) override;
+  DEZUVArray<DEZUVMonitorItemValue> getMonitorItemsInEnumByItemId(uint32_t itemId) override;
+  bool getUnitMeterStatValue(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& meter, int statKind,
+                             DEZUVMonitorValue* value, const _DEZUVUuid_t& vehicle) override;
+  _DEZUVUuid_t curSelVehicle() override;
+
+ private:
+  static std::shared_ptr<DOZERUZMgr> vi();
+};
