@@ -1,0 +1,169 @@
+// The account screens on the running facade with the demo back end: register,
+// describe the first vehicle, choose a portrait, log out, log in again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../../client/facade/FacadeTestKit.h"
+#include "client/facade/DEZUVUserMgr.h"
+#include "client/facade/DEZUVVehicleBaseInfo.h"
+#include "client/facade/DEZUVVehicleDynaInfo.h"
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/DEZUVVehicleType.h"
+#include "platform/ui/CairoCanvas.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TestHost.h"
+#include "systemlib/system/systemapi.h"
+#include "ui/account/KSAccountScenes.h"
+#include "ui/account/KSAccountServices.h"
+#include "ui/account/KSUserEditController.h"
+#include "ui/account/KSUserLoginController.h"
+#include "ui/account/KSUserRegVehicleController.h"
+#include "ui/account/KSUserRegisterController.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+
+class AccountDemoFlow : public facadetest::FacadeTest {
+protected:
+    void SetUp() override {
+        FacadeTest::SetUp();
+        // The demo plays an offline service for logins in the wall second
+        // that ends in 8: the wall clock stands on one that does not.
+        SysTestClockInstall(1000, 1700000000);
+        ui::Strings::shared().clear();
+        StaticTools::setAppDocDir(m_dir + "/docs");
+        KSAccountScenes::registerAll();
+        KSAccountServices::shared() = KSAccountServices::facade();
+    }
+    void TearDown() override {
+        host.reset();
+        FacadeTest::TearDown();
+        SysTestClockRemove();
+    }
+    // Turns the host's loop (where the facade delivers) until done holds.
+    bool Until(const std::function<bool()>& done, double seconds = 30) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            host->pump();
+            m_loop.pump();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > until) return false;
+            tick += 2;
+            SysTestClockSetTick(tick);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
+    template <class T>
+    std::shared_ptr<T> open(const char* id) {
+        auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_user", id);
+        nav->pushViewController(vc, false);
+        vc->view();
+        return vc;
+    }
+
+    uint32_t tick = 1000;
+    std::unique_ptr<ui::TestHost> host;
+    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::NavigationController> nav;
+};
+
+}  // namespace
+
+TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
+    ASSERT_TRUE(Start());
+    host = std::make_unique<ui::TestHost>();
+    nav = std::make_shared<ui::NavigationController>(rootPage);
+    host->setRoot(nav);
+    host->render();
+    auto global = DEZUVGlobalMgr::getInstance();
+
+    // Registration from the login screen.
+    auto login = open<KSUserLoginController>("KSUserLoginController");
+    login->onRegBtnClick();
+    host->advance(1);
+    auto reg = std::dynamic_pointer_cast<KSUserRegisterController>(top());
+    ASSERT_TRUE(reg);
+    reg->contentController()->accountTextField->setText("flow_driver");
+    reg->contentController()->pwTextField->setText("secret_1");
+    reg->contentController()->surePWTextField->setText("secret_1");
+    reg->onRegBtnClick();
+    ASSERT_TRUE(Until([&] { return std::dynamic_pointer_cast<KSUserRegVehicleController>(top()) != nullptr; }))
+        << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
+    host->advance(1);
+
+    // The first vehicle, with a type of the catalogue.
+    auto form = std::dynamic_pointer_cast<KSUserRegVehicleController>(top());
+    auto table = form->contentController();
+    DEZUVVehicleType brand, group;
+    ASSERT_TRUE(global->getVehicleTypeBrandAtIdx(brand, 0));
+    ASSERT_TRUE(global->getVehicleTypeGroupByBrandId(group, brand.typeID, 0));
+    table->seledVehicleType(group.typeID);
+    table->seledGearBoxType(1);
+    table->vehicleEDTextField->setText("1.6");
+    table->seledFuelKind(3);
+    table->fuelPriceTextField->setText("7.9");
+    table->vehicleDistanceTextField->setText("12345");
+    form->onCompleteBtnClick();
+    host->advance(1);
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    EXPECT_EQ(top(), rootPage);
+    DEZUVVehicleInfo stored;
+    ASSERT_TRUE(global->userMgr()->getVehicle(&stored, 0));
+    EXPECT_EQ(stored.baseInfo->vehicleType, group.typeID);
+    EXPECT_EQ(stored.baseInfo->gasKind, 95);
+    EXPECT_EQ(stored.dynaInfo->totalDist, 12345000);
+
+    // A portrait on the profile.
+    auto profile = open<KSUserEditController>("KSUserEditController");
+    ui::Image pic = ui::Image::create({300, 300}, 1);
+    {
+        ui::CairoCanvas c(pic);
+        c.setFillColor(ui::Color::rgb255(30, 120, 200));
+        c.fillRect(ui::Rect(0, 0, 300, 300));
+    }
+    profile->cropperDidFinish(pic);
+    const std::string portrait = profile->userInfo->portraitFilePath.value_or("");
+    ASSERT_FALSE(portrait.empty());
+    profile->goSave();
+    host->advance(1);
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    EXPECT_EQ(top(), rootPage);
+
+    // Log out from the profile.
+    profile = open<KSUserEditController>("KSUserEditController");
+    profile->onLogout();
+    ASSERT_TRUE(Until([&] { return top() == rootPage; }));
+    profile.reset();
+    EXPECT_FALSE(global->isLogined());
+
+    // Log in again.
+    login = open<KSUserLoginController>("KSUserLoginController");
+    login->contentController()->accountTextField->setText("flow_driver");
+    login->contentController()->passwordTextField->setText("secret_1");
+    login->onLoginBtnClick();
+    ASSERT_TRUE(Until([&] { return top() == rootPage || !host->recorder().alerts.empty(); }));
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    host->advance(1);
+
+    // The profile shows the saved portrait.
+    profile = open<KSUserEditController>("KSUserEditController");
+    // The logic keeps its own copy of the picture.
+    const std::string shown = profile->userInfo->portraitFilePath.value_or("");
+    ASSERT_FALSE(shown.empty());
+    const ui::Image kept = ui::Image::fromPNG(shown);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.size(), ui::Size(300, 300));
+    const CImage px = kept.toRGBA();
+    EXPECT_EQ(px.Row(150)[150 * 4 + 2], 200);
+    EXPECT_FALSE(profile->tableContainer()->protraitImageView->image().isNull());
+    nav->popToRootViewController(false);
+    profile.reset();
+    login.reset();
+    reg.reset();
+    form.reset();
+}

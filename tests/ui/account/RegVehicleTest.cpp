@@ -1,0 +1,143 @@
+#include <cmath>
+
+#include "AccountFixture.h"
+#include "ui/account/KSUserRegVehicleController.h"
+
+namespace {
+
+struct RegVehicle : AccountScreens {
+    std::shared_ptr<KSUserRegVehicleController> screen;
+    std::shared_ptr<KSUserRegVehicleTableController> table;
+    void SetUp() override {
+        AccountScreens::SetUp();
+        screen = push<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+        table = screen->contentController();
+    }
+    void fillValid() {
+        table->seledVehicleType(FakeAccount::groupId(1));
+        table->seledGearBoxType(0);
+        table->vehicleEDTextField->setText("1.6");
+        table->seledFuelKind(3);
+        table->fuelPriceTextField->setText("7.25");
+        table->vehicleDistanceTextField->setText("12345");
+    }
+};
+
+}  // namespace
+
+TEST_F(RegVehicle, OpensBlank) {
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->vehicleTypeLabel->text(), "VehicleTypeNull");
+    EXPECT_EQ(table->gearBoxTypeLabel->text(), "");
+    EXPECT_EQ(table->fuelTypeLabel->text(), "");
+    EXPECT_EQ(table->vehicleInfo->baseInfo->gasPrice, 0.f);
+    EXPECT_EQ(table->vehicleInfo->dynaInfo->totalDist, 0);
+    // Nothing chosen: the type check fails although the label has a text.
+    screen->onCompleteBtnClick();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"UserRegCompleteVehicleInputError_VehicleTypeNull"});
+    EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
+}
+
+TEST_F(RegVehicle, Checks) {
+    struct Case {
+        const char *ed, *price, *dist, *key;
+    };
+    const Case cases[] = {
+        {"", "7", "1", "UserRegCompleteVehicleInputError_VehicleEDNull"},
+        {"1,6", "7", "1", "UserRegCompleteVehicleInputError_VehicleEDRegule"},
+        {"1.6", "", "1", "UserRegCompleteVehicleInputError_FuelPriceNull"},
+        {"1.6", "x", "1", "UserRegCompleteVehicleInputError_FuelPriceRegule"},
+        {"1.6", "7", "", "UserRegCompleteVehicleInputError_DistNull"},
+        {"1.6", "7", "12345678901", "UserRegCompleteVehicleInputError_DistRegule"},
+        // Ten digits pass the rule, but their metres do not fit.
+        {"1.6", "7", "9999999999", "UserRegCompleteVehicleInputError_DistRegule"},
+        {"1.6", "7", "2147484", "UserRegCompleteVehicleInputError_DistRegule"},
+    };
+    fillValid();
+    for (const auto& c : cases) {
+        table->vehicleEDTextField->setText(c.ed);
+        table->fuelPriceTextField->setText(c.price);
+        table->vehicleDistanceTextField->setText(c.dist);
+        screen->onCompleteBtnClick();
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key}) << c.dist;
+        closeAlerts();
+    }
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(RegVehicle, LargestDistanceIsStored) {
+    fillValid();
+    table->vehicleDistanceTextField->setText("2147483");
+    screen->onCompleteBtnClick();
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 2147483000);
+}
+
+TEST_F(RegVehicle, ValuesAreStored) {
+    fillValid();
+    table->seledGearBoxType(42);  // outside the menu: "other"
+    EXPECT_EQ(table->fuelTypeLabel->text(), "95#");
+    EXPECT_EQ(table->gearBoxTypeLabel->text(), "Vehicle_GearBoxKind_Other");
+    table->seledFuelKind(9);  // changes nothing
+    EXPECT_EQ(table->fuelTypeLabel->text(), "95#");
+    EXPECT_EQ(table->vehicleTypeLabel->text(), "Desc" + std::to_string(FakeAccount::groupId(1)));
+    screen->onCompleteBtnClick();
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_FLOAT_EQ(fake.vehicle.baseInfo->vehicleED, 1.6f);
+    EXPECT_FLOAT_EQ(fake.vehicle.baseInfo->gasPrice, 7.25f);
+    EXPECT_EQ(fake.vehicle.baseInfo->gasKind, 95);
+    EXPECT_EQ(fake.vehicle.baseInfo->gearBoxKind, 255);
+    EXPECT_EQ(fake.vehicle.baseInfo->vehicleType, FakeAccount::groupId(1));
+    EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 12345000);
+}
+
+TEST_F(RegVehicle, AFailedStoreStaysOnTheForm) {
+    for (int which = 0; which < 2; ++which) {
+        fake.storeBase = which != 0;
+        fake.storeDyna = which == 0;
+        fillValid();
+        screen->onCompleteBtnClick();
+        host.advance(1);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(top(), screen);
+        closeAlerts();
+    }
+}
+
+TEST_F(RegVehicle, FromTheVehicleListTellsTheListAndReturnsToIt) {
+    nav->popToRootViewController(false);
+    auto list = std::make_shared<ui::ViewController>();
+    nav->pushViewController(list, false);
+    auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+    int told = 0;
+    form->setVehicleUuid(fake.vehicle.uuid, [&told] { ++told; }, list);
+    nav->pushViewController(form, false);
+    form->view();
+    auto t = form->contentController();
+    t->seledVehicleType(5u << 20 | 1u << 12);
+    t->seledGearBoxType(2);
+    t->vehicleEDTextField->setText("2");
+    t->seledFuelKind(0);
+    t->fuelPriceTextField->setText("8");
+    t->vehicleDistanceTextField->setText("0");
+    form->onCompleteBtnClick();
+    host.advance(1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(fake.vehicle.baseInfo->gasKind, 90);
+}
+
+TEST_F(RegVehicle, MenusOpenFromTheRows) {
+    table->didSelectRow(1);
+    ASSERT_EQ(host.recorder().menus.size(), 1u);
+    EXPECT_EQ(host.recorder().menus[0].size(), 10u);
+    EXPECT_EQ(host.recorder().menus[0][0], "Vehicle_GearBoxKind_MT");
+    EXPECT_TRUE(host.chooseMenuItem(4));
+    EXPECT_EQ(table->vehicleInfo->baseInfo->gearBoxKind, 5);
+    table->didSelectRow(3);
+    ASSERT_EQ(host.recorder().menus.size(), 2u);
+    EXPECT_EQ(host.recorder().menus[1], (std::vector<std::string>{"#90", "#92", "#93", "#95", "#97"}));
+    EXPECT_TRUE(host.chooseMenuItem(1));
+    EXPECT_EQ(table->vehicleInfo->baseInfo->gasKind, 92);
+    EXPECT_EQ(table->fuelTypeLabel->text(), "92#");
+}

@@ -1,0 +1,147 @@
+#include <filesystem>
+#include <regex>
+
+#include "AccountFixture.h"
+#include "platform/picker/ImageCropperController.h"
+#include "platform/picker/ImagePickerController.h"
+#include "platform/ui/CairoCanvas.h"
+#include "ui/account/KSUserEditController.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+
+ui::Image picture(double w, double h) {
+    ui::Image img = ui::Image::create({w, h}, 1);
+    ui::CairoCanvas c(img);
+    c.setFillColor(ui::Color::rgb255(200, 60, 40));
+    c.fillRect(ui::Rect(0, 0, w, h));
+    return img;
+}
+
+struct UserEdit : AccountScreens {
+    std::filesystem::path dir;
+    std::shared_ptr<KSUserEditController> screen;
+    void SetUp() override {
+        AccountScreens::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("kv_user_edit_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "album");
+        StaticTools::setAppDocDir(dir.string());
+        ui::ImagePickerController::setAlbumFolder((dir / "album").string());
+        fake.profile->email = "kim@example.com";
+        screen = push<KSUserEditController>("mgr_user", "KSUserEditController");
+    }
+    void TearDown() override {
+        AccountScreens::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+TEST_F(UserEdit, ShowsTheProfileAndListensForItsLife) {
+    auto t = screen->tableContainer();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->nickNameTextField->text(), "Kim");
+    EXPECT_EQ(t->emailTextField->text(), "kim@example.com");
+    EXPECT_EQ(fake.listenerCount(), 1);
+}
+
+TEST_F(UserEdit, ChecksEmailBeforePhone) {
+    auto t = screen->tableContainer();
+    t->emailTextField->setText("no-at-sign");
+    t->telTextField->setText("123");
+    screen->goSave();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"UserInfoInputError_EmailRegule"});
+    closeAlerts();
+    t->emailTextField->setText("");
+    screen->goSave();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"UserInfoInputError_TelRegule"});
+    closeAlerts();
+    EXPECT_TRUE(fake.storedProfiles.empty());
+    // Empty e-mail and telephone pass; the nick name has no rule.
+    t->telTextField->setText("");
+    t->nickNameTextField->setText("  ");
+    screen->goSave();
+    host.advance(1);
+    ASSERT_EQ(fake.storedProfiles.size(), 1u);
+    EXPECT_EQ(fake.storedProfiles[0].nickName, "  ");
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(UserEdit, RefusedStoreStays) {
+    fake.storeProfile = false;
+    screen->goSave();
+    EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(UserEdit, AnUnreadableProfileIsNeverSentOverTheStoredOne) {
+    nav->popToRootViewController(false);
+    fake.profile.reset();
+    auto s = push<KSUserEditController>("mgr_user", "KSUserEditController");
+    s->goSave();
+    EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
+    EXPECT_TRUE(fake.storedProfiles.empty());
+    EXPECT_EQ(top(), s);
+}
+
+TEST_F(UserEdit, PicturesAreReducedBeforeCropping) {
+    EXPECT_EQ(KSUserEditController::imageByScalingToMaxSize(picture(3000, 2000)).size(), ui::Size(480, 320));
+    EXPECT_EQ(KSUserEditController::imageByScalingToMaxSize(picture(300, 900)).size(), ui::Size(300, 900));
+    EXPECT_EQ(KSUserEditController::imageByScalingToMaxSize(picture(640, 1280)).size(), ui::Size(320, 640));
+}
+
+TEST_F(UserEdit, PortraitFromTheAlbumLandsInHeadImg) {
+    ASSERT_TRUE(picture(3000, 2000).writePNG((dir / "album" / "car.png").string()));
+    screen->editPortrait();
+    // No camera here: the camera button does nothing.
+    ASSERT_TRUE(host.answerAlert(0));
+    EXPECT_EQ(top(), screen);
+    screen->editPortrait();
+    ASSERT_TRUE(host.answerAlert(1));
+    host.advance(1);
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(top());
+    ASSERT_TRUE(picker);
+    picker->view();
+    ASSERT_EQ(picker->files().size(), 1u);
+    ASSERT_TRUE(picker->pick(0));
+    host.advance(1);
+    auto cropper = std::dynamic_pointer_cast<ui::ImageCropperController>(top());
+    ASSERT_TRUE(cropper);
+    EXPECT_EQ(cropper->original().size(), ui::Size(480, 320));
+    EXPECT_EQ(cropper->limitScale(), 3);
+    EXPECT_EQ(cropper->cropFrame(), ui::Rect(0, 100, 320, 320));
+    cropper->done();
+    host.advance(1);
+    EXPECT_EQ(top(), screen);
+    const std::string path = screen->userInfo->portraitFilePath.value_or("");
+    EXPECT_TRUE(std::regex_search(path, std::regex("/headImg/Head_[0-9]{14}\\.png$"))) << path;
+    EXPECT_TRUE(std::filesystem::exists(path));
+    // It reaches the facade with the finish.
+    screen->goSave();
+    ASSERT_EQ(fake.storedProfiles.size(), 1u);
+    EXPECT_EQ(fake.storedProfiles[0].portraitFilePath, path);
+}
+
+TEST_F(UserEdit, LogoutPopsOnTheEvent) {
+    fake.acceptRequests = false;
+    screen->onLogout();
+    EXPECT_TRUE(screen->waitView->hidden());
+    fake.acceptRequests = true;
+    screen->tableContainer()->didSelectRow(7);
+    EXPECT_EQ(fake.logouts, 2);
+    EXPECT_FALSE(screen->waitView->hidden());
+    ASSERT_EQ(fake.listenerCount(), 1);
+    fake.listeners[0].lock()->onUserLogout();
+    EXPECT_EQ(top(), rootPage);
+    EXPECT_TRUE(screen->waitView->hidden());
+}
+
+TEST_F(UserEdit, PasswordRowOpensThePasswordChange) {
+    screen->tableContainer()->didSelectRow(5);
+    host.advance(1);
+    EXPECT_EQ(top()->sceneIdentifier(), "KSUserModifyPWController");
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Registers the account screens under their storyboards ("mgr_user",
+// "mgr_vehicle") and identifiers (their class names).
+class KSAccountScenes {
+public:
+    static void registerAll();
+};

@@ -1,0 +1,101 @@
+#include "ui/account/KSFormController.h"
+
+#include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "ui/shell/StaticTools.h"
+
+void KSFormController::loadView() {
+    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
+    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
+    setView(v);
+    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
+    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    v->addSubview(titleView);
+    contentTableView = std::make_shared<ui::View>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    v->addSubview(contentTableView);
+    // The storyboard's embedding: the table's view in the container, the
+    // table a child of this screen.
+    auto table = makeFormTable();
+    if (table) {
+        addChild(table);
+        auto tv = table->view();
+        tv->setFrame(contentTableView->bounds());
+        contentTableView->addSubview(tv);
+    }
+}
+
+void KSFormController::setUpForm(const std::shared_ptr<KSNaviBarView>& bar) {
+    auto v = view();
+    if (bar) {
+        titleView->setFrame(bar->frame());
+        titleView->addSubview(bar);
+    }
+    const ui::Rect b = v->bounds();
+    waitView = std::make_shared<ui::View>(ui::Rect(0, 0, b.size.width, b.size.height));
+    waitView->setBackgroundColor(ui::Color::rgb255(0, 0, 0));
+    waitView->setAlpha(0.5);
+    waitView->setHidden(true);
+    waitIndicatorView = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::WhiteLarge,
+                                                                ui::Rect(0, 0, 60, 60));
+    waitIndicatorView->setCenter({b.size.width / 2, b.size.height / 2});
+    waitIndicatorView->setHidden(false);
+    waitView->addSubview(waitIndicatorView);
+    v->addSubview(waitView);
+    m_form = contentTableView->findEmbeddedController<KSFormTableController>();
+}
+
+void KSFormController::showWait(bool spinning) {
+    if (!waitView) return;
+    waitView->setHidden(false);
+    if (spinning) waitIndicatorView->startAnimating();
+}
+
+void KSFormController::hideWait() {
+    if (!waitView) return;
+    waitIndicatorView->stopAnimating();
+    waitView->setHidden(true);
+}
+
+bool KSFormController::checkForm() {
+    auto form = formTable();
+    if (!form) return false;
+    form->cancelTextEditStatus();
+    if (auto failure = form->updateDataToData()) {
+        alertText(*failure);
+        return false;
+    }
+    return true;
+}
+
+void KSFormController::alertKey(const std::string& key) { alertText(StaticTools::getUILocalString(key)); }
+
+void KSFormController::alertText(const std::string& text) {
+    StaticTools::showAlertWithTitle(text, std::string(), StaticTools::getUILocalString("btn_sure"));
+}
+
+void KSFormController::popSelf(bool animated) {
+    if (auto nav = navigationController()) nav->popViewController(animated);
+}
+
+void KSFormController::popToRoot(bool animated) {
+    if (auto nav = navigationController()) nav->popToRootViewController(animated);
+}
+
+std::shared_ptr<KSNaviBarView> KSFormController::backBar(const std::string& titleKey) {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    return KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString(titleKey),
+                                              {"btn_return_common", "btn_return_pressed", weak.lock(), [weak] {
+                                                   if (auto s = std::dynamic_pointer_cast<KSFormController>(weak.lock()))
+                                                       s->goBack();
+                                               }});
+}
+
+void KSFormController::goBack() {
+    onBlankBtnClick();
+    popSelf(true);
+}
+
+void KSFormController::onBlankBtnClick() {
+    if (auto form = formTable()) form->cancelTextEditStatus();
+}

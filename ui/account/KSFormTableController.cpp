@@ -1,0 +1,92 @@
+#include "ui/account/KSFormTableController.h"
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Screen.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+constexpr double kTitleWidth = 110;
+}
+
+void KSFormTableController::loadView() {
+    m_table = std::make_shared<ui::TableView>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    m_table->setRowHeight(44);
+    m_source = std::make_shared<ui::StaticTableSource>();
+    m_source->sections.push_back({});
+    std::weak_ptr<KSFormTableController> weak = std::dynamic_pointer_cast<KSFormTableController>(shared_from_this());
+    m_source->onSelect = [weak](ui::IndexPath ip) {
+        if (auto self = weak.lock()) {
+            if (self->m_table) self->m_table->deselectRow(ip);
+            self->didSelectRow(ip.row);
+        }
+    };
+    setView(m_table);
+    buildRows();
+    m_table->setDataSource(m_source);
+    m_table->setDelegate(m_source);
+    m_table->reloadData();
+}
+
+void KSFormTableController::cancelTextEditStatus() {
+    for (auto& f : m_fields)
+        if (f) f->resignFirstResponder();
+}
+
+void KSFormTableController::addSpacerRow(double height) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setSelectionColor(std::nullopt);
+    cell->setShowsSeparator(false);
+    cell->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
+    m_source->sections[0].rows.push_back({cell, height});
+}
+
+std::shared_ptr<ui::TableViewCell> KSFormTableController::lastCell() const {
+    if (m_source->sections[0].rows.empty()) return nullptr;
+    return m_source->sections[0].rows.back().cell;
+}
+
+std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::string& titleKey, bool secure) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setSelectionColor(std::nullopt);
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15, 44));
+    title->setText(StaticTools::getUILocalString(titleKey));
+    cell->contentView()->addSubview(title);
+    auto field = std::make_shared<ui::TextField>(ui::Rect(kTitleWidth, 7, ui::Screen::kWidth - kTitleWidth - 15, 30));
+    field->setSecureTextEntry(secure);
+    field->setTag(100);
+    cell->contentView()->addSubview(field);
+    m_source->sections[0].rows.push_back({cell, -1});
+    m_fields.push_back(field);
+    return field;
+}
+
+std::shared_ptr<ui::Label> KSFormTableController::addLabelRow(const std::string& titleKey) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setAccessory(ui::CellAccessory::DisclosureIndicator);
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15, 44));
+    title->setText(StaticTools::getUILocalString(titleKey));
+    cell->contentView()->addSubview(title);
+    auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 35, 44));
+    value->setTag(100);
+    cell->contentView()->addSubview(value);
+    m_source->sections[0].rows.push_back({cell, -1});
+    return value;
+}
+
+void KSFormTableController::addActionRow(const std::string& titleKey) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setAccessory(ui::CellAccessory::DisclosureIndicator);
+    cell->textLabel()->setText(StaticTools::getUILocalString(titleKey));
+    m_source->sections[0].rows.push_back({cell, -1});
+}
+
+void KSFormTableController::chainReturn(const std::shared_ptr<ui::TextField>& from,
+                                        const std::shared_ptr<ui::TextField>& to) {
+    std::weak_ptr<ui::TextField> wf = from, wt = to;
+    from->setOnReturn(ui::Action(std::weak_ptr<ui::ViewController>(weak_from_this()), [wf, wt] {
+        if (auto f = wf.lock()) f->resignFirstResponder();
+        if (auto t = wt.lock()) t->becomeFirstResponder();
+    }));
+}
+
+std::string KSFormTableController::local(const std::string& key) { return StaticTools::getUILocalString(key); }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/StaticTableSource.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+// The field table a form embeds: static cells in one section, the text fields
+// it owns, the checks and the values that passed them.
+class KSFormTableController : public ui::ViewController {
+public:
+    // nullopt when every check passed (the values are then kept); else the
+    // localised text of the first check that failed.
+    virtual std::optional<std::string> updateDataToData() = 0;
+    // Every field gives up the keyboard.
+    virtual void cancelTextEditStatus();
+
+    std::shared_ptr<ui::TableView> tableView() const { return m_table; }
+    void loadView() override;
+    // Rows as the user touches them.
+    virtual void didSelectRow(int row) { (void)row; }
+
+protected:
+    // Builds the rows; called once while the view is made.
+    virtual void buildRows() = 0;
+    // A row holding a titled text field.
+    std::shared_ptr<ui::TextField> addFieldRow(const std::string& titleKey, bool secure = false);
+    // A row showing a choice in a label.
+    std::shared_ptr<ui::Label> addLabelRow(const std::string& titleKey);
+    // A row with only its title (an action).
+    void addActionRow(const std::string& titleKey);
+    // An empty row that only separates groups of rows.
+    void addSpacerRow(double height);
+    std::shared_ptr<ui::TableViewCell> lastCell() const;
+    // Return in `from` hands the keyboard to `to` (none: only closes it).
+    void chainReturn(const std::shared_ptr<ui::TextField>& from, const std::shared_ptr<ui::TextField>& to);
+
+    // No text or an empty one (blanks count as text: nothing is trimmed).
+    static bool isMissing(const std::optional<std::string>& text) { return !text || text->empty(); }
+    static std::string local(const std::string& key);
+
+    std::vector<std::shared_ptr<ui::TextField>> m_fields;
+
+private:
+    std::shared_ptr<ui::TableView> m_table;
+    std::shared_ptr<ui::StaticTableSource> m_source;
+};

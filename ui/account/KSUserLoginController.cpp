@@ -1,0 +1,52 @@
+#include "ui/account/KSUserLoginController.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "ui/account/KSAccountServices.h"
+#include "ui/shell/StaticTools.h"
+
+std::shared_ptr<KSFormTableController> KSUserLoginController::makeFormTable() {
+    return std::make_shared<KSUserLoginTableController>();
+}
+
+std::shared_ptr<KSUserLoginTableController> KSUserLoginController::contentController() const {
+    return std::dynamic_pointer_cast<KSUserLoginTableController>(formTable());
+}
+
+void KSUserLoginController::viewDidLoad() { setUpForm(backBar("KSUserLoginController_title")); }
+
+void KSUserLoginController::onLoginBtnClick() {
+    if (!checkForm()) return;
+    auto form = contentController();
+    auto& services = KSAccountServices::shared();
+    services.addListener(self<KSUserLoginController>());
+    if (services.loginAccount(form->account, form->password)) {
+        showWait(true);
+    } else {
+        stopListening();
+    }
+}
+
+void KSUserLoginController::onRegBtnClick() {
+    if (auto form = formTable()) form->cancelTextEditStatus();
+    auto next = ui::Scenes::shared().instantiate("mgr_user", "KSUserRegisterController");
+    if (auto nav = navigationController(); nav && next) nav->pushViewController(next, true);
+}
+
+void KSUserLoginController::onUserLoginedFailed(int error) {
+    hideWait();
+    const char* key = "DEZUV_Ret_failed";
+    if (error == -25) key = "DEZUV_Ret_Repeat_User_error";
+    else if (error == -24) key = "DEZUV_Ret_PW_error";
+    else if (error == -21) key = "DEZUV_Ret_net_error";
+    alertKey(key);
+    stopListening();
+}
+
+void KSUserLoginController::onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) {
+    // The wait view leaves with the screen.
+    popSelf(true);
+    stopListening();
+}
+
+void KSUserLoginController::stopListening() { KSAccountServices::shared().removeListener(this); }

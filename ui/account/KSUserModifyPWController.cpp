@@ -1,0 +1,35 @@
+#include "ui/account/KSUserModifyPWController.h"
+
+#include "ui/account/KSAccountServices.h"
+#include "ui/shell/StaticTools.h"
+
+std::shared_ptr<KSFormTableController> KSUserModifyPWController::makeFormTable() {
+    return std::make_shared<KSUserModifyPWTableController>();
+}
+
+std::shared_ptr<KSUserModifyPWTableController> KSUserModifyPWController::contentController() const {
+    return std::dynamic_pointer_cast<KSUserModifyPWTableController>(formTable());
+}
+
+void KSUserModifyPWController::viewDidLoad() { setUpForm(backBar("KSUserModifyPWController_title")); }
+
+void KSUserModifyPWController::blankBtnOnClick() { onBlankBtnClick(); }
+
+void KSUserModifyPWController::onModifyPW() {
+    if (!checkForm()) return;
+    auto form = contentController();
+    auto& services = KSAccountServices::shared();
+    if (services.modifyPassword(form->password, form->olsPW, this)) {
+        // Only the dimming shows here.
+        showWait(false);
+        return;
+    }
+    alertKey(services.isOnlineLogined() ? "DEZUV_Ret_failed" : "User_Info_Offline");
+}
+
+void KSUserModifyPWController::onFinished(int result) {
+    hideWait();
+    if (result == 0) popSelf(false);
+    else if (result == -21) alertKey("DEZUV_Ret_net_error");
+    else alertKey("DEZUV_Ret_failed");
+}

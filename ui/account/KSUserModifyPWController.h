@@ -1,0 +1,19 @@
+#pragma once
+
+#include "client/facade/IOLIOSDelegate.h"
+#include "ui/account/KSFormController.h"
+#include "ui/account/KSUserModifyPWTableController.h"
+
+// The password change: one request, its result through the delegate.
+class KSUserModifyPWController : public KSFormController, public IOLIOSDelegate {
+public:
+    std::shared_ptr<KSUserModifyPWTableController> contentController() const;
+
+    void viewDidLoad() override;
+    void blankBtnOnClick();
+    void onModifyPW();
+    void onFinished(int result) override;
+
+protected:
+    std::shared_ptr<KSFormTableController> makeFormTable() override;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "ui/account/KSFormTableController.h"
+#include "ui/account/KSVehicleTypeSelDelegate.h"
+
+class KSUserRegVehicleController;
+
+// The six facts of a new vehicle: type, gear box, displacement, fuel grade,
+// fuel price and total distance. Choices are stored as they are made; the
+// typed values only when every check passed.
+class KSUserRegVehicleTableController : public KSFormTableController, public KSVehicleTypeSelDelegate {
+public:
+    // The largest total distance in km whose metres fit the stored value.
+    static constexpr long long kMaxDistanceKm = 2147483;
+
+    std::weak_ptr<KSUserRegVehicleController> parentController;
+    std::shared_ptr<DEZUVVehicleInfo> vehicleInfo;
+
+    std::shared_ptr<ui::Label> vehicleTypeLabel;
+    std::shared_ptr<ui::Label> gearBoxTypeLabel;
+    std::shared_ptr<ui::Label> fuelTypeLabel;
+    std::shared_ptr<ui::TextField> vehicleEDTextField;
+    std::shared_ptr<ui::TextField> fuelPriceTextField;
+    std::shared_ptr<ui::TextField> vehicleDistanceTextField;
+
+    void viewDidLoad() override;
+    void updateDataToUI();
+    std::optional<std::string> updateDataToData() override;
+    void didSelectRow(int row) override;
+
+    void selVehicleType();
+    void seledVehicleType(uint32_t typeId) override;
+    void selGearBoxType(int row);
+    void selFuelType(int row);
+    void seledGearBoxType(int tag);
+    void seledFuelKind(int tag);
+
+protected:
+    void buildRows() override;
+
+private:
+    // The rectangle of a row in the parent's view, where its menu opens.
+    ui::Rect menuAnchor(int row);
+    // A menu of the texts at the row; a choice calls `chosen` with its index.
+    void showMenu(int row, const std::vector<std::string>& titles,
+                  void (KSUserRegVehicleTableController::*chosen)(int));
+};
