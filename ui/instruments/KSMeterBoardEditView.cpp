@@ -185,21 +185,20 @@ void KSMeterBoardEditView::touchesMoved(const std::vector<ui::Touch>& touches, c
   const double delta = dist - m_preZoomSize;
   m_preZoomSize = dist;
   const ui::Rect f = sel->frame();
-  // Clamped before the ratio is taken: a zero height would make it infinite.
+  // Both sides clamped before anything is computed: a zero height would make
+  // the ratio infinite, and a meter that small could not be touched again.
   const double w = std::max(f.width(), kMinMeterSide), h = std::max(f.height(), kMinMeterSide);
-  double nx = f.x(), ny = f.y(), nw = f.width(), nh = f.height();
+  double nw = w, nh = h;
   if (m_status == 3) {
     nh = std::max(h + delta, kMinMeterSide);
     nw = std::max((w / h) * nh, kMinMeterSide);
-    nx = f.x() + f.width() / 2 - nw / 2;
-    ny = f.y() + f.height() / 2 - nh / 2;
   } else if (m_status == 4) {
     nw = std::max(w + delta, kMinMeterSide);
-    nx = f.x() + f.width() / 2 - nw / 2;
   } else {
     nh = std::max(h + delta, kMinMeterSide);
-    ny = f.y() + f.height() / 2 - nh / 2;
   }
+  const double nx = f.x() + f.width() / 2 - nw / 2;
+  const double ny = f.y() + f.height() / 2 - nh / 2;
   saveSeledMeterFrame(ui::Rect(nx, ny, nw, nh), true);
 }
 
