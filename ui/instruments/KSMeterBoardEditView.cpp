@@ -187,15 +187,17 @@ void KSMeterBoardEditView::touchesMoved(const std::vector<ui::Touch>& touches, c
   const ui::Rect f = sel->frame();
   // Both sides clamped before anything is computed: a zero height would make
   // the ratio infinite, and a meter that small could not be touched again.
-  const double w = std::max(f.width(), kMinMeterSide), h = std::max(f.height(), kMinMeterSide);
+  const double hi = std::max(kMinMeterSide, kMaxMeterSideFactor * std::max(bounds().width(), bounds().height()));
+  auto clamp = [hi](double v) { return std::clamp(v, kMinMeterSide, hi); };
+  const double w = clamp(f.width()), h = clamp(f.height());
   double nw = w, nh = h;
   if (m_status == 3) {
-    nh = std::max(h + delta, kMinMeterSide);
-    nw = std::max((w / h) * nh, kMinMeterSide);
+    nh = clamp(h + delta);
+    nw = clamp((w / h) * nh);
   } else if (m_status == 4) {
-    nw = std::max(w + delta, kMinMeterSide);
+    nw = clamp(w + delta);
   } else {
-    nh = std::max(h + delta, kMinMeterSide);
+    nh = clamp(h + delta);
   }
   const double nx = f.x() + f.width() / 2 - nw / 2;
   const double ny = f.y() + f.height() / 2 - nh / 2;

@@ -178,6 +178,22 @@ TEST_F(EditViewTest, APinchToZeroStoresFiniteRatiosOfTheMinimumSize) {
   }
 }
 
+TEST_F(EditViewTest, APinchOpenStopsAtTwiceTheViewsLongerSide) {
+  svc.add(1, Pos(0.25f, 0.25f, 0.5f, 0.5f));
+  auto v = makeView();
+  v->setSeledMeter(0);
+  v->setStatus(3);
+  touchDown(*v, {{100, 300}, {120, 300}});
+  pinchTo(*v, 110, 300, 20);
+  for (int i = 0; i < 10; ++i) {
+    pinchTo(*v, 110, 300, 600);  // fingers apart, together and apart again
+    touchDown(*v, {{100, 300}, {120, 300}});
+    pinchTo(*v, 110, 300, 20);
+  }
+  EXPECT_NEAR(frameOf(*v, 0).height(), 2 * 480, 1e-6);
+  EXPECT_LE(frameOf(*v, 0).width(), 2 * 480 + 1e-6);
+}
+
 TEST_F(EditViewTest, DragStepsAndEdges) {
   svc.add(1, Pos(0.25f, 0.25f, 0.5f, 0.5f));  // 80,120 80 x 120
   auto v = makeView();

@@ -93,6 +93,19 @@ TEST_F(MeterViewTest, AResizeUnderOnePointKeepsThePicture) {
   EXPECT_FALSE(v->isToolBaseInfoUpdated());
 }
 
+TEST_F(MeterViewTest, AHugeMeterKeepsItsPictureWithinThePixelBudget) {
+  auto v = show(1);
+  v->setFrame(ui::Rect(0, 0, 9000, 7000));
+  ui::RecordingCanvas canvas;
+  v->draw(canvas);
+  EXPECT_LE(static_cast<double>(v->imageBK().pixelWidth()) * v->imageBK().pixelHeight(),
+            KSMeterView::kMaxBackgroundPixels * 1.01);
+  // Kept while the size stays.
+  cairo_surface_t* picture = v->imageBK().surface();
+  v->draw(canvas);
+  EXPECT_EQ(v->imageBK().surface(), picture);
+}
+
 TEST_F(MeterViewTest, ForcedUpdatesMakeAFreshRendererAndPictureEveryTime) {
   auto v = show(2);
   v->setForceUpdateView(true);
