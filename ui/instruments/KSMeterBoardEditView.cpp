@@ -54,19 +54,8 @@ void KSMeterBoardEditView::meterDataUpdated(KSMeterView& view) {
   svc.getNumberMonitorItemMaxValue(&hi, meter.unitId);
   DEZUVMonitorValue raw;
   raw.mvk = lo.mvk;
-  struct Stat {
-    int kind;
-    bool KSVIMeterMonitorValue::*has;
-    std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterMonitorValue::*value;
-  };
-  static const Stat kStats[] = {
-      {1, &KSVIMeterMonitorValue::hasCur, &KSVIMeterMonitorValue::curValue},
-      {2, &KSVIMeterMonitorValue::hasMin, &KSVIMeterMonitorValue::minValue},
-      {4, &KSVIMeterMonitorValue::hasMax, &KSVIMeterMonitorValue::maxValue},
-      {16, &KSVIMeterMonitorValue::hasAvg, &KSVIMeterMonitorValue::avgValue},
-  };
   KSVIMeterMonitorValue value;
-  for (const Stat& s : kStats) {
+  for (const StatSlot& s : kStatSlots) {
     value.*s.has = svc.isMeterSupportStatValue(view.meterUuid(), s.kind, unitUuid()) &&
                    svc.isMeterStatValueShowed(view.meterUuid(), s.kind, unitUuid());
     if (!(value.*s.has)) continue;
