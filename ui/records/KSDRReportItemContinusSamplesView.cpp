@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ui/StringFormat.h"
 #include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportGraphStyle.h"
 #include "ui/shell/StaticTools.h"
@@ -227,7 +226,7 @@ void KSDRReportItemContinusSamplesView::renderDesc() {
     const std::string word = KSReportCalendar::periodWordKey(timeSpan);
     if (word.empty() || itemKind < 0 || itemKind > 7) return;
     ui::Canvas& c = *m_ctx;
-    const std::string text = ui::format(kDescKeys[itemKind], StaticTools::getUILocalString(word));
+    const std::string text = KSReportCalendar::periodText(kDescKeys[itemKind], word);
     const ui::TextStyle style = DescStyle();
     const double h = c.measureText(text, {descBound.width(), descBound.height()}, style).height;
     c.drawText(text, ui::Rect(descBound.x(), descBound.y() + (descBound.height() - h) / 2, descBound.width(), h), style);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ui/StringFormat.h"
 #include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportGraphStyle.h"
 #include "ui/shell/StaticTools.h"
@@ -154,7 +153,7 @@ void KSDRReportTimeSegmentContinusSamplesView::renderDesc() {
     const std::string word = KSReportCalendar::periodWordKey(timeSpan);
     if (word.empty()) return;
     ui::Canvas& c = *m_ctx;
-    const std::string text = ui::format("KSDRStatGraphChuxingShijianFormat", StaticTools::getUILocalString(word));
+    const std::string text = KSReportCalendar::periodText("KSDRStatGraphChuxingShijianFormat", word);
     const ui::TextStyle style = DescStyle();
     const double h = c.measureText(text, {descBound.width(), descBound.height()}, style).height;
     c.drawText(text, ui::Rect(descBound.x(), descBound.y() + (descBound.height() - h) / 2, descBound.width(), h), style);

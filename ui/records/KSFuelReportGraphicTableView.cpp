@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ui/StringFormat.h"
 #include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportGraphStyle.h"
 #include "ui/shell/StaticTools.h"
@@ -213,7 +212,7 @@ void KSFuelReportGraphicTableView::renderDesc() {
     const std::string word = KSReportCalendar::periodWordKey(timeSpan);
     if (word.empty() || kind < 0 || kind > 2) return;
     ui::Canvas& c = *m_ctx;
-    const std::string text = ui::format(kDescKeys[kind], StaticTools::getUILocalString(word));
+    const std::string text = KSReportCalendar::periodText(kDescKeys[kind], word);
     const ui::TextStyle style = DescStyle();
     const double h = c.measureText(text, {descBound.width(), descBound.height()}, style).height;
     c.drawText(text, ui::Rect(descBound.x(), descBound.y() + (descBound.height() - h) / 2, descBound.width(), h), style);

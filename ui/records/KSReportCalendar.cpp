@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/ui/StringFormat.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -102,6 +103,12 @@ std::string KSReportCalendar::periodWordKey(int span) {
         case kDay: return "Day";
         default: return {};
     }
+}
+
+std::string KSReportCalendar::periodText(const std::string& formatKey, const std::string& periodWordKey) {
+    const std::string format = StaticTools::getUILocalString(formatKey);
+    if (format.find("%@") == std::string::npos) return format;
+    return ui::StringFormat::render(format, {StaticTools::getUILocalString(periodWordKey)}, format);
 }
 
 std::string KSReportCalendar::formatDate(double date, const std::string& pattern) {

@@ -53,6 +53,10 @@ public:
     static std::string dateLabel(double date, int span);
     // The string-table key of the period word ("Year", "Month", "Day"); "" else.
     static std::string periodWordKey(int span);
+    // The text of a graph's description key used as a format with the text of
+    // the period word as its one argument; a text without a place for it is
+    // shown as it is.
+    static std::string periodText(const std::string& formatKey, const std::string& periodWordKey);
     // A date by a pattern of "yyyy", "yy", "MM" and "dd" (other characters kept).
     static std::string formatDate(double date, const std::string& pattern);
 
