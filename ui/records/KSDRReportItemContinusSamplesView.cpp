@@ -56,16 +56,7 @@ void KSDRReportItemContinusSamplesView::draw(ui::Canvas& c) {
     c.save();
     m_ctx = &c;
     buildEnv();
-    const ui::Rect b = bounds();
-    c.setFillColor(Background());
-    c.beginPath();
-    c.addRoundedRect(b, 5);
-    c.fillPath();
-    c.setStrokeColor(ui::Color::black());
-    c.setLineWidth(1);
-    c.beginPath();
-    c.addRoundedRect(b, 5);
-    c.strokePath();
+    DrawBackground(c, bounds());
     renderScale();
     renderDesc();
     renderDynmicValue();
@@ -109,11 +100,7 @@ void KSDRReportItemContinusSamplesView::buildEnv() {
     xScaleCnt = std::min(xScaleFactCnt, 5);
 }
 
-int KSDRReportItemContinusSamplesView::labelStride() const {
-    const int n = std::max(xScaleFactCnt, 1);
-    const int shown = std::max(xScaleCnt, 1);
-    return std::max(TruncInt(n / shown + 0.5), 1);
-}
+int KSDRReportItemContinusSamplesView::labelStride() const { return LabelStride(xScaleFactCnt, xScaleCnt); }
 
 void KSDRReportItemContinusSamplesView::renderScale() {
     renderAssitAxis();

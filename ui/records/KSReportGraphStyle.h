@@ -40,4 +40,26 @@ inline int TruncInt(double v) {
     return static_cast<int>(v);
 }
 
+// The rounded background every graph lies on, filled and outlined.
+inline void DrawBackground(ui::Canvas& c, const ui::Rect& bounds) {
+    c.setFillColor(Background());
+    c.beginPath();
+    c.addRoundedRect(bounds, 5);
+    c.fillPath();
+    c.setStrokeColor(ui::Color::black());
+    c.setLineWidth(1);
+    c.beginPath();
+    c.addRoundedRect(bounds, 5);
+    c.strokePath();
+}
+
+// Every how many columns a tick and a date label stand: (int)(N / wanted + 0.5)
+// with whole-number division, at least 1 (a count below one counts as one).
+inline int LabelStride(int columns, int wanted) {
+    const int n = columns > 1 ? columns : 1;
+    const int shown = wanted > 1 ? wanted : 1;
+    const int k = TruncInt(n / shown + 0.5);
+    return k > 1 ? k : 1;
+}
+
 }  // namespace ks_report_graph
