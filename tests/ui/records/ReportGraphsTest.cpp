@@ -1,0 +1,309 @@
+// The report graphs drawn into a recording canvas: what each draws for empty,
+// flat and gapped data, its date and value labels, and a range that ends
+// before it begins.
+#include <cmath>
+
+#include "ReportFixture.h"
+#include "platform/ui/RecordingCanvas.h"
+#include "ui/records/KSDRReportItemContinusSamplesView.h"
+#include "ui/records/KSDRReportTimeSegmentContinusSamplesView.h"
+#include "ui/records/KSFuelReportGraphicTableView.h"
+
+namespace {
+
+const ui::Rect kFrame(0, 0, 304, 190);
+
+using Ops = std::vector<ui::RecordingCanvas::Op>;
+
+std::vector<std::string> Texts(const Ops& ops, double fontSize, const std::function<bool(const ui::RecordingCanvas::Op&)>& where) {
+    std::vector<std::string> out;
+    for (const auto& op : ops)
+        if (op.name == "drawText" && op.args[4] == fontSize && where(op)) out.push_back(op.text);
+    return out;
+}
+// Value labels start at x = 1.
+std::vector<std::string> ValueLabels(const Ops& ops) {
+    return Texts(ops, 12, [](const auto& op) { return op.args[0] == 1; });
+}
+// Date labels hang below the axis.
+std::vector<std::string> DateLabels(const Ops& ops, double bottom) {
+    return Texts(ops, 12, [bottom](const auto& op) { return op.args[0] != 1 && op.args[1] >= bottom; });
+}
+// The points of each stroked path, in order.
+std::vector<std::vector<ui::Point>> StrokedPaths(const Ops& ops) {
+    std::vector<std::vector<ui::Point>> out;
+    std::vector<ui::Point> path;
+    for (const auto& op : ops) {
+        if (op.name == "beginPath") path.clear();
+        if (op.name == "moveTo" || op.name == "lineTo") path.push_back({op.args[0], op.args[1]});
+        if (op.name == "strokePath") out.push_back(path);
+    }
+    return out;
+}
+int Count(const Ops& ops, const std::string& name) {
+    int n = 0;
+    for (const auto& op : ops) n += op.name == name ? 1 : 0;
+    return n;
+}
+bool AllFinite(const Ops& ops) {
+    for (const auto& op : ops)
+        for (double a : op.args)
+            if (!std::isfinite(a)) return false;
+    return true;
+}
+
+template <class View>
+Ops Draw(View& v) {
+    ui::RecordingCanvas c;
+    v.draw(c);
+    return c.ops();
+}
+
+std::shared_ptr<DEZUVDriveRecordSample> Day(double begin, int distance) { return DriveSample(begin, begin + 86399, distance); }
+
+struct Graphs : ReportScreens {
+    KSDRReportItemContinusSamplesView item{kFrame};
+    KSDRReportTimeSegmentContinusSamplesView hours{kFrame};
+    KSFuelReportGraphicTableView fuel{kFrame};
+    void range(double begin, double end, int span) {
+        item.setBeginTime(begin);
+        item.setEndTime(end);
+        item.setTimeSpan(span);
+    }
+};
+
+}  // namespace
+
+TEST_F(Graphs, ANilBeginDrawsNothingAtAll) {
+    item.setSampleArray({Day(Utc(2026, 5, 4), 1000)});
+    EXPECT_TRUE(Draw(item).empty());
+    hours.setSampleArray(item.sampleArray);
+    EXPECT_TRUE(Draw(hours).empty());
+    fuel.setReportBeginDate(std::nullopt, Utc(2026, 5, 4), 2, {}, 0);
+    EXPECT_TRUE(Draw(fuel).empty());
+}
+
+TEST_F(Graphs, AllZeroDrawsOneDashedLineAndOneLabel) {
+    const double d0 = Utc(2026, 5, 4);
+    const std::pair<int, const char*> kinds[] = {{0, "0"}, {1, "0.00"}, {2, "0.00"}, {3, "0.00"}, {4, "0"}, {7, "0"}};
+    for (bool withSamples : {false, true}) {
+        for (auto [kind, label] : kinds) {
+            range(d0, d0 + 7 * 86400 - 1, 2);
+            item.setItemKind(kind);
+            item.setSampleArray(withSamples ? KSDRReportItemContinusSamplesView::Samples{Day(d0, 0), Day(d0 + 86400, 0)}
+                                            : KSDRReportItemContinusSamplesView::Samples{});
+            const Ops ops = Draw(item);
+            EXPECT_EQ(item.yScaleCnt, 0);
+            const auto paths = StrokedPaths(ops);
+            // Background outline, then the grid's one line at half height.
+            ASSERT_GE(paths.size(), 2u);
+            ASSERT_EQ(paths[1].size(), 2u) << kind;
+            const double mid = item.coordinateBound.y() + item.coordinateBound.height() / 2;
+            EXPECT_EQ(paths[1][0].y, mid);
+            EXPECT_EQ(ValueLabels(ops), std::vector<std::string>{label}) << kind;
+            EXPECT_EQ(Count(ops, "clipPath"), 0) << "no area";
+            EXPECT_EQ(Count(ops, "drawLinearGradient"), 0);
+            EXPECT_EQ(DateLabels(ops, item.coordinateBound.maxY()).size(), 7u);
+        }
+    }
+    fuel.setReportBeginDate(d0, d0 + 86399, 2, {FuelSample(d0, 0, 0, 100)}, 1);
+    const Ops ops = Draw(fuel);
+    EXPECT_EQ(ValueLabels(ops), std::vector<std::string>{"0.00"});
+    EXPECT_EQ(Count(ops, "drawLinearGradient"), 0);
+}
+
+TEST_F(Graphs, AMissingPeriodDipsToTheAxisAndEqualValuesRunAtTheTop) {
+    const double d0 = Utc(2026, 5, 4);
+    range(d0, d0 + 4 * 86400 - 1, 2);
+    item.setItemKind(0);
+    // Day 2 has no sample; every other day 12 km.
+    item.setSampleArray({Day(d0, 12000), Day(d0 + 86400, 12000), Day(d0 + 3 * 86400, 12000)});
+    const Ops ops = Draw(item);
+    EXPECT_EQ(item.minYValue, 0);
+    EXPECT_EQ(item.maxYValue, 12000);
+    EXPECT_EQ(item.yScaleCnt, 5);
+    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"12", "10", "7", "5", "2", "0"}));
+    const auto paths = StrokedPaths(ops);
+    const auto& line = paths.back();
+    ASSERT_EQ(line.size(), 8u) << "two points per column";
+    const ui::Rect& cb = item.coordinateBound;
+    const double top = cb.y() + cb.height() - 1 - cb.height();
+    const double axis = cb.y() + cb.height() - 1;
+    const double col = cb.width() / 4;
+    const double ys[] = {top, top, axis, top};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(line[2 * i].x, cb.x() + col * i);
+        EXPECT_DOUBLE_EQ(line[2 * i + 1].x, cb.x() + col * (i + 1));
+        EXPECT_DOUBLE_EQ(line[2 * i].y, ys[i]) << i;
+        EXPECT_DOUBLE_EQ(line[2 * i + 1].y, ys[i]) << i;
+    }
+    EXPECT_EQ(Count(ops, "clipPath"), 1);
+    EXPECT_EQ(Count(ops, "drawLinearGradient"), 1);
+
+    // A sample behind a later one is not found.
+    item.setSampleArray({Day(d0 + 86400, 12000), Day(d0, 6000)});
+    EXPECT_FALSE(item.findSample(d0));
+    EXPECT_TRUE(item.findSample(d0 + 86400 + 5));
+}
+
+TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
+    struct Case {
+        double begin, end;
+        int span;
+        int columns;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {Utc(2026, 5, 4), Utc(2026, 5, 10, 23, 59, 59), 2, 7,
+         {"05-04", "05-05", "05-06", "05-07", "05-08", "05-09", "05-10"}},
+        {Utc(2026, 5, 1), Utc(2026, 5, 31, 23, 59, 59), 2, 31, {"05-01", "05-07", "05-13", "05-19", "05-25", "05-31"}},
+        {Utc(2026, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 1, 12, {"01", "03", "05", "07", "09", "11", "12"}},
+        // The labels show the dates of an even split of the range, not the
+        // columns' calendar steps: with leap years some repeat.
+        {Utc(2020, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 0, 7, {"2020", "2020", "2021", "2022", "2024", "2024", "2025"}},
+        {Utc(2026, 5, 4), Utc(2026, 5, 4, 23, 59, 59), 2, 1, {"05-04"}},
+    };
+    for (const auto& c : cases) {
+        range(c.begin, c.end, c.span);
+        item.setSampleArray({});
+        const Ops ops = Draw(item);
+        EXPECT_EQ(item.xScaleFactCnt, c.columns);
+        EXPECT_EQ(DateLabels(ops, item.coordinateBound.maxY()), c.labels) << c.columns;
+        hours.setBeginTime(c.begin);
+        hours.setEndTime(c.end);
+        hours.setTimeSpan(c.span);
+        EXPECT_EQ(DateLabels(Draw(hours), hours.coordinateBound.maxY()), c.labels) << c.columns;
+        fuel.setReportBeginDate(c.begin, c.end, c.span, {}, 0);
+        EXPECT_EQ(DateLabels(Draw(fuel), fuel.coordinateBound.maxY()), c.labels) << c.columns;
+    }
+}
+
+TEST_F(Graphs, DistanceLabelsRoundToWholeKilometres) {
+    const double d0 = Utc(2026, 5, 4);
+    range(d0, d0 + 86399, 2);
+    item.setItemKind(0);
+    const std::pair<int, const char*> cases[] = {{1499, "1"}, {1500, "2"}, {499, "0"}};
+    for (auto [metres, top] : cases) {
+        item.setSampleArray({Day(d0, metres)});
+        const auto labels = ValueLabels(Draw(item));
+        ASSERT_EQ(labels.size(), 6u);
+        EXPECT_EQ(labels.front(), top) << metres;
+        EXPECT_EQ(labels.back(), "0");
+    }
+}
+
+TEST_F(Graphs, AnEndBeforeTheBeginDrawsOneColumn) {
+    // Without the guard the column width and the label step divide by zero.
+    const double d0 = Utc(2026, 5, 4);
+    for (int span : {0, 1, 2, 9}) {
+        range(d0, d0 - 40 * 86400, span);
+        item.setItemKind(0);
+        item.setSampleArray({Day(d0, 3000)});
+        const Ops ops = Draw(item);
+        EXPECT_EQ(item.xScaleFactCnt, 1) << span;
+        EXPECT_EQ(item.xScaleCnt, 1);
+        EXPECT_TRUE(AllFinite(ops)) << span;
+        EXPECT_FALSE(StrokedPaths(ops).back().empty());
+
+        hours.setBeginTime(d0);
+        hours.setEndTime(d0 - 40 * 86400);
+        hours.setTimeSpan(span);
+        auto s = Day(d0, 1);
+        s->driveHour[9] = 1;
+        hours.setSampleArray({s});
+        const Ops dots = Draw(hours);
+        EXPECT_EQ(hours.xScaleFactCnt, 1);
+        EXPECT_TRUE(AllFinite(dots));
+        EXPECT_EQ(Count(dots, "addEllipse"), 1);
+
+        fuel.setReportBeginDate(d0, d0 - 40 * 86400, span, {FuelSample(d0, 3, 1, 1000)}, 1);
+        EXPECT_TRUE(AllFinite(Draw(fuel)));
+        EXPECT_EQ(fuel.xScaleFactCnt, 1);
+    }
+}
+
+TEST_F(Graphs, HoursOfTheDayAreDotsAboveTheirDay) {
+    const double d0 = Utc(2026, 5, 4);
+    hours.setBeginTime(d0);
+    hours.setEndTime(d0 + 7 * 86400 - 1);
+    hours.setTimeSpan(2);
+    auto driven = Day(d0 + 2 * 86400, 1);
+    for (int h : {7, 8, 18}) driven->driveHour[h] = 1;
+    hours.setSampleArray({Day(d0, 1), driven});
+    const Ops ops = Draw(hours);
+    const ui::Rect& cb = hours.coordinateBound;
+    EXPECT_EQ(cb.height(), kFrame.height() - 52);
+    std::vector<ui::RecordingCanvas::Op> dots;
+    for (const auto& op : ops)
+        if (op.name == "addEllipse") dots.push_back(op);
+    ASSERT_EQ(dots.size(), 3u) << "a day without driving has no dot";
+    const double col = cb.width() / 7;
+    const double range = 7 * 86400;
+    const double x = cb.x() + col / 2 + (2 * 86400) / range * (cb.width() - col) - 4;
+    const int hoursDriven[] = {7, 8, 18};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(dots[i].args[0], x);
+        EXPECT_DOUBLE_EQ(dots[i].args[1], cb.y() + cb.height() - 1 - cb.height() * hoursDriven[i] / 24 - 4);
+        EXPECT_EQ(dots[i].args[2], 8);
+    }
+    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"24", "20", "16", "12", "8", "4", "0"}));
+
+    // No samples: axes, grid and labels only.
+    hours.setSampleArray({});
+    const Ops empty = Draw(hours);
+    EXPECT_EQ(Count(empty, "addEllipse"), 0);
+    EXPECT_EQ(ValueLabels(empty).size(), 7u);
+    EXPECT_EQ(DateLabels(empty, cb.maxY()).size(), 7u);
+    EXPECT_EQ(StrokedPaths(empty)[1].size(), 14u) << "seven hour lines";
+
+    // One sample of a one-day range sits in the middle.
+    hours.setEndTime(d0 + 86399);
+    auto one = Day(d0, 1);
+    one->driveHour[0] = 1;
+    hours.setSampleArray({one});
+    const Ops single = Draw(hours);
+    for (const auto& op : single) {
+        if (op.name == "addEllipse") {
+            EXPECT_DOUBLE_EQ(op.args[0], cb.x() + cb.width() / 2 - 4);
+        }
+    }
+}
+
+TEST_F(Graphs, FuelSpendLabelsAndAMonthWithoutSample) {
+    const double jan = Utc(2026, 1, 1);
+    auto spend = [](double begin, float v) {
+        auto s = FuelSample(begin, 0, 0, 0);
+        s->dynamicGasSpend = v;
+        return s;
+    };
+    fuel.setReportBeginDate(jan, Utc(2026, 3, 31, 23, 59, 59), 1, {spend(jan, 12.5f), spend(Utc(2026, 3, 1), 30)}, 0);
+    const Ops ops = Draw(fuel);
+    EXPECT_EQ(fuel.xScaleFactCnt, 3);
+    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"30.00", "24.00", "18.00", "12.00", "6.00", "0.00"}));
+    const auto line = StrokedPaths(ops).back();
+    ASSERT_EQ(line.size(), 6u);
+    const ui::Rect& cb = fuel.coordinateBound;
+    const double axis = cb.y() + cb.height() - 1;
+    EXPECT_DOUBLE_EQ(line[2].y, axis) << "February has no sample";
+    EXPECT_DOUBLE_EQ(line[4].y, axis - cb.height());
+    EXPECT_DOUBLE_EQ(line[0].y, axis - 12.5 * cb.height() / 30);
+
+    // Consumption: a period without distance counts as 0.
+    fuel.setReportBeginDate(jan, Utc(2026, 1, 2, 23, 59, 59), 2,
+                            {FuelSample(jan, 4, 1, 100000), FuelSample(jan + 86400, 3, 0, 0)}, 2);
+    const Ops use = Draw(fuel);
+    EXPECT_EQ(fuel.maxYValue, 5);
+    EXPECT_EQ(fuel.minYValue, 0);
+    EXPECT_DOUBLE_EQ(StrokedPaths(use).back()[2].y, fuel.coordinateBound.y() + fuel.coordinateBound.height() - 1);
+}
+
+TEST_F(Graphs, TheDescriptionNamesThePeriod) {
+    ui::Strings::shared().set("KSDRStatGraphDistanceFormat", "Distance per %@ (km)");
+    ui::Strings::shared().set("Month", "month");
+    range(Utc(2026, 1, 1), Utc(2026, 2, 28), 1);
+    item.setItemKind(0);
+    item.setSampleArray({});
+    EXPECT_EQ(Texts(Draw(item), 14, [](const auto&) { return true; }), std::vector<std::string>{"Distance per month (km)"});
+    item.setTimeSpan(4);
+    EXPECT_TRUE(Texts(Draw(item), 14, [](const auto&) { return true; }).empty()) << "no period word, no description";
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/records/KSDRReportSampleTableController.h"
+
+// Page 4: what the fuel cost, driving and idling.
+class KSDRReportGasSpendTableViewController : public KSDRReportSampleTableController {
+protected:
+    std::shared_ptr<ui::View> makeGraph() const override;
+    void fillStatCell(ui::TableViewCell& cell) override;
+    void fillSampleCell(ui::TableViewCell& cell, const DEZUVDriveRecordSample& s) override;
+    int sampleFigures() const override { return 3; }
+};

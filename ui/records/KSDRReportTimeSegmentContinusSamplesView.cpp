@@ -1,0 +1,166 @@
+#include "ui/records/KSDRReportTimeSegmentContinusSamplesView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ui/records/KSReportCalendar.h"
+#include "ui/records/KSReportGraphStyle.h"
+#include "ui/shell/StaticTools.h"
+
+using namespace ks_report_graph;
+
+std::shared_ptr<DEZUVDriveRecordSample> KSDRReportTimeSegmentContinusSamplesView::findSample(double date) const {
+    return KSReportCalendar::findSample(sampleArray, date, timeSpan);
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::draw(ui::Canvas& c) {
+    if (!beginTime) return;
+    c.save();
+    m_ctx = &c;
+    buildEnv();
+    DrawBackground(c, bounds());
+    renderScale();
+    renderDesc();
+    renderDynmicValue();
+    c.restore();
+    m_ctx = nullptr;
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::buildEnv() {
+    const double W = bounds().width(), H = bounds().height();
+    descBound = ui::Rect(4, 4, W - 8, 14);
+    yScaleCnt = 7;
+    minYValue = 0;
+    maxYValue = 24;
+    yMaxScaleW =
+        std::trunc(m_ctx->measureText("24", {kUnlimited, kUnlimited}, LabelStyle(ui::TextAlignment::Left, ui::LineBreak::WordWrap))
+                       .width);
+    coordinateBound = ui::Rect(yMaxScaleW + 8, 32, W - (yMaxScaleW + 20), H - 32 - 4 - 12 - 4);
+    minXValue = *beginTime;
+    maxXValue = endTime.value_or(*beginTime) + 1;
+    xScaleFactCnt = KSReportCalendar::columnCount(minXValue, maxXValue - 1, timeSpan);
+    xScaleCnt = std::min(xScaleFactCnt, 5);
+}
+
+int KSDRReportTimeSegmentContinusSamplesView::labelStride() const { return LabelStride(xScaleFactCnt, xScaleCnt); }
+
+void KSDRReportTimeSegmentContinusSamplesView::renderScale() {
+    renderAssitAxis();
+    renderMainAxis();
+    renderYAxisScaleText();
+    renderXAxisScaleText();
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::renderAssitAxis() {
+    ui::Canvas& c = *m_ctx;
+    const ui::Rect& cb = coordinateBound;
+    const double bottom = cb.y() + cb.height();
+    const float step = static_cast<float>(cb.height() / 6);
+    c.save();
+    c.setStrokeColor(Grid());
+    c.setLineWidth(1);
+    c.setLineDash(0, GridDash());
+
+    c.beginPath();
+    for (int i = 0; i <= 6; ++i) {
+        const double y = cb.y() + static_cast<double>(step * static_cast<float>(i));
+        c.moveTo(cb.x(), y);
+        c.lineTo(cb.x() + cb.width(), y);
+    }
+    c.strokePath();
+
+    const int n = std::max(xScaleFactCnt, 1);
+    const double col = cb.width() / n;
+    const int k = labelStride();
+    c.beginPath();
+    for (int i = 0; i < n; ++i) {
+        if (i % k != 0 && i != n - 1) continue;
+        const double x = cb.x() + col * i + col / 2;
+        c.moveTo(x, bottom);
+        c.lineTo(x, bottom + 4);
+    }
+    c.strokePath();
+
+    c.beginPath();
+    for (int i = 0; i <= 6; ++i) {
+        const double y = cb.y() + static_cast<double>(step * static_cast<float>(i));
+        c.moveTo(cb.x(), y);
+        c.lineTo(cb.x() - 4, y);
+    }
+    c.strokePath();
+    c.restore();
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::renderMainAxis() {
+    ui::Canvas& c = *m_ctx;
+    const ui::Rect& cb = coordinateBound;
+    c.setStrokeColor(MainAxis());
+    c.setLineWidth(2);
+    c.beginPath();
+    c.moveTo(cb.x(), cb.y());
+    c.lineTo(cb.x(), cb.y() + cb.height());
+    c.lineTo(cb.x() + cb.width(), cb.y() + cb.height());
+    c.strokePath();
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::renderYAxisScaleText() {
+    ui::Canvas& c = *m_ctx;
+    const ui::Rect& cb = coordinateBound;
+    const ui::TextStyle style = LabelStyle(ui::TextAlignment::Right);
+    const float step = static_cast<float>(cb.height() / 6);
+    for (int i = 0; i <= 6; ++i) {
+        const std::string text = std::to_string(24 - 4 * i);
+        const double h = c.measureText(text, {kUnlimited, kUnlimited}, style).height;
+        c.drawText(text,
+                   ui::Rect(1, cb.y() + static_cast<double>(step * static_cast<float>(i)) - h / 2, cb.x() - 5, h),
+                   style);
+    }
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::renderXAxisScaleText() {
+    ui::Canvas& c = *m_ctx;
+    const ui::Rect& cb = coordinateBound;
+    const ui::TextStyle style = LabelStyle(ui::TextAlignment::Center);
+    const int n = std::max(xScaleFactCnt, 1);
+    const double col = cb.width() / n;
+    const int k = labelStride();
+    for (int i = 0; i < n; ++i) {
+        if (i % k != 0 && i != n - 1) continue;
+        const double date = minXValue + i * (maxXValue - minXValue) / n;
+        const std::string text = KSReportCalendar::dateLabel(date, timeSpan);
+        if (text.empty()) continue;
+        const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
+        const double centre = cb.x() + col * i + col / 2;
+        c.drawText(text, ui::Rect(centre - m.width / 2, cb.y() + cb.height() + 4, m.width, m.height), style);
+    }
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::renderDesc() {
+    const std::string word = KSReportCalendar::periodWordKey(timeSpan);
+    if (word.empty()) return;
+    ui::Canvas& c = *m_ctx;
+    const std::string text = KSReportCalendar::periodText("KSDRStatGraphChuxingShijianFormat", word);
+    const ui::TextStyle style = DescStyle();
+    const double h = c.measureText(text, {descBound.width(), descBound.height()}, style).height;
+    c.drawText(text, ui::Rect(descBound.x(), descBound.y() + (descBound.height() - h) / 2, descBound.width(), h), style);
+}
+
+void KSDRReportTimeSegmentContinusSamplesView::renderDynmicValue() {
+    ui::Canvas& c = *m_ctx;
+    const ui::Rect& cb = coordinateBound;
+    const int n = std::max(xScaleFactCnt, 1);
+    const double col = cb.width() / n;
+    const double range = maxXValue - minXValue;
+    c.setFillColor(Line());
+    for (const auto& s : sampleArray) {
+        if (!s || !s->beginTime) continue;
+        // A range that ends before it begins puts every dot on the first column.
+        const double share = range > 0 ? (*s->beginTime - minXValue) / range : 0;
+        const double x = cb.x() + col / 2 + share * (cb.width() - col) - 4;
+        for (int j = 0; j < 24; ++j) {
+            if (s->driveHour[j] == 0) continue;
+            c.fillEllipse(ui::Rect(x, cb.y() + cb.height() - 1 - cb.height() * j / 24 - 4, 8, 8));
+        }
+    }
+}

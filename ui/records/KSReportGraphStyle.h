@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/TextStyle.h"
+
+// The fixed look the report graphs share: colours, line widths, the grid's
+// dash and the text styles. Each graph draws with its own steps.
+namespace ks_report_graph {
+
+inline ui::Color Background() { return ui::Color::rgb255(240, 253, 255); }
+inline ui::Color MainAxis() { return ui::Color::rgb255(150, 150, 150); }
+inline ui::Color Grid() { return ui::Color::rgb255(200, 200, 200); }
+inline ui::Color Line() { return ui::Color::rgb255(142, 216, 227); }
+inline ui::Color Text() { return ui::Color::gray(0.1); }
+inline std::vector<double> GridDash() { return {12, 4, 2, 4}; }
+inline std::vector<ui::GradientStop> AreaStops() {
+    return {{0.0, ui::Color::rgb255(163, 223, 232)},
+            {0.2, ui::Color::rgb255(163, 223, 232)},
+            {1.0, ui::Color::rgb255(232, 247, 252)}};
+}
+constexpr double kUnlimited = 3.4028234663852886e38;
+
+inline ui::TextStyle LabelStyle(ui::TextAlignment alignment, ui::LineBreak lineBreak = ui::LineBreak::TailTruncation) {
+    return {ui::Font::system(12), Text(), alignment, lineBreak};
+}
+inline ui::TextStyle DescStyle() {
+    return {ui::Font::system(14), Text(), ui::TextAlignment::Center, ui::LineBreak::TailTruncation};
+}
+
+// A real number as an int, truncated toward zero and kept within the int range
+// (a figure beyond it, or not a number, would make the conversion undefined).
+inline int TruncInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// The rounded background every graph lies on, filled and outlined.
+inline void DrawBackground(ui::Canvas& c, const ui::Rect& bounds) {
+    c.setFillColor(Background());
+    c.beginPath();
+    c.addRoundedRect(bounds, 5);
+    c.fillPath();
+    c.setStrokeColor(ui::Color::black());
+    c.setLineWidth(1);
+    c.beginPath();
+    c.addRoundedRect(bounds, 5);
+    c.strokePath();
+}
+
+// Every how many columns a tick and a date label stand: (int)(N / wanted + 0.5)
+// with whole-number division, at least 1 (a count below one counts as one).
+inline int LabelStride(int columns, int wanted) {
+    const int n = columns > 1 ? columns : 1;
+    const int shown = wanted > 1 ? wanted : 1;
+    const int k = TruncInt(n / shown + 0.5);
+    return k > 1 ? k : 1;
+}
+
+}  // namespace ks_report_graph

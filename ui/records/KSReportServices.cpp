@@ -1,0 +1,62 @@
+#include "ui/records/KSReportServices.h"
+
+#include "client/facade/DEZUVDriveRecordMgr.h"
+#include "client/facade/DEZUVFuelMgr.h"
+#include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVUserMgr.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+std::shared_ptr<DEZUVGlobalMgr> g() { return DEZUVGlobalMgr::getInstance(); }
+std::shared_ptr<DEZUVDriveRecordMgr> dr() { return g()->driveRecordMgr(); }
+std::shared_ptr<DEZUVFuelMgr> fuel() { return g()->fuelMgr(); }
+}  // namespace
+
+KSReportServices& KSReportServices::shared() {
+    static KSReportServices services = facade();
+    return services;
+}
+
+KSReportServices KSReportServices::facade() {
+    KSReportServices s;
+    s.isLogined = [] { return g()->isLogined(); };
+    s.isOnlineLogined = [] { return g()->isOnlineLogined(); };
+    s.getCurSelVehicle = [] {
+        auto u = g()->userMgr();
+        return u ? u->getCurSelVehicle() : _DEZUVUuid_t{};
+    };
+    s.drBeginSearchSamples = [](const _DEZUVUuid_t& v, double b, double e, int span, DEZUVSearchDelegate* d) {
+        auto m = dr();
+        return m && m->beginSearchSamplesByVehicleId(v, b, e, span, d);
+    };
+    s.drGetSearchSamplesCnt = [](const _DEZUVUuid_t& v) {
+        auto m = dr();
+        return m ? m->getSearchSamplesCntByVehicleId(v) : 0;
+    };
+    s.drGetSearchSample = [](const _DEZUVUuid_t& v, int i) -> std::shared_ptr<DEZUVDriveRecordSample> {
+        auto m = dr();
+        return m ? m->getSearchSamplesByVehicleId(v, i) : nullptr;
+    };
+    s.drEndSearchSamples = [](const _DEZUVUuid_t& v) {
+        auto m = dr();
+        return m && m->endSearchSamplesByVehicleId(v);
+    };
+    s.fuelBeginSearchSamples = [](const _DEZUVUuid_t& v, double b, double e, int span, DEZUVSearchDelegate* d) {
+        auto m = fuel();
+        return m && m->beginSearchSamplesByVehicleId(v, b, e, span, d);
+    };
+    s.fuelGetSearchSamplesCnt = [](const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        return m ? m->getSearchSamplesCntByVehicleId(v) : 0;
+    };
+    s.fuelGetSearchSample = [](const _DEZUVUuid_t& v, int i) -> std::shared_ptr<DEZUVFuelGasSample> {
+        auto m = fuel();
+        return m ? m->getSearchSamplesByVehicleId(v, i) : nullptr;
+    };
+    s.fuelEndSearchSamples = [](const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        return m && m->endSearchSamplesByVehicleId(v);
+    };
+    s.share = [](ui::View& view, ui::ViewController& from) { StaticTools::toShareWithView(view, from); };
+    return s;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "client/facade/DEZUVTypes.h"
+
+class DEZUVDriveRecordSample;
+class DEZUVFuelGasSample;
+class DEZUVSearchDelegate;
+
+namespace ui {
+class View;
+class ViewController;
+}  // namespace ui
+
+// What the statistics reports ask of the facade and the shell, in one place
+// so that a test can answer in their stead. By default every call goes to the
+// facade's drive-record and fuel managers.
+struct KSReportServices {
+    std::function<bool()> isLogined;
+    std::function<bool()> isOnlineLogined;
+    std::function<_DEZUVUuid_t()> getCurSelVehicle;
+
+    std::function<bool(const _DEZUVUuid_t&, double, double, int, DEZUVSearchDelegate*)> drBeginSearchSamples;
+    std::function<int(const _DEZUVUuid_t&)> drGetSearchSamplesCnt;
+    std::function<std::shared_ptr<DEZUVDriveRecordSample>(const _DEZUVUuid_t&, int)> drGetSearchSample;
+    std::function<bool(const _DEZUVUuid_t&)> drEndSearchSamples;
+
+    std::function<bool(const _DEZUVUuid_t&, double, double, int, DEZUVSearchDelegate*)> fuelBeginSearchSamples;
+    std::function<int(const _DEZUVUuid_t&)> fuelGetSearchSamplesCnt;
+    std::function<std::shared_ptr<DEZUVFuelGasSample>(const _DEZUVUuid_t&, int)> fuelGetSearchSample;
+    std::function<bool(const _DEZUVUuid_t&)> fuelEndSearchSamples;
+
+    // The share panel over a page.
+    std::function<void(ui::View&, ui::ViewController&)> share;
+
+    // The calls as the screens make them.
+    static KSReportServices& shared();
+    // Every call to the facade and the shell.
+    static KSReportServices facade();
+};
