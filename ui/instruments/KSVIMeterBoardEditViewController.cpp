@@ -171,13 +171,13 @@ void KSVIMeterBoardEditViewController::exitFullScreen() {
 }
 
 template <class T>
-std::shared_ptr<T> KSVIMeterBoardEditViewController::pushScreen(const char* identifier) {
+void KSVIMeterBoardEditViewController::pushScreen(const char* identifier, const std::function<void(T&)>& configure) {
     auto screen = ui::Scenes::shared().instantiateAs<T>("mgr_vi", identifier);
     auto nav = navigationController();
-    if (!screen || !nav) return nullptr;
+    if (!screen || !nav) return;
     screen->delegate = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    if (configure) configure(*screen);
     nav->pushViewController(screen, true);
-    return screen;
 }
 
 std::shared_ptr<DOZERUZMeter> KSVIMeterBoardEditViewController::readSeledMeter() {
@@ -240,8 +240,9 @@ void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSV
         case 23: {
             bothToStatus(1);
             auto meter = readSeledMeter();
-            if (auto picker = pushScreen<KSVIGraphicTypeSelViewController>("KSVIGraphicTypeSelViewController"))
-                picker->setMonitorItemId(meter->unitId);
+            pushScreen<KSVIGraphicTypeSelViewController>(
+                "KSVIGraphicTypeSelViewController",
+                [&](KSVIGraphicTypeSelViewController& picker) { picker.setMonitorItemId(meter->unitId); });
             return;
         }
         case 24: {

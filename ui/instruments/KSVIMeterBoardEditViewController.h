@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "client/facade/DEZUVTypes.h"
@@ -78,9 +79,10 @@ private:
     // The tool bar's frame anew for its page.
     void relay();
     void setScrolling(bool on);
-    // A screen of the editor's storyboard pushed with the editor as delegate.
+    // A screen of the editor's storyboard, given the editor as delegate and
+    // configured, then pushed.
     template <class T>
-    std::shared_ptr<T> pushScreen(const char* identifier);
+    void pushScreen(const char* identifier, const std::function<void(T&)>& configure = {});
     std::shared_ptr<DOZERUZMeter> readSeledMeter();
     void setRightImages(const char* normal, const char* selected);
 
