@@ -80,16 +80,20 @@ std::optional<std::string> KSVIMeterDetailEnumTableViewController::updateDataToL
 
 void KSVIMeterDetailEnumTableViewController::didSelectRow(int row) {
     KSVIMeterDetailBaseTableViewController::didSelectRow(row);
-    if (row == 1) showMenu(minValueMenuItems);
-    else if (row == 2) showMenu(maxValueMenuItems);
+    if (row == 1) showMenu(row, minValueMenuItems);
+    else if (row == 2) showMenu(row, maxValueMenuItems);
 }
 
-void KSVIMeterDetailEnumTableViewController::showMenu(const std::vector<ui::PopupMenu::Item>& items) {
+void KSVIMeterDetailEnumTableViewController::showMenu(int row, const std::vector<ui::PopupMenu::Item>& items) {
     auto parent = parentController.lock();
-    if (!parent) return;
+    auto table = tableView();
+    if (!parent || !table) return;
     auto v = parent->view();
+    // Our menu opens beside its anchor, not inside it: anchored at the whole
+    // screen it would open below the screen's edge, so it opens at its row.
+    const ui::Rect anchor = table->convertRect(table->rectForRow({0, row}), v.get());
     auto menu = std::make_shared<ui::PopupMenu>(items);
-    menu->showFrom(*v, v->frame());
+    menu->showFrom(*v, anchor);
 }
 
 std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterDetailEnumTableViewController::stateOfTitle(

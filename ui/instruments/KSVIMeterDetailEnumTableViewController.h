@@ -35,7 +35,7 @@ protected:
 
 private:
     void buildMenus();
-    void showMenu(const std::vector<ui::PopupMenu::Item>& items);
+    void showMenu(int row, const std::vector<ui::PopupMenu::Item>& items);
     // The first state whose text is the title; nullptr when none.
     std::shared_ptr<DEZUVMonitorItemValue> stateOfTitle(const std::string& title) const;
     bool m_menusBuilt = false;
