@@ -54,19 +54,8 @@ void KSMeterBoardEditView::meterDataUpdated(KSMeterView& view) {
   svc.getNumberMonitorItemMaxValue(&hi, meter.unitId);
   DEZUVMonitorValue raw;
   raw.mvk = lo.mvk;
-  struct Stat {
-    int kind;
-    bool KSVIMeterMonitorValue::*has;
-    std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterMonitorValue::*value;
-  };
-  static const Stat kStats[] = {
-      {1, &KSVIMeterMonitorValue::hasCur, &KSVIMeterMonitorValue::curValue},
-      {2, &KSVIMeterMonitorValue::hasMin, &KSVIMeterMonitorValue::minValue},
-      {4, &KSVIMeterMonitorValue::hasMax, &KSVIMeterMonitorValue::maxValue},
-      {16, &KSVIMeterMonitorValue::hasAvg, &KSVIMeterMonitorValue::avgValue},
-  };
   KSVIMeterMonitorValue value;
-  for (const Stat& s : kStats) {
+  for (const StatSlot& s : kStatSlots) {
     value.*s.has = svc.isMeterSupportStatValue(view.meterUuid(), s.kind, unitUuid()) &&
                    svc.isMeterStatValueShowed(view.meterUuid(), s.kind, unitUuid());
     if (!(value.*s.has)) continue;
@@ -185,21 +174,22 @@ void KSMeterBoardEditView::touchesMoved(const std::vector<ui::Touch>& touches, c
   const double delta = dist - m_preZoomSize;
   m_preZoomSize = dist;
   const ui::Rect f = sel->frame();
-  // Clamped before the ratio is taken: a zero height would make it infinite.
-  const double w = std::max(f.width(), kMinMeterSide), h = std::max(f.height(), kMinMeterSide);
-  double nx = f.x(), ny = f.y(), nw = f.width(), nh = f.height();
+  // Both sides clamped before anything is computed: a zero height would make
+  // the ratio infinite, and a meter that small could not be touched again.
+  const double hi = std::max(kMinMeterSide, kMaxMeterSideFactor * std::max(bounds().width(), bounds().height()));
+  auto clamp = [hi](double v) { return std::clamp(v, kMinMeterSide, hi); };
+  const double w = clamp(f.width()), h = clamp(f.height());
+  double nw = w, nh = h;
   if (m_status == 3) {
-    nh = std::max(h + delta, kMinMeterSide);
-    nw = std::max((w / h) * nh, kMinMeterSide);
-    nx = f.x() + f.width() / 2 - nw / 2;
-    ny = f.y() + f.height() / 2 - nh / 2;
+    nh = clamp(h + delta);
+    nw = clamp((w / h) * nh);
   } else if (m_status == 4) {
-    nw = std::max(w + delta, kMinMeterSide);
-    nx = f.x() + f.width() / 2 - nw / 2;
+    nw = clamp(w + delta);
   } else {
-    nh = std::max(h + delta, kMinMeterSide);
-    ny = f.y() + f.height() / 2 - nh / 2;
+    nh = clamp(h + delta);
   }
+  const double nx = f.x() + f.width() / 2 - nw / 2;
+  const double ny = f.y() + f.height() / 2 - nh / 2;
   saveSeledMeterFrame(ui::Rect(nx, ny, nw, nh), true);
 }
 

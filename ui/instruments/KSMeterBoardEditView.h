@@ -21,6 +21,8 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   // A pinch never makes a meter narrower or lower than this (points), so its
   // ratios stay finite and it stays big enough to be touched again.
   static constexpr double kMinMeterSide = 20;
+  // Nor wider or higher than this many times the view's longer side.
+  static constexpr double kMaxMeterSideFactor = 2;
 
   explicit KSMeterBoardEditView(const ui::Rect& frame = {}, KSMeterServices* services = nullptr);
 

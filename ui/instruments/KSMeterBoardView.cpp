@@ -21,6 +21,13 @@ void LogicSize(const DOZERUZDashBoard& board, double* w, double* h) {
 bool Live(const ui::Owner& target) { return target.bound() && target.alive(); }
 }  // namespace
 
+const KSMeterBoardView::StatSlot KSMeterBoardView::kStatSlots[4] = {
+    {1, &KSVIMeterMonitorValue::hasCur, &KSVIMeterMonitorValue::curValue},
+    {2, &KSVIMeterMonitorValue::hasMin, &KSVIMeterMonitorValue::minValue},
+    {4, &KSVIMeterMonitorValue::hasMax, &KSVIMeterMonitorValue::maxValue},
+    {16, &KSVIMeterMonitorValue::hasAvg, &KSVIMeterMonitorValue::avgValue},
+};
+
 KSMeterBoardView::KSMeterBoardView(const ui::Rect& frame, KSMeterServices* services)
     : ui::View(frame), m_services(services ? *services : KSMeterServices::facade()) {}
 
@@ -120,21 +127,10 @@ void KSMeterBoardView::timerFired() {
 void KSMeterBoardView::dataUpdated() {
   const _DEZUVUuid_t vehicle = m_services.curSelVehicle();
   const int status = m_services.vehicleConnectStatus(vehicle);
-  struct Stat {
-    int kind;
-    bool KSVIMeterMonitorValue::*has;
-    std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterMonitorValue::*value;
-  };
-  static const Stat kStats[] = {
-      {1, &KSVIMeterMonitorValue::hasCur, &KSVIMeterMonitorValue::curValue},
-      {2, &KSVIMeterMonitorValue::hasMin, &KSVIMeterMonitorValue::minValue},
-      {4, &KSVIMeterMonitorValue::hasMax, &KSVIMeterMonitorValue::maxValue},
-      {16, &KSVIMeterMonitorValue::hasAvg, &KSVIMeterMonitorValue::avgValue},
-  };
   const std::vector<std::shared_ptr<KSMeterView>> views = m_meterViews;
   for (const auto& view : views) {
     const _DEZUVUuid_t& meter = view->meterUuid();
-    for (const Stat& s : kStats) {
+    for (const StatSlot& s : kStatSlots) {
       const bool shown = m_services.isMeterSupportStatValue(meter, s.kind, m_unitUuid) &&
                          m_services.isMeterStatValueShowed(meter, s.kind, m_unitUuid);
       m_curMonitorValue.*s.has = shown;

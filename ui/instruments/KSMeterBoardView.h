@@ -89,6 +89,16 @@ class KSMeterBoardView : public ui::View {
   const std::shared_ptr<ui::Timer>& myTimer() const { return m_myTimer; }
 
  protected:
+  // The four statistics a meter shows, in the order they are fetched:
+  // current (1), minimum (2), maximum (4), average (16), with their places in
+  // the shown values.
+  struct StatSlot {
+    int kind;
+    bool KSVIMeterMonitorValue::*has;
+    std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterMonitorValue::*value;
+  };
+  static const StatSlot kStatSlots[4];
+
   KSMeterServices& services() const { return m_services; }
   std::vector<std::shared_ptr<KSMeterView>>& mutableMeterViews() { return m_meterViews; }
   DOZERUZDashBoard& mutableDashBoard() { return m_dashBoard; }

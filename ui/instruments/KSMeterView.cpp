@@ -1,5 +1,7 @@
 #include "ui/instruments/KSMeterView.h"
 
+#include <cmath>
+
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/Screen.h"
 #include "ui/instruments/KSMeterRenderCir.h"
@@ -160,12 +162,17 @@ void KSMeterView::draw(ui::Canvas& ctx) {
   if (m_isToolBaseInfoUpdated) {
     if (m_drawTool) m_drawTool->setMeter(m_meterInfo, m_skinInfo, m_unitUuid, b, &m_posInfo, t);
   } else if (!m_imageBK.isNull()) {
-    const ui::Size held = m_imageBK.size();
+    const ui::Size held = m_imageBKSize;
     redrawBackground = static_cast<long>(held.width - b.width()) != 0 || static_cast<long>(held.height - b.height()) != 0;
   }
   if (redrawBackground) {
-    // At the screen's scale, so the static parts are as sharp as the moving ones.
-    m_imageBK = ui::Image::create(ui::Size{b.width(), b.height()}, ui::Screen::kScale);
+    // At the screen's scale, so the static parts are as sharp as the moving
+    // ones, within the pixel budget.
+    double scale = ui::Screen::kScale;
+    const double area = b.width() * b.height() * scale * scale;
+    if (area > kMaxBackgroundPixels) scale *= std::sqrt(kMaxBackgroundPixels / area);
+    m_imageBK = ui::Image::create(ui::Size{b.width(), b.height()}, scale);
+    m_imageBKSize = ui::Size{b.width(), b.height()};
     if (m_drawTool && !m_imageBK.isNull()) {
       ui::CairoCanvas bk(m_imageBK);
       m_drawTool->renderBackgroundInContext(bk);
@@ -173,7 +180,7 @@ void KSMeterView::draw(ui::Canvas& ctx) {
   }
   m_isToolBaseInfoUpdated = false;
 
-  if (!m_imageBK.isNull()) ctx.drawImage(m_imageBK, ui::Rect(0, 0, m_imageBK.size().width, m_imageBK.size().height));
+  if (!m_imageBK.isNull()) ctx.drawImage(m_imageBK, ui::Rect(0, 0, m_imageBKSize.width, m_imageBKSize.height));
   if (m_drawTool) m_drawTool->renderDynaValue(m_monitorValueMgr->curValue(), ctx);
 
   if (m_isEditing) {

@@ -21,6 +21,10 @@ class KSMeterServices;
 
 class KSMeterView : public ui::View {
  public:
+  // The cached background never holds more pixels than this: a meter stored
+  // far larger than the screen costs a blurrier picture, not the memory.
+  static constexpr double kMaxBackgroundPixels = 2048.0 * 2048.0;
+
   KSMeterView(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& meterUuid, bool edited, const ui::Rect& frame,
               KSMeterServices* services = nullptr);
   static std::shared_ptr<KSMeterView> createMeterWithUnitUuid(const _DEZUVUuid_t& unitUuid,
@@ -63,7 +67,10 @@ class KSMeterView : public ui::View {
   bool isToolBaseInfoUpdated() const { return m_isToolBaseInfoUpdated; }
   void setIsToolBaseInfoUpdated(bool on) { m_isToolBaseInfoUpdated = on; }
   const ui::Image& imageBK() const { return m_imageBK; }
-  void setImageBK(const ui::Image& image) { m_imageBK = image; }
+  void setImageBK(const ui::Image& image) {
+    m_imageBK = image;
+    m_imageBKSize = image.size();
+  }
   bool needTimer() const { return m_needTimer; }
   void setNeedTimer(bool on) { m_needTimer = on; }
   // The meter's graphic type as the facade gives it now.
@@ -87,5 +94,6 @@ class KSMeterView : public ui::View {
   std::unique_ptr<KSVIMeterMonitorValueMgr> m_monitorValueMgr;
   bool m_isToolBaseInfoUpdated = false;
   ui::Image m_imageBK;
+  ui::Size m_imageBKSize;  // the bounds it was drawn for (its pixels may be fewer)
   bool m_needTimer = false;
 };
