@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/ViewController.h"
 #include "ui/shell/StaticTools.h"
 
 void KSVIRegisterTitleCell(ui::TableView& table, const std::string& identifier, bool withDetail) {
@@ -49,4 +50,16 @@ std::shared_ptr<ui::TableViewCell> KSVIMakeSwitchCell(const std::string& title, 
 std::string KSVIBoardTitle(const DOZERUZUnitIdxInfo& info) {
     const std::string title = info.title.value_or(std::string());
     return title.empty() ? StaticTools::getUILocalString("KSVIMeterBoardTitle_NoTitle") : title;
+}
+
+void KSVIBuildListPage(ui::ViewController& page, std::shared_ptr<ui::View>* titleView,
+                       std::shared_ptr<ui::TableView>* table) {
+    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
+    v->setBackgroundColor(ui::Color::white());
+    page.setView(v);
+    *titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
+    (*titleView)->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    *table = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    v->addSubview(*table);
+    v->addSubview(*titleView);
 }

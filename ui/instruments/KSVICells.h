@@ -7,6 +7,14 @@
 
 #include "platform/ui/TableView.h"
 
+namespace ui {
+class ViewController;
+}
+
+// A list page: the bar's place at the top over a table below it; the
+// controller's view.
+void KSVIBuildListPage(ui::ViewController& page, std::shared_ptr<ui::View>* titleView,
+                       std::shared_ptr<ui::TableView>* table);
 // Registers the prototype `identifier` on the table.
 void KSVIRegisterTitleCell(ui::TableView& table, const std::string& identifier, bool withDetail = false);
 // The text of the cell's label of that tag (nothing when there is none).

@@ -1,6 +1,7 @@
 #include "ui/instruments/KSVIMeterDetailBaseTableViewController.h"
 
 #include "platform/ui/NavigationController.h"
+#include "ui/instruments/KSMeterDrawing.h"
 #include "platform/ui/Scenes.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
@@ -66,4 +67,11 @@ std::optional<std::string> KSVIMeterDetailBaseTableViewController::checkWhole(co
     if (v < lo || v > hi) return StaticTools::getUILocalString(field + "_Error");
     if (value) *value = v;
     return std::nullopt;
+}
+
+std::optional<std::string> KSVIMeterDetailBaseTableViewController::checkCurve(
+    const std::optional<std::string>& seconds, const std::optional<std::string>& divisions, int* secondsValue,
+    int* divisionsValue) {
+    if (auto e = checkWhole(seconds, "KSdynaMeterSecondXTextField", 2, kKSMeterMaxDynaSeconds, secondsValue)) return e;
+    return checkWhole(divisions, "KSdynaMeterScaleCntXTextField", 2, kKSMeterMaxAxisCnt, divisionsValue);
 }

@@ -43,6 +43,11 @@ public:
                                                  int lo, int hi, int* value);
 
 protected:
+    // Both tables' curve fields: at least two seconds and two divisions (a
+    // curve has nothing to draw below), at most what the renderers draw.
+    static std::optional<std::string> checkCurve(const std::optional<std::string>& seconds,
+                                                 const std::optional<std::string>& divisions, int* secondsValue,
+                                                 int* divisionsValue);
     // The row that opens the graphic-type picker.
     virtual int graphicTypeRow() const = 0;
     void pushGraphicTypePicker();

@@ -1,6 +1,5 @@
 #include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
 
-#include "ui/instruments/KSMeterDrawing.h"
 #include "ui/instruments/KSVIUnitServices.h"
 
 void KSVIMeterDetailEnumTableViewController::buildRows() {
@@ -61,14 +60,9 @@ void KSVIMeterDetailEnumTableViewController::updateDataToUI() {
 
 std::optional<std::string> KSVIMeterDetailEnumTableViewController::updateDataToLogic() {
     if (!meterInfo || !meterInfo->baseInfo) return local("DEZUV_Ret_failed");
-    // The number table's bounds: a curve of under two seconds or divisions
-    // has nothing to draw, and the renderers draw no more than their caps.
+    // The number table's bounds hold here too.
     int seconds = 0, axisCnt = 0;
-    if (auto e = checkWhole(dynaMeterSecondXTextField->text(), "KSdynaMeterSecondXTextField", 2,
-                            kKSMeterMaxDynaSeconds, &seconds))
-        return e;
-    if (auto e = checkWhole(dynaMeterScaleCntXTextField->text(), "KSdynaMeterScaleCntXTextField", 2,
-                            kKSMeterMaxAxisCnt, &axisCnt))
+    if (auto e = checkCurve(dynaMeterSecondXTextField->text(), dynaMeterScaleCntXTextField->text(), &seconds, &axisCnt))
         return e;
     auto& b = *meterInfo->baseInfo;
     b.title = titleTextField->textOrEmpty();

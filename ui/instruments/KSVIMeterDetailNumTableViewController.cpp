@@ -128,11 +128,7 @@ std::optional<std::string> KSVIMeterDetailNumTableViewController::updateDataToLo
     if (auto e = checkWhole(holdXiaoshuCntTextField->text(), "KSVIHoldXiaoshuCntTextField", 0, kKSMeterMaxDecimals,
                             &decimals))
         return e;
-    if (auto e = checkWhole(dynaMeterSecondXTextField->text(), "KSdynaMeterSecondXTextField", 2,
-                            kKSMeterMaxDynaSeconds, &seconds))
-        return e;
-    if (auto e = checkWhole(dynaMeterScaleCntXTextField->text(), "KSdynaMeterScaleCntXTextField", 2,
-                            kKSMeterMaxAxisCnt, &axisCnt))
+    if (auto e = checkCurve(dynaMeterSecondXTextField->text(), dynaMeterScaleCntXTextField->text(), &seconds, &axisCnt))
         return e;
 
     auto& b = *meterInfo->baseInfo;

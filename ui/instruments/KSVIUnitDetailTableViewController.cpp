@@ -4,8 +4,6 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/instruments/KSVICells.h"
@@ -91,13 +89,8 @@ void KSVIUnitDetailTableViewController::onDescFinishBtnClick() { descTextView->r
 
 void KSVIUnitDetailTableViewController::didSelectRow(int row) {
     if (row != 1) return;
-    auto parent = parentController.lock();
-    auto nav = parent ? parent->navigationController() : nullptr;
-    auto brand = ui::Scenes::shared().instantiateAs<KSVehicleBrandController>("mgr_vehicle", "KSVehicleBrandController");
-    if (!nav || !brand) return;
-    brand->selDelegate = std::dynamic_pointer_cast<KSVehicleTypeSelDelegate>(shared_from_this());
-    brand->rootLevelController = parent;
-    nav->pushViewController(brand, true);
+    KSVehicleBrandController::pushFrom(parentController.lock(),
+                                       std::dynamic_pointer_cast<KSVehicleTypeSelDelegate>(shared_from_this()));
 }
 
 void KSVIUnitDetailTableViewController::seledVehicleType(uint32_t typeId) {

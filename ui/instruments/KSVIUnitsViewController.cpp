@@ -16,16 +16,9 @@
 bool KSVIUnitsViewController::isVehicleList() const { return !StaticTools::isNullUuid(vehicleUuid); }
 
 void KSVIUnitsViewController::loadView() {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::white());
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
-    unitTableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    KSVIBuildListPage(*this, &titleView, &unitTableView);
     KSVIRegisterTitleCell(*unitTableView, "UnitCell", true);
     KSVIRegisterTitleCell(*unitTableView, "VehicleUnitCell");
-    v->addSubview(unitTableView);
-    v->addSubview(titleView);
 }
 
 void KSVIUnitsViewController::viewDidLoad() {

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "client/facade/DOZERUZDashBoard.h"
 #include "client/facade/DOZERUZMeter.h"
 #include "client/facade/DOZERUZMeterPosInfo.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "tests/ui/instruments/VIEditorClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
@@ -30,26 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vitest::EditorClient;
+using vitest::ReadFile;
 
 constexpr uint32_t kEngineSpeed = 1051;
-
-struct EditorClient : KSVIMeterBoardEditViewControllerDelegate {
-    std::vector<_DEZUVUuid_t> added, updated;
-    void viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController&, const _DEZUVUuid_t& id) override {
-        added.push_back(id);
-    }
-    void viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoardEditViewController&,
-                                                   const _DEZUVUuid_t& id) override {
-        updated.push_back(id);
-    }
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class BoardEditorDemo : public facadetest::FacadeTest {
 protected:

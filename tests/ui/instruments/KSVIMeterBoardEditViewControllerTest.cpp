@@ -2,11 +2,10 @@
 // a board without meters): creation, what leaving saves and reports, the
 // tool bar's frame, full screen and the picture file.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "VIScreensFixture.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "tests/ui/instruments/VIEditorClient.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 #include "ui/shell/StaticTools.h"
@@ -15,24 +14,6 @@ using namespace vitest;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct EditorClient : KSVIMeterBoardEditViewControllerDelegate {
-    std::vector<_DEZUVUuid_t> added, updated;
-    void viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController&, const _DEZUVUuid_t& id) override {
-        added.push_back(id);
-    }
-    void viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoardEditViewController&,
-                                                   const _DEZUVUuid_t& id) override {
-        updated.push_back(id);
-    }
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Editor : VIScreens {
     std::shared_ptr<EditorClient> client = std::make_shared<EditorClient>();
