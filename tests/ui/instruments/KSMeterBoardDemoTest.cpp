@@ -38,9 +38,11 @@ class BoardDemo : public facadetest::FacadeCarTest {
   void TearDown() override {
     screen.reset();
     nav.reset();
-    host.reset();
-    ui::Strings::shared().clear();
+    // The logic stops first: its threads deliver into the host's loop until then.
     FacadeCarTest::TearDown();
+    host.reset();
+    ui::MainLoop::setCurrent(nullptr);
+    ui::Strings::shared().clear();
   }
   // Turns the host's loop (where the facade delivers) until done holds.
   bool Until(const std::function<bool()>& done, double seconds = 30) {
@@ -79,7 +81,8 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
   DOZERUZUnitIdxInfo board;
   ASSERT_TRUE(vi->getUnitIdxInfo(&board, 0, vehicle));
   // The pack's board leaves every meter in the top-left quarter: one meter
-  // per quarter, as a user would place them in the editor.
+  // per quarter, as a user would place them in the editor. The statistics
+  // are hidden: how far they have come depends on how long the test took.
   ASSERT_EQ(vi->getMeterCntInUnit(board.uuid), 4);
   for (int i = 0; i < 4; ++i) {
     DOZERUZMeter meter;
@@ -90,6 +93,7 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
     pos.topVertexRatio = (i / 2) * 0.5f;
     pos.bottomVertexRatio = pos.topVertexRatio + 0.5f;
     ASSERT_TRUE(vi->setMeterPosInfo(meter.uuid, &pos, board.uuid));
+    for (int kind : {2, 4, 16}) ASSERT_TRUE(vi->setMeterStatValueShowed(meter.uuid, kind, false, board.uuid));
   }
 
   nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
@@ -111,6 +115,8 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
   ASSERT_TRUE(Until([&] { return Speed() == 70; }, 40));
   host->advance(3);
   ExpectReference("board_demo_speed");
+  // No more updates: the head-up pictures show the values of this one.
+  ASSERT_TRUE(vi->endMonitorUnit());
 
   // The right third: head-up, then reversed head-up.
   screen->testRangeTapFinished(2);
