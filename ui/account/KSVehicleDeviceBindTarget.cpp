@@ -12,11 +12,11 @@ void KSVehicleDeviceBindTarget::bindBtnClick() {
         return;
     }
     if (services.isConnectVehicle() && services.getCurSelVehicle() == vehicleUuid) {
-        std::weak_ptr<KSVehicleDeviceBindTarget> weak = weak_from_this();
-        StaticTools::showAlertWithContent(StaticTools::getUILocalString("VehicleDevieReBindTiShi"), weak.lock(),
-                                          [weak] {
-                                              if (auto t = weak.lock()) t->bindDeice();
-                                          });
+        // The answer binds this target's adapter even when a search ended
+        // meanwhile and the screen made new targets; it lives with the screen.
+        auto self = shared_from_this();
+        StaticTools::showAlertWithContent(StaticTools::getUILocalString("VehicleDevieReBindTiShi"), controller.lock(),
+                                          [self] { self->bindDeice(); });
         return;
     }
     bindDeice();

@@ -244,8 +244,11 @@ void KSVehicleDeviceController::showBound(const std::shared_ptr<DEZUVVehicleDevi
 }
 
 void KSVehicleDeviceController::reloadDeviceRow(const std::shared_ptr<DEZUVVehicleDeviceInfo>& device) {
+    // The adapter's row by its address: a search may have ended since the
+    // row's target was made.
+    const std::string addr = device->btAddr.value_or("");
     for (size_t i = 0; i < searchDevices.size(); ++i) {
-        if (searchDevices[i] != device) continue;
+        if (searchDevices[i]->btAddr.value_or("") != addr) continue;
         if (auto cell = searchDeviceTableView->cellForRow({0, static_cast<int>(i)}))
             if (auto bind = cell->viewWithTag(1001)) bind->setHidden(true);
         return;
