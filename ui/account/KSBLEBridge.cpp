@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "ui/account/KSBLESearchCentral.h"
+
 KSBLEBridge& KSBLEBridge::shared() {
-    static KSBLEBridge bridge;
+    static KSBLEBridge bridge = KSBLESearchCentral::bridge();
     return bridge;
 }
 

@@ -25,9 +25,8 @@ static_assert(sizeof(tagBLEDevInfo_t) == 64, "two fields of 32 bytes");
 
 // The bridge's calls as the search worker makes them, all blocking, all on
 // the worker thread. The exit flag is the caller's: once non-zero every wait
-// inside ends with failure. The app wires them to the vehicle link's bridge
-// at start-up (the screens stay above the facade); until then a search finds
-// nothing.
+// inside ends with failure. By default they run on the platform's Bluetooth
+// LE central (KSBLESearchCentral); a test may answer in their stead.
 struct KSBLEBridge {
     std::function<void*(int32_t* exitFlag)> create;
     std::function<int32_t(void*, const tagBLEUuidParam_t*)> search;
