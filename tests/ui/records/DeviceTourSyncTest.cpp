@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -283,4 +285,30 @@ TEST_F(DeviceTourSync, ALostConnectionLocksTheButtons) {
     screen->goBack();
     EXPECT_EQ(fake.ends, 1);
     EXPECT_FALSE(screen->selFileIdxInfos);
+}
+
+TEST_F(DeviceTourSync, PictureWhileCopying) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"KSOtherDeviceTourSyncViewController_title", "Adapter tours"},
+        {"KSVehicleSyncFileBtnSync", "Copy"},
+        {"KSVehicleSyncFileBtnDel", "Delete"},
+        {"KSVehicleSyncFileStatusSyncPrepare", "Queued"},
+        {"KSVehicleSyncFileStatusSyncing", "Copying"},
+        {"Second", " s"},
+        {"Minite", " min "},
+    };
+    for (auto [key, text] : texts) ui::Strings::shared().set(key, text);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    open();
+    listArrives();
+    choose(2);
+    fake.files[0].state = 2;
+    fake.files[0].ratio = 60;
+    fake.files[1].state = 1;
+    fake.delegate->onSyncFile(1, 60);
+    host.advance(1);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("device_tour_files_copying", &why)) << why;
+    ui::Strings::shared().clear();
 }
