@@ -10,6 +10,7 @@
 #include "ui/account/KSVehicleEditController.h"
 #include "ui/account/KSVehicleListCell.h"
 #include "ui/account/KSVehicleServices.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 KSKestrovaneController::~KSKestrovaneController() {
@@ -17,11 +18,7 @@ KSKestrovaneController::~KSKestrovaneController() {
 }
 
 void KSKestrovaneController::loadView() {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::white());
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::white(), &titleView);
     vehicleTable = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
     vehicleTable->setRowHeight(54);
     KSVehicleListCell::registerIn(*vehicleTable);
@@ -40,8 +37,7 @@ void KSKestrovaneController::viewDidLoad() {
                                                  {"btn_menu_common", "btn_menu_pressed", me, [weak] {
                                                       if (auto s = weak.lock()) s->onSelOpt();
                                                   }});
-    titleView->setFrame(naviBarView->frame());
-    titleView->addSubview(naviBarView);
+    KSScreenParts::placeBar(*titleView, naviBarView);
     vehicleTable->setDataSource(me);
     vehicleTable->setDelegate(me);
     vehicleTable->reloadData();
@@ -54,9 +50,7 @@ DEZUVVehicleInfo& KSKestrovaneController::getTmpeVehicleInfo() {
     return *m_tmpVehicle;
 }
 
-void KSKestrovaneController::goBack() {
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
+void KSKestrovaneController::goBack() { KSScreenParts::popAnimated(*this); }
 
 void KSKestrovaneController::onSelOpt() {
     std::weak_ptr<KSKestrovaneController> weak = std::dynamic_pointer_cast<KSKestrovaneController>(shared_from_this());

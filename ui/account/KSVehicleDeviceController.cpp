@@ -11,7 +11,7 @@
 #include "systemlib/system/systemapi.h"
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleServices.h"
-#include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -72,15 +72,6 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& r, double size, const ui::C
     return l;
 }
 
-std::shared_ptr<ui::Button> makeButton(const ui::Rect& r, const std::string& titleKey, const ui::Color& color) {
-    auto b = std::make_shared<ui::Button>(r);
-    b->setTitle(StaticTools::getUILocalString(titleKey));
-    b->setTitleColor(ui::Color::white());
-    b->setBackgroundColor(color);
-    b->setCornerRadius(4);
-    return b;
-}
-
 }  // namespace
 
 bool KSVehicleDeviceController::SearchState::paused() const {
@@ -91,11 +82,7 @@ void KSVehicleDeviceController::SearchState::setPaused(bool on) { std::atomic_re
 
 void KSVehicleDeviceController::loadView() {
     const double w = ui::Screen::kWidth;
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, w, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, w, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::rgb255(236, 240, 241), &titleView);
     auto bound = std::make_shared<ui::View>(ui::Rect(0, 74, w, 64));
     bound->setBackgroundColor(ui::Color::white());
     bindDeviceName = makeLabel(ui::Rect(15, 0, w - 30, 64), 16, ui::Color::gray(0.45));
@@ -109,8 +96,8 @@ void KSVehicleDeviceController::loadView() {
     debugBtn = std::make_shared<ui::Button>(ui::Rect(0, 0, w, 64));
     bound->addSubview(debugBtn);
     v->addSubview(bound);
-    searchBtn = makeButton(ui::Rect(15, 150, 190, 40), "KSVehicleDeviceController_Search", ui::Color::rgb255(41, 128, 185));
-    buyBtn = makeButton(ui::Rect(215, 150, 90, 40), "KSVehicleDeviceController_Buy", ui::Color::rgb255(230, 126, 34));
+    searchBtn = KSScreenParts::makeButton(ui::Rect(15, 150, 190, 40), "KSVehicleDeviceController_Search", ui::Color::rgb255(41, 128, 185));
+    buyBtn = KSScreenParts::makeButton(ui::Rect(215, 150, 90, 40), "KSVehicleDeviceController_Buy", ui::Color::rgb255(230, 126, 34));
     v->addSubview(searchBtn);
     v->addSubview(buyBtn);
     searchIndicatorView = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::Gray,
@@ -123,10 +110,10 @@ void KSVehicleDeviceController::loadView() {
         cell->setSelectionColor(std::nullopt);
         auto name = makeLabel(ui::Rect(15, 0, 130, 54), 16, ui::Color::black());
         name->setTag(1000);
-        auto bind = makeButton(ui::Rect(w - 160, 11, 70, 32), "KSVehicleDeviceController_Bind",
+        auto bind = KSScreenParts::makeButton(ui::Rect(w - 160, 11, 70, 32), "KSVehicleDeviceController_Bind",
                                ui::Color::rgb255(39, 174, 96));
         bind->setTag(1001);
-        auto check = makeButton(ui::Rect(w - 85, 11, 70, 32), "KSVehicleDeviceController_SelfCheck",
+        auto check = KSScreenParts::makeButton(ui::Rect(w - 85, 11, 70, 32), "KSVehicleDeviceController_SelfCheck",
                                 ui::Color::rgb255(127, 140, 141));
         check->setTag(1002);
         cell->contentView()->addSubview(name);
@@ -141,12 +128,8 @@ void KSVehicleDeviceController::loadView() {
 void KSVehicleDeviceController::viewDidLoad() {
     auto me = std::dynamic_pointer_cast<KSVehicleDeviceController>(shared_from_this());
     std::weak_ptr<KSVehicleDeviceController> weak = me;
-    auto bar = KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString("KSVehicleDeviceController_title"),
-                                                  {"btn_return_common", "btn_return_pressed", me, [weak] {
-                                                       if (auto s = weak.lock()) s->goBack();
-                                                   }});
-    titleView->setFrame(bar->frame());
-    titleView->addSubview(bar);
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, "KSVehicleDeviceController_title",
+                                                               &KSVehicleDeviceController::goBack));
     auto on = [weak](void (KSVehicleDeviceController::*fn)()) {
         return ui::Action(weak, [weak, fn] {
             if (auto s = weak.lock()) ((*s).*fn)();

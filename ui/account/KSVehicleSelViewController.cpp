@@ -7,15 +7,11 @@
 #include "platform/ui/Screen.h"
 #include "ui/account/KSVehicleListCell.h"
 #include "ui/account/KSVehicleServices.h"
-#include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 void KSVehicleSelViewController::loadView() {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::white());
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::white(), &titleView);
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
     tableView->setRowHeight(54);
     KSVehicleListCell::registerIn(*tableView);
@@ -25,13 +21,8 @@ void KSVehicleSelViewController::loadView() {
 
 void KSVehicleSelViewController::viewDidLoad() {
     auto me = std::dynamic_pointer_cast<KSVehicleSelViewController>(shared_from_this());
-    std::weak_ptr<KSVehicleSelViewController> weak = me;
-    auto bar = KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString("KSVehicleSelViewController_title"),
-                                                  {"btn_return_common", "btn_return_pressed", me, [weak] {
-                                                       if (auto s = weak.lock()) s->goBack();
-                                                   }});
-    titleView->setFrame(bar->frame());
-    titleView->addSubview(bar);
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, "KSVehicleSelViewController_title",
+                                                               &KSVehicleSelViewController::goBack));
     tableView->setDataSource(me);
     tableView->setDelegate(me);
     tableView->reloadData();

@@ -1,8 +1,6 @@
 #include "ui/records/KSOtherDeviceTourSyncViewController.h"
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -13,7 +11,7 @@
 #include "platform/ui/StringFormat.h"
 #include "ui/records/KSDeviceFileServices.h"
 #include "ui/shell/KSMsg.h"
-#include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -29,15 +27,6 @@ void alert(const char* key) {
     StaticTools::showAlertWithTitle(StaticTools::getUILocalString(key), "", StaticTools::getUILocalString("btn_sure"));
 }
 
-std::shared_ptr<ui::Button> makeButton(const ui::Rect& r, const char* titleKey, const ui::Color& color) {
-    auto b = std::make_shared<ui::Button>(r);
-    b->setTitle(StaticTools::getUILocalString(titleKey));
-    b->setTitleColor(ui::Color::white());
-    b->setBackgroundColor(color);
-    b->setCornerRadius(4);
-    return b;
-}
-
 }  // namespace
 
 void KSOtherDeviceTourSyncViewController::registerScene() {
@@ -47,11 +36,7 @@ void KSOtherDeviceTourSyncViewController::registerScene() {
 
 void KSOtherDeviceTourSyncViewController::loadView() {
     const double w = ui::Screen::kWidth, h = ui::Screen::kHeight;
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
-    v->setBackgroundColor(ui::Color::white());
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, w, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::white(), &titleView);
     myTableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, w, h - 64 - 60));
     myTableView->setRowHeight(56);
     myTableView->registerCell("FileCell", [w] {
@@ -76,18 +61,12 @@ void KSOtherDeviceTourSyncViewController::loadView() {
     v->addSubview(myTableView);
     optView = std::make_shared<ui::View>(ui::Rect(0, h - 60, w, 60));
     optView->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    syncBtn = makeButton(ui::Rect(15, 10, w / 2 - 22, 40), "KSVehicleSyncFileBtnSync", ui::Color::rgb255(41, 128, 185));
-    delBtn = makeButton(ui::Rect(w / 2 + 7, 10, w / 2 - 22, 40), "KSVehicleSyncFileBtnDel", ui::Color::rgb255(192, 57, 43));
+    syncBtn = KSScreenParts::makeButton(ui::Rect(15, 10, w / 2 - 22, 40), "KSVehicleSyncFileBtnSync", ui::Color::rgb255(41, 128, 185));
+    delBtn = KSScreenParts::makeButton(ui::Rect(w / 2 + 7, 10, w / 2 - 22, 40), "KSVehicleSyncFileBtnDel", ui::Color::rgb255(192, 57, 43));
     optView->addSubview(syncBtn);
     optView->addSubview(delBtn);
     v->addSubview(optView);
-    waitView = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
-    waitView->setBackgroundColor(ui::Color::rgb255(0, 0, 0));
-    waitView->setAlpha(0.5);
-    auto indicator = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::WhiteLarge,
-                                                             ui::Rect(w / 2 - 30, h / 2 - 30, 60, 60));
-    indicator->setTag(100);
-    waitView->addSubview(indicator);
+    waitView = KSScreenParts::makeWaitView(v->bounds());
     v->addSubview(titleView);
     v->addSubview(waitView);
 }
@@ -99,13 +78,8 @@ std::shared_ptr<ui::ActivityIndicator> KSOtherDeviceTourSyncViewController::wait
 void KSOtherDeviceTourSyncViewController::viewDidLoad() {
     auto me = std::dynamic_pointer_cast<KSOtherDeviceTourSyncViewController>(shared_from_this());
     std::weak_ptr<KSOtherDeviceTourSyncViewController> weak = me;
-    auto bar = KSNaviBarView::createWithTitleLeft(
-        StaticTools::getUILocalString("KSOtherDeviceTourSyncViewController_title"),
-        {"btn_return_common", "btn_return_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goBack();
-         }});
-    titleView->setFrame(bar->frame());
-    titleView->addSubview(bar);
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, "KSOtherDeviceTourSyncViewController_title",
+                                                               &KSOtherDeviceTourSyncViewController::goBack));
     syncBtn->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak] {
                            if (auto s = weak.lock()) s->onSyncFileBtnClick();
                        }));
@@ -151,13 +125,7 @@ std::string KSOtherDeviceTourSyncViewController::getGujiTime(int s) {
 }
 
 std::string KSOtherDeviceTourSyncViewController::dateText(const DEZUVDate& date) {
-    if (!date || !std::isfinite(*date)) return {};
-    const time_t t = static_cast<time_t>(std::floor(*date));
-    struct tm tm {};
-    if (!localtime_r(&t, &tm)) return {};
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M", &tm);
-    return text;
+    return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M");
 }
 
 std::shared_ptr<ui::TableViewCell> KSOtherDeviceTourSyncViewController::cellForRow(ui::TableView& table,
