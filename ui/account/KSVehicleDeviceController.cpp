@@ -62,7 +62,10 @@ void deviceSearchThreadMain(void* arg) {
         job->loop->postFromAnyThread([screen, list, deliver] {
             if (auto s = screen.lock()) s->searchFinished(deliver ? list : nullptr);
         });
-    state.workers.fetch_sub(1);
+    // The worker's own things go before it counts as ended.
+    auto keep = job->state;
+    job.reset();
+    keep->workers.fetch_sub(1);
 }
 
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& r, double size, const ui::Color& color) {
