@@ -8,6 +8,7 @@
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
 #include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleScenes.h"
 #include "ui/account/KSVehicleTypeController.h"
 
 namespace {
@@ -26,4 +27,5 @@ void KSAccountScenes::registerAll() {
     ui::Scenes::shared().registerScene("mgr_user", "KSUserEditController", [] { return KSUserEditController::create(); });
     add<KSVehicleBrandController>("mgr_vehicle", "KSVehicleBrandController");
     add<KSVehicleTypeController>("mgr_vehicle", "KSVehicleTypeController");
+    KSVehicleScenes::registerAll();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 void KSFormController::loadView() {
@@ -31,16 +32,7 @@ void KSFormController::setUpForm(const std::shared_ptr<KSNaviBarView>& bar) {
         titleView->setFrame(bar->frame());
         titleView->addSubview(bar);
     }
-    const ui::Rect b = v->bounds();
-    waitView = std::make_shared<ui::View>(ui::Rect(0, 0, b.size.width, b.size.height));
-    waitView->setBackgroundColor(ui::Color::rgb255(0, 0, 0));
-    waitView->setAlpha(0.5);
-    waitView->setHidden(true);
-    waitIndicatorView = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::WhiteLarge,
-                                                                ui::Rect(0, 0, 60, 60));
-    waitIndicatorView->setCenter({b.size.width / 2, b.size.height / 2});
-    waitIndicatorView->setHidden(false);
-    waitView->addSubview(waitIndicatorView);
+    waitView = KSScreenParts::makeWaitView(v->bounds(), &waitIndicatorView);
     v->addSubview(waitView);
     m_form = contentTableView->findEmbeddedController<KSFormTableController>();
 }

@@ -4,28 +4,12 @@
 
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
-#include "platform/ui/PopupMenu.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleFactMenus.h"
 #include "ui/shell/StaticTools.h"
 
-namespace {
-const char* const kGearBoxKeys[] = {"Vehicle_GearBoxKind_MT",
-                                    "Vehicle_GearBoxKind_AUTO",
-                                    "Vehicle_GearBoxKind_HALF_AUTO",
-                                    "Vehicle_GearBoxKind_MT_A",
-                                    "Vehicle_GearBoxKind_CVT",
-                                    "Vehicle_GearBoxKind_Stepless_MT_integrated",
-                                    "Vehicle_GearBoxKind_ECVT",
-                                    "Vehicle_GearBoxKind_Continuous_tiptronic",
-                                    "Vehicle_GearBoxKind_Dual_Clutch",
-                                    "Vehicle_GearBoxKind_Other"};
-const int kGearBoxKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 255};
-const char* const kFuelItems[] = {"#90", "#92", "#93", "#95", "#97"};
-const char* const kFuelShown[] = {"90#", "92#", "93#", "95#", "97#"};
-const int kFuelGrades[] = {90, 92, 93, 95, 97};
-}  // namespace
 
 void KSUserRegVehicleTableController::buildRows() {
     vehicleTypeLabel = addLabelRow("UserRegVehicle_VehicleType");
@@ -92,14 +76,6 @@ void KSUserRegVehicleTableController::seledVehicleType(uint32_t typeId) {
     vehicleTypeLabel->setText(KSAccountServices::shared().getVehicleTypeDesc(typeId));
 }
 
-ui::Rect KSUserRegVehicleTableController::menuAnchor(int row) {
-    auto table = tableView();
-    ui::Rect r = table->rectForRow({0, row});
-    r.origin.x += table->frame().origin.x;
-    r.origin.y += table->frame().origin.y + 64;
-    return r;
-}
-
 void KSUserRegVehicleTableController::showMenu(int row, const std::vector<std::string>& titles,
                                                void (KSUserRegVehicleTableController::*chosen)(int)) {
     cancelTextEditStatus();
@@ -107,35 +83,30 @@ void KSUserRegVehicleTableController::showMenu(int row, const std::vector<std::s
     if (!parent) return;
     std::weak_ptr<KSUserRegVehicleTableController> weak =
         std::dynamic_pointer_cast<KSUserRegVehicleTableController>(shared_from_this());
-    std::vector<ui::PopupMenu::Item> items;
-    for (int tag = 0; tag < static_cast<int>(titles.size()); ++tag)
-        items.push_back({titles[tag], ui::Action(weak, [weak, tag, chosen] {
-                             if (auto s = weak.lock()) ((*s).*chosen)(tag);
-                         }),
-                         ui::TextAlignment::Left});
-    auto menu = std::make_shared<ui::PopupMenu>(std::move(items));
-    menu->showFrom(*parent->view(), menuAnchor(row));
+    KSVehicleFactMenus::show(*parent->view(), *tableView(), row, titles, weak, [weak, chosen](int tag) {
+        if (auto s = weak.lock()) ((*s).*chosen)(tag);
+    });
 }
 
 void KSUserRegVehicleTableController::selGearBoxType(int row) {
-    std::vector<std::string> titles;
-    for (const char* key : kGearBoxKeys) titles.push_back(local(key));
-    showMenu(row, titles, &KSUserRegVehicleTableController::seledGearBoxType);
+    showMenu(row, KSVehicleFactMenus::gearBoxTitles(), &KSUserRegVehicleTableController::seledGearBoxType);
 }
 
 void KSUserRegVehicleTableController::selFuelType(int row) {
-    showMenu(row, std::vector<std::string>(std::begin(kFuelItems), std::end(kFuelItems)),
-             &KSUserRegVehicleTableController::seledFuelKind);
+    showMenu(row, KSVehicleFactMenus::fuelTitles(), &KSUserRegVehicleTableController::seledFuelKind);
 }
 
 void KSUserRegVehicleTableController::seledGearBoxType(int tag) {
-    if (tag < 0 || tag > 8) tag = 9;
-    if (vehicleInfo && vehicleInfo->baseInfo) vehicleInfo->baseInfo->gearBoxKind = kGearBoxKinds[tag];
-    gearBoxTypeLabel->setText(local(kGearBoxKeys[tag]));
+    std::string text;
+    const int kind = KSVehicleFactMenus::gearBoxKindForTag(tag, &text);
+    if (vehicleInfo && vehicleInfo->baseInfo) vehicleInfo->baseInfo->gearBoxKind = kind;
+    gearBoxTypeLabel->setText(text);
 }
 
 void KSUserRegVehicleTableController::seledFuelKind(int tag) {
-    if (tag < 0 || tag > 4) return;
-    if (vehicleInfo && vehicleInfo->baseInfo) vehicleInfo->baseInfo->gasKind = kFuelGrades[tag];
-    fuelTypeLabel->setText(kFuelShown[tag]);
+    std::string text;
+    const auto grade = KSVehicleFactMenus::fuelGradeForTag(tag, &text);
+    if (!grade) return;
+    if (vehicleInfo && vehicleInfo->baseInfo) vehicleInfo->baseInfo->gasKind = *grade;
+    fuelTypeLabel->setText(text);
 }

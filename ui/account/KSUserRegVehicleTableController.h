@@ -42,8 +42,6 @@ protected:
     void buildRows() override;
 
 private:
-    // The rectangle of a row in the parent's view, where its menu opens.
-    ui::Rect menuAnchor(int row);
     // A menu of the texts at the row; a choice calls `chosen` with its index.
     void showMenu(int row, const std::vector<std::string>& titles,
                   void (KSUserRegVehicleTableController::*chosen)(int));

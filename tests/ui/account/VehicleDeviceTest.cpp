@@ -1,0 +1,286 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "VehicleFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Scenes.h"
+#include "ui/account/KSBLEBridge.h"
+#include "ui/account/KSVehicleDeviceBuyController.h"
+#include "ui/account/KSVehicleDeviceController.h"
+
+namespace {
+
+// A bridge whose scan lasts until the test lets it end (or the exit flag is
+// set), then finds the adapters of `found`; adapters in `silent` never connect.
+struct FakeBridge {
+    struct Shared {
+        std::mutex m;
+        std::condition_variable cv;
+        bool scanEnds = false;
+        std::vector<std::pair<std::string, std::string>> found;  // address, name
+        std::vector<int> silent;
+        std::atomic<int> creates{0}, releases{0};
+        std::vector<std::string> params;
+    };
+    std::shared_ptr<Shared> s = std::make_shared<Shared>();
+
+    void install() {
+        auto sh = s;
+        auto& b = KSBLEBridge::shared();
+        struct H {
+            int32_t* flag;
+            int connected = -1;
+        };
+        b.create = [sh](int32_t* flag) -> void* {
+            ++sh->creates;
+            return new H{flag};
+        };
+        b.search = [sh](void* h, const tagBLEUuidParam_t* p) -> int32_t {
+            auto* handle = static_cast<H*>(h);
+            {
+                std::lock_guard<std::mutex> l(sh->m);
+                sh->params.emplace_back(reinterpret_cast<const char*>(p), sizeof(*p));
+            }
+            std::unique_lock<std::mutex> l(sh->m);
+            while (!sh->scanEnds && __atomic_load_n(handle->flag, __ATOMIC_RELAXED) == 0)
+                sh->cv.wait_for(l, std::chrono::milliseconds(1));
+            return sh->scanEnds ? 0 : -1;
+        };
+        b.getSearchedDevCount = [sh](void*) {
+            std::lock_guard<std::mutex> l(sh->m);
+            return static_cast<int32_t>(sh->found.size());
+        };
+        b.connectByIdx = [sh](void* h, int32_t i, const tagBLEUuidParam_t*) -> int32_t {
+            std::lock_guard<std::mutex> l(sh->m);
+            if (std::find(sh->silent.begin(), sh->silent.end(), i) != sh->silent.end()) return -1;
+            static_cast<H*>(h)->connected = i;
+            return 0;
+        };
+        b.getConnectDev = [sh](void* h, tagBLEDevInfo_t* out) -> int32_t {
+            std::lock_guard<std::mutex> l(sh->m);
+            const auto& d = sh->found[static_cast<size_t>(static_cast<H*>(h)->connected)];
+            std::strncpy(out->btAddr, d.first.c_str(), sizeof(out->btAddr) - 1);
+            std::strncpy(out->name, d.second.c_str(), sizeof(out->name) - 1);
+            return 0;
+        };
+        b.disconnect = [](void* h) -> int32_t {
+            static_cast<H*>(h)->connected = -1;
+            return 0;
+        };
+        b.release = [sh](void* h) -> int32_t {
+            delete static_cast<H*>(h);
+            ++sh->releases;
+            return 0;
+        };
+    }
+    void endScan(std::vector<std::pair<std::string, std::string>> devices) {
+        std::lock_guard<std::mutex> l(s->m);
+        s->found = std::move(devices);
+        s->scanEnds = true;
+        s->cv.notify_all();
+    }
+    void rearm() {
+        std::lock_guard<std::mutex> l(s->m);
+        s->scanEnds = false;
+    }
+};
+
+struct VehicleDevice : VehicleScreens {
+    FakeBridge bridge;
+    KSBLEBridge savedBridge = KSBLEBridge::shared();
+    std::shared_ptr<KSVehicleDeviceController> screen;
+
+    void SetUp() override {
+        VehicleScreens::SetUp();
+        cars.add("A");
+        bridge.install();
+    }
+    void TearDown() override {
+        if (screen) waitWorker(*screen);
+        KSBLEBridge::shared() = savedBridge;
+        VehicleScreens::TearDown();
+    }
+    void open() {
+        screen = ui::Scenes::shared().instantiateAs<KSVehicleDeviceController>("mgr_vehicle",
+                                                                              "KSVehicleDeviceController");
+        screen->vehicleUuid = FakeVehicles::id(0);
+        nav->pushViewController(screen, false);
+        host.render();
+    }
+    // The worker runs in real time; the loop then takes its result.
+    void waitWorker(KSVehicleDeviceController& s) {
+        for (int i = 0; i < 5000 && s.workerRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(s.workerRunning());
+        host.pump();
+    }
+    void search(std::vector<std::pair<std::string, std::string>> devices) {
+        bridge.rearm();
+        screen->researchDevice();
+        ASSERT_TRUE(screen->isSearching());
+        bridge.endScan(std::move(devices));
+        waitWorker(*screen);
+        host.render();
+    }
+    std::shared_ptr<ui::Button> bindButton(int row) {
+        auto cell = screen->searchDeviceTableView->cellForRow({0, row});
+        return cell ? std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(1001)) : nullptr;
+    }
+};
+
+const std::vector<std::pair<std::string, std::string>> kTwo = {{"0A-0B-0C-0D-0E-01", "YARX"},
+                                                              {"0A-0B-0C-0D-0E-02", "QV305"}};
+
+}  // namespace
+
+TEST_F(VehicleDevice, NoAdapterBoundListsEveryFoundOneWithItsBindButton) {
+    open();
+    EXPECT_TRUE(screen->factBindDeviceName->hidden());
+    EXPECT_TRUE(screen->factBindDeviceAddr->hidden());
+    EXPECT_FALSE(screen->bindDeviceName->hidden());
+    EXPECT_FALSE(screen->isSearching()) << "no search starts by itself";
+    for (int i = 0; i < 6; ++i) screen->onDebugEnableBtnClicked();
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(screen->debugEnbleBtnClickCnt, 0);
+    bridge.s->silent = {1};
+    search({kTwo[0], kTwo[1], {"0A-0B-0C-0D-0E-03", "THIRD"}});
+    EXPECT_FALSE(screen->isSearching());
+    ASSERT_EQ(screen->searchDevices.size(), 2u) << "an adapter that does not connect is left out";
+    EXPECT_EQ(screen->searchDevices[1]->btName, "THIRD");
+    EXPECT_FALSE(bindButton(0)->hidden());
+    EXPECT_FALSE(bindButton(1)->hidden());
+    // The bridge got the adapter's six UUIDs, high byte first, each ended by a zero.
+    ASSERT_EQ(bridge.s->params.size(), 1u);
+    const std::string& p = bridge.s->params[0];
+    ASSERT_EQ(p.size(), 204u);
+    const std::pair<int, unsigned> fields[] = {{0, 0x180A}, {34, 0x18F0}, {68, 0x18F0},
+                                               {102, 0x2A23}, {136, 0x2AF0}, {170, 0x2AF1}};
+    for (auto [at, uuid] : fields) {
+        EXPECT_EQ(static_cast<unsigned char>(p[at]), uuid >> 8) << at;
+        EXPECT_EQ(static_cast<unsigned char>(p[at + 1]), uuid & 0xFF) << at;
+        EXPECT_EQ(p.substr(at + 2, 32), std::string(32, '\0')) << at;
+    }
+    EXPECT_EQ(bridge.s->releases.load(), 1);
+}
+
+TEST_F(VehicleDevice, BindingShowsTheAdapterOnlyWhenTheCoreTookIt) {
+    cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
+    cars.vehicles[0].deviceInfo->btName = kTwo[0].second;
+    open();
+    EXPECT_EQ(screen->factBindDeviceAddr->text(), kTwo[0].first);
+    EXPECT_TRUE(screen->bindDeviceName->hidden());
+    search(kTwo);
+    EXPECT_TRUE(bindButton(0)->hidden()) << "the bound adapter has no bind button";
+    EXPECT_FALSE(bindButton(1)->hidden());
+    // The core refuses: nothing changes on the screen.
+    cars.storeDevice = false;
+    bindButton(1)->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(screen->factBindDeviceAddr->text(), kTwo[0].first);
+    EXPECT_FALSE(bindButton(1)->hidden());
+    closeAlerts();
+    cars.storeDevice = true;
+    bindButton(1)->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(cars.vehicles[0].deviceInfo->btAddr, kTwo[1].first);
+    EXPECT_EQ(screen->factBindDeviceName->text(), "QV305");
+    EXPECT_EQ(screen->factBindDeviceAddr->text(), kTwo[1].first);
+    EXPECT_TRUE(bindButton(1)->hidden());
+    // Self-check goes to the row's found adapter.
+    auto cell = screen->searchDeviceTableView->cellForRow({0, 0});
+    std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(1002))->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(cars.selfChecks.size(), 1u);
+    EXPECT_EQ(cars.selfChecks[0].btAddr, kTwo[0].first);
+}
+
+TEST_F(VehicleDevice, TheConfirmedAdapterIsTheOneAskedAbout) {
+    cars.current = FakeVehicles::id(0);
+    cars.connected = true;
+    open();
+    search(kTwo);
+    bindButton(1)->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"VehicleDevieReBindTiShi"});
+    // A new search ends while the question is open, in another order.
+    search({kTwo[1], kTwo[0]});
+    EXPECT_TRUE(host.answerAlert(1));
+    EXPECT_EQ(cars.vehicles[0].deviceInfo->btAddr, kTwo[1].first);
+    EXPECT_TRUE(bindButton(0)->hidden()) << "the bound adapter's row, wherever it is now";
+    // Not current or not connected: bound at once.
+    closeAlerts();
+    cars.connected = false;
+    bindButton(1)->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(cars.vehicles[0].deviceInfo->btAddr, kTwo[0].first);
+    // A vehicle with a service provider is never bound.
+    cars.hasSP = true;
+    search(kTwo);
+    bindButton(1)->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVehicleHasSPNoBind"});
+    EXPECT_EQ(cars.vehicles[0].deviceInfo->btAddr, kTwo[0].first);
+}
+
+TEST_F(VehicleDevice, OneSearchAtATimeAndLeavingDeliversNothing) {
+    open();
+    screen->researchDevice();
+    screen->researchDevice();
+    for (int i = 0; i < 2000 && bridge.s->creates.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(bridge.s->creates.load(), 1);
+    // Back during the search: the worker stops at the flag, nothing arrives.
+    screen->goBack();
+    waitWorker(*screen);
+    EXPECT_EQ(bridge.s->releases.load(), 1);
+    EXPECT_FALSE(screen->bIsActived);
+    EXPECT_TRUE(screen->searchDevices.empty());
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(VehicleDevice, ACoveredScreenDoesNotKeepItsIndicatorUp) {
+    open();
+    screen->researchDevice();
+    // The purchase page covers the screen and cuts the search short.
+    screen->onBuyDeviceBtnClick();
+    host.advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSVehicleDeviceBuyController>(top()));
+    waitWorker(*screen);
+    EXPECT_TRUE(screen->searchDevices.empty());
+    nav->popViewController(false);
+    host.advance(1);
+    EXPECT_FALSE(screen->isSearching());
+    // A new search runs again.
+    search({kTwo[0]});
+    EXPECT_EQ(screen->searchDevices.size(), 1u);
+}
+
+TEST_F(VehicleDevice, FiveTapsAskForTheDebugMode) {
+    cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
+    open();
+    for (int i = 0; i < 4; ++i) screen->onDebugEnableBtnClicked();
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    screen->onDebugEnableBtnClicked();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVehicleDeviceDebugEnable"});
+    host.answerAlert(0);
+    screen->onDebugEnableBtnClicked();
+    EXPECT_EQ(host.recorder().alerts.size(), 1u) << "the sixth tap starts a new count";
+    for (int i = 0; i < 4; ++i) screen->onDebugEnableBtnClicked();
+    host.answerAlert(1);
+    EXPECT_EQ(cars.debugSwitches, (std::vector<bool>{false, true}));
+}
+
+TEST_F(VehicleDevice, ThePurchasePageShowsOnlyAWebAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, ""},  // the key itself: no address
+        {"https://shop.example.com/adapter", "https://shop.example.com/adapter"},
+        {"javascript:alert(1)", ""},
+        {"https:///nohost", ""},
+    };
+    for (auto [value, shown] : cases) {
+        if (value) ui::Strings::shared().set("VehicleDeviceBuyURL", value);
+        auto page = ui::Scenes::shared().instantiateAs<KSVehicleDeviceBuyController>("mgr_vehicle", "KSVehicleDeviceBuy");
+        page->view();
+        EXPECT_EQ(page->webView->url(), shown) << (value ? value : "(missing)");
+    }
+}

@@ -1,0 +1,322 @@
+#include <ctime>
+
+#include "VehicleFixture.h"
+#include "platform/ui/Scenes.h"
+#include "ui/account/KSVehicleDeviceController.h"
+#include "ui/account/KSVehicleDeviceSoftwareInfo.h"
+#include "ui/account/KSVehicleEditController.h"
+
+namespace {
+
+struct VehicleEdit : VehicleScreens {
+    std::shared_ptr<KSVehicleEditController> editor;
+    std::shared_ptr<KSVehicleEditTableController> t;
+    int told = 0;
+    std::shared_ptr<int> listAlive = std::make_shared<int>(0);
+
+    void SetUp() override {
+        VehicleScreens::SetUp();
+        auto& v = cars.add("B-KV 1");
+        v.baseInfo->vehicleED = 1.96f;
+        v.baseInfo->gasPrice = 7.35f;
+        v.baseInfo->gasKind = 95;
+        v.dynaInfo->totalDist = 5000999;
+        v.dynaInfo->driveDist = 10;
+        v.dynaInfo->driveTime = 20;
+        cars.add("second");
+    }
+    void open(int idx = 0) {
+        host.clock().setWall(1700000000);
+        editor = ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+        editor->vehicleUuid = FakeVehicles::id(idx);
+        editor->changed = ui::Action(listAlive, [this] { ++told; });
+        nav->pushViewController(editor, false);
+        editor->view();
+        host.render();
+        t = editor->contentController();
+        ASSERT_TRUE(t);
+    }
+    DEZUVVehicleInfo& stored(int idx = 0) { return cars.vehicles[static_cast<size_t>(idx)]; }
+};
+
+}  // namespace
+
+TEST_F(VehicleEdit, ShownValues) {
+    const std::pair<float, const char*> eds[] = {{1.96f, "2.0"}, {1.6f, "1.6"}, {1.25f, "1.3"}, {0.04f, ""}, {12.f, "12.0"}};
+    for (auto [value, text] : eds) EXPECT_EQ(KSVehicleEditTableController::edText(value), text) << value;
+    const std::pair<float, const char*> prices[] = {{7.35f, "7.35"}, {7.3f, "7.30"}, {8.f, "8.00"}, {0.004f, ""}, {6.999f, "7.00"}};
+    for (auto [value, text] : prices) EXPECT_EQ(KSVehicleEditTableController::priceText(value), text) << value;
+    stored().maintainInfo->timeSpan = 6 * 2592000;
+    stored().maintainInfo->distSpan = 5000000;
+    stored().maintainInfo->isAwoked = true;
+    open();
+    EXPECT_EQ(t->vehicleEDTextField->text(), "2.0");
+    EXPECT_EQ(t->fuelPriceTextField->text(), "7.35");
+    EXPECT_EQ(t->fuelTypeLabel->text(), "95");
+    EXPECT_EQ(t->curDriveDistanceTextField->text(), "5000");
+    EXPECT_EQ(t->maintainSpanTimeTextField->text(), "6");
+    EXPECT_EQ(t->maintainSpanDistanceTextField->text(), "5000");
+    EXPECT_FALSE(t->lastMaintainDistanceTextField->text().has_value()) << "0 leaves the field alone";
+    EXPECT_EQ(t->vehicleBuyDateLabel->text(), KSVehicleDateSeled::dayText(0.0));
+    EXPECT_TRUE(t->maintainAwokeSwitch->isOn());
+    EXPECT_EQ(t->deviceStatusLabel->text(), "KestrovaneDeviceNoBind");
+    EXPECT_FALSE(t->deviceConnectSwitch->isOn());
+}
+
+TEST_F(VehicleEdit, AFinishWithoutEditsStoresTheValuesAndTheCoresFreshDynamicFigures) {
+    open();
+    // The core moves on while the editor is open.
+    stored().dynaInfo->totalDist = 5100000;
+    stored().dynaInfo->driveDist = 77;
+    editor->goSave();
+    host.advance(1);
+    ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    EXPECT_EQ(cars.calls, (std::vector<std::string>{"base", "dyna", "maintain"}));
+    EXPECT_FLOAT_EQ(stored().baseInfo->gasPrice, 7.35f);
+    EXPECT_FLOAT_EQ(stored().baseInfo->vehicleED, 2.0f);
+    EXPECT_EQ(stored().dynaInfo->totalDist, 5100000);
+    EXPECT_EQ(stored().dynaInfo->driveDist, 77);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(VehicleEdit, AnEditedTotalIsStoredWithTheFreshDriveFigures) {
+    open();
+    t->tableView()->scrollToRow({0, 15});
+    host.render();
+    ASSERT_TRUE(t->curDriveDistanceTextField->becomeFirstResponder());
+    t->curDriveDistanceTextField->setText("12345");
+    t->cancelTextEditStatus();
+    EXPECT_TRUE(t->isUpdateVehicleMiles);
+    stored().dynaInfo->driveDist = 88;
+    stored().dynaInfo->driveTime = 99;
+    stored().dynaInfo->lastPos = {11, 22};
+    t->maintainSpanTimeTextField->setText("6");
+    t->maintainAwokeSwitch->setOn(true);
+    editor->goSave();
+    ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    const auto& d = *stored().dynaInfo;
+    EXPECT_EQ(d.totalDist, 12345000);
+    EXPECT_EQ(d.driveDist, 88);
+    EXPECT_EQ(d.driveTime, 99);
+    EXPECT_EQ(d.lastPos.x, 11);
+    EXPECT_EQ(stored().maintainInfo->timeSpan, 15552000);
+    // The reminder switch is stored with the rest.
+    EXPECT_TRUE(stored().maintainInfo->isAwoked);
+}
+
+TEST_F(VehicleEdit, ChecksRefuseBadValuesAndValuesThatDoNotFit) {
+    struct Case {
+        std::shared_ptr<ui::TextField> KSVehicleEditTableController::*field;
+        const char* text;
+        const char* key;  // nullptr: passes
+    };
+    using T = KSVehicleEditTableController;
+    const Case cases[] = {
+        {&T::vehicleEDTextField, "", "VehicleInputError_VehicleEDRegule"},
+        {&T::vehicleEDTextField, "1,6", "VehicleInputError_VehicleEDRegule"},
+        {&T::fuelPriceTextField, "", "VehicleInputError_FuelPriceRegule"},
+        {&T::vehicleNoTextField, "", nullptr},
+        {&T::vehicleEngineNoTextField, "", nullptr},
+        {&T::vehicleEngineNoTextField, "AB", "VehicleInputError_EngineNoRegule"},
+        {&T::vehicleEngineNoTextField, "LFV2A21K", nullptr},
+        {&T::curDriveDistanceTextField, "", "VehicleInputError_DistRegule"},
+        {&T::curDriveDistanceTextField, "2147483", nullptr},
+        {&T::curDriveDistanceTextField, "2147484", "VehicleInputError_DistRegule"},
+        {&T::curDriveDistanceTextField, "-1", "VehicleInputError_DistRegule"},
+        {&T::curDriveDistanceTextField, "99999999999999999999999", "VehicleInputError_DistRegule"},
+        {&T::lastMaintainDistanceTextField, "", nullptr},
+        {&T::lastMaintainDistanceTextField, "x", "VehicleInputError_LastMaintainRegule"},
+        {&T::lastMaintainDistanceTextField, "2147484", "VehicleInputError_LastMaintainRegule"},
+        {&T::maintainSpanTimeTextField, "", nullptr},
+        {&T::maintainSpanTimeTextField, "828", nullptr},
+        {&T::maintainSpanTimeTextField, "829", "VehicleInputError_MaintainTimeSpanRegule"},
+        {&T::maintainSpanTimeTextField, "-3", "VehicleInputError_MaintainTimeSpanRegule"},
+        {&T::maintainSpanDistanceTextField, "", nullptr},
+        {&T::maintainSpanDistanceTextField, "2147484", "VehicleInputError_MaintainDistSpanRegule"},
+    };
+    open();
+    for (const auto& c : cases) {
+        t->updateDataToUI();
+        t->lastMaintainDistanceTextField->setText(std::nullopt);
+        ((*t).*(c.field))->setText(c.text);
+        cars.calls.clear();
+        editor->goSave();
+        if (c.key) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key}) << c.text;
+            EXPECT_TRUE(cars.calls.empty());
+            EXPECT_EQ(top(), editor);
+        } else {
+            EXPECT_TRUE(host.recorder().alerts.empty()) << c.text << " " << lastAlert();
+            nav->pushViewController(editor, false);
+        }
+        closeAlerts();
+    }
+    // The largest values fit their stored figures.
+    t->updateDataToUI();
+    t->maintainSpanTimeTextField->setText("828");
+    t->maintainSpanDistanceTextField->setText("2147483");
+    t->lastMaintainDistanceTextField->setText("2147483.9");
+    editor->goSave();
+    ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    EXPECT_EQ(stored().maintainInfo->timeSpan, 828 * 2592000);
+    EXPECT_EQ(stored().maintainInfo->distSpan, 2147483000);
+    EXPECT_EQ(stored().maintainInfo->lastDist, 2147483000);
+}
+
+TEST_F(VehicleEdit, ARefusedStoreKeepsTheEditorAndTellsTheUser) {
+    for (int which = 0; which < 3; ++which) {
+        cars.storeBase = which != 0;
+        cars.storeDyna = which != 1;
+        cars.storeMaintain = which != 2;
+        open();
+        editor->goSave();
+        host.advance(1);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"}) << which;
+        EXPECT_EQ(top(), editor);
+        EXPECT_EQ(told, 0);
+        closeAlerts();
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(VehicleEdit, BackStoresNothing) {
+    open();
+    t->vehicleNoTextField->setText("changed");
+    editor->goBack();
+    host.advance(1);
+    EXPECT_TRUE(cars.calls.empty());
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(VehicleEdit, TheConnectionSwitch) {
+    open();
+    // No adapter bound: asked first; Cancel turns the switch back off.
+    t->deviceConnectSwitch->setOn(true);
+    t->deviceConnectSwitchChanged();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVehicleNoBindConnectTishi"});
+    host.answerAlert(0);
+    EXPECT_FALSE(t->deviceConnectSwitch->isOn());
+    EXPECT_TRUE(cars.calls.empty());
+    closeAlerts();
+    t->deviceConnectSwitch->setOn(true);
+    t->deviceConnectSwitchChanged();
+    host.answerAlert(1);
+    EXPECT_EQ(cars.calls, (std::vector<std::string>{"sel 100", "connect"}));
+    closeAlerts();
+    // Bound: connected at once.
+    stored().deviceInfo->btAddr = "00-11-22-33-44-55";
+    cars.calls.clear();
+    t->deviceConnectSwitch->setOn(true);
+    t->deviceConnectSwitchChanged();
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(cars.calls, (std::vector<std::string>{"sel 100", "connect"}));
+    // The status follows the core's event for this vehicle only.
+    cars.status = 3;
+    t->onVehicleStatusUpdated(FakeVehicles::id(1), nullptr);
+    EXPECT_EQ(t->deviceStatusLabel->text(), "KestrovaneDeviceNoBind");
+    t->onVehicleStatusUpdated(FakeVehicles::id(0), nullptr);
+    EXPECT_EQ(t->deviceStatusLabel->text(), "state 3");
+    EXPECT_TRUE(t->deviceConnectSwitch->isOn());
+    // Off asks; Cancel turns it on again, OK disconnects.
+    t->deviceConnectSwitch->setOn(false);
+    t->deviceConnectSwitchChanged();
+    EXPECT_EQ(lastAlert(), "KSVehicleDisConnectTishi");
+    host.answerAlert(0);
+    EXPECT_TRUE(t->deviceConnectSwitch->isOn());
+    closeAlerts();
+    t->deviceConnectSwitch->setOn(false);
+    t->deviceConnectSwitchChanged();
+    cars.status = 0;
+    host.answerAlert(1);
+    EXPECT_EQ(cars.calls.back(), "disconnect");
+    EXPECT_FALSE(t->deviceConnectSwitch->isOn());
+}
+
+TEST_F(VehicleEdit, AdapterRowsOpenOnlyForTheConnectedCurrentVehicle) {
+    struct Case {
+        bool current, connected;
+        int status;
+        const char* versionKey;
+        const char* filesKey;
+    };
+    const Case cases[] = {
+        {false, false, 0, "KSVehicleDeviceNoSeledNoVersionCheck", "KSVehicleDeviceNoSeledNoSyncFile"},
+        {true, false, 0, "KSVehicleDeviceNoSeledNoVersionCheck", "KSVehicleDeviceNoSeledNoSyncFile"},
+        {true, true, 2, "KSVehicleDeviceNoConnectedNoVersionCheck", "KSVehicleDeviceNoConnectedNoSyncFile"},
+        {true, true, 3, nullptr, nullptr},
+    };
+    auto files = std::make_shared<ui::ViewController>();
+    ui::Scenes::shared().registerScene("other", "KSOtherDeviceTourSyncViewController", [files] { return files; });
+    for (const auto& c : cases) {
+        cars.current = c.current ? FakeVehicles::id(0) : FakeVehicles::id(1);
+        cars.connected = c.connected;
+        cars.status = c.status;
+        open();
+        t->didSelectRow(KSVehicleEditTableController::kRowDeviceVersion);
+        host.advance(1);
+        if (c.versionKey) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.versionKey});
+        } else {
+            auto page = std::dynamic_pointer_cast<KSVehicleDeviceSoftwareInfo>(top());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->versionLabel->text(), "V2.1.7");
+            nav->popViewController(false);
+        }
+        closeAlerts();
+        t->didSelectRow(KSVehicleEditTableController::kRowDeviceTourFiles);
+        host.advance(1);
+        if (c.filesKey) EXPECT_EQ(alertTitles(), std::vector<std::string>{c.filesKey});
+        else EXPECT_EQ(top(), files);
+        closeAlerts();
+        nav->popToRootViewController(false);
+    }
+    // Self-check goes to the core for any vehicle with a device part.
+    open();
+    t->didSelectRow(KSVehicleEditTableController::kRowDeviceSelfCheck);
+    EXPECT_EQ(cars.selfChecks.size(), 1u);
+    // Row 1 opens the binding screen for this vehicle.
+    t->didSelectRow(KSVehicleEditTableController::kRowBindDevice);
+    host.advance(1);
+    auto bind = std::dynamic_pointer_cast<KSVehicleDeviceController>(top());
+    ASSERT_TRUE(bind);
+    EXPECT_EQ(bind->vehicleUuid, FakeVehicles::id(0));
+}
+
+TEST_F(VehicleEdit, DateSheetAndMenus) {
+    open();
+    auto sheet = t->datePickerView;
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->hidden());
+    t->didSelectRow(KSVehicleEditTableController::kRowLastMaintainDate);
+    EXPECT_FALSE(sheet->hidden());
+    EXPECT_EQ(sheet->titleLabel()->text(), "VehicleSelLastMaintainDateTitle");
+    struct tm tm {};
+    tm.tm_year = 80;
+    tm.tm_mday = 1;
+    tm.tm_isdst = -1;
+    sheet->datePicker()->setDate(0);
+    EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(mktime(&tm)));
+    sheet->datePicker()->setDate(1800000000);
+    EXPECT_EQ(sheet->datePicker()->date(), 1700000000LL);
+    sheet->datePicker()->setDate(1600000000);
+    sheet->okBtnClick();
+    EXPECT_TRUE(sheet->hidden());
+    EXPECT_EQ(t->lastMaintainDateLabel->text(), KSVehicleDateSeled::dayText(1600000000.0));
+    t->didSelectRow(KSVehicleEditTableController::kRowBuyDate);
+    EXPECT_EQ(sheet->titleLabel()->text(), "VehicleSelBuyDateTitle");
+    sheet->datePicker()->setDate(1500000000);
+    sheet->okBtnClick();
+    t->didSelectRow(KSVehicleEditTableController::kRowGearBox);
+    EXPECT_TRUE(host.chooseMenuItem(8));
+    t->didSelectRow(KSVehicleEditTableController::kRowFuelType);
+    EXPECT_TRUE(host.chooseMenuItem(0));
+    EXPECT_EQ(t->fuelTypeLabel->text(), "90#");
+    editor->goSave();
+    ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    EXPECT_EQ(stored().maintainInfo->lastDate, 1600000000.0);
+    EXPECT_EQ(stored().baseInfo->buyDate, 1500000000.0);
+    EXPECT_EQ(stored().baseInfo->gearBoxKind, 9);
+    EXPECT_EQ(stored().baseInfo->gasKind, 90);
+}

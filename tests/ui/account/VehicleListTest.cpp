@@ -1,0 +1,171 @@
+#include "VehicleFixture.h"
+#include "platform/ui/Label.h"
+#include "ui/account/KSKestrovaneController.h"
+#include "ui/account/KSUserRegVehicleController.h"
+#include "ui/account/KSVehicleEditController.h"
+#include "ui/account/KSVehicleSelViewController.h"
+
+namespace {
+
+struct VehicleList : VehicleScreens {
+    std::string label(ui::TableView& table, int row, int tag) {
+        auto cell = table.cellForRow({0, row});
+        auto l = cell ? std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(tag)) : nullptr;
+        return l ? l->text() : "<none>";
+    }
+    std::shared_ptr<KSKestrovaneController> open() {
+        auto list = push<KSKestrovaneController>("mgr_vehicle", "KSKestrovaneController");
+        host.render();
+        return list;
+    }
+};
+
+}  // namespace
+
+TEST_F(VehicleList, RowsShowTitlePlateAndTheCurrentVehiclesState) {
+    ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
+    cars.add("B-KV 1");
+    cars.add();
+    cars.add("HH-X 3");
+    cars.current = FakeVehicles::id(2);
+    auto list = open();
+    auto& t = *list->vehicleTable;
+    ASSERT_EQ(t.numberOfRows(0), 3);
+    EXPECT_EQ(label(t, 2, 100), "Vehicle 3");
+    EXPECT_EQ(label(t, 0, 101), "B-KV 1");
+    EXPECT_EQ(label(t, 1, 101), "VehicleNoID");
+    EXPECT_EQ(label(t, 0, 102), "");
+    EXPECT_EQ(label(t, 2, 102), "VehicleUnConnected");
+    cars.connected = true;
+    // The current vehicle changes: the list reloads and no row keeps its old state.
+    KSVehicleServices::shared().selCurVehicle(FakeVehicles::id(0));
+    host.render();
+    EXPECT_EQ(label(t, 0, 102), "VehicleConnected");
+    EXPECT_EQ(label(t, 2, 102), "");
+}
+
+TEST_F(VehicleList, OneVehicleRefusesDeleteModeAndTheFirstRowIsNeverDeleted) {
+    cars.add("A");
+    auto list = open();
+    list->onSeledOpt(KSKestrovaneController::kOptDel);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KestrovaneOnlyOneVehicleNoDel"});
+    EXPECT_FALSE(list->isDeleteMode());
+    closeAlerts();
+
+    cars.add("B");
+    list->vehicleTable->reloadData();
+    list->onSeledOpt(KSKestrovaneController::kOptDel);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_TRUE(list->isDeleteMode());
+    EXPECT_FALSE(list->canEditRow(*list->vehicleTable, {0, 0}));
+    EXPECT_TRUE(list->canEditRow(*list->vehicleTable, {0, 1}));
+    list->commitDelete(*list->vehicleTable, {0, 0});
+    EXPECT_TRUE(host.recorder().alerts.empty()) << "row 0 is never asked about";
+    // Finish leaves delete mode; the menu opens again from the same button.
+    list->finishEdit();
+    EXPECT_FALSE(list->isDeleteMode());
+    list->naviBarView->rightBtn()->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(host.recorder().menus.size(), 1u);
+    EXPECT_EQ(host.recorder().menus[0], (std::vector<std::string>{"VehiclesMgrOptDel", "VehiclesMgrOptAdd"}));
+}
+
+TEST_F(VehicleList, DeleteAsksByTheVehiclesStateAndRemovesOnlyWhatTheCoreDeleted) {
+    struct Case {
+        int current;
+        bool connected;
+        bool coreDeletes;
+        const char* question;
+    };
+    const Case cases[] = {
+        {1, true, true, "KestrovaneConnectVehicleDelTiShi"},
+        {1, false, true, "KestrovaneVehicleDelTiShi"},
+        {0, true, true, "KestrovaneVehicleDelTiShi"},
+        {2, false, false, "KestrovaneVehicleDelTiShi"},
+    };
+    for (const auto& c : cases) {
+        cars.vehicles.clear();
+        cars.add("A");
+        cars.add("B");
+        cars.current = FakeVehicles::id(c.current);
+        cars.connected = c.connected;
+        cars.deleteOk = c.coreDeletes;
+        auto list = open();
+        list->onSeledOpt(KSKestrovaneController::kOptDel);
+        list->commitDelete(*list->vehicleTable, {0, 1});
+        ASSERT_EQ(alertTitles(), std::vector<std::string>{c.question}) << c.current << c.connected;
+        EXPECT_TRUE(host.answerAlert(1));  // "btn_sure"
+        EXPECT_EQ(list->vehicleTable->numberOfRows(0), c.coreDeletes ? 1 : 2);
+        EXPECT_EQ(cars.vehicles.size(), c.coreDeletes ? 1u : 2u);
+        EXPECT_TRUE(host.recorder().alerts.size() == 1) << "a refused delete shows nothing";
+        EXPECT_FALSE(list->curSelIndexPath.has_value());
+        EXPECT_TRUE(list->isDeleteMode()) << "delete mode stays until finish";
+        closeAlerts();
+        nav->popToRootViewController(false);
+    }
+    // Cancel deletes nothing.
+    cars.deleteOk = true;
+    auto list = open();
+    list->commitDelete(*list->vehicleTable, {0, 1});
+    EXPECT_TRUE(host.answerAlert(0));
+    EXPECT_EQ(cars.vehicles.size(), 2u);
+}
+
+TEST_F(VehicleList, AddMakesTheVehicleThenAsksForItsFactsAndReloadsWhenTold) {
+    cars.add("A");
+    auto list = open();
+    host.clock().setWall(1700000000);
+    list->onSeledOpt(KSKestrovaneController::kOptAdd);
+    host.advance(1);
+    ASSERT_EQ(cars.vehicles.size(), 2u);
+    EXPECT_EQ(cars.vehicles[1].baseInfo->buyDate, 1700000000.0);
+    EXPECT_EQ(cars.vehicles[1].maintainInfo->lastDate, 1700000000.0);
+    auto form = std::dynamic_pointer_cast<KSUserRegVehicleController>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->vehicleUuid, FakeVehicles::id(1));
+}
+
+TEST_F(VehicleList, ARowOpensItsEditorAndAFinishedEditReloadsTheList) {
+    cars.add("A");
+    cars.add("B");
+    auto list = open();
+    list->didSelectRow(*list->vehicleTable, {0, 1});
+    host.advance(1);
+    auto editor = std::dynamic_pointer_cast<KSVehicleEditController>(top());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->vehicleUuid, FakeVehicles::id(1));
+    editor->contentController()->vehicleNoTextField->setText("NEW 2");
+    editor->goSave();
+    host.advance(1);
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(label(*list->vehicleTable, 1, 101), "NEW 2");
+}
+
+TEST_F(VehicleList, TheChoiceSelectsClosesAndTellsTheOpener) {
+    cars.add("A");
+    cars.add("B");
+    cars.current = FakeVehicles::id(0);
+    auto list = open();
+    auto sel = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
+                                                                              "KSVehicleSelViewController");
+    auto opener = std::make_shared<int>(0);
+    sel->setBackTarget(ui::Action(opener, [opener] { ++*opener; }));
+    nav->pushViewController(sel, false);
+    host.render();
+    EXPECT_EQ(label(*sel->tableView, 0, 102), "VehicleSeled");
+    EXPECT_EQ(label(*sel->tableView, 1, 102), "");
+    sel->didSelectRow(*sel->tableView, {0, 1});
+    host.advance(1);
+    EXPECT_EQ(cars.current, FakeVehicles::id(1));
+    EXPECT_EQ(*opener, 1);
+    EXPECT_EQ(top(), list);
+    // The list underneath heard the change.
+    EXPECT_EQ(label(*list->vehicleTable, 1, 102), "VehicleUnConnected");
+    // The return button tells the opener as well.
+    auto again = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
+                                                                                "KSVehicleSelViewController");
+    again->setBackTarget(ui::Action(opener, [opener] { ++*opener; }));
+    nav->pushViewController(again, false);
+    again->view();
+    again->goBack();
+    EXPECT_EQ(*opener, 2);
+}

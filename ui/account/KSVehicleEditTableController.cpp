@@ -1,0 +1,422 @@
+#include "ui/account/KSVehicleEditTableController.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "client/facade/DEZUVConnectStatusContent.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/TableViewCell.h"
+#include "ui/account/KSAccountServices.h"
+#include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleDeviceController.h"
+#include "ui/account/KSVehicleDeviceSoftwareInfo.h"
+#include "ui/account/KSVehicleEditController.h"
+#include "ui/account/KSVehicleFactMenus.h"
+#include "ui/account/KSVehicleServices.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+
+void alert(const char* key) {
+    StaticTools::showAlertWithTitle(StaticTools::getUILocalString(key), "", StaticTools::getUILocalString("btn_sure"));
+}
+
+bool hasText(const std::optional<std::string>& t) { return t && !t->empty(); }
+
+// The whole part of a text that passed the number rule, when it lies from 0
+// to max: a minus sign or a larger value would not fit the stored figure.
+std::optional<long long> wholeInRange(const std::optional<std::string>& text, long long max) {
+    if (!StaticTools::isNumber(text) || (*text)[0] == '-') return std::nullopt;
+    errno = 0;
+    const long long v = std::strtoll(text->c_str(), nullptr, 10);
+    if (errno == ERANGE || v < 0 || v > max) return std::nullopt;
+    return v;
+}
+
+// Local midnight of 1980-01-01, the earliest day the date sheet offers.
+long long earliestDay() {
+    struct tm tm {};
+    tm.tm_year = 80;
+    tm.tm_mon = 0;
+    tm.tm_mday = 1;
+    tm.tm_isdst = -1;
+    return static_cast<long long>(mktime(&tm));
+}
+
+}  // namespace
+
+KSVehicleEditTableController::~KSVehicleEditTableController() {
+    if (m_listening && KSVehicleServices::shared().removeListener) KSVehicleServices::shared().removeListener(this);
+}
+
+void KSVehicleEditTableController::buildRows() {
+    deviceStatusLabel = addLabelRow("VehicleEdit_Connect");
+    lastCell()->setAccessory(ui::CellAccessory::None);
+    lastCell()->setSelectionColor(std::nullopt);
+    deviceStatusLabel->setFrame(ui::Rect(110, 0, 130, 44));
+    deviceConnectSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
+    lastCell()->contentView()->addSubview(deviceConnectSwitch);
+    addActionRow("VehicleEdit_BindDevice");
+    addSpacerRow(12);
+    addActionRow("VehicleEdit_DeviceVersion");
+    addActionRow("VehicleEdit_DeviceSelfCheck");
+    addActionRow("VehicleEdit_DeviceTourFiles");
+    addSpacerRow(12);
+    vehicleTypeLabel = addLabelRow("VehicleEdit_VehicleType");
+    gearBoxTypeLabel = addLabelRow("VehicleEdit_GearBox");
+    vehicleEDTextField = addFieldRow("VehicleEdit_VehicleED");
+    fuelTypeLabel = addLabelRow("VehicleEdit_FuelType");
+    fuelPriceTextField = addFieldRow("VehicleEdit_FuelPrice");
+    vehicleNoTextField = addFieldRow("VehicleEdit_VehicleNo");
+    vehicleBuyDateLabel = addLabelRow("VehicleEdit_BuyDate");
+    vehicleEngineNoTextField = addFieldRow("VehicleEdit_EngineNo");
+    curDriveDistanceTextField = addFieldRow("VehicleEdit_TotalDist");
+    addSpacerRow(12);
+    lastMaintainDistanceTextField = addFieldRow("VehicleEdit_LastMaintainDist");
+    lastMaintainDateLabel = addLabelRow("VehicleEdit_LastMaintainDate");
+    maintainSpanTimeTextField = addFieldRow("VehicleEdit_MaintainSpanTime");
+    maintainSpanDistanceTextField = addFieldRow("VehicleEdit_MaintainSpanDist");
+    addLabelRow("VehicleEdit_MaintainAwoke");
+    lastCell()->setAccessory(ui::CellAccessory::None);
+    lastCell()->setSelectionColor(std::nullopt);
+    maintainAwokeSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
+    lastCell()->contentView()->addSubview(maintainAwokeSwitch);
+    for (size_t i = 0; i + 1 < m_fields.size(); ++i) chainReturn(m_fields[i], m_fields[i + 1]);
+    if (!m_fields.empty()) chainReturn(m_fields.back(), nullptr);
+}
+
+void KSVehicleEditTableController::viewDidLoad() {
+    isUpdateVehicleMiles = false;
+    auto me = std::dynamic_pointer_cast<KSVehicleEditTableController>(shared_from_this());
+    std::weak_ptr<KSVehicleEditTableController> weak = me;
+    deviceConnectSwitch->addAction(ui::ControlEvent::ValueChanged, ui::Action(weak, [weak] {
+                                       if (auto s = weak.lock()) s->deviceConnectSwitchChanged();
+                                   }));
+    std::weak_ptr<ui::TextField> dist = curDriveDistanceTextField;
+    curDriveDistanceTextField->addAction(ui::ControlEvent::EditingDidEnd, ui::Action(weak, [weak, dist] {
+                                             auto s = weak.lock();
+                                             if (auto f = dist.lock(); s && f) s->textFieldDidEndEditing(f);
+                                         }));
+    KSVehicleServices::shared().addListener(me);
+    m_listening = true;
+}
+
+void KSVehicleEditTableController::textFieldDidEndEditing(const std::shared_ptr<ui::TextField>& field) {
+    if (field == curDriveDistanceTextField) isUpdateVehicleMiles = true;
+}
+
+void KSVehicleEditTableController::finishedSuperControllerLoad() {
+    auto parent = parentController.lock();
+    if (!parent) return;
+    buyDateSeledDelegate = std::make_shared<KSVehicleBuyDateSeled>(vehicleBuyDateLabel, vehicleInfo);
+    lastMaintainDateSeledDelegate = std::make_shared<KSLastMaintainDateSeled>(lastMaintainDateLabel, vehicleInfo);
+    const long long now = static_cast<long long>(std::floor(KSVehicleServices::nowSeconds()));
+    datePickerView = KSDatePickerView::createPickViewWithFrame(
+        parent->view()->bounds(), local("VehicleSelBuyDateTitle"), local("btn_sure"), local("btn_cancel"),
+        earliestDay(), now);
+    datePickerView->setHidden(true);
+    parent->view()->addSubview(datePickerView);
+}
+
+std::string KSVehicleEditTableController::edText(float value) {
+    const long long tenths = static_cast<long long>(std::floor(static_cast<double>(value) * 10.0 + 0.5));
+    if (tenths == 0) return {};
+    return std::to_string(tenths / 10) + "." + std::to_string(std::llabs(tenths % 10));
+}
+
+std::string KSVehicleEditTableController::priceText(float value) {
+    const long long hundredths = static_cast<long long>(std::floor(static_cast<double>(value) * 100.0 + 0.5));
+    if (hundredths == 0) return {};
+    const long long cents = std::llabs(hundredths % 100);
+    return std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+}
+
+void KSVehicleEditTableController::updateDataToUI() {
+    updateConnectStatus();
+    if (!vehicleInfo) return;
+    auto& v = *vehicleInfo;
+    if (v.baseInfo) {
+        const auto& b = *v.baseInfo;
+        vehicleTypeLabel->setText(KSAccountServices::shared().getVehicleTypeDesc(b.vehicleType));
+        gearBoxTypeLabel->setText(b.gearBoxKind == 0 ? std::string()
+                                                     : StaticTools::getGearBoxContent(b.gearBoxKind).value_or(""));
+        vehicleEDTextField->setText(edText(b.vehicleED));
+        fuelPriceTextField->setText(priceText(b.gasPrice));
+        vehicleNoTextField->setText(b.vehicleID.value_or(""));
+        vehicleEngineNoTextField->setText(b.engineID.value_or(""));
+        fuelTypeLabel->setText(b.gasKind != 0 ? std::to_string(b.gasKind) : std::string());
+        vehicleBuyDateLabel->setText(KSVehicleDateSeled::dayText(b.buyDate));
+    }
+    if (v.dynaInfo) curDriveDistanceTextField->setText(std::to_string(v.dynaInfo->totalDist / 1000));
+    if (v.maintainInfo) {
+        const auto& m = *v.maintainInfo;
+        if (m.lastDist != 0) lastMaintainDistanceTextField->setText(std::to_string(m.lastDist / 1000));
+        const int months = m.timeSpan / kMonthSeconds;
+        maintainSpanTimeTextField->setText(months >= 1 ? std::to_string(months) : std::string());
+        const int km = m.distSpan / 1000;
+        maintainSpanDistanceTextField->setText(km >= 1 ? std::to_string(km) : std::string());
+        lastMaintainDateLabel->setText(KSVehicleDateSeled::dayText(m.lastDate));
+        maintainAwokeSwitch->setOn(m.isAwoked);
+    }
+}
+
+std::optional<std::string> KSVehicleEditTableController::updateDataToData() {
+    const auto& ed = vehicleEDTextField->text();
+    if (!StaticTools::isNumber(ed)) return local("VehicleInputError_VehicleEDRegule");
+    const auto& price = fuelPriceTextField->text();
+    if (!StaticTools::isNumber(price)) return local("VehicleInputError_FuelPriceRegule");
+    const auto& plate = vehicleNoTextField->text();
+    if (hasText(plate) && !StaticTools::isCarNo(plate)) return local("VehicleInputError_VehicleNoRegule");
+    const auto& engine = vehicleEngineNoTextField->text();
+    if (hasText(engine) && !StaticTools::isEngineNo(engine)) return local("VehicleInputError_EngineNoRegule");
+    // Values whose stored figure (metres, seconds) would not fit its signed
+    // 32 bits, and negative ones, are refused with their field's rule.
+    const auto total = wholeInRange(curDriveDistanceTextField->text(), kMaxDistanceKm);
+    if (!total) return local("VehicleInputError_DistRegule");
+    const auto& lastText = lastMaintainDistanceTextField->text();
+    const auto last = wholeInRange(lastText, kMaxDistanceKm);
+    if (hasText(lastText) && !last) return local("VehicleInputError_LastMaintainRegule");
+    const auto& timeText = maintainSpanTimeTextField->text();
+    const auto months = wholeInRange(timeText, kMaxMonths);
+    if (hasText(timeText) && !months) return local("VehicleInputError_MaintainTimeSpanRegule");
+    const auto& spanText = maintainSpanDistanceTextField->text();
+    const auto span = wholeInRange(spanText, kMaxDistanceKm);
+    if (hasText(spanText) && !span) return local("VehicleInputError_MaintainDistSpanRegule");
+
+    if (!vehicleInfo) return local("DEZUV_Ret_failed");
+    auto& v = *vehicleInfo;
+    if (!v.baseInfo) v.baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
+    if (!v.dynaInfo) v.dynaInfo = std::make_shared<DEZUVVehicleDynaInfo>();
+    if (!v.maintainInfo) v.maintainInfo = std::make_shared<DEZUVVehicleMaintainInfo>();
+    v.baseInfo->vehicleED = static_cast<float>(StaticTools::doubleValue(*ed));
+    v.baseInfo->gasPrice = static_cast<float>(StaticTools::doubleValue(*price));
+    v.baseInfo->vehicleID = plate.value_or("");
+    v.baseInfo->engineID = engine.value_or("");
+    if (isUpdateVehicleMiles) v.dynaInfo->totalDist = static_cast<int>(*total * 1000);
+    if (last) v.maintainInfo->lastDist = static_cast<int>(*last * 1000);
+    if (span) v.maintainInfo->distSpan = static_cast<int>(*span * 1000);
+    if (months) v.maintainInfo->timeSpan = static_cast<int>(*months * kMonthSeconds);
+    // The reminder switch is the user's choice like any other field.
+    v.maintainInfo->isAwoked = maintainAwokeSwitch->isOn();
+    return std::nullopt;
+}
+
+bool KSVehicleEditTableController::saveToLogic() {
+    if (!vehicleInfo) return false;
+    auto& services = KSVehicleServices::shared();
+    auto& v = *vehicleInfo;
+    DEZUVVehicleInfo fresh;
+    if (!services.getVehicleById(&fresh, v.uuid) || !fresh.dynaInfo) return false;
+    if (isUpdateVehicleMiles && v.dynaInfo) {
+        v.dynaInfo->driveDist = fresh.dynaInfo->driveDist;
+        v.dynaInfo->driveTime = fresh.dynaInfo->driveTime;
+        v.dynaInfo->lastPos = fresh.dynaInfo->lastPos;
+    } else {
+        v.dynaInfo = fresh.dynaInfo;
+    }
+    return services.modifyVehicleBase(v.uuid, v.baseInfo.get()) &&
+           services.modifyVehicleDyna(v.uuid, v.dynaInfo.get()) &&
+           services.modifyVehicleMaintain(v.uuid, v.maintainInfo.get());
+}
+
+void KSVehicleEditTableController::didSelectRow(int row) {
+    switch (row) {
+        case kRowBindDevice: onSelBindDevice(); break;
+        case kRowDeviceVersion: onSelDeviceVersion(); break;
+        case kRowDeviceSelfCheck: onSelDeviceSelfCheck(); break;
+        case kRowDeviceTourFiles: onSelDeviceTourFiles(); break;
+        case kRowVehicleType: onSelVehicleType(); break;
+        case kRowGearBox: onSelGearBoxType(row); break;
+        case kRowFuelType: onSelFuelType(row); break;
+        case kRowBuyDate: onSelVehicleBuyDate(); break;
+        case kRowLastMaintainDate: onSelLastMaintainDate(); break;
+        default: break;
+    }
+}
+
+void KSVehicleEditTableController::pushOnParent(const std::shared_ptr<ui::ViewController>& vc) {
+    auto parent = parentController.lock();
+    auto nav = parent ? parent->navigationController() : nullptr;
+    if (nav && vc) nav->pushViewController(vc, true);
+}
+
+void KSVehicleEditTableController::onSelBindDevice() {
+    cancelTextEditStatus();
+    auto device = ui::Scenes::shared().instantiateAs<KSVehicleDeviceController>("mgr_vehicle",
+                                                                               "KSVehicleDeviceController");
+    if (!device || !vehicleInfo) return;
+    device->vehicleUuid = vehicleInfo->uuid;
+    pushOnParent(device);
+}
+
+void KSVehicleEditTableController::onSelDeviceVersion() {
+    auto& services = KSVehicleServices::shared();
+    if (!vehicleInfo || !vehicleInfo->deviceInfo) return alert("KSVehicleDeviceNoDeviceVersionCheck");
+    if (!services.isConnectVehicleById(vehicleInfo->uuid))
+        return alert("KSVehicleDeviceNoSeledNoVersionCheck");
+    if (services.getVehicleConnectStatus(vehicleInfo->uuid) != 3)
+        return alert("KSVehicleDeviceNoConnectedNoVersionCheck");
+    cancelTextEditStatus();
+    auto page = ui::Scenes::shared().instantiateAs<KSVehicleDeviceSoftwareInfo>("mgr_vehicle",
+                                                                               "KSVehicleDeviceSoftwareInfo");
+    if (!page) return;
+    page->setDeviceInfo(vehicleInfo->deviceInfo);
+    pushOnParent(page);
+}
+
+void KSVehicleEditTableController::onSelDeviceSelfCheck() {
+    if (!vehicleInfo || !vehicleInfo->deviceInfo) return alert("KSVehicleDeviceNoDeviceSelfCheck");
+    KSVehicleServices::shared().deviceSelfCheck(vehicleInfo->deviceInfo.get());
+}
+
+void KSVehicleEditTableController::onSelDeviceTourFiles() {
+    auto& services = KSVehicleServices::shared();
+    if (!vehicleInfo || !vehicleInfo->deviceInfo) return alert("KSVehicleDeviceNoDeviceVersionCheck");
+    if (!services.isConnectVehicleById(vehicleInfo->uuid))
+        return alert("KSVehicleDeviceNoSeledNoSyncFile");
+    if (services.getVehicleConnectStatus(vehicleInfo->uuid) != 3)
+        return alert("KSVehicleDeviceNoConnectedNoSyncFile");
+    cancelTextEditStatus();
+    pushOnParent(ui::Scenes::shared().instantiate("other", "KSOtherDeviceTourSyncViewController"));
+}
+
+void KSVehicleEditTableController::onSelVehicleType() {
+    cancelTextEditStatus();
+    auto parent = parentController.lock();
+    auto brand = ui::Scenes::shared().instantiateAs<KSVehicleBrandController>("mgr_vehicle", "KSVehicleBrandController");
+    if (!parent || !brand) return;
+    brand->selDelegate = std::dynamic_pointer_cast<KSVehicleTypeSelDelegate>(shared_from_this());
+    brand->rootLevelController = parent;
+    pushOnParent(brand);
+}
+
+void KSVehicleEditTableController::onSelGearBoxType(int row) {
+    cancelTextEditStatus();
+    auto parent = parentController.lock();
+    if (!parent) return;
+    std::weak_ptr<KSVehicleEditTableController> weak =
+        std::dynamic_pointer_cast<KSVehicleEditTableController>(shared_from_this());
+    KSVehicleFactMenus::show(*parent->view(), *tableView(), row, KSVehicleFactMenus::gearBoxTitles(), weak,
+                             [weak](int tag) {
+                                 if (auto s = weak.lock()) s->onSeledGearBox(tag);
+                             });
+}
+
+void KSVehicleEditTableController::onSelFuelType(int row) {
+    cancelTextEditStatus();
+    auto parent = parentController.lock();
+    if (!parent) return;
+    std::weak_ptr<KSVehicleEditTableController> weak =
+        std::dynamic_pointer_cast<KSVehicleEditTableController>(shared_from_this());
+    KSVehicleFactMenus::show(*parent->view(), *tableView(), row, KSVehicleFactMenus::fuelTitles(), weak,
+                             [weak](int tag) {
+                                 if (auto s = weak.lock()) s->onSeledFuelKind(tag);
+                             });
+}
+
+void KSVehicleEditTableController::onSelVehicleBuyDate() {
+    cancelTextEditStatus();
+    if (!datePickerView) return;
+    datePickerView->setDelegate(buyDateSeledDelegate);
+    datePickerView->titleLabel()->setText(local("VehicleSelBuyDateTitle"));
+    datePickerView->setHidden(false);
+}
+
+void KSVehicleEditTableController::onSelLastMaintainDate() {
+    cancelTextEditStatus();
+    if (!datePickerView) return;
+    datePickerView->setDelegate(lastMaintainDateSeledDelegate);
+    datePickerView->titleLabel()->setText(local("VehicleSelLastMaintainDateTitle"));
+    datePickerView->setHidden(false);
+}
+
+void KSVehicleEditTableController::seledVehicleType(uint32_t typeId) {
+    if (!vehicleInfo || !vehicleInfo->baseInfo) return;
+    vehicleInfo->baseInfo->vehicleType = typeId;
+    vehicleTypeLabel->setText(KSAccountServices::shared().getVehicleTypeDesc(typeId));
+}
+
+void KSVehicleEditTableController::onSeledGearBox(int tag) {
+    std::string text;
+    const int kind = KSVehicleFactMenus::gearBoxKindForTag(tag, &text);
+    if (vehicleInfo && vehicleInfo->baseInfo) vehicleInfo->baseInfo->gearBoxKind = kind;
+    gearBoxTypeLabel->setText(text);
+}
+
+void KSVehicleEditTableController::onSeledFuelKind(int tag) {
+    std::string text;
+    const auto grade = KSVehicleFactMenus::fuelGradeForTag(tag, &text);
+    if (!grade) return;
+    if (vehicleInfo && vehicleInfo->baseInfo) vehicleInfo->baseInfo->gasKind = *grade;
+    fuelTypeLabel->setText(text);
+}
+
+void KSVehicleEditTableController::deviceConnectSwitchChanged() {
+    if (!vehicleInfo) return;
+    auto& services = KSVehicleServices::shared();
+    std::weak_ptr<KSVehicleEditTableController> weak =
+        std::dynamic_pointer_cast<KSVehicleEditTableController>(shared_from_this());
+    auto me = weak.lock();
+    if (deviceConnectSwitch->isOn()) {
+        DEZUVVehicleInfo fresh;
+        services.getVehicleById(&fresh, vehicleInfo->uuid);
+        const bool unbound = !fresh.deviceInfo || (fresh.deviceInfo->btAddr.value_or("").empty() &&
+                                                   fresh.deviceInfo->btName.value_or("").empty());
+        if (!unbound) return onBindConnectOk();
+        StaticTools::showAlertWithContent(
+            local("KSVehicleNoBindConnectTishi"), me,
+            [weak] {
+                if (auto s = weak.lock()) s->onBindConnectOk();
+            },
+            [weak] {
+                if (auto s = weak.lock()) s->onBindConnectCancel();
+            });
+    } else {
+        StaticTools::showAlertWithContent(
+            local("KSVehicleDisConnectTishi"), me,
+            [weak] {
+                if (auto s = weak.lock()) s->onDisConnectOk();
+            },
+            [weak] {
+                if (auto s = weak.lock()) s->onDisConnectCancel();
+            });
+    }
+}
+
+void KSVehicleEditTableController::onBindConnectOk() {
+    auto& services = KSVehicleServices::shared();
+    services.selCurVehicle(vehicleInfo->uuid);
+    services.connectVehicle();
+}
+
+void KSVehicleEditTableController::onBindConnectCancel() { deviceConnectSwitch->setOn(false); }
+
+void KSVehicleEditTableController::onDisConnectOk() {
+    KSVehicleServices::shared().disconnectVehicle();
+    updateConnectStatus();
+}
+
+void KSVehicleEditTableController::onDisConnectCancel() { deviceConnectSwitch->setOn(true); }
+
+void KSVehicleEditTableController::updateConnectStatus() {
+    if (!vehicleInfo) return;
+    DEZUVConnectStatusContent content;
+    KSVehicleServices::shared().getVehicleConnectStatusContent(&content, vehicleInfo->uuid);
+    if (content.status != 0) {
+        deviceStatusLabel->setText(content.statusContent.value_or(""));
+        deviceConnectSwitch->setOn(true);
+        return;
+    }
+    deviceConnectSwitch->setOn(false);
+    const auto& d = vehicleInfo->deviceInfo;
+    const bool bound = d && (!d->btAddr.value_or("").empty() || !d->btName.value_or("").empty());
+    deviceStatusLabel->setText(local(bound ? "KestrovaneDeviceBindNoConnect" : "KestrovaneDeviceNoBind"));
+}
+
+void KSVehicleEditTableController::onVehicleStatusUpdated(const _DEZUVUuid_t& vehicle,
+                                                          const std::shared_ptr<DEZUVConnectStatusContent>&) {
+    if (vehicleInfo && vehicle == vehicleInfo->uuid) updateConnectStatus();
+}

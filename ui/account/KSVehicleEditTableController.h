@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
+#include "platform/ui/Switch.h"
+#include "ui/account/KSFormTableController.h"
+#include "ui/account/KSLastMaintainDateSeled.h"
+#include "ui/account/KSVehicleBuyDateSeled.h"
+#include "ui/account/KSVehicleTypeSelDelegate.h"
+#include "ui/shell/KSDatePickerView.h"
+
+class KSVehicleEditController;
+
+// The fields of the vehicle editor: its connection, the adapter's rows, the
+// base facts, the total distance and the maintenance plan. Choices go into
+// the shared vehicle as they are made; typed values only when every check
+// passed; nothing reaches the core before the finish, except what the
+// connection switch does at once.
+class KSVehicleEditTableController : public KSFormTableController,
+                                     public KSVehicleTypeSelDelegate,
+                                     public IOLIOSGobalDelegate {
+public:
+    // The largest distance in km, and interval in months, whose stored value
+    // (metres, seconds) fits its signed 32 bits.
+    static constexpr long long kMaxDistanceKm = 2147483;
+    static constexpr long long kMaxMonths = 828;
+    static constexpr int kMonthSeconds = 2592000;
+
+    // Rows that react to a touch.
+    enum Row {
+        kRowBindDevice = 1,
+        kRowDeviceVersion = 3,
+        kRowDeviceSelfCheck = 4,
+        kRowDeviceTourFiles = 5,
+        kRowVehicleType = 7,
+        kRowGearBox = 8,
+        kRowFuelType = 10,
+        kRowBuyDate = 13,
+        kRowLastMaintainDate = 18,
+    };
+
+    std::weak_ptr<KSVehicleEditController> parentController;
+    std::shared_ptr<DEZUVVehicleInfo> vehicleInfo;
+    bool isUpdateVehicleMiles = false;
+
+    std::shared_ptr<KSVehicleBuyDateSeled> buyDateSeledDelegate;
+    std::shared_ptr<KSLastMaintainDateSeled> lastMaintainDateSeledDelegate;
+    std::shared_ptr<KSDatePickerView> datePickerView;
+
+    std::shared_ptr<ui::Switch> deviceConnectSwitch;
+    std::shared_ptr<ui::Label> deviceStatusLabel;
+    std::shared_ptr<ui::Label> vehicleTypeLabel;
+    std::shared_ptr<ui::Label> gearBoxTypeLabel;
+    std::shared_ptr<ui::TextField> vehicleEDTextField;
+    std::shared_ptr<ui::Label> fuelTypeLabel;
+    std::shared_ptr<ui::TextField> fuelPriceTextField;
+    std::shared_ptr<ui::Label> vehicleBuyDateLabel;
+    std::shared_ptr<ui::TextField> vehicleNoTextField;
+    std::shared_ptr<ui::TextField> vehicleEngineNoTextField;
+    std::shared_ptr<ui::TextField> curDriveDistanceTextField;
+    std::shared_ptr<ui::Label> lastMaintainDateLabel;
+    std::shared_ptr<ui::TextField> lastMaintainDistanceTextField;
+    std::shared_ptr<ui::TextField> maintainSpanTimeTextField;
+    std::shared_ptr<ui::TextField> maintainSpanDistanceTextField;
+    std::shared_ptr<ui::Switch> maintainAwokeSwitch;
+
+    ~KSVehicleEditTableController() override;
+    void viewDidLoad() override;
+
+    void finishedSuperControllerLoad();
+    void updateDataToUI();
+    std::optional<std::string> updateDataToData() override;
+    // False when the core refused one of the three parts.
+    bool saveToLogic();
+    void didSelectRow(int row) override;
+    // The total-distance field finished an edit.
+    void textFieldDidEndEditing(const std::shared_ptr<ui::TextField>& field);
+
+    void onSelBindDevice();
+    void onSelDeviceVersion();
+    void onSelDeviceSelfCheck();
+    void onSelDeviceTourFiles();
+    void onSelVehicleType();
+    void onSelGearBoxType(int row);
+    void onSelFuelType(int row);
+    void onSelVehicleBuyDate();
+    void onSelLastMaintainDate();
+    void seledVehicleType(uint32_t typeId) override;
+    void onSeledGearBox(int tag);
+    void onSeledFuelKind(int tag);
+
+    void deviceConnectSwitchChanged();
+    void onBindConnectOk();
+    void onBindConnectCancel();
+    void onDisConnectOk();
+    void onDisConnectCancel();
+    void updateConnectStatus();
+    void onVehicleStatusUpdated(const _DEZUVUuid_t& vehicle,
+                                const std::shared_ptr<DEZUVConnectStatusContent>& status) override;
+
+    // Shown values: displacement to one decimal, price to hundredths, both
+    // rounded halves up; empty when they round to zero.
+    static std::string edText(float value);
+    static std::string priceText(float value);
+
+protected:
+    void buildRows() override;
+
+private:
+    void pushOnParent(const std::shared_ptr<ui::ViewController>& vc);
+    bool m_listening = false;
+};

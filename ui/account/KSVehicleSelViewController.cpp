@@ -1,0 +1,58 @@
+#include "ui/account/KSVehicleSelViewController.h"
+
+#include <algorithm>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "ui/account/KSVehicleListCell.h"
+#include "ui/account/KSVehicleServices.h"
+#include "ui/shell/KSScreenParts.h"
+#include "ui/shell/StaticTools.h"
+
+void KSVehicleSelViewController::loadView() {
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::white(), &titleView);
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    tableView->setRowHeight(54);
+    KSVehicleListCell::registerIn(*tableView);
+    v->addSubview(tableView);
+    v->addSubview(titleView);
+}
+
+void KSVehicleSelViewController::viewDidLoad() {
+    auto me = std::dynamic_pointer_cast<KSVehicleSelViewController>(shared_from_this());
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, "KSVehicleSelViewController_title",
+                                                               &KSVehicleSelViewController::goBack));
+    tableView->setDataSource(me);
+    tableView->setDelegate(me);
+    tableView->reloadData();
+}
+
+void KSVehicleSelViewController::goBack() {
+    auto keep = shared_from_this();
+    if (auto nav = navigationController()) nav->popViewController(true);
+    m_back();
+}
+
+int KSVehicleSelViewController::numberOfRows(ui::TableView&, int) {
+    return std::max(0, KSVehicleServices::shared().getVehicleCount());
+}
+
+std::shared_ptr<ui::TableViewCell> KSVehicleSelViewController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
+    auto cell = table.dequeueReusableCell("common_cell");
+    auto& services = KSVehicleServices::shared();
+    m_row.clear();
+    services.getVehicleAtIdx(&m_row, ip.row);
+    auto state = KSVehicleListCell::fill(*cell, ip.row, m_row);
+    if (state && services.isCurVehicle(m_row.uuid)) state->setText(StaticTools::getUILocalString("VehicleSeled"));
+    return cell;
+}
+
+void KSVehicleSelViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
+    table.deselectRow(ip);
+    DEZUVVehicleInfo info;
+    auto& services = KSVehicleServices::shared();
+    // A row that cannot be read chooses nothing (its id would be all zero).
+    if (services.getVehicleAtIdx(&info, ip.row)) services.selCurVehicle(info.uuid);
+    goBack();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+// The current-vehicle choice: a touched row becomes the current vehicle and
+// the list closes; the opener hears of it through its back target.
+class KSVehicleSelViewController : public ui::ViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate {
+public:
+    std::shared_ptr<ui::View> titleView;
+    std::shared_ptr<ui::TableView> tableView;
+
+    // The opener's target and selector in one (the target is not kept).
+    void setBackTarget(ui::Action back) { m_back = std::move(back); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void goBack();
+
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
+    void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
+
+private:
+    ui::Action m_back;
+    DEZUVVehicleInfo m_row;
+};
