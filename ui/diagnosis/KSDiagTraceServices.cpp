@@ -2,7 +2,6 @@
 
 #include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
-#include "client/facade/DEZUVMonitorValueSamples.h"
 
 namespace {
 // The manager of the moment: the global manager may be stopped and made
@@ -20,13 +19,6 @@ KSDiagTraceServices& KSDiagTraceServices::shared() {
 
 KSDiagTraceServices KSDiagTraceServices::facade() {
     KSDiagTraceServices s;
-    s.getRawTraceMonitorItemCnt = [] { return d() ? d()->getRawTraceMonitorItemCnt() : 0; };
-    s.getRawTraceMonitorItemByItemIdx = [](DEZUVMonitorItem* i, int idx) {
-        return d() && d()->getRawTraceMonitorItemByItemIdx(i, idx);
-    };
-    s.getRawTraceMonitorItemByItemId = [](DEZUVMonitorItem* i, uint32_t id) {
-        return d() && d()->getRawTraceMonitorItemByItemId(i, id);
-    };
     s.getNumberTraceMonitorItemMinValue = [](DEZUVMonitorValue* v, uint32_t id) {
         return d() && d()->getNumberTraceMonitorItemMinValue(v, id);
     };
@@ -35,9 +27,6 @@ KSDiagTraceServices KSDiagTraceServices::facade() {
     };
     s.getTraceMonitorItemsInEnumByItemId = [](uint32_t id) {
         return d() ? d()->getTraceMonitorItemsInEnumByItemId(id) : nullptr;
-    };
-    s.traceMonitorValueToMonitorItemValue = [](const DEZUVMonitorValue* v, DEZUVMonitorItemValue* iv, uint32_t id) {
-        return d() && d()->traceMonitorValueToMonitorItemValue(v, iv, id);
     };
     s.traceLeafCond = [](const DEZUVDiagTraceLeafCond* l, DEZUVMonitorItem* i, DEZUVMonitorValue* v,
                          DEZUVMonitorItemValue* iv) {
@@ -50,20 +39,6 @@ KSDiagTraceServices KSDiagTraceServices::facade() {
     };
     s.getCurTraceReportItemLastValue = [](DEZUVMonitorItemValue* v, uint32_t id) {
         return d() && d()->getCurTraceReportItemLastValue(v, id);
-    };
-    s.getRelTraceReportSpendMilliSecond = [] { return d() ? d()->getRelTraceReportSpendMilliSecond() : 0; };
-    s.getRelTraceReportCheckItemCnt = [] { return d() ? d()->getRelTraceReportCheckItemCnt() : 0; };
-    s.getRelTraceReportCheckItem = [](DEZUVMonitorItem* i, int idx) {
-        return d() && d()->getRelTraceReportCheckItem(i, idx);
-    };
-    s.getRelTraceReportItemFirstValue = [](DEZUVMonitorItemValue* v, uint32_t id) {
-        return d() && d()->getRelTraceReportItemFirstValue(v, id);
-    };
-    s.getRelTraceReportItemLastValue = [](DEZUVMonitorItemValue* v, uint32_t id) {
-        return d() && d()->getRelTraceReportItemLastValue(v, id);
-    };
-    s.getRelTraceReportItemAllValueByItemId = [](uint32_t id) {
-        return d() ? d()->getRelTraceReportItemAllValueByItemId(id) : nullptr;
     };
     return s;
 }

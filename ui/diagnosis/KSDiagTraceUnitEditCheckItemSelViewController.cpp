@@ -2,12 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TextLayout.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
-#include "ui/shell/KSNaviBarView.h"
-#include "ui/shell/StaticTools.h"
+#include "ui/diagnosis/KSDiagServices.h"
 
 bool KSDiagTraceUnitEditCheckItemSelViewController::monitorIdIncludedInItemIds(uint32_t itemId,
                                                                               const std::vector<uint32_t>& itemIds) {
@@ -17,12 +12,9 @@ bool KSDiagTraceUnitEditCheckItemSelViewController::monitorIdIncludedInItemIds(u
 }
 
 void KSDiagTraceUnitEditCheckItemSelViewController::loadView() {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::white());
-    setView(v);
-    myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
-    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    KSDiagPageController::loadView();
+    tableView = std::make_shared<ui::TableView>(contentView->bounds());
+    tableView->setBackgroundColor(ui::Color::white());
     tableView->registerCell("ItemCell", [] {
         auto cell = std::make_shared<ui::TableViewCell>("ItemCell");
         auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, 241, 44));
@@ -31,30 +23,22 @@ void KSDiagTraceUnitEditCheckItemSelViewController::loadView() {
         cell->contentView()->addSubview(title);
         return cell;
     });
-    v->addSubview(tableView);
-    v->addSubview(myNaviBarView);
+    contentView->addSubview(tableView);
 }
 
 void KSDiagTraceUnitEditCheckItemSelViewController::viewDidLoad() {
-    auto me = std::dynamic_pointer_cast<KSDiagTraceUnitEditCheckItemSelViewController>(shared_from_this());
-    std::weak_ptr<KSDiagTraceUnitEditCheckItemSelViewController> weak = me;
-    const KSNaviBarView::ButtonSpec back{"btn_return_common", "btn_return_pressed", me, [weak] {
-                                             if (auto s = weak.lock()) s->goBack();
-                                         }};
-    const std::string title = StaticTools::getUILocalString("KSDiagTraceUnitEditCheckItemSelViewController_title");
-    auto bar = isMultiple() ? KSNaviBarView::createWithTitle(title, back,
-                                                             {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
-                                                                  if (auto s = weak.lock()) s->goFinish();
-                                                              }})
-                            : KSNaviBarView::createWithTitleLeft(title, back);
-    myNaviBarView->setFrame(bar->frame());
-    myNaviBarView->addSubview(bar);
+    auto me = self<KSDiagTraceUnitEditCheckItemSelViewController>();
+    if (isMultiple())
+        setUpBar("KSDiagTraceUnitEditCheckItemSelViewController_title", "btn_finish_normal", "btn_finish_pressed",
+                 bind(&KSDiagTraceUnitEditCheckItemSelViewController::goFinish));
+    else
+        setUpBar("KSDiagTraceUnitEditCheckItemSelViewController_title");
 
-    auto& services = KSDiagTraceServices::shared();
+    auto& services = KSDiagServices::shared();
     const int cnt = services.getRawTraceMonitorItemCnt();
     for (int i = 0; i < cnt; ++i) {
         tmpMonitorItem.clear();
-        if (!services.getRawTraceMonitorItemByItemIdx(&tmpMonitorItem, i)) continue;
+        if (!services.getRawTraceMonitorItemByIdx(&tmpMonitorItem, i)) continue;
         if (isMultiple()) {
             unRawItemIds.push_back(tmpMonitorItem.itemId);
             unRawItemSeled.push_back(monitorIdIncludedInItemIds(tmpMonitorItem.itemId, rawSeledItemIds));
@@ -68,21 +52,17 @@ void KSDiagTraceUnitEditCheckItemSelViewController::viewDidLoad() {
     tableView->reloadData();
 }
 
-void KSDiagTraceUnitEditCheckItemSelViewController::goBack() {
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
-
 void KSDiagTraceUnitEditCheckItemSelViewController::goFinish() {
     std::vector<uint32_t> chosen;
     for (size_t i = 0; i < unRawItemIds.size(); ++i)
         if (unRawItemSeled[i]) chosen.push_back(unRawItemIds[i]);
     if (auto d = delegate.lock()) d->diagTraceUnitEditCheckItemSelViewControllerSeledItems(*this, chosen);
-    goBack();
+    popSelf(true);
 }
 
 std::string KSDiagTraceUnitEditCheckItemSelViewController::titleOf(uint32_t itemId) {
     tmpMonitorItem.clear();
-    KSDiagTraceServices::shared().getRawTraceMonitorItemByItemId(&tmpMonitorItem, itemId);
+    KSDiagServices::shared().getRawTraceMonitorItemById(&tmpMonitorItem, itemId);
     return tmpMonitorItem.title.value_or(std::string());
 }
 
@@ -103,12 +83,7 @@ std::shared_ptr<ui::TableViewCell> KSDiagTraceUnitEditCheckItemSelViewController
 }
 
 double KSDiagTraceUnitEditCheckItemSelViewController::heightForRow(ui::TableView&, ui::IndexPath ip) {
-    ui::TextStyle style;
-    style.font = ui::Font::system(17);
-    style.alignment = ui::TextAlignment::Left;
-    style.lineBreak = ui::LineBreak::WordWrap;
-    const std::string title = titleOf(unRawItemIds[static_cast<size_t>(ip.row)]);
-    return ui::TextLayout::measure(title, {241, 3.4028234663852886e38}, style).height + 23;
+    return measuredRowHeight(titleOf(unRawItemIds[static_cast<size_t>(ip.row)]), 17, 241, 23);
 }
 
 void KSDiagTraceUnitEditCheckItemSelViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
@@ -122,5 +97,5 @@ void KSDiagTraceUnitEditCheckItemSelViewController::didSelectRow(ui::TableView& 
         return;
     }
     if (auto d = delegate.lock()) d->diagTraceUnitEditCheckItemSelViewControllerSeledItem(*this, unRawItemIds[r]);
-    goBack();
+    popSelf(true);
 }

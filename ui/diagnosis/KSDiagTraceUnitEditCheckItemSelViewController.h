@@ -6,13 +6,13 @@
 
 #include "client/facade/DEZUVMonitorItem.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "ui/diagnosis/KSDiagPageController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewControllerDelegate.h"
 
 // The trace item picker: every raw trace monitor item, several marked at
 // once (the editor's check items, finished with the bar's right button), or
 // one chosen by a tap (the item of a leaf, positions left out).
-class KSDiagTraceUnitEditCheckItemSelViewController : public ui::ViewController,
+class KSDiagTraceUnitEditCheckItemSelViewController : public KSDiagPageController,
                                                       public ui::TableViewDataSource,
                                                       public ui::TableViewDelegate {
 public:
@@ -22,7 +22,6 @@ public:
 
     std::vector<uint32_t> unRawItemIds;
     std::vector<bool> unRawItemSeled;
-    std::shared_ptr<ui::View> myNaviBarView;
     std::shared_ptr<ui::TableView> tableView;
 
     bool isMultiple() const { return selModeKind != 0; }
@@ -30,7 +29,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void goBack();
     void goFinish();
 
     int numberOfRows(ui::TableView&, int section) override;

@@ -4,13 +4,10 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Scenes.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
-#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -34,12 +31,8 @@ KSDiagTraceUnitEditCondSetViewController::KSDiagTraceUnitEditCondSetViewControll
 }
 
 void KSDiagTraceUnitEditCondSetViewController::loadView() {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
-    contentTableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
+    KSDiagPageController::loadView();
+    contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
     contentTableView->registerCell("ItemCell", [] { return labelCell("ItemCell"); });
     contentTableView->registerCell("CondCell", [] { return labelCell("CondCell"); });
     contentTableView->registerCell("SelValueCell", [] { return labelCell("SelValueCell"); });
@@ -62,36 +55,27 @@ void KSDiagTraceUnitEditCondSetViewController::loadView() {
         cell->contentView()->addSubview(sw);
         return cell;
     });
-    v->addSubview(contentTableView);
-    v->addSubview(myNaviBarView);
+    contentView->addSubview(contentTableView);
 }
 
 void KSDiagTraceUnitEditCondSetViewController::viewDidLoad() {
     auto me = std::dynamic_pointer_cast<KSDiagTraceUnitEditCondSetViewController>(shared_from_this());
     std::weak_ptr<KSDiagTraceUnitEditCondSetViewController> weak = me;
-    auto bar = KSNaviBarView::createWithTitle(
-        StaticTools::getUILocalString("KSDiagTraceUnitEditCondSetViewController_title"),
-        {"btn_return_common", "btn_return_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goBack();
-         }},
-        {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goFinish();
-         }});
-    myNaviBarView->setFrame(bar->frame());
-    myNaviBarView->addSubview(bar);
+    setUpBar("KSDiagTraceUnitEditCondSetViewController_title", "btn_finish_normal", "btn_finish_pressed",
+             bind(&KSDiagTraceUnitEditCondSetViewController::goFinish));
     for (size_t i = 0; i < condSelMenuItems.size(); ++i)
         condSelMenuItems[i].action = ui::Action(me, [weak, i] {
             if (auto s = weak.lock()) s->seledCondSelAction(static_cast<int>(i));
         });
 
-    auto& services = KSDiagTraceServices::shared();
+    auto& services = KSDiagServices::shared();
     monitorItem.clear();
     if (leafCond) {
         myLeafCond = leafCond->clone();
-        services.getRawTraceMonitorItemByItemId(&monitorItem, myLeafCond->itemId);
+        services.getRawTraceMonitorItemById(&monitorItem, myLeafCond->itemId);
     } else {
         myLeafCond = std::make_shared<DEZUVDiagTraceLeafCond>();
-        services.getRawTraceMonitorItemByItemIdx(&monitorItem, 0);
+        services.getRawTraceMonitorItemByIdx(&monitorItem, 0);
         myLeafCond->itemId = monitorItem.itemId;
         myLeafCond->rel = 1;
         myLeafCond->setCanSet(false);
@@ -141,10 +125,6 @@ bool KSDiagTraceUnitEditCondSetViewController::isValueTyped() const {
     return monitorItem.valueMVK != 1 && monitorItem.valueMVK != 2;
 }
 
-void KSDiagTraceUnitEditCondSetViewController::goBack() {
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
-
 void KSDiagTraceUnitEditCondSetViewController::goFinish() {
     // A field left from an earlier item whose value is now chosen or only
     // shown is no longer on the screen: its text must not overwrite the value.
@@ -159,7 +139,7 @@ void KSDiagTraceUnitEditCondSetViewController::goFinish() {
     } else if (auto d = delegate.lock()) {
         d->diagTraceUnitEditCondSetViewControllerAddedLeafCond(*this, myLeafCond);
     }
-    goBack();
+    popSelf(true);
 }
 
 int KSDiagTraceUnitEditCondSetViewController::numberOfRows(ui::TableView&, int) { return 4; }
@@ -233,9 +213,7 @@ std::shared_ptr<ui::Label> KSDiagTraceUnitEditCondSetViewController::rowLabel(in
 }
 
 void KSDiagTraceUnitEditCondSetViewController::showMenu(const std::vector<ui::PopupMenu::Item>& items, int row) {
-    ui::Rect anchor = contentTableView->rectForRow({0, row});
-    anchor.origin.x += contentTableView->frame().x();
-    anchor.origin.y += contentTableView->frame().y() - contentTableView->bounds().y();
+    const ui::Rect anchor = contentTableView->convertRect(contentTableView->rectForRow({0, row}), view().get());
     auto menu = std::make_shared<ui::PopupMenu>(items);
     menu->showFrom(*view(), anchor);
 }
@@ -243,13 +221,12 @@ void KSDiagTraceUnitEditCondSetViewController::showMenu(const std::vector<ui::Po
 void KSDiagTraceUnitEditCondSetViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
     table.deselectRow(ip);
     if (ip.row == 0 && !leafCond) {
-        auto picker = ui::Scenes::shared().instantiateAs<KSDiagTraceUnitEditCheckItemSelViewController>(
-            "mgr_diag", "KSDiagTraceUnitEditCheckItemSelViewController");
-        auto nav = navigationController();
-        if (!picker || !nav) return;
+        auto picker = instantiate<KSDiagTraceUnitEditCheckItemSelViewController>(
+            "KSDiagTraceUnitEditCheckItemSelViewController");
+        if (!picker) return;
         picker->selModeKind = 0;
-        picker->delegate = std::dynamic_pointer_cast<KSDiagTraceUnitEditCondSetViewController>(shared_from_this());
-        nav->pushViewController(picker, true);
+        picker->delegate = self<KSDiagTraceUnitEditCondSetViewController>();
+        push(picker);
     } else if (ip.row == 1) {
         showMenu(condSelMenuItems, 1);
     } else if (ip.row == 2 && monitorItem.valueMVK == 1) {
@@ -277,7 +254,7 @@ void KSDiagTraceUnitEditCondSetViewController::canSetSwitchValueChanged(bool on)
 void KSDiagTraceUnitEditCondSetViewController::diagTraceUnitEditCheckItemSelViewControllerSeledItem(
     KSDiagTraceUnitEditCheckItemSelViewController&, uint32_t itemId) {
     monitorItem.clear();
-    KSDiagTraceServices::shared().getRawTraceMonitorItemByItemId(&monitorItem, itemId);
+    KSDiagServices::shared().getRawTraceMonitorItemById(&monitorItem, itemId);
     myLeafCond->itemId = itemId;
     setDefaultValue();
     buildSelEnumValue();
@@ -298,8 +275,7 @@ bool KSDiagTraceUnitEditCondSetViewController::updateNumValue() {
     if (!text || text->empty()) fault = "ItemValueInputError_Null";
     else if (!StaticTools::isNumber(text)) fault = "ItemValueInputError_Num";
     if (fault) {
-        StaticTools::showAlertWithTitle(StaticTools::getUILocalString(fault), std::string(),
-                                        StaticTools::getUILocalString("btn_sure"));
+        alertKey(fault);
         return false;
     }
     myLeafCond->satisfyValue = {};

@@ -10,14 +10,14 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
+#include "ui/diagnosis/KSDiagPageController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewControllerDelegate.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewControllerDelegate.h"
 
 // One leaf of a trace condition: its item (chosen for a new leaf only), the
 // relation, the value (typed, or chosen for an enumerated item) and the mark
 // that lets the user set the value later. Works on a copy until finish.
-class KSDiagTraceUnitEditCondSetViewController : public ui::ViewController,
+class KSDiagTraceUnitEditCondSetViewController : public KSDiagPageController,
                                                  public ui::TableViewDataSource,
                                                  public ui::TableViewDelegate,
                                                  public KSDiagTraceUnitEditCheckItemSelViewControllerDelegate {
@@ -34,13 +34,11 @@ public:
     std::vector<ui::PopupMenu::Item> selValueSelMenuItems;
     DEZUVArray<DEZUVMonitorItemValue> enumSelValues;
 
-    std::shared_ptr<ui::View> myNaviBarView;
     std::shared_ptr<ui::TableView> contentTableView;
     std::shared_ptr<ui::TextField> valueSetTextField;
 
     void loadView() override;
     void viewDidLoad() override;
-    void goBack();
     void goFinish();
 
     // The value row holds the text field (not a chosen or a shown value).

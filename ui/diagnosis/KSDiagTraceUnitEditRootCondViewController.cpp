@@ -2,29 +2,24 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagTraceServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewController.h"
-#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
-constexpr double kBarBottom = 64, kRelRow = 50, kButtonRow = 50;
+constexpr double kRelRow = 50, kButtonRow = 50;
 
 size_t leafCount(const DEZUVDiagTraceCond& c) { return c.leafConds ? c.leafConds->size() : 0; }
 }  // namespace
 
 void KSDiagTraceUnitEditRootCondViewController::loadView() {
-    const double W = ui::Screen::kWidth, H = ui::Screen::kHeight;
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, W, H));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, W, kBarBottom));
-    myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
-    auto relRow = std::make_shared<ui::View>(ui::Rect(0, kBarBottom, W, kRelRow));
+    const double W = ui::Screen::kWidth;
+    KSDiagPageController::loadView();
+    auto v = contentView;
+    const double H = contentView->bounds().height();
+    auto relRow = std::make_shared<ui::View>(ui::Rect(0, 0, W, kRelRow));
     relRow->setBackgroundColor(ui::Color::white());
     condsRelLabel = std::make_shared<ui::Label>(ui::Rect(15, 0, 220, kRelRow));
     relRow->addSubview(condsRelLabel);
@@ -32,7 +27,7 @@ void KSDiagTraceUnitEditRootCondViewController::loadView() {
     relRow->addSubview(condsRelSwitch);
     v->addSubview(relRow);
     leafCondTableView = std::make_shared<ui::TableView>(
-        ui::Rect(0, kBarBottom + kRelRow + 10, W, H - kBarBottom - kRelRow - 10 - kButtonRow));
+        ui::Rect(0, kRelRow + 10, W, H - kRelRow - 10 - kButtonRow));
     leafCondTableView->setRowHeight(60);
     leafCondTableView->registerCell("LeafCondCell", [] {
         auto cell = std::make_shared<ui::TableViewCell>("LeafCondCell");
@@ -52,22 +47,13 @@ void KSDiagTraceUnitEditRootCondViewController::loadView() {
     deleteBtn = std::make_shared<ui::Button>(ui::Rect(W / 2, H - kButtonRow, W / 2, kButtonRow));
     deleteBtn->setImage(ui::ImageStore::shared().image("btn_del"));
     v->addSubview(deleteBtn);
-    v->addSubview(myNaviBarView);
 }
 
 void KSDiagTraceUnitEditRootCondViewController::viewDidLoad() {
-    auto me = std::dynamic_pointer_cast<KSDiagTraceUnitEditRootCondViewController>(shared_from_this());
+    auto me = self<KSDiagTraceUnitEditRootCondViewController>();
     std::weak_ptr<KSDiagTraceUnitEditRootCondViewController> weak = me;
-    auto bar = KSNaviBarView::createWithTitle(
-        StaticTools::getUILocalString("KSDiagTraceUnitEditRootCondViewController_title"),
-        {"btn_return_common", "btn_return_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goBack();
-         }},
-        {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->goFinish();
-         }});
-    myNaviBarView->setFrame(bar->frame());
-    myNaviBarView->addSubview(bar);
+    setUpBar("KSDiagTraceUnitEditRootCondViewController_title", "btn_finish_normal", "btn_finish_pressed",
+             bind(&KSDiagTraceUnitEditRootCondViewController::goFinish));
     condsRelSwitch->addAction(ui::ControlEvent::ValueChanged, ui::Action(me, [weak] {
                                   if (auto s = weak.lock()) s->condsRelSwitchValueChanged();
                               }));
@@ -100,10 +86,6 @@ void KSDiagTraceUnitEditRootCondViewController::condsRelSwitchValueChanged() {
     condsRelLabel->setText(StaticTools::getUILocalString(traceCond->rel == 1 ? "CondRelAnd" : "CondRelOr"));
 }
 
-void KSDiagTraceUnitEditRootCondViewController::goBack() {
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
-
 void KSDiagTraceUnitEditRootCondViewController::goFinish() {
     if (rawtraceCond) {
         rawtraceCond->rel = traceCond->rel;
@@ -111,17 +93,15 @@ void KSDiagTraceUnitEditRootCondViewController::goFinish() {
     }
     if (auto d = delegate.lock())
         d->diagTraceUnitEditRootCondViewControllerCondUpdated(*this, rawtraceCond ? rawtraceCond : traceCond);
-    goBack();
+    popSelf(true);
 }
 
 void KSDiagTraceUnitEditRootCondViewController::openLeaf(const std::shared_ptr<DEZUVDiagTraceLeafCond>& leaf) {
-    auto leafScreen = ui::Scenes::shared().instantiateAs<KSDiagTraceUnitEditCondSetViewController>(
-        "mgr_diag", "KSDiagTraceUnitEditCondSetViewController");
-    auto nav = navigationController();
-    if (!leafScreen || !nav) return;
-    leafScreen->delegate = std::dynamic_pointer_cast<KSDiagTraceUnitEditRootCondViewController>(shared_from_this());
+    auto leafScreen = instantiate<KSDiagTraceUnitEditCondSetViewController>("KSDiagTraceUnitEditCondSetViewController");
+    if (!leafScreen) return;
+    leafScreen->delegate = self<KSDiagTraceUnitEditRootCondViewController>();
     leafScreen->leafCond = leaf;
-    nav->pushViewController(leafScreen, true);
+    push(leafScreen);
 }
 
 void KSDiagTraceUnitEditRootCondViewController::addLeafCondBtnClick() { openLeaf(nullptr); }

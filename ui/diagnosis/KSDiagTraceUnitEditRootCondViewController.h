@@ -10,7 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "ui/diagnosis/KSDiagPageController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewControllerDelegate.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditRootCondViewControllerDelegate.h"
 
@@ -18,7 +18,7 @@
 // leaves (switch on: all hold, off: any holds) and the list of leaves with
 // add, open and delete. Works on a copy; finish writes it into the condition
 // it was given.
-class KSDiagTraceUnitEditRootCondViewController : public ui::ViewController,
+class KSDiagTraceUnitEditRootCondViewController : public KSDiagPageController,
                                                   public ui::TableViewDataSource,
                                                   public ui::TableViewDelegate,
                                                   public KSDiagTraceUnitEditCondSetViewControllerDelegate {
@@ -27,7 +27,6 @@ public:
     std::shared_ptr<DEZUVDiagTraceCond> rawtraceCond;
     std::shared_ptr<DEZUVDiagTraceCond> traceCond;
 
-    std::shared_ptr<ui::View> myNaviBarView;
     std::shared_ptr<ui::Label> condsRelLabel;
     std::shared_ptr<ui::Switch> condsRelSwitch;
     std::shared_ptr<ui::TableView> leafCondTableView;
@@ -36,7 +35,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void goBack();
     void goFinish();
     void updateCondsRelToUI();
     void condsRelSwitchValueChanged();

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/ui/StringFormat.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
+#include "ui/diagnosis/KSDiagServices.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -76,9 +76,8 @@ std::string UIDiagTraceReportItemView::valueText(double v) {
     }
     // A conversion that fails leaves no text of an earlier one behind.
     monitorItemValue.clear();
-    auto& services = KSDiagTraceServices::shared();
-    if (services.traceMonitorValueToMonitorItemValue)
-        services.traceMonitorValueToMonitorItemValue(&monitorValue, &monitorItemValue, monitorItem ? monitorItem->itemId : 0);
+    KSDiagServices::shared().traceMonitorValueToItemValue(&monitorValue, &monitorItemValue,
+                                                          monitorItem ? monitorItem->itemId : 0);
     return monitorItemValue.stringValue.value_or(std::string());
 }
 

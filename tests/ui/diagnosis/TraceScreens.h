@@ -42,7 +42,8 @@ inline size_t LeafCount(const DEZUVDiagTraceCond& c) { return c.leafConds ? c.le
 struct TraceScreens : ::testing::Test {
     ui::TestHost host;
     FakeTrace fake;
-    KSDiagTraceServices saved = KSDiagTraceServices::shared();
+    KSDiagServices saved = KSDiagServices::shared();
+    KSDiagTraceServices savedTrace = KSDiagTraceServices::shared();
     std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::NavigationController> nav = std::make_shared<ui::NavigationController>(rootPage);
 
@@ -55,7 +56,8 @@ struct TraceScreens : ::testing::Test {
     }
     void TearDown() override {
         closeAlerts();
-        KSDiagTraceServices::shared() = saved;
+        KSDiagServices::shared() = saved;
+        KSDiagTraceServices::shared() = savedTrace;
         ui::Strings::shared().clear();
     }
 

@@ -15,6 +15,7 @@
 #include "client/facade/DEZUVMonitorItemValue.h"
 #include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DEZUVMonitorValueSamples.h"
+#include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceServices.h"
 
 namespace tracetest {
@@ -113,15 +114,16 @@ struct FakeTrace {
     }
 
     void install() {
-        auto& s = KSDiagTraceServices::shared();
+        auto& s = KSDiagServices::shared();
+        auto& t = KSDiagTraceServices::shared();
         s.getRawTraceMonitorItemCnt = [this] { return static_cast<int>(items.size()); };
-        s.getRawTraceMonitorItemByItemIdx = [this](DEZUVMonitorItem* o, int i) {
+        s.getRawTraceMonitorItemByIdx = [this](DEZUVMonitorItem* o, int i) {
             if (i < 0 || i >= static_cast<int>(items.size())) return false;
             fill(o, items[i]);
             return true;
         };
-        s.getRawTraceMonitorItemByItemId = [this](DEZUVMonitorItem* o, uint32_t id) { return item(o, id); };
-        s.getNumberTraceMonitorItemMinValue = [this](DEZUVMonitorValue* v, uint32_t id) {
+        s.getRawTraceMonitorItemById = [this](DEZUVMonitorItem* o, uint32_t id) { return item(o, id); };
+        t.getNumberTraceMonitorItemMinValue = [this](DEZUVMonitorValue* v, uint32_t id) {
             auto c = find(id);
             if (!c) return false;
             v->mvk = c->kind;
@@ -129,7 +131,7 @@ struct FakeTrace {
             v->dValue = c->min;
             return true;
         };
-        s.getNumberTraceMonitorItemMaxValue = [this](DEZUVMonitorValue* v, uint32_t id) {
+        t.getNumberTraceMonitorItemMaxValue = [this](DEZUVMonitorValue* v, uint32_t id) {
             auto c = find(id);
             if (!c) return false;
             v->mvk = c->kind;
@@ -137,7 +139,7 @@ struct FakeTrace {
             v->dValue = c->max;
             return true;
         };
-        s.getTraceMonitorItemsInEnumByItemId = [this](uint32_t id) -> DEZUVArray<DEZUVMonitorItemValue> {
+        t.getTraceMonitorItemsInEnumByItemId = [this](uint32_t id) -> DEZUVArray<DEZUVMonitorItemValue> {
             auto c = find(id);
             if (!c || c->kind != 1) return nullptr;
             auto out = std::make_shared<std::vector<std::shared_ptr<DEZUVMonitorItemValue>>>();
@@ -151,12 +153,12 @@ struct FakeTrace {
             }
             return out;
         };
-        s.traceMonitorValueToMonitorItemValue = [this](const DEZUVMonitorValue* v, DEZUVMonitorItemValue* o, uint32_t) {
+        s.traceMonitorValueToItemValue = [this](const DEZUVMonitorValue* v, DEZUVMonitorItemValue* o, uint32_t) {
             ++conversions;
             fillText(o, *v);
             return true;
         };
-        s.traceLeafCond = [this](const DEZUVDiagTraceLeafCond* l, DEZUVMonitorItem* i, DEZUVMonitorValue* v,
+        t.traceLeafCond = [this](const DEZUVDiagTraceLeafCond* l, DEZUVMonitorItem* i, DEZUVMonitorValue* v,
                                  DEZUVMonitorItemValue* iv) {
             auto c = find(l->itemId);
             if (!c) return;
@@ -166,12 +168,12 @@ struct FakeTrace {
             else v->nValue = l->satisfyValue.nValue;
             fillText(iv, *v);
         };
-        s.getCurTraceReportSpendMilliSecond = [this] { return curSpendMs; };
-        s.getCurTraceReportCheckItemCnt = [this] { return static_cast<int>(curItems.size()); };
-        s.getCurTraceReportCheckItem = [this](DEZUVMonitorItem* o, int i) {
+        t.getCurTraceReportSpendMilliSecond = [this] { return curSpendMs; };
+        t.getCurTraceReportCheckItemCnt = [this] { return static_cast<int>(curItems.size()); };
+        t.getCurTraceReportCheckItem = [this](DEZUVMonitorItem* o, int i) {
             return i >= 0 && i < static_cast<int>(curItems.size()) && item(o, curItems[i]);
         };
-        s.getCurTraceReportItemLastValue = [this](DEZUVMonitorItemValue* o, uint32_t id) {
+        t.getCurTraceReportItemLastValue = [this](DEZUVMonitorItemValue* o, uint32_t id) {
             auto it = curLast.find(id);
             if (it == curLast.end()) return false;
             fillText(o, it->second);
@@ -192,7 +194,7 @@ struct FakeTrace {
             fillText(o, firstOrLast(id, true));
             return true;
         };
-        s.getRelTraceReportItemAllValueByItemId = [this](uint32_t id) -> std::shared_ptr<DEZUVMonitorValueSamples> {
+        s.getRelTraceReportItemAllValue = [this](uint32_t id) -> std::shared_ptr<DEZUVMonitorValueSamples> {
             auto it = relSamples.find(id);
             return it == relSamples.end() ? nullptr : it->second;
         };

@@ -20,14 +20,16 @@ namespace {
 class TraceGraph : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = KSDiagTraceServices::shared();
+        saved = KSDiagServices::shared();
+        savedTrace = KSDiagTraceServices::shared();
         fake.install();
         ui::Strings::shared().clear();
         ui::Strings::shared().set("KSTraceReportGraphDescFormat", "Values in %@");
         ui::Strings::shared().set("KSTraceReportGraphDescUnitNull", "Values");
     }
     void TearDown() override {
-        KSDiagTraceServices::shared() = saved;
+        KSDiagServices::shared() = saved;
+        KSDiagTraceServices::shared() = savedTrace;
         ui::Strings::shared().clear();
     }
 
@@ -64,7 +66,8 @@ protected:
     }
 
     FakeTrace fake;
-    KSDiagTraceServices saved;
+    KSDiagServices saved;
+    KSDiagTraceServices savedTrace;
     std::shared_ptr<UIDiagTraceReportItemView> view;
     ui::RecordingCanvas ctx;
 };
