@@ -1,9 +1,15 @@
 #include "ui/diagnosis/KSDiagTraceScenes.h"
 
 #include "platform/ui/Scenes.h"
+#include "ui/diagnosis/KSDiagTraceUnitCurReportViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitDetailViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditRootCondViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitReportSamplesViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitViewController.h"
 
 namespace {
 template <class T>
@@ -16,4 +22,10 @@ void KSDiagTraceScenes::registerAll() {
     add<KSDiagTraceUnitEditRootCondViewController>("KSDiagTraceUnitEditRootCondViewController");
     add<KSDiagTraceUnitEditCondSetViewController>("KSDiagTraceUnitEditCondSetViewController");
     add<KSDiagTraceUnitEditCheckItemSelViewController>("KSDiagTraceUnitEditCheckItemSelViewController");
+    add<KSDiagTraceUnitEditViewController>("KSDiagTraceUnitEditViewController");
+    add<KSDiagTraceUnitDetailViewController>("KSDiagTraceUnitDetailViewController");
+    add<KSDiagTraceUnitViewController>("KSDiagTraceUnitViewController");
+    add<KSDiagTraceUnitCurReportViewController>("KSDiagTraceUnitCurReportViewController");
+    add<KSDiagTraceUnitReportViewController>("KSDiagTraceUnitReportViewController");
+    add<KSDiagTraceUnitReportSamplesViewController>("KSDiagTraceUnitReportSamplesViewController");
 }
