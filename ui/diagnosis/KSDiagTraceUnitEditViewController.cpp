@@ -1,12 +1,6 @@
 #include "ui/diagnosis/KSDiagTraceUnitEditViewController.h"
 
-#include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
-#include "ui/diagnosis/KSDiagServices.h"
-#include "ui/shell/StaticTools.h"
-
 namespace {
-bool isBlank(const std::optional<std::string>& t) { return !t || t->empty(); }
-
 std::shared_ptr<DEZUVDiagTraceCond> newCond() {
     auto c = std::make_shared<DEZUVDiagTraceCond>();
     c->rel = 1;
@@ -23,108 +17,28 @@ std::shared_ptr<KSDiagTraceUnitEditTableViewController> KSDiagTraceUnitEditViewC
 }
 
 void KSDiagTraceUnitEditViewController::viewDidLoad() {
-    auto me = self<KSDiagTraceUnitEditViewController>();
-    std::weak_ptr<KSDiagTraceUnitEditViewController> weak = me;
-    setUpForm(KSNaviBarView::createWithTitle(StaticTools::getUILocalString("KSDiagTraceUnitEditViewController_title"),
-                                             {"btn_return_common", "btn_return_pressed", me,
-                                              [weak] {
-                                                  if (auto s = weak.lock()) s->goBack();
-                                              }},
-                                             {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
-                                                  if (auto s = weak.lock()) s->goFinish();
-                                              }}));
-    buildTmpDashBoard();
-    tmpIdxInfo = std::make_shared<DEZUVDiagUnitIdxInfo>();
-    if (idxInfo) {
-        tmpIdxInfo->uuid = idxInfo->uuid;
-        tmpIdxInfo->title = idxInfo->title;
-        tmpIdxInfo->desc = idxInfo->desc;
-        tmpIdxInfo->vehicleType = idxInfo->vehicleType;
-        tmpIdxInfo->attr = idxInfo->attr;
-        tmpIdxInfo->version = idxInfo->version;
-        tmpIdxInfo->parentUuid = idxInfo->parentUuid;
-        tmpIdxInfo->parentVersion = idxInfo->parentVersion;
-    }
+    KSDiagUnitEditController::viewDidLoad();
     if (auto table = baseInfoController()) {
-        table->unitTitle = tmpIdxInfo->title;
-        table->unitVehicleType = tmpIdxInfo->vehicleType;
-        table->unitDesc = tmpIdxInfo->desc;
-        table->unitShared = KSDiagModeUnitEditViewController::isSharedAttr(tmpIdxInfo->attr);
         table->dashBoard = tmpDashBoard;
-        table->parentController = me;
         table->updateDataToUI();
     }
 }
 
-void KSDiagTraceUnitEditViewController::buildTmpDashBoard() {
-    tmpDashBoard = dashBoard ? dashBoard->clone() : std::make_shared<DEZUVDiagDashBoard>();
-    tmpDashBoard->kind = 2;
+std::shared_ptr<DEZUVDiagDashBoard> KSDiagTraceUnitEditViewController::makeTmpDashBoard() const {
+    auto board = dashBoard ? dashBoard->clone() : std::make_shared<DEZUVDiagDashBoard>();
+    board->kind = 2;
     // A content without its trace part (or without a condition) still edits
     // as a trace unit.
-    if (!tmpDashBoard->traceDB) tmpDashBoard->traceDB = std::make_shared<DEZUVDiagTraceDashBoard>();
-    if (!tmpDashBoard->traceDB->beginCond) tmpDashBoard->traceDB->beginCond = newCond();
-    if (!tmpDashBoard->traceDB->endCond) tmpDashBoard->traceDB->endCond = newCond();
+    if (!board->traceDB) board->traceDB = std::make_shared<DEZUVDiagTraceDashBoard>();
+    if (!board->traceDB->beginCond) board->traceDB->beginCond = newCond();
+    if (!board->traceDB->endCond) board->traceDB->endCond = newCond();
+    return board;
 }
 
-void KSDiagTraceUnitEditViewController::goFinish() {
-    auto& s = KSDiagServices::shared();
-    auto table = baseInfoController();
-    if (!table) return;
-    if (!s.isLogined()) {
-        alertKey("NoOperator_DemoUser");
-        return;
-    }
-    if (!checkForm()) return;
-    if (table->unitShared && idxInfo && !KSDiagModeUnitEditViewController::isShareableAttr(idxInfo->attr)) {
-        alertKey("KSDiagUnitNoSelfNoShare");
-        table->shareSwitch->setOn(false);
-        table->unitShared = false;
-        return;
-    }
-    if (table->unitShared && (isBlank(table->unitTitle) || isBlank(table->unitDesc))) {
-        alertKey("KSDiagUnitShareNoTitleNoDesc");
-        return;
-    }
+void KSDiagTraceUnitEditViewController::notifyAdded() {
+    if (auto d = delegate.lock()) d->diagTraceUnitEditViewControllerAdded(this, tmpIdxInfo, tmpDashBoard);
+}
 
-    tmpIdxInfo->desc = table->unitDesc;
-    tmpIdxInfo->title = table->unitTitle;
-    tmpIdxInfo->vehicleType = table->unitVehicleType;
-    if (idxInfo) {
-        const _DEZUVUuid_t id = idxInfo->uuid;
-        s.setUnitDashBoard(id, tmpDashBoard.get());
-        s.setUnitDesc(id, tmpIdxInfo->desc);
-        s.setUnitTitle(id, tmpIdxInfo->title);
-        s.setUnitVehicleType(id, tmpIdxInfo->vehicleType);
-    } else {
-        const _DEZUVUuid_t id =
-            s.createUnit(tmpDashBoard.get(), tmpIdxInfo->title, tmpIdxInfo->desc, tmpIdxInfo->vehicleType);
-        // No unit was made: nothing may be shared, inserted or announced on
-        // an all-zero id; the copies stay for another try.
-        if (StaticTools::isNullUuid(id)) {
-            alertKey("DEZUV_Ret_failed");
-            return;
-        }
-        tmpIdxInfo->uuid = id;
-    }
-    const _DEZUVUuid_t id = tmpIdxInfo->uuid;
-    if (table->unitShared) s.shareUnit(id);
-    else s.unshareUnit(id);
-    tmpIdxInfo->clear();
-    s.getUnitIdxInfo(id, tmpIdxInfo.get());
-    if (!idxInfo && !StaticTools::isNullUuid(vehicleUuid))
-        s.insertUnitToVehicle(id, vehicleUuid, s.getUnitCntInVehicle(vehicleUuid));
-
-    auto d = delegate.lock();
-    if (idxInfo) {
-        idxInfo->clear();
-        s.getUnitIdxInfo(id, idxInfo.get());
-        if (dashBoard) {
-            dashBoard->clear();
-            s.getUnitDashBoard(id, dashBoard.get());
-        }
-        if (d) d->diagTraceUnitEditViewControllerUpdated(this, idxInfo, dashBoard);
-    } else if (d) {
-        d->diagTraceUnitEditViewControllerAdded(this, tmpIdxInfo, tmpDashBoard);
-    }
-    popSelf(true);
+void KSDiagTraceUnitEditViewController::notifyUpdated() {
+    if (auto d = delegate.lock()) d->diagTraceUnitEditViewControllerUpdated(this, idxInfo, dashBoard);
 }
