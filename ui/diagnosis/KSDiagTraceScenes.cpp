@@ -1,6 +1,7 @@
 #include "ui/diagnosis/KSDiagTraceScenes.h"
 
 #include "platform/ui/Scenes.h"
+#include "ui/diagnosis/KSDiagScenes.h"
 #include "ui/diagnosis/KSDiagTraceUnitCurReportViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitDetailViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
@@ -19,6 +20,7 @@ void add(const char* id) {
 }  // namespace
 
 void KSDiagTraceScenes::registerAll() {
+    KSDiagScenes::registerAll();
     add<KSDiagTraceUnitEditRootCondViewController>("KSDiagTraceUnitEditRootCondViewController");
     add<KSDiagTraceUnitEditCondSetViewController>("KSDiagTraceUnitEditCondSetViewController");
     add<KSDiagTraceUnitEditCheckItemSelViewController>("KSDiagTraceUnitEditCheckItemSelViewController");

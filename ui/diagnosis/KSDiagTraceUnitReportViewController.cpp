@@ -166,6 +166,9 @@ void KSDiagTraceUnitReportViewController::release() {
 }
 
 void KSDiagTraceUnitReportViewController::goBack() {
+    // Ends a download that may still run, whatever this page knows of it.
+    KSDiagServices::shared().endDownloadReport();
+    m_downloading = false;
     release();
     auto root = myRootController.lock();
     auto nav = navigationController();

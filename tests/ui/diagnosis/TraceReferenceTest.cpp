@@ -83,7 +83,7 @@ TEST_F(TracePictures, RunningCheck) {
 
 TEST_F(TracePictures, ReportWithGraphs) {
     facadetest::ScopedTimeZone utc("UTC");
-    fake.reportBegin = 1401631500.0;
+    fake.reportInfo->beginTime = 1401631500.0;
     fake.relSpendMs = 61500;
     fake.relItems = {kSpeed, kVolt, kBare};
     std::vector<std::pair<long long, double>> speed, volt;

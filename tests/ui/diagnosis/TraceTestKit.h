@@ -20,6 +20,7 @@
 #include "client/facade/DEZUVMonitorItemValue.h"
 #include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DEZUVMonitorValueSamples.h"
+#include "tests/ui/diagnosis/DiagFixture.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceServices.h"
 
@@ -34,7 +35,7 @@ constexpr uint32_t kStatus = 4101;  // shown only (kind 2)
 constexpr uint32_t kPos = 4102;     // position (kind 4)
 constexpr uint32_t kBare = 1200;    // integer without unit
 
-struct CatalogueItem {
+struct TraceItem {
     uint32_t id;
     int kind;
     const char* title;
@@ -42,7 +43,7 @@ struct CatalogueItem {
     double min, max;
 };
 
-inline std::vector<CatalogueItem> Catalogue() {
+inline std::vector<TraceItem> Catalogue() {
     return {{kRpm, 0, "Engine speed", "rpm", 0, 8000},  {kSpeed, 0, "Vehicle speed", "km/h", 0, 255},
             {kVolt, 3, "Sensor voltage", "V", 0, 5},    {kGear, 1, "Gear", "", 0, 2},
             {kStatus, 2, "Status", "", 0, 9},           {kPos, 4, "Position", "", 0, 0},
@@ -58,8 +59,8 @@ inline std::string Text(const DEZUVMonitorValue& v) {
     return buf;
 }
 
-struct FakeTrace {
-    std::vector<CatalogueItem> items = Catalogue();
+struct FakeTrace : FakeDiag {
+    std::vector<TraceItem> items = Catalogue();
     // The running check.
     int curSpendMs = 0;
     std::vector<uint32_t> curItems;
@@ -70,41 +71,19 @@ struct FakeTrace {
     std::map<uint32_t, std::shared_ptr<DEZUVMonitorValueSamples>> relSamples;
     int conversions = 0;
 
-    // The session, the vehicle and the account's units.
-    bool logined = true;
-    _DEZUVUuid_t vehicle{7, 0, 0, {}};
-    int connectStatus = 3;
-    struct Unit {
-        DEZUVDiagUnitIdxInfo info;
-        DEZUVDiagDashBoard board;
-        bool shared = false;
-    };
-    std::map<uint32_t, Unit> units;  // by data1 of the uuid
-    uint32_t nextUnit = 100;
-    bool acceptCreate = true, acceptRemove = true;
-    std::vector<std::string> calls;  // unit operations in order
-    std::vector<std::pair<uint32_t, int>> inserted;  // unit, position
-
-    // The check slot.
-    bool acceptCheck = true;
-    DEZUVDiagDelegate* checkDelegate = nullptr;
+    // The check slot, beyond the shared fake's: the keep flags of every end,
+    // the unit begun, and the answer and report of an end that keeps.
     _DEZUVUuid_t checkedUnit{};
     int endAnswer = 11;
     _DEZUVUuid_t endReport{0x5EED, 0, 0, {}};
-    std::vector<bool> ends;  // keep flags of endCheckUnit
+    std::vector<bool> ends;
 
-    // The report: stored (opens at once) or to download.
-    bool reportStored = true;
-    int relOpen = 0, relEnds = 0, downloadEnds = 0;
-    DEZUVSearchDelegate* downloadDelegate = nullptr;
-    DEZUVDate reportBegin = 1401602700.0;  // 2014-06-01 06:05 UTC
-
-    const CatalogueItem* find(uint32_t id) const {
+    const TraceItem* traceItem(uint32_t id) const {
         for (auto& i : items)
             if (i.id == id) return &i;
         return nullptr;
     }
-    static void fill(DEZUVMonitorItem* out, const CatalogueItem& c) {
+    static void fill(DEZUVMonitorItem* out, const TraceItem& c) {
         out->itemId = c.id;
         out->valueMVK = c.kind;
         out->title = c.title;
@@ -115,7 +94,7 @@ struct FakeTrace {
         out->dataValue = std::make_shared<DEZUVMonitorValue>(v);
     }
     bool item(DEZUVMonitorItem* out, uint32_t id) const {
-        auto c = find(id);
+        auto c = traceItem(id);
         if (!c) return false;
         fill(out, *c);
         return true;
@@ -150,117 +129,24 @@ struct FakeTrace {
     void install() {
         auto& s = KSDiagServices::shared();
         auto& t = KSDiagTraceServices::shared();
-        s.isLogined = [this] { return logined; };
-        s.isOnlineLogined = [this] { return logined; };
-        s.curSelVehicle = [this] { return vehicle; };
-        s.vehicleConnectStatus = [this](const _DEZUVUuid_t& v) { return v == vehicle ? connectStatus : 0; };
-        s.getVehicleTypeDesc = [](uint32_t id) { return id == 0 ? std::string("Any vehicle") : "Type " + std::to_string(id); };
-        s.createUnit = [this](const DEZUVDiagDashBoard* b, const DEZUVText& title, const DEZUVText& desc, uint32_t type) {
-            calls.push_back("create");
-            if (!acceptCreate) return _DEZUVUuid_t{};
-            Unit u;
-            u.info.uuid.data1 = nextUnit++;
-            u.info.title = title;
-            u.info.desc = desc;
-            u.info.vehicleType = type;
-            u.info.attr = 1;
-            if (auto c = b->clone()) u.board = *c;
-            units[u.info.uuid.data1] = u;
-            return u.info.uuid;
-        };
-        s.getUnitIdxInfo = [this](const _DEZUVUuid_t& id, DEZUVDiagUnitIdxInfo* out) {
-            auto it = units.find(id.data1);
-            if (it == units.end()) return false;
-            *out = it->second.info;
-            return true;
-        };
-        s.getUnitDashBoard = [this](const _DEZUVUuid_t& id, DEZUVDiagDashBoard* out) {
-            auto it = units.find(id.data1);
-            if (it == units.end()) return false;
-            if (auto c = it->second.board.clone()) *out = *c;
-            return true;
-        };
-        s.setUnitDashBoard = [this](const _DEZUVUuid_t& id, const DEZUVDiagDashBoard* b) {
-            calls.push_back("setDashBoard");
-            if (auto c = b->clone()) units[id.data1].board = *c;
-            return true;
-        };
-        s.setUnitTitle = [this](const _DEZUVUuid_t& id, const DEZUVText& t) {
-            calls.push_back("setTitle");
-            units[id.data1].info.title = t;
-            return true;
-        };
-        s.setUnitDesc = [this](const _DEZUVUuid_t& id, const DEZUVText& t) {
-            calls.push_back("setDesc");
-            units[id.data1].info.desc = t;
-            return true;
-        };
-        s.setUnitVehicleType = [this](const _DEZUVUuid_t& id, uint32_t v) {
-            calls.push_back("setVehicleType");
-            units[id.data1].info.vehicleType = v;
-            return true;
-        };
-        s.shareUnit = [this](const _DEZUVUuid_t& id) {
-            calls.push_back("share");
-            units[id.data1].shared = true;
-            return true;
-        };
-        s.unshareUnit = [this](const _DEZUVUuid_t& id) {
-            calls.push_back("unshare");
-            units[id.data1].shared = false;
-            return true;
-        };
-        s.removeUnit = [this](const _DEZUVUuid_t& id) {
-            calls.push_back("remove");
-            return acceptRemove && units.erase(id.data1) > 0;
-        };
-        s.removeUnitInVehicle = [this](const _DEZUVUuid_t&, const _DEZUVUuid_t&) {
-            calls.push_back("removeInVehicle");
-            return acceptRemove;
-        };
-        s.getUnitCntInVehicle = [this](const _DEZUVUuid_t&) { return static_cast<int>(inserted.size()); };
-        s.insertUnitToVehicle = [this](const _DEZUVUuid_t& id, const _DEZUVUuid_t&, int pos) {
-            inserted.emplace_back(id.data1, pos);
-            return true;
-        };
+        FakeDiag::install();
         s.beginCheckUnit = [this](const _DEZUVUuid_t& id, DEZUVDiagDelegate* d) {
-            if (!acceptCheck || checkDelegate) return false;
+            ++checkBegins;
+            if (checkRunning || connectStatus != 3) return false;
+            checkRunning = true;
             checkDelegate = d;
             checkedUnit = id;
             return true;
         };
         s.endCheckUnit = [this](bool keep, _DEZUVUuid_t* report) {
+            ++checkEnds;
             ends.push_back(keep);
-            if (!checkDelegate) return 1;
+            if (!checkRunning) return 1;
+            checkRunning = false;
             checkDelegate = nullptr;
             const int answer = keep ? endAnswer : 0;
             *report = answer == 11 ? endReport : _DEZUVUuid_t{};
             return answer;
-        };
-        s.beginRelReport = [this](const _DEZUVUuid_t&, const _DEZUVUuid_t&, const _DEZUVUuid_t&) {
-            if (!reportStored) return false;
-            ++relOpen;
-            return true;
-        };
-        s.endRelReport = [this] {
-            ++relEnds;
-            return true;
-        };
-        s.getRelReportInfo = [this] {
-            auto i = std::make_shared<DEZUVDiagReportInfo>();
-            i->beginTime = reportBegin;
-            i->spendMiilSeconds = relSpendMs;
-            return i;
-        };
-        s.beginDownloadReport = [this](const _DEZUVUuid_t&, const _DEZUVUuid_t&, const _DEZUVUuid_t&,
-                                       DEZUVSearchDelegate* d) {
-            downloadDelegate = d;
-            return true;
-        };
-        s.endDownloadReport = [this] {
-            ++downloadEnds;
-            downloadDelegate = nullptr;
-            return true;
         };
         s.getRawTraceMonitorItemCnt = [this] { return static_cast<int>(items.size()); };
         s.getRawTraceMonitorItemByIdx = [this](DEZUVMonitorItem* o, int i) {
@@ -270,7 +156,7 @@ struct FakeTrace {
         };
         s.getRawTraceMonitorItemById = [this](DEZUVMonitorItem* o, uint32_t id) { return item(o, id); };
         t.getNumberTraceMonitorItemMinValue = [this](DEZUVMonitorValue* v, uint32_t id) {
-            auto c = find(id);
+            auto c = traceItem(id);
             if (!c) return false;
             v->mvk = c->kind;
             v->nValue = static_cast<int>(c->min);
@@ -278,7 +164,7 @@ struct FakeTrace {
             return true;
         };
         t.getNumberTraceMonitorItemMaxValue = [this](DEZUVMonitorValue* v, uint32_t id) {
-            auto c = find(id);
+            auto c = traceItem(id);
             if (!c) return false;
             v->mvk = c->kind;
             v->nValue = static_cast<int>(c->max);
@@ -286,7 +172,7 @@ struct FakeTrace {
             return true;
         };
         t.getTraceMonitorItemsInEnumByItemId = [this](uint32_t id) -> DEZUVArray<DEZUVMonitorItemValue> {
-            auto c = find(id);
+            auto c = traceItem(id);
             if (!c || c->kind != 1) return nullptr;
             auto out = std::make_shared<std::vector<std::shared_ptr<DEZUVMonitorItemValue>>>();
             for (int n = static_cast<int>(c->min); n <= static_cast<int>(c->max); ++n) {
@@ -306,7 +192,7 @@ struct FakeTrace {
         };
         t.traceLeafCond = [this](const DEZUVDiagTraceLeafCond* l, DEZUVMonitorItem* i, DEZUVMonitorValue* v,
                                  DEZUVMonitorItemValue* iv) {
-            auto c = find(l->itemId);
+            auto c = traceItem(l->itemId);
             if (!c) return;
             fill(i, *c);
             v->mvk = c->kind;

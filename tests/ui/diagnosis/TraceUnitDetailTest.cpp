@@ -40,6 +40,7 @@ struct TraceDetail : TraceScreens {
         DEZUVDiagDashBoard copy = *board->clone();
         info->uuid = KSDiagServices::shared().createUnit(&copy, std::string("Drive"), std::nullopt, 0);
         info->title = std::string("Drive");
+        fake.vehicleUnits = {info->uuid};
         fake.calls.clear();
     }
     template <class T = KSDiagTraceUnitDetailViewController>
@@ -80,8 +81,8 @@ TEST_F(TraceDetail, DeleteDeletesTheUnitOrLeavesTheVehicleOnly) {
         bool forVehicle;
         const char* ask;
         const char* call;
-    } cases[] = {{"my units", false, "Tishi_DeleteUnit", "remove"},
-                 {"a vehicle's units", true, "Tishi_DeleteVehicleUnit", "removeInVehicle"}};
+    } cases[] = {{"my units", false, "Tishi_DeleteUnit", "remove 100"},
+                 {"a vehicle's units", true, "Tishi_DeleteVehicleUnit", "removeFromVehicle 100 7"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.calls.clear();
@@ -106,11 +107,11 @@ TEST_F(TraceDetail, ARefusedOrForbiddenDeleteKeepsTheDetail) {
         const char* alert;
         std::vector<std::string> calls;
     } cases[] = {{"nobody logged in", false, true, "NoOperator_DemoUser", {}},
-                 {"refused by the core", true, false, "DEZUV_Ret_failed", {"remove"}}};
+                 {"refused by the core", true, false, "DEZUV_Ret_failed", {"remove 100"}}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.logined = c.logined;
-        fake.acceptRemove = c.accept;
+        fake.refuseRemove = !c.accept;
         fake.calls.clear();
         auto d = open();
         d->delUnit();
@@ -180,7 +181,7 @@ TEST_F(TraceDetail, ThePageDeletesFromTheCurrentVehicle) {
     auto page = open<KSDiagTraceUnitViewController>("KSDiagTraceUnitViewController");
     page->delUnit();
     host.advance(1);
-    EXPECT_EQ(fake.calls, std::vector<std::string>{"removeInVehicle"});
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"removeFromVehicle 100 7"});
 }
 
 }  // namespace

@@ -89,18 +89,17 @@ TEST_F(TraceEditor, ANewUnitSavedAtOnceIsAnEmptyTraceUnit) {
     EXPECT_EQ(LeafCount(*u.board.traceDB->beginCond), 0u);
     EXPECT_EQ(LeafCount(*u.board.traceDB->endCond), 0u);
     EXPECT_FALSE(u.board.traceDB->checkItems && !u.board.traceDB->checkItems->empty());
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"create", "unshare"}));
-    EXPECT_TRUE(fake.inserted.empty()) << "a unit made without a vehicle joins none";
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"create", "unshare 100"})) << "a unit made without a vehicle joins none";
     EXPECT_EQ(client->info->uuid.data1, u.info.uuid.data1) << "the index entry as read back";
 }
 
 TEST_F(TraceEditor, ANewUnitOfAVehicleJoinsTheEndOfItsList) {
-    fake.inserted = {{1, 0}, {2, 1}};
+    fake.vehicleUnits = {diagId(1), diagId(2)};
     auto editor = open(nullptr, nullptr, fake.vehicle);
     editor->goFinish();
     host.advance(1);
-    ASSERT_EQ(fake.inserted.size(), 3u);
-    EXPECT_EQ(fake.inserted[2].second, 2);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"create", "unshare 100", "insert 100 at 2"}));
+    ASSERT_EQ(fake.vehicleUnits.size(), 3u);
 }
 
 TEST_F(TraceEditor, CheckItemsAndConditionsComeFromTheSubScreens) {
@@ -203,7 +202,7 @@ TEST_F(TraceEditor, SaveChecksStopAtTheFirstFaultAndWriteNothing) {
 // A creation the core refuses gives no unit: nothing may be shared, put into
 // the vehicle or announced as added.
 TEST_F(TraceEditor, AFailedCreationIsReportedAndTheEditorStays) {
-    fake.acceptCreate = false;
+    fake.failCreate = true;
     auto editor = open(nullptr, nullptr, fake.vehicle);
     editor->goFinish();
     host.advance(1);
@@ -211,7 +210,7 @@ TEST_F(TraceEditor, AFailedCreationIsReportedAndTheEditorStays) {
     EXPECT_EQ(top(), editor);
     EXPECT_EQ(client->added, 0);
     EXPECT_EQ(fake.calls, std::vector<std::string>{"create"});
-    EXPECT_TRUE(fake.inserted.empty());
+    EXPECT_TRUE(fake.vehicleUnits.empty());
 }
 
 TEST_F(TraceEditor, AnEditRefreshesTheOpenersObjectsInPlace) {
@@ -228,7 +227,7 @@ TEST_F(TraceEditor, AnEditRefreshesTheOpenersObjectsInPlace) {
     editor->goFinish();
     host.advance(1);
     EXPECT_EQ(fake.calls,
-              (std::vector<std::string>{"setDashBoard", "setDesc", "setTitle", "setVehicleType", "share"}));
+              (std::vector<std::string>{"setBoard 100", "setDesc 100", "setTitle 100", "setType 100", "share 100"}));
     ASSERT_EQ(client->updated, 1);
     EXPECT_EQ(client->info, info);
     EXPECT_EQ(client->board, board);
