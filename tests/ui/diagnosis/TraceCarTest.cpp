@@ -11,6 +11,7 @@
 #include "client/facade/DEZUVDiagUnitIdxInfo.h"
 #include "client/facade/DEZUVMonitorItem.h"
 #include "client/facade/DEZUVUserSecondaryInfo.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
@@ -37,6 +38,11 @@ const adapter_sim::tagSimDriveSegment_t kStopAndGo[] = {
     {adapter_sim::SIM_PHASE_CRUISE, 1500, 40},
     {adapter_sim::SIM_PHASE_BRAKE, 1500, 0},
     {adapter_sim::SIM_PHASE_STOP, 1500, 0},
+};
+
+struct CLoginListener : IOLIOSGobalDelegate {
+    void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
+    int logins = 0;
 };
 
 class TraceCar : public facadetest::FacadeCarTest {
@@ -78,12 +84,16 @@ TEST_F(TraceCar, AUnitMadeInTheEditorRunsThroughADriveAndEndsInItsReport) {
     auto global = DEZUVGlobalMgr::getInstance();
     DEZUVUserSecondaryInfo nick;
     nick.nickName = std::string("tracer");
+    auto watcher = std::make_shared<CLoginListener>();
+    global->addListener(watcher);
     ASSERT_TRUE(global->registerAccount("trace_driver", "secret_1", &nick));
+    // The logic answers -7 while it reopens its managers for the account:
+    // the login's event comes once they are open.
     ASSERT_TRUE(PumpUntil([&] {
         _taguuid_t v{};
-        // The logic answers -7 while it reopens its managers for the account.
-        return global->isLogined() && OLUserVehicleSelGetCurSelVehicle(&v) == 0;
+        return watcher->logins > 0 && global->isLogined() && OLUserVehicleSelGetCurSelVehicle(&v) == 0;
     }));
+    global->removeListener(watcher.get());
     const _DEZUVUuid_t vehicle = ConnectCar(kStopAndGo, 4);
     host = std::make_unique<ui::TestHost>();
     nav = std::make_shared<ui::NavigationController>(rootPage);

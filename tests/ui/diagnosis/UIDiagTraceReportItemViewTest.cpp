@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,32 @@ TEST_F(TraceGraph, TheDescriptionNamesTheUnitOrSaysThereIsNone) {
     EXPECT_EQ(ctx.opsNamed("drawText").back().text, "Values");
     Draw(tracetest::kGear, nullptr);  // an empty unit text
     EXPECT_EQ(ctx.opsNamed("drawText").back().text, "Values");
+}
+
+// A damaged report may hold values that are not numbers, times far apart or
+// out of order, and missing samples: the drawing stays finite.
+TEST_F(TraceGraph, HostileSeriesDrawFiniteCoordinates) {
+    auto nanSeries = FakeTrace::Series(3, {{0, 1.5}, {1000, std::nan("")}, {2000, 3.0}});
+    auto farApart = FakeTrace::Series(0, {{0, 1}, {1000, 2}});
+    (*farApart->samples)[0]->beginTime = INT64_MIN;
+    (*farApart->samples)[1]->beginTime = INT64_MAX;
+    auto backwards = FakeTrace::Series(0, {{5000, 1}, {0, 2}, {2000, 3}});
+    auto holes = FakeTrace::Series(0, {{0, 1}, {1000, 2}, {2000, 3}});
+    (*holes->samples)[1] = nullptr;
+    struct Case {
+        const char* name;
+        uint32_t item;
+        std::shared_ptr<DEZUVMonitorValueSamples> samples;
+    } cases[] = {{"not a number", tracetest::kVolt, nanSeries},
+                 {"times far apart", tracetest::kSpeed, farApart},
+                 {"times backwards", tracetest::kSpeed, backwards},
+                 {"a missing sample", tracetest::kSpeed, holes}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw(c.item, c.samples);
+        EXPECT_TRUE(AllFinite());
+        EXPECT_EQ(TimeLabels().size(), 5u);
+    }
 }
 
 TEST_F(TraceGraph, EveryPassStartsAfresh) {
