@@ -1,20 +1,7 @@
 #include "ui/diagnosis/KSDiagCheckTreePageController.h"
 
 namespace {
-const char* const kCellRoot = "RootItemCell";
-const char* const kCellLeaf = "LeafItemCell";
-constexpr double kRootFont = 17, kLeafFont = 15, kMargin = 23;
-
-std::shared_ptr<ui::TableViewCell> makeCell(const char* identifier, bool leaf) {
-    auto cell = std::make_shared<ui::TableViewCell>(identifier);
-    auto label = std::make_shared<ui::Label>(ui::Rect(leaf ? 35 : 15, 0, 260, 44));
-    label->setNumberOfLines(0);
-    label->setFont(ui::Font::system(leaf ? kLeafFont : kRootFont));
-    if (leaf) label->setTextColor(ui::Color::gray(0.35));
-    label->setTag(100);
-    cell->contentView()->addSubview(label);
-    return cell;
-}
+constexpr double kMargin = 23;
 }  // namespace
 
 void KSDiagCheckTreePageController::loadView() {
@@ -22,8 +9,7 @@ void KSDiagCheckTreePageController::loadView() {
     const ui::Rect b = contentView->bounds();
     itemsTableView = std::make_shared<ui::TableView>(ui::Rect(0, tableTop(), b.width(), b.height() - tableTop()));
     itemsTableView->setBackgroundColor(ui::Color::white());
-    itemsTableView->registerCell(kCellRoot, [] { return makeCell(kCellRoot, false); });
-    itemsTableView->registerCell(kCellLeaf, [] { return makeCell(kCellLeaf, true); });
+    registerItemCells(*itemsTableView);
     contentView->addSubview(itemsTableView);
 }
 
@@ -42,7 +28,7 @@ int KSDiagCheckTreePageController::numberOfRows(ui::TableView&, int) {
 std::shared_ptr<ui::TableViewCell> KSDiagCheckTreePageController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
     auto tree = shownTree();
     const bool root = !tree || tree->getItemRootItemAtIdx(ip.row);
-    auto cell = table.dequeueReusableCell(root ? kCellRoot : kCellLeaf);
+    auto cell = table.dequeueReusableCell(root ? kRootItemCell : kLeafItemCell);
     if (!cell) return std::make_shared<ui::TableViewCell>();
     if (auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(100))) {
         label->setText(tree ? tree->getItemTitleAtIdx(ip.row).value_or(std::string()) : std::string());
@@ -55,6 +41,6 @@ double KSDiagCheckTreePageController::heightForRow(ui::TableView&, ui::IndexPath
     auto tree = shownTree();
     if (!tree) return 44;
     const bool root = tree->getItemRootItemAtIdx(ip.row);
-    return measuredRowHeight(tree->getItemTitleAtIdx(ip.row).value_or(std::string()), root ? kRootFont : kLeafFont,
+    return measuredRowHeight(tree->getItemTitleAtIdx(ip.row).value_or(std::string()), root ? kRootItemFont : kLeafItemFont,
                              root ? rootRowWidth() : leafRowWidth(), kMargin);
 }

@@ -1,6 +1,7 @@
 #include "ui/diagnosis/KSDiagModeUnitEditBeginCondViewController.h"
 
-#include "platform/ui/StringFormat.h"
+#include <string>
+
 #include "ui/shell/StaticTools.h"
 
 void KSDiagModeUnitEditBeginCondViewController::loadView() {
@@ -33,7 +34,7 @@ void KSDiagModeUnitEditBeginCondViewController::viewDidLoad() {
         table->startCond = startCond;
         table->updateDataToUI();
     }
-    paramTextField->setText(ui::formatKey("%d", {startParam}));
+    paramTextField->setText(std::to_string(startParam));
     updateParamRow();
 }
 

@@ -81,8 +81,7 @@ void KSDiagModeUnitEditTableViewController::updateDataToUI() {
     if (withParam) {
         beginCondTitleWithParamLabel->setText(
             local(cond == 2 ? "DEZUV_DMUSC_ConnectStartedTime" : "DEZUV_DMUSC_ConnectLoop"));
-        beginCondParamLabel->setText(
-            ui::formatKey("%d%@", {static_cast<int>(mode->startParam), local("Second")}));
+        beginCondParamLabel->setText(std::to_string(static_cast<int>(mode->startParam)) + local("Second"));
     } else {
         const char* key = cond == 1 ? "DEZUV_DMUSC_ConnectStarted" : cond == 4 ? "DEZUV_DMUSC_ExistTC"
                                                                   : cond == 5 ? "DEZUV_DMUSC_Manual"

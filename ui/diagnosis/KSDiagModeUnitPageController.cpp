@@ -5,29 +5,11 @@
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/shell/StaticTools.h"
 
-namespace {
-const char* const kCellRoot = "RootItemCell";
-const char* const kCellLeaf = "LeafItemCell";
-
-std::shared_ptr<ui::TableViewCell> makeCell(const char* identifier, double indent) {
-    auto cell = std::make_shared<ui::TableViewCell>(identifier);
-    cell->setSelectionColor(std::nullopt);
-    auto label = std::make_shared<ui::Label>(ui::Rect(indent, 0, 300 - indent, 44));
-    label->setNumberOfLines(0);
-    label->setFont(ui::Font::system(indent > 20 ? 15 : 17));
-    if (indent > 20) label->setTextColor(ui::Color::gray(0.35));
-    label->setTag(100);
-    cell->contentView()->addSubview(label);
-    return cell;
-}
-}  // namespace
-
 void KSDiagModeUnitPageController::loadView() {
     KSDiagPageController::loadView();
     contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
     contentTableView->setBackgroundColor(ui::Color::white());
-    contentTableView->registerCell(kCellRoot, [] { return makeCell(kCellRoot, 15); });
-    contentTableView->registerCell(kCellLeaf, [] { return makeCell(kCellLeaf, 35); });
+    registerItemCells(*contentTableView);
     contentView->addSubview(contentTableView);
 }
 
@@ -94,7 +76,7 @@ std::string KSDiagModeUnitPageController::rowText(ui::IndexPath ip) {
 
 std::shared_ptr<ui::TableViewCell> KSDiagModeUnitPageController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
     const bool leaf = isLeafRow(ip);
-    auto cell = table.dequeueReusableCell(leaf ? kCellLeaf : kCellRoot);
+    auto cell = table.dequeueReusableCell(leaf ? kLeafItemCell : kRootItemCell);
     if (!cell) return std::make_shared<ui::TableViewCell>();
     if (auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(100))) {
         const RowMetrics m = leaf ? leafRowMetrics() : rootRowMetrics();

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLayout.h"
@@ -57,4 +58,21 @@ double KSDiagPageController::measuredRowHeight(const std::string& text, double f
     style.lineBreak = ui::LineBreak::WordWrap;
     style.alignment = ui::TextAlignment::Left;
     return ui::TextLayout::measure(text, {width, std::numeric_limits<double>::max()}, style).height + margin;
+}
+
+std::shared_ptr<ui::TableViewCell> KSDiagPageController::makeItemCell(bool leaf) {
+    auto cell = std::make_shared<ui::TableViewCell>(leaf ? kLeafItemCell : kRootItemCell);
+    cell->setSelectionColor(std::nullopt);
+    auto label = std::make_shared<ui::Label>(ui::Rect(leaf ? 35 : 15, 0, 260, 44));
+    label->setNumberOfLines(0);
+    label->setFont(ui::Font::system(leaf ? kLeafItemFont : kRootItemFont));
+    if (leaf) label->setTextColor(ui::Color::gray(0.35));
+    label->setTag(100);
+    cell->contentView()->addSubview(label);
+    return cell;
+}
+
+void KSDiagPageController::registerItemCells(ui::TableView& table) {
+    table.registerCell(kRootItemCell, [] { return makeItemCell(false); });
+    table.registerCell(kLeafItemCell, [] { return makeItemCell(true); });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -28,6 +29,16 @@ public:
     // Height of a free-text row: the text measured in the system font of the
     // size at the width (word wrap, left alignment), plus the margin.
     static double measuredRowHeight(const std::string& text, double fontSize, double width, double margin);
+    // The prototype rows of item lists: "RootItemCell" for a check item,
+    // "LeafItemCell" (indented, smaller, grey) for a sub item, the text in a
+    // wrapping label tagged 100.
+    static constexpr const char* kRootItemCell = "RootItemCell";
+    static constexpr const char* kLeafItemCell = "LeafItemCell";
+    static constexpr double kRootItemFont = 17;
+    static constexpr double kLeafItemFont = 15;
+    static std::shared_ptr<ui::TableViewCell> makeItemCell(bool leaf);
+    // Registers both prototypes with the table.
+    static void registerItemCells(ui::TableView& table);
 
 protected:
     // A bar titled with the text of the key, whose left button (the return

@@ -1,5 +1,8 @@
 // The start-condition page and the mode unit editor.
 #include "DiagFixture.h"
+#include "client/facade/DEZUVVehicleType.h"
+#include "ui/account/KSAccountServices.h"
+#include "ui/account/KSVehicleBrandController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditBeginCondViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditCheckItemsViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
@@ -319,4 +322,29 @@ TEST_F(ModeUnitEdit, SavedEditRefreshesTheOpenersObjects) {
     EXPECT_EQ(board->modeDB->startParam, 60u);
     EXPECT_EQ(board->modeDB->totalItemNodeCnt(), 2);
     EXPECT_EQ(fake.units[id.data1].info.title, "Daily");
+}
+
+TEST_F(ModeUnitEdit, VehicleTypeComesFromThePicker) {
+    KSAccountServices savedAccount = KSAccountServices::shared();
+    KSAccountServices::shared().getVehicleTypeBrandCnt = [] { return 0; };
+    KSAccountServices::shared().getVehicleTypeBrandAtIdx = [](DEZUVVehicleType&, int) { return false; };
+    openEditor();
+    auto t = table();
+    t->titleTextField->setText("Typed first");
+    t->didSelectRow(KSDiagModeUnitEditTableViewController::kRowVehicleType);
+    host.advance(1);
+    auto picker = std::dynamic_pointer_cast<KSVehicleBrandController>(top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selDelegate.lock().get(), static_cast<KSVehicleTypeSelDelegate*>(t.get()));
+    EXPECT_EQ(picker->rootLevelController.lock(), editor);
+    t->seledVehicleType(0x00102003);
+    nav->popToViewController(editor, false);
+    EXPECT_EQ(t->vehicleTypeLabel->text(), "Type " + std::to_string(0x00102003));
+    EXPECT_EQ(t->titleTextField->text(), "Typed first");
+    editor->goFinish();
+    host.advance(1);
+    ASSERT_TRUE(d->info);
+    EXPECT_EQ(d->info->vehicleType, 0x00102003u);
+    EXPECT_EQ(d->info->title, "Typed first");
+    KSAccountServices::shared() = savedAccount;
 }

@@ -1,6 +1,7 @@
 // The mode unit's report: the summary and result boxes, the download, and
 // result trees that come from outside.
 #include <cmath>
+#include <optional>
 
 #include "DiagFixture.h"
 #include "platform/ui/ImageView.h"
@@ -48,12 +49,10 @@ struct ModeUnitReport : DiagScreens {
             if (v->borderWidth() > 0) out.push_back(v);
         return out;
     }
-    const Line* find(const std::string& text) const {
-        static std::vector<Line> kept;
-        kept = lines();
-        for (auto& l : kept)
-            if (l.text == text) return &l;
-        return nullptr;
+    std::optional<Line> find(const std::string& text) const {
+        for (auto& l : lines())
+            if (l.text == text) return l;
+        return std::nullopt;
     }
 };
 
@@ -89,16 +88,16 @@ TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     EXPECT_DOUBLE_EQ(b[0]->cornerRadius(), 5);
     EXPECT_DOUBLE_EQ(b[1]->borderWidth(), 1.0);
 
-    const Line* time = find("2014-06-01 14:05");
+    const std::optional<Line> time = find("2014-06-01 14:05");
     ASSERT_TRUE(time);
     EXPECT_EQ(time->frame.origin, ui::Point(10, 10));
     EXPECT_EQ(time->color, ui::Color::black());
     EXPECT_EQ(time->size, 18);
-    const Line* state = find("1 items in order");
+    const std::optional<Line> state = find("1 items in order");
     ASSERT_TRUE(state);
     EXPECT_EQ(state->color, kGreen);
     EXPECT_EQ(state->frame.y(), std::floor(time->frame.height() + 12));
-    const Line* hint = find("DiagModeReportTishiNormal");
+    const std::optional<Line> hint = find("DiagModeReportTishiNormal");
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->color, kGreen);
     EXPECT_DOUBLE_EQ(b[0]->frame().height(), hint->frame.maxY()) << "the summary box reaches the hint's bottom";
@@ -111,24 +110,24 @@ TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     EXPECT_TRUE(stamp);
 
     // Levels: 18 for the box title, 16 for level 1, 14 for level 2.
-    const Line* title = find("1. Engine (ok)");
+    const std::optional<Line> title = find("1. Engine (ok)");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->size, 18);
     EXPECT_EQ(title->color, kBlueGrey);
-    const Line* coolant = find("Coolant");
+    const std::optional<Line> coolant = find("Coolant");
     ASSERT_TRUE(coolant);
     EXPECT_EQ(coolant->size, 16);
     EXPECT_EQ(coolant->color, kBlueGrey);
-    const Line* value = find("90 C");
+    const std::optional<Line> value = find("90 C");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->size, 14) << "a level-1 value goes on a second line";
     EXPECT_EQ(value->color, kGreen);
     EXPECT_GT(value->frame.y(), coolant->frame.y());
-    const Line* sensor = find("Sensor");
+    const std::optional<Line> sensor = find("Sensor");
     ASSERT_TRUE(sensor);
     EXPECT_EQ(sensor->size, 14);
     EXPECT_EQ(sensor->color, ui::Color::black());
-    const Line* short_ = find(" ok");
+    const std::optional<Line> short_ = find(" ok");
     ASSERT_TRUE(short_) << "a short level-2 value follows its title after one space";
     EXPECT_EQ(short_->frame.y(), sensor->frame.y());
     EXPECT_EQ(short_->frame.x(), sensor->frame.maxX());
@@ -160,10 +159,10 @@ TEST_F(ModeUnitReport, FailedReport) {
     fake.addResult(0, 3, false, "Brakes");
     openReport();
     EXPECT_TRUE(find("2014-06-01 14:05  FAILED"));
-    const Line* state = find("3 items, 2 failed");
+    const std::optional<Line> state = find("3 items, 2 failed");
     ASSERT_TRUE(state);
     EXPECT_EQ(state->color, kRed);
-    const Line* hint = find("DiagModeReportTishiError");
+    const std::optional<Line> hint = find("DiagModeReportTishiError");
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->color, kRed);
     for (auto& v : report->contentScrollView->subviews())
@@ -219,7 +218,7 @@ TEST_F(ModeUnitReport, DeepTreesKeepAReadableFontAndAnEnd) {
         double size;
     } cases[] = {{"D1", 16}, {"D2", 14}, {"D5", 8}, {"D9", 8}, {"D16", 8}};
     for (auto c : cases) {
-        const Line* l = find(c.text);
+        const std::optional<Line> l = find(c.text);
         ASSERT_TRUE(l) << c.text;
         EXPECT_EQ(l->size, c.size) << c.text;
     }
