@@ -9,7 +9,6 @@
 #include "ui/shell/StaticTools.h"
 
 namespace {
-const char* const kCell = "RootItemCell";
 constexpr double kTextWidth = 280;
 
 std::string fmt(const std::string& f, const std::vector<ui::FormatArg>& args) {
@@ -21,16 +20,7 @@ void KSDiagTraceUnitDetailViewController::loadView() {
     KSDiagPageController::loadView();
     contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
     contentTableView->setBackgroundColor(ui::Color::white());
-    contentTableView->registerCell(kCell, [] {
-        auto cell = std::make_shared<ui::TableViewCell>(kCell);
-        cell->setSelectionColor(std::nullopt);
-        auto label = std::make_shared<ui::Label>(ui::Rect(15, 0, kTextWidth, 44));
-        label->setNumberOfLines(0);
-        label->setFont(ui::Font::system(17));
-        label->setTag(100);
-        cell->contentView()->addSubview(label);
-        return cell;
-    });
+    registerItemCells(*contentTableView);
     contentView->addSubview(contentTableView);
 }
 
@@ -106,7 +96,7 @@ int KSDiagTraceUnitDetailViewController::numberOfRows(ui::TableView&, int sectio
 
 std::shared_ptr<ui::TableViewCell> KSDiagTraceUnitDetailViewController::cellForRow(ui::TableView& table,
                                                                                   ui::IndexPath ip) {
-    auto cell = table.dequeueReusableCell(kCell);
+    auto cell = table.dequeueReusableCell(kRootItemCell);
     if (!cell) return std::make_shared<ui::TableViewCell>();
     if (auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(100))) {
         label->setText(getSelStringInRowAtIndexPath(ip));
