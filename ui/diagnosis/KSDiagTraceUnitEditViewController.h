@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/diagnosis/KSDiagTraceUnitEditTableViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitEditViewControllerDelegate.h"
+#include "ui/diagnosis/KSDiagUnitEditController.h"
+
+// Creates a trace unit or edits one, on working copies (see the base).
+class KSDiagTraceUnitEditViewController : public KSDiagUnitEditController {
+public:
+    std::weak_ptr<KSDiagTraceUnitEditViewControllerDelegate> delegate;
+
+    std::shared_ptr<KSDiagTraceUnitEditTableViewController> baseInfoController() const;
+    void viewDidLoad() override;
+
+protected:
+    std::shared_ptr<KSFormTableController> makeFormTable() override;
+    std::string titleKey() const override { return "KSDiagTraceUnitEditViewController_title"; }
+    std::shared_ptr<DEZUVDiagDashBoard> makeTmpDashBoard() const override;
+    void notifyAdded() override;
+    void notifyUpdated() override;
+};
