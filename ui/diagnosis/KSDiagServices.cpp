@@ -151,5 +151,6 @@ KSDiagServices KSDiagServices::facade() {
         return onDiag<std::shared_ptr<DEZUVMonitorValueSamples>>(
             [&](DEZUVDiagMgr& m) { return m.getRelTraceReportItemAllValueByItemId(id); });
     };
+    warnFacade(s);
     return s;
 }

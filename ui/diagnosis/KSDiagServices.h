@@ -17,6 +17,8 @@ class DEZUVMonitorItemValue;
 class DEZUVMonitorValue;
 class DEZUVMonitorValueSamples;
 class DEZUVSearchDelegate;
+class DEZUVWarnDashBoard;
+class DEZUVWarnUnitIdxInfo;
 
 // What the diagnosis and warning screens ask of the facade, in one place so
 // that a test can answer in its stead. By default every call goes to the
@@ -77,6 +79,31 @@ struct KSDiagServices {
     std::function<bool(DEZUVMonitorItemValue*, uint32_t)> getRelTraceReportItemFirstValue;
     std::function<bool(DEZUVMonitorItemValue*, uint32_t)> getRelTraceReportItemLastValue;
     std::function<std::shared_ptr<DEZUVMonitorValueSamples>(uint32_t)> getRelTraceReportItemAllValue;
+
+    // --- Warning units (the warning manager): the rule editor's items, the
+    // account's units and the vehicles' lists. Filled by warnFacade().
+    std::function<int()> getWarnRawMonitorItemCnt;
+    std::function<bool(DEZUVMonitorItem*, int)> getWarnRawMonitorItemByIdx;
+    std::function<bool(DEZUVMonitorItem*, uint32_t)> getWarnRawMonitorItemById;
+    std::function<bool(DEZUVMonitorValue*, uint32_t)> getWarnItemMinValue;
+    std::function<bool(DEZUVMonitorValue*, uint32_t)> getWarnItemMaxValue;
+    std::function<DEZUVArray<DEZUVMonitorItemValue>(uint32_t)> getWarnItemEnumValues;
+    std::function<bool(const DEZUVMonitorValue*, DEZUVMonitorItemValue*, uint32_t)> warnMonitorValueToItemValue;
+    std::function<bool(const _DEZUVUuid_t&, DEZUVWarnUnitIdxInfo*)> getWarnUnitIdxInfo;
+    std::function<bool(const _DEZUVUuid_t&, DEZUVWarnDashBoard*)> getWarnUnitDashBoard;
+    std::function<_DEZUVUuid_t(const DEZUVWarnDashBoard*, const DEZUVText&, const DEZUVText&, uint32_t)> createWarnUnit;
+    std::function<bool(const _DEZUVUuid_t&)> removeWarnUnit;
+    std::function<bool(const _DEZUVUuid_t&, const DEZUVWarnDashBoard*)> setWarnUnitDashBoard;
+    std::function<bool(const _DEZUVUuid_t&, const DEZUVText&)> setWarnUnitTitle;
+    std::function<bool(const _DEZUVUuid_t&, const DEZUVText&)> setWarnUnitDesc;
+    std::function<bool(const _DEZUVUuid_t&, uint32_t)> setWarnUnitVehicleType;
+    std::function<bool(const _DEZUVUuid_t&)> shareWarnUnit;
+    std::function<bool(const _DEZUVUuid_t&)> unshareWarnUnit;
+    std::function<int(const _DEZUVUuid_t&)> getWarnUnitCntInVehicle;
+    std::function<bool(const _DEZUVUuid_t&, const _DEZUVUuid_t&, int)> insertWarnUnitToVehicle;
+    std::function<bool(const _DEZUVUuid_t&, const _DEZUVUuid_t&)> removeWarnUnitInVehicle;
+    // Sets the warning calls above to the facade's warning manager.
+    static void warnFacade(KSDiagServices& s);
 
     // The calls as the screens make them.
     static KSDiagServices& shared();

@@ -1,0 +1,188 @@
+// The actions editor, the action editor and the action detail on the fake facade.
+#include "WarnFixture.h"
+#include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
+#include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
+
+namespace {
+
+struct Heard : KSWarnUnitActionEditViewControllerDelegate {
+    std::vector<std::shared_ptr<DEZUVWarnAction>> actions;
+    void warnUnitActionEditViewControllerActionUpdated(KSWarnUnitActionEditViewController*,
+                                                       const std::shared_ptr<DEZUVWarnAction>& a) override {
+        actions.push_back(a);
+    }
+};
+
+struct WarnActions : WarnScreens {
+    std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+
+    std::shared_ptr<KSWarnUnitActionEditViewController> actionEditor(std::shared_ptr<DEZUVWarnAction> action) {
+        auto e = openWarn<KSWarnUnitActionEditViewController>("KSWarnUnitActionEditViewController");
+        e->warnAction = std::move(action);
+        e->delegate = heard;
+        show(e);
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_F(WarnActions, ANewActionStartsAsAWarningOverAllLeavesAndNeedsTextAndALeaf) {
+    auto e = actionEditor(nullptr);
+    auto f = e->baseInfoController();
+    EXPECT_EQ(e->tmpWarnAction->tixingKind, 1);
+    EXPECT_EQ(f->warnKindLabel->text(), "DEZUV_WATSK_WARNING0");
+    EXPECT_EQ(f->condRelLabel->text(), "CondRelAnd");
+    EXPECT_EQ(e->tmpWarnAction->cond->rel, 1);
+    EXPECT_FALSE(e->tmpWarnAction->cond->leafConds);
+    e->goFinish();
+    EXPECT_EQ(lastAlert(), "WarnActionTishiInputError_Null");
+    closeAlerts();
+    f->tishiContentTextField->setText("Slow down");
+    e->goFinish();
+    EXPECT_EQ(lastAlert(), "WarnActionLeafCondNull");
+    EXPECT_TRUE(heard->actions.empty());
+    EXPECT_EQ(top(), e);
+}
+
+TEST_F(WarnActions, KindAndRelationMenusChangeTheCopyOnly) {
+    auto original = warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 50)});
+    auto e = actionEditor(original);
+    auto f = e->baseInfoController();
+    f->didSelectRow(KSWarnUnitActionEditTableViewController::kRowKind);
+    ASSERT_EQ(host.recorder().menus.back(), (std::vector<std::string>{"DEZUV_WATSK_WARNING0", "DEZUV_WATSK_WARNING1",
+                                                                      "DEZUV_WATSK_TIXING0", "DEZUV_WATSK_TIXING1"}));
+    host.chooseMenuItem(3);
+    f->didSelectRow(KSWarnUnitActionEditTableViewController::kRowRel);
+    ASSERT_EQ(host.recorder().menus.back(), (std::vector<std::string>{"CondRelAnd", "CondRelOr"}));
+    host.chooseMenuItem(1);
+    EXPECT_EQ(e->tmpWarnAction->tixingKind, 17);
+    EXPECT_EQ(f->warnKindLabel->text(), "DEZUV_WATSK_TIXING1");
+    EXPECT_EQ(e->tmpWarnAction->cond->rel, 2);
+    EXPECT_EQ(f->condRelLabel->text(), "CondRelOr");
+    EXPECT_EQ(original->tixingKind, 1);
+    EXPECT_EQ(original->cond->rel, 1);
+    f->tishiContentTextField->setText("Faster");
+    e->goFinish();
+    ASSERT_EQ(heard->actions.size(), 1u);
+    EXPECT_EQ(heard->actions[0], original) << "an existing action is changed in place";
+    EXPECT_EQ(original->tixingKind, 17);
+    EXPECT_EQ(original->tixingContent, "Faster");
+    EXPECT_EQ(original->cond->rel, 2);
+}
+
+TEST_F(WarnActions, BackAfterAddingLeavesLeavesTheActionUnchanged) {
+    auto original = warnAction(16, "Hot", {warnRealLeaf(kWarnCoolant, 1, 100)});
+    auto e = actionEditor(original);
+    auto extra = warnLeaf(kWarnSpeed, 2, 10);
+    auto leafEditor = std::make_shared<KSWarnUnitLeafCondEditViewController>();
+    e->warnUnitLeafCondEditViewControllerLeafCondUpdate(leafEditor.get(), extra);
+    EXPECT_EQ(e->leafCondTableView->numberOfRows(0), 2);
+    e->baseInfoController()->tishiContentTextField->setText("Changed");
+    e->goBack();
+    host.advance(1);
+    EXPECT_EQ(original->cond->leafConds->size(), 1u);
+    EXPECT_EQ(original->tixingContent, "Hot");
+    EXPECT_TRUE(heard->actions.empty());
+}
+
+TEST_F(WarnActions, LeafRowsOfTheActionEditor) {
+    ui::Strings::shared().set("DEZUV_WCIR_Greater", " > ");
+    ui::Strings::shared().set("DEZUV_WCIR_Less", " < ");
+    auto e = actionEditor(warnAction(1, "x", {warnLeaf(kWarnSpeed, 1, 50), warnRealLeaf(kWarnCoolant, 2, 2.25),
+                                              warnLeaf(kWarnGear, 5, 3), warnLeaf(kWarnPos, 19, 7)}));
+    EXPECT_EQ(texts(*e->leafCondTableView, 101),
+              (std::vector<std::string>{"Vehicle speed > 50km/h", "Coolant < 2.25C", "GearDEZUV_WCIR_EqualD",
+                                        "Position7"}))
+        << "relations 1-5 only; a real by its double, every other kind by its int";
+}
+
+TEST_F(WarnActions, ActionsEditorWorksOnCopies) {
+    auto board = std::make_shared<DEZUVWarnDashBoard>();
+    board->actions = std::make_shared<std::vector<std::shared_ptr<DEZUVWarnAction>>>();
+    board->actions->push_back(warnAction(1, "One", {warnLeaf(kWarnSpeed, 1, 50)}));
+    board->actions->push_back(warnAction(2, "Two", {warnLeaf(kWarnSpeed, 1, 90)}));
+    const auto before = board->actions;
+    int notified = 0;
+    auto target = std::make_shared<int>(0);
+    auto a = openWarn<KSWarnUnitActionsEditViewController>("KSWarnUnitActionsEditViewController");
+    a->dashBoard = board;
+    a->updateNotifyTarget = target;
+    a->updateNotifySEL = [&notified] { ++notified; };
+    show(a);
+    EXPECT_EQ(texts(*a->actionTableView, 100), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_NE(a->tmpActions->at(0), before->at(0)) << "clones";
+
+    // Deleting every action and finishing is refused; the rule set is as it was.
+    a->deleteBtnClick();
+    EXPECT_TRUE(a->actionTableView->editing());
+    a->commitDelete(*a->actionTableView, {0, 1});
+    a->commitDelete(*a->actionTableView, {0, 0});
+    a->goFinish();
+    EXPECT_EQ(lastAlert(), "WarnActionNull");
+    EXPECT_EQ(board->actions, before);
+    EXPECT_EQ(board->actions->size(), 2u);
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(top(), a);
+    closeAlerts();
+
+    // Add opens a new action editor (leaving deleting mode); its result joins the list.
+    a->addActionBtnClick();
+    host.advance(1);
+    EXPECT_FALSE(a->actionTableView->editing());
+    auto e = std::dynamic_pointer_cast<KSWarnUnitActionEditViewController>(top());
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(e->warnAction);
+    e->baseInfoController()->tishiContentTextField->setText("Three");
+    auto leafEditor = std::make_shared<KSWarnUnitLeafCondEditViewController>();
+    e->warnUnitLeafCondEditViewControllerLeafCondUpdate(leafEditor.get(), warnLeaf(kWarnSpeed, 1, 120));
+    e->goFinish();
+    host.advance(1);
+    EXPECT_EQ(top(), a);
+    EXPECT_EQ(texts(*a->actionTableView, 100), std::vector<std::string>{"Three"});
+    a->goFinish();
+    EXPECT_EQ(board->actions, a->tmpActions);
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(WarnActions, ActionDetailShowsEachLeafByItsKind) {
+    ui::Strings::shared().set("PosCirValueFormat", " (%d, %d) r %d%.0d");
+    ui::Strings::shared().set("PosRectValueFormat", " %d,%d - %d,%d");
+    ui::Strings::shared().set("DEZUV_WCIR_CirIncluded", "in");
+    ui::Strings::shared().set("DEZUV_WCIR_RectIncluded", "in");
+    ui::Strings::shared().set("DEZUV_WCIR_Greater", "> ");
+    auto circle = warnLeaf(kWarnPos, 19, 0);
+    circle->satisfyValue.stCir = {11650000, 3990000, 500};
+    auto rect = warnLeaf(kWarnPos, 17, 0);
+    rect->satisfyValue.stVertexs = {100, 400, 300, 200};
+    auto action = warnAction(16, "Zones", {circle, rect, warnLeaf(kWarnPos, 1, 5), warnRealLeaf(kWarnCoolant, 1, 2.25),
+                                           warnLeaf(kWarnGear, 1, 1)});
+    auto board = std::make_shared<DEZUVWarnDashBoard>();
+    board->actions = std::make_shared<std::vector<std::shared_ptr<DEZUVWarnAction>>>(1, action);
+    auto d = openWarn<KSWarnUnitActionDetailViewController>("KSWarnUnitActionDetailViewController");
+    d->dashBoard = board;
+    d->warnAction = action;
+    show(d);
+    auto form = d->baseTableController();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->warnKindLabel->text(), "DEZUV_WATSK_TIXING0");
+    EXPECT_EQ(form->tishiContentLabel->text(), "Zones");
+    EXPECT_EQ(form->condRelLabel->text(), "CondRelAnd");
+    EXPECT_EQ(texts(*d->condsTableView, 100),
+              (std::vector<std::string>{"Position", "Position", "Position", "Coolant", "Gear"}));
+    EXPECT_EQ(texts(*d->condsTableView, 101),
+              (std::vector<std::string>{"in (11650000, 3990000) r 500", "in 100,400 - 300,200", "> ", "> 2.25C",
+                                        "> R"}));
+}
+
+TEST_F(WarnActions, APositionFormatThatDoesNotFitShowsItsKey) {
+    ui::Strings::shared().set("PosCirValueFormat", "%@ %s");
+    auto circle = warnLeaf(kWarnPos, 20, 0);
+    auto action = warnAction(1, "Zone", {circle});
+    auto d = openWarn<KSWarnUnitActionDetailViewController>("KSWarnUnitActionDetailViewController");
+    d->warnAction = action;
+    show(d);
+    EXPECT_EQ(texts(*d->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_CirUnIncludedPosCirValueFormat"});
+}

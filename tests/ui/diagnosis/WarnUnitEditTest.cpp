@@ -1,0 +1,337 @@
+// The warning unit's editor and detail on the fake facade.
+#include "WarnFixture.h"
+#include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
+#include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitDetailViewController.h"
+#include "ui/diagnosis/KSWarnUnitEditViewController.h"
+
+namespace {
+
+struct Opener : KSWarnUnitEditViewControllerDelegate, KSWarnUnitDetailViewControllerDelegate {
+    std::shared_ptr<DEZUVWarnUnitIdxInfo> added, updated;
+    std::shared_ptr<DEZUVWarnDashBoard> addedBoard, updatedBoard;
+    std::vector<_DEZUVUuid_t> deleted;
+    int detailUpdates = 0;
+    void warnUnitEditControllerAdded(KSWarnUnitEditViewController*, const std::shared_ptr<DEZUVWarnUnitIdxInfo>& i,
+                                     const std::shared_ptr<DEZUVWarnDashBoard>& b) override {
+        added = i, addedBoard = b;
+    }
+    void warnUnitEditControllerUpdated(KSWarnUnitEditViewController*, const std::shared_ptr<DEZUVWarnUnitIdxInfo>& i,
+                                       const std::shared_ptr<DEZUVWarnDashBoard>& b) override {
+        updated = i, updatedBoard = b;
+    }
+    void warnUnitDetailControllerDeledUnit(KSWarnUnitDetailViewController*, const _DEZUVUuid_t& u) override {
+        deleted.push_back(u);
+    }
+    void warnUnitDetailControllerUpdated(KSWarnUnitDetailViewController*, const std::shared_ptr<DEZUVWarnUnitIdxInfo>& i,
+                                         const std::shared_ptr<DEZUVWarnDashBoard>& b) override {
+        ++detailUpdates;
+        updated = i, updatedBoard = b;
+    }
+};
+
+struct WarnUnitEdit : WarnScreens {
+    std::shared_ptr<Opener> opener = std::make_shared<Opener>();
+
+    std::shared_ptr<KSWarnUnitEditViewController> editorFor(const _DEZUVUuid_t* unit,
+                                                            _DEZUVUuid_t vehicle = _DEZUVUuid_t{}) {
+        auto e = openWarn<KSWarnUnitEditViewController>("KSWarnUnitEditViewController");
+        if (unit) {
+            e->idxInfo = warn.infoOf(*unit);
+            e->dashBoard = warn.boardOf(*unit);
+        }
+        e->vehicleUuid = vehicle;
+        e->delegate = opener;
+        show(e);
+        return e;
+    }
+    // A working rule set with one rule, as the actions editor would leave it.
+    static void giveAction(KSWarnUnitEditViewController& e) {
+        e.tmpDashBoard->actions = std::make_shared<std::vector<std::shared_ptr<DEZUVWarnAction>>>();
+        e.tmpDashBoard->actions->push_back(warnAction(1, "Too fast", {warnLeaf(kWarnSpeed, 1, 50)}));
+    }
+};
+
+}  // namespace
+
+TEST_F(WarnUnitEdit, ANewUnitShowsItsDefaultsAndCannotBeFinishedWithoutActions) {
+    ui::Strings::shared().set("KSWarnUnitActionsCellFormat", "%d actions");
+    auto e = editorFor(nullptr, fake.vehicle);
+    auto f = e->baseInfoController();
+    EXPECT_EQ(f->checkSecondTextField->text(), "10");
+    EXPECT_EQ(f->sameWarnSecondTextField->text(), "20");
+    EXPECT_FALSE(f->shareSwitch->isOn());
+    EXPECT_EQ(f->warnActionsLabel->text(), "0 actions");
+    EXPECT_TRUE(f->descFinishBtn->hidden());
+    e->goFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"WarnActionNull"});
+    EXPECT_TRUE(warn.calls.empty());
+    EXPECT_EQ(top(), e) << "the editor stays";
+    EXPECT_FALSE(opener->added);
+}
+
+TEST_F(WarnUnitEdit, SpanChecksInTheirOrder) {
+    struct Case {
+        std::optional<std::string> check, remind;
+        const char* key;
+    };
+    const Case cases[] = {
+        {std::nullopt, "20", "WarnCheckSecondError_Null"},
+        {"", "20", "WarnCheckSecondError_Null"},
+        {"abc", "20", "WarnCheckSecondError_Regule"},
+        {"0", "20", "WarnCheckSecondError_FuShu"},
+        {"-5", "20", "WarnCheckSecondError_FuShu"},
+        {"0.5", "20", "WarnCheckSecondError_FuShu"},
+        {"x", "y", "WarnCheckSecondError_Regule"},  // the check span is reported first
+        {"10", "", "WarnTishiCheckSecondError_Null"},
+        {"10", "ten", "WarnTishiCheckSecondError_Regule"},
+        {"10", "0", "WarnTishiCheckSecondError_FuShu"},
+        {"10", "-1", "WarnTishiCheckSecondError_FuShu"},
+    };
+    auto e = editorFor(nullptr);
+    giveAction(*e);
+    auto f = e->baseInfoController();
+    for (const Case& c : cases) {
+        f->checkSecondTextField->setText(c.check);
+        f->sameWarnSecondTextField->setText(c.remind);
+        e->goFinish();
+        EXPECT_EQ(lastAlert(), c.key) << c.check.value_or("<unset>") << " / " << c.remind.value_or("<unset>");
+        closeAlerts();
+        EXPECT_EQ(e->tmpDashBoard->checkSecond, 10) << "nothing taken";
+        EXPECT_EQ(f->checkSecondTextField->text(), c.check) << "the input stays as typed";
+    }
+    EXPECT_TRUE(warn.calls.empty());
+    // A fraction is cut off.
+    f->checkSecondTextField->setText("12.7");
+    f->sameWarnSecondTextField->setText("30");
+    e->goFinish();
+    ASSERT_TRUE(opener->added);
+    const auto& stored = warn.units.at(opener->added->uuid.data1).board;
+    EXPECT_EQ(stored.checkSecond, 12);
+    EXPECT_EQ(stored.warnSecondSpan, 30);
+}
+
+TEST_F(WarnUnitEdit, ACopiedUnitIsRefusedSharingOnceThenSavedUnshared) {
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "In town", 5, {warnAction(16, "Slow", {warnLeaf(kWarnSpeed, 1, 50)})});
+    auto e = editorFor(&unit);
+    auto f = e->baseInfoController();
+    EXPECT_TRUE(f->shareSwitch->isOn()) << "attr 5 shows as shared";
+    e->goFinish();
+    EXPECT_EQ(lastAlert(), "KSWarnUnitNoSelfNoShare");
+    EXPECT_FALSE(f->shareSwitch->isOn());
+    EXPECT_TRUE(warn.calls.empty()) << "nothing saved";
+    closeAlerts();
+    e->goFinish();
+    EXPECT_TRUE(alertTitles().empty());
+    const std::string id = FakeDiag::idText(unit);
+    EXPECT_EQ(warn.calls, (std::vector<std::string>{"setBoard " + id, "setDesc " + id, "setTitle " + id,
+                                                     "setType " + id, "unshare " + id}));
+}
+
+TEST_F(WarnUnitEdit, SharingNeedsATitleAndADescription) {
+    const _DEZUVUuid_t unit = warn.addUnit("Own", "", 1, {warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 90)})});
+    auto e = editorFor(&unit);
+    e->baseInfoController()->shareSwitch->setOn(true);
+    e->goFinish();
+    EXPECT_EQ(lastAlert(), "KSWarnUnitShareNoTitleNoDesc");
+    EXPECT_TRUE(warn.calls.empty());
+    closeAlerts();
+    e->baseInfoController()->descTextView->setText("Motorway");
+    e->goFinish();
+    EXPECT_EQ(warn.calls.back(), "share " + FakeDiag::idText(unit));
+    EXPECT_TRUE(warn.units.at(unit.data1).shared);
+}
+
+TEST_F(WarnUnitEdit, AnEditedUnitRefreshesTheCallersObjectsInPlace) {
+    const _DEZUVUuid_t unit = warn.addUnit("Old", "Desc", 1, {warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 90)})});
+    auto e = editorFor(&unit);
+    auto info = e->idxInfo;
+    auto board = e->dashBoard;
+    auto f = e->baseInfoController();
+    f->titleTextField->setText("New");
+    f->checkSecondTextField->setText("7");
+    e->tmpDashBoard->actions->front()->tixingContent = std::string("Faster");
+    EXPECT_EQ(board->actions->front()->tixingContent, "Fast") << "the editor works on a copy";
+    e->goFinish();
+    EXPECT_EQ(opener->updated, info) << "the very objects";
+    EXPECT_EQ(opener->updatedBoard, board);
+    EXPECT_EQ(info->title, "New");
+    EXPECT_EQ(board->checkSecond, 7);
+    EXPECT_EQ(board->actions->front()->tixingContent, "Faster");
+    EXPECT_FALSE(opener->added);
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(WarnUnitEdit, ANewUnitJoinsTheEndOfTheVehicleOrNoVehicle) {
+    fake.vehicle = diagId(7);
+    warn.vehicleUnits = {diagId(1), diagId(2)};
+    auto e = editorFor(nullptr, fake.vehicle);
+    giveAction(*e);
+    e->baseInfoController()->titleTextField->setText("Speed");
+    e->goFinish();
+    ASSERT_TRUE(opener->added);
+    const _DEZUVUuid_t id = opener->added->uuid;
+    EXPECT_EQ(opener->added->title, "Speed") << "read back from the core";
+    EXPECT_EQ(opener->added->attr, 1);
+    ASSERT_EQ(warn.vehicleUnits.size(), 3u);
+    EXPECT_EQ(warn.vehicleUnits.back(), id);
+    EXPECT_EQ(opener->addedBoard, e->tmpDashBoard);
+
+    // From my warning units: no vehicle.
+    opener->added.reset();
+    auto mine = editorFor(nullptr);
+    giveAction(*mine);
+    mine->goFinish();
+    ASSERT_TRUE(opener->added);
+    EXPECT_EQ(warn.vehicleUnits.size(), 3u);
+}
+
+TEST_F(WarnUnitEdit, AFailedCreationIsReportedAndNothingIsInsertedOrAnnounced) {
+    warn.failCreate = true;
+    auto e = editorFor(nullptr, fake.vehicle);
+    giveAction(*e);
+    e->goFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(warn.calls, std::vector<std::string>{"create"}) << "no share, no insert on an all-zero id";
+    EXPECT_TRUE(warn.vehicleUnits.empty());
+    EXPECT_FALSE(opener->added);
+    EXPECT_EQ(top(), e) << "the editor stays with its copies";
+}
+
+TEST_F(WarnUnitEdit, WithoutALoginNothingIsSavedOrDeleted) {
+    fake.logined = false;
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "d", 1, {warnAction(1, "x", {warnLeaf(kWarnSpeed, 1, 1)})});
+    auto e = editorFor(&unit);
+    e->goFinish();
+    EXPECT_EQ(lastAlert(), "NoOperator_DemoUser");
+    closeAlerts();
+    e->goBack();
+    host.advance(1);
+    auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+    d->idxInfo = warn.infoOf(unit);
+    d->dashBoard = warn.boardOf(unit);
+    show(d);
+    d->delUnit();
+    EXPECT_EQ(lastAlert(), "NoOperator_DemoUser");
+    EXPECT_TRUE(warn.calls.empty());
+    EXPECT_EQ(warn.units.count(unit.data1), 1u);
+}
+
+TEST_F(WarnUnitEdit, DetailRowsFollowTheActions) {
+    const _DEZUVUuid_t bare = warn.addUnit("Bare", "No rules yet", 1);
+    auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+    d->idxInfo = warn.infoOf(bare);
+    d->dashBoard = warn.boardOf(bare);
+    show(d);
+    EXPECT_EQ(d->actionTableView->numberOfRows(0), 6);
+
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "Rules for town", 1,
+                                           {warnAction(1, "Too fast", {warnLeaf(kWarnSpeed, 1, 50)}),
+                                            warnAction(16, "Coolant hot", {warnRealLeaf(kWarnCoolant, 1, 105.5)})});
+    auto d2 = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+    d2->idxInfo = warn.infoOf(unit);
+    d2->dashBoard = warn.boardOf(unit);
+    show(d2);
+    EXPECT_EQ(rows(*d2->actionTableView, 0),
+              (std::vector<std::string>{"BaseInfoCell: ?", "TitleCell: Town", "CheckTimeSpanCell: 5",
+                                        "ReTixingTimeCell: 60", "DescCell: Rules for town", "ActionsCell: ?",
+                                        "ActionCell: Too fast", "ActionCell: Coolant hot"}));
+    // Rows up to 5 only deselect; an action row opens its detail on the very action.
+    d2->didSelectRow(*d2->actionTableView, {0, 2});
+    host.advance(1);
+    EXPECT_EQ(top(), d2);
+    d2->didSelectRow(*d2->actionTableView, {0, 7});
+    host.advance(1);
+    auto ad = std::dynamic_pointer_cast<KSWarnUnitActionDetailViewController>(top());
+    ASSERT_TRUE(ad);
+    EXPECT_EQ(ad->warnAction, d2->dashBoard->actions->at(1));
+    EXPECT_EQ(ad->dashBoard, d2->dashBoard);
+    EXPECT_EQ(ad->unitUuid, unit);
+}
+
+TEST_F(WarnUnitEdit, DeletingFromTheVehicleOrTheAccountAndARefusal) {
+    struct Case {
+        bool fromVehicle, refuse;
+        const char* confirmKey;
+        const char* call;
+    };
+    const Case cases[] = {
+        {false, false, "Tishi_DeleteUnit", "remove"},
+        {true, false, "Tishi_DeleteVehicleUnit", "removeFromVehicle"},
+        {false, true, "Tishi_DeleteUnit", "remove"},
+        {true, true, "Tishi_DeleteVehicleUnit", "removeFromVehicle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.confirmKey) + (c.refuse ? " refused" : ""));
+        const _DEZUVUuid_t unit = warn.addUnit("U", "d", 1);
+        warn.vehicleUnits = {unit};
+        warn.refuseRemove = c.refuse;
+        warn.calls.clear();
+        opener->deleted.clear();
+        auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+        d->idxInfo = warn.infoOf(unit);
+        d->dashBoard = warn.boardOf(unit);
+        d->delegate = opener;
+        if (c.fromVehicle) d->vehicleUuid = fake.vehicle;
+        show(d);
+        d->goMore();
+        ASSERT_EQ(host.recorder().menus.back(), (std::vector<std::string>{"EditUnit", "DeleteUnit"}));
+        host.chooseMenuItem(1);
+        EXPECT_EQ(lastAlert(), c.confirmKey);
+        confirm();
+        host.advance(1);
+        ASSERT_EQ(warn.calls.size(), 1u);
+        EXPECT_EQ(warn.calls[0].rfind(c.call, 0), 0u) << warn.calls[0];
+        if (c.refuse) {
+            EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
+            EXPECT_TRUE(opener->deleted.empty()) << "the opener keeps the unit in its list";
+            EXPECT_EQ(top(), d);
+            closeAlerts();
+            nav->popToRootViewController(false);
+        } else {
+            EXPECT_EQ(opener->deleted, std::vector<_DEZUVUuid_t>{unit});
+            EXPECT_EQ(top(), rootPage);
+            EXPECT_EQ(warn.units.count(unit.data1), c.fromVehicle ? 1u : 0u) << "the vehicle's list only";
+        }
+        host.recorder().alerts.clear();
+    }
+}
+
+TEST_F(WarnUnitEdit, AnEditFromTheDetailReachesItsOpenerAndRows) {
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "d", 1, {warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 50)})});
+    auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+    d->idxInfo = warn.infoOf(unit);
+    d->dashBoard = warn.boardOf(unit);
+    d->delegate = opener;
+    show(d);
+    d->goMore();
+    host.chooseMenuItem(0);
+    host.advance(1);
+    auto e = std::dynamic_pointer_cast<KSWarnUnitEditViewController>(top());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->idxInfo, d->idxInfo);
+    e->baseInfoController()->titleTextField->setText("City");
+    e->goFinish();
+    host.advance(1);
+    EXPECT_EQ(top(), d);
+    EXPECT_EQ(opener->detailUpdates, 1);
+    EXPECT_EQ(opener->updated, d->idxInfo);
+    EXPECT_EQ(rows(*d->actionTableView, 0)[1], "TitleCell: City");
+}
+
+TEST_F(WarnUnitEdit, TheActionsRowOpensTheActionsEditorOnTheWorkingRuleSet) {
+    ui::Strings::shared().set("KSWarnUnitActionsCellFormat", "%d actions");
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "d", 1, {warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 50)})});
+    auto e = editorFor(&unit);
+    e->baseInfoController()->didSelectRow(KSWarnUnitEditTableViewController::kRowActions);
+    host.advance(1);
+    auto actions = std::dynamic_pointer_cast<KSWarnUnitActionsEditViewController>(top());
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->dashBoard, e->tmpDashBoard);
+    actions->tmpActions->push_back(warnAction(2, "Second", {warnLeaf(kWarnSpeed, 2, 5)}));
+    actions->goFinish();
+    host.advance(1);
+    EXPECT_EQ(top(), e);
+    EXPECT_EQ(e->baseInfoController()->warnActionsLabel->text(), "2 actions");
+    EXPECT_EQ(e->dashBoard->actions->size(), 1u) << "the caller's rule set waits for the save";
+}
