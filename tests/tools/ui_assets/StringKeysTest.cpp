@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,6 +25,13 @@ namespace {
 const std::string kSource = KV_SOURCE_DIR;
 const std::string kTable = kSource + "/tools/ui_assets/strings_en.txt";
 
+// The tree whose screens are scanned: this one, or KV_STRING_KEYS_ROOT (a checkout
+// of other branches' screens, to see their keys before they merge).
+std::string scannedRoot() {
+    const char* other = std::getenv("KV_STRING_KEYS_ROOT");
+    return other && *other ? other : kSource;
+}
+
 // Keys whose text is a picture's name: a missing entry answers the key, which
 // names the picture; an entry would swap the picture for a grey box.
 const std::set<std::string> kPictureKeys = {
@@ -43,23 +51,38 @@ const std::set<std::string> kNotKeys = {
     "sina", "qq", "wxsession", "wxtimeline", "wxfavorite",  // share targets
     "map_key", "qq_app_id", "qq_app_key", "share_app_key", "wechat_app_id",
     "wechat_app_secret",                             // app_keys.conf entries
+    "vi_tool_",                                      // prefix of the board tool bar's pictures
+    "bt40", "KSUnitSearchPics",                      // queue names
 };
 
-// Functions whose literal first argument is a name of another kind (scene,
-// cell, picture, sound, page, environment variable, date pattern).
+// Cell reuse identifiers end in "Cell" ("UnitCell", "common_cell").
+bool isCellIdentifier(const std::string& s) {
+    return s.size() > 4 && (s.compare(s.size() - 4, 4, "Cell") == 0 || s.compare(s.size() - 5, 5, "_cell") == 0);
+}
+
+// Functions whose literal arguments are names of another kind (scene, cell,
+// picture, sound, page, environment variable, date pattern).
 const std::set<std::string> kNonKeyCalls = {
     "registerCell", "dequeueReusableCell", "instantiate", "registerScene", "registerAll", "getenv",
     "image", "loadVoice", "compare", "formatDate", "speak", "path", "loadPage", "homeFolder",
-    "sceneName", "makeStatCell", "makeSampleCell", "parseDate", "create", "shared",
+    "sceneName", "makeStatCell", "makeSampleCell", "parseDate", "create", "shared", "instantiateAs", "add",
 };
 
-// Keys the code composes, which no scan finds: prefix + number range.
+// Keys the code composes, which no scan finds: prefix + number range, or
+// prefix + one of the suffixes.
 struct Family {
     std::string prefix;
-    int first, last;
+    int first = 0, last = -1;
+    std::vector<std::string> suffixes;
 };
 const std::vector<Family> kComposed = {
-    {"KSDiagReportLevel2ItemTh", 1, 50},  // numbered top-level items of a check report
+    {"KSDiagReportLevel2ItemTh", 1, 50, {}},  // numbered top-level items of a check report
+    // Whole-number fields of the meter details: field + fault.
+    {"KSVIMainScaleCntTextField", 0, -1, {"_Null", "_Error"}},
+    {"KSVIUnitMulCntTextField", 0, -1, {"_Null", "_Error"}},
+    {"KSVIHoldXiaoshuCntTextField", 0, -1, {"_Null", "_Error"}},
+    {"KSdynaMeterSecondXTextField", 0, -1, {"_Null", "_Error"}},
+    {"KSdynaMeterScaleCntXTextField", 0, -1, {"_Null", "_Error"}},
 };
 
 // Format keys and the kinds of the arguments their callers pass, in order.
@@ -86,6 +109,17 @@ const std::vector<std::pair<std::string, Args>> kFormats = {
     {"KSFuelStatGraphGasSpendDescFormat", {"month"}},
     {"KSFuelStatGraphGasUseDescFormat", {"month"}},
     {"KSFuelStatGraphGasDescFormat", {"month"}},
+    {"UnitUseStatusFormat", {2}},
+    {"KSTraceCheckSpendMSFormat", {12, 345}},
+    {"KSDiagTraceUnitEditCheckItemStat_Format", {3}},
+    {"KSDiagTraceUnitEditBeginCondStat_Format", {1}},
+    {"KSDiagTraceUnitEditEndCondStat_Format", {2}},
+    {"KSTraceReportGraphDescFormat", {"rpm"}},
+    {"ItemValueHasUnit_TitleFormat", {"km/h"}},
+    {"KSWarnUnitActionsCellFormat", {2}},
+    {"KSVehicleSyncFileErrorFormat", {"trip_001.dat"}},
+    {"KSVehicleDelSyncFileErrorFormat", {"trip_001.dat"}},
+    {"VehicleDefTitleFormat", {1}},
     {"PosCirValueFormat", {100, 200, 50, 0}},
     {"PosRectValueFormat", {10, 20, 30, 40}},
 };
@@ -129,20 +163,29 @@ std::vector<Literal> literalsOf(const std::string& src) {
                 if (src[i] == '\\' && i + 1 < src.size()) text += src[i++];
                 text += src[i];
             }
-            // The call this literal is the first argument of: "name(" or
-            // "name<...>(" right before it.
+            // The call whose argument list holds this literal: the name
+            // before the nearest unclosed "(" (a "<...>" of template
+            // arguments skipped); none when a "{" or ";" comes first.
             std::string call;
-            size_t e = code.find_last_not_of(" \t\r\n");
-            if (e != std::string::npos && e > 0 && code[e] == '(') {
-                size_t n = code.find_last_not_of(" \t\r\n", e - 1);
-                if (n != std::string::npos && code[n] == '>') {
-                    const size_t open = code.rfind('<', n);
-                    n = open == std::string::npos || open == 0 ? std::string::npos : open - 1;
-                }
-                if (n != std::string::npos) {
+            int depth = 0;
+            const size_t stop = code.size() > 4000 ? code.size() - 4000 : 0;
+            for (size_t k = code.size(); k > stop; --k) {
+                const char ch = code[k - 1];
+                if (ch == ')' || ch == ']') ++depth;
+                else if (ch == '[') --depth;
+                else if (ch == '{' || ch == ';' || ch == '}') { if (depth == 0) break; }
+                else if (ch == '(' && depth-- == 0) {
+                    size_t n = code.find_last_not_of(" \t\r\n", k >= 2 ? k - 2 : 0);
+                    if (k < 2 || n == std::string::npos) break;
+                    if (code[n] == '>') {
+                        const size_t open = code.rfind('<', n);
+                        if (open == std::string::npos || open == 0) break;
+                        n = open - 1;
+                    }
                     size_t b = n + 1;
                     while (b > 0 && (std::isalnum(static_cast<unsigned char>(code[b - 1])) || code[b - 1] == '_')) --b;
                     call = code.substr(b, n + 1 - b);
+                    break;
                 }
             }
             out.push_back({text, call});
@@ -161,7 +204,7 @@ bool looksLikeKey(const std::string& s) {
 
 std::set<std::string> assetNames() {
     std::set<std::string> out;
-    std::istringstream in(readFile(kSource + "/tools/ui_assets/names.txt"));
+    std::istringstream in(readFile(scannedRoot() + "/tools/ui_assets/names.txt"));
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -176,12 +219,12 @@ std::set<std::string> assetNames() {
 // Every key the screens look up by a literal, with the files that use it.
 std::map<std::string, std::set<std::string>> scannedKeys() {
     std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(kSource + "/ui"))
+    for (const auto& e : fs::recursive_directory_iterator(scannedRoot() + "/ui"))
         if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
             files.push_back(e.path());
     // The UI layer's own texts.
-    files.push_back(kSource + "/platform/ui/PullToRefreshTable.cpp");
-    files.push_back(kSource + "/platform/ui/TableView.cpp");
+    files.push_back(scannedRoot() + "/platform/ui/PullToRefreshTable.cpp");
+    files.push_back(scannedRoot() + "/platform/ui/TableView.cpp");
 
     std::set<std::string> classes;
     std::map<fs::path, std::string> sources;
@@ -201,7 +244,7 @@ std::map<std::string, std::set<std::string>> scannedKeys() {
     std::map<std::string, std::set<std::string>> keys;
     for (const auto& [file, src] : sources) {
         for (const Literal& l : literalsOf(src)) {
-            if (!looksLikeKey(l.text) || kNotKeys.count(l.text) || classes.count(l.text) || kNonKeyCalls.count(l.call))
+            if (!looksLikeKey(l.text) || kNotKeys.count(l.text) || isCellIdentifier(l.text) || classes.count(l.text) || kNonKeyCalls.count(l.call))
                 continue;
             if (assets.count(l.text) && !kPictureKeys.count(l.text)) continue;
             // A composed family's prefix: its members are checked by number.
@@ -225,11 +268,13 @@ Strings loadSourceTable() {
 TEST(StringKeys, LiteralScanFindsKeysAndSkipsCommentsAndOtherNames) {
     const auto lits = literalsOf(
         "// \"InComment\"\n/* \"InBlock\" */ a = getUILocalString(\"KeyA\"); char q = '\"';\n"
-        "x = table.registerCell( \"CellId\"); y = instantiate<Foo>(\"Scene\", \"Id\"); z = {\"InTable\"};");
+        "x = table.registerCell( \"CellId\"); y = instantiate<Foo>(\"Scene\", f(1), \"Id\"); z = {\"InTable\"};\n"
+        "w = local(a(1) ? \"Yes\" : \"No\");");
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& l : lits) got.emplace_back(l.text, l.call);
     const std::vector<std::pair<std::string, std::string>> want = {
-        {"KeyA", "getUILocalString"}, {"CellId", "registerCell"}, {"Scene", "instantiate"}, {"Id", ""}, {"InTable", ""}};
+        {"KeyA", "getUILocalString"}, {"CellId", "registerCell"}, {"Scene", "instantiate"}, {"Id", "instantiate"},
+        {"InTable", ""},       {"Yes", "local"},      {"No", "local"}};
     EXPECT_EQ(got, want);
 }
 
@@ -249,8 +294,10 @@ TEST(StringKeys, EveryKeyTheScreensLookUpHasAText) {
 
 TEST(StringKeys, ComposedKeyFamiliesHaveTexts) {
     const Strings table = loadSourceTable();
-    for (const auto& f : kComposed)
+    for (const auto& f : kComposed) {
         for (int n = f.first; n <= f.last; ++n) EXPECT_TRUE(table.has(f.prefix + std::to_string(n))) << f.prefix << n;
+        for (const auto& suffix : f.suffixes) EXPECT_TRUE(table.has(f.prefix + suffix)) << f.prefix << suffix;
+    }
 }
 
 TEST(StringKeys, PictureKeysKeepAnsweringThePictureName) {
