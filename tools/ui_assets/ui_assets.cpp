@@ -1,6 +1,6 @@
 // Makes the resources folder of the UI layer: fonts, pictures, sounds, pages
 // and the string table.
-//   ui_assets <resources folder> <names file>
+//   ui_assets <resources folder> <names file> <string table source>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -55,8 +55,8 @@ std::string page(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: ui_assets <resources folder> <names file>\n";
+    if (argc != 4) {
+        std::cerr << "usage: ui_assets <resources folder> <names file> <string table source>\n";
         return 2;
     }
     const std::string out = argv[1];
@@ -113,7 +113,23 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    // The string table starts empty; each screen issue adds its keys.
-    if (!writeText(out + "/strings.txt", ui::Strings::serialize({}))) ++failures;
+    // The string table: its source is checked here, so a broken line stops the
+    // build instead of leaving the screens with raw keys.
+    {
+        std::ifstream src(argv[3], std::ios::binary);
+        std::ostringstream data;
+        data << src.rdbuf();
+        ui::Strings table;
+        int bad = 0;
+        if (!src) {
+            std::cerr << "ui_assets: cannot read " << argv[3] << "\n";
+            ++failures;
+        } else if (data.str().size() > ui::Strings::kMaxFileBytes || !table.parse(data.str(), &bad)) {
+            std::cerr << argv[3] << ":" << bad << ": not a string-table entry (key=text)\n";
+            ++failures;
+        } else if (!writeText(out + "/strings.txt", ui::Strings::serialize(table.table()))) {
+            ++failures;
+        }
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -71,10 +71,10 @@ TEST(UiAssets, EveryListedNameResolvesToAGeneratedAsset) {
     }
 }
 
-TEST(UiAssets, FontsAndAnEmptyStringTableAreThere) {
+TEST(UiAssets, FontsAndTheStringTableAreThere) {
     EXPECT_TRUE(fileExists(Resources::path("fonts/DejaVuSans.ttf")));
     EXPECT_TRUE(fileExists(Resources::path("fonts/DejaVuSans-Bold.ttf")));
     Strings table;
     ASSERT_TRUE(table.load(Resources::path("strings.txt")));
-    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.text("btn_sure"), "OK");
 }

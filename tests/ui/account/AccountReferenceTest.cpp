@@ -8,6 +8,7 @@
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/account/KSVehicleTypeController.h"
 #include "ui/shell/StaticTools.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 
@@ -99,4 +100,18 @@ TEST_F(AccountPictures, Profile) {
     host.advance(1);
     expectReference("account_profile");
     std::filesystem::remove_all(dir);
+}
+
+// The other pictures show keys or texts of their own; this one shows the
+// application's own string table, as the app loads it.
+TEST_F(AccountPictures, LoginWithTheApplicationsStringTable) {
+    ui::Strings::shared().clear();
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto screen = push<KSUserLoginController>("mgr_user", "KSUserLoginController");
+    screen->contentController()->accountTextField->setText("d");
+    screen->onLoginBtnClick();
+    host.advance(1);
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"The user name is not valid"});
+    EXPECT_EQ(host.recorder().alerts[0].buttons, std::vector<std::string>{"OK"});
+    expectReference("account_login_string_table");
 }
