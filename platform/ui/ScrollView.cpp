@@ -18,6 +18,34 @@ Point ScrollView::maxOffset() const {
     return {std::max(0.0, m_contentSize.width - bounds().width()), std::max(0.0, m_contentSize.height - bounds().height())};
 }
 
+bool ScrollView::canScroll(bool horizontal) const {
+    if (!m_scrollEnabled) return false;
+    const Point m = maxOffset();
+    // A pull past the ends counts as scrolling even when the rows fit.
+    return horizontal ? m.x > 0 : (m.y > 0 || allowsOverscroll());
+}
+
+std::shared_ptr<ScrollView> ScrollView::outerScrollViewFor(bool horizontal) const {
+    for (auto v = superview(); v; v = v->superview()) {
+        auto s = std::dynamic_pointer_cast<ScrollView>(v);
+        if (s && s->m_touchId < 0 && s->canScroll(horizontal)) return s;
+    }
+    return nullptr;
+}
+
+void ScrollView::adoptDrag(const Touch& t, Point start) {
+    m_touchId = t.id;
+    m_startLocation = start;
+    m_startOffset = contentOffset();
+    m_decided = true;
+    m_dragging = true;
+    m_handed = false;
+    m_handedTo.reset();
+    if (auto del = delegate()) del->scrollViewWillBeginDragging(*this);
+    const Point d = t.location - m_startLocation;
+    setContentOffset(clamp(Point{m_startOffset.x - d.x, m_startOffset.y - d.y}, true));
+}
+
 Point ScrollView::clamp(Point p, bool duringDrag) const {
     const Point m = maxOffset();
     const bool over = duringDrag && allowsOverscroll();
@@ -72,14 +100,35 @@ void ScrollView::touchesBegan(const std::vector<Touch>& touches, const TouchEven
     m_startLocation = touches.front().location;
     m_startOffset = contentOffset();
     m_dragging = false;
+    m_decided = false;
+    m_handed = false;
+    m_handedTo.reset();
 }
 
-void ScrollView::touchesMoved(const std::vector<Touch>& touches, const TouchEvent&) {
+void ScrollView::touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
         if (t.id != m_touchId) continue;
+        if (m_handed) {
+            if (auto outer = m_handedTo.lock()) outer->touchesMoved({t}, event);
+            continue;
+        }
         const Point d = t.location - m_startLocation;
         if (!m_dragging) {
-            if (std::hypot(d.x, d.y) < kDragSlop || !m_scrollEnabled) continue;
+            if (std::hypot(d.x, d.y) < kDragSlop) continue;
+            if (!m_decided) {
+                m_decided = true;
+                const bool horizontal = std::fabs(d.x) > std::fabs(d.y);
+                if (!canScroll(horizontal)) {
+                    if (auto outer = outerScrollViewFor(horizontal)) {
+                        // The finger is the outer view's now: no drag and no tap here.
+                        m_handed = true;
+                        m_handedTo = outer;
+                        outer->adoptDrag(t, m_startLocation);
+                        continue;
+                    }
+                }
+            }
+            if (!m_scrollEnabled) continue;
             m_dragging = true;
             if (auto del = delegate()) del->scrollViewWillBeginDragging(*this);
         }
@@ -103,10 +152,24 @@ void ScrollView::endDrag() {
     }
 }
 
-void ScrollView::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&) {
+bool ScrollView::handOn(const Touch& t, const TouchEvent& event, bool cancelled) {
+    if (!m_handed) return false;
+    m_handed = false;
+    if (auto outer = m_handedTo.lock()) {
+        m_handedTo.reset();
+        if (cancelled)
+            outer->touchesCancelled({t}, event);
+        else
+            outer->touchesEnded({t}, event);
+    }
+    return true;
+}
+
+void ScrollView::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
         if (t.id != m_touchId) continue;
         m_touchId = -1;
+        if (handOn(t, event, false)) continue;
         if (m_dragging)
             endDrag();
         else
@@ -114,10 +177,11 @@ void ScrollView::touchesEnded(const std::vector<Touch>& touches, const TouchEven
     }
 }
 
-void ScrollView::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent&) {
+void ScrollView::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
         if (t.id != m_touchId) continue;
         m_touchId = -1;
+        if (handOn(t, event, true)) continue;
         if (m_dragging) endDrag();
     }
 }

@@ -21,6 +21,11 @@ public:
 
 // Shows a part of a larger content; a finger drags the content. With paging
 // the content settles on multiples of the view's width after a drag.
+// Once a finger has moved past the slop, its dominant direction decides who
+// drags: a scroll view that cannot scroll that way (its content fits in that
+// axis, or scrolling is off) hands the drag to the nearest enclosing scroll
+// view that can, so a vertical table inside a horizontal pager still lets a
+// sideways swipe turn the page. When no enclosing one can, it keeps the drag.
 class ScrollView : public View {
 public:
     static constexpr double kAnimationSeconds = 0.3;
@@ -42,6 +47,8 @@ public:
     bool dragging() const { return m_dragging; }
     // The furthest offset the content allows.
     Point maxOffset() const;
+    // Whether a drag along the axis would move the content.
+    bool canScroll(bool horizontal) const;
 
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
@@ -62,6 +69,13 @@ protected:
 private:
     Point clamp(Point p, bool duringDrag) const;
     void endDrag();
+    // The nearest enclosing scroll view free to take a drag along the axis.
+    std::shared_ptr<ScrollView> outerScrollViewFor(bool horizontal) const;
+    // Takes over a drag an inner scroll view could not use, as if this view
+    // had followed the finger from `start` (window points).
+    void adoptDrag(const Touch& t, Point start);
+    // Passes the end of a handed-over finger on; false when this view kept it.
+    bool handOn(const Touch& t, const TouchEvent& event, bool cancelled);
 
     Size m_contentSize;
     bool m_paging = false;
@@ -71,6 +85,11 @@ private:
     Point m_startLocation;
     Point m_startOffset;
     bool m_dragging = false;
+    // The finger has passed the slop and who drags is settled.
+    bool m_decided = false;
+    // The enclosing scroll view this finger's drag went to; its later moves follow it there.
+    bool m_handed = false;
+    std::weak_ptr<ScrollView> m_handedTo;
     uint64_t m_fade = 0;
 };
 

@@ -203,3 +203,39 @@ TEST_F(ReportScreen, SegmentsAndSwipesMoveBetweenPagesAndShareTheOneShown) {
     fuel->goShare();
     EXPECT_EQ(fake.shared.back(), fuel->fuelGasSpendController()->view().get());
 }
+
+TEST_F(ReportScreen, ASwipeAcrossAPageTurnsThePagerAndOneUpThePageScrollsIt) {
+    // Enough samples for the pages' tables to scroll.
+    const double d0 = Utc(2026, 5, 4);
+    for (int i = 0; i < 20; ++i)
+        fake.drSamples.push_back(DriveSample(d0 + i * 86400.0, d0 + (i + 1) * 86400.0 - 1, 1000 + i));
+    auto dr = openDR(d0, d0 + 19 * 86400);
+    dr->onFinished(0);
+    closeAlerts();
+    host.render();
+    ASSERT_EQ(dr->pageCount(), 6);
+    auto& pager = *dr->myScrollView;
+    const double w = pager.frame().width();
+    const ui::Rect shown = pager.convertRect(pager.bounds(), nullptr);
+    const ui::Point mid = shown.center();
+    auto table = [&](int i) { return dr->pageAs<KSReportTablePage>(i)->tableView; };
+    ASSERT_TRUE(table(0) && table(1));
+    ASSERT_GT(table(1)->maxOffset().y, 100);
+
+    // The finger lands on the first page's table and moves left, a little slanted.
+    host.swipeTo({mid.x + 120, mid.y}, {mid.x - 100, mid.y + 15});
+    EXPECT_EQ(pager.contentOffset().x, w);
+    EXPECT_EQ(dr->selectedSegment(), 1);
+    EXPECT_EQ(table(0)->contentOffset().y, 0);
+
+    // Up and down belongs to the page's table; the pager stays.
+    host.drag({mid.x, mid.y + 100}, {mid.x + 10, mid.y - 100});
+    EXPECT_EQ(table(1)->contentOffset().y, 200);
+    EXPECT_EQ(pager.contentOffset().x, w);
+    EXPECT_EQ(dr->selectedSegment(), 1);
+
+    // And back to the first page to the right.
+    host.swipeTo({mid.x - 120, mid.y}, {mid.x + 100, mid.y - 15});
+    EXPECT_EQ(pager.contentOffset().x, 0);
+    EXPECT_EQ(dr->selectedSegment(), 0);
+}

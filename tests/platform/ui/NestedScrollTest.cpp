@@ -1,0 +1,202 @@
+// A horizontally paged scroll view whose pages are vertical tables: the drag
+// goes to the scroll view that can move in its direction.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TestHost.h"
+#include "platform/ui/ViewController.h"
+
+using namespace ui;
+
+namespace {
+
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    int count = 100;
+    int selected = -1;
+    int dragsBegun = 0;
+    int numberOfRows(TableView&, int) override { return count; }
+    std::shared_ptr<TableViewCell> cellForRow(TableView& t, IndexPath) override { return t.dequeueReusableCell("Row"); }
+    void didSelectRow(TableView&, IndexPath ip) override { selected = ip.row; }
+    void scrollViewWillBeginDragging(ScrollView&) override { ++dragsBegun; }
+};
+
+class PagerWatch : public ScrollViewDelegate {
+public:
+    int dragsBegun = 0;
+    int settled = 0;
+    void scrollViewWillBeginDragging(ScrollView&) override { ++dragsBegun; }
+    void scrollViewDidEndDecelerating(ScrollView&) override { ++settled; }
+};
+
+struct NestedScroll : ::testing::Test {
+    static constexpr double kW = 320, kH = 440;
+    TestHost host;
+    std::shared_ptr<ViewController> vc = std::make_shared<ViewController>();
+    std::shared_ptr<ScrollView> pager = std::make_shared<ScrollView>(Rect(0, 0, kW, kH));
+    std::shared_ptr<PagerWatch> watch = std::make_shared<PagerWatch>();
+    std::vector<std::shared_ptr<TableView>> tables;
+    std::vector<std::shared_ptr<Rows>> rows;
+
+    void SetUp() override {
+        host.setRoot(vc);
+        pager->setPagingEnabled(true);
+        pager->setContentSize({3 * kW, kH});
+        pager->setDelegate(watch);
+        for (int i = 0; i < 3; ++i) {
+            auto t = std::make_shared<TableView>(Rect(i * kW, 0, kW, kH));
+            auto r = std::make_shared<Rows>();
+            t->registerCell("Row", [] { return std::make_shared<TableViewCell>("Row"); });
+            t->setDataSource(r);
+            t->setDelegate(r);
+            pager->addSubview(t);
+            tables.push_back(t);
+            rows.push_back(r);
+        }
+        vc->view()->addSubview(pager);
+        host.pump();
+    }
+    double page() const { return pager->contentOffset().x / kW; }
+};
+
+TEST_F(NestedScroll, HorizontalSwipeOnAPagePagesThePager) {
+    struct Case {
+        Point from, to;
+        double page;  // where the pager rests afterwards
+    };
+    // Slightly slanted swipes, as a thumb makes them; past either end the pager stays.
+    const Case cases[] = {
+        {{260, 200}, {60, 230}, 1},  {{260, 300}, {40, 280}, 2}, {{260, 100}, {40, 120}, 2},
+        {{60, 200}, {280, 170}, 1},  {{60, 200}, {280, 230}, 0}, {{60, 200}, {280, 200}, 0},
+    };
+    int swipes = 0;
+    for (const auto& c : cases) {
+        host.swipeTo(c.from, c.to);
+        ++swipes;
+        EXPECT_EQ(page(), c.page) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(pager->contentOffset().y, 0);
+        EXPECT_FALSE(pager->dragging());
+        EXPECT_EQ(watch->dragsBegun, swipes);
+        EXPECT_EQ(watch->settled, swipes);
+    }
+    // The tables neither scrolled, nor began a drag, nor took the swipes for taps.
+    for (size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(tables[i]->contentOffset().y, 0) << i;
+        EXPECT_EQ(rows[i]->dragsBegun, 0) << i;
+        EXPECT_EQ(rows[i]->selected, -1) << i;
+        EXPECT_FALSE(tables[i]->dragging());
+    }
+
+    // The direction is settled once: a swipe that sets off sideways and then
+    // turns down stays the pager's.
+    host.touch(TouchPhase::Began, {{250, 100}});
+    host.touch(TouchPhase::Moved, {{230, 102}});
+    host.touch(TouchPhase::Moved, {{200, 300}});
+    EXPECT_TRUE(pager->dragging());
+    EXPECT_EQ(pager->contentOffset().x, 50);
+    host.touch(TouchPhase::Moved, {{20, 400}});
+    host.touch(TouchPhase::Ended, {{20, 400}});
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(tables[0]->contentOffset().y, 0);
+    EXPECT_EQ(rows[0]->dragsBegun, 0);
+
+    // A cancelled finger ends the pager's drag too: it settles on a page.
+    host.touch(TouchPhase::Began, {{kW - 40, 100}});
+    host.touch(TouchPhase::Moved, {{kW - 140, 100}});
+    EXPECT_TRUE(pager->dragging());
+    host.touch(TouchPhase::Cancelled, {{kW - 140, 100}});
+    EXPECT_FALSE(pager->dragging());
+    EXPECT_EQ(page(), 1);
+}
+
+TEST_F(NestedScroll, VerticalSwipeScrollsTheTableUnderIt) {
+    host.drag({160, 400}, {150, 100});
+    EXPECT_EQ(tables[0]->contentOffset().y, 300);
+    EXPECT_EQ(rows[0]->dragsBegun, 1);
+    EXPECT_EQ(pager->contentOffset().x, 0);
+    EXPECT_EQ(watch->dragsBegun, 0);
+    EXPECT_EQ(rows[0]->selected, -1);
+
+    // On the second page, the second table scrolls, and stops at its end.
+    host.swipeTo({260, 200}, {40, 200});
+    ASSERT_EQ(page(), 1);
+    host.drag({100, 430}, {110, 10});
+    host.drag({100, 430}, {110, 10});
+    EXPECT_EQ(tables[1]->contentOffset().y, 840);
+    host.drag({100, 20}, {100, 30});
+    EXPECT_EQ(tables[1]->contentOffset().y, 830);
+    for (int i = 0; i < 20; ++i) host.drag({100, 430}, {110, 10});
+    EXPECT_EQ(tables[1]->contentOffset().y, tables[1]->maxOffset().y);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(tables[0]->contentOffset().y, 300);
+}
+
+TEST_F(NestedScroll, TapAndAFingerWithinTheSlopStillSelectARow) {
+    host.tap({100, 66});
+    EXPECT_EQ(rows[0]->selected, 1);
+    // A finger that wavers less than the slop, sideways, is still a tap.
+    host.touch(TouchPhase::Began, {{100, 150}});
+    host.touch(TouchPhase::Moved, {{105, 151}});
+    host.touch(TouchPhase::Ended, {{105, 151}});
+    EXPECT_EQ(rows[0]->selected, 3);
+    EXPECT_EQ(pager->contentOffset().x, 0);
+    EXPECT_EQ(watch->dragsBegun, 0);
+    // After paging, a tap selects on the page shown.
+    host.swipeTo({260, 200}, {40, 200});
+    host.tap({100, 20});
+    EXPECT_EQ(rows[1]->selected, 0);
+    EXPECT_EQ(rows[0]->selected, 3);
+}
+
+TEST_F(NestedScroll, AViewThatCanScrollThatWayKeepsTheDrag) {
+    // A wide strip on the first page scrolls sideways itself.
+    auto strip = std::make_shared<ScrollView>(Rect(0, 0, kW, 100));
+    strip->setContentSize({3 * kW, 100});
+    tables[0]->addSubview(strip);
+    host.pump();
+    host.drag({300, 50}, {100, 50});
+    EXPECT_EQ(strip->contentOffset().x, 200);
+    EXPECT_EQ(pager->contentOffset().x, 0);
+    EXPECT_EQ(watch->dragsBegun, 0);
+    // A vertical drag on the strip, which fits vertically, scrolls the table.
+    host.drag({100, 90}, {100, 30});
+    EXPECT_EQ(tables[0]->contentOffset().y, 60);
+    EXPECT_EQ(strip->contentOffset().y, 0);
+
+    // A table locked (scrolling off) or whose rows fit hands a vertical drag
+    // to an enclosing vertical scroll view; with none around, it keeps it.
+    rows[1]->count = 3;
+    tables[1]->reloadData();
+    tables[2]->setScrollEnabled(false);
+    for (int i : {1, 2}) {
+        auto outer = std::make_shared<ScrollView>(Rect(0, 0, kW, kH));
+        outer->setContentSize({kW, 2 * kH});
+        tables[static_cast<size_t>(i)]->removeFromSuperview();
+        tables[static_cast<size_t>(i)]->setFrame(Rect(0, 0, kW, kH));
+        outer->addSubview(tables[static_cast<size_t>(i)]);
+        vc->view()->addSubview(outer);
+        host.pump();
+        host.drag({100, 400}, {100, 300});
+        EXPECT_EQ(outer->contentOffset().y, 100) << i;
+        EXPECT_EQ(tables[static_cast<size_t>(i)]->contentOffset().y, 0) << i;
+        EXPECT_EQ(rows[static_cast<size_t>(i)]->selected, -1) << i;
+        outer->removeFromSuperview();
+    }
+    // Alone, the short table keeps a vertical drag and springs back; a tap still selects.
+    auto lone = tables[1];
+    lone->removeFromSuperview();
+    vc->view()->addSubview(lone);
+    host.pump();
+    host.drag({100, 400}, {100, 300});
+    EXPECT_EQ(rows[1]->dragsBegun, 1);
+    EXPECT_EQ(lone->contentOffset().y, 0);
+    EXPECT_EQ(rows[1]->selected, -1);
+    host.tap({100, 50});
+    EXPECT_EQ(rows[1]->selected, 1);
+}
+
+}  // namespace
