@@ -51,6 +51,10 @@ public:
     bool statusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool on) { m_statusBarHidden = on; }
     double statusBarHeight() const { return m_statusBarHidden ? 0 : 20; }
+    // 1 portrait, 2 upside down, 3 and 4 landscape (home button right / left).
+    // The hosts never turn the window; a test may set it.
+    int statusBarOrientation() const { return m_statusBarOrientation; }
+    void setStatusBarOrientation(int orientation) { m_statusBarOrientation = orientation; }
     // Recorded; the desktop has no dialler or browser to hand them to.
     bool openURL(const std::string& url);
 
@@ -76,6 +80,7 @@ private:
     bool m_terminated = false;
     bool m_idleTimerDisabled = false;
     bool m_statusBarHidden = false;
+    int m_statusBarOrientation = 1;
     std::set<int> m_tasks;
     int m_nextTask = 1;
     struct Listener {

@@ -2,7 +2,10 @@
 
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
+#include "client/facade/DOZERUZDashBoard.h"
+#include "client/facade/DOZERUZMeterPosInfo.h"
 #include "client/facade/DOZERUZMgr.h"
+#include "client/facade/DOZERUZSkinInfo.h"
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Strings.h"
 #include "systemlib/system/systemapi.h"
@@ -122,4 +125,91 @@ _DEZUVUuid_t KSMeterFacadeServices::curSelVehicle() {
   std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
   std::shared_ptr<DEZUVUserMgr> user = global ? global->userMgr() : nullptr;
   return user ? user->getCurSelVehicle() : _DEZUVUuid_t{};
+}
+
+int KSMeterFacadeServices::vehicleConnectStatus(const _DEZUVUuid_t& vehicle) {
+  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
+  std::shared_ptr<DEZUVUserMgr> user = global ? global->userMgr() : nullptr;
+  return user ? user->getVehicleConnectStatus(vehicle) : 0;
+}
+
+bool KSMeterFacadeServices::getUnitDashBoard(const _DEZUVUuid_t& unit, DOZERUZDashBoard* dashBoard) {
+  auto m = vi();
+  return m && m->getUnit(unit, dashBoard);
+}
+
+bool KSMeterFacadeServices::setUnitDashBoard(const _DEZUVUuid_t& unit, const DOZERUZDashBoard* dashBoard) {
+  auto m = vi();
+  return m && m->setUnit(unit, dashBoard);
+}
+
+int KSMeterFacadeServices::getMeterCntInUnit(const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m ? m->getMeterCntInUnit(unit) : 0;
+}
+
+bool KSMeterFacadeServices::getMeterInfoAtMeterIdx(DOZERUZMeter* meter, int meterIdx, const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->getMeterInfoAtMeterIdx(meter, meterIdx, unit);
+}
+
+bool KSMeterFacadeServices::getMeterPosInfo(const _DEZUVUuid_t& meter, DOZERUZMeterPosInfo* posInfo,
+                                            const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->getMeterPosInfo(meter, posInfo, unit);
+}
+
+bool KSMeterFacadeServices::setMeterPosInfo(const _DEZUVUuid_t& meter, const DOZERUZMeterPosInfo* posInfo,
+                                            const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->setMeterPosInfo(meter, posInfo, unit);
+}
+
+bool KSMeterFacadeServices::setMeterGraphicType(const _DEZUVUuid_t& meter, int graphicType,
+                                                const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->setMeterGraphicType(meter, graphicType, unit);
+}
+
+bool KSMeterFacadeServices::isSupportGraphicType(int graphicType, uint32_t itemId) {
+  auto m = vi();
+  return m && m->isSupportGraphicType(graphicType, itemId);
+}
+
+_DEZUVUuid_t KSMeterFacadeServices::createMeterWithPosInfo(const DOZERUZMeterPosInfo* posInfo, uint32_t itemId,
+                                                           int graphicType, bool showed, int atPos,
+                                                           const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m ? m->createMeterWithPosInfo(posInfo, itemId, graphicType, showed, atPos, unit) : _DEZUVUuid_t{};
+}
+
+bool KSMeterFacadeServices::removeMeter(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->removeMeter(meter, unit);
+}
+
+bool KSMeterFacadeServices::exchangeMeter(const _DEZUVUuid_t& meter1, const _DEZUVUuid_t& meter2,
+                                          const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->exchangeMeter(meter1, meter2, unit);
+}
+
+bool KSMeterFacadeServices::beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* delegate) {
+  auto m = vi();
+  return m && m->beginMonitorUnit(unit, delegate);
+}
+
+bool KSMeterFacadeServices::endMonitorUnit() {
+  auto m = vi();
+  return m && m->endMonitorUnit();
+}
+
+_DEZUVUuid_t KSMeterFacadeServices::curVISkin() {
+  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
+  return global ? global->getCurVISkin() : _DEZUVUuid_t{};
+}
+
+bool KSMeterFacadeServices::getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) {
+  auto m = vi();
+  return m && m->getSkin(skin, info);
 }

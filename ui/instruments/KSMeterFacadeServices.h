@@ -35,6 +35,24 @@ class KSMeterFacadeServices : public KSMeterServices {
   bool getUnitMeterStatValue(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& meter, int statKind,
                              DEZUVMonitorValue* value, const _DEZUVUuid_t& vehicle) override;
   _DEZUVUuid_t curSelVehicle() override;
+  int vehicleConnectStatus(const _DEZUVUuid_t& vehicle) override;
+  bool getUnitDashBoard(const _DEZUVUuid_t& unit, DOZERUZDashBoard* dashBoard) override;
+  bool setUnitDashBoard(const _DEZUVUuid_t& unit, const DOZERUZDashBoard* dashBoard) override;
+  int getMeterCntInUnit(const _DEZUVUuid_t& unit) override;
+  bool getMeterInfoAtMeterIdx(DOZERUZMeter* meter, int meterIdx, const _DEZUVUuid_t& unit) override;
+  bool getMeterPosInfo(const _DEZUVUuid_t& meter, DOZERUZMeterPosInfo* posInfo, const _DEZUVUuid_t& unit) override;
+  bool setMeterPosInfo(const _DEZUVUuid_t& meter, const DOZERUZMeterPosInfo* posInfo,
+                       const _DEZUVUuid_t& unit) override;
+  bool setMeterGraphicType(const _DEZUVUuid_t& meter, int graphicType, const _DEZUVUuid_t& unit) override;
+  bool isSupportGraphicType(int graphicType, uint32_t itemId) override;
+  _DEZUVUuid_t createMeterWithPosInfo(const DOZERUZMeterPosInfo* posInfo, uint32_t itemId, int graphicType,
+                                      bool showed, int atPos, const _DEZUVUuid_t& unit) override;
+  bool removeMeter(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) override;
+  bool exchangeMeter(const _DEZUVUuid_t& meter1, const _DEZUVUuid_t& meter2, const _DEZUVUuid_t& unit) override;
+  bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* delegate) override;
+  bool endMonitorUnit() override;
+  _DEZUVUuid_t curVISkin() override;
+  bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) override;
 
  private:
   static std::shared_ptr<DOZERUZMgr> vi();

@@ -10,11 +10,15 @@
 #include "client/facade/DEZUVTypes.h"
 #include "platform/ui/Image.h"
 
+class DEZUVDataUpdateDelegate;
 class DEZUVMonitorItem;
 class DEZUVMonitorItemValue;
 class DEZUVMonitorValue;
+class DOZERUZDashBoard;
 class DOZERUZMeter;
 class DOZERUZMeterBaseInfo;
+class DOZERUZMeterPosInfo;
+class DOZERUZSkinInfo;
 
 class KSMeterServices {
  public:
@@ -49,6 +53,33 @@ class KSMeterServices {
                                      DEZUVMonitorValue* value, const _DEZUVUuid_t& vehicle) = 0;
   // The vehicle selected now; the all-zero id when none is known.
   virtual _DEZUVUuid_t curSelVehicle() = 0;
+  // The vehicle's connection status (3 connected to the car); 0 when unknown.
+  virtual int vehicleConnectStatus(const _DEZUVUuid_t& vehicle) = 0;
+
+  // A board's canvas and its meters, as the board views lay them out and the
+  // edit view changes them.
+  virtual bool getUnitDashBoard(const _DEZUVUuid_t& unit, DOZERUZDashBoard* dashBoard) = 0;
+  virtual bool setUnitDashBoard(const _DEZUVUuid_t& unit, const DOZERUZDashBoard* dashBoard) = 0;
+  virtual int getMeterCntInUnit(const _DEZUVUuid_t& unit) = 0;
+  virtual bool getMeterInfoAtMeterIdx(DOZERUZMeter* meter, int meterIdx, const _DEZUVUuid_t& unit) = 0;
+  virtual bool getMeterPosInfo(const _DEZUVUuid_t& meter, DOZERUZMeterPosInfo* posInfo, const _DEZUVUuid_t& unit) = 0;
+  virtual bool setMeterPosInfo(const _DEZUVUuid_t& meter, const DOZERUZMeterPosInfo* posInfo,
+                               const _DEZUVUuid_t& unit) = 0;
+  virtual bool setMeterGraphicType(const _DEZUVUuid_t& meter, int graphicType, const _DEZUVUuid_t& unit) = 0;
+  virtual bool isSupportGraphicType(int graphicType, uint32_t itemId) = 0;
+  // The new meter's id, or the all-zero id when refused.
+  virtual _DEZUVUuid_t createMeterWithPosInfo(const DOZERUZMeterPosInfo* posInfo, uint32_t itemId, int graphicType,
+                                              bool showed, int atPos, const _DEZUVUuid_t& unit) = 0;
+  virtual bool removeMeter(const _DEZUVUuid_t& meter, const _DEZUVUuid_t& unit) = 0;
+  virtual bool exchangeMeter(const _DEZUVUuid_t& meter1, const _DEZUVUuid_t& meter2, const _DEZUVUuid_t& unit) = 0;
+
+  // Live monitoring of one board on the selected vehicle; the delegate is
+  // not kept beyond endMonitorUnit.
+  virtual bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* delegate) = 0;
+  virtual bool endMonitorUnit() = 0;
+  // The skin chosen for the boards, and a skin read in full.
+  virtual _DEZUVUuid_t curVISkin() = 0;
+  virtual bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) = 0;
 
   // The services of the running facade (KSMeterFacadeServices).
   static KSMeterServices& facade();

@@ -101,6 +101,28 @@ struct FakeServices : KSMeterServices {
     return true;
   }
   _DEZUVUuid_t curSelVehicle() override { return {}; }
+  // No board behind a single meter: BoardTestKit.h keeps one.
+  int vehicleConnectStatus(const _DEZUVUuid_t&) override { return 0; }
+  bool getUnitDashBoard(const _DEZUVUuid_t&, DOZERUZDashBoard*) override { return false; }
+  bool setUnitDashBoard(const _DEZUVUuid_t&, const DOZERUZDashBoard*) override { return false; }
+  int getMeterCntInUnit(const _DEZUVUuid_t&) override { return 0; }
+  bool getMeterInfoAtMeterIdx(DOZERUZMeter*, int, const _DEZUVUuid_t&) override { return false; }
+  bool getMeterPosInfo(const _DEZUVUuid_t&, DOZERUZMeterPosInfo*, const _DEZUVUuid_t&) override { return false; }
+  bool setMeterPosInfo(const _DEZUVUuid_t&, const DOZERUZMeterPosInfo*, const _DEZUVUuid_t&) override {
+    return false;
+  }
+  bool setMeterGraphicType(const _DEZUVUuid_t&, int, const _DEZUVUuid_t&) override { return false; }
+  bool isSupportGraphicType(int, uint32_t) override { return false; }
+  _DEZUVUuid_t createMeterWithPosInfo(const DOZERUZMeterPosInfo*, uint32_t, int, bool, int,
+                                      const _DEZUVUuid_t&) override {
+    return {};
+  }
+  bool removeMeter(const _DEZUVUuid_t&, const _DEZUVUuid_t&) override { return false; }
+  bool exchangeMeter(const _DEZUVUuid_t&, const _DEZUVUuid_t&, const _DEZUVUuid_t&) override { return false; }
+  bool beginMonitorUnit(const _DEZUVUuid_t&, DEZUVDataUpdateDelegate*) override { return false; }
+  bool endMonitorUnit() override { return false; }
+  _DEZUVUuid_t curVISkin() override { return {}; }
+  bool getSkin(const _DEZUVUuid_t&, DOZERUZSkinInfo*) override { return false; }
 };
 
 inline DEZUVMonitorValue IntValue(int n) {
