@@ -1,10 +1,13 @@
 // Runs a fuzz target's LLVMFuzzerTestOneInput once over every file of the
 // folders (or files) named on the command line, in name order. This is how
 // the seed corpora are replayed in an ordinary build; the target's own checks
-// abort on a finding, so a failing seed fails the run.
+// abort on a finding, so a failing seed fails the run. One program holds every
+// target (ReplayTable.h); bin/fuzz_<name> links to it and picks its target by
+// the name it is started under.
 //   fuzz_<name> corpus-folder...
 //   fuzz_<name> --write-seeds corpus-folder   (targets that define
 //                                             KvFuzzWriteSeeds: writes the seeds)
+//   fuzz_replay fuzz_<name> ...               (the same, the target named first)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,27 +17,57 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
-extern "C" __attribute__((weak)) int KvFuzzWriteSeeds(const char* folder);
+#include "fuzz/ReplayTable.h"
+
+namespace {
+
+const KvFuzzTarget* FindTarget(const std::string& name)
+{
+    for (size_t i = 0; i < kKvFuzzTargetCount; ++i) {
+        if (name == kKvFuzzTargets[i].name) {
+            return &kKvFuzzTargets[i];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const KvFuzzTarget* target = argc >= 1 ? FindTarget(std::filesystem::path(argv[0]).filename().string()) : nullptr;
+    if (target == nullptr && argc >= 2) {
+        target = FindTarget(argv[1]);
+        if (target != nullptr) {
+            // As if started as bin/fuzz_<name>.
+            argv[1] = argv[0];
+            --argc;
+            ++argv;
+        }
+    }
+    if (target == nullptr) {
+        std::fprintf(stderr, "usage: %s fuzz_<name> corpus-folder-or-file...\ntargets:", argv[0]);
+        for (size_t i = 0; i < kKvFuzzTargetCount; ++i) {
+            std::fprintf(stderr, " %s", kKvFuzzTargets[i].name);
+        }
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s corpus-folder-or-file...\n", argv[0]);
         return 2;
     }
     if (argc == 3 && std::string(argv[1]) == "--write-seeds") {
-        if (KvFuzzWriteSeeds == nullptr) {
+        if (target->writeSeeds == nullptr) {
             std::fprintf(stderr, "this target writes no seeds\n");
             return 2;
         }
         std::error_code ec;
         std::filesystem::create_directories(argv[2], ec);
-        return KvFuzzWriteSeeds(argv[2]) == 0 ? 0 : 1;
+        return target->writeSeeds(argv[2]) == 0 ? 0 : 1;
     }
-    if (LLVMFuzzerInitialize != nullptr) {
-        LLVMFuzzerInitialize(&argc, &argv);
+    if (target->initialize != nullptr) {
+        target->initialize(&argc, &argv);
     }
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
@@ -63,7 +96,7 @@ int main(int argc, char** argv)
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // libFuzzer never hands a null pointer, not even for an empty input.
         static const uint8_t none = 0;
-        LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
+        target->testOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
     }
     std::printf("%zu seeds replayed\n", files.size());
     return 0;

@@ -19,4 +19,7 @@ class OBDAppointmentInfo : public ARModel<OBDAppointmentInfo, OBDAppointmentMode
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDAppointmentInfo, OBDAppointmentModel>;
+
 using OBDQueryResultOfAppointmentInfo = ARQueryResultOf<OBDAppointmentInfo>;

@@ -21,3 +21,6 @@ class OBDAppointmentModel : public ARModel<OBDAppointmentModel> {
     v("remarks", "r", remarks, kARPropReplaceNewLines);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDAppointmentModel>;

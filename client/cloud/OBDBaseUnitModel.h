@@ -14,3 +14,6 @@ class OBDBaseUnitModel : public ARModel<OBDBaseUnitModel>, public OBDUnitFieldVa
     OBDUnitFieldProperties(v, *this, "unitID", unitID);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDBaseUnitModel>;

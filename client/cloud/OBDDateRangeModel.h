@@ -14,3 +14,6 @@ class OBDDateRangeModel : public ARModel<OBDDateRangeModel> {
     v("end", "e", end);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDDateRangeModel>;

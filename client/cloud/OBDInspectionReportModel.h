@@ -26,4 +26,7 @@ class OBDInspectionReportModel : public ARModel<OBDInspectionReportModel>, publi
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDInspectionReportModel>;
+
 using OBDQueryResultOfInspectionReportModel = ARQueryResultOf<OBDInspectionReportModel>;

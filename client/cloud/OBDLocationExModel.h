@@ -20,3 +20,6 @@ class OBDLocationExModel : public ARModel<OBDLocationExModel, OBDLocationModel> 
     return out;
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDLocationExModel, OBDLocationModel>;

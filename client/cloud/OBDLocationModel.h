@@ -15,3 +15,6 @@ class OBDLocationModel : public ARModel<OBDLocationModel> {
     v("latitude", "v", latitude);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDLocationModel>;

@@ -23,3 +23,6 @@ class OBDLogonResultModel : public ARModel<OBDLogonResultModel> {
     v("vehicles", "v", vehicles);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDLogonResultModel>;

@@ -16,3 +16,6 @@ class OBDMyUnitModel : public ARModel<OBDMyUnitModel, OBDBaseUnitModel>, public 
     v("vehicles", "vs", vehicles);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDMyUnitModel, OBDBaseUnitModel>;

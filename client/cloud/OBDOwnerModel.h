@@ -24,3 +24,6 @@ class OBDOwnerModel : public ARModel<OBDOwnerModel, OBDOwnerSimpleModel> {
     v("avatarID", "a", avatarID);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDOwnerModel, OBDOwnerSimpleModel>;

@@ -32,3 +32,6 @@ class OBDOwnerScoreModel : public ARModel<OBDOwnerScoreModel, OBDScoreModel> {
     v("infoSyncTime", "st", infoSyncTime);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDOwnerScoreModel, OBDScoreModel>;

@@ -14,3 +14,6 @@ class OBDOwnerScoreWithTextModel : public ARModel<OBDOwnerScoreWithTextModel, OB
     v("text", "d", text);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDOwnerScoreWithTextModel, OBDOwnerScoreModel>;

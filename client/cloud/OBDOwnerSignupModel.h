@@ -27,3 +27,6 @@ class OBDOwnerSignupModel : public ARModel<OBDOwnerSignupModel> {
     archive.erase("l");
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDOwnerSignupModel>;

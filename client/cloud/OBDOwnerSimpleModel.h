@@ -14,3 +14,6 @@ class OBDOwnerSimpleModel : public ARModel<OBDOwnerSimpleModel> {
     v("phoneNumber", "p", phoneNumber);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDOwnerSimpleModel>;

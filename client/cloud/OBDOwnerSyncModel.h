@@ -18,3 +18,6 @@ class OBDOwnerSyncModel : public ARModel<OBDOwnerSyncModel> {
     v("vehicles", "v", vehicles);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDOwnerSyncModel>;

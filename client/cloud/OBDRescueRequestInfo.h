@@ -19,4 +19,7 @@ class OBDRescueRequestInfo : public ARModel<OBDRescueRequestInfo, OBDRescueReque
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDRescueRequestInfo, OBDRescueRequestModel>;
+
 using OBDQueryResultOfRescueRequestInfo = ARQueryResultOf<OBDRescueRequestInfo>;

@@ -20,3 +20,6 @@ class OBDRescueRequestModel : public ARModel<OBDRescueRequestModel, OBDAppointme
     v("location", "l", location, kARPropReplaceNewLines);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDRescueRequestModel, OBDAppointmentModel>;

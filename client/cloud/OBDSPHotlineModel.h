@@ -14,3 +14,6 @@ class OBDSPHotlineModel : public ARModel<OBDSPHotlineModel> {
     v("phone", "p", phone);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDSPHotlineModel>;

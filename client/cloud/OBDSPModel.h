@@ -34,3 +34,6 @@ class OBDSPModel : public ARModel<OBDSPModel> {
     v("waiters", "w", waiters);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDSPModel>;

@@ -21,4 +21,7 @@ class OBDSPProclamationModel : public ARModel<OBDSPProclamationModel> {
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDSPProclamationModel>;
+
 using OBDQueryResultOfSPProclamationModel = ARQueryResultOf<OBDSPProclamationModel>;

@@ -18,3 +18,6 @@ class OBDSPWaiterModel : public ARModel<OBDSPWaiterModel> {
     v("avatarID", "a", avatarID);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDSPWaiterModel>;

@@ -51,4 +51,7 @@ class OBDSampleModel : public ARModel<OBDSampleModel>, public ARBinaryData {
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDSampleModel>;
+
 using OBDQueryResultOfSampleModel = ARQueryResultOf<OBDSampleModel>;

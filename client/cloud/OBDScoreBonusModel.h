@@ -16,3 +16,6 @@ class OBDScoreBonusModel : public ARModel<OBDScoreBonusModel> {
     v("points", "p", points);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDScoreBonusModel>;

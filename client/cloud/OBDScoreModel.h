@@ -19,3 +19,6 @@ class OBDScoreModel : public ARModel<OBDScoreModel> {
     v("travelTime", "t", travelTime);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDScoreModel>;

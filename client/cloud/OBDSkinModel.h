@@ -15,4 +15,7 @@ class OBDSkinModel : public ARModel<OBDSkinModel>, public OBDUnitFieldValues {
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDSkinModel>;
+
 using OBDQueryResultOfSkinModel = ARQueryResultOf<OBDSkinModel>;

@@ -18,4 +18,7 @@ class OBDUnitModel : public ARModel<OBDUnitModel, OBDBaseUnitModel> {
   }
 };
 
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDUnitModel, OBDBaseUnitModel>;
+
 using OBDQueryResultOfUnitModel = ARQueryResultOf<OBDUnitModel>;

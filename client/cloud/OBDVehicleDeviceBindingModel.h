@@ -20,3 +20,6 @@ class OBDVehicleDeviceBindingModel : public ARModel<OBDVehicleDeviceBindingModel
     v("spID", "s", spID);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleDeviceBindingModel>;

@@ -17,3 +17,6 @@ class OBDVehicleDeviceBindingRequestModel : public ARModel<OBDVehicleDeviceBindi
     v("ownerCode", "a", ownerCode);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleDeviceBindingRequestModel>;

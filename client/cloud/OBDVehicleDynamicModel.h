@@ -18,3 +18,6 @@ class OBDVehicleDynamicModel : public ARModel<OBDVehicleDynamicModel> {
     v("location", "l", location);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleDynamicModel>;

@@ -34,3 +34,6 @@ class OBDVehicleFundamentalModel : public ARModel<OBDVehicleFundamentalModel> {
     v("avatarID", "a", avatarID);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleFundamentalModel>;

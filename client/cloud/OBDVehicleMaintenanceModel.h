@@ -22,3 +22,6 @@ class OBDVehicleMaintenanceModel : public ARModel<OBDVehicleMaintenanceModel> {
     v("remindsMaintenance", "r", remindsMaintenance);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleMaintenanceModel>;

@@ -25,3 +25,6 @@ class OBDVehicleModel : public ARModel<OBDVehicleModel> {
     v("score", "s", score);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleModel>;

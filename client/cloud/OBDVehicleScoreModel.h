@@ -13,3 +13,6 @@ class OBDVehicleScoreModel : public ARModel<OBDVehicleScoreModel, OBDScoreModel>
     v("vehicleID", "id", vehicleID);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleScoreModel, OBDScoreModel>;

@@ -14,3 +14,6 @@ class OBDVehicleTravelModel : public ARModel<OBDVehicleTravelModel> {
     v("time", "t", time);
   }
 };
+
+// Its conversions are compiled once, in ARModelInstances.cpp.
+extern template class ARModel<OBDVehicleTravelModel>;
