@@ -130,6 +130,147 @@ void logoutTip(Canvas& c) {
     c.fillRect(Rect(7, 10, 8, 2));
 }
 
+
+// The board editor's tool-bar cells: 40-point white glyphs on the bar's dark
+// ground, one per action.
+constexpr double kTool = 40;
+
+void arrowHead(Canvas& c, double x, double y, double angle) {
+    c.beginPath();
+    c.moveTo(x + 6 * std::cos(angle + 2.5), y + 6 * std::sin(angle + 2.5));
+    c.lineTo(x, y);
+    c.lineTo(x + 6 * std::cos(angle - 2.5), y + 6 * std::sin(angle - 2.5));
+    c.strokePath();
+}
+
+// A line from (x0, y0) to (x1, y1) with a head at the end (and the start).
+void arrow(Canvas& c, double x0, double y0, double x1, double y1, bool both = false) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.strokeLine({x0, y0}, {x1, y1});
+    const double a = std::atan2(y1 - y0, x1 - x0);
+    arrowHead(c, x1, y1, a);
+    if (both) arrowHead(c, x0, y0, a + M_PI);
+}
+
+// An arrow toward an edge bar: dx, dy is the direction (one of them 0).
+void toEdge(Canvas& c, double dx, double dy) {
+    arrow(c, 20 - 9 * dx, 20 - 9 * dy, 20 + 7 * dx, 20 + 7 * dy);
+    strokeStyle(c, kGlyph, 3);
+    if (dx != 0) c.strokeLine({20 + 12 * dx, 10}, {20 + 12 * dx, 30});
+    else c.strokeLine({10, 20 + 12 * dy}, {30, 20 + 12 * dy});
+}
+
+// Full screen: four corners at the edges; leaving it: four corners turned in.
+void corners(Canvas& c, bool outward) {
+    strokeStyle(c, kGlyph, 2.5);
+    const double reach = outward ? 13 : 5, arm = outward ? -7 : 7;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            const double x = 20 + sx * reach, y = 20 + sy * reach;
+            c.beginPath();
+            c.moveTo(x + sx * arm, y);
+            c.lineTo(x, y);
+            c.lineTo(x, y + sy * arm);
+            c.strokePath();
+        }
+}
+
+void dial(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.beginPath();
+    c.arc(20, 22, 13, M_PI * 0.8, M_PI * 2.2, false);
+    c.strokePath();
+    c.strokeLine({20, 22}, {28, 14});
+}
+
+void layers(Canvas& c, bool up) {
+    strokeStyle(c, kGlyph, 2);
+    c.strokeRect(Rect(8, up ? 16 : 8, 16, 16));
+    c.setFillColor(kGlyph);
+    c.fillRect(Rect(16, up ? 8 : 16, 16, 16));
+    arrow(c, 34, up ? 34 : 6, 34, up ? 26 : 14);
+}
+
+void sliders(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    for (double y : {12.0, 20.0, 28.0}) c.strokeLine({8, y}, {32, y});
+    c.setFillColor(kGlyph);
+    c.fillEllipse(Rect(11, 8.5, 7, 7));
+    c.fillEllipse(Rect(23, 16.5, 7, 7));
+    c.fillEllipse(Rect(15, 24.5, 7, 7));
+}
+
+void plus(Canvas& c) {
+    strokeStyle(c, kGlyph, 3);
+    c.strokeLine({20, 9}, {20, 31});
+    c.strokeLine({9, 20}, {31, 20});
+}
+
+void pointerHand(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.beginPath();
+    c.moveTo(13, 8);
+    c.lineTo(13, 30);
+    c.lineTo(18, 25);
+    c.lineTo(22, 33);
+    c.lineTo(26, 31);
+    c.lineTo(22, 23);
+    c.lineTo(29, 23);
+    c.closePath();
+    c.strokePath();
+}
+
+void info(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.strokeEllipse(Rect(7, 7, 26, 26));
+    c.strokeLine({20, 18}, {20, 28});
+    c.setFillColor(kGlyph);
+    c.fillEllipse(Rect(18.5, 11.5, 3, 3));
+}
+
+void boardFit(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.beginPath();
+    c.addRoundedRect(Rect(11, 6, 18, 28), 3);
+    c.strokePath();
+    arrow(c, 20, 14, 20, 26, true);
+}
+
+void toolReturn(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.beginPath();
+    c.moveTo(30, 28);
+    c.lineTo(30, 20);
+    c.curveTo(30, 14, 26, 12, 21, 12);
+    c.lineTo(10, 12);
+    c.strokePath();
+    arrowHead(c, 10, 12, M_PI);
+}
+
+void moveCross(Canvas& c) {
+    arrow(c, 20, 20, 20, 7);
+    arrow(c, 20, 20, 20, 33);
+    arrow(c, 20, 20, 7, 20);
+    arrow(c, 20, 20, 33, 20);
+}
+
+void squareGlyph(Canvas& c) {
+    strokeStyle(c, kGlyph, 2.5);
+    c.strokeRect(Rect(10, 10, 20, 20));
+}
+
+// The editor's bar button: three dots; the tool bar shows ("h") in accent,
+// hidden ("s") in white.
+void menuDots(Canvas& c, const Color& col, bool ring) {
+    threeDots(c, col);
+    if (ring) {
+        strokeStyle(c, col, 1.5);
+        c.beginPath();
+        c.addRoundedRect(Rect(7, 13, 30, 18), 9);
+        c.strokePath();
+    }
+}
+
 struct Painter {
     Size size;
     std::function<void(Canvas&)> paint;
@@ -149,6 +290,36 @@ const std::map<std::string, Painter>& painters() {
         {"btn_finish_pressed", {{kBar, kBar}, [](Canvas& c) { check(c, kGlyphPressed); }}},
         {"btn_delete_normal", {{kBar, kBar}, [](Canvas& c) { trash(c, kGlyph); }}},
         {"btn_delete_pressed", {{kBar, kBar}, [](Canvas& c) { trash(c, kGlyphPressed); }}},
+        {"btn_menu-h_normal", {{kBar, kBar}, [](Canvas& c) { menuDots(c, Color::accent(), true); }}},
+        {"btn_menu-h_pressed", {{kBar, kBar}, [](Canvas& c) { menuDots(c, Color::rgb(0.4, 0.792156862745098, 0.8509803921568627, 0.45), true); }}},
+        {"btn_menu-s_normal", {{kBar, kBar}, [](Canvas& c) { menuDots(c, kGlyph, false); }}},
+        {"btn_menu-s_pressed", {{kBar, kBar}, [](Canvas& c) { menuDots(c, kGlyphPressed, false); }}},
+        {"vi_tool_FullScreenCell", {{kTool, kTool}, [](Canvas& c) { corners(c, true); }}},
+        {"vi_tool_ExitFullScreenCell", {{kTool, kTool}, [](Canvas& c) { corners(c, false); }}},
+        {"vi_tool_MeterBoardDetailCell", {{kTool, kTool}, info}},
+        {"vi_tool_BoardSizeAdjustCell", {{kTool, kTool}, boardFit}},
+        {"vi_tool_AddMeterCell", {{kTool, kTool}, plus}},
+        {"vi_tool_SelMeterCell", {{kTool, kTool}, pointerHand}},
+        {"vi_tool_ReturnCell", {{kTool, kTool}, toolReturn}},
+        {"vi_tool_MoveCell", {{kTool, kTool}, moveCross}},
+        {"vi_tool_ZoomCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 10, 30, 30, 10, true); }}},
+        {"vi_tool_DelCell", {{kTool, kTool}, [](Canvas& c) { c.translate(-2, -2); trash(c, kGlyph); }}},
+        {"vi_tool_DownLevelCell", {{kTool, kTool}, [](Canvas& c) { layers(c, false); }}},
+        {"vi_tool_UpLevelCell", {{kTool, kTool}, [](Canvas& c) { layers(c, true); }}},
+        {"vi_tool_ChangeGraphicTypeCell", {{kTool, kTool}, dial}},
+        {"vi_tool_MeterDetailCell", {{kTool, kTool}, sliders}},
+        {"vi_tool_MoveLeftCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 31, 20, 9, 20); }}},
+        {"vi_tool_MoveRightCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 9, 20, 31, 20); }}},
+        {"vi_tool_MoveTopCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 20, 31, 20, 9); }}},
+        {"vi_tool_MoveBottomCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 20, 9, 20, 31); }}},
+        {"vi_tool_MoveLeftEdgeCell", {{kTool, kTool}, [](Canvas& c) { toEdge(c, -1, 0); }}},
+        {"vi_tool_MoveRightEdgeCell", {{kTool, kTool}, [](Canvas& c) { toEdge(c, 1, 0); }}},
+        {"vi_tool_MoveTopEdgeCell", {{kTool, kTool}, [](Canvas& c) { toEdge(c, 0, -1); }}},
+        {"vi_tool_MoveBottomEdgeCell", {{kTool, kTool}, [](Canvas& c) { toEdge(c, 0, 1); }}},
+        {"vi_tool_ZoomRatioOfEqualityCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 10, 30, 30, 10, true); }}},
+        {"vi_tool_ZoomWidthCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 8, 20, 32, 20, true); }}},
+        {"vi_tool_ZoomHeightCell", {{kTool, kTool}, [](Canvas& c) { arrow(c, 20, 8, 20, 32, true); }}},
+        {"vi_tool_ZoomWHSameCell", {{kTool, kTool}, squareGlyph}},
         {"user_photo", {{80, 80}, userPhoto}},
         {"check_passed", {{24, 24}, checkPassed}},
         {"logout_tip", {{22, 22}, logoutTip}},

@@ -40,6 +40,10 @@ void KSFormTableController::addSpacerRow(double height) {
     m_source->sections[0].rows.push_back({cell, height});
 }
 
+void KSFormTableController::addRow(const std::shared_ptr<ui::TableViewCell>& cell, double height) {
+    m_source->sections[0].rows.push_back({cell, height});
+}
+
 std::shared_ptr<ui::TableViewCell> KSFormTableController::lastCell() const {
     if (m_source->sections[0].rows.empty()) return nullptr;
     return m_source->sections[0].rows.back().cell;

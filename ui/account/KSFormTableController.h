@@ -37,6 +37,8 @@ protected:
     void addActionRow(const std::string& titleKey);
     // An empty row that only separates groups of rows.
     void addSpacerRow(double height);
+    // A row of the form's own making (negative height: the table's).
+    void addRow(const std::shared_ptr<ui::TableViewCell>& cell, double height = -1);
     std::shared_ptr<ui::TableViewCell> lastCell() const;
     // Return in `from` hands the keyboard to `to` (none: only closes it).
     void chainReturn(const std::shared_ptr<ui::TextField>& from, const std::shared_ptr<ui::TextField>& to);

@@ -4,9 +4,7 @@
 
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Scenes.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleBrandController.h"
@@ -84,13 +82,8 @@ void KSUserRegVehicleTableController::didSelectRow(int row) {
 
 void KSUserRegVehicleTableController::selVehicleType() {
     cancelTextEditStatus();
-    auto parent = parentController.lock();
-    auto nav = parent ? parent->navigationController() : nullptr;
-    auto brand = ui::Scenes::shared().instantiateAs<KSVehicleBrandController>("mgr_vehicle", "KSVehicleBrandController");
-    if (!nav || !brand) return;
-    brand->selDelegate = std::dynamic_pointer_cast<KSVehicleTypeSelDelegate>(shared_from_this());
-    brand->rootLevelController = parent;
-    nav->pushViewController(brand, true);
+    KSVehicleBrandController::pushFrom(parentController.lock(),
+                                       std::dynamic_pointer_cast<KSVehicleTypeSelDelegate>(shared_from_this()));
 }
 
 void KSUserRegVehicleTableController::seledVehicleType(uint32_t typeId) {

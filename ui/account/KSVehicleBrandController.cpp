@@ -51,6 +51,16 @@ void KSVehicleBrandController::viewDidLoad() {
     tableView->reloadData();
 }
 
+void KSVehicleBrandController::pushFrom(const std::shared_ptr<ui::ViewController>& parent,
+                                        const std::weak_ptr<KSVehicleTypeSelDelegate>& delegate) {
+    auto nav = parent ? parent->navigationController() : nullptr;
+    auto brand = ui::Scenes::shared().instantiateAs<KSVehicleBrandController>("mgr_vehicle", "KSVehicleBrandController");
+    if (!nav || !brand) return;
+    brand->selDelegate = delegate;
+    brand->rootLevelController = parent;
+    nav->pushViewController(brand, true);
+}
+
 void KSVehicleBrandController::goBack() {
     if (auto nav = navigationController()) nav->popViewController(true);
 }

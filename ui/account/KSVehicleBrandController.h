@@ -19,6 +19,11 @@ public:
     std::shared_ptr<ui::View> titleView;
     std::shared_ptr<ui::TableView> tableView;
 
+    // Opens the picker from "mgr_vehicle" on the parent's navigation
+    // controller: the choice goes to `delegate`, then the parent is on top.
+    static void pushFrom(const std::shared_ptr<ui::ViewController>& parent,
+                         const std::weak_ptr<KSVehicleTypeSelDelegate>& delegate);
+
     void loadView() override;
     void viewDidLoad() override;
     void goBack();

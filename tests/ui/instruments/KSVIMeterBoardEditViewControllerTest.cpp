@@ -1,0 +1,177 @@
+// The board editor on the fake facade (its edit view on no running facade:
+// a board without meters): creation, what leaving saves and reports, the
+// tool bar's frame, full screen and the picture file.
+#include <filesystem>
+
+#include "VIScreensFixture.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "tests/ui/instruments/VIEditorClient.h"
+#include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/instruments/KSVIUnitDetailViewController.h"
+#include "ui/shell/StaticTools.h"
+
+using namespace vitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Editor : VIScreens {
+    std::shared_ptr<EditorClient> client = std::make_shared<EditorClient>();
+    std::string docs;
+
+    void SetUp() override {
+        VIScreens::SetUp();
+        docs = (fs::temp_directory_path() / ("kv_vi_editor_" + std::to_string(::getpid()))).string();
+        fs::remove_all(docs);
+        fs::create_directories(docs + "/Kestrovane");
+        StaticTools::setAppDocDir(docs);
+        fake.addUnit(7, "Daily");
+    }
+    void TearDown() override {
+        fs::remove_all(docs);
+        VIScreens::TearDown();
+    }
+    std::shared_ptr<KSVIMeterBoardEditViewController> open(const _DEZUVUuid_t& unit) {
+        auto editor = make<KSVIMeterBoardEditViewController>("KSVIMeterBoardEditViewController");
+        editor->delegate = client;
+        editor->unitUuid = unit;
+        show(editor);
+        return editor;
+    }
+    void leave(const std::shared_ptr<KSVIMeterBoardEditViewController>& editor) {
+        editor->goBack();
+        host.advance(1);
+    }
+    std::string picture() const { return KSVIMeterBoardEditViewController::samplePicPath(); }
+};
+
+TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUnchanged) {
+    auto editor = open({});
+    EXPECT_TRUE(editor->isNewCreated);
+    EXPECT_TRUE(editor->isEdited);
+    EXPECT_EQ(editor->unitUuid, Id(100));
+    ASSERT_NE(fake.unit(Id(100)), nullptr);
+    leave(editor);
+    EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)});
+    EXPECT_TRUE(client->updated.empty());
+    EXPECT_TRUE(fake.logged("samplePic:" + picture()));
+    EXPECT_EQ(picture(), docs + "/Kestrovane/viUnitImage.png");
+    EXPECT_TRUE(fs::exists(picture()));
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(Editor, AnExistingBoardLeftUnchangedSavesAndReportsNothing) {
+    auto editor = open(Id(7));
+    EXPECT_FALSE(editor->isNewCreated);
+    EXPECT_FALSE(editor->isEdited);
+    editor->viMeterBoardEditToolBarViewController(*editor->toobarController(), 4);  // no meters: nothing
+    EXPECT_EQ(editor->toobarController()->status(), 0);
+    EXPECT_EQ(editor->meterBoardView->status(), 0);
+    leave(editor);
+    EXPECT_TRUE(client->added.empty());
+    EXPECT_TRUE(client->updated.empty());
+    EXPECT_TRUE(fake.log.empty());
+    EXPECT_FALSE(fs::exists(picture()));
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(Editor, ASavedBoardDetailMarksTheBoardChangedAndLeavingReportsItUpdated) {
+    auto editor = open(Id(7));
+    editor->viMeterBoardEditToolBarViewController(*editor->toobarController(), 1);
+    host.advance(1);
+    auto detail = std::dynamic_pointer_cast<KSVIUnitDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->idxInfo->title, "Daily");
+    detail->baseInfoController()->titleTextField->setText(std::string("Weekend"));
+    detail->goFinish();
+    host.advance(1);
+    EXPECT_EQ(top(), editor);
+    EXPECT_TRUE(editor->isEdited);
+    EXPECT_EQ(fake.units[0].title, "Weekend");
+    leave(editor);
+    EXPECT_EQ(client->updated, std::vector<_DEZUVUuid_t>{Id(7)});
+}
+
+TEST_F(Editor, APictureThatCannotBeWrittenIsNeverReplacedByThePreviousBoardsPicture) {
+    // The previous board's picture is still there, and this write fails.
+    { std::ofstream(picture()) << "the previous board"; }
+    fs::create_directories(picture() + ".part/blocked");
+    auto editor = open({});
+    leave(editor);
+    EXPECT_FALSE(fs::exists(picture()));
+    for (const auto& entry : fake.log) EXPECT_NE(entry.rfind("samplePic:", 0), 0u) << entry;
+    // Leaving does not hang on the picture: the new board is still reported.
+    EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)});
+
+    // Written again: the old file is replaced by this board's picture.
+    fs::remove_all(picture() + ".part");
+    { std::ofstream(picture()) << "the previous board"; }
+    editor = open(Id(7));
+    editor->isEdited = true;
+    leave(editor);
+    EXPECT_NE(ReadFile(picture()), "the previous board");
+    EXPECT_EQ(ReadFile(picture()).substr(1, 3), "PNG");
+    EXPECT_TRUE(fake.logged("samplePic:" + picture()));
+}
+
+TEST_F(Editor, TheToolBarFloatsTenPointsInAndIsCutToTheRoomLeft) {
+    auto editor = open(Id(7));
+    auto toolbar = editor->toobarController();
+    struct Case {
+        int status;
+        double height;
+    } cases[] = {{0, 250}, {1, 450}, {2, 484}, {3, 300}};  // 500 does not fit: 568 - (64 + 10) - 10
+    for (const auto& c : cases) {
+        toolbar->setStatus(c.status);
+        editor->viMeterBoardEditToolBarViewController(*toolbar, 26);  // a re-lay
+        const ui::Rect f = editor->toolbarContainerView->frame();
+        EXPECT_EQ(f.origin.x, 320 - 10 - 50) << c.status;
+        EXPECT_EQ(f.origin.y, 64 + 10);
+        EXPECT_EQ(f.size.width, 50);
+        EXPECT_EQ(f.size.height, c.height) << c.status;
+        EXPECT_EQ(toolbar->view()->frame().size.height, c.height);
+    }
+    EXPECT_EQ(editor->toolbarContainerView->cornerRadius(), 8);
+    EXPECT_EQ(editor->toolbarContainerView->borderWidth(), 2);
+}
+
+TEST_F(Editor, FullScreenHidesBothBarsAndLeavingItBringsThemBack) {
+    auto editor = open(Id(7));
+    auto toolbar = editor->toobarController();
+    editor->viMeterBoardEditToolBarViewController(*toolbar, 25);
+    EXPECT_TRUE(statusBarHidden());
+    EXPECT_TRUE(editor->myNaviBarView->hidden());
+    EXPECT_TRUE(toolbar->isFullScreen());
+    EXPECT_EQ(editor->myContentScrollView->frame(), ui::Rect(0, 0, 320, 568));
+    EXPECT_FALSE(editor->myContentScrollView->scrollEnabled());
+    EXPECT_EQ(editor->toolbarContainerView->frame().origin.y, 10);
+    editor->viMeterBoardEditToolBarViewController(*toolbar, 26);
+    EXPECT_FALSE(statusBarHidden());
+    EXPECT_FALSE(editor->myNaviBarView->hidden());
+    EXPECT_FALSE(toolbar->isFullScreen());
+    EXPECT_EQ(editor->myContentScrollView->frame(), ui::Rect(0, 64, 320, 504));
+    EXPECT_TRUE(editor->myContentScrollView->scrollEnabled());  // state 0
+    // The edit view keeps its frame throughout.
+    EXPECT_EQ(editor->meterBoardView->frame(), ui::Rect(0, 0, 320, 568));
+}
+
+TEST_F(Editor, TheBarButtonHidesAndShowsTheToolBar) {
+    auto editor = open(Id(7));
+    editor->hideMyTool();
+    EXPECT_TRUE(editor->toolbarContainerView->hidden());
+    editor->hideMyTool();
+    EXPECT_FALSE(editor->toolbarContainerView->hidden());
+}
+
+TEST_F(Editor, OpeningTheMonitorItemPickerAndUnknownCodesChangeNothing) {
+    auto editor = open(Id(7));
+    editor->viMeterBoardEditToolBarViewController(*editor->toobarController(), 2);
+    host.advance(1);
+    EXPECT_EQ(top()->sceneIdentifier(), "KSVIMonitorItemSelViewController");
+    nav->popToViewController(editor, false);
+    for (int code : {0, 28, -1, 99}) editor->viMeterBoardEditToolBarViewController(*editor->toobarController(), code);
+    EXPECT_FALSE(editor->isEdited);
+    EXPECT_EQ(top(), editor);
+}
+
+}  // namespace

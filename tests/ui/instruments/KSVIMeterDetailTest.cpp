@@ -1,0 +1,358 @@
+// The meter detail screen with its number and enumeration tables.
+#include <climits>
+
+#include "VIScreensFixture.h"
+#include "ui/instruments/KSVIGraphicTypeSelViewController.h"
+#include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
+#include "ui/instruments/KSVIMeterDetailNumTableViewController.h"
+#include "ui/instruments/KSVIMeterDetailViewController.h"
+
+using namespace vitest;
+
+namespace {
+
+struct MeterClient : KSVIMeterDetailViewControllerDelegate {
+    int calls = 0;
+    std::shared_ptr<DOZERUZMeter> meter;
+    int type = 0;
+    bool flags[5] = {};
+    void viMeterDetailViewController(KSVIMeterDetailViewController&, const std::shared_ptr<DOZERUZMeter>& m, int t,
+                                     bool mn, bool mx, bool avg, bool title, bool unit) override {
+        ++calls;
+        meter = m;
+        type = t;
+        bool f[5] = {mn, mx, avg, title, unit};
+        std::copy(f, f + 5, flags);
+    }
+};
+
+std::shared_ptr<DOZERUZMeter> Meter(uint32_t item, DEZUVMonitorValue lo, DEZUVMonitorValue hi, int initKind = 0) {
+    auto m = std::make_shared<DOZERUZMeter>();
+    m->uuid = Id(9);
+    m->unitId = item;
+    m->baseInfo = std::make_shared<DOZERUZMeterBaseInfo>();
+    auto& b = *m->baseInfo;
+    b.title = "Speed";
+    b.unit = "rpm";
+    b.minValue = std::make_shared<DEZUVMonitorValue>(lo);
+    b.maxValue = std::make_shared<DEZUVMonitorValue>(hi);
+    b.myInitValue = std::make_shared<DEZUVMonitorValue>();
+    b.myInitValue->mvk = initKind;
+    b.scaleCnt = 8;
+    b.unitMultipeBit = 1;
+    b.holdDecimalBitCnt = 0;
+    b.dynaXAxisSecond = 10;
+    b.dynaXAxisScaleCnt = 5;
+    return m;
+}
+
+struct MeterDetail : VIScreens {
+    std::shared_ptr<MeterClient> client = std::make_shared<MeterClient>();
+    std::shared_ptr<DOZERUZMeter> meter;
+
+    void SetUp() override {
+        VIScreens::SetUp();
+        fake.addItem(0x0C, "Engine speed", 0, Whole(0), Whole(8000));
+        fake.addItem(0x42, "Module voltage", 3, Real(0), Real(65.535), {2, 4, 5});
+        fake.decimals[0x42] = 3;
+        fake.addItem(0x03, "Fuel system", 1, Whole(0), Whole(3), {1, 5});
+        fake.states[0x03] = {{"Off", 0}, {"Open", 1}, {"Closed", 2}, {"Fault", 3}};
+    }
+    std::shared_ptr<KSVIMeterDetailViewController> open(const char* scene, std::shared_ptr<DOZERUZMeter> m,
+                                                        int type = 1) {
+        meter = std::move(m);
+        auto page = make<KSVIMeterDetailViewController>(scene);
+        page->setMeterInfo(meter);
+        page->setGraphiceType(type);
+        page->setShowMinValue(true);
+        page->setShowAvgValue(true);
+        page->setShowUnit(true);
+        page->delegate = client;
+        show(page);
+        return page;
+    }
+    std::shared_ptr<KSVIMeterDetailNumTableViewController> num(const std::shared_ptr<KSVIMeterDetailViewController>& p) {
+        return std::dynamic_pointer_cast<KSVIMeterDetailNumTableViewController>(p->contentController());
+    }
+    std::shared_ptr<KSVIMeterDetailEnumTableViewController> enumTable(
+        const std::shared_ptr<KSVIMeterDetailViewController>& p) {
+        return std::dynamic_pointer_cast<KSVIMeterDetailEnumTableViewController>(p->contentController());
+    }
+};
+
+TEST_F(MeterDetail, TheNumberTableShowsTheMeterBesideTheItemsOwnValues) {
+    auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)), 2);
+    auto t = num(page);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->titleTextField->text(), "Speed");
+    EXPECT_EQ(t->baseTitleLabel->text(), "Engine speed");
+    EXPECT_EQ(t->minValueTextField->text(), "500");
+    EXPECT_EQ(t->maxValueTextField->text(), "7000");
+    EXPECT_EQ(t->baseMinValueLabel->text(), "0");
+    EXPECT_EQ(t->baseMaxValueLabel->text(), "8000");
+    EXPECT_EQ(t->baseHoldXioshuCntLabel->text(), "0");
+    EXPECT_EQ(t->mainScaleCntTextField->text(), "8");
+    EXPECT_EQ(t->dynaMeterSecondXTextField->text(), "10");
+    EXPECT_EQ(t->graphiceTypeLabel->text(), "DOZERUZ_METER_GRAPHIC_TYPE_HalfCir");
+    EXPECT_TRUE(t->showMinValueSwitch->isOn());
+    EXPECT_FALSE(t->showMaxValueSwitch->isOn());
+    EXPECT_TRUE(t->showUnitSwitch->isOn());
+
+    auto real = open("KSVIMeterDetailNumViewController", Meter(0x42, Real(1.5), Real(14.25)));
+    auto r = num(real);
+    EXPECT_EQ(r->minValueTextField->text(), "1.500");
+    EXPECT_EQ(r->maxValueTextField->text(), "14.250");
+    EXPECT_EQ(r->baseMaxValueLabel->text(), "65.535");
+    EXPECT_EQ(r->baseHoldXioshuCntLabel->text(), "3");
+}
+
+TEST_F(MeterDetail, NumberChecksStopAtTheFirstFaultInTheirOrder) {
+    using Field = std::shared_ptr<ui::TextField> KSVIMeterDetailNumTableViewController::*;
+    struct Case {
+        std::vector<std::pair<Field, std::optional<std::string>>> input;
+        const char* fault;  // nullptr: accepted
+    };
+    const Field kMin = &KSVIMeterDetailNumTableViewController::minValueTextField;
+    const Field kMax = &KSVIMeterDetailNumTableViewController::maxValueTextField;
+    const Field kScale = &KSVIMeterDetailNumTableViewController::mainScaleCntTextField;
+    const Field kMul = &KSVIMeterDetailNumTableViewController::unitMulCntTextField;
+    const Field kDec = &KSVIMeterDetailNumTableViewController::holdXiaoshuCntTextField;
+    const Field kSec = &KSVIMeterDetailNumTableViewController::dynaMeterSecondXTextField;
+    const Field kAxis = &KSVIMeterDetailNumTableViewController::dynaMeterScaleCntXTextField;
+    const Case cases[] = {
+        {{{kMin, "0"}, {kMax, "8000"}}, nullptr},  // the item's own ends
+        {{{kMin, "-1"}}, "KSVIMinValueTextField_XiaoyuBase"},
+        {{{kMax, "8001"}}, "KSVIMaxValueTextField_XiaoyuBase"},
+        {{{kMin, "6000"}, {kMax, "100"}}, nullptr},  // a minimum above the maximum
+        {{{kMin, "100"}, {kMax, "100"}}, "KSVIMaxValueTextField_Error"},  // no range
+        {{{kMin, "100"}, {kMax, "100.7"}}, "KSVIMaxValueTextField_Error"},  // whole values meet
+        {{{kMin, std::nullopt}}, "KSVIMinValueTextField_Null"},
+        {{{kMin, ""}}, "KSVIMinValueTextField_Error"},
+        {{{kMax, "x"}}, "KSVIMaxValueTextField_Error"},
+        {{{kScale, "1"}}, "KSVIMainScaleCntTextField_Error"},
+        {{{kScale, "1.5"}}, "KSVIMainScaleCntTextField_Error"},
+        {{{kScale, "2"}}, nullptr},
+        {{{kScale, "100"}}, nullptr},
+        {{{kScale, "101"}}, "KSVIMainScaleCntTextField_Error"},
+        {{{kScale, std::nullopt}}, "KSVIMainScaleCntTextField_Null"},
+        {{{kMul, "0"}}, "KSVIUnitMulCntTextField_Error"},
+        {{{kMul, ""}}, "KSVIUnitMulCntTextField_Error"},
+        {{{kMul, std::nullopt}}, "KSVIUnitMulCntTextField_Null"},
+        {{{kDec, "0"}}, nullptr},
+        {{{kDec, "-1"}}, "KSVIHoldXiaoshuCntTextField_Error"},
+        {{{kDec, "9"}}, nullptr},
+        {{{kDec, "10"}}, "KSVIHoldXiaoshuCntTextField_Error"},
+        {{{kSec, "1"}}, "KSdynaMeterSecondXTextField_Error"},
+        {{{kSec, "600"}}, nullptr},
+        {{{kSec, "601"}}, "KSdynaMeterSecondXTextField_Error"},
+        {{{kSec, "99999999999"}}, "KSdynaMeterSecondXTextField_Error"},
+        {{{kSec, std::nullopt}}, "KSdynaMeterSecondXTextField_Null"},
+        {{{kAxis, "1"}}, "KSdynaMeterScaleCntXTextField_Error"},
+        {{{kAxis, "101"}}, "KSdynaMeterScaleCntXTextField_Error"},
+        {{{kAxis, std::nullopt}}, "KSdynaMeterScaleCntXTextField_Null"},
+        // Of two faults the earlier one in the check order.
+        {{{kDec, "-1"}, {kScale, "1"}}, "KSVIMainScaleCntTextField_Error"},
+        {{{kAxis, "0"}, {kMax, "9000"}}, "KSVIMaxValueTextField_XiaoyuBase"},
+    };
+    for (const auto& c : cases) {
+        auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)));
+        auto t = num(page);
+        for (const auto& [field, text] : c.input) ((*t).*field)->setText(text);
+        const auto answer = t->updateDataToLogic();
+        if (c.fault) {
+            EXPECT_EQ(answer, std::optional<std::string>(c.fault));
+            // A refused input changes nothing.
+            EXPECT_EQ(t->meterInfo->baseInfo->minValue->nValue, 500);
+            EXPECT_EQ(t->meterInfo->baseInfo->scaleCnt, 8);
+        } else {
+            EXPECT_EQ(answer, std::nullopt) << *answer;
+        }
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(MeterDetail, AcceptedNumbersAreStoredAsWholeValuesAndHandedToTheDelegate) {
+    auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)), 1);
+    auto t = num(page);
+    t->titleTextField->setText(std::string(""));
+    t->unitTextField->setText(std::string("x100 rpm"));
+    t->minValueTextField->setText(std::string("250"));
+    t->maxValueTextField->setText(std::string("6000.9"));
+    t->mainScaleCntTextField->setText(std::string("2.9"));
+    t->unitMulCntTextField->setText(std::string("100"));
+    t->holdXiaoshuCntTextField->setText(std::string("1"));
+    t->dynaMeterSecondXTextField->setText(std::string("30"));
+    t->dynaMeterScaleCntXTextField->setText(std::string("6"));
+    t->showMaxValueSwitch->setOn(true);
+    t->showUnitSwitch->setOn(false);
+    t->viGraphicTypeSelViewController(*make<KSVIGraphicTypeSelViewController>("KSVIGraphicTypeSelViewController"), 3);
+    EXPECT_EQ(t->graphiceTypeLabel->text(), "DOZERUZ_METER_GRAPHIC_TYPE_Dynamic");
+    page->goFinish();
+    host.advance(1);
+    ASSERT_EQ(client->calls, 1);
+    const auto& b = *client->meter->baseInfo;
+    EXPECT_EQ(client->meter, meter);
+    EXPECT_EQ(b.title, "");
+    EXPECT_EQ(b.unit, "x100 rpm");
+    EXPECT_EQ(b.minValue->nValue, 250);
+    EXPECT_EQ(b.maxValue->nValue, 6000);
+    EXPECT_EQ(b.scaleCnt, 2);
+    EXPECT_EQ(b.unitMultipeBit, 100);
+    EXPECT_EQ(b.holdDecimalBitCnt, 1);
+    EXPECT_EQ(b.dynaXAxisSecond, 30);
+    EXPECT_EQ(b.dynaXAxisScaleCnt, 6);
+    EXPECT_EQ(client->type, 3);
+    const bool flags[5] = {true, true, true, false, false};
+    EXPECT_TRUE(std::equal(flags, flags + 5, client->flags));
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(MeterDetail, RealItemsAreCheckedAndStoredAsRealNumbers) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* fault;
+    } cases[] = {
+        {"0.000", "65.535", nullptr},
+        {"-0.001", "12", "KSVIMinValueTextField_XiaoyuBase"},
+        {"0", "65.536", "KSVIMaxValueTextField_XiaoyuBase"},
+        {"1.25", "1.25", "KSVIMaxValueTextField_Error"},
+        {"1.25", "1.75", nullptr},  // whole values meet, real ones do not
+    };
+    for (const auto& c : cases) {
+        auto page = open("KSVIMeterDetailNumViewController", Meter(0x42, Real(1), Real(14)));
+        auto t = num(page);
+        t->minValueTextField->setText(std::string(c.min));
+        t->maxValueTextField->setText(std::string(c.max));
+        const auto answer = t->updateDataToLogic();
+        if (c.fault) {
+            EXPECT_EQ(answer, std::optional<std::string>(c.fault)) << c.min << " " << c.max;
+        } else {
+            EXPECT_EQ(answer, std::nullopt) << c.min << " " << c.max;
+            EXPECT_DOUBLE_EQ(t->meterInfo->baseInfo->maxValue->dValue, std::stod(c.max));
+        }
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(MeterDetail, AFaultIsShownAndTheScreenStaysBackStoresNothingAndHidesTheStatusBarAgain) {
+    host.app().setStatusBarHidden(true);
+    auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)));
+    EXPECT_FALSE(statusBarHidden());
+    auto t = num(page);
+    t->mainScaleCntTextField->setText(std::string("1"));
+    page->goFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMainScaleCntTextField_Error"});
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(client->calls, 0);
+    closeAlerts();
+    t->mainScaleCntTextField->setText(std::string("4"));
+    page->goBack();
+    host.advance(1);
+    EXPECT_EQ(client->calls, 0);
+    EXPECT_EQ(meter->baseInfo->scaleCnt, 8);
+    EXPECT_TRUE(statusBarHidden());
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(MeterDetail, TheGraphicTypeRowOpensThePickerForTheMetersItem) {
+    auto page = open("KSVIMeterDetailNumViewController", Meter(0x42, Real(1), Real(14)));
+    num(page)->didSelectRow(9);
+    host.advance(1);
+    auto picker = std::dynamic_pointer_cast<KSVIGraphicTypeSelViewController>(top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->monitorItemId, 0x42u);
+    EXPECT_EQ(picker->graphicTaypeValues.size(), 3u);
+    picker->didSelectRow(*picker->tableView, {0, 0});
+    host.advance(1);
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(num(page)->graphiceType, 2);
+}
+
+TEST_F(MeterDetail, EnumerationMenusHoldEveryStateInValueOrderAndAChoiceTakesEffectAtOnce) {
+    auto page = open("KSVIMeterDetailEnumViewController", Meter(0x03, Whole(0), Whole(3), 1), 5);
+    auto t = enumTable(page);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->minValueLabel->text(), "Off");
+    EXPECT_EQ(t->maxValueLabel->text(), "Fault");
+    std::vector<std::string> mins, maxs;
+    for (auto& i : t->minValueMenuItems) mins.push_back(i.title);
+    for (auto& i : t->maxValueMenuItems) maxs.push_back(i.title);
+    const std::vector<std::string> states = {"Off", "Open", "Closed", "Fault"};
+    EXPECT_EQ(mins, states);
+    EXPECT_EQ(maxs, states);
+    EXPECT_EQ(t->minValueMenuItems[0].alignment, ui::TextAlignment::Left);
+    EXPECT_EQ(t->maxValueMenuItems[0].alignment, ui::TextAlignment::Center);
+
+    // A minimum above the maximum, chosen from the menus of rows 1 and 2.
+    t->didSelectRow(2);
+    ASSERT_TRUE(host.chooseMenuItem(1));
+    t->didSelectRow(1);
+    ASSERT_TRUE(host.chooseMenuItem(2));
+    EXPECT_EQ(t->meterInfo->baseInfo->minValue->nValue, 2);
+    EXPECT_EQ(t->meterInfo->baseInfo->maxValue->nValue, 1);
+    EXPECT_EQ(t->minValueLabel->text(), "Closed");
+    EXPECT_EQ(t->maxValueLabel->text(), "Open");
+    t->titleTextField->setText(std::string(""));
+    page->goFinish();
+    host.advance(1);
+    ASSERT_EQ(client->calls, 1);
+    EXPECT_EQ(client->meter->baseInfo->minValue->nValue, 2);
+    EXPECT_EQ(client->meter->baseInfo->title, "");
+    EXPECT_EQ(client->type, 5);
+}
+
+TEST_F(MeterDetail, TwoStatesOfOneTextSetTheFirstOnesValue) {
+    fake.states[0x03] = {{"Low", 0}, {"Mid", 1}, {"Low", 2}};
+    auto page = open("KSVIMeterDetailEnumViewController", Meter(0x03, Whole(1), Whole(1), 1));
+    auto t = enumTable(page);
+    t->maxValueSel("Low");
+    EXPECT_EQ(t->meterInfo->baseInfo->maxValue->nValue, 0);
+    t->minValueSel("Low");
+    EXPECT_EQ(t->meterInfo->baseInfo->minValue->nValue, 0);
+}
+
+TEST_F(MeterDetail, EnumerationCurveFieldsTakeTheNumberTablesBounds) {
+    struct Case {
+        std::optional<std::string> seconds, divisions;
+        const char* fault;
+    } cases[] = {
+        {"2", "2", nullptr},
+        {"600", "100", nullptr},
+        {"0", "5", "KSdynaMeterSecondXTextField_Error"},
+        {"1", "5", "KSdynaMeterSecondXTextField_Error"},
+        {"-3", "5", "KSdynaMeterSecondXTextField_Error"},
+        {"601", "5", "KSdynaMeterSecondXTextField_Error"},
+        {std::nullopt, "5", "KSdynaMeterSecondXTextField_Null"},
+        {"10", "1", "KSdynaMeterScaleCntXTextField_Error"},
+        {"10", "101", "KSdynaMeterScaleCntXTextField_Error"},
+        {"10", "", "KSdynaMeterScaleCntXTextField_Error"},
+        {"10", std::nullopt, "KSdynaMeterScaleCntXTextField_Null"},
+    };
+    for (const auto& c : cases) {
+        auto page = open("KSVIMeterDetailEnumViewController", Meter(0x03, Whole(0), Whole(3), 1));
+        auto t = enumTable(page);
+        t->dynaMeterSecondXTextField->setText(c.seconds);
+        t->dynaMeterScaleCntXTextField->setText(c.divisions);
+        const auto answer = t->updateDataToLogic();
+        if (c.fault) {
+            EXPECT_EQ(answer, std::optional<std::string>(c.fault));
+            EXPECT_EQ(t->meterInfo->baseInfo->dynaXAxisSecond, 10);
+        } else {
+            EXPECT_EQ(answer, std::nullopt);
+            EXPECT_EQ(t->meterInfo->baseInfo->dynaXAxisSecond, std::stoi(*c.seconds));
+        }
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(MeterDetail, AnItemWhoseStatesCannotBeReadGivesEmptyMenus) {
+    auto page = open("KSVIMeterDetailEnumViewController", Meter(0x77, Whole(0), Whole(3), 1));
+    auto t = enumTable(page);
+    EXPECT_FALSE(t->enumItems);
+    EXPECT_TRUE(t->minValueMenuItems.empty());
+    EXPECT_TRUE(t->maxValueMenuItems.empty());
+    EXPECT_EQ(t->minValueLabel->text(), "");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The board detail: title, vehicle type, description and sharing.
+#include "VIScreensFixture.h"
+#include "ui/account/KSVehicleBrandController.h"
+#include "ui/instruments/KSVIUnitDetailViewController.h"
+
+using namespace vitest;
+
+namespace {
+
+struct DetailClient : KSVIUnitDetailViewControllerDelegate {
+    std::vector<DOZERUZUnitIdxInfo> told;
+    void viUnitDetailViewController(KSVIUnitDetailViewController&,
+                                    const std::shared_ptr<DOZERUZUnitIdxInfo>& info) override {
+        told.push_back(*info);
+    }
+};
+
+struct UnitDetail : VIScreens {
+    std::shared_ptr<DetailClient> client = std::make_shared<DetailClient>();
+    std::shared_ptr<DOZERUZUnitIdxInfo> info = std::make_shared<DOZERUZUnitIdxInfo>();
+
+    std::shared_ptr<KSVIUnitDetailViewController> openBoard(int attr, const std::string& title,
+                                                            const std::string& desc) {
+        fake.units.clear();
+        fake.addUnit(7, title, attr, desc);
+        *info = fake.units[0];
+        auto page = make<KSVIUnitDetailViewController>("KSVIUnitDetailViewController");
+        page->delegate = client;
+        page->setIdxInfo(info);
+        show(page);
+        return page;
+    }
+};
+
+TEST_F(UnitDetail, ShowsTheBoardAndTheSharedStateOfItsAttribute) {
+    for (int attr : {1, 2, 3, 4, 5}) {
+        auto page = openBoard(attr, "Cruise", "Long trips");
+        auto t = page->baseInfoController();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->titleTextField->text(), "Cruise");
+        EXPECT_EQ(t->descTextView->text(), "Long trips");
+        EXPECT_EQ(t->vehicleTypeLabel->text(), "NoType");
+        EXPECT_EQ(t->shareSwitch->isOn(), attr == 2 || attr == 5) << attr;
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(UnitDetail, ACopiedSharedBoardIsRefusedSharingThenTheNextFinishUnsharesIt) {
+    auto page = openBoard(5, "Cruise", "Long trips");
+    auto t = page->baseInfoController();
+    page->goFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMBUnitNoSelfNoShare"});
+    EXPECT_FALSE(t->shareSwitch->isOn());
+    EXPECT_FALSE(t->unitShared);
+    EXPECT_TRUE(fake.log.empty());
+    EXPECT_EQ(top(), page);
+    closeAlerts();
+
+    page->goFinish();
+    host.advance(1);
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_TRUE(fake.logged("unshare"));
+    EXPECT_EQ(fake.units[0].attr, 4);
+    ASSERT_EQ(client->told.size(), 1u);
+    EXPECT_EQ(client->told[0].attr, 4);
+    EXPECT_EQ(info->attr, 4);  // the caller's entry refreshed in place
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(UnitDetail, SharingNeedsAnOwnBoardWithTitleAndDescriptionUnsharingNeedsNeither) {
+    struct Case {
+        int attr;
+        bool share;
+        const char* title;
+        const char* desc;
+        const char* alert;  // nullptr: saved
+        const char* call;
+    } cases[] = {
+        {1, true, "Cruise", "Long trips", nullptr, "share"},
+        {1, true, "", "Long trips", "KSVIMBUnitShareNoTitleNoDesc", nullptr},
+        {2, true, "Cruise", "", "KSVIMBUnitShareNoTitleNoDesc", nullptr},
+        {3, true, "Cruise", "Long trips", "KSVIMBUnitNoSelfNoShare", nullptr},
+        {4, true, "Cruise", "Long trips", "KSVIMBUnitNoSelfNoShare", nullptr},
+        {2, false, "", "", nullptr, "unshare"},
+        {4, false, "", "", nullptr, "unshare"},
+    };
+    for (const auto& c : cases) {
+        fake.log.clear();
+        client->told.clear();
+        auto page = openBoard(c.attr, "x", "y");
+        auto t = page->baseInfoController();
+        t->titleTextField->setText(std::string(c.title));
+        t->descTextView->setText(c.desc);
+        t->shareSwitch->setOn(c.share);
+        page->goFinish();
+        host.advance(1);
+        if (c.alert) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert}) << c.attr << c.title << c.desc;
+            EXPECT_TRUE(fake.log.empty());
+            EXPECT_TRUE(client->told.empty());
+            EXPECT_EQ(top(), page);
+        } else {
+            EXPECT_TRUE(alertTitles().empty()) << c.attr;
+            EXPECT_TRUE(fake.logged(c.call)) << c.attr;
+            EXPECT_TRUE(fake.logged(std::string("title:") + c.title));
+            EXPECT_TRUE(fake.logged(std::string("desc:") + c.desc));
+            EXPECT_EQ(client->told.size(), 1u);
+            EXPECT_EQ(top(), rootPage);
+        }
+        closeAlerts();
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(UnitDetail, WithoutALoginNothingIsWrittenAndThePageStays) {
+    fake.logined = false;
+    auto page = openBoard(1, "Cruise", "Long trips");
+    page->baseInfoController()->titleTextField->setText(std::string("Other"));
+    page->goFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
+    EXPECT_TRUE(fake.log.empty());
+    EXPECT_EQ(top(), page);
+}
+
+TEST_F(UnitDetail, ATypeChosenInThePickerIsSavedAndBackSavesNothing) {
+    auto page = openBoard(1, "Cruise", "");
+    auto t = page->baseInfoController();
+    t->didSelectRow(1);
+    host.advance(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KSVehicleBrandController>(top()));
+    t->seledVehicleType(0x00100001u);
+    nav->popToViewController(page, false);
+    EXPECT_EQ(t->vehicleTypeLabel->text(), "Type" + std::to_string(0x00100001u));
+    page->goFinish();
+    host.advance(1);
+    EXPECT_EQ(fake.units[0].vehicleType, 0x00100001u);
+    EXPECT_EQ(info->vehicleType, 0x00100001u);
+
+    fake.log.clear();
+    page = openBoard(1, "Cruise", "");
+    page->baseInfoController()->titleTextField->setText(std::string("Other"));
+    page->goBack();
+    host.advance(1);
+    EXPECT_TRUE(fake.log.empty());
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(UnitDetail, TheStatusBarShowsOnThePageAndReturnsToItsEarlierStateOnBothWaysOut) {
+    for (bool viaFinish : {false, true}) {
+        host.app().setStatusBarHidden(true);
+        auto page = openBoard(1, "Cruise", "");
+        EXPECT_FALSE(statusBarHidden());
+        if (viaFinish) page->goFinish();
+        else page->goBack();
+        host.advance(1);
+        EXPECT_TRUE(statusBarHidden());
+        EXPECT_EQ(top(), rootPage);
+    }
+}
+
+TEST_F(UnitDetail, TheDescriptionFinishButtonShowsOnlyWhileTheDescriptionIsEdited) {
+    auto page = openBoard(1, "Cruise", "");
+    auto t = page->baseInfoController();
+    EXPECT_TRUE(t->descFinishBtn->hidden());
+    t->descTextView->becomeFirstResponder();
+    EXPECT_FALSE(t->descFinishBtn->hidden());
+    t->onDescFinishBtnClick();
+    EXPECT_TRUE(t->descFinishBtn->hidden());
+}
+
+}  // namespace

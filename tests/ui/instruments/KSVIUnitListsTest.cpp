@@ -1,0 +1,188 @@
+// The board lists: the account's boards, a vehicle's boards and the picker
+// of boards a vehicle does not have yet.
+#include "VIScreensFixture.h"
+#include "ui/instruments/KSVICells.h"
+#include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/instruments/KSVIUnitSelViewController.h"
+#include "ui/instruments/KSVIUnitsViewController.h"
+
+using namespace vitest;
+
+namespace {
+
+struct ListClient : KSVIUnitsViewControllerDelegate, KSVIUnitSelViewControllerDelegate {
+    int changed = 0;
+    std::vector<_DEZUVUuid_t> picked;
+    void uintsChangedInVIUnitsViewController(KSVIUnitsViewController&) override { ++changed; }
+    void viUnitSelViewController(KSVIUnitSelViewController&, const _DEZUVUuid_t& id) override { picked.push_back(id); }
+};
+
+struct UnitLists : VIScreens {
+    std::shared_ptr<ListClient> client = std::make_shared<ListClient>();
+    // An editor stand-in: the list only sets its delegate and board id.
+    std::shared_ptr<KSVIMeterBoardEditViewController> editor = std::make_shared<KSVIMeterBoardEditViewController>();
+
+    void SetUp() override {
+        VIScreens::SetUp();
+        fake.addUnit(1, "Daily");
+        fake.addUnit(2, "");
+        fake.addUnit(3, "Track");
+    }
+    std::shared_ptr<KSVIUnitsViewController> openList(const _DEZUVUuid_t& vehicle) {
+        auto list = make<KSVIUnitsViewController>("KSVIUnitsViewController");
+        list->vehicleUuid = vehicle;
+        list->delegate = client;
+        show(list);
+        return list;
+    }
+    std::vector<std::string> rows(ui::TableView& table, int tag) {
+        std::vector<std::string> out;
+        for (int r = 0; r < table.numberOfRows(0); ++r) {
+            auto cell = table.dataSource()->cellForRow(table, {0, r});
+            out.push_back(KSVICellText(*cell, tag));
+        }
+        return out;
+    }
+};
+
+TEST_F(UnitLists, AccountRowsCountTheVehiclesThatHaveEachBoard) {
+    ui::Strings::shared().set("UnitUseStatusFormat", "in %d vehicles");
+    auto list = openList({});
+    EXPECT_EQ(rows(*list->unitTableView, 100),
+              (std::vector<std::string>{"Daily", "KSVIMeterBoardTitle_NoTitle", "Track"}));
+    // No vehicles at all.
+    EXPECT_EQ(rows(*list->unitTableView, 101), std::vector<std::string>(3, "UnitUseNullStatus"));
+    nav->popToRootViewController(false);
+
+    fake.vehicles = {{Id(50), {Id(1), Id(3)}}, {Id(51), {Id(3)}}};
+    list = openList({});
+    EXPECT_EQ(rows(*list->unitTableView, 101),
+              (std::vector<std::string>{"in 1 vehicles", "UnitUseNullStatus", "in 2 vehicles"}));
+    ui::Strings::shared().clear();
+}
+
+TEST_F(UnitLists, AVehicleListShowsThatVehiclesBoardsInItsOrder) {
+    fake.vehicles = {{Id(50), {Id(3), Id(1)}}};
+    auto list = openList(Id(50));
+    EXPECT_EQ(rows(*list->unitTableView, 100), (std::vector<std::string>{"Track", "Daily"}));
+}
+
+TEST_F(UnitLists, ABoardMadeFromAVehicleListLandsAtTheEndOfItsBoardsAndOfTheList) {
+    fake.vehicles = {{Id(50), {Id(3), Id(1)}}};
+    auto list = openList(Id(50));
+    fake.addUnit(4, "New");
+    list->viMeterBoardEditViewControllerAddedUnit(*editor, Id(4));
+    EXPECT_EQ(fake.vehicles[0].units, (std::vector<_DEZUVUuid_t>{Id(3), Id(1), Id(4)}));
+    EXPECT_TRUE(fake.logged("insert:4@2"));
+    EXPECT_EQ(rows(*list->unitTableView, 100), (std::vector<std::string>{"Track", "Daily", "New"}));
+    list->goBack();
+    host.advance(1);
+    EXPECT_EQ(client->changed, 1);
+
+    // The account's list appends it without installing it anywhere.
+    fake.log.clear();
+    list = openList({});
+    fake.addUnit(5, "Newer");
+    list->viMeterBoardEditViewControllerAddedUnit(*editor, Id(5));
+    EXPECT_FALSE(fake.logged("insert:5@2"));
+    EXPECT_EQ(rows(*list->unitTableView, 100).back(), "Newer");
+}
+
+TEST_F(UnitLists, ARenamedBoardIsRefreshedInPlaceAndLeavingReportsTheChangeOnce) {
+    auto list = openList({});
+    list->goBack();
+    host.advance(1);
+    EXPECT_EQ(client->changed, 0);  // nothing changed
+
+    list = openList({});
+    fake.units[1].title = "Renamed";
+    list->viMeterBoardEditViewControllerUpdatedUnit(*editor, Id(2));
+    EXPECT_EQ(rows(*list->unitTableView, 100)[1], "Renamed");
+    list->goBack();
+    host.advance(1);
+    EXPECT_EQ(client->changed, 1);
+}
+
+TEST_F(UnitLists, DeletingKeepsTheRowWhenTheFacadeRefuses) {
+    fake.removeAnswer = false;
+    auto list = openList({});
+    list->seledUnit(1);
+    EXPECT_TRUE(list->unitTableView->editing());
+    list->commitDelete(*list->unitTableView, {0, 0});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(list->unitArray.size(), 3u);
+    EXPECT_EQ(list->unitTableView->numberOfRows(0), 3);
+    EXPECT_FALSE(list->isEdited);
+    closeAlerts();
+
+    fake.removeAnswer = true;
+    list->commitDelete(*list->unitTableView, {0, 0});
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_TRUE(fake.logged("remove:1"));
+    EXPECT_EQ(rows(*list->unitTableView, 100), (std::vector<std::string>{"KSVIMeterBoardTitle_NoTitle", "Track"}));
+    list->finishEdit();
+    EXPECT_FALSE(list->unitTableView->editing());
+    list->goBack();
+    host.advance(1);
+    EXPECT_EQ(client->changed, 1);
+}
+
+TEST_F(UnitLists, AVehicleListDeletesFromTheVehicleOnly) {
+    fake.vehicles = {{Id(50), {Id(3), Id(1)}}};
+    auto list = openList(Id(50));
+    list->commitDelete(*list->unitTableView, {0, 1});
+    EXPECT_TRUE(fake.logged("removeInVehicle:1"));
+    EXPECT_EQ(fake.units.size(), 3u);
+    EXPECT_EQ(fake.vehicles[0].units, std::vector<_DEZUVUuid_t>{Id(3)});
+}
+
+TEST_F(UnitLists, AddingOpeningAndDeletingNeedALogin) {
+    fake.logined = false;
+    auto list = openList({});
+    list->seledUnit(0);
+    list->didSelectRow(*list->unitTableView, {0, 1});
+    list->commitDelete(*list->unitTableView, {0, 0});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>(3, "NoOperator_DemoUser"));
+    EXPECT_TRUE(fake.log.empty());
+    EXPECT_EQ(list->unitArray.size(), 3u);
+    EXPECT_EQ(top(), list);
+}
+
+TEST_F(UnitLists, TheMenuAddsANewBoardAndARowOpensItsBoardInTheEditor) {
+    auto list = openList({});
+    list->goMore();
+    ASSERT_FALSE(host.recorder().menus.empty());
+    EXPECT_EQ(host.recorder().menus.back(), (std::vector<std::string>{"Add", "Delete"}));
+    host.chooseMenuItem(0);
+    host.advance(1);
+    auto opened = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(top());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->delegate.lock(), list);
+    nav->popToViewController(list, false);
+
+    list->didSelectRow(*list->unitTableView, {0, 2});
+    host.advance(1);
+    opened = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(top());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->unitUuid, Id(3));
+}
+
+TEST_F(UnitLists, ThePickerOffersOnlyBoardsTheVehicleHasNot) {
+    fake.vehicles = {{Id(50), {Id(2)}}, {Id(51), {Id(1), Id(2), Id(3)}}};
+    auto picker = make<KSVIUnitSelViewController>("KSVIUnitSelViewController");
+    picker->curVehicleUuid = Id(50);
+    picker->delegate = client;
+    show(picker);
+    EXPECT_EQ(rows(*picker->unitTableView, 100), (std::vector<std::string>{"Daily", "Track"}));
+    picker->didSelectRow(*picker->unitTableView, {0, 1});
+    host.advance(1);
+    EXPECT_EQ(client->picked, std::vector<_DEZUVUuid_t>{Id(3)});
+    EXPECT_EQ(top(), rootPage);
+
+    auto full = make<KSVIUnitSelViewController>("KSVIUnitSelViewController");
+    full->curVehicleUuid = Id(51);
+    show(full);
+    EXPECT_EQ(full->unitTableView->numberOfRows(0), 0);
+}
+
+}  // namespace

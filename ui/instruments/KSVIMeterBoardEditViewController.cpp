@@ -1,0 +1,357 @@
+#include "ui/instruments/KSVIMeterBoardEditViewController.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "client/facade/DOZERUZDashBoard.h"
+#include "client/facade/DOZERUZMeter.h"
+#include "client/facade/DOZERUZSkinInfo.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/ImageStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Screen.h"
+#include "ui/instruments/KSVIGraphicTypeSelViewController.h"
+#include "ui/instruments/KSVIMeterDetailViewController.h"
+#include "ui/instruments/KSVIMonitorItemSelViewController.h"
+#include "ui/instruments/KSVIUnitDetailViewController.h"
+#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+constexpr double kNaviHeight = 64;
+constexpr double kMargin = 10;
+
+void setStatusBarHidden(bool hidden) {
+    if (ui::Application* app = ui::Application::current()) app->setStatusBarHidden(hidden);
+}
+}  // namespace
+
+std::string KSVIMeterBoardEditViewController::samplePicPath() {
+    return StaticTools::appDocDir() + "/Kestrovane" + kSamplePicName;
+}
+
+void KSVIMeterBoardEditViewController::loadView() {
+    const double w = ui::Screen::kWidth, h = ui::Screen::kHeight;
+    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
+    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
+    setView(v);
+    myContentScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, kNaviHeight, w, h - kNaviHeight));
+    v->addSubview(myContentScrollView);
+    myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, w, kNaviHeight));
+    myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    v->addSubview(myNaviBarView);
+    // The storyboard's embedding of the tool bar in its floating frame.
+    toolbarContainerView = std::make_shared<ui::View>(ui::Rect(w - 60, kNaviHeight + kMargin, 50, 250));
+    auto toolbar = std::make_shared<KSVIMeterBoardEditToolBarViewController>();
+    addChild(toolbar);
+    toolbarContainerView->addSubview(toolbar->view());
+    v->addSubview(toolbarContainerView);
+}
+
+void KSVIMeterBoardEditViewController::viewDidLoad() {
+    auto me = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    std::weak_ptr<KSVIMeterBoardEditViewController> weak = me;
+    auto bar = KSNaviBarView::createWithTitle(StaticTools::getUILocalString("KSVIMeterBoardEditViewController_title"),
+                                              {"btn_return_common", "btn_return_pressed", me, [weak] {
+                                                   if (auto s = weak.lock()) s->goBack();
+                                               }},
+                                              {"btn_menu-h_normal", "btn_menu-h_pressed", me, [weak] {
+                                                   if (auto s = weak.lock()) s->hideMyTool();
+                                               }});
+    myNaviBarView->setFrame(bar->frame());
+    myNaviBarView->addSubview(bar);
+    barView = bar;
+
+    m_toolbar = toolbarContainerView->findEmbeddedController<KSVIMeterBoardEditToolBarViewController>();
+    if (auto toolbar = m_toolbar.lock()) toolbar->delegate = me;
+
+    buildEnv();
+
+    const ui::Rect b = view()->bounds();
+    const double navH = myNaviBarView->frame().height();
+    myContentScrollView->setFrame(ui::Rect(0, navH, b.width(), b.height() - navH));
+    myContentScrollView->setContentSize({b.width(), b.height()});
+
+    meterBoardView = std::make_shared<KSMeterBoardEditView>(ui::Rect(0, 0, b.width(), b.height()), meterServices);
+    meterBoardView->setBackgroundColor(ui::Color::clear());
+    meterBoardView->setUnitUuid(unitUuid);
+    meterBoardView->setDelegate(me);
+    auto& services = KSVIUnitServices::shared();
+    auto skin = std::make_shared<DOZERUZSkinInfo>();
+    services.getSkin(services.getCurVISkin(), skin.get());
+    meterBoardView->setSkinInfo(skin);
+    myContentScrollView->addSubview(meterBoardView);
+
+    toolbarContainerView->setCornerRadius(8);
+    toolbarContainerView->setClipsToBounds(true);
+    toolbarContainerView->setBorder(2, ui::Color::rgb(102 / 255.0, 202 / 255.0, 217 / 255.0, 1));
+    relay();
+    meterBoardView->dataUpdated();
+}
+
+void KSVIMeterBoardEditViewController::buildEnv() {
+    isEdited = false;
+    if (StaticTools::isNullUuid(unitUuid)) {
+        isNewCreated = true;
+        DOZERUZDashBoard board;
+        board.dialWidth = static_cast<int>(ui::Screen::kWidth);
+        board.dialHeight = static_cast<int>(ui::Screen::kHeight);
+        unitUuid = KSVIUnitServices::shared().createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
+        // Leaving always reports a board made here.
+        isEdited = true;
+    } else {
+        isNewCreated = false;
+    }
+}
+
+ui::Rect KSVIMeterBoardEditViewController::calcToolbarFrame() {
+    auto toolbar = m_toolbar.lock();
+    ui::Size size = toolbar ? toolbar->getCurContentSize() : ui::Size{50, 250};
+    const ui::Rect s = myContentScrollView->frame();
+    const double viewH = view()->bounds().height();
+    // A page taller than the room under the margins is cut; its table scrolls.
+    if (size.height + s.origin.y + kMargin >= viewH) size.height = viewH - (s.origin.y + kMargin) - kMargin;
+    return ui::Rect(s.origin.x + s.size.width - kMargin - size.width, s.origin.y + kMargin, size.width, size.height);
+}
+
+ui::Rect KSVIMeterBoardEditViewController::calcToolbarSubViewFrame() {
+    const ui::Rect f = calcToolbarFrame();
+    return ui::Rect(0, 0, f.size.width, f.size.height);
+}
+
+void KSVIMeterBoardEditViewController::relay() {
+    toolbarContainerView->setFrame(calcToolbarFrame());
+    if (auto toolbar = m_toolbar.lock()) toolbar->view()->setFrame(calcToolbarSubViewFrame());
+}
+
+void KSVIMeterBoardEditViewController::setScrolling(bool on) { myContentScrollView->setScrollEnabled(on); }
+
+void KSVIMeterBoardEditViewController::bothToStatus(int status) {
+    meterBoardView->setStatus(status);
+    if (auto toolbar = m_toolbar.lock()) toolbar->setStatus(status);
+}
+
+void KSVIMeterBoardEditViewController::setRightImages(const char* normal, const char* selected) {
+    auto bar = barView.lock();
+    if (!bar) return;
+    bar->rightBtn()->setImage(ui::ImageStore::shared().image(normal), ui::StateNormal);
+    bar->rightBtn()->setImage(ui::ImageStore::shared().image(selected), ui::StateSelected);
+}
+
+void KSVIMeterBoardEditViewController::hideMyTool() {
+    // The "h" pair stands for a tool bar that shows, the "s" pair for a hidden one.
+    if (toolbarContainerView->hidden()) setRightImages("btn_menu-h_normal", "btn_menu-h_pressed");
+    else setRightImages("btn_menu-s_normal", "btn_menu-s_pressed");
+    toolbarContainerView->setHidden(!toolbarContainerView->hidden());
+}
+
+void KSVIMeterBoardEditViewController::fullScreen() {
+    setStatusBarHidden(true);
+    myNaviBarView->setHidden(true);
+    const ui::Rect b = view()->bounds();
+    myContentScrollView->setFrame(ui::Rect(0, 0, b.width(), b.height()));
+    setScrolling(false);
+    relay();
+    if (auto toolbar = m_toolbar.lock()) toolbar->setIsFullScreen(true);
+}
+
+void KSVIMeterBoardEditViewController::exitFullScreen() {
+    setStatusBarHidden(false);
+    myNaviBarView->setHidden(false);
+    const ui::Rect b = view()->bounds();
+    const double navH = myNaviBarView->frame().height();
+    myContentScrollView->setFrame(ui::Rect(0, navH, b.width(), b.height() - navH));
+    auto toolbar = m_toolbar.lock();
+    setScrolling(toolbar && toolbar->status() == 0);
+    relay();
+    if (toolbar) toolbar->setIsFullScreen(false);
+}
+
+template <class T>
+void KSVIMeterBoardEditViewController::pushScreen(const char* identifier, const std::function<void(T&)>& configure) {
+    auto screen = ui::Scenes::shared().instantiateAs<T>("mgr_vi", identifier);
+    auto nav = navigationController();
+    if (!screen || !nav) return;
+    screen->delegate = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    if (configure) configure(*screen);
+    nav->pushViewController(screen, true);
+}
+
+std::shared_ptr<DOZERUZMeter> KSVIMeterBoardEditViewController::readSeledMeter() {
+    auto meter = std::make_shared<DOZERUZMeter>();
+    KSVIUnitServices::shared().getMeterInfo(meterBoardView->getSeledMeterUuid(), meter.get(), unitUuid);
+    return meter;
+}
+
+void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSVIMeterBoardEditToolBarViewController&,
+                                                                             int action) {
+    auto& services = KSVIUnitServices::shared();
+    auto& board = *meterBoardView;
+    switch (action) {
+        case 1: {
+            auto info = std::make_shared<DOZERUZUnitIdxInfo>();
+            services.getUnitIdxInfo(unitUuid, info.get());
+            auto detail = ui::Scenes::shared().instantiateAs<KSVIUnitDetailViewController>(
+                "mgr_vi", "KSVIUnitDetailViewController");
+            if (!detail) return;
+            detail->setIdxInfo(info);
+            detail->delegate = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+            if (auto nav = navigationController()) nav->pushViewController(detail, true);
+            return;
+        }
+        case 2: pushScreen<KSVIMonitorItemSelViewController>("KSVIMonitorItemSelViewController"); return;
+        case 3:
+            if (board.adjustScreenSize()) isEdited = true;
+            return;
+        case 4:
+            if (services.getMeterCntInUnit(unitUuid) < 1) return;
+            bothToStatus(1);
+            setScrolling(false);
+            relay();
+            return;
+        case 5: bothToStatus(2); relay(); return;
+        case 6: board.seledMeterMoveXY(-5, 0); return;
+        case 7: board.seledMeterMoveXY(5, 0); return;
+        case 8: board.seledMeterMoveXY(0, -5); return;
+        case 9: board.seledMeterMoveXY(0, 5); return;
+        case 10: board.seledMeterMoveLeftEdge(); return;
+        case 11: board.seledMeterMoveRightEdge(); return;
+        case 12: board.seledMeterMoveTopEdge(); return;
+        case 13: board.seledMeterMoveBottomEdge(); return;
+        case 14:
+        case 19: bothToStatus(1); relay(); return;
+        case 15: bothToStatus(3); relay(); return;
+        case 16: bothToStatus(4); return;
+        case 17: bothToStatus(5); return;
+        case 18: board.seledMeterAdjustWHSame(); return;
+        case 20: {
+            std::weak_ptr<KSVIMeterBoardEditViewController> weak =
+                std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+            StaticTools::showAlertWithContent(StaticTools::getUILocalString("DelTishi"), weak.lock(), [weak] {
+                if (auto s = weak.lock()) s->delMeter();
+            });
+            return;
+        }
+        case 21: bothToStatus(1); board.seledMeterLevelDown(); return;
+        case 22: bothToStatus(1); board.seledMeterLevelUp(); return;
+        case 23: {
+            bothToStatus(1);
+            auto meter = readSeledMeter();
+            pushScreen<KSVIGraphicTypeSelViewController>(
+                "KSVIGraphicTypeSelViewController",
+                [&](KSVIGraphicTypeSelViewController& picker) { picker.setMonitorItemId(meter->unitId); });
+            return;
+        }
+        case 24: {
+            bothToStatus(1);
+            auto meter = readSeledMeter();
+            const bool enumerated =
+                meter->baseInfo && meter->baseInfo->myInitValue && meter->baseInfo->myInitValue->mvk == 1;
+            auto detail = ui::Scenes::shared().instantiateAs<KSVIMeterDetailViewController>(
+                "mgr_vi", enumerated ? "KSVIMeterDetailEnumViewController" : "KSVIMeterDetailNumViewController");
+            auto nav = navigationController();
+            if (!detail || !nav) return;
+            const _DEZUVUuid_t id = meter->uuid;
+            detail->setMeterInfo(meter);
+            detail->setGraphiceType(services.getMeterGraphicType(id, unitUuid));
+            detail->setShowMinValue(services.isMeterStatValueShowed(id, 2, unitUuid));
+            detail->setShowMaxValue(services.isMeterStatValueShowed(id, 4, unitUuid));
+            detail->setShowAvgValue(services.isMeterStatValueShowed(id, 16, unitUuid));
+            detail->setShowTitle(services.isMeterTitleShowed(id, unitUuid));
+            detail->setShowUnit(services.isMeterUnitShowed(id, unitUuid));
+            detail->delegate = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+            nav->pushViewController(detail, true);
+            return;
+        }
+        case 25: fullScreen(); return;
+        case 26: exitFullScreen(); return;
+        case 27:
+            bothToStatus(0);
+            relay();
+            setScrolling(true);
+            return;
+        default: return;
+    }
+}
+
+void KSVIMeterBoardEditViewController::delMeter() {
+    meterBoardView->delSeledMeter();
+    bothToStatus(0);
+    relay();
+    isEdited = true;
+}
+
+void KSVIMeterBoardEditViewController::meterBoardEditViewUnSeledMeter(KSMeterBoardEditView&) {
+    bothToStatus(0);
+    setScrolling(true);
+    relay();
+}
+
+void KSVIMeterBoardEditViewController::meterBoardEditViewMeterUpdated(KSMeterBoardEditView&) { isEdited = true; }
+
+void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetailViewController&,
+                                                                  const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
+    auto& services = KSVIUnitServices::shared();
+    if (info) {
+        services.setUnitTitle(unitUuid, info->title);
+        services.setUnitDesc(unitUuid, info->desc);
+        services.setUnitVehicleType(unitUuid, info->vehicleType);
+    }
+    isEdited = true;
+}
+
+void KSVIMeterBoardEditViewController::viMonitorItemSelViewController(KSVIMonitorItemSelViewController&,
+                                                                      uint32_t itemId) {
+    meterBoardView->createMeter(itemId);
+    isEdited = true;
+    meterBoardView->setSeledMeter(KSVIUnitServices::shared().getMeterCntInUnit(unitUuid) - 1);
+    if (auto toolbar = m_toolbar.lock()) toolbar->setStatus(1);
+    setScrolling(false);
+    relay();
+}
+
+void KSVIMeterBoardEditViewController::viGraphicTypeSelViewController(KSVIGraphicTypeSelViewController&, int type) {
+    if (type == KSVIUnitServices::shared().getMeterGraphicType(meterBoardView->getSeledMeterUuid(), unitUuid)) return;
+    meterBoardView->setSeledMeterGraphicType(type);
+    isEdited = true;
+}
+
+void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDetailViewController&,
+                                                                   const std::shared_ptr<DOZERUZMeter>& meterInfo,
+                                                                   int graphicType, bool showMinValue,
+                                                                   bool showMaxValue, bool showAvgValue,
+                                                                   bool showTitle, bool showUnit) {
+    auto& services = KSVIUnitServices::shared();
+    const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
+    if (meterInfo) services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
+    services.setMeterGraphicType(id, graphicType, unitUuid);
+    services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid);
+    services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid);
+    services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid);
+    services.setMeterTitleShowed(id, showTitle, unitUuid);
+    services.setMeterUnitShowed(id, showUnit, unitUuid);
+    meterBoardView->seledMeterUpdated();
+    isEdited = true;
+    relay();
+}
+
+void KSVIMeterBoardEditViewController::goBack() {
+    auto keep = shared_from_this();
+    if (isEdited) {
+        // One file serves every board: the last board's picture must never
+        // pass as this one's, so it goes first and only a written picture is
+        // handed over.
+        const std::string path = samplePicPath();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (meterBoardView->savePic(path)) KSVIUnitServices::shared().setUnitSamplePic(unitUuid, path);
+        if (auto d = delegate.lock()) {
+            if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
+            else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);
+        }
+    }
+    if (auto nav = navigationController()) nav->popViewController(true);
+}

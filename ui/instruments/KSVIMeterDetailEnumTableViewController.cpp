@@ -1,0 +1,117 @@
+#include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
+
+#include "ui/instruments/KSVIUnitServices.h"
+
+void KSVIMeterDetailEnumTableViewController::buildRows() {
+    titleTextField = addFieldRow("KSVIMeterDetail_Title");
+    minValueLabel = addLabelRow("KSVIMeterDetail_MinValue");
+    maxValueLabel = addLabelRow("KSVIMeterDetail_MaxValue");
+    dynaMeterSecondXTextField = addFieldRow("KSVIMeterDetail_CurveSeconds");
+    dynaMeterScaleCntXTextField = addFieldRow("KSVIMeterDetail_CurveScaleCnt");
+    addGraphicTypeRow();
+    addShownSwitchRows();
+    for (auto& f : m_fields) chainReturn(f, nullptr);
+}
+
+void KSVIMeterDetailEnumTableViewController::viewDidLoad() { buildMenus(); }
+
+void KSVIMeterDetailEnumTableViewController::buildMenus() {
+    // The table loads inside its screen, before the screen hands it the
+    // meter: the menus wait for the meter.
+    if (m_menusBuilt || !meterInfo) return;
+    m_menusBuilt = true;
+    minValueMenuItems.clear();
+    maxValueMenuItems.clear();
+    enumItems = KSVIUnitServices::shared().getMonitorItemsInEnumByItemId(meterInfo->unitId);
+    if (!enumItems) return;
+    std::weak_ptr<KSVIMeterDetailEnumTableViewController> weak =
+        std::dynamic_pointer_cast<KSVIMeterDetailEnumTableViewController>(shared_from_this());
+    for (const auto& state : *enumItems) {
+        const std::string title = state && state->stringValue ? *state->stringValue : std::string();
+        minValueMenuItems.push_back({title, ui::Action(weak, [weak, title] {
+                                         if (auto s = weak.lock()) s->minValueSel(title);
+                                     }),
+                                     ui::TextAlignment::Left});
+        maxValueMenuItems.push_back({title, ui::Action(weak, [weak, title] {
+                                         if (auto s = weak.lock()) s->maxValueSel(title);
+                                     }),
+                                     ui::TextAlignment::Center});
+    }
+}
+
+void KSVIMeterDetailEnumTableViewController::updateDataToUI() {
+    if (!meterInfo) return;
+    if (!meterInfo->baseInfo) meterInfo->baseInfo = std::make_shared<DOZERUZMeterBaseInfo>();
+    buildMenus();
+    const auto& b = *meterInfo->baseInfo;
+    titleTextField->setText(b.title.value_or(std::string()));
+    if (enumItems) {
+        for (const auto& state : *enumItems) {
+            if (!state || !state->dataValue) continue;
+            const std::string text = state->stringValue.value_or(std::string());
+            if (b.minValue && state->dataValue->nValue == b.minValue->nValue) minValueLabel->setText(text);
+            if (b.maxValue && state->dataValue->nValue == b.maxValue->nValue) maxValueLabel->setText(text);
+        }
+    }
+    dynaMeterSecondXTextField->setText(std::to_string(b.dynaXAxisSecond));
+    dynaMeterScaleCntXTextField->setText(std::to_string(b.dynaXAxisScaleCnt));
+    showTypeAndFlags();
+}
+
+std::optional<std::string> KSVIMeterDetailEnumTableViewController::updateDataToLogic() {
+    if (!meterInfo || !meterInfo->baseInfo) return local("DEZUV_Ret_failed");
+    // The number table's bounds hold here too.
+    int seconds = 0, axisCnt = 0;
+    if (auto e = checkCurve(dynaMeterSecondXTextField->text(), dynaMeterScaleCntXTextField->text(), &seconds, &axisCnt))
+        return e;
+    auto& b = *meterInfo->baseInfo;
+    b.title = titleTextField->textOrEmpty();
+    b.dynaXAxisSecond = seconds;
+    b.dynaXAxisScaleCnt = axisCnt;
+    takeFlagsFromSwitches();
+    return std::nullopt;
+}
+
+void KSVIMeterDetailEnumTableViewController::didSelectRow(int row) {
+    KSVIMeterDetailBaseTableViewController::didSelectRow(row);
+    if (row == 1) showMenu(row, minValueMenuItems);
+    else if (row == 2) showMenu(row, maxValueMenuItems);
+}
+
+void KSVIMeterDetailEnumTableViewController::showMenu(int row, const std::vector<ui::PopupMenu::Item>& items) {
+    auto parent = parentController.lock();
+    auto table = tableView();
+    if (!parent || !table) return;
+    auto v = parent->view();
+    // Our menu opens beside its anchor, not inside it: anchored at the whole
+    // screen it would open below the screen's edge, so it opens at its row.
+    const ui::Rect anchor = table->convertRect(table->rectForRow({0, row}), v.get());
+    auto menu = std::make_shared<ui::PopupMenu>(items);
+    menu->showFrom(*v, anchor);
+}
+
+std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterDetailEnumTableViewController::stateOfTitle(
+    const std::string& title) const {
+    if (!enumItems) return nullptr;
+    for (const auto& state : *enumItems)
+        if (state && state->dataValue && state->stringValue.value_or(std::string()) == title) return state;
+    return nullptr;
+}
+
+void KSVIMeterDetailEnumTableViewController::minValueSel(const std::string& title) {
+    auto state = stateOfTitle(title);
+    if (!state || !meterInfo || !meterInfo->baseInfo) return;
+    auto& b = *meterInfo->baseInfo;
+    if (!b.minValue) b.minValue = std::make_shared<DEZUVMonitorValue>();
+    b.minValue->nValue = state->dataValue->nValue;
+    minValueLabel->setText(title);
+}
+
+void KSVIMeterDetailEnumTableViewController::maxValueSel(const std::string& title) {
+    auto state = stateOfTitle(title);
+    if (!state || !meterInfo || !meterInfo->baseInfo) return;
+    auto& b = *meterInfo->baseInfo;
+    if (!b.maxValue) b.maxValue = std::make_shared<DEZUVMonitorValue>();
+    b.maxValue->nValue = state->dataValue->nValue;
+    maxValueLabel->setText(title);
+}

@@ -1,0 +1,46 @@
+#include "ui/instruments/KSVIMonitorItemSelViewController.h"
+
+#include <algorithm>
+
+#include "platform/ui/Color.h"
+#include "ui/instruments/KSVICells.h"
+#include "ui/instruments/KSVIUnitServices.h"
+
+void KSVIMonitorItemSelViewController::loadView() {
+    KSVIPageController::loadView();
+    tableView = std::make_shared<ui::TableView>(contentFrame());
+    tableView->setBackgroundColor(ui::Color::white());
+    KSVIRegisterTitleCell(*tableView, "ItemCell");
+    view()->addSubview(tableView);
+}
+
+void KSVIMonitorItemSelViewController::viewDidLoad() {
+    KSVIPageController::viewDidLoad();
+    installBar("KSVIMonitorItemSelViewController_title");
+    auto me = self<KSVIMonitorItemSelViewController>();
+    tableView->setDataSource(me);
+    tableView->setDelegate(me);
+    tableView->reloadData();
+}
+
+int KSVIMonitorItemSelViewController::numberOfRows(ui::TableView&, int) {
+    return std::max(0, KSVIUnitServices::shared().getRawMonitorItemCnt());
+}
+
+std::shared_ptr<ui::TableViewCell> KSVIMonitorItemSelViewController::cellForRow(ui::TableView& table,
+                                                                               ui::IndexPath ip) {
+    auto cell = table.dequeueReusableCell("ItemCell");
+    monitorItem.clear();
+    KSVIUnitServices::shared().getRawMonitorItemByIdx(&monitorItem, ip.row);
+    if (cell) KSVISetCellText(*cell, 100, monitorItem.title.value_or(std::string()));
+    return cell;
+}
+
+void KSVIMonitorItemSelViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
+    monitorItem.clear();
+    // A row the core cannot read any more reports nothing: item 0 is no item.
+    if (!KSVIUnitServices::shared().getRawMonitorItemByIdx(&monitorItem, ip.row)) return;
+    auto keep = shared_from_this();
+    if (auto d = delegate.lock()) d->viMonitorItemSelViewController(*this, monitorItem.itemId);
+    leave();
+}

@@ -1,0 +1,81 @@
+#include "ui/instruments/KSVIUnitDetailViewController.h"
+
+#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/shell/StaticTools.h"
+
+void KSVIUnitDetailViewController::loadView() {
+    KSVIPageController::loadView();
+    baseInfoContainerView = embed(std::make_shared<KSVIUnitDetailTableViewController>());
+}
+
+void KSVIUnitDetailViewController::viewDidLoad() {
+    KSVIPageController::viewDidLoad();
+    std::weak_ptr<KSVIUnitDetailViewController> weak = self<KSVIUnitDetailViewController>();
+    installBar("KSVIUnitDetailViewController_title", [weak] {
+        if (auto s = weak.lock()) s->goFinish();
+    });
+    buildTmpIdxInfo();
+    m_table = baseInfoContainerView->findEmbeddedController<KSVIUnitDetailTableViewController>();
+    auto table = m_table.lock();
+    if (!table) return;
+    table->unitTitle = tmpIdxInfo->title.value_or(std::string());
+    table->unitVehicleType = tmpIdxInfo->vehicleType;
+    table->unitDesc = tmpIdxInfo->desc.value_or(std::string());
+    table->unitShared = tmpIdxInfo->attr == 2 || tmpIdxInfo->attr == 5;
+    table->parentController = weak;
+    table->updateDataToUI();
+}
+
+void KSVIUnitDetailViewController::buildTmpIdxInfo() {
+    tmpIdxInfo = std::make_shared<DOZERUZUnitIdxInfo>();
+    if (!idxInfo) return;
+    tmpIdxInfo->uuid = idxInfo->uuid;
+    tmpIdxInfo->title = idxInfo->title;
+    tmpIdxInfo->desc = idxInfo->desc;
+    tmpIdxInfo->vehicleType = idxInfo->vehicleType;
+    tmpIdxInfo->attr = idxInfo->attr;
+    tmpIdxInfo->version = idxInfo->version;
+    tmpIdxInfo->parentUuid = idxInfo->parentUuid;
+    tmpIdxInfo->parentVersion = idxInfo->parentVersion;
+}
+
+void KSVIUnitDetailViewController::goFinish() {
+    auto& services = KSVIUnitServices::shared();
+    if (!services.isLogined()) {
+        alertKey("NoOperator_DemoUser");
+        return;
+    }
+    auto table = m_table.lock();
+    if (!table || !idxInfo) return;
+    table->cancelEditStatus();
+    table->updateUIToData();
+    if (table->unitShared) {
+        // Only the user's own boards may go to the store.
+        if (idxInfo->attr != 1 && idxInfo->attr != 2) {
+            alertKey("KSVIMBUnitNoSelfNoShare");
+            table->shareSwitch->setOn(false);
+            table->unitShared = false;
+            return;
+        }
+        if (table->unitTitle.empty() || table->unitDesc.empty()) {
+            alertKey("KSVIMBUnitShareNoTitleNoDesc");
+            return;
+        }
+    }
+    tmpIdxInfo->desc = table->unitDesc;
+    tmpIdxInfo->title = table->unitTitle;
+    tmpIdxInfo->vehicleType = table->unitVehicleType;
+    const _DEZUVUuid_t id = tmpIdxInfo->uuid;
+    services.setUnitDesc(id, tmpIdxInfo->desc);
+    services.setUnitTitle(id, tmpIdxInfo->title);
+    services.setUnitVehicleType(id, tmpIdxInfo->vehicleType);
+    if (table->unitShared) services.shareUnit(id);
+    else services.unshareUnit(id);
+    tmpIdxInfo->clear();
+    services.getUnitIdxInfo(id, tmpIdxInfo.get());
+    idxInfo->clear();
+    services.getUnitIdxInfo(id, idxInfo.get());
+    auto keep = shared_from_this();
+    if (auto d = delegate.lock()) d->viUnitDetailViewController(*this, idxInfo);
+    leave();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "ui/instruments/KSVIPageController.h"
+#include "ui/instruments/KSVIUnitDetailTableViewController.h"
+#include "ui/instruments/KSVIUnitDetailViewControllerDelegate.h"
+
+// A board's base information: title, vehicle type, description and whether
+// it is shared in the store. Finish writes them through the facade, refreshes
+// the caller's index entry and tells the delegate; back writes nothing.
+class KSVIUnitDetailViewController : public KSVIPageController {
+public:
+    std::weak_ptr<KSVIUnitDetailViewControllerDelegate> delegate;
+    // The board as the caller knows it; refreshed on finish.
+    std::shared_ptr<DOZERUZUnitIdxInfo> idxInfo;
+    std::shared_ptr<DOZERUZUnitIdxInfo> tmpIdxInfo;
+    std::shared_ptr<ui::View> baseInfoContainerView;
+
+    void setIdxInfo(const std::shared_ptr<DOZERUZUnitIdxInfo>& info) { idxInfo = info; }
+    std::shared_ptr<KSVIUnitDetailTableViewController> baseInfoController() const { return m_table.lock(); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void buildTmpIdxInfo();
+    void goFinish();
+
+private:
+    std::weak_ptr<KSVIUnitDetailTableViewController> m_table;
+};

@@ -1,0 +1,60 @@
+#include "ui/instruments/KSVIUnitSelViewController.h"
+
+#include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "ui/instruments/KSVICells.h"
+#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/StaticTools.h"
+
+void KSVIUnitSelViewController::loadView() {
+    KSVIBuildListPage(*this, &titleView, &unitTableView);
+    KSVIRegisterTitleCell(*unitTableView, "UnitCell");
+}
+
+void KSVIUnitSelViewController::viewDidLoad() {
+    auto me = std::dynamic_pointer_cast<KSVIUnitSelViewController>(shared_from_this());
+    std::weak_ptr<KSVIUnitSelViewController> weak = me;
+    auto bar = KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString("KSVIUnitSelViewController_title"),
+                                                  {"btn_return_common", "btn_return_pressed", me, [weak] {
+                                                       if (auto s = weak.lock()) s->goBack();
+                                                   }});
+    titleView->setFrame(bar->frame());
+    titleView->addSubview(bar);
+    unitArray.clear();
+    auto& services = KSVIUnitServices::shared();
+    const int count = services.getUnitCnt();
+    auto scratch = std::make_shared<DOZERUZUnitIdxInfo>();
+    for (int i = 0; i < count; ++i) {
+        scratch->clear();
+        // A board that cannot be read is not offered: its id would be none.
+        if (!services.getUnitIdxInfoAtIdx(scratch.get(), i)) continue;
+        if (services.hasUnitInVehicle(scratch->uuid, curVehicleUuid)) continue;
+        unitArray.push_back(scratch);
+        scratch = std::make_shared<DOZERUZUnitIdxInfo>();
+    }
+    unitTableView->setDataSource(me);
+    unitTableView->setDelegate(me);
+    unitTableView->reloadData();
+}
+
+void KSVIUnitSelViewController::goBack() {
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+int KSVIUnitSelViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(unitArray.size()); }
+
+std::shared_ptr<ui::TableViewCell> KSVIUnitSelViewController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
+    if (ip.row < 0 || ip.row >= static_cast<int>(unitArray.size())) return nullptr;
+    auto cell = table.dequeueReusableCell("UnitCell");
+    KSVISetCellText(*cell, 100, KSVIBoardTitle(*unitArray[ip.row]));
+    return cell;
+}
+
+void KSVIUnitSelViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
+    if (ip.row < 0 || ip.row >= static_cast<int>(unitArray.size())) return;
+    auto keep = shared_from_this();
+    if (auto d = delegate.lock()) d->viUnitSelViewController(*this, unitArray[ip.row]->uuid);
+    goBack();
+}
