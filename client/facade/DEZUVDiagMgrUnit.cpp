@@ -5,11 +5,11 @@
 #include "client/facade/DEZUVDiagDashBoard.h"
 #include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVDiagUnitIdxInfo.h"
-#include "client/facade/DEZUVEnumEntries.h"
 #include "client/facade/DEZUVMonitorItem.h"
 #include "client/facade/DEZUVMonitorItemValue.h"
 #include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DEZUVOutcomeSinks.h"
+#include "client/facade/TDEZUVMonitorItemFamily.h"
 #include "client/facade/TDEZUVUnitFamily.h"
 #include "online/dashboards/OLDiagApi.h"
 
@@ -53,6 +53,17 @@ struct tagDiagUnitFlat {
 };
 
 using Units = TDEZUVUnitFamily<tagDiagUnitFlat>;
+
+struct tagDiagTraceItemFlat {
+  static constexpr auto GetItemCnt = &OLDiagUnitGetRawTraceMonitorItemCnt;
+  static constexpr auto GetItemByIdx = &OLDiagUnitGetRawTraceMonitorItemByIdx;
+  static constexpr auto GetItemById = &OLDiagUnitGetRawTraceMonitorItemById;
+  static constexpr auto GetMinMax = &OLDiagUnitGetNumberTraceMonitorItemMinMaxValue;
+  static constexpr auto GetItemsInEnum = &OLDiagUnitGetTraceMonitorItemsInEnum;
+  static constexpr auto ValueToItemValue = &OLDiagUnitTraceMonitorValueToMonitorItemValue;
+};
+
+using TraceItems = TDEZUVMonitorItemFamily<tagDiagTraceItemFlat>;
 
 // A dash-board record whose arrays are freed when it goes.
 struct CBoardRecord {
@@ -296,59 +307,31 @@ bool DEZUVDiagMgr::getRawModeMonitorSubItemBySubItemId(DEZUVMonitorItem* item, u
       DEZUVMonitorItemFromRecord);
 }
 
-int DEZUVDiagMgr::getRawTraceMonitorItemCnt() {
-  int32_t n = 0;
-  return OLDiagUnitGetRawTraceMonitorItemCnt(&n) == 0 ? n : 0;
-}
+int DEZUVDiagMgr::getRawTraceMonitorItemCnt() { return TraceItems::getRawMonitorItemCnt(); }
 
 bool DEZUVDiagMgr::getRawTraceMonitorItemByItemIdx(DEZUVMonitorItem* item, int itemIdx) {
-  return ReadInto<tagOLMonitorItem_t>(
-      item, [&](tagOLMonitorItem_t* r) { return OLDiagUnitGetRawTraceMonitorItemByIdx(itemIdx, r); },
-      DEZUVMonitorItemFromRecord);
+  return TraceItems::getRawMonitorItemByItemIdx(item, itemIdx);
 }
 
 bool DEZUVDiagMgr::getRawTraceMonitorItemByItemId(DEZUVMonitorItem* item, uint32_t itemId) {
-  return ReadInto<tagOLMonitorItem_t>(
-      item, [&](tagOLMonitorItem_t* r) { return OLDiagUnitGetRawTraceMonitorItemById(itemId, r); },
-      DEZUVMonitorItemFromRecord);
+  return TraceItems::getRawMonitorItemByItemId(item, itemId);
 }
 
 bool DEZUVDiagMgr::getNumberTraceMonitorItemMinValue(DEZUVMonitorValue* value, uint32_t itemId) {
-  tagOLMonitorValue_t max;
-  return ReadInto<tagOLMonitorValue_t>(
-      value,
-      [&](tagOLMonitorValue_t* min) { return OLDiagUnitGetNumberTraceMonitorItemMinMaxValue(itemId, min, &max); },
-      DEZUVMonitorValueFromRecord);
+  return TraceItems::getNumberMonitorItemMinValue(value, itemId);
 }
 
 bool DEZUVDiagMgr::getNumberTraceMonitorItemMaxValue(DEZUVMonitorValue* value, uint32_t itemId) {
-  tagOLMonitorValue_t min;
-  return ReadInto<tagOLMonitorValue_t>(
-      value,
-      [&](tagOLMonitorValue_t* max) { return OLDiagUnitGetNumberTraceMonitorItemMinMaxValue(itemId, &min, max); },
-      DEZUVMonitorValueFromRecord);
+  return TraceItems::getNumberMonitorItemMaxValue(value, itemId);
 }
 
 DEZUVArray<DEZUVMonitorItemValue> DEZUVDiagMgr::getTraceMonitorItemsInEnumByItemId(uint32_t itemId) {
-  auto entries = DEZUVReadEnumEntries(
-      [itemId](tagOLMonitorValue_t* min, tagOLMonitorValue_t* max) {
-        return OLDiagUnitGetNumberTraceMonitorItemMinMaxValue(itemId, min, max);
-      },
-      [itemId](tagOLMonitorItemValue_t* buffer) { return OLDiagUnitGetTraceMonitorItemsInEnum(itemId, buffer); });
-  if (!entries) return nullptr;
-  return DEZUVArrayFromRecords<DEZUVMonitorItemValue>(
-      static_cast<int64_t>(entries->size()),
-      [&](size_t i, DEZUVMonitorItemValue& v) { DEZUVMonitorItemValueFromRecord((*entries)[i], v); });
+  return TraceItems::getMonitorItemsInEnumByItemId(itemId);
 }
 
 bool DEZUVDiagMgr::traceMonitorValueToMonitorItemValue(const DEZUVMonitorValue* value,
                                                        DEZUVMonitorItemValue* itemValue, uint32_t itemId) {
-  tagOLMonitorValue_t raw;
-  DEZUVMonitorValueToRecord(value, raw);
-  return ReadInto<tagOLMonitorItemValue_t>(
-      itemValue,
-      [&](tagOLMonitorItemValue_t* r) { return OLDiagUnitTraceMonitorValueToMonitorItemValue(itemId, &raw, r); },
-      DEZUVMonitorItemValueFromRecord);
+  return TraceItems::monitorValueToMonitorItemValue(value, itemValue, itemId);
 }
 
 void DEZUVDiagMgr::traceLeafCond(const DEZUVDiagTraceLeafCond* leaf, DEZUVMonitorItem* item, DEZUVMonitorValue* value,

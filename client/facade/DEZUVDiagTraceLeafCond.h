@@ -8,13 +8,6 @@
 #include "client/facade/DEZUVTypes.h"
 #include "online/dashboards/OLDiagRecords.h"
 
-// A circle in the units of the core's positions.
-struct _DEZUVCir_t {
-  int32_t x;
-  int32_t y;
-  int32_t radius;
-};
-
 // What a leaf compares against: nValue for integer, enumeration and time
 // items, dValue for real items, stVertexs for relations 17 and 18 (inside and
 // outside a rectangle), stCir for 19 and 20 (circle). The member that counts

@@ -6,6 +6,7 @@
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
+#include "client/facade/DEZUVWarnMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 
 void DEZUVGlobalMgr::createManagers() {
@@ -14,6 +15,7 @@ void DEZUVGlobalMgr::createManagers() {
   m_userMgr = std::make_shared<DEZUVUserMgr>();
   m_viMgr = std::make_shared<DOZERUZMgr>();
   m_diagMgr = std::make_shared<DEZUVDiagMgr>();
+  m_warnMgr = std::make_shared<DEZUVWarnMgr>();
   m_driveRecordMgr = std::make_shared<DEZUVDriveRecordMgr>();
   m_fuelMgr = std::make_shared<DEZUVFuelMgr>();
   m_locMgr = std::make_shared<DEZUVLocationMgr>();

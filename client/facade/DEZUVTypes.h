@@ -36,6 +36,14 @@ struct _DEZUVRect_t {
 };
 static_assert(sizeof(_DEZUVRect_t) == 16);
 
+// A circle in the same units (a condition's area).
+struct _DEZUVCir_t {
+  int32_t x;
+  int32_t y;
+  int32_t radius;
+};
+static_assert(sizeof(_DEZUVCir_t) == 12);
+
 // Byte-wise comparisons; the all-zero id is "none".
 bool operator==(const _DEZUVUuid_t& a, const _DEZUVUuid_t& b);
 bool DEZUVUuidIsZero(const _DEZUVUuid_t& id);

@@ -3,7 +3,6 @@
 // the current vehicle.
 #include "client/facade/DOZERUZMgr.h"
 
-#include "client/facade/DEZUVEnumEntries.h"
 #include "client/facade/DEZUVMainThread.h"
 #include "client/facade/DEZUVMonitorItem.h"
 #include "client/facade/DEZUVMonitorItemValue.h"
@@ -13,6 +12,7 @@
 #include "client/facade/DOZERUZMeterBaseInfo.h"
 #include "client/facade/DOZERUZMeterPosInfo.h"
 #include "client/facade/DOZERUZMgrCalls.h"
+#include "client/facade/TDEZUVMonitorItemFamily.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/dashboards/OLVIUnitApi.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
@@ -20,6 +20,17 @@
 using namespace dozeruz_mgr;
 
 namespace {
+
+struct tagVIItemFlat {
+  static constexpr auto GetItemCnt = &OLVIUnitGetRawMonitorItemCnt;
+  static constexpr auto GetItemByIdx = &OLVIUnitGetRawMonitorItemByIdx;
+  static constexpr auto GetItemById = &OLVIUnitGetRawMonitorItemById;
+  static constexpr auto GetMinMax = &OLVIUnitGetNumberMonitorItemMinMaxValue;
+  static constexpr auto GetItemsInEnum = &OLVIUnitGetMonitorItemsInEnum;
+  static constexpr auto ValueToItemValue = &OLVIUnitMonitorValueToMonitorItemValue;
+};
+
+using Items = TDEZUVMonitorItemFamily<tagVIItemFlat>;
 
 // A raw value to text: the record from the object, the flat call, and the
 // object filled only on success.
@@ -42,54 +53,31 @@ bool Flag(TCall&& call) {
 
 // ---- The monitor-item catalogue ----
 
-int DOZERUZMgr::getRawMonitorItemCnt() {
-  int count = 0;
-  return OLVIUnitGetRawMonitorItemCnt(&count) == 0 ? count : 0;
-}
+int DOZERUZMgr::getRawMonitorItemCnt() { return Items::getRawMonitorItemCnt(); }
 
 bool DOZERUZMgr::getRawMonitorItemByItemIdx(DEZUVMonitorItem* item, int itemIdx) {
-  return ReadInto<tagOLMonitorItem_t>(
-      item, [&](tagOLMonitorItem_t* r) { return OLVIUnitGetRawMonitorItemByIdx(itemIdx, r); },
-      DEZUVMonitorItemFromRecord);
+  return Items::getRawMonitorItemByItemIdx(item, itemIdx);
 }
 
 bool DOZERUZMgr::getRawMonitorItemByItemId(DEZUVMonitorItem* item, uint32_t itemId) {
-  return ReadInto<tagOLMonitorItem_t>(
-      item, [&](tagOLMonitorItem_t* r) { return OLVIUnitGetRawMonitorItemById(itemId, r); },
-      DEZUVMonitorItemFromRecord);
+  return Items::getRawMonitorItemByItemId(item, itemId);
 }
 
 bool DOZERUZMgr::getNumberMonitorItemMinValue(DEZUVMonitorValue* value, uint32_t itemId) {
-  tagOLMonitorValue_t max;
-  return ReadInto<tagOLMonitorValue_t>(
-      value, [&](tagOLMonitorValue_t* min) { return OLVIUnitGetNumberMonitorItemMinMaxValue(itemId, min, &max); },
-      DEZUVMonitorValueFromRecord);
+  return Items::getNumberMonitorItemMinValue(value, itemId);
 }
 
 bool DOZERUZMgr::getNumberMonitorItemMaxValue(DEZUVMonitorValue* value, uint32_t itemId) {
-  tagOLMonitorValue_t min;
-  return ReadInto<tagOLMonitorValue_t>(
-      value, [&](tagOLMonitorValue_t* max) { return OLVIUnitGetNumberMonitorItemMinMaxValue(itemId, &min, max); },
-      DEZUVMonitorValueFromRecord);
+  return Items::getNumberMonitorItemMaxValue(value, itemId);
 }
 
 DEZUVArray<DEZUVMonitorItemValue> DOZERUZMgr::getMonitorItemsInEnumByItemId(uint32_t itemId) {
-  auto entries = DEZUVReadEnumEntries(
-      [itemId](tagOLMonitorValue_t* min, tagOLMonitorValue_t* max) {
-        return OLVIUnitGetNumberMonitorItemMinMaxValue(itemId, min, max);
-      },
-      [itemId](tagOLMonitorItemValue_t* buffer) { return OLVIUnitGetMonitorItemsInEnum(itemId, buffer); });
-  if (!entries) return nullptr;
-  return DEZUVArrayFromRecords<DEZUVMonitorItemValue>(
-      static_cast<int64_t>(entries->size()),
-      [&](size_t i, DEZUVMonitorItemValue& v) { DEZUVMonitorItemValueFromRecord((*entries)[i], v); });
+  return Items::getMonitorItemsInEnumByItemId(itemId);
 }
 
 bool DOZERUZMgr::monitorValueToMonitorItemValue(const DEZUVMonitorValue* value, DEZUVMonitorItemValue* itemValue,
                                                 uint32_t itemId) {
-  return ToItemValue(value, itemValue, [itemId](const tagOLMonitorValue_t* raw, tagOLMonitorItemValue_t* out) {
-    return OLVIUnitMonitorValueToMonitorItemValue(itemId, raw, out);
-  });
+  return Items::monitorValueToMonitorItemValue(value, itemValue, itemId);
 }
 
 bool DOZERUZMgr::monitorValueToMonitorItemValue(const DEZUVMonitorValue* value, DEZUVMonitorItemValue* itemValue,

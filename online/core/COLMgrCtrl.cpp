@@ -400,8 +400,12 @@ void COLMgrCtrl::Teardown()
     if (m_pNetActionMgr != nullptr) {
         m_pNetActionMgr->Stop();
     }
+    // A facade call of another thread must not meet a manager while it closes
+    // or goes; after the gate opens again the calls find none and answer -7.
+    CloseGate();
     CloseAccount();
     DeleteManagers();
+    OpenGate();
     {
         std::lock_guard<std::mutex> lock(m_sessionLock);
         delete m_pUsersMgr;

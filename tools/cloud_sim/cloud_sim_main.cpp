@@ -1,7 +1,13 @@
 // cloud-sim: the simulated cloud service on 127.0.0.1 for runs of the app.
-//   cloud-sim [--port N] [--https FOLDER] [--idle-stop-ms N]
+//   cloud-sim [--port N] [--https FOLDER] [--idle-stop-ms N] [--until-stdin-closes]
 // With --https it makes a test authority and server certificate in FOLDER
-// and prints the authority's file for the client's CA-file setting.
+// and prints the authority's file for the client's CA-file setting. It stops
+// after the idle time; with --until-stdin-closes also as soon as its standard
+// input ends, so that a program that started it never leaves it behind, not
+// even when that program dies.
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +23,7 @@ int main(int argc, char** argv) {
   CCloudSimOptions options;
   options.idleStopMs = 10 * 60 * 1000;
   std::string httpsFolder;
+  bool untilStdinCloses = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -25,8 +32,10 @@ int main(int argc, char** argv) {
       httpsFolder = argv[++i];
     } else if (arg == "--idle-stop-ms" && i + 1 < argc) {
       options.idleStopMs = static_cast<uint32_t>(strtoul(argv[++i], nullptr, 10));
+    } else if (arg == "--until-stdin-closes") {
+      untilStdinCloses = true;
     } else {
-      fprintf(stderr, "usage: cloud-sim [--port N] [--https FOLDER] [--idle-stop-ms N]\n");
+      fprintf(stderr, "usage: cloud-sim [--port N] [--https FOLDER] [--idle-stop-ms N] [--until-stdin-closes]\n");
       return 2;
     }
   }
@@ -49,7 +58,19 @@ int main(int argc, char** argv) {
   }
   printf("cloud-sim listening on %s\n", sim.BaseURL().c_str());
   fflush(stdout);
-  while (!sim.CheckIdle() && sim.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The reader stays blocked when the idle time ends the service first; the
+  // process's exit ends it then.
+  static std::atomic<bool> inputEnded{false};
+  if (untilStdinCloses) {
+    std::thread([] {
+      char buffer[256];
+      while (read(STDIN_FILENO, buffer, sizeof(buffer)) > 0) {
+      }
+      inputEnded = true;
+    }).detach();
+  }
+  while (!inputEnded && !sim.CheckIdle() && sim.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  sim.Stop();
   printf("cloud-sim stopped\n");
   return 0;
 }
