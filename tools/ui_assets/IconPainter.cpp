@@ -110,6 +110,35 @@ void checkPassed(Canvas& c) {
     c.strokePath();
 }
 
+// The round tool buttons of list editors: add, delete mode, delete mode done.
+void roundButton(Canvas& c, const Color& fill) {
+    c.setFillColor(fill);
+    c.fillEllipse(Rect(2, 2, 36, 36));
+}
+
+void addButton(Canvas& c) {
+    roundButton(c, Color::accent());
+    strokeStyle(c, Color::white(), 3);
+    c.strokeLine({20, 11}, {20, 29});
+    c.strokeLine({11, 20}, {29, 20});
+}
+
+void delButton(Canvas& c) {
+    roundButton(c, Color::rgb255(231, 76, 60));
+    strokeStyle(c, Color::white(), 3);
+    c.strokeLine({11, 20}, {29, 20});
+}
+
+void okButton(Canvas& c) {
+    roundButton(c, Color::rgb255(46, 160, 67));
+    strokeStyle(c, Color::white(), 3);
+    c.beginPath();
+    c.moveTo(11, 20);
+    c.lineTo(17, 26);
+    c.lineTo(29, 13);
+    c.strokePath();
+}
+
 // A map pin: a circle with a point at the bottom centre.
 void pin(Canvas& c, const Color& col) {
     c.setFillColor(col);
@@ -322,6 +351,9 @@ const std::map<std::string, Painter>& painters() {
         {"vi_tool_ZoomWHSameCell", {{kTool, kTool}, squareGlyph}},
         {"user_photo", {{80, 80}, userPhoto}},
         {"check_passed", {{24, 24}, checkPassed}},
+        {"btn_add", {{40, 40}, addButton}},
+        {"btn_del", {{40, 40}, delButton}},
+        {"btn_ok", {{40, 40}, okButton}},
         {"logout_tip", {{22, 22}, logoutTip}},
         {"dr_start", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(46, 160, 67)); }}},
         {"dr_end", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(220, 53, 69)); }}},

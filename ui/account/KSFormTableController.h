@@ -39,6 +39,8 @@ protected:
     void addSpacerRow(double height);
     // A row of the form's own making (negative height: the table's).
     void addRow(const std::shared_ptr<ui::TableViewCell>& cell, double height = -1);
+    // The same row under the name the diagnosis screens call.
+    void addCellRow(const std::shared_ptr<ui::TableViewCell>& cell, double height = -1) { addRow(cell, height); }
     std::shared_ptr<ui::TableViewCell> lastCell() const;
     // Return in `from` hands the keyboard to `to` (none: only closes it).
     void chainReturn(const std::shared_ptr<ui::TextField>& from, const std::shared_ptr<ui::TextField>& to);

@@ -1,0 +1,244 @@
+// The mode unit screens on the running facade with the demo back end, the
+// account's vehicle on the simulated adapter: a manual unit made with the
+// editor joins the vehicle, runs on the car from its page with stages and
+// percent, and its report opens; a second start while it runs is refused,
+// the menu is dead meanwhile, and back ends a run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/facade/DEZUVDiagMgr.h"
+#include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVMonitorItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TestHost.h"
+#include "systemlib/system/systemapi.h"
+#include "tests/client/facade/FacadeCarKit.h"
+#include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
+#include "ui/diagnosis/KSDiagScenes.h"
+#include "ui/diagnosis/KSDiagServices.h"
+
+namespace {
+
+const adapter_sim::tagSimDriveSegment_t kDrive[] = {
+    {adapter_sim::SIM_PHASE_ACCELERATE, 2000, 40},
+    {adapter_sim::SIM_PHASE_CRUISE, 600000, 40},
+};
+constexpr uint32_t kStoredCodes = 3;  // mode check item: the stored trouble codes
+
+struct Added : KSDiagModeUnitEditViewControllerDelegate {
+    std::shared_ptr<DEZUVDiagUnitIdxInfo> info;
+    std::shared_ptr<DEZUVDiagDashBoard> board;
+    void diagModeUnitEditViewControllerAdded(KSDiagModeUnitEditViewController*,
+                                             const std::shared_ptr<DEZUVDiagUnitIdxInfo>& i,
+                                             const std::shared_ptr<DEZUVDiagDashBoard>& b) override {
+        info = i;
+        board = b;
+    }
+};
+
+// Stands between the facade and the page as the check's delegate: hears what
+// the page hears and what the page shows right after.
+struct Spy : DEZUVDiagDelegate {
+    DEZUVDiagDelegate* page = nullptr;
+    KSDiagModeUnitViewController* shown = nullptr;
+    int begins = 0;
+    std::vector<int> percents;
+    std::vector<double> progressShown;
+    void onFinished(int result, const _DEZUVUuid_t& report) override {
+        if (page) page->onFinished(result, report);
+    }
+    void onModeDiagBegined(const DEZUVText& text) override {
+        ++begins;
+        if (page) page->onModeDiagBegined(text);
+    }
+    void onModeDiagStepd(const DEZUVText& text, int percent) override {
+        percents.push_back(percent);
+        if (page) page->onModeDiagStepd(text, percent);
+        if (shown) progressShown.push_back(shown->runProgressView->progress());
+    }
+};
+
+class DiagDemoFlow : public facadetest::FacadeCarTest {
+protected:
+    void SetUp() override {
+        FacadeCarTest::SetUp();
+        ui::Strings::shared().clear();
+        KSDiagScenes::registerAll();
+        KSDiagServices::shared() = KSDiagServices::facade();
+        // The pack's default account, whose vehicle the car kit binds, is
+        // nobody's login: the screens would refuse it with their demo-user
+        // alert (tested on the fake facade). Everything else is the facade.
+        KSDiagServices::shared().isLogined = [] { return true; };
+    }
+    void TearDown() override {
+        KSDiagServices::shared() = KSDiagServices::facade();
+        nav.reset();
+        host.reset();
+        FacadeCarTest::TearDown();
+    }
+    bool Until(const std::function<bool()>& done, double seconds = 30) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            host->pump();
+            m_loop.pump();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    template <class T>
+    std::shared_ptr<T> open(const char* id) {
+        auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_diag", id);
+        return vc;
+    }
+    void show(const std::shared_ptr<ui::ViewController>& vc) {
+        nav->pushViewController(vc, false);
+        vc->view();
+        host->advance(1);
+    }
+    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
+
+    std::unique_ptr<ui::TestHost> host;
+    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::NavigationController> nav;
+};
+
+}  // namespace
+
+TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
+    ASSERT_TRUE(Start());
+    host = std::make_unique<ui::TestHost>();
+    nav = std::make_shared<ui::NavigationController>(rootPage);
+    host->setRoot(nav);
+    host->render();
+    auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
+    const _DEZUVUuid_t vehicle = CurVehicle();
+    ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
+    const int before = diag->getUnitCntInVehicle(vehicle);
+
+    // The editor, opened from the diagnosis tab for the current vehicle.
+    auto added = std::make_shared<Added>();
+    auto editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+    editor->vehicleUuid = vehicle;
+    editor->delegate = added;
+    show(editor);
+    auto table = editor->baseInfoController();
+    // The catalogue's first check items, the stored trouble codes among them.
+    KSDiagCheckIds chosen{{kStoredCodes}, {{}}};
+    for (int i = 0; i < diag->getRawModeMonitorItemCnt() && chosen.rootIds.size() < 3; ++i) {
+        DEZUVMonitorItem item;
+        if (diag->getRawModeMonitorItemByItemIdx(&item, i) && item.itemId != kStoredCodes) {
+            chosen.rootIds.push_back(item.itemId);
+            chosen.leafIds.emplace_back();
+        }
+    }
+    table->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, chosen);
+    table->titleTextField->setText(std::string(40, 'T'));
+    editor->goFinish();
+    host->advance(1);
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    ASSERT_TRUE(added->info);
+    const _DEZUVUuid_t unit = added->info->uuid;
+    EXPECT_EQ(added->info->title, std::string(31, 'T')) << "40 title characters are stored as 31";
+    ASSERT_EQ(diag->getUnitCntInVehicle(vehicle), before + 1);
+    DEZUVDiagUnitIdxInfo last;
+    ASSERT_TRUE(diag->getUnitIdxInfo(&last, before, vehicle));
+    EXPECT_EQ(last.uuid, unit) << "the vehicle's last unit";
+    auto stored = std::make_shared<DEZUVDiagDashBoard>();
+    ASSERT_TRUE(diag->getUnit(unit, stored.get()));
+    ASSERT_TRUE(stored->modeDB);
+    EXPECT_EQ(stored->modeDB->startCond, 5);
+    EXPECT_EQ(stored->modeDB->startParam, 2000u);
+
+    // A new unit saved at once: manual, 2000, no items.
+    auto plain = std::make_shared<Added>();
+    editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+    editor->delegate = plain;
+    show(editor);
+    editor->goFinish();
+    host->advance(1);
+    ASSERT_TRUE(plain->info);
+    auto plainBoard = std::make_shared<DEZUVDiagDashBoard>();
+    ASSERT_TRUE(diag->getUnit(plain->info->uuid, plainBoard.get()));
+    ASSERT_TRUE(plainBoard->modeDB);
+    EXPECT_EQ(plainBoard->modeDB->startCond, 5);
+    EXPECT_EQ(plainBoard->modeDB->startParam, 2000u);
+    EXPECT_EQ(plainBoard->modeDB->totalItemNodeCnt(), 0);
+    EXPECT_EQ(diag->getUnitCntInVehicle(vehicle), before + 1) << "made without a vehicle";
+
+    // Not connected yet: the start is refused.
+    auto page = open<KSDiagModeUnitViewController>("KSDiagModeUnitViewController");
+    page->idxInfo = added->info;
+    page->dashBoard = stored;
+    show(page);
+    page->beginCheckBtnClick();
+    EXPECT_EQ(host->recorder().alerts.size(), 1u);
+    EXPECT_EQ(host->recorder().alerts.back().title, "KSDiagCheckNoVehicle");
+    host->answerAlert(0);
+    host->recorder().alerts.clear();
+
+    ASSERT_EQ(ConnectCar(kDrive, 2), vehicle);
+    auto spy = std::make_shared<Spy>();
+    spy->shown = page.get();
+    auto begin = KSDiagServices::shared().beginCheckUnit;
+    KSDiagServices::shared().beginCheckUnit = [spy, begin](const _DEZUVUuid_t& id, DEZUVDiagDelegate* d) {
+        spy->page = d;
+        return begin(id, spy.get());
+    };
+    page->beginCheckBtnClick();
+    ASSERT_TRUE(page->isRunning()) << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
+    // Start again while running: refused, the check runs on.
+    page->beginCheckBtnClick();
+    ASSERT_EQ(host->recorder().alerts.size(), 1u);
+    EXPECT_EQ(host->recorder().alerts.back().title, "KSDiagCheckNoVehicle");
+    host->answerAlert(0);
+    EXPECT_TRUE(page->isRunning());
+    // The menu is dead while running.
+    const size_t menus = host->recorder().menus.size();
+    page->goMore();
+    EXPECT_EQ(host->recorder().menus.size(), menus);
+
+    ASSERT_TRUE(Until([&] {
+        return std::dynamic_pointer_cast<KSDiagModeUnitReportViewController>(top()) != nullptr ||
+               host->recorder().alerts.size() > 1;
+    }));
+    host->advance(1);
+    auto report = std::dynamic_pointer_cast<KSDiagModeUnitReportViewController>(top());
+    ASSERT_TRUE(report) << host->recorder().alerts.back().title;
+    EXPECT_EQ(spy->begins, 1);
+    ASSERT_FALSE(spy->percents.empty());
+    EXPECT_GE(spy->percents.size(), 3u) << "one stage per check item";
+    EXPECT_GT(spy->percents.back(), 0);
+    for (size_t i = 0; i < spy->percents.size(); ++i)
+        EXPECT_DOUBLE_EQ(spy->progressShown[i], spy->percents[i] / 100.0) << "the page shows the step's percent";
+    EXPECT_FALSE(page->isRunning());
+    EXPECT_EQ(report->vehicleUuid, CurVehicle());
+    EXPECT_EQ(report->unitUuid, unit);
+    EXPECT_FALSE(DEZUVUuidIsZero(report->reportUuid));
+    EXPECT_FALSE(report->contentStageView->hidden()) << "the report is on the phone";
+    EXPECT_TRUE(report->waitStageView->hidden());
+    EXPECT_GE(report->drawnLines(), 1);
+    _DEZUVUuid_t none{};
+    EXPECT_EQ(diag->endCheckUnit(false, &none), 1) << "the finish ended the check";
+
+    // Back ends a running check.
+    report->goBack();
+    host->advance(1);
+    ASSERT_EQ(top(), page);
+    page->beginCheckBtnClick();
+    ASSERT_TRUE(page->isRunning());
+    page->goBack();
+    host->advance(1);
+    EXPECT_EQ(top(), rootPage);
+    EXPECT_EQ(diag->endCheckUnit(false, &none), 1) << "nothing left open";
+    Until([] { return false; }, 0.2);
+    report.reset();
+    page.reset();
+    editor.reset();
+}

@@ -1,0 +1,350 @@
+// The start-condition page and the mode unit editor.
+#include "DiagFixture.h"
+#include "client/facade/DEZUVVehicleType.h"
+#include "ui/account/KSAccountServices.h"
+#include "ui/account/KSVehicleBrandController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditBeginCondViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemsViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
+
+namespace {
+
+struct CondDelegate : KSDiagModeUnitEditBeginCondViewControllerDelegate {
+    std::vector<std::pair<int, int>> reports;
+    void diagModeUnitEditBeginCondViewControllerUpdated(KSDiagModeUnitEditBeginCondViewController*, int c,
+                                                        int p) override {
+        reports.emplace_back(c, p);
+    }
+};
+
+struct EditDelegate : KSDiagModeUnitEditViewControllerDelegate {
+    int added = 0, updated = 0;
+    std::shared_ptr<DEZUVDiagUnitIdxInfo> info;
+    std::shared_ptr<DEZUVDiagDashBoard> board;
+    void diagModeUnitEditViewControllerAdded(KSDiagModeUnitEditViewController*,
+                                             const std::shared_ptr<DEZUVDiagUnitIdxInfo>& i,
+                                             const std::shared_ptr<DEZUVDiagDashBoard>& b) override {
+        ++added;
+        info = i;
+        board = b;
+    }
+    void diagModeUnitEditViewControllerUpdated(KSDiagModeUnitEditViewController*,
+                                               const std::shared_ptr<DEZUVDiagUnitIdxInfo>& i,
+                                               const std::shared_ptr<DEZUVDiagDashBoard>& b) override {
+        ++updated;
+        info = i;
+        board = b;
+    }
+};
+
+struct BeginCond : DiagScreens {
+    std::shared_ptr<CondDelegate> d = std::make_shared<CondDelegate>();
+    std::shared_ptr<KSDiagModeUnitEditBeginCondViewController> screen;
+    void openWith(int cond, int param) {
+        screen = open<KSDiagModeUnitEditBeginCondViewController>("KSDiagModeUnitEditBeginCondViewController");
+        screen->startCond = cond;
+        screen->startParam = param;
+        screen->delegate = d;
+        show(screen);
+    }
+};
+
+struct ModeUnitEdit : DiagScreens {
+    std::shared_ptr<EditDelegate> d = std::make_shared<EditDelegate>();
+    std::shared_ptr<KSDiagModeUnitEditViewController> editor;
+    void openEditor(std::shared_ptr<DEZUVDiagUnitIdxInfo> info = nullptr,
+                    std::shared_ptr<DEZUVDiagDashBoard> board = nullptr, _DEZUVUuid_t vehicle = {}) {
+        editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+        editor->idxInfo = std::move(info);
+        editor->dashBoard = std::move(board);
+        editor->vehicleUuid = vehicle;
+        editor->delegate = d;
+        show(editor);
+    }
+    std::shared_ptr<KSDiagModeUnitEditTableViewController> table() { return editor->baseInfoController(); }
+};
+
+}  // namespace
+
+TEST_F(BeginCond, ConditionsAndTheParameterRow) {
+    openWith(2, 30);
+    EXPECT_EQ(screen->paramTextField->text(), "30");
+    EXPECT_FALSE(screen->paramTextField->hidden());
+    EXPECT_EQ(screen->paramTitleLabel->text(), "DiagModeUnitBeginCondConnectedTime");
+    auto table = screen->contentController();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->connectedTimeCondCell->accessory(), ui::CellAccessory::Checkmark);
+    table->didSelectRow(2);
+    EXPECT_EQ(screen->paramTitleLabel->text(), "DiagModeUnitBeginCondLoopTime");
+    EXPECT_EQ(table->connectedLoopCondCell->accessory(), ui::CellAccessory::Checkmark);
+    EXPECT_EQ(table->connectedTimeCondCell->accessory(), ui::CellAccessory::None);
+    // 2 then 4: condition 4 with the old parameter; the field plays no part.
+    screen->paramTextField->setText("not a number");
+    table->didSelectRow(3);
+    EXPECT_TRUE(screen->paramTextField->hidden());
+    EXPECT_TRUE(screen->paramTitleLabel->hidden());
+    EXPECT_EQ(screen->paramTextField->text(), "not a number") << "the field keeps its text";
+    screen->goFinish();
+    host.advance(1);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(d->reports, (std::vector<std::pair<int, int>>{{4, 30}}));
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(BeginCond, ParameterChecks) {
+    struct Case {
+        std::optional<std::string> text;
+        const char* alert;  // nullptr: accepted
+        int param;
+    };
+    const Case cases[] = {
+        {std::nullopt, "DiagModeUnitBeginCondInputError_Null", 0},
+        {"", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"0.5", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"0", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"-4", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"12s", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"3.9", nullptr, 3},
+        {"45", nullptr, 45},
+    };
+    for (const auto& c : cases) {
+        d->reports.clear();
+        openWith(3, 7);
+        screen->paramTextField->setText(c.text);
+        screen->goFinish();
+        host.advance(1);
+        if (c.alert) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert}) << c.text.value_or("(none)");
+            EXPECT_TRUE(d->reports.empty());
+            EXPECT_EQ(top(), screen) << "the page stays with the user's text";
+            EXPECT_EQ(screen->paramTextField->text(), c.text);
+            closeAlerts();
+            nav->popToRootViewController(false);
+        } else {
+            EXPECT_TRUE(host.recorder().alerts.empty()) << *c.text;
+            EXPECT_EQ(d->reports, (std::vector<std::pair<int, int>>{{3, c.param}})) << *c.text;
+            EXPECT_EQ(top(), rootPage);
+        }
+    }
+}
+
+TEST_F(BeginCond, BackReportsNothing) {
+    openWith(1, 2000);
+    EXPECT_TRUE(screen->paramTextField->hidden());
+    screen->contentController()->didSelectRow(4);
+    screen->goBack();
+    host.advance(1);
+    EXPECT_TRUE(d->reports.empty());
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(ModeUnitEdit, NewUnitSavedAtOnce) {
+    openEditor(nullptr, nullptr);
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    ASSERT_EQ(fake.units.size(), 1u);
+    const auto& unit = fake.units.begin()->second;
+    EXPECT_EQ(unit.board.kind, 1);
+    ASSERT_TRUE(unit.board.modeDB);
+    EXPECT_EQ(unit.board.modeDB->startCond, 5);
+    EXPECT_EQ(unit.board.modeDB->startParam, 2000u);
+    EXPECT_EQ(unit.board.modeDB->totalItemNodeCnt(), 0);
+    EXPECT_EQ(unit.info.title.value_or(""), "");
+    EXPECT_EQ(unit.info.vehicleType, 0u);
+    EXPECT_FALSE(unit.shared);
+    EXPECT_TRUE(fake.vehicleUnits.empty()) << "made from the user's list: no vehicle";
+    EXPECT_EQ(d->added, 1);
+    ASSERT_TRUE(d->info);
+    EXPECT_EQ(d->info->uuid, unit.info.uuid) << "the index entry as read back";
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(ModeUnitEdit, NewUnitOfAVehicleLandsLast) {
+    fake.vehicleUnits = {diagId(1), diagId(2)};
+    openEditor(nullptr, nullptr, fake.vehicle);
+    table()->titleTextField->setText("Morning check");
+    editor->goFinish();
+    host.advance(1);
+    ASSERT_EQ(fake.vehicleUnits.size(), 3u);
+    EXPECT_EQ(fake.vehicleUnits.back(), d->info->uuid);
+    EXPECT_EQ(d->info->title, "Morning check");
+}
+
+TEST_F(ModeUnitEdit, FailedCreationAnnouncesNothingAndStays) {
+    fake.vehicleUnits = {diagId(1)};
+    fake.failCreate = true;
+    openEditor(nullptr, nullptr, fake.vehicle);
+    table()->shareSwitch->setOn(false);
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"create"}) << "no share, unshare or insert on an all-zero id";
+    EXPECT_EQ(fake.vehicleUnits.size(), 1u);
+    EXPECT_EQ(d->added, 0);
+    EXPECT_EQ(top(), editor);
+    // Another try once the core makes units again.
+    closeAlerts();
+    fake.failCreate = false;
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(d->added, 1);
+    EXPECT_EQ(fake.vehicleUnits.size(), 2u);
+}
+
+TEST_F(ModeUnitEdit, CopiedSharedUnitIsRefusedSharingThenSavedUnshared) {
+    const _DEZUVUuid_t id = fake.addUnit("Copied", "From the store", 5, {2}, {{}});
+    fake.units[id.data1].shared = true;
+    auto info = fake.infoOf(id);
+    auto board = fake.boardOf(id);
+    openEditor(info, board);
+    EXPECT_TRUE(table()->shareSwitch->isOn()) << "attr 5 shows as shared";
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagUnitNoSelfNoShare"});
+    EXPECT_FALSE(table()->shareSwitch->isOn());
+    EXPECT_TRUE(fake.calls.empty()) << "nothing written";
+    closeAlerts();
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_FALSE(fake.units[id.data1].shared);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"setBoard " + FakeDiag::idText(id), "setDesc " + FakeDiag::idText(id),
+                                                     "setTitle " + FakeDiag::idText(id), "setType " + FakeDiag::idText(id),
+                                                     "unshare " + FakeDiag::idText(id)}));
+    EXPECT_EQ(d->updated, 1);
+    EXPECT_EQ(d->info, info) << "the opener's own objects, refreshed in place";
+    EXPECT_EQ(d->board, board);
+}
+
+TEST_F(ModeUnitEdit, SharingNeedsTitleAndDescription) {
+    const _DEZUVUuid_t id = fake.addUnit("Own", "", 1);
+    openEditor(fake.infoOf(id), fake.boardOf(id));
+    table()->shareSwitch->setOn(true);
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagUnitShareNoTitleNoDesc"});
+    EXPECT_TRUE(fake.calls.empty());
+    closeAlerts();
+    table()->shareSwitch->setOn(false);
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(d->updated, 1);
+    EXPECT_EQ(fake.calls.back(), "unshare " + FakeDiag::idText(id));
+
+    // With both texts the own unit is shared.
+    const _DEZUVUuid_t other = fake.addUnit("Own", "Described", 1);
+    openEditor(fake.infoOf(other), fake.boardOf(other));
+    table()->shareSwitch->setOn(true);
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_TRUE(fake.units[other.data1].shared);
+}
+
+TEST_F(ModeUnitEdit, NobodyLoggedInWritesNothing) {
+    fake.logined = false;
+    openEditor();
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(top(), editor);
+}
+
+TEST_F(ModeUnitEdit, FieldsAndSubPagesWorkOnTheCopy) {
+    const _DEZUVUuid_t id = fake.addUnit("Weekly", "All of it", 1, {1, 3}, {{101}, {}}, 2, 30);
+    auto info = fake.infoOf(id);
+    auto board = fake.boardOf(id);
+    openEditor(info, board);
+    auto t = table();
+    EXPECT_EQ(t->itemStateLabel->text(), "KSDiagModeUnitEditStatCheckItemFormatter") << "no text for the key";
+    ui::Strings::shared().set("KSDiagModeUnitEditStatCheckItemFormatter", "%d items");
+    ui::Strings::shared().set("Second", "s");
+    t->updateDataToUI();
+    EXPECT_EQ(t->itemStateLabel->text(), "2 items") << "sub items are not counted";
+    EXPECT_EQ(t->beginCondParamLabel->text(), "30s");
+    EXPECT_EQ(t->beginCondTitleWithParamLabel->text(), "DEZUV_DMUSC_ConnectStartedTime");
+    EXPECT_FALSE(t->beginCondParamLabel->hidden());
+    EXPECT_TRUE(t->beginCondTitleLabel->hidden());
+
+    // A typed title survives the check-items page.
+    t->titleTextField->setText("Typed");
+    t->didSelectRow(KSDiagModeUnitEditTableViewController::kRowCheckItems);
+    host.advance(1);
+    auto items = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemsViewController>(top());
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->alreadedSel, (KSDiagCheckIds{{1, 3}, {{101}, {}}}));
+    items->commitDelete(*items->itemsTableView, {0, 0});
+    items->goFinish();
+    host.advance(1);
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(t->titleTextField->text(), "Typed");
+    EXPECT_EQ(t->itemStateLabel->text(), "1 items");
+
+    // The start condition page gets the copy's values and writes into it.
+    t->didSelectRow(KSDiagModeUnitEditTableViewController::kRowStartCond);
+    host.advance(1);
+    auto cond = std::dynamic_pointer_cast<KSDiagModeUnitEditBeginCondViewController>(top());
+    ASSERT_TRUE(cond);
+    EXPECT_EQ(cond->startCond, 2);
+    EXPECT_EQ(cond->startParam, 30);
+    cond->contentController()->didSelectRow(3);
+    cond->goFinish();
+    host.advance(1);
+    EXPECT_EQ(t->beginCondTitleLabel->text(), "DEZUV_DMUSC_ExistTC");
+    EXPECT_TRUE(t->beginCondParamLabel->hidden());
+    EXPECT_EQ(board->modeDB->startCond, 2) << "the opener's content is untouched until finish";
+
+    // Back drops everything.
+    editor->goBack();
+    host.advance(1);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(fake.units[id.data1].info.title, "Weekly");
+    EXPECT_EQ(fake.units[id.data1].board.modeDB->totalItemNodeCnt(), 3);
+    EXPECT_EQ(d->updated + d->added, 0);
+}
+
+TEST_F(ModeUnitEdit, SavedEditRefreshesTheOpenersObjects) {
+    const _DEZUVUuid_t id = fake.addUnit("Weekly", "All of it", 1, {2}, {{}}, 5, 2000);
+    auto info = fake.infoOf(id);
+    auto board = fake.boardOf(id);
+    openEditor(info, board);
+    auto t = table();
+    t->seledVehicleType(0x00101001);
+    t->diagModeUnitEditBeginCondViewControllerUpdated(nullptr, 3, 60);
+    t->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, {{1}, {{102}}});
+    t->titleTextField->setText("Daily");
+    editor->goFinish();
+    host.advance(1);
+    EXPECT_EQ(info->title, "Daily");
+    EXPECT_EQ(info->vehicleType, 0x00101001u);
+    EXPECT_EQ(board->modeDB->startCond, 3);
+    EXPECT_EQ(board->modeDB->startParam, 60u);
+    EXPECT_EQ(board->modeDB->totalItemNodeCnt(), 2);
+    EXPECT_EQ(fake.units[id.data1].info.title, "Daily");
+}
+
+TEST_F(ModeUnitEdit, VehicleTypeComesFromThePicker) {
+    KSAccountServices savedAccount = KSAccountServices::shared();
+    KSAccountServices::shared().getVehicleTypeBrandCnt = [] { return 0; };
+    KSAccountServices::shared().getVehicleTypeBrandAtIdx = [](DEZUVVehicleType&, int) { return false; };
+    openEditor();
+    auto t = table();
+    t->titleTextField->setText("Typed first");
+    t->didSelectRow(KSDiagModeUnitEditTableViewController::kRowVehicleType);
+    host.advance(1);
+    auto picker = std::dynamic_pointer_cast<KSVehicleBrandController>(top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selDelegate.lock().get(), static_cast<KSVehicleTypeSelDelegate*>(t.get()));
+    EXPECT_EQ(picker->rootLevelController.lock(), editor);
+    t->seledVehicleType(0x00102003);
+    nav->popToViewController(editor, false);
+    EXPECT_EQ(t->vehicleTypeLabel->text(), "Type " + std::to_string(0x00102003));
+    EXPECT_EQ(t->titleTextField->text(), "Typed first");
+    editor->goFinish();
+    host.advance(1);
+    ASSERT_TRUE(d->info);
+    EXPECT_EQ(d->info->vehicleType, 0x00102003u);
+    EXPECT_EQ(d->info->title, "Typed first");
+    KSAccountServices::shared() = savedAccount;
+}

@@ -1,0 +1,282 @@
+// The mode unit's report: the summary and result boxes, the download, and
+// result trees that come from outside.
+#include <cmath>
+#include <optional>
+
+#include "DiagFixture.h"
+#include "platform/ui/ImageView.h"
+#include "tests/client/facade/ScopedTimeZone.h"
+#include "ui/diagnosis/KSDiagModeUnitReportSpanLineView.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+
+namespace {
+
+// 2014-06-01 14:05:30 UTC.
+constexpr double kBegin = 1401631530;
+
+struct Line {
+    std::string text;
+    ui::Rect frame;
+    ui::Color color;
+    double size;
+};
+
+struct ModeUnitReport : DiagScreens {
+    facadetest::ScopedTimeZone utc{"UTC"};
+    std::shared_ptr<KSDiagModeUnitReportViewController> report;
+
+    void SetUp() override {
+        DiagScreens::SetUp();
+        fake.reportInfo->beginTime = kBegin;
+    }
+    void openReport() {
+        report = open<KSDiagModeUnitReportViewController>("KSDiagModeUnitReportViewController");
+        report->vehicleUuid = diagId(7);
+        report->unitUuid = diagId(100);
+        report->reportUuid = diagId(55);
+        show(report);
+    }
+    std::vector<Line> lines() const {
+        std::vector<Line> out;
+        for (auto& v : report->contentScrollView->subviews())
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v))
+                out.push_back({l->text(), l->frame(), l->style().color, l->style().font.size});
+        return out;
+    }
+    std::vector<std::shared_ptr<ui::View>> boxes() const {
+        std::vector<std::shared_ptr<ui::View>> out;
+        for (auto& v : report->contentScrollView->subviews())
+            if (v->borderWidth() > 0) out.push_back(v);
+        return out;
+    }
+    std::optional<Line> find(const std::string& text) const {
+        for (auto& l : lines())
+            if (l.text == text) return l;
+        return std::nullopt;
+    }
+};
+
+const ui::Color kBlueGrey = ui::Color::rgb255(84, 120, 157);
+const ui::Color kGreen = ui::Color::rgb255(27, 155, 14);
+const ui::Color kRed = ui::Color::rgb255(249, 3, 43);
+
+}  // namespace
+
+TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
+    ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
+    ui::Strings::shared().set("KSDiagReportLevel2ItemTh1", "1. ");
+    ui::Strings::shared().set("KSDiagReportItemOkSign", " (ok)");
+    ui::Strings::shared().set("KSDiagReportItemPre0", "-");
+    ui::Strings::shared().set("KSDiagReportItemPre1", ">");
+    fake.addResult(0, 1, true, "Engine");
+    fake.addResult(1, 11, true, "Coolant", "90 C");
+    fake.addResult(11, 111, true, "Sensor", "ok");
+    openReport();
+    EXPECT_EQ(fake.relOpens, 1);
+    EXPECT_EQ(fake.relEnds, 1) << "closed right after building";
+    EXPECT_EQ(fake.openedReport, diagId(55));
+    EXPECT_FALSE(report->contentStageView->hidden());
+    EXPECT_TRUE(report->waitStageView->hidden());
+
+    const double w = report->contentScrollView->bounds().width();
+    auto b = boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0]->frame().origin, ui::Point(5, 5));
+    EXPECT_EQ(b[0]->frame().width(), w - 10);
+    EXPECT_DOUBLE_EQ(b[0]->borderWidth(), 1.4);
+    EXPECT_EQ(b[0]->borderColor(), ui::Color::rgb255(75, 193, 210));
+    EXPECT_DOUBLE_EQ(b[0]->cornerRadius(), 5);
+    EXPECT_DOUBLE_EQ(b[1]->borderWidth(), 1.0);
+
+    const std::optional<Line> time = find("2014-06-01 14:05");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->frame.origin, ui::Point(10, 10));
+    EXPECT_EQ(time->color, ui::Color::black());
+    EXPECT_EQ(time->size, 18);
+    const std::optional<Line> state = find("1 items in order");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->color, kGreen);
+    EXPECT_EQ(state->frame.y(), std::floor(time->frame.height() + 12));
+    const std::optional<Line> hint = find("DiagModeReportTishiNormal");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->color, kGreen);
+    EXPECT_DOUBLE_EQ(b[0]->frame().height(), hint->frame.maxY()) << "the summary box reaches the hint's bottom";
+
+    // The stamp of a passed report.
+    bool stamp = false;
+    for (auto& v : report->contentScrollView->subviews())
+        if (auto iv = std::dynamic_pointer_cast<ui::ImageView>(v))
+            stamp = stamp || iv->frame() == ui::Rect(w - 110, 0, 100, 50);
+    EXPECT_TRUE(stamp);
+
+    // Levels: 18 for the box title, 16 for level 1, 14 for level 2.
+    const std::optional<Line> title = find("1. Engine (ok)");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->size, 18);
+    EXPECT_EQ(title->color, kBlueGrey);
+    const std::optional<Line> coolant = find("Coolant");
+    ASSERT_TRUE(coolant);
+    EXPECT_EQ(coolant->size, 16);
+    EXPECT_EQ(coolant->color, kBlueGrey);
+    const std::optional<Line> value = find("90 C");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->size, 14) << "a level-1 value goes on a second line";
+    EXPECT_EQ(value->color, kGreen);
+    EXPECT_GT(value->frame.y(), coolant->frame.y());
+    const std::optional<Line> sensor = find("Sensor");
+    ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->size, 14);
+    EXPECT_EQ(sensor->color, ui::Color::black());
+    const std::optional<Line> short_ = find(" ok");
+    ASSERT_TRUE(short_) << "a short level-2 value follows its title after one space";
+    EXPECT_EQ(short_->frame.y(), sensor->frame.y());
+    EXPECT_EQ(short_->frame.x(), sensor->frame.maxX());
+
+    // The separator under the box title.
+    bool dashed = false;
+    for (auto& v : report->contentScrollView->subviews())
+        if (auto line = std::dynamic_pointer_cast<KSDiagModeUnitReportSpanLineView>(v)) {
+            dashed = true;
+            EXPECT_DOUBLE_EQ(line->frame().height(), 1.4);
+            EXPECT_EQ(line->tag(), 100);
+            EXPECT_EQ(line->frame().y(), std::floor(title->frame.maxY() + 2) + 10);
+        }
+    EXPECT_TRUE(dashed);
+    // The content ends 5 below the last line: at the last box's bottom, up to
+    // the fraction the box's integer frame drops.
+    const double end = report->contentScrollView->contentSize().height;
+    EXPECT_GE(end, b[1]->frame().maxY());
+    EXPECT_LT(end, b[1]->frame().maxY() + 1);
+}
+
+TEST_F(ModeUnitReport, FailedReport) {
+    ui::Strings::shared().set("DiagModeReportStateError", "%d items, %d failed");
+    ui::Strings::shared().set("KSDiagReportItemStatUnOkSign", "FAILED");
+    fake.reportOk = false;
+    fake.reportInfo->isOK = false;
+    fake.addResult(0, 1, true, "Engine");
+    fake.addResult(0, 2, false, "Codes");
+    fake.addResult(0, 3, false, "Brakes");
+    openReport();
+    EXPECT_TRUE(find("2014-06-01 14:05  FAILED"));
+    const std::optional<Line> state = find("3 items, 2 failed");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->color, kRed);
+    const std::optional<Line> hint = find("DiagModeReportTishiError");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->color, kRed);
+    for (auto& v : report->contentScrollView->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(v)) << "no stamp";
+    ASSERT_EQ(boxes().size(), 4u);
+    // A top-level item without children: its box ends 5 below the separator.
+    std::vector<std::shared_ptr<KSDiagModeUnitReportSpanLineView>> seps;
+    for (auto& v : report->contentScrollView->subviews())
+        if (auto line = std::dynamic_pointer_cast<KSDiagModeUnitReportSpanLineView>(v)) seps.push_back(line);
+    ASSERT_EQ(seps.size(), 3u);
+    EXPECT_DOUBLE_EQ(boxes()[1]->frame().maxY(), std::floor(seps[0]->frame().maxY()) + 5);
+    EXPECT_DOUBLE_EQ(boxes()[2]->frame().y(), std::floor(boxes()[1]->frame().maxY() + 5));
+}
+
+TEST_F(ModeUnitReport, NoItemsShowsTheSummaryOnly) {
+    ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
+    openReport();
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(find("0 items in order"));
+}
+
+TEST_F(ModeUnitReport, LoopingAndDeepTreesDrawInBoundedTime) {
+    // An item naming itself, and two that name each other.
+    fake.addResult(0, 1, false, "Self");
+    fake.addResult(1, 1, false, "Self again");
+    fake.addResult(0, 2, true, "A");
+    fake.addResult(2, 3, true, "B");
+    fake.addResult(3, 2, true, "A again");
+    fake.addResult(3, 0, true, "Top again");
+    openReport();
+    EXPECT_TRUE(find("Self again")) << "a result on its own path is drawn...";
+    EXPECT_TRUE(find("A again"));
+    EXPECT_TRUE(find("Top again"));
+    EXPECT_EQ(report->drawnLines(), 6) << "...but not opened again";
+
+    // Every level doubles: without bounds 2^30 lines.
+    fake.results.clear();
+    fake.addResult(0, 1, true, "Root");
+    for (uint32_t level = 1; level < 30; ++level)
+        for (int twice = 0; twice < 2; ++twice) fake.addResult(level, level + 1, true, "L" + std::to_string(level));
+    fake.resultReads = 0;
+    openReport();
+    EXPECT_EQ(report->drawnLines(), KSDiagModeUnitReportViewController::kMaxLines);
+    EXPECT_LT(fake.resultReads, 3 * KSDiagModeUnitReportViewController::kMaxLines);
+}
+
+TEST_F(ModeUnitReport, DeepTreesKeepAReadableFontAndAnEnd) {
+    fake.addResult(0, 1, true, "Root");
+    for (uint32_t level = 1; level <= 40; ++level) fake.addResult(level, level + 1, true, "D" + std::to_string(level));
+    openReport();
+    const struct {
+        const char* text;
+        double size;
+    } cases[] = {{"D1", 16}, {"D2", 14}, {"D5", 8}, {"D9", 8}, {"D16", 8}};
+    for (auto c : cases) {
+        const std::optional<Line> l = find(c.text);
+        ASSERT_TRUE(l) << c.text;
+        EXPECT_EQ(l->size, c.size) << c.text;
+    }
+    EXPECT_FALSE(find("D17")) << "nesting ends after " << KSDiagModeUnitReportViewController::kMaxDepth << " levels";
+    EXPECT_EQ(KSDiagReportBoxes::levelFontSize(0), 18);
+    EXPECT_EQ(KSDiagReportBoxes::levelFontSize(-3), 18);
+    EXPECT_EQ(KSDiagReportBoxes::levelFontSize(1 << 30), KSDiagReportBoxes::kMinFontSize);
+}
+
+TEST_F(ModeUnitReport, DownloadedWhenNotOnThePhone) {
+    fake.reportStored = false;
+    fake.addResult(0, 1, true, "Engine");
+    openReport();
+    ASSERT_EQ(fake.downloadDelegate, report.get());
+    EXPECT_TRUE(report->contentStageView->hidden());
+    EXPECT_FALSE(report->waitStageView->hidden());
+    EXPECT_TRUE(report->waitActivityIndicatorView->isAnimating());
+
+    const std::pair<int, const char*> failures[] = {{-21, "DEZUV_Ret_net_error"}, {-17, "DEZUV_Ret_failed"}};
+    for (auto [code, key] : failures) {
+        report->onFinished(code);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{key});
+        EXPECT_TRUE(report->waitStageView->hidden());
+        EXPECT_TRUE(report->contentStageView->hidden());
+        closeAlerts();
+    }
+    // Downloaded, yet the report does not open: a failure, not an empty page.
+    report->onFinished(0);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_TRUE(report->contentStageView->hidden());
+    closeAlerts();
+    fake.reportStored = true;
+    report->onFinished(0);
+    EXPECT_FALSE(report->contentStageView->hidden());
+    EXPECT_TRUE(report->waitStageView->hidden());
+    EXPECT_TRUE(find("1. Engine") || find("KSDiagReportLevel2ItemTh1EngineKSDiagReportItemOkSign"));
+    EXPECT_EQ(fake.relEnds, 1);
+    report->goBack();
+    host.advance(1);
+    EXPECT_EQ(fake.downloadEnds, 1);
+    EXPECT_EQ(fake.downloadDelegate, nullptr);
+}
+
+TEST_F(ModeUnitReport, RefusedDownloadSaysSo) {
+    fake.reportStored = false;
+    fake.acceptDownload = false;
+    fake.online = false;
+    openReport();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"User_Info_Offline"});
+    EXPECT_TRUE(report->waitStageView->hidden());
+}
+
+TEST_F(ModeUnitReport, LeavingEndsTheDownload) {
+    fake.reportStored = false;
+    openReport();
+    ASSERT_TRUE(fake.downloadDelegate);
+    nav->popToRootViewController(false);
+    report.reset();
+    host.advance(1);
+    EXPECT_EQ(fake.downloadDelegate, nullptr) << "no delivery may reach a page that is gone";
+}

@@ -1,0 +1,157 @@
+#include "ui/diagnosis/KSDiagModeUnitPageController.h"
+
+#include "platform/ui/StringFormat.h"
+#include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagServices.h"
+#include "ui/shell/StaticTools.h"
+
+void KSDiagModeUnitPageController::loadView() {
+    KSDiagPageController::loadView();
+    contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
+    contentTableView->setBackgroundColor(ui::Color::white());
+    registerItemCells(*contentTableView);
+    contentView->addSubview(contentTableView);
+}
+
+void KSDiagModeUnitPageController::viewDidLoad() {
+    setUpBar(titleKey(), "btn_menu_common", "btn_menu_pressed", bind(&KSDiagModeUnitPageController::goMore));
+    std::weak_ptr<KSDiagModeUnitPageController> weak = self<KSDiagModeUnitPageController>();
+    moreMenuItems.clear();
+    const char* const keys[] = {"EditUnit", "DeleteUnit", "btn_share"};
+    for (int i = 0; i < 3; ++i)
+        moreMenuItems.push_back({StaticTools::getUILocalString(keys[i]), ui::Action(weak, [weak, i] {
+                                     if (auto s = weak.lock()) s->seledAction(i);
+                                 }),
+                                 ui::TextAlignment::Center});
+    auto me = self<KSDiagModeUnitPageController>();
+    contentTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    contentTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    contentTableView->reloadData();
+}
+
+std::string KSDiagModeUnitPageController::startCondText(int startCond, uint32_t startParam) {
+    switch (startCond) {
+    case 1: return StaticTools::getUILocalString("DEZUV_DMUSC_ConnectStarted");
+    case 2: return ui::format("KSDiagUnitDetailStartCondConnectedTime", startParam);
+    case 3: return ui::format("KSDiagUnitDetailStartCondLoopTime", startParam);
+    case 4: return StaticTools::getUILocalString("DEZUV_DMUSC_ExistTC");
+    case 5: return StaticTools::getUILocalString("DEZUV_DMUSC_Manual");
+    default: return std::string();
+    }
+}
+
+int KSDiagModeUnitPageController::numberOfRows(ui::TableView&, int section) {
+    switch (section) {
+    case 0: return 2;
+    case 1: return 1;
+    case 2: return dashBoard && dashBoard->modeDB ? dashBoard->modeDB->totalItemNodeCnt() : 0;
+    default: return 0;
+    }
+}
+
+bool KSDiagModeUnitPageController::isLeafRow(ui::IndexPath ip) const {
+    return ip.section == 2 && dashBoard && dashBoard->modeDB && !dashBoard->modeDB->isCheckItemAtIdx(ip.row);
+}
+
+std::string KSDiagModeUnitPageController::rowText(ui::IndexPath ip) {
+    auto shownOr = [](const DEZUVText& t, const char* key) {
+        return t && !t->empty() ? *t : StaticTools::getUILocalString(key);
+    };
+    if (ip.section == 0) {
+        if (!idxInfo) return std::string();
+        return ip.row == 0 ? shownOr(idxInfo->title, "UnitNoTitle_Title") : shownOr(idxInfo->desc, "UnitNoDesc_title");
+    }
+    auto mode = dashBoard ? dashBoard->modeDB : nullptr;
+    if (ip.section == 1) return mode ? startCondText(mode->startCond, mode->startParam) : std::string();
+    if (ip.section != 2 || !mode) return std::string();
+    auto& s = KSDiagServices::shared();
+    m_tmpMonitorItem.clear();
+    const uint32_t rootId = mode->checkItemIdAtIdx(ip.row);
+    if (mode->isCheckItemAtIdx(ip.row))
+        s.getRawModeMonitorItemById(&m_tmpMonitorItem, rootId);
+    else
+        s.getRawModeMonitorSubItemById(&m_tmpMonitorItem, rootId, static_cast<uint32_t>(mode->checkItemLeafIdAt(ip.row)));
+    return m_tmpMonitorItem.title.value_or(std::string());
+}
+
+std::shared_ptr<ui::TableViewCell> KSDiagModeUnitPageController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
+    const bool leaf = isLeafRow(ip);
+    auto cell = table.dequeueReusableCell(leaf ? kLeafItemCell : kRootItemCell);
+    if (!cell) return std::make_shared<ui::TableViewCell>();
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(100))) {
+        const RowMetrics m = leaf ? leafRowMetrics() : rootRowMetrics();
+        label->setText(rowText(ip));
+        const double h = heightForRow(table, ip);
+        label->setFrame(ui::Rect(label->frame().x(), 0, m.width, h));
+    }
+    return cell;
+}
+
+std::string KSDiagModeUnitPageController::titleForHeader(ui::TableView&, int section) {
+    const char* const keys[] = {"KSDiagUnitDetailSectionBaseInfo", "KSDiagUnitDetailSectionStartCond",
+                                "KSDiagUnitDetailSectionCheckItme"};
+    return section >= 0 && section < 3 ? StaticTools::getUILocalString(keys[section]) : std::string();
+}
+
+double KSDiagModeUnitPageController::heightForRow(ui::TableView&, ui::IndexPath ip) {
+    if (ip.section < 0 || ip.section > 2) return 44;
+    const RowMetrics m = isLeafRow(ip) ? leafRowMetrics() : rootRowMetrics();
+    return measuredRowHeight(rowText(ip), m.fontSize, m.width, m.margin);
+}
+
+void KSDiagModeUnitPageController::goMore() {
+    if (!menuEnabled()) return;
+    auto bar = barView();
+    if (!bar || !bar->rightBtn()) return;
+    auto menu = std::make_shared<ui::PopupMenu>(moreMenuItems);
+    menu->showFrom(*view(), bar->rightBtn()->convertRect(bar->rightBtn()->bounds(), view().get()));
+}
+
+void KSDiagModeUnitPageController::seledAction(int index) {
+    switch (index) {
+    case 0: {
+        auto editor = instantiate<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+        if (!editor) return;
+        editor->dashBoard = dashBoard;
+        editor->idxInfo = idxInfo;
+        editor->delegate = std::weak_ptr<KSDiagModeUnitEditViewControllerDelegate>(
+            std::static_pointer_cast<KSDiagModeUnitEditViewControllerDelegate>(self<KSDiagModeUnitPageController>()));
+        push(editor);
+        break;
+    }
+    case 1:
+        StaticTools::showAlertWithContent(StaticTools::getUILocalString(deleteConfirmKey()), shared_from_this(),
+                                          bind(&KSDiagModeUnitPageController::delUnit));
+        break;
+    case 2: goShare(); break;
+    default: break;
+    }
+}
+
+void KSDiagModeUnitPageController::goShare() {
+    if (contentTableView) StaticTools::toShareWithView(*contentTableView, *this);
+}
+
+void KSDiagModeUnitPageController::delUnit() {
+    if (!KSDiagServices::shared().isLogined()) {
+        alertKey("NoOperator_DemoUser");
+        return;
+    }
+    if (!idxInfo) return;
+    // A refused removal leaves the unit where it was: the opener must not
+    // drop it from its list, and the page stays to say so.
+    if (!removeUnitFromFacade()) {
+        alertKey("DEZUV_Ret_failed");
+        return;
+    }
+    const _DEZUVUuid_t unit = idxInfo->uuid;
+    if (auto d = delegate.lock()) d->diagModeUnitDetailViewControllerDeledUnit(detailScreen(), unit);
+    popSelf(true);
+}
+
+void KSDiagModeUnitPageController::diagModeUnitEditViewControllerUpdated(
+    KSDiagModeUnitEditViewController*, const std::shared_ptr<DEZUVDiagUnitIdxInfo>& info,
+    const std::shared_ptr<DEZUVDiagDashBoard>& board) {
+    if (auto d = delegate.lock()) d->diagModeUnitDetailViewControllerUpdated(detailScreen(), info, board);
+    if (contentTableView) contentTableView->reloadData();
+}
