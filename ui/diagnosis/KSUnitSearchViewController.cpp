@@ -110,6 +110,7 @@ void KSUnitSearchViewController::viewDidLoad() {
     // The pull and the footer answer a moment later, as the table's own
     // animation settles.
     searchUnitsTable->setOnRefresh(ui::Action(weak, [weak] {
+        if (auto s = weak.lock(); s && s->m_showingRefresh) return;
         if (ui::MainLoop* loop = ui::MainLoop::current()) loop->postAfter(0.2, [weak] {
                 if (auto s = weak.lock()) s->onBeginSearch();
             }, weak);
@@ -180,8 +181,13 @@ void KSUnitSearchViewController::onBeginSearch() {
                         : std::nullopt;
     if (unitSearchDataSource->beginSearch(sortKind, kPageSize, this)) {
         isSearching = true;
-        if (searchUnitsTable->headerState() != ui::PullToRefreshTable::State::Loading)
+        if (searchUnitsTable->headerState() != ui::PullToRefreshTable::State::Loading) {
+            // Shown as refreshing; the table's refresh callback must not start
+            // a second search.
+            m_showingRefresh = true;
             searchUnitsTable->beginRefreshing();
+            m_showingRefresh = false;
+        }
         searchUnitsTable->reloadData();
     } else {
         isSearching = false;

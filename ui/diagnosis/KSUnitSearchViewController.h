@@ -72,5 +72,6 @@ private:
     void loadPicture(ui::TableViewCell& cell, int row);
 
     DEZUVDate m_lastRefresh;
+    bool m_showingRefresh = false;
     std::unique_ptr<ui::BackgroundQueue> m_pictureQueue;
 };
