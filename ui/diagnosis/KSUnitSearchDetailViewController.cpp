@@ -43,6 +43,8 @@ void KSUnitSearchDetailViewController::loadView() {
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, kW, ui::Screen::kHeight));
     v->setBackgroundColor(ui::Color::white());
     myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, kW, 64));
+    // The bar's colour, as on the other diagnosis and warning pages.
+    myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(myNaviBarView);
     myTableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, kW, ui::Screen::kHeight - 64));
     myTableView->registerCell("StatCell", [] {

@@ -68,6 +68,8 @@ void KSUnitSearchViewController::loadView() {
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, kW, ui::Screen::kHeight));
     v->setBackgroundColor(ui::Color::white());
     titleView = std::make_shared<ui::View>(ui::Rect(0, 0, kW, 64));
+    // The bar's colour, as on the other diagnosis and warning pages.
+    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(titleView);
     searchKindSegmentedCtrl = std::make_shared<ui::SegmentedControl>(
         std::vector<std::string>{StaticTools::getUILocalString("KSUnitSearchSortRecommend"),

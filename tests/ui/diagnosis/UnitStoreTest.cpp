@@ -12,6 +12,7 @@
 
 #include "client/facade/DEZUVSearchDelegate.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CairoCanvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -606,6 +607,74 @@ TEST_F(UnitStore, DownloadFailuresAlertAndLeavingEndsTheDownload) {
         host.pump();
         EXPECT_EQ(fake.k(1).download, nullptr);
     }
+}
+
+// --- Reference pictures (KV_UI_UPDATE_REFERENCES=1 writes them for a person
+// to look at)
+
+// A board's sample picture: a frame of the colour with two dials.
+std::string WritePicture(const std::string& dir, int n, const ui::Color& c) {
+    ui::Image img = ui::Image::create({60, 90}, 2);
+    {
+        ui::CairoCanvas canvas(img);
+        canvas.setFillColor(ui::Color::gray(0.12));
+        canvas.fillRect({0, 0, 60, 90});
+        canvas.setFillColor(c);
+        canvas.fillRect({6, 10, 48, 30});
+        canvas.fillRect({6, 50, 48, 30});
+    }
+    const std::string path = dir + "/sample" + std::to_string(n) + ".png";
+    img.writePNG(path);
+    return path;
+}
+
+TEST_F(UnitStore, ReferencePicturesOfTheListWithPicturesAndTheDetail) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"KSUnitSearchViewControllerVIUnit_title", "Board store"},
+        {"KSUnitSearchSortRecommend", "Recommended"},
+        {"KSUnitSearchSortDownload", "Downloads"},
+        {"KSUnitSearchSortTime", "Newest"},
+        {"KSAlreadyUse", "Already in use"},
+        {"KSUnitSearchDetailViewController_title", "Shared board"},
+        {"NoUseUnit", "Not in use"},
+        {"btn_download", "Download"},
+    };
+    for (auto [key, value] : texts) ui::Strings::shared().set(key, value);
+    const std::string dir = ::testing::TempDir() + "/store_ref";
+    std::filesystem::create_directories(dir);
+    const ui::Color colours[] = {ui::Color::rgb(0.8, 0.3, 0.2), ui::Color::rgb(0.2, 0.6, 0.8),
+                                 ui::Color::rgb(0.3, 0.7, 0.3), ui::Color::rgb(0.8, 0.7, 0.2)};
+    const char* titles[] = {"Sport", "Eco", "Night", "Rally"};
+    const char* descs[] = {"Speed and engine speed, big dials", "Fuel use at a glance",
+                           "Dimmed dials for driving at night", "Four bars: boost, oil, water and load"};
+    for (int i = 0; i < 4; ++i) {
+        KSStoreItem it = Item(0, i + 1, 2);
+        it.title = titles[i];
+        it.desc = descs[i];
+        it.vehicleType = 0;
+        it.samplePicFilePath = WritePicture(dir, i, colours[i]);
+        fake.k(0).shared.push_back(it);
+    }
+    KSStoreItem copy = fake.k(0).shared[1];
+    copy.uuid = Id(70);
+    copy.parentUuid = fake.k(0).shared[1].uuid;
+    copy.parentVersion = 2;
+    fake.k(0).local = {copy};
+    auto store = openStore(0);
+    fake.page(0, 4, 5);
+    host.render();
+    store->waitPicturesScaled();
+    host.advance(1);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("unit_store_list", &why)) << why;
+
+    KSStoreItem shown = fake.k(0).shared[0];
+    shown.vehicleType = 3;
+    auto detail = openDetail(shown);
+    host.advance(1);
+    EXPECT_TRUE(host.matchesReference("unit_store_detail", &why)) << why;
+    std::filesystem::remove_all(dir);
+    ui::Strings::shared().clear();
 }
 
 }  // namespace
