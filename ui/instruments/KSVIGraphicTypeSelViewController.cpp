@@ -1,16 +1,12 @@
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 
-#include "platform/ui/Color.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/StaticTools.h"
 
 void KSVIGraphicTypeSelViewController::loadView() {
     KSVIPageController::loadView();
-    tableView = std::make_shared<ui::TableView>(contentFrame());
-    tableView->setBackgroundColor(ui::Color::white());
-    KSVIRegisterTitleCell(*tableView, "TypeCell");
-    view()->addSubview(tableView);
+    tableView = addListTable("TypeCell");
 }
 
 void KSVIGraphicTypeSelViewController::viewDidLoad() {

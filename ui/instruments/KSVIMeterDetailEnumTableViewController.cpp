@@ -98,20 +98,15 @@ std::shared_ptr<DEZUVMonitorItemValue> KSVIMeterDetailEnumTableViewController::s
     return nullptr;
 }
 
-void KSVIMeterDetailEnumTableViewController::minValueSel(const std::string& title) {
-    auto state = stateOfTitle(title);
-    if (!state || !meterInfo || !meterInfo->baseInfo) return;
-    auto& b = *meterInfo->baseInfo;
-    if (!b.minValue) b.minValue = std::make_shared<DEZUVMonitorValue>();
-    b.minValue->nValue = state->dataValue->nValue;
-    minValueLabel->setText(title);
-}
+void KSVIMeterDetailEnumTableViewController::minValueSel(const std::string& title) { setBound(true, title); }
 
-void KSVIMeterDetailEnumTableViewController::maxValueSel(const std::string& title) {
+void KSVIMeterDetailEnumTableViewController::maxValueSel(const std::string& title) { setBound(false, title); }
+
+void KSVIMeterDetailEnumTableViewController::setBound(bool minimum, const std::string& title) {
     auto state = stateOfTitle(title);
     if (!state || !meterInfo || !meterInfo->baseInfo) return;
-    auto& b = *meterInfo->baseInfo;
-    if (!b.maxValue) b.maxValue = std::make_shared<DEZUVMonitorValue>();
-    b.maxValue->nValue = state->dataValue->nValue;
-    maxValueLabel->setText(title);
+    auto& value = minimum ? meterInfo->baseInfo->minValue : meterInfo->baseInfo->maxValue;
+    if (!value) value = std::make_shared<DEZUVMonitorValue>();
+    value->nValue = state->dataValue->nValue;
+    (minimum ? minValueLabel : maxValueLabel)->setText(title);
 }

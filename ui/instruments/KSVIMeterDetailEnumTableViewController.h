@@ -35,6 +35,8 @@ protected:
 
 private:
     void buildMenus();
+    // The state of that text taken as the minimum or the maximum, at once.
+    void setBound(bool minimum, const std::string& title);
     void showMenu(int row, const std::vector<ui::PopupMenu::Item>& items);
     // The first state whose text is the title; nullptr when none.
     std::shared_ptr<DEZUVMonitorItemValue> stateOfTitle(const std::string& title) const;

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/ui/Color.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIUnitServices.h"
 
 void KSVIMonitorItemSelViewController::loadView() {
     KSVIPageController::loadView();
-    tableView = std::make_shared<ui::TableView>(contentFrame());
-    tableView->setBackgroundColor(ui::Color::white());
-    KSVIRegisterTitleCell(*tableView, "ItemCell");
-    view()->addSubview(tableView);
+    tableView = addListTable("ItemCell");
 }
 
 void KSVIMonitorItemSelViewController::viewDidLoad() {

@@ -4,6 +4,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/instruments/KSVICells.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -70,4 +71,12 @@ std::shared_ptr<ui::View> KSVIPageController::embed(const std::shared_ptr<ui::Vi
 void KSVIPageController::alertKey(const std::string& key) {
     StaticTools::showAlertWithTitle(StaticTools::getUILocalString(key), std::string(),
                                     StaticTools::getUILocalString("btn_sure"));
+}
+
+std::shared_ptr<ui::TableView> KSVIPageController::addListTable(const std::string& cellIdentifier) {
+    auto table = std::make_shared<ui::TableView>(contentFrame());
+    table->setBackgroundColor(ui::Color::white());
+    KSVIRegisterTitleCell(*table, cellIdentifier);
+    view()->addSubview(table);
+    return table;
 }

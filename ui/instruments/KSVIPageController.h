@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -39,6 +40,8 @@ protected:
     void installBar(const std::string& titleKey, std::function<void()> finish = {});
     // The status bar back to its old state and the page popped (animated).
     void leave();
+    // A list below the bar with a prototype row of that identifier.
+    std::shared_ptr<ui::TableView> addListTable(const std::string& cellIdentifier);
     // The storyboard's embedding: a container below the bar holding the
     // view of `child`, which becomes this page's child.
     std::shared_ptr<ui::View> embed(const std::shared_ptr<ui::ViewController>& child);
