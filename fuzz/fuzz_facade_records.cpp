@@ -19,6 +19,7 @@
 #include "client/facade/DOZERUZMeter.h"
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "fuzz/FacadeFuzzTexts.h"
 #include "fuzz/FuzzKit.h"
 
 namespace {
@@ -31,28 +32,8 @@ R Fill(const uint8_t* data, size_t size) {
   return record;
 }
 
-void CheckText(const DEZUVText& text) {
-  if (text) KV_FUZZ_CHECK(DEZUVIsUTF8(text->data(), text->size()));
-}
-
-// A field is well formed when it ends inside itself and holds no unpaired
-// surrogate: then writing its text back gives the same units.
-template <size_t N>
-bool WellFormed(const char16_t (&field)[N]) {
-  size_t n = 0;
-  while (n < N && field[n] != 0) ++n;
-  if (n == N) return false;
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t u = field[i];
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= n || field[i + 1] < 0xDC00 || field[i + 1] > 0xDFFF) return false;
-      ++i;
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
-      return false;
-    }
-  }
-  return true;
-}
+using facadefuzz::CheckText;
+using facadefuzz::WellFormed;
 
 template <size_t N>
 void CheckTextBack(const char16_t (&source)[N], const DEZUVText& text) {

@@ -32,7 +32,6 @@
 
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVDelegateRet.h"
-#include "client/facade/DEZUVEnumEntries.h"
 #include "client/facade/DEZUVGeoImportantPoi.h"
 #include "client/facade/DEZUVGeoWeightSection.h"
 #include "client/facade/DEZUVMonitorItem.h"
@@ -46,6 +45,7 @@
 #include "client/facade/DEZUVTourSample.h"
 #include "client/facade/DEZUVTypes.h"
 #include "client/facade/DEZUVWeightSectionMerge.h"
+#include "client/facade/TDEZUVMonitorItemFamily.h"
 #include "client/facade/TDEZUVRequestSlot.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/core/api/OLIFSinkRecords.h"
@@ -91,14 +91,7 @@ class TDEZUVTourRecordMgr : public std::enable_shared_from_this<TDEZUVTourRecord
   // One entry per value from the item's minimum to its maximum: empty when the
   // maximum lies below the minimum; nil when unreadable or beyond 65,536.
   DEZUVArray<DEZUVMonitorItemValue> getMonitorItemsInEnumById(uint32_t itemId) {
-    const int id = static_cast<int>(itemId);
-    auto entries = DEZUVReadEnumEntries(
-        [id](tagOLMonitorValue_t* min, tagOLMonitorValue_t* max) { return TTraits::MinMax(id, min, max); },
-        [id](tagOLMonitorItemValue_t* buffer) { return TTraits::InEnum(id, buffer); });
-    if (!entries) return nullptr;
-    return DEZUVArrayFromRecords<DEZUVMonitorItemValue>(
-        static_cast<int64_t>(entries->size()),
-        [&](size_t i, DEZUVMonitorItemValue& v) { DEZUVMonitorItemValueFromRecord((*entries)[i], v); });
+    return TDEZUVMonitorItemFamily<EnumFlat>::getMonitorItemsInEnumByItemId(itemId);
   }
 
   // ----- Totals of a vehicle
@@ -337,6 +330,17 @@ class TDEZUVTourRecordMgr : public std::enable_shared_from_this<TDEZUVTourRecord
   }
 
  private:
+  // The enumeration entries of the shared catalogue family, over this
+  // family's two flat calls (items named by int).
+  struct EnumFlat {
+    static int GetMinMax(uint32_t id, tagOLMonitorValue_t* min, tagOLMonitorValue_t* max) {
+      return TTraits::MinMax(static_cast<int>(id), min, max);
+    }
+    static int GetItemsInEnum(uint32_t id, tagOLMonitorItemValue_t* out) {
+      return TTraits::InEnum(static_cast<int>(id), out);
+    }
+  };
+
   struct tagParam_t {
     bool ok = false;
     int begin = 0;
