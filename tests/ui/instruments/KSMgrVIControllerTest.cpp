@@ -115,6 +115,9 @@ struct InstrumentTab : vitest::VIScreens {
         KSVIUnitServices::shared().getCurVISkin = [this] { return boards.skinCur; };
     }
     void TearDown() override {
+        // The tab ends its monitoring on the boards' services before they go.
+        nav->popToRootViewController(false);
+        host.pump();
         KSVITabServices::shared() = savedTab;
         VIScreens::TearDown();
     }
