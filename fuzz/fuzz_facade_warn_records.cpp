@@ -120,7 +120,7 @@ void Content(CBytes in) {
     KV_FUZZ_CHECK(static_cast<bool>(a.cond->leafConds) == (c.leafCount > 0));
   }
 
-  // Written back: the same numbers, lists and leaf bytes; texts as read.
+  // Written back: the same numbers, lists and leaf fields; texts as read.
   tagOLWarnDashBoard_t back;
   DEZUVWarnDashBoardToRecord(&board, back);
   KV_FUZZ_CHECK(back.actionCount == actions && back.checkSecond == src.r.checkSecond);
@@ -129,9 +129,12 @@ void Content(CBytes in) {
     const tagOLWarnAction_t& b = back.actions[i];
     KV_FUZZ_CHECK(b.tixingKind == a.tixingKind && b.cond.rel == a.cond.rel && b.cond.leafCount == a.cond.leafCount);
     CheckTextBack(a.tixingContent, b.tixingContent);
-    if (a.cond.leafCount > 0) {
-      KV_FUZZ_CHECK(std::memcmp(b.cond.leafConds, a.cond.leafConds,
-                                sizeof(tagOLWarnLeafCond_t) * static_cast<size_t>(a.cond.leafCount)) == 0);
+    for (int k = 0; k < a.cond.leafCount; ++k) {
+      // Field by field: the record's padding is not part of a leaf.
+      const tagOLWarnLeafCond_t& x = a.cond.leafConds[k];
+      const tagOLWarnLeafCond_t& y = b.cond.leafConds[k];
+      KV_FUZZ_CHECK(y.unitId == x.unitId && y.rel == x.rel && y.attr == x.attr);
+      KV_FUZZ_CHECK(std::memcmp(&y.satisfyValue, &x.satisfyValue, sizeof(x.satisfyValue)) == 0);
     }
   }
   DEZUVWarnDashBoardRecordFree(back);

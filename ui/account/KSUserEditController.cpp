@@ -159,7 +159,7 @@ bool KSUserEditController::isPhotoLibraryAvailable() {
 ui::Image KSUserEditController::imageByScalingToMaxSize(const ui::Image& source) {
     const ui::Size s = source.size();
     if (source.isNull() || s.width < kMaxPictureSide || !(s.height > 0)) return source;
-    const ui::Size target = s.width > s.height ? ui::Size(s.width * kMaxPictureSide / s.height, kMaxPictureSide)
-                                               : ui::Size(kMaxPictureSide, s.height * kMaxPictureSide / s.width);
+    const ui::Size target = s.width > s.height ? ui::Size{s.width * kMaxPictureSide / s.height, kMaxPictureSide}
+                                               : ui::Size{kMaxPictureSide, s.height * kMaxPictureSide / s.width};
     return StaticTools::imageByScalingAndCroppingForSourceImage(source, target);
 }
