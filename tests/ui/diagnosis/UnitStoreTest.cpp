@@ -1,0 +1,680 @@
+// The unit store on a fake facade: the data sources' paging and used marks,
+// the list's sort orders, late answers, footer and leaving, its pictures,
+// and the detail's use state and download.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/facade/DEZUVSearchDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TestHost.h"
+#include "ui/diagnosis/KSUnitSearchDetailViewController.h"
+#include "ui/diagnosis/KSUnitSearchViewController.h"
+#include "ui/diagnosis/KSUnitStoreScenes.h"
+#include "ui/diagnosis/KSUnitStoreServices.h"
+#include "ui/diagnosis/KTUnitSearchDiagUnitDataSource.h"
+#include "ui/diagnosis/KTUnitSearchVISkinDataSource.h"
+#include "ui/diagnosis/KTUnitSearchVIUnitDataSource.h"
+#include "ui/diagnosis/KTUnitSearchWarnUnitDataSource.h"
+
+namespace {
+
+_DEZUVUuid_t Id(uint32_t n) {
+    _DEZUVUuid_t id{};
+    id.data1 = n;
+    return id;
+}
+
+KSStoreItem Item(int kind, uint32_t n, uint32_t version = 1) {
+    KSStoreItem it(kind);
+    it.uuid = Id(n);
+    it.title = "T" + std::to_string(n);
+    it.desc = "D" + std::to_string(n);
+    it.vehicleType = n % 3;
+    it.version = version;
+    if (kind <= 1) it.samplePicFilePath = "/pics/" + std::to_string(n) + ".png";
+    return it;
+}
+
+// One manager per kind: the shared results, the user's own items, the
+// vehicle's list and the delegates of the running search and download.
+struct FakeStore {
+    struct Kind {
+        std::vector<KSStoreItem> shared;  // all the service has
+        int delivered = 0;                // results the search holds so far
+        int sortKind = 1;
+        DEZUVDate time;
+        bool beginAnswer = true, nextAnswer = true, downloadAnswer = true, useAnswer = true;
+        DEZUVSearchDelegate* search = nullptr;
+        DEZUVSearchDelegate* download = nullptr;
+        std::vector<KSStoreItem> local;
+        std::vector<_DEZUVUuid_t> vehicle;
+    };
+    std::map<int, Kind> kinds;
+    std::vector<std::string> log;
+    _DEZUVUuid_t curVehicle = Id(900);
+    uint32_t nextCopy = 5000;
+
+    Kind& k(int kind) { return kinds[KSStoreItem::normalKind(kind)]; }
+    bool logged(const std::string& e) const { return std::find(log.begin(), log.end(), e) != log.end(); }
+
+    // The service answers a page of `n` more results.
+    void page(int kind, int n, int code = 0, double time = 1000) {
+        Kind& x = k(kind);
+        x.delivered = std::min<int>(x.delivered + n, static_cast<int>(x.shared.size()));
+        x.time = time;
+        if (x.search) x.search->onFinished(code);
+    }
+
+    void install() {
+        auto& s = KSUnitStoreServices::shared();
+        s.curSelVehicle = [this] { return curVehicle; };
+        s.getVehicleTypeDesc = [](uint32_t t) { return "VT" + std::to_string(t); };
+        s.getVehicleTypeName = [](uint32_t t) -> DEZUVText { return "Name" + std::to_string(t); };
+        s.beginSearch = [this](int kind, int sort, int cnt, DEZUVSearchDelegate* d) {
+            log.push_back("begin:" + std::to_string(kind) + ":" + std::to_string(sort) + ":" + std::to_string(cnt));
+            Kind& x = k(kind);
+            if (!x.beginAnswer) return false;
+            x.search = d;
+            x.sortKind = sort;
+            x.delivered = 0;
+            x.time.reset();
+            return true;
+        };
+        s.nextSearch = [this](int kind) {
+            log.push_back("next");
+            return k(kind).nextAnswer;
+        };
+        s.endSearch = [this](int kind) {
+            log.push_back("end:" + std::to_string(kind));
+            k(kind).search = nullptr;
+            return true;
+        };
+        s.searchSortKind = [this](int kind) { return k(kind).sortKind; };
+        s.searchLastTime = [this](int kind) { return k(kind).time; };
+        s.searchCnt = [this](int kind) { return k(kind).delivered; };
+        s.searchItem = [this](int kind, int i, KSStoreItem* out) {
+            Kind& x = k(kind);
+            if (i < 0 || i >= x.delivered) return false;
+            *out = x.shared[i];
+            return true;
+        };
+        s.isUseParent = [this](int kind, const _DEZUVUuid_t& id) {
+            for (auto& l : k(kind).local)
+                if (l.parentUuid == id) return true;
+            return false;
+        };
+        s.has = [this](int kind, const _DEZUVUuid_t& id) {
+            for (auto& l : k(kind).local)
+                if (l.uuid == id) return true;
+            return false;
+        };
+        s.localCnt = [this](int kind) { return static_cast<int>(k(kind).local.size()); };
+        s.localItem = [this](int kind, int i, KSStoreItem* out) {
+            Kind& x = k(kind);
+            if (i < 0 || i >= static_cast<int>(x.local.size())) return false;
+            *out = x.local[i];
+            return true;
+        };
+        s.cntInVehicle = [this](int kind, const _DEZUVUuid_t& v) {
+            return v == curVehicle ? static_cast<int>(k(kind).vehicle.size()) : 0;
+        };
+        s.hasInVehicle = [this](int kind, const _DEZUVUuid_t& id, const _DEZUVUuid_t&) {
+            auto& v = k(kind).vehicle;
+            return std::find(v.begin(), v.end(), id) != v.end();
+        };
+        s.insertToVehicle = [this](int kind, const _DEZUVUuid_t& id, const _DEZUVUuid_t&, int pos) {
+            log.push_back("insert:" + std::to_string(id.data1) + "@" + std::to_string(pos));
+            auto& v = k(kind).vehicle;
+            v.insert(v.begin() + pos, id);
+            return true;
+        };
+        s.beginDownload = [this](int kind, const _DEZUVUuid_t& id, DEZUVSearchDelegate* d) {
+            log.push_back("download:" + std::to_string(id.data1));
+            if (!k(kind).downloadAnswer) return false;
+            k(kind).download = d;
+            return true;
+        };
+        s.endDownload = [this](int kind) {
+            log.push_back("endDownload");
+            k(kind).download = nullptr;
+            return true;
+        };
+        s.use = [this](int kind, const _DEZUVUuid_t& id) {
+            log.push_back("use:" + std::to_string(id.data1));
+            Kind& x = k(kind);
+            if (!x.useAnswer) return false;
+            // The used item becomes a copy at the head of the local list.
+            for (auto& sh : x.shared)
+                if (sh.uuid == id) {
+                    KSStoreItem copy = sh;
+                    copy.uuid = Id(nextCopy++);
+                    copy.parentUuid = id;
+                    copy.parentVersion = sh.version;
+                    x.local.insert(x.local.begin(), copy);
+                }
+            return true;
+        };
+    }
+};
+
+struct Recorded : KSUnitSearchViewControllerDelegate {
+    int added = 0;
+    void unitAddedInSearchViewController(KSUnitSearchViewController&) override { ++added; }
+};
+
+struct Forward : DEZUVSearchDelegate {
+    std::vector<int> results;
+    std::vector<int> pics;
+    void onFinished(int r) override { results.push_back(r); }
+    void onPicUpdate(int i, bool) override { pics.push_back(i); }
+};
+
+struct UnitStore : ::testing::Test {
+    ui::TestHost host;
+    FakeStore fake;
+    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::NavigationController> nav = std::make_shared<ui::NavigationController>(rootPage);
+    KSUnitStoreServices saved = KSUnitStoreServices::shared();
+
+    void SetUp() override {
+        ui::Strings::shared().clear();
+        KSUnitStoreScenes::registerAll();
+        fake.install();
+        host.setRoot(nav);
+        host.render();
+    }
+    void TearDown() override { KSUnitStoreServices::shared() = saved; }
+
+    void fill(int kind, int n, uint32_t first = 1) {
+        for (int i = 0; i < n; ++i) fake.k(kind).shared.push_back(Item(KSStoreItem::normalKind(kind), first + i));
+    }
+    std::shared_ptr<KSUnitSearchViewController> openStore(int kind, const std::shared_ptr<Recorded>& d = nullptr) {
+        auto vc = ui::Scenes::shared().instantiateAs<KSUnitSearchViewController>("DownLoad", "KSUnitSearchViewController");
+        vc->setSearchKind(kind);
+        if (d) vc->delegate = d;
+        nav->pushViewController(vc, false);
+        host.pump();
+        vc->view();
+        host.render();
+        return vc;
+    }
+    std::shared_ptr<KSUnitSearchDetailViewController> openDetail(const KSStoreItem& item) {
+        auto vc = ui::Scenes::shared().instantiateAs<KSUnitSearchDetailViewController>(
+            "DownLoad", "KSUnitSearchDetailViewController");
+        vc->setIdxInfo(item);
+        nav->pushViewController(vc, false);
+        host.pump();
+        vc->view();
+        host.render();
+        return vc;
+    }
+    std::vector<std::string> alertTitles() {
+        std::vector<std::string> out;
+        for (auto& a : host.recorder().alerts) out.push_back(a.title);
+        return out;
+    }
+};
+
+std::string text(ui::TableViewCell& cell, int tag) {
+    auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(tag));
+    return l ? l->text() : "<none>";
+}
+
+// --- Data sources
+
+TEST_F(UnitStore, DataSourcePagesAppendOnlyNewEntriesAndKeepArraysInStep) {
+    fill(0, 45);
+    KTUnitSearchVIUnitDataSource ds;
+    Forward out;
+    EXPECT_EQ(ds.getSearchRetSortKind(), 1);
+    EXPECT_FALSE(ds.getSearchRetLastTime());
+    ASSERT_TRUE(ds.beginSearch(2, 20, &out));
+    fake.page(0, 20);
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 20);
+    ASSERT_TRUE(ds.nextSearch());
+    fake.page(0, 20, 0, 2000);
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 40);
+    EXPECT_EQ(ds.retVehicleTypes.size(), 40u);
+    EXPECT_EQ(ds.getSearchRetUnitTitleByIdx(39), "T40");
+    EXPECT_EQ(ds.getSearchRetUnitVehicleTypeByIdx(39), "VT1");
+    EXPECT_EQ(ds.getSearchRetLastTime(), 2000);
+    // The same count again adds nothing; a failure only passes through.
+    fake.page(0, 0, 0);
+    fake.page(0, 0, -21);
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 40);
+    EXPECT_EQ(out.results, (std::vector<int>{0, 0, 0, -21}));
+    // The last page completes the result.
+    fake.page(0, 20, 5);
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 45);
+}
+
+TEST_F(UnitStore, DataSourceNewSearchStartsEmptyRefusedBeginKeepsAll) {
+    fill(1, 5);
+    KTUnitSearchVISkinDataSource ds;
+    Forward out;
+    ASSERT_TRUE(ds.beginSearch(1, 20, &out));
+    fake.page(1, 5, 5);
+    ASSERT_EQ(ds.getSearchRetUnitCnt(), 5);
+    ASSERT_TRUE(ds.beginSearch(3, 20, &out));
+    EXPECT_EQ(ds.getSearchRetSortKind(), 3);
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 0);
+    EXPECT_FALSE(ds.getSearchRetLastTime());
+    fake.page(1, 5, 5);
+    fake.k(1).beginAnswer = false;
+    EXPECT_FALSE(ds.beginSearch(2, 20, &out));
+    EXPECT_EQ(ds.getSearchRetSortKind(), 3);
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 5);
+    // After the end nothing is forwarded.
+    ds.endSearch();
+    const size_t before = out.results.size();
+    ds.onFinished(0);
+    EXPECT_EQ(out.results.size(), before);
+}
+
+TEST_F(UnitStore, DataSourceUsedMarkPicturesAndTitlesByKind) {
+    struct Case {
+        std::shared_ptr<KTUnitSearchDataSource> ds;
+        bool pictures;
+        const char* title;
+    };
+    std::vector<Case> cases = {
+        {std::make_shared<KTUnitSearchVIUnitDataSource>(), true, "KSUnitSearchViewControllerVIUnit_title"},
+        {std::make_shared<KTUnitSearchVISkinDataSource>(), true, "KSUnitSearchViewControllerVISkin_title"},
+        {std::make_shared<KTUnitSearchDiagUnitDataSource>(), false, "KSUnitSearchViewControllerDiagUnit_title"},
+        {std::make_shared<KTUnitSearchWarnUnitDataSource>(), false, "KSUnitSearchViewControllerWarnUnit_title"},
+    };
+    for (auto& c : cases) {
+        const int kind = c.ds->kind();
+        SCOPED_TRACE(kind);
+        fill(kind, 3, 10);
+        // 10: the user has a copy of it; 11: the user has it itself; 12: new.
+        KSStoreItem copy = Item(kind, 70);
+        copy.parentUuid = Id(10);
+        fake.k(kind).local = {copy, Item(kind, 11)};
+        Forward out;
+        ASSERT_TRUE(c.ds->beginSearch(1, 20, &out));
+        fake.page(kind, 3);
+        EXPECT_EQ(c.ds->isUnitInfoHasImage(), c.pictures);
+        EXPECT_EQ(c.ds->getControllerTitle(), c.title);
+        EXPECT_EQ(c.ds->getSearchRetUnitDescByIdx(0), "KSAlreadyUse\nD10");
+        EXPECT_EQ(c.ds->getSearchRetUnitDescByIdx(1), "KSAlreadyUse\nD11");
+        EXPECT_EQ(c.ds->getSearchRetUnitDescByIdx(2), "D12");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.ds->getSearchRetUnitPicByIdx(i).has_value(), c.pictures);
+        EXPECT_EQ(c.ds->getSearchRetUnitInfoByIdx(2).kind, kind);
+        c.ds->endSearch();
+    }
+}
+
+TEST_F(UnitStore, DataSourcePictureUpdateRefreshesOnlyThatEntry) {
+    fill(0, 3);
+    KTUnitSearchVIUnitDataSource ds;
+    Forward out;
+    ASSERT_TRUE(ds.beginSearch(1, 20, &out));
+    fake.page(0, 3);
+    fake.k(0).shared[1].samplePicFilePath = "/pics/new.png";
+    fake.k(0).shared[2].samplePicFilePath = "/pics/other.png";
+    ds.onPicUpdate(1, false);
+    EXPECT_EQ(ds.getSearchRetUnitPicByIdx(1), "/pics/new.png");
+    EXPECT_EQ(ds.getSearchRetUnitPicByIdx(2), "/pics/3.png");
+    EXPECT_EQ(ds.getSearchRetUnitCnt(), 3);
+    EXPECT_EQ(out.pics, std::vector<int>{1});
+}
+
+// --- The store list
+
+TEST_F(UnitStore, FreshStoreSelectsSegmentTwoAndSearchesByTime) {
+    fill(2, 3);
+    auto store = openStore(2);
+    EXPECT_EQ(store->searchKindSegmentedCtrl->selectedIndex(), 2);
+    EXPECT_TRUE(fake.logged("begin:2:1:20"));
+    EXPECT_TRUE(store->isSearching);
+    EXPECT_EQ(store->searchUnitsTable->numberOfRows(0), 0);
+    fake.page(2, 3, 5);
+    EXPECT_FALSE(store->isSearching);
+    EXPECT_EQ(store->searchUnitsTable->numberOfRows(0), 3);
+    EXPECT_TRUE(store->searchUnitsTable->hasMore());
+    // The pull does not start a second search on its own.
+    host.advance(0.5);
+    EXPECT_EQ(std::count_if(fake.log.begin(), fake.log.end(), [](auto& e) { return e.rfind("begin", 0) == 0; }), 1);
+}
+
+TEST_F(UnitStore, SegmentTableAndItsInverse) {
+    for (auto [segment, sort] : std::vector<std::pair<int, int>>{{0, 3}, {1, 2}, {2, 1}, {7, 3}, {-1, 3}})
+        EXPECT_EQ(KSUnitSearchViewController::sortKindOfSegment(segment), sort) << segment;
+    for (auto [sort, segment] : std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {3, 0}, {4, -1}, {0, -1}})
+        EXPECT_EQ(KSUnitSearchViewController::segmentOfSortKind(sort), segment) << sort;
+}
+
+TEST_F(UnitStore, SegmentChangeEndsRunningSearchAndIgnoresItsLateAnswer) {
+    fill(0, 5);
+    auto store = openStore(0);
+    auto* oldSearch = fake.k(0).search;
+    ASSERT_TRUE(oldSearch);
+    store->searchKindSegmentedCtrl->setSelectedIndex(0);
+    store->searchKindSegmentedCtrl->sendActions(ui::ControlEvent::ValueChanged);
+    EXPECT_TRUE(fake.logged("end:0"));
+    EXPECT_TRUE(fake.logged("begin:0:3:20"));
+    // An answer of the old order (the manager reports sort kind 1) is ignored.
+    fake.k(0).sortKind = 1;
+    fake.k(0).delivered = 5;
+    store->onFinished(0);
+    EXPECT_FALSE(store->searchUnitsTable->hasMore());
+    EXPECT_EQ(store->searchUnitsTable->numberOfRows(0), 0);
+    EXPECT_TRUE(alertTitles().empty());
+}
+
+TEST_F(UnitStore, FooterFollowsTheResultAndOfflineAlerts) {
+    auto store = openStore(3);
+    fake.page(3, 0, 5);
+    EXPECT_FALSE(store->searchUnitsTable->hasMore());
+    fake.page(3, 0, -21);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_net_error"});
+    fill(3, 2);
+    fake.page(3, 2, 5);
+    EXPECT_TRUE(store->searchUnitsTable->hasMore());
+    // A refused next page shows no load-more indicator.
+    fake.k(3).nextAnswer = false;
+    store->onLoadMore();
+    EXPECT_NE(store->searchUnitsTable->footerState(), ui::PullToRefreshTable::State::Loading);
+    // A refused begin leaves the list empty and not refreshing.
+    fake.k(3).beginAnswer = false;
+    store->onBeginSearch();
+    EXPECT_FALSE(store->isSearching);
+    EXPECT_EQ(store->searchUnitsTable->headerState(), ui::PullToRefreshTable::State::Normal);
+}
+
+TEST_F(UnitStore, LeavingTellsTheDelegateOnlyWhenTheVehicleGotAUnit) {
+    for (bool download : {false, true}) {
+        SCOPED_TRACE(download);
+        fake.k(0).vehicle.clear();
+        auto d = std::make_shared<Recorded>();
+        auto store = openStore(0, d);
+        if (download) fake.k(0).vehicle.push_back(Id(77));
+        store->goBack();
+        host.pump();
+        EXPECT_EQ(d->added, download ? 1 : 0);
+        EXPECT_EQ(fake.k(0).search, nullptr);
+    }
+}
+
+TEST_F(UnitStore, ScaledPictureGoesToTheCellShowingTheRowNow) {
+    const std::string dir = ::testing::TempDir() + "/store_pics";
+    std::filesystem::create_directories(dir);
+    for (int i = 1; i <= 2; ++i) {
+        ui::Image img = ui::Image::create({20, 30}, 1);
+        ASSERT_TRUE(img.writePNG(dir + "/" + std::to_string(i) + ".png"));
+    }
+    fill(0, 2);
+    for (int i = 0; i < 2; ++i) fake.k(0).shared[i].samplePicFilePath = dir + "/" + std::to_string(i + 1) + ".png";
+    auto store = openStore(0);
+    fake.page(0, 2, 5);
+    host.render();
+    auto shown = store->searchUnitsTable->cellForRow({0, 1});
+    ASSERT_TRUE(shown);
+    // A new search drops row 1 before its picture comes back: no cell shows
+    // that row any more, so the picture lands nowhere.
+    store->waitPicturesScaled();
+    fake.k(0).shared.resize(1);
+    store->onBeginSearch();
+    fake.page(0, 1, 5);
+    host.pump();
+    auto pic1 = std::dynamic_pointer_cast<ui::ImageView>(shown->viewWithTag(100));
+    EXPECT_TRUE(pic1->image().isNull());
+    // Row 0 shows now and gets its picture.
+    host.render();
+    store->waitPicturesScaled();
+    host.pump();
+    auto cell0 = store->searchUnitsTable->cellForRow({0, 0});
+    ASSERT_TRUE(cell0);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(cell0->viewWithTag(100))->image().isNull());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(UnitStore, RowTapOpensTheDetailWithTheRowsInfo) {
+    fill(2, 2);
+    auto store = openStore(2);
+    fake.page(2, 2, 5);
+    host.render();
+    store->didSelectRow(*store->searchUnitsTable, {0, 1});
+    host.pump();
+    auto detail = std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->idxInfo.uuid, Id(2));
+    EXPECT_EQ(detail->idxInfo.kind, 2);
+}
+
+// --- The store detail
+
+TEST_F(UnitStore, DetailUseStateByKind) {
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<KSStoreItem> local;
+        bool found, upToDate;
+        uint32_t shown;
+    };
+    KSStoreItem sameId = Item(0, 1, 4);
+    KSStoreItem skinSameId = Item(1, 1, 4);
+    KSStoreItem copyOld = Item(0, 60);
+    copyOld.parentUuid = Id(1);
+    copyOld.parentVersion = 2;
+    KSStoreItem copyNow = copyOld;
+    copyNow.parentVersion = 3;
+    KSStoreItem skinCopy = copyNow;
+    skinCopy.kind = 1;
+    std::vector<Case> cases = {
+        {"unit by its own id", 0, {sameId}, true, true, 4},
+        {"skin by its own id only", 1, {skinSameId}, false, false, 0},
+        {"copy of an older version", 2, {Item(2, 40), copyOld}, true, false, 2},
+        {"copy of this version", 3, {copyNow}, true, true, 3},
+        {"skin copy", 1, {skinCopy}, true, true, 3},
+        {"nothing", 0, {Item(0, 9)}, false, false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.k(c.kind).local = c.local;
+        KSStoreItem shared = Item(c.kind, 1, 3);
+        auto detail = openDetail(shared);
+        auto st = detail->useState();
+        EXPECT_EQ(st.found, c.found);
+        EXPECT_EQ(st.upToDate, c.upToDate);
+        auto cell = detail->myTableView->cellForRow({0, 0});
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(text(*cell, 103), c.found ? std::to_string(c.shown) : "NoUseUnit");
+        EXPECT_EQ(cell->viewWithTag(104)->hidden(), c.upToDate);
+        EXPECT_EQ(cell->viewWithTag(105)->hidden(), !c.upToDate);
+        EXPECT_EQ(detail->myTableView->numberOfRows(0), c.kind <= 1 ? 3 : 2);
+        nav->popViewController(false);
+        host.pump();
+    }
+}
+
+TEST_F(UnitStore, DetailShowsPlaceholderTexts) {
+    KSStoreItem bare(2);
+    bare.uuid = Id(3);
+    auto detail = openDetail(bare);
+    auto stat = detail->myTableView->cellForRow({0, 0});
+    auto desc = detail->myTableView->cellForRow({0, 1});
+    ASSERT_TRUE(stat && desc);
+    EXPECT_EQ(text(*stat, 100), "KSUnitSearchUnitNoTitleTitle");
+    EXPECT_EQ(text(*stat, 101), "KSUnitSearchUnitNoVehicleTitle");
+    EXPECT_EQ(text(*desc, 100), "KSUnitSearchUnitNoDescTitle");
+    KSStoreItem typed = Item(2, 4);
+    typed.vehicleType = 7;
+    nav->popViewController(false);
+    detail = openDetail(typed);
+    EXPECT_EQ(text(*detail->myTableView->cellForRow({0, 0}), 101), "Name7");
+}
+
+TEST_F(UnitStore, DownloadPutsTheNewCopyFirstInTheVehicleOnce) {
+    fill(0, 2);
+    fake.k(0).vehicle = {Id(300)};
+    auto detail = openDetail(fake.k(0).shared[1]);
+    auto stat = detail->myTableView->cellForRow({0, 0});
+    std::dynamic_pointer_cast<ui::Button>(stat->viewWithTag(104))->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(fake.logged("download:2"));
+    EXPECT_TRUE(detail->isDownloading());
+    fake.k(0).download->onFinished(0);
+    EXPECT_FALSE(detail->isDownloading());
+    ASSERT_EQ(fake.k(0).vehicle.size(), 2u);
+    EXPECT_EQ(fake.k(0).vehicle[0], Id(5000));
+    EXPECT_TRUE(fake.logged("endDownload"));
+    // The row now shows the mark.
+    host.render();
+    auto again = detail->myTableView->cellForRow({0, 0});
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->viewWithTag(105)->hidden());
+}
+
+TEST_F(UnitStore, DownloadInsertsNothingWhenUseFailsOrTheHeadIsAnotherItem) {
+    struct Case {
+        const char* name;
+        bool useAnswer;
+        bool headIsOther;
+        bool alreadyInVehicle;
+    };
+    for (auto c : std::vector<Case>{{"use refused", false, false, false},
+                                    {"head of the list is another item", true, true, false},
+                                    {"vehicle already holds it", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        fake = FakeStore();
+        fake.install();
+        fill(3, 1);
+        KSStoreItem other = Item(3, 40);
+        fake.k(3).useAnswer = c.useAnswer;
+        if (c.headIsOther) {
+            // The manager took the item into use somewhere else than the head.
+            KSUnitStoreServices::shared().use = [this, other](int, const _DEZUVUuid_t&) {
+                fake.k(3).local.insert(fake.k(3).local.begin(), other);
+                return true;
+            };
+        }
+        if (c.alreadyInVehicle) {
+            KSStoreItem mine = Item(3, 1);
+            fake.k(3).local = {mine};
+            fake.k(3).vehicle = {Id(1)};
+            KSUnitStoreServices::shared().use = [](int, const _DEZUVUuid_t&) { return true; };
+        }
+        const size_t before = fake.k(3).vehicle.size();
+        auto detail = openDetail(fake.k(3).shared[0]);
+        detail->downloadBtnClick();
+        fake.k(3).download->onFinished(0);
+        EXPECT_EQ(fake.k(3).vehicle.size(), before);
+        if (!c.useAnswer) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        }
+        while (host.answerAlert(0)) {
+        }
+        host.recorder().alerts.clear();
+        nav->popViewController(false);
+        host.pump();
+    }
+}
+
+TEST_F(UnitStore, DownloadFailuresAlertAndLeavingEndsTheDownload) {
+    fill(1, 1);
+    {
+        auto detail = openDetail(fake.k(1).shared[0]);
+        fake.k(1).downloadAnswer = false;
+        detail->downloadBtnClick();
+        EXPECT_FALSE(detail->isDownloading());
+        fake.k(1).downloadAnswer = true;
+        detail->downloadBtnClick();
+        fake.k(1).download->onFinished(-21);
+        detail->downloadBtnClick();
+        fake.k(1).download->onFinished(-3);
+        EXPECT_EQ(alertTitles(), (std::vector<std::string>{"DEZUV_Ret_failed", "DEZUV_Ret_net_error",
+                                                           "DEZUV_Ret_failed"}));
+        EXPECT_TRUE(fake.k(1).local.empty());
+        // Leaving while downloading ends the download.
+        detail->downloadBtnClick();
+        ASSERT_TRUE(fake.k(1).download);
+        detail->goBack();
+        host.pump();
+        EXPECT_EQ(fake.k(1).download, nullptr);
+    }
+}
+
+// --- Reference pictures (KV_UI_UPDATE_REFERENCES=1 writes them for a person
+// to look at)
+
+// A board's sample picture: a frame of the colour with two dials.
+std::string WritePicture(const std::string& dir, int n, const ui::Color& c) {
+    ui::Image img = ui::Image::create({60, 90}, 2);
+    {
+        ui::CairoCanvas canvas(img);
+        canvas.setFillColor(ui::Color::gray(0.12));
+        canvas.fillRect({0, 0, 60, 90});
+        canvas.setFillColor(c);
+        canvas.fillRect({6, 10, 48, 30});
+        canvas.fillRect({6, 50, 48, 30});
+    }
+    const std::string path = dir + "/sample" + std::to_string(n) + ".png";
+    img.writePNG(path);
+    return path;
+}
+
+TEST_F(UnitStore, ReferencePicturesOfTheListWithPicturesAndTheDetail) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"KSUnitSearchViewControllerVIUnit_title", "Board store"},
+        {"KSUnitSearchSortRecommend", "Recommended"},
+        {"KSUnitSearchSortDownload", "Downloads"},
+        {"KSUnitSearchSortTime", "Newest"},
+        {"KSAlreadyUse", "Already in use"},
+        {"KSUnitSearchDetailViewController_title", "Shared board"},
+        {"NoUseUnit", "Not in use"},
+        {"btn_download", "Download"},
+    };
+    for (auto [key, value] : texts) ui::Strings::shared().set(key, value);
+    const std::string dir = ::testing::TempDir() + "/store_ref";
+    std::filesystem::create_directories(dir);
+    const ui::Color colours[] = {ui::Color::rgb(0.8, 0.3, 0.2), ui::Color::rgb(0.2, 0.6, 0.8),
+                                 ui::Color::rgb(0.3, 0.7, 0.3), ui::Color::rgb(0.8, 0.7, 0.2)};
+    const char* titles[] = {"Sport", "Eco", "Night", "Rally"};
+    const char* descs[] = {"Speed and engine speed, big dials", "Fuel use at a glance",
+                           "Dimmed dials for driving at night", "Four bars: boost, oil, water and load"};
+    for (int i = 0; i < 4; ++i) {
+        KSStoreItem it = Item(0, i + 1, 2);
+        it.title = titles[i];
+        it.desc = descs[i];
+        it.vehicleType = 0;
+        it.samplePicFilePath = WritePicture(dir, i, colours[i]);
+        fake.k(0).shared.push_back(it);
+    }
+    KSStoreItem copy = fake.k(0).shared[1];
+    copy.uuid = Id(70);
+    copy.parentUuid = fake.k(0).shared[1].uuid;
+    copy.parentVersion = 2;
+    fake.k(0).local = {copy};
+    auto store = openStore(0);
+    fake.page(0, 4, 5);
+    host.render();
+    store->waitPicturesScaled();
+    host.advance(1);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("unit_store_list", &why)) << why;
+
+    KSStoreItem shown = fake.k(0).shared[0];
+    shown.vehicleType = 3;
+    auto detail = openDetail(shown);
+    host.advance(1);
+    EXPECT_TRUE(host.matchesReference("unit_store_detail", &why)) << why;
+    std::filesystem::remove_all(dir);
+    ui::Strings::shared().clear();
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The instrument tab on the running facade, the demo account's vehicle on
+// the simulated adapter driving at 50 km/h: the vehicle's boards as pages,
+// the visible one live, compared with a reviewed reference picture (the
+// main screen). KV_UI_UPDATE_REFERENCES=1 writes the picture for a person
+// to look at.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "client/facade/DOZERUZMgr.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TestHost.h"
+#include "tests/client/facade/FacadeCarKit.h"
+#include "ui/instruments/KSMgrVIController.h"
+#include "ui/instruments/KSVITabServices.h"
+#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+const adapter_sim::tagSimDriveSegment_t kDrive[] = {
+    {adapter_sim::SIM_PHASE_CRUISE, 600000, 50},
+};
+constexpr uint32_t kSpeedItem = 1052;
+
+class InstrumentTabDemo : public facadetest::FacadeCarTest {
+protected:
+    void SetUp() override {
+        FacadeCarTest::SetUp();
+        KSVIUnitServices::shared() = KSVIUnitServices::facade();
+        KSVITabServices::shared() = KSVITabServices::facade();
+    }
+    void TearDown() override {
+        tab.reset();
+        nav.reset();
+        // The logic stops first: its threads deliver into the host's loop until then.
+        FacadeCarTest::TearDown();
+        host.reset();
+        ui::MainLoop::setCurrent(nullptr);
+        ui::Strings::shared().clear();
+    }
+    bool Until(const std::function<bool()>& done, double seconds = 30) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            host->pump();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    int Speed() {
+        auto board = tab->visibleBoard();
+        if (!board) return -1;
+        for (const auto& m : board->meterViews()) {
+            if (m->meterInfo()->unitId != kSpeedItem) continue;
+            const auto& v = m->monitorValueMgr().destValue();
+            return v.hasCur && v.curValue && v.curValue->dataValue ? v.curValue->dataValue->nValue : -1;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<ui::TestHost> host;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<KSMgrVIController> tab;
+};
+
+TEST_F(InstrumentTabDemo, TheVehiclesBoardsAsPagesTheVisibleOneLive) {
+    ASSERT_TRUE(Start());
+    host = std::make_unique<ui::TestHost>();
+    const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 1);
+    auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
+    const int boards = vi->getUnitCntInVehicle(vehicle);
+    ASSERT_GT(boards, 0);
+    DOZERUZUnitIdxInfo first;
+    ASSERT_TRUE(vi->getUnitIdxInfo(&first, 0, vehicle));
+    // One meter per quarter, statistics hidden (how far they have come
+    // depends on how long the test took).
+    const int meters = vi->getMeterCntInUnit(first.uuid);
+    for (int i = 0; i < meters && i < 4; ++i) {
+        DOZERUZMeter meter;
+        ASSERT_TRUE(vi->getMeterInfoAtMeterIdx(&meter, i, first.uuid));
+        DOZERUZMeterPosInfo pos;
+        pos.leftVertexRatio = (i % 2) * 0.5f;
+        pos.rightVertexRatio = pos.leftVertexRatio + 0.5f;
+        pos.topVertexRatio = (i / 2) * 0.5f;
+        pos.bottomVertexRatio = pos.topVertexRatio + 0.5f;
+        ASSERT_TRUE(vi->setMeterPosInfo(meter.uuid, &pos, first.uuid));
+        for (int kind : {2, 4, 16}) ASSERT_TRUE(vi->setMeterStatValueShowed(meter.uuid, kind, false, first.uuid));
+    }
+
+    tab = std::make_shared<KSMgrVIController>();
+    nav = std::make_shared<ui::NavigationController>(tab);
+    host->setRoot(nav);
+    host->render();
+    EXPECT_EQ(tab->pageControllerView->numberOfPages(), boards);
+    ASSERT_TRUE(tab->visibleBoard());
+    EXPECT_TRUE(tab->visibleBoard()->unitUuid() == first.uuid);
+    EXPECT_EQ(tab->barView->titleLabel()->text(), first.title.value_or("KSMgrVIController_title"));
+    ASSERT_TRUE(Until([&] { return Speed() == 50; }));
+    // No more updates: the picture shows the values of this one.
+    ASSERT_TRUE(vi->endMonitorUnit());
+    host->advance(3);  // the needles settle
+    std::string why;
+    EXPECT_TRUE(host->matchesReference("instrument_tab_live", &why)) << why;
+}
+
+}  // namespace

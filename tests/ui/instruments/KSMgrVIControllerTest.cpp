@@ -1,0 +1,364 @@
+// The instrument tab and the skin pickers on fake facades: pages and slots
+// over the vehicle's boards, monitoring of the visible one, the menu's
+// answers without boards, vehicle switches, shakes and skin choices.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/facade/DOZERUZSkinIdxInfo.h"
+#include "client/facade/DOZERUZSkinInfo.h"
+#include "platform/ui/Motion.h"
+#include "platform/ui/Scenes.h"
+#include "tests/ui/instruments/BoardTestKit.h"
+#include "tests/ui/instruments/VIScreensFixture.h"
+#include "ui/diagnosis/KSUnitSearchViewController.h"
+#include "ui/diagnosis/KSUnitStoreScenes.h"
+#include "ui/instruments/KSInstrumentScenes.h"
+#include "ui/instruments/KSMgrVIController.h"
+#include "ui/instruments/KSVISkinMgrViewController.h"
+#include "ui/instruments/KSVISkinSelViewController.h"
+#include "ui/instruments/KSVITabServices.h"
+#include "ui/instruments/KSVIUnitSelViewController.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+using vitest::Id;
+
+// The boards' services with a settable vehicle and skin, noting which unit
+// is monitored.
+struct TabBoardServices : metertest::BoardServices {
+    _DEZUVUuid_t vehicle = Id(1);
+    _DEZUVUuid_t skinCur = Id(501);
+    std::vector<uint32_t> monitored;  // unit ids in the order monitoring began
+    bool live = false;
+    _DEZUVUuid_t curSelVehicle() override { return vehicle; }
+    _DEZUVUuid_t curVISkin() override { return skinCur; }
+    bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* d) override {
+        monitored.push_back(unit.data1);
+        live = true;
+        monitorDelegate = d;
+        return true;
+    }
+    bool endMonitorUnit() override {
+        live = false;
+        monitorDelegate = nullptr;
+        return true;
+    }
+    bool getSkin(const _DEZUVUuid_t& id, DOZERUZSkinInfo* out) override {
+        // Marked by the skin's number, as the boards keep only the skin.
+        out->bkFilePath = "skin" + std::to_string(id.data1);
+        out->idxInfo = std::make_shared<DOZERUZSkinIdxInfo>();
+        out->idxInfo->uuid = id;
+        return true;
+    }
+};
+
+struct FakeTab {
+    std::vector<DOZERUZSkinIdxInfo> skins;
+    bool shake = true;
+    bool background = false;
+    bool removeSkinAnswer = true;
+    std::vector<std::string> log;
+    TabBoardServices* boards = nullptr;
+
+    void addSkin(uint32_t n) {
+        DOZERUZSkinIdxInfo s;
+        s.uuid = Id(n);
+        s.title = "Skin" + std::to_string(n);
+        skins.push_back(s);
+    }
+    void install() {
+        auto& t = KSVITabServices::shared();
+        t.getSkinCnt = [this] { return static_cast<int>(skins.size()); };
+        t.getSkinIdxInfo = [this](DOZERUZSkinIdxInfo* out, int i) {
+            if (i < 0 || i >= static_cast<int>(skins.size())) return false;
+            *out = skins[i];
+            return true;
+        };
+        t.setCurVISkin = [this](const _DEZUVUuid_t& id) {
+            log.push_back("skin:" + std::to_string(id.data1));
+            boards->skinCur = id;
+        };
+        t.removeSkin = [this](const _DEZUVUuid_t& id) {
+            log.push_back("removeSkin:" + std::to_string(id.data1));
+            if (!removeSkinAnswer) return false;
+            std::erase_if(skins, [&](auto& s) { return s.uuid == id; });
+            return true;
+        };
+        t.clearUnitInVehicle = [this](const _DEZUVUuid_t& u, const _DEZUVUuid_t&) {
+            log.push_back("clear:" + std::to_string(u.data1));
+            return true;
+        };
+        t.isShakeChangeSkin = [this] { return shake; };
+        t.isBackground = [this] { return background; };
+        t.addListener = [](const std::shared_ptr<IOLIOSGobalDelegate>&) {};
+        t.removeListener = [](const IOLIOSGobalDelegate*) {};
+    }
+};
+
+struct InstrumentTab : vitest::VIScreens {
+    TabBoardServices boards;
+    FakeTab tab;
+    KSVITabServices savedTab = KSVITabServices::shared();
+
+    void SetUp() override {
+        VIScreens::SetUp();
+        KSInstrumentScenes::registerAll();
+        KSUnitStoreScenes::registerAll();
+        tab.boards = &boards;
+        tab.install();
+        for (uint32_t s : {501, 502, 503}) tab.addSkin(s);
+        KSVIUnitServices::shared().getCurVISkin = [this] { return boards.skinCur; };
+    }
+    void TearDown() override {
+        // The tab ends its monitoring on the boards' services before they go.
+        nav->popToRootViewController(false);
+        host.pump();
+        KSVITabServices::shared() = savedTab;
+        VIScreens::TearDown();
+    }
+    // A vehicle with boards numbered from `first`.
+    void vehicle(uint32_t id, int boardCount, uint32_t first) {
+        vitest::FakeVI::Vehicle v{Id(id), {}};
+        for (int i = 0; i < boardCount; ++i) {
+            fake.addUnit(first + i, "Board" + std::to_string(first + i));
+            v.units.push_back(Id(first + i));
+        }
+        fake.vehicles.push_back(v);
+    }
+    std::shared_ptr<KSMgrVIController> openTab() {
+        auto vc = std::make_shared<KSMgrVIController>(&boards);
+        show(vc);
+        host.render();
+        return vc;
+    }
+    void scrollTo(KSMgrVIController& t, int page) {
+        t.myScrollView->setContentOffset({page * t.myScrollView->frame().size.width, 0});
+    }
+    std::vector<uint32_t> slotUnits(const KSMgrVIController& t) {
+        std::vector<uint32_t> out;
+        for (auto& slot : t.meterBoardViewArray) out.push_back(slot ? slot->unitUuid().data1 : 0);
+        return out;
+    }
+};
+
+TEST_F(InstrumentTab, VehicleWithoutBoardsHasNoPagesAndTheBoardEntriesAnswerNoUnit) {
+    vehicle(1, 0, 10);
+    auto t = openTab();
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 0);
+    EXPECT_EQ(t->barView->titleLabel()->text(), "KSMgrVIController_title");
+    EXPECT_TRUE(boards.monitored.empty());
+    for (int tag : {2, 3, 4}) t->selfMenuClick(tag);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>(3, "KSVINoUnitTitle"));
+    // Sharing without a board shares the tab itself.
+    t->selfMenuClick(6);
+    EXPECT_EQ(host.recorder().shares.size(), 1u);
+    // A demo user hears the account alert first where the account matters.
+    closeAlerts();
+    fake.logined = false;
+    t->selfMenuClick(2);
+    t->selfMenuClick(1);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>(2, "NoOperator_DemoUser"));
+}
+
+TEST_F(InstrumentTab, AtMostThreeBoardViewsAndMonitoringFollowsTheVisiblePage) {
+    vehicle(1, 6, 10);
+    auto t = openTab();
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 6);
+    EXPECT_EQ(slotUnits(*t), (std::vector<uint32_t>{10, 11, 0, 0, 0, 0}));
+    EXPECT_EQ(boards.monitored, std::vector<uint32_t>{10});
+    EXPECT_EQ(t->barView->titleLabel()->text(), "Board10");
+    for (int page : {3, 5, 4}) {
+        scrollTo(*t, page);
+        SCOPED_TRACE(page);
+        EXPECT_EQ(t->currentPage(), page);
+        EXPECT_LE(t->boardViewCount(), 3);
+        EXPECT_EQ(boards.monitored.back(), 10u + page);
+        EXPECT_TRUE(t->visibleBoard());
+        EXPECT_TRUE(t->visibleBoard()->myTimer());
+    }
+    EXPECT_EQ(slotUnits(*t), (std::vector<uint32_t>{0, 0, 0, 13, 14, 15}));
+    // Leaving the tab ends the monitoring; coming back begins it again.
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    host.pump();
+    EXPECT_FALSE(boards.live);
+    EXPECT_FALSE(t->bShowed);
+    nav->popViewController(false);
+    host.pump();
+    EXPECT_TRUE(boards.live);
+    EXPECT_EQ(boards.monitored.back(), 14u);
+}
+
+TEST_F(InstrumentTab, SwitchingVehiclesEmptiesTheSlotsAndReturnsToPageZero) {
+    vehicle(1, 4, 10);
+    vehicle(2, 2, 30);
+    auto t = openTab();
+    scrollTo(*t, 3);
+    ASSERT_EQ(t->currentPage(), 3);
+    boards.vehicle = Id(2);
+    t->onVehicleSelChanged();
+    EXPECT_EQ(t->currentPage(), 0);
+    EXPECT_EQ(t->myScrollView->contentOffset().x, 0);
+    EXPECT_EQ(slotUnits(*t), (std::vector<uint32_t>{30, 31}));
+    EXPECT_EQ(t->myScrollView->contentSize().width, 2 * t->scrollFrame.size.width);
+}
+
+TEST_F(InstrumentTab, DeletingTheLastPageMovesToTheNewLastPage) {
+    vehicle(1, 3, 10);
+    auto t = openTab();
+    scrollTo(*t, 2);
+    t->selfMenuClick(3);
+    ASSERT_TRUE(host.answerAlert(1));
+    host.pump();
+    EXPECT_TRUE(fake.logged("removeInVehicle:12"));
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 2);
+    EXPECT_EQ(t->currentPage(), 1);
+    EXPECT_EQ(boards.monitored.back(), 11u);
+    // Reset clears the visible board at once.
+    t->selfMenuClick(4);
+    EXPECT_EQ(tab.log.back(), "clear:11");
+}
+
+TEST_F(InstrumentTab, OffScreenChangesWaitForTheNextAppearance) {
+    vehicle(1, 1, 10);
+    auto t = openTab();
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    host.pump();
+    t->onVehicleStatusUpdated(Id(1), nullptr);
+    EXPECT_TRUE(t->bDataUpdated);
+    fake.vehicles[0].units.insert(fake.vehicles[0].units.begin(), Id(99));
+    fake.addUnit(99, "FromStore");
+    t->unitAddedInSearchViewController(*std::make_shared<KSUnitSearchViewController>());
+    EXPECT_TRUE(t->bScrollViewUpdated);
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 1);
+    nav->popViewController(false);
+    host.pump();
+    EXPECT_FALSE(t->bDataUpdated);
+    EXPECT_FALSE(t->bScrollViewUpdated);
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 2);
+    EXPECT_EQ(slotUnits(*t)[0], 99u);
+    // Background mode ignores data updates; a picked board goes in at the visible page.
+    tab.background = true;
+    t->onUpdated();
+    t->viUnitSelViewController(*std::make_shared<KSVIUnitSelViewController>(), Id(10));
+    EXPECT_TRUE(fake.logged("insert:10@0"));
+}
+
+TEST_F(InstrumentTab, TwoShakesWithinTheGapChangeTheSkinOnce) {
+    vehicle(1, 2, 10);
+    auto t = openTab();
+    ASSERT_GT(ui::Motion::shared().listeners(), 0u);
+    host.advance(2);  // past the gap since the tab was made
+    ui::Motion::shared().setAcceleration(2.5, 0, -1);
+    host.advance(0.1);
+    ui::Motion::shared().setAcceleration(0, 0, -1);
+    host.advance(0.5);
+    ui::Motion::shared().setAcceleration(0, -2.5, -1);
+    host.advance(0.1);
+    ui::Motion::shared().setAcceleration(0, 0, -1);
+    EXPECT_EQ(tab.log, std::vector<std::string>{"skin:502"});
+    EXPECT_EQ(t->visibleBoard()->skinInfo()->bkFilePath, "skin502");
+    // Past the gap the next shake takes the next skin, wrapping at the end.
+    host.advance(1.3);
+    t->onAcceleration(0, 0, 3);
+    host.advance(1.3);
+    t->onAcceleration(0, 0, 3);
+    EXPECT_EQ(tab.log, (std::vector<std::string>{"skin:502", "skin:503", "skin:501"}));
+    // A gentle move or the setting off changes nothing.
+    host.advance(1.3);
+    t->onAcceleration(1.9, 1.9, 1.9);
+    tab.shake = false;
+    t->onAcceleration(3, 3, 3);
+    EXPECT_EQ(tab.log.size(), 3u);
+    // Not on screen: no samples.
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    host.pump();
+    EXPECT_EQ(ui::Motion::shared().listeners(), 0u);
+}
+
+TEST_F(InstrumentTab, ShakeWithTheCurrentSkinMissingTakesIndexOne) {
+    vehicle(1, 1, 10);
+    auto t = openTab();
+    for (size_t count : {3u, 1u}) {
+        tab.skins.resize(count);
+        boards.skinCur = Id(999);
+        tab.log.clear();
+        host.advance(1.3);
+        t->onAcceleration(3, 0, 0);
+        EXPECT_EQ(tab.log, std::vector<std::string>{count == 1 ? "skin:501" : "skin:502"}) << count;
+    }
+}
+
+TEST_F(InstrumentTab, SkinPickerChoiceGoesToTheTabAndRowsFollowTheStore) {
+    vehicle(1, 2, 10);
+    auto t = openTab();
+    t->selfMenuClick(0);
+    host.pump();
+    auto picker = std::dynamic_pointer_cast<KSVISkinSelViewController>(top());
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->skinDatas.size(), 3u);
+    // One store visit adds two skins at the head of the local list.
+    tab.skins.insert(tab.skins.begin(), tab.skins[0]);
+    tab.skins.insert(tab.skins.begin(), tab.skins[0]);
+    tab.skins[0].uuid = Id(601);
+    tab.skins[1].uuid = Id(602);
+    picker->unitAddedInSearchViewController(*std::make_shared<KSUnitSearchViewController>());
+    ASSERT_EQ(picker->skinDatas.size(), 5u);
+    EXPECT_EQ(picker->skinDatas[0]->uuid, Id(601));
+    EXPECT_EQ(picker->skinDatas[1]->uuid, Id(602));
+    picker->didSelectRow(*picker->unitTableView, {0, 1});
+    host.pump();
+    EXPECT_EQ(tab.log, std::vector<std::string>{"skin:602"});
+    EXPECT_EQ(top(), t);
+    EXPECT_EQ(t->visibleBoard()->skinInfo()->bkFilePath, "skin602");
+}
+
+TEST_F(InstrumentTab, SkinManagerDeletesAndHandsOverTheFirstRemainingSkin) {
+    vehicle(1, 1, 10);
+    auto t = openTab();
+    auto mgr = ui::Scenes::shared().instantiateAs<KSVISkinMgrViewController>("mgr_viskin", "KSVISkinMgrViewController");
+    ASSERT_TRUE(mgr);
+    std::weak_ptr<KSMgrVIController> weak = t;
+    mgr->seledTarget = t;
+    mgr->seledSelector = [weak](int i) {
+        if (auto s = weak.lock()) s->skinUpdate(i);
+    };
+    show(mgr);
+    host.render();
+    ASSERT_EQ(mgr->curUuid, Id(501));
+    // A refused deletion keeps the row.
+    tab.removeSkinAnswer = false;
+    mgr->commitDelete(*mgr->unitTableVIew, {0, 0});
+    EXPECT_EQ(mgr->skinDatas.size(), 3u);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    closeAlerts();
+    tab.removeSkinAnswer = true;
+    mgr->commitDelete(*mgr->unitTableVIew, {0, 0});
+    mgr->commitDelete(*mgr->unitTableVIew, {0, 0});
+    // The last skin cannot go.
+    EXPECT_FALSE(mgr->canEditRow(*mgr->unitTableVIew, {0, 0}));
+    mgr->commitDelete(*mgr->unitTableVIew, {0, 0});
+    ASSERT_EQ(mgr->skinDatas.size(), 1u);
+    mgr->goBack();
+    host.pump();
+    EXPECT_EQ(tab.log.back(), "skin:503");
+    EXPECT_EQ(t->visibleBoard()->skinInfo()->bkFilePath, "skin503");
+}
+
+TEST_F(InstrumentTab, SkinManagerKeepsTheCurrentSkinWhenOthersGo) {
+    auto mgr = ui::Scenes::shared().instantiateAs<KSVISkinMgrViewController>("mgr_viskin", "KSVISkinMgrViewController");
+    fake.logined = true;
+    show(mgr);
+    boards.skinCur = Id(502);
+    mgr->curUuid = Id(502);
+    mgr->commitDelete(*mgr->unitTableVIew, {0, 0});
+    mgr->goBack();
+    host.pump();
+    EXPECT_EQ(tab.log, std::vector<std::string>{"removeSkin:501"});
+}
+
+}  // namespace

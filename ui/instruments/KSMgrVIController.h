@@ -1,0 +1,125 @@
+// KSMgrVIController.h - the instrument tab, the main screen: the current
+// vehicle's boards side by side on a paged scroll view, at most three board
+// views alive (the visible page and its neighbours), only the visible one
+// monitored; a menu to change the skin and add, edit, delete, reset, list
+// and share boards; full screen on a tap; the next skin on a shake.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "client/facade/DEZUVDataUpdateDelegate.h"
+#include "client/facade/DEZUVTypes.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "ui/diagnosis/KSUnitSearchViewControllerDelegate.h"
+#include "ui/instruments/KSMeterBoardView.h"
+#include "ui/instruments/KSVIMeterBoardEditViewControllerDelegate.h"
+#include "ui/instruments/KSVIUnitSelViewControllerDelegate.h"
+#include "ui/instruments/KSVIUnitsViewControllerDelegate.h"
+
+class KSMeterServices;
+class KSNaviBarView;
+class DOZERUZSkinInfo;
+
+class KSMgrVIController : public ui::ViewController,
+                          public DEZUVDataUpdateDelegate,
+                          public IOLIOSGobalDelegate,
+                          public ui::ScrollViewDelegate,
+                          public KSVIUnitsViewControllerDelegate,
+                          public KSVIUnitSelViewControllerDelegate,
+                          public KSVIMeterBoardEditViewControllerDelegate,
+                          public KSUnitSearchViewControllerDelegate {
+public:
+    static constexpr double kShakeInterval = 0.1;
+    static constexpr double kShakeG = 2.0;
+    static constexpr double kShakeGap = 1.2;
+
+    // Boards draw through `services` (the facade's when null).
+    explicit KSMgrVIController(KSMeterServices* services = nullptr);
+    ~KSMgrVIController() override;
+
+    // The tab made last, or null.
+    static std::shared_ptr<KSMgrVIController> getInstance();
+
+    bool bShowed = false;
+    bool bScrollViewUpdated = false;
+    bool bCurUnitUpdated = false;
+    bool bDataUpdated = false;
+    bool bInited = false;
+    // One slot per board of the vehicle; null where no view is placed.
+    std::vector<std::shared_ptr<KSMeterBoardView>> meterBoardViewArray;
+    double preShrekTime = 0;
+    std::shared_ptr<ui::View> titleBarView;
+    std::shared_ptr<ui::PageControl> pageControllerView;
+    std::shared_ptr<ui::ScrollView> myScrollView;
+    std::shared_ptr<KSNaviBarView> barView;
+    ui::Rect scrollFrame;
+    _DEZUVUuid_t curVehicleUuid{};
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void didReceiveMemoryWarning();
+
+    // Makes the skin at that index of the local list current for the boards.
+    void skinUpdate(int skinIndex);
+    void updateScrollViewContent();
+    void adjustScrollViewAndPageCtrl();
+    void adjustMeterViewsInScrollViewByPageIdx(int page);
+    void updateControllerTitle();
+    void beginMonitor();
+    void endMonitor();
+    void showSelfMenu();
+    void selfMenuClick(int tag);
+    void showAddUnitMenu();
+    void onMenuAddUnitFormNet();
+    void onMenuAddUnitFromMyUnits();
+    void onMenuAddUnitCreate();
+    void delConfirm();
+    void fullScreenShow();
+    // One accelerometer sample, in g.
+    void onAcceleration(double x, double y, double z);
+    // The board in the visible page's slot, or null.
+    std::shared_ptr<KSMeterBoardView> visibleBoard() const;
+    int currentPage() const { return pageControllerView ? pageControllerView->currentPage() : 0; }
+    // The number of board views that exist.
+    int boardViewCount() const;
+
+    void onUpdated() override;
+    void onUserLoginedOnline(bool online, const std::shared_ptr<DEZUVUserEncourageStatusInfo>& status) override;
+    void onUserOnline(const std::shared_ptr<DEZUVUserEncourageStatusInfo>& status) override;
+    void onUserLogout() override;
+    void onVehicleSelChanged() override;
+    void onVehicleStatusUpdated(const _DEZUVUuid_t& vehicle,
+                                const std::shared_ptr<DEZUVConnectStatusContent>& status) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
+    void uintsChangedInVIUnitsViewController(KSVIUnitsViewController& sender) override;
+    void viUnitSelViewController(KSVIUnitSelViewController& sender, const _DEZUVUuid_t& unitUuid) override;
+    void viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController& sender,
+                                                 const _DEZUVUuid_t& unitUuid) override;
+    void viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoardEditViewController& sender,
+                                                   const _DEZUVUuid_t& unitUuid) override;
+    void unitAddedInSearchViewController(KSUnitSearchViewController& sender) override;
+
+private:
+    void firstLayout();
+    ui::Rect menuAnchor();
+    void rebuildOrMark();
+    void everyBoardDataUpdated();
+    void applySkin(const _DEZUVUuid_t& skinUuid);
+    void insertAtVisiblePage(const _DEZUVUuid_t& unitUuid);
+    bool hasNoBoard() const { return !pageControllerView || pageControllerView->numberOfPages() == 0; }
+    double now() const;
+    void openEditor(const _DEZUVUuid_t* unitUuid);
+    std::shared_ptr<DOZERUZSkinInfo> currentSkin();
+
+    KSMeterServices& m_services;
+    int m_motionHandle = 0;
+    // The board whose unit is monitored now (null when none).
+    std::shared_ptr<KSMeterBoardView> m_monitored;
+};
