@@ -5,8 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
-#include "ui/shell/KSNaviBarView.h"
-#include "ui/shell/StaticTools.h"
+#include "ui/shell/KSScreenParts.h"
 
 namespace {
 std::string local(const char* key) { return StaticTools::getUILocalString(key); }
@@ -14,12 +13,7 @@ std::string local(const char* key) { return StaticTools::getUILocalString(key); 
 
 void KSOtherAboutController::loadView()
 {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
-    v->addSubview(titleView);
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::rgb255(236, 240, 241), &titleView);
 
     auto name = std::make_shared<ui::Label>(ui::Rect(0, 120, ui::Screen::kWidth, 40));
     name->setFont(ui::Font::boldSystem(26));
@@ -53,25 +47,19 @@ void KSOtherAboutController::loadView()
     wire(leftLogBtn, &KSOtherAboutController::onLeftLogBtnClicked);
     rightLogBtn = std::make_shared<ui::Button>(ui::Rect(ui::Screen::kWidth - 60, ui::Screen::kHeight - 60, 60, 60));
     wire(rightLogBtn, &KSOtherAboutController::onRightLogBtnClicked);
+    v->addSubview(titleView);
 }
 
 void KSOtherAboutController::viewDidLoad()
 {
-    std::weak_ptr<KSOtherAboutController> weak = std::static_pointer_cast<KSOtherAboutController>(shared_from_this());
-    auto bar = KSNaviBarView::createWithTitleLeft(local("KSOtherAboutController_title"),
-                                                  {"btn_return_common", "btn_return_pressed", weak.lock(), [weak] {
-                                                       if (auto s = weak.lock()) s->goBack();
-                                                   }});
-    titleView->setFrame(bar->frame());
-    titleView->addSubview(bar);
+    auto me = std::static_pointer_cast<KSOtherAboutController>(shared_from_this());
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, "KSOtherAboutController_title",
+                                                               &KSOtherAboutController::goBack));
     leftBtnClickedCnt = 0;
     rightBtnClickedCnt = 0;
 }
 
-void KSOtherAboutController::goBack()
-{
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
+void KSOtherAboutController::goBack() { KSScreenParts::popAnimated(*this); }
 
 void KSOtherAboutController::onGoYarxBtnClick()
 {

@@ -15,6 +15,7 @@
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSOtherOfflineMapController.h"
 #include "ui/shell/KSOtherServices.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 namespace fs = std::filesystem;
@@ -28,16 +29,6 @@ void alertTitle(const char* key) { StaticTools::showAlertWithTitle(local(key), "
 void alertMessage(const char* key) { StaticTools::showAlertWithTitle("", local(key), local("btn_sure")); }
 
 double timeOf(const KSODCLogRecord& r) { return r.record.time.value_or(0); }
-
-std::string formatTime(double seconds, const char* pattern)
-{
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, pattern, &tm);
-    return buf;
-}
 
 std::shared_ptr<ui::TableViewCell> makeLogCell(const char* identifier)
 {
@@ -64,11 +55,7 @@ std::string KSOtherDataChunnelLogViewController::getDataSizeString(int bytes)
 
 void KSOtherDataChunnelLogViewController::loadView()
 {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    myNaviBar = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    myNaviBar->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::rgb255(236, 240, 241), &myNaviBar);
 
     auto title = std::make_shared<ui::Label>(ui::Rect(15, 70, 150, 36));
     title->setText(local("KSOtherDataChunnelLogEnable"));
@@ -103,8 +90,7 @@ void KSOtherDataChunnelLogViewController::viewDidLoad()
                                              {local("btn_menu_common"), local("btn_menu_pressed"), self, [weak] {
                                                   if (auto s = weak.lock()) s->goMore();
                                               }});
-    myNaviBar->setFrame(barView->frame());
-    myNaviBar->addSubview(barView);
+    KSScreenParts::placeBar(*myNaviBar, barView);
 
     static const char* const kItems[] = {"KSOtherDataChunnelLogMoreMenuDelRecord",
                                          "KSOtherDataChunnelLogMoreMenuDelAllRecord",
@@ -224,11 +210,11 @@ std::shared_ptr<ui::TableViewCell> KSOtherDataChunnelLogViewController::cellForR
     auto cell = table.dequeueReusableCell(r < 0 ? "GroupCell" : "RecordCell");
     auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(100));
     if (r < 0) {
-        if (label) label->setText(formatTime(timeOf(group.front()), "%Y-%m-%d"));
+        if (label) label->setText(KSScreenParts::localDateText(group.front().record.time, "%Y-%m-%d"));
         cell->setAccessory(isGroupAllSeled(g) ? ui::CellAccessory::Checkmark : ui::CellAccessory::None);
     } else {
         const auto& row = group[static_cast<size_t>(r)];
-        if (label) label->setText(formatTime(timeOf(row), "%I:%M") + " " + getDataSizeString(row.record.size));
+        if (label) label->setText(KSScreenParts::localDateText(row.record.time, "%I:%M") + " " + getDataSizeString(row.record.size));
         cell->setAccessory(row.isSeled ? ui::CellAccessory::Checkmark : ui::CellAccessory::None);
     }
     return cell;

@@ -2,12 +2,10 @@
 
 #include "platform/location/LocationDefs.h"
 #include "platform/ui/ImageStore.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "ui/shell/KSDebugLog.h"
-#include "ui/shell/KSNaviBarView.h"
-#include "ui/shell/StaticTools.h"
+#include "ui/shell/KSScreenParts.h"
 
 namespace {
 
@@ -45,11 +43,7 @@ KSOtherMapController::~KSOtherMapController()
 
 void KSOtherMapController::loadView()
 {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::white());
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::white(), &titleView);
     mapView = std::make_shared<CMapView>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
     v->addSubview(mapView);
     v->addSubview(titleView);
@@ -73,13 +67,9 @@ void KSOtherMapController::loadView()
 
 void KSOtherMapController::viewDidLoad()
 {
-    std::weak_ptr<KSOtherMapController> weak = std::static_pointer_cast<KSOtherMapController>(shared_from_this());
-    auto bar = KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString("KSOtherMapController_title"),
-                                                  {"btn_return_common", "btn_return_pressed", weak.lock(), [weak] {
-                                                       if (auto s = weak.lock()) s->goBack();
-                                                   }});
-    titleView->setFrame(bar->frame());
-    titleView->addSubview(bar);
+    auto me = std::static_pointer_cast<KSOtherMapController>(shared_from_this());
+    KSScreenParts::placeBar(*titleView,
+                            KSScreenParts::backBar(me, "KSOtherMapController_title", &KSOtherMapController::goBack));
 
     mapView->setMapType(kMapTypeStandard);
     mapView->setZoomEnabled(true);
@@ -122,10 +112,7 @@ void KSOtherMapController::viewDidEntryForeground()
     if (!locService) viewWillAppear(false);
 }
 
-void KSOtherMapController::goBack()
-{
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
+void KSOtherMapController::goBack() { KSScreenParts::popAnimated(*this); }
 
 void KSOtherMapController::onShowTrafficBtnClicked()
 {

@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/KSOtherOfflineCityListViewController.h"
 #include "ui/shell/KSOtherOfflineDownloadMgrViewController.h"
 #include "ui/shell/StaticTools.h"
@@ -171,11 +172,7 @@ void KSOtherOfflineMapController::onRemoveCityId(int cityId)
 
 void KSOtherOfflineMapController::loadView()
 {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::rgb255(236, 240, 241), &titleView);
     mySegmentCtrl = std::make_shared<ui::SegmentedControl>(
         std::vector<std::string>{local("OfflineMapSegmentCityList"), local("OfflineMapSegmentDownloadMgr")},
         ui::Rect(10, 72, ui::Screen::kWidth - 20, 29));
@@ -204,8 +201,7 @@ void KSOtherOfflineMapController::viewDidLoad()
                                                   if (auto s = weak.lock()) s->finishEditMyOfflineMap();
                                               }});
     if (barView->rightBtn()) barView->rightBtn()->setHidden(true);
-    titleView->setFrame(barView->frame());
-    titleView->addSubview(barView);
+    KSScreenParts::placeBar(*titleView, barView);
 
     startActions.clear();
     offlineMap = std::make_unique<CMapOfflineService>();
@@ -256,10 +252,7 @@ void KSOtherOfflineMapController::viewWillDisappear(bool)
     offlineMap->setDelegate(nullptr);
 }
 
-void KSOtherOfflineMapController::goBack()
-{
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
+void KSOtherOfflineMapController::goBack() { KSScreenParts::popAnimated(*this); }
 
 void KSOtherOfflineMapController::setDeletePictures(bool editing)
 {

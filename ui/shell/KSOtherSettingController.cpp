@@ -1,19 +1,13 @@
 #include "ui/shell/KSOtherSettingController.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSOtherServices.h"
-#include "ui/shell/StaticTools.h"
+#include "ui/shell/KSScreenParts.h"
 
 void KSOtherSettingController::loadView()
 {
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight));
-    v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
-    setView(v);
-    titleView = std::make_shared<ui::View>(ui::Rect(0, 0, ui::Screen::kWidth, 64));
-    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::rgb255(236, 240, 241), &titleView);
     containerView = std::make_shared<ui::View>(ui::Rect(0, 64, ui::Screen::kWidth, ui::Screen::kHeight - 64));
     v->addSubview(containerView);
     v->addSubview(titleView);
@@ -26,14 +20,9 @@ void KSOtherSettingController::loadView()
 
 void KSOtherSettingController::viewDidLoad()
 {
-    std::weak_ptr<KSOtherSettingController> weak =
-        std::static_pointer_cast<KSOtherSettingController>(shared_from_this());
-    auto bar = KSNaviBarView::createWithTitleLeft(StaticTools::getUILocalString("KSOtherSettingController_title"),
-                                                  {"btn_return_common", "btn_return_pressed", weak.lock(), [weak] {
-                                                       if (auto s = weak.lock()) s->goBack();
-                                                   }});
-    titleView->setFrame(bar->frame());
-    titleView->addSubview(bar);
+    auto me = std::static_pointer_cast<KSOtherSettingController>(shared_from_this());
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, "KSOtherSettingController_title",
+                                                               &KSOtherSettingController::goBack));
 
     auto table = containerView->findEmbeddedController<KSOtherSettingTableViewController>();
     myTableController = table;
@@ -64,5 +53,5 @@ void KSOtherSettingController::goFinish()
 void KSOtherSettingController::goBack()
 {
     goFinish();
-    if (auto nav = navigationController()) nav->popViewController(true);
+    KSScreenParts::popAnimated(*this);
 }
