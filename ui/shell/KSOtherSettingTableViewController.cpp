@@ -124,27 +124,31 @@ void KSOtherSettingTableViewController::didSelectRow(int row)
     if (m_table) {
         if (auto sel = m_table->selectedRow()) m_table->deselectRow(*sel);
     }
-    struct Target {
-        int row;
-        const char* scene;
-        const char* identifier;
-    };
-    static const Target targets[] = {
-        {kRowSkinMgr, "mgr_viskin", "KSVISkinMgrViewController"},
-        {kRowVIUnits, "mgr_vi", "KSVIUnitsViewController"},
-        {kRowDiagUnits, "mgr_diag", "KSDiagUnitsViewController"},
-        {kRowWarnUnits, "mgr_warn", "KSWarnUnitsViewController"},
-        {kRowOfflineMaps, "other", "KSOtherOfflineMapController"},
-    };
-    for (const auto& t : targets) {
-        if (t.row != row) continue;
-        auto screen = ui::Scenes::shared().instantiate(t.scene, t.identifier);
-        if (!screen) return;
-        auto it = preparers().find(t.identifier);
-        if (it != preparers().end()) it->second(screen);
-        auto p = parent();
-        auto nav = p ? p->navigationController() : navigationController();
-        if (nav) nav->pushViewController(screen, true);
-        return;
+    auto& scenes = ui::Scenes::shared();
+    std::shared_ptr<ui::ViewController> screen;
+    switch (row) {
+        case kRowSkinMgr:
+            screen = scenes.instantiate("mgr_viskin", "KSVISkinMgrViewController");
+            break;
+        case kRowVIUnits:
+            screen = scenes.instantiate("mgr_vi", "KSVIUnitsViewController");
+            break;
+        case kRowDiagUnits:
+            screen = scenes.instantiate("mgr_diag", "KSDiagUnitsViewController");
+            break;
+        case kRowWarnUnits:
+            screen = scenes.instantiate("mgr_warn", "KSWarnUnitsViewController");
+            break;
+        case kRowOfflineMaps:
+            screen = scenes.instantiate("other", "KSOtherOfflineMapController");
+            break;
+        default:
+            return;
     }
+    if (!screen) return;
+    auto it = preparers().find(screen->sceneIdentifier());
+    if (it != preparers().end()) it->second(screen);
+    auto p = parent();
+    auto nav = p ? p->navigationController() : navigationController();
+    if (nav) nav->pushViewController(screen, true);
 }

@@ -168,13 +168,13 @@ struct OrderOverlay : IMapOverlay {
     size_t opsBefore = 0;
     int calls = 0;
     CMapView* removeFrom = nullptr;
-    std::shared_ptr<IMapOverlay> self;
+    std::weak_ptr<IMapOverlay> self;
     void drawOnMap(ui::Canvas& canvas, const CMapView& map) override
     {
         ++calls;
         opsBefore = static_cast<ui::RecordingCanvas&>(canvas).ops().size();
         at = map.pointForCoordinate({31.2304, 121.4737});
-        if (removeFrom) removeFrom->removeOverlay(self);
+        if (removeFrom) removeFrom->removeOverlay(self.lock());
     }
 };
 
