@@ -124,6 +124,9 @@ void KSDateRangeParamController::loadDatePickerView() {
     auto host = parent->view();
     datePickerView = KSDatePickerView::createPickViewWithFrame(
         host->bounds(), local(selBeginTitleKey()), local("btn_sure"), local("btn_cancel"), std::nullopt, std::nullopt);
+    // Like the system's picker, the sheet starts on the present day.
+    auto& services = KSReportServices::shared();
+    if (services.now) datePickerView->datePicker()->setDate(static_cast<long long>(services.now()));
     datePickerView->setHidden(true);
     m_pickerDelegate =
         std::make_shared<PickerAnswer>(std::dynamic_pointer_cast<KSDateRangeParamController>(shared_from_this()));

@@ -37,12 +37,14 @@ std::shared_ptr<ui::Label> KSRecordsInfoViewController::addRow(const std::string
     title->setText(StaticTools::getUILocalString(titleKey));
     title->setTextColor(ui::Color::rgb255(100, 100, 100));
     view()->addSubview(title);
-    auto value = std::make_shared<ui::Label>(ui::Rect(145, y, unitKey.empty() ? w - 160 : 100, kRowHeight));
+    // A row without a unit (the date) has the room of the unit too.
+    auto value = std::make_shared<ui::Label>(unitKey.empty() ? ui::Rect(90, y, w - 105, kRowHeight)
+                                                             : ui::Rect(110, y, 95, kRowHeight));
     value->setFont(ui::Font::boldSystem(17));
     value->setAlignment(ui::TextAlignment::Right);
     view()->addSubview(value);
     if (!unitKey.empty()) {
-        auto u = std::make_shared<ui::Label>(ui::Rect(250, y, w - 255, kRowHeight));
+        auto u = std::make_shared<ui::Label>(ui::Rect(212, y, w - 217, kRowHeight));
         u->setText(StaticTools::getUILocalString(unitKey));
         u->setTextColor(ui::Color::rgb255(100, 100, 100));
         view()->addSubview(u);
