@@ -4,6 +4,18 @@
 #include <cmath>
 
 #include "platform/ui/Scenes.h"
+#include "ui/shell/StaticTools.h"
+
+void KSPagerController::addPagerViews(ui::View& root, const std::vector<std::string>& segmentKeys) {
+    const double w = root.frame().width(), h = root.frame().height();
+    std::vector<std::string> items;
+    for (const auto& key : segmentKeys) items.push_back(StaticTools::getUILocalString(key));
+    mySegmentedController = std::make_shared<ui::SegmentedControl>(items, ui::Rect(8, 70, w - 16, 29));
+    mySegmentedController->setSelectedIndex(0);
+    root.addSubview(mySegmentedController);
+    myScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 105, w, h - 105));
+    root.addSubview(myScrollView);
+}
 
 void KSPagerController::setUpPages(const std::string& scene, const std::vector<std::string>& identifiers) {
     std::vector<std::shared_ptr<ui::ViewController>> pages;

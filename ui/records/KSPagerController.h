@@ -19,6 +19,10 @@ public:
     std::shared_ptr<ui::ScrollView> myScrollView;
     std::shared_ptr<ui::SegmentedControl> mySegmentedController;
 
+    // Builds the two views into the screen's root view: the segments (texts
+    // of the keys, the first chosen) under the bar, the scroll view below.
+    void addPagerViews(ui::View& root, const std::vector<std::string>& segmentKeys);
+
     // Makes the pages from the scene by their identifiers, in page order, and
     // lays them out; a page the scene does not know is left out (and logged).
     void setUpPages(const std::string& scene, const std::vector<std::string>& identifiers);

@@ -18,13 +18,7 @@ void KSRecordsTabController::loadView() {
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
     v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
     setView(v);
-    std::vector<std::string> items;
-    for (const auto& key : segmentKeys()) items.push_back(StaticTools::getUILocalString(key));
-    mySegmentedController = std::make_shared<ui::SegmentedControl>(items, ui::Rect(8, 70, w - 16, 29));
-    mySegmentedController->setSelectedIndex(0);
-    v->addSubview(mySegmentedController);
-    myScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 105, w, h - 105));
-    v->addSubview(myScrollView);
+    addPagerViews(*v, segmentKeys());
     titleView = std::make_shared<ui::View>(ui::Rect(0, 0, w, 64));
     v->addSubview(titleView);
 }

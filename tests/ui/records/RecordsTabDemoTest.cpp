@@ -25,6 +25,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "systemlib/system/systemapi.h"
+#include "RecordsDemoFixture.h"
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/client/facade/ScopedTimeZone.h"
 #include "ui/records/KSMgrDRAddInfoViewController.h"
@@ -47,11 +48,10 @@ constexpr int kDriveRate = 10;
 // Monday 2026-03-02, 09:00 UTC.
 constexpr int64_t kStart = 1772409600 + 9 * 3600;
 
-class RecordsTabDemo : public facadetest::FacadeCarTest {
+class RecordsTabDemo : public RecordsDemoFixture {
 protected:
     void SetUp() override {
-        FacadeCarTest::SetUp();
-        m_wall.Start();
+        RecordsDemoFixture::SetUp();
         SysTestClockSetTime(kStart);
         ui::Strings::shared().clear();
         KSReportScenes::registerAll();
@@ -61,32 +61,7 @@ protected:
     void TearDown() override {
         nav.reset();
         host.reset();
-        FacadeCarTest::TearDown();
-        m_wall.Stop();
-        SysTestClockRemove();
-    }
-    bool RegisterWithVehicle() {
-        struct Watcher : IOLIOSGobalDelegate {
-            int logins = 0;
-            void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
-        };
-        auto watcher = std::make_shared<Watcher>();
-        auto global = DEZUVGlobalMgr::getInstance();
-        global->addListener(watcher);
-        DEZUVUserSecondaryInfo info;
-        info.nickName = "tab_driver";
-        const bool in = global->registerAccount("tab_driver", "secret_1", &info) &&
-                        PumpUntil([&] { return watcher->logins > 0; }) && global->isLogined();
-        global->removeListener(watcher.get());
-        if (!in) return false;
-        DEZUVVehicleInfo vehicle;
-        vehicle.baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
-        vehicle.baseInfo->gasPrice = 7.5f;
-        return global->userMgr()->addVehicle(&vehicle) && global->userMgr()->selCurVehicle(vehicle.uuid);
-    }
-    static int ConnectState(const _taguuid_t& v) {
-        int status = -1;
-        return OLUserVehicleSelGetVehicleConnectStatus(&v, &status, nullptr) == 0 ? status : -1;
+        RecordsDemoFixture::TearDown();
     }
     // Drives until the running tour has lasted long enough to be kept, then
     // drops the link.
@@ -111,8 +86,6 @@ protected:
         return tab;
     }
 
-    facadetest::ScopedTimeZone m_utc{"UTC"};
-    vseltest::CClockDriver m_wall;
     std::unique_ptr<ui::TestHost> host;
     std::shared_ptr<ui::NavigationController> nav;
 };
@@ -121,7 +94,7 @@ protected:
 
 TEST_F(RecordsTabDemo, ADriveShowsOnTheFigurePagesAndResetClearsOnlyTheCurrentOnes) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(RegisterWithVehicle());
+    ASSERT_TRUE(RegisterWithVehicle("tab_driver"));
     const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 2);
     const _taguuid_t v = DEZUVUuidToRecord(vehicle);
     DriveTour(v);
