@@ -15,6 +15,15 @@
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/client/facade/ScopedTimeZone.h"
 
+// A drive at a steady 60 km/h; a tour of 12 s (on the settable clock) is
+// kept; while the car drives the settable clock runs ten times the real one.
+inline const adapter_sim::tagSimDriveSegment_t kDrive[] = {
+    {adapter_sim::SIM_PHASE_ACCELERATE, 2000, 60},
+    {adapter_sim::SIM_PHASE_CRUISE, 6000000, 60},
+};
+constexpr int kTourSeconds = 12;
+constexpr int kDriveRate = 10;
+
 // The running facade with the demo back end and the simulated car, in UTC,
 // with the settable clock driven from the real one (a test speeds it up while
 // the car drives).

@@ -39,12 +39,6 @@
 
 namespace {
 
-const adapter_sim::tagSimDriveSegment_t kDrive[] = {
-    {adapter_sim::SIM_PHASE_ACCELERATE, 2000, 60},
-    {adapter_sim::SIM_PHASE_CRUISE, 6000000, 60},
-};
-constexpr int kTourSeconds = 12;
-constexpr int kDriveRate = 10;
 // Monday 2026-03-02, 09:00 UTC.
 constexpr int64_t kStart = 1772409600 + 9 * 3600;
 

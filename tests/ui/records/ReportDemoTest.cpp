@@ -38,12 +38,6 @@
 
 namespace {
 
-const adapter_sim::tagSimDriveSegment_t kDrive[] = {
-    {adapter_sim::SIM_PHASE_ACCELERATE, 2000, 60},
-    {adapter_sim::SIM_PHASE_CRUISE, 6000000, 60},
-};
-constexpr int kTourSeconds = 12;
-constexpr int kDriveRate = 10;
 constexpr int kDays = 7;
 // Monday 2026-03-02, 00:00 UTC.
 constexpr int64_t kFirstDay = 1772409600;
