@@ -4,16 +4,13 @@
 // KV_UI_UPDATE_REFERENCES=1 writes the pictures for a person to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/instruments/KSMeterBoardEditView.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
 
@@ -27,7 +24,7 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
 };
 constexpr uint32_t kSpeedItem = 1052;
 
-class BoardDemo : public facadetest::FacadeCarTest {
+class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
  protected:
   void SetUp() override {
     FacadeCarTest::SetUp();
@@ -38,21 +35,12 @@ class BoardDemo : public facadetest::FacadeCarTest {
   void TearDown() override {
     screen.reset();
     nav.reset();
-    // The logic stops first: its threads deliver into the host's loop until then.
+    // The logic stops first (not the kit's order): its threads deliver into
+    // the host's loop until then.
     FacadeCarTest::TearDown();
     host.reset();
     ui::MainLoop::setCurrent(nullptr);
     ui::Strings::shared().clear();
-  }
-  // Turns the host's loop (where the facade delivers) until done holds.
-  bool Until(const std::function<bool()>& done, double seconds = 30) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      host->pump();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
   }
   // The speed meter's latest value.
   int Speed() {
@@ -68,8 +56,6 @@ class BoardDemo : public facadetest::FacadeCarTest {
     EXPECT_TRUE(host->matchesReference(name, &why)) << why;
   }
 
-  std::unique_ptr<ui::TestHost> host;
-  std::shared_ptr<ui::NavigationController> nav;
   std::shared_ptr<KSMeterBoardFullScreenViewController> screen;
 };
 

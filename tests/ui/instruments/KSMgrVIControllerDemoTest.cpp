@@ -5,16 +5,13 @@
 // to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVITabServices.h"
 #include "ui/instruments/KSVIUnitServices.h"
@@ -28,7 +25,7 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
 };
 constexpr uint32_t kSpeedItem = 1052;
 
-class InstrumentTabDemo : public facadetest::FacadeCarTest {
+class InstrumentTabDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -38,20 +35,12 @@ protected:
     void TearDown() override {
         tab.reset();
         nav.reset();
-        // The logic stops first: its threads deliver into the host's loop until then.
+        // The logic stops first (not the kit's order): its threads deliver
+        // into the host's loop until then.
         FacadeCarTest::TearDown();
         host.reset();
         ui::MainLoop::setCurrent(nullptr);
         ui::Strings::shared().clear();
-    }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
     }
     int Speed() {
         auto board = tab->visibleBoard();
@@ -64,8 +53,6 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<KSMgrVIController> tab;
 };
 

@@ -3,10 +3,8 @@
 // the first board of the current vehicle; leaving the store tells the tab.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
+#include <vector>
 
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeTestKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/diagnosis/KSStoreItem.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
@@ -29,7 +28,7 @@ struct Added : KSUnitSearchViewControllerDelegate {
     void unitAddedInSearchViewController(KSUnitSearchViewController&) override { ++added; }
 };
 
-class UnitStoreDemo : public facadetest::FacadeTest {
+class UnitStoreDemo : public uidemo::ScreenDemoTest<facadetest::FacadeTest> {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
@@ -37,25 +36,6 @@ protected:
         KSUnitStoreScenes::registerAll();
         KSUnitStoreServices::shared() = KSUnitStoreServices::facade();
     }
-    void TearDown() override {
-        nav.reset();
-        host.reset();
-        FacadeTest::TearDown();
-    }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST_F(UnitStoreDemo, ADownloadedBoardBecomesTheVehiclesFirstBoard) {
@@ -71,10 +51,7 @@ TEST_F(UnitStoreDemo, ADownloadedBoardBecomesTheVehiclesFirstBoard) {
     ASSERT_TRUE(vi->insertUnit(own, vehicle, 0));
     const int before = vi->getUnitCntInVehicle(vehicle);
 
-    host = std::make_unique<ui::TestHost>();
-    nav = std::make_shared<ui::NavigationController>(rootPage);
-    host->setRoot(nav);
-    host->render();
+    ShowHost();
 
     // The store of boards, as the tab opens it: the fresh store searches at once.
     auto added = std::make_shared<Added>();
@@ -125,7 +102,7 @@ TEST_F(UnitStoreDemo, ADownloadedBoardBecomesTheVehiclesFirstBoard) {
     store->goBack();
     host->advance(1);
     EXPECT_EQ(added->added, 1);
-    EXPECT_EQ(nav->topViewController(), rootPage);
+    EXPECT_EQ(top(), rootPage);
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 // takes some 2.6 s of the link's own real-time pauses.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
-#include <thread>
 
 #include "client/facade/DEZUVDriveRecordMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
@@ -29,6 +27,7 @@
 #include "platform/ui/TestHost.h"
 #include "systemlib/system/systemapi.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "tests/client/facade/ScopedTimeZone.h"
 #include "ui/records/KSDRReportViewController.h"
 #include "ui/records/KSReportCalendar.h"
@@ -47,7 +46,7 @@ constexpr int kDays = 7;
 // Monday 2026-03-02, 00:00 UTC.
 constexpr int64_t kFirstDay = 1772409600;
 
-class ReportDemo : public facadetest::FacadeCarTest {
+class ReportDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -58,8 +57,7 @@ protected:
         KSReportServices::shared() = KSReportServices::facade();
     }
     void TearDown() override {
-        host.reset();
-        FacadeCarTest::TearDown();
+        ScreenDemoTest::TearDown();
         m_wall.Stop();
         SysTestClockRemove();
     }
@@ -120,20 +118,8 @@ protected:
         dr->endSearchToursByVehicleId(vehicle);
         return out;
     }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
     facadetest::ScopedTimeZone m_utc{"UTC"};
     vseltest::CClockDriver m_wall;
-    std::unique_ptr<ui::TestHost> host;
 };
 
 }  // namespace
@@ -169,11 +155,7 @@ TEST_F(ReportDemo, TheDistancePageShowsADayColumnPerDriveOfTheWeek) {
         return tours.size() == kDays;
     }, 60)) << tours.size();
 
-    host = std::make_unique<ui::TestHost>();
-    auto rootPage = std::make_shared<ui::ViewController>();
-    auto nav = std::make_shared<ui::NavigationController>(rootPage);
-    host->setRoot(nav);
-    host->render();
+    ShowHost();
     auto report = ui::Scenes::shared().instantiateAs<KSDRReportViewController>("mgr_dr", "KSDRReportViewController");
     ASSERT_TRUE(report);
     report->setBeginDate(static_cast<double>(kFirstDay) + 3600);
