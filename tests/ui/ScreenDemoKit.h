@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/mainloop/MainLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/ViewController.h"
@@ -31,6 +32,15 @@ protected:
         nav.reset();
         host.reset();
         Base::TearDown();
+    }
+
+    // The other order, for screens that the logic's threads deliver to until
+    // it stops: the logic stops while the host's loop is still current.
+    void TearDownLogicFirst() {
+        nav.reset();
+        Base::TearDown();
+        host.reset();
+        ui::MainLoop::setCurrent(nullptr);
     }
 
     // A host showing the navigation controller over the root page.

@@ -11,6 +11,7 @@
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/ui/ScreenDemoKit.h"
+#include "tests/ui/instruments/BoardDemoKit.h"
 #include "ui/instruments/KSMeterBoardEditView.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
 
@@ -34,23 +35,11 @@ class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
   }
   void TearDown() override {
     screen.reset();
-    nav.reset();
-    // The logic stops first (not the kit's order): its threads deliver into
-    // the host's loop until then.
-    FacadeCarTest::TearDown();
-    host.reset();
-    ui::MainLoop::setCurrent(nullptr);
+    TearDownLogicFirst();
     ui::Strings::shared().clear();
   }
   // The speed meter's latest value.
-  int Speed() {
-    for (const auto& m : screen->meterBoardView->meterViews()) {
-      if (m->meterInfo()->unitId != kSpeedItem) continue;
-      const auto& v = m->monitorValueMgr().destValue();
-      return v.hasCur && v.curValue && v.curValue->dataValue ? v.curValue->dataValue->nValue : -1;
-    }
-    return -1;
-  }
+  int Speed() { return boarddemo::LatestValue(screen->meterBoardView.get(), kSpeedItem); }
   void ExpectReference(const char* name) {
     std::string why;
     EXPECT_TRUE(host->matchesReference(name, &why)) << why;
@@ -66,21 +55,8 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
   auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
   DOZERUZUnitIdxInfo board;
   ASSERT_TRUE(vi->getUnitIdxInfo(&board, 0, vehicle));
-  // The pack's board leaves every meter in the top-left quarter: one meter
-  // per quarter, as a user would place them in the editor. The statistics
-  // are hidden: how far they have come depends on how long the test took.
   ASSERT_EQ(vi->getMeterCntInUnit(board.uuid), 4);
-  for (int i = 0; i < 4; ++i) {
-    DOZERUZMeter meter;
-    ASSERT_TRUE(vi->getMeterInfoAtMeterIdx(&meter, i, board.uuid));
-    DOZERUZMeterPosInfo pos;
-    pos.leftVertexRatio = (i % 2) * 0.5f;
-    pos.rightVertexRatio = pos.leftVertexRatio + 0.5f;
-    pos.topVertexRatio = (i / 2) * 0.5f;
-    pos.bottomVertexRatio = pos.topVertexRatio + 0.5f;
-    ASSERT_TRUE(vi->setMeterPosInfo(meter.uuid, &pos, board.uuid));
-    for (int kind : {2, 4, 16}) ASSERT_TRUE(vi->setMeterStatValueShowed(meter.uuid, kind, false, board.uuid));
-  }
+  ASSERT_NO_FATAL_FAILURE(boarddemo::SpreadOverQuarters(*vi, board.uuid));
 
   nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
   host->setRoot(nav);
