@@ -1,6 +1,5 @@
 #pragma once
 
-#include "client/facade/DEZUVTypes.h"
 #include "ui/diagnosis/KSDiagModeUnitPageController.h"
 
 // A mode unit shown without running it: title and description, its start
@@ -8,14 +7,9 @@
 // Opened without a vehicle (the user's units) a delete deletes the unit;
 // opened for a vehicle it only leaves that vehicle's list.
 class KSDiagModeUnitDetailViewController : public KSDiagModeUnitPageController {
-public:
-    _DEZUVUuid_t vehicleUuid{};
-
 protected:
     std::string titleKey() const override { return "KSDiagModeUnitDetailViewController_title"; }
     RowMetrics rootRowMetrics() const override { return {17, 280, 24}; }
     RowMetrics leafRowMetrics() const override { return {15, 265, 23}; }
-    std::string deleteConfirmKey() const override;
-    bool removeUnitFromFacade() override;
     KSDiagModeUnitDetailViewController* detailScreen() override { return this; }
 };

@@ -5,30 +5,6 @@
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/shell/StaticTools.h"
 
-void KSDiagModeUnitPageController::loadView() {
-    KSDiagPageController::loadView();
-    contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
-    contentTableView->setBackgroundColor(ui::Color::white());
-    registerItemCells(*contentTableView);
-    contentView->addSubview(contentTableView);
-}
-
-void KSDiagModeUnitPageController::viewDidLoad() {
-    setUpBar(titleKey(), "btn_menu_common", "btn_menu_pressed", bind(&KSDiagModeUnitPageController::goMore));
-    std::weak_ptr<KSDiagModeUnitPageController> weak = self<KSDiagModeUnitPageController>();
-    moreMenuItems.clear();
-    const char* const keys[] = {"EditUnit", "DeleteUnit", "btn_share"};
-    for (int i = 0; i < 3; ++i)
-        moreMenuItems.push_back({StaticTools::getUILocalString(keys[i]), ui::Action(weak, [weak, i] {
-                                     if (auto s = weak.lock()) s->seledAction(i);
-                                 }),
-                                 ui::TextAlignment::Center});
-    auto me = self<KSDiagModeUnitPageController>();
-    contentTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
-    contentTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
-    contentTableView->reloadData();
-}
-
 std::string KSDiagModeUnitPageController::startCondText(int startCond, uint32_t startParam) {
     switch (startCond) {
     case 1: return StaticTools::getUILocalString("DEZUV_DMUSC_ConnectStarted");
@@ -99,54 +75,16 @@ double KSDiagModeUnitPageController::heightForRow(ui::TableView&, ui::IndexPath 
     return measuredRowHeight(rowText(ip), m.fontSize, m.width, m.margin);
 }
 
-void KSDiagModeUnitPageController::goMore() {
-    if (!menuEnabled()) return;
-    auto bar = barView();
-    if (!bar || !bar->rightBtn()) return;
-    auto menu = std::make_shared<ui::PopupMenu>(moreMenuItems);
-    menu->showFrom(*view(), bar->rightBtn()->convertRect(bar->rightBtn()->bounds(), view().get()));
-}
-
-void KSDiagModeUnitPageController::seledAction(int index) {
-    switch (index) {
-    case 0: {
-        auto editor = instantiate<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
-        if (!editor) return;
-        editor->dashBoard = dashBoard;
-        editor->idxInfo = idxInfo;
+std::shared_ptr<KSDiagUnitEditController<KSDiagUnitKind>> KSDiagModeUnitPageController::makeEditor() {
+    auto editor = instantiate<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+    if (editor)
         editor->delegate = std::weak_ptr<KSDiagModeUnitEditViewControllerDelegate>(
             std::static_pointer_cast<KSDiagModeUnitEditViewControllerDelegate>(self<KSDiagModeUnitPageController>()));
-        push(editor);
-        break;
-    }
-    case 1:
-        StaticTools::showAlertWithContent(StaticTools::getUILocalString(deleteConfirmKey()), shared_from_this(),
-                                          bind(&KSDiagModeUnitPageController::delUnit));
-        break;
-    case 2: goShare(); break;
-    default: break;
-    }
+    return editor;
 }
 
-void KSDiagModeUnitPageController::goShare() {
-    if (contentTableView) StaticTools::toShareWithView(*contentTableView, *this);
-}
-
-void KSDiagModeUnitPageController::delUnit() {
-    if (!KSDiagServices::shared().isLogined()) {
-        alertKey("NoOperator_DemoUser");
-        return;
-    }
-    if (!idxInfo) return;
-    // A refused removal leaves the unit where it was: the opener must not
-    // drop it from its list, and the page stays to say so.
-    if (!removeUnitFromFacade()) {
-        alertKey("DEZUV_Ret_failed");
-        return;
-    }
-    const _DEZUVUuid_t unit = idxInfo->uuid;
+void KSDiagModeUnitPageController::notifyDeleted(const _DEZUVUuid_t& unit) {
     if (auto d = delegate.lock()) d->diagModeUnitDetailViewControllerDeledUnit(detailScreen(), unit);
-    popSelf(true);
 }
 
 void KSDiagModeUnitPageController::diagModeUnitEditViewControllerUpdated(

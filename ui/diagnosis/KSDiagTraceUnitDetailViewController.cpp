@@ -1,6 +1,5 @@
 #include "ui/diagnosis/KSDiagTraceUnitDetailViewController.h"
 
-#include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagServices.h"
@@ -15,31 +14,6 @@ std::string fmt(const std::string& f, const std::vector<ui::FormatArg>& args) {
     return ui::StringFormat::render(f, args, std::string());
 }
 }  // namespace
-
-void KSDiagTraceUnitDetailViewController::loadView() {
-    KSDiagPageController::loadView();
-    contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
-    contentTableView->setBackgroundColor(ui::Color::white());
-    registerItemCells(*contentTableView);
-    contentView->addSubview(contentTableView);
-}
-
-void KSDiagTraceUnitDetailViewController::viewDidLoad() {
-    setUpBar("KSDiagTraceUnitDetailViewController_title", StaticTools::getUILocalString("btn_menu_common"),
-             StaticTools::getUILocalString("btn_menu_pressed"), bind(&KSDiagTraceUnitDetailViewController::goMore));
-    std::weak_ptr<KSDiagTraceUnitDetailViewController> weak = self<KSDiagTraceUnitDetailViewController>();
-    moreMenuItems.clear();
-    const char* const keys[] = {"EditUnit", "DeleteUnit", "btn_share"};
-    for (int i = 0; i < 3; ++i)
-        moreMenuItems.push_back({StaticTools::getUILocalString(keys[i]), ui::Action(weak, [weak, i] {
-                                     if (auto s = weak.lock()) s->seledAction(i);
-                                 }),
-                                 ui::TextAlignment::Center});
-    auto me = self<KSDiagTraceUnitDetailViewController>();
-    contentTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
-    contentTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
-    contentTableView->reloadData();
-}
 
 std::string KSDiagTraceUnitDetailViewController::condBlock(const std::shared_ptr<DEZUVDiagTraceCond>& cond) {
     if (!cond || !cond->leafConds) return std::string();
@@ -117,57 +91,16 @@ double KSDiagTraceUnitDetailViewController::heightForRow(ui::TableView&, ui::Ind
     return text.empty() ? 23 : measuredRowHeight(text, 17, kTextWidth, 23);
 }
 
-void KSDiagTraceUnitDetailViewController::goMore() {
-    auto bar = barView();
-    if (!bar || !bar->rightBtn()) return;
-    auto menu = std::make_shared<ui::PopupMenu>(moreMenuItems);
-    menu->showFrom(*view(), bar->rightBtn()->convertRect(bar->rightBtn()->bounds(), view().get()));
-}
-
-void KSDiagTraceUnitDetailViewController::seledAction(int index) {
-    switch (index) {
-    case 0: {
-        auto editor = instantiate<KSDiagTraceUnitEditViewController>("KSDiagTraceUnitEditViewController");
-        if (!editor) return;
-        editor->dashBoard = dashBoard;
-        editor->idxInfo = idxInfo;
+std::shared_ptr<KSDiagUnitEditController<KSDiagUnitKind>> KSDiagTraceUnitDetailViewController::makeEditor() {
+    auto editor = instantiate<KSDiagTraceUnitEditViewController>("KSDiagTraceUnitEditViewController");
+    if (editor)
         editor->delegate = std::weak_ptr<KSDiagTraceUnitEditViewControllerDelegate>(
             std::static_pointer_cast<KSDiagTraceUnitEditViewControllerDelegate>(self<KSDiagTraceUnitDetailViewController>()));
-        push(editor);
-        break;
-    }
-    case 1:
-        StaticTools::showAlertWithContent(
-            StaticTools::getUILocalString(StaticTools::isNullUuid(vehicleUuid) ? "Tishi_DeleteUnit"
-                                                                               : "Tishi_DeleteVehicleUnit"),
-            shared_from_this(), bind(&KSDiagTraceUnitDetailViewController::delUnit));
-        break;
-    case 2: goShare(); break;
-    default: break;
-    }
+    return editor;
 }
 
-void KSDiagTraceUnitDetailViewController::goShare() {
-    if (contentTableView) StaticTools::toShareWithView(*contentTableView, *this);
-}
-
-void KSDiagTraceUnitDetailViewController::delUnit() {
-    auto& s = KSDiagServices::shared();
-    if (!s.isLogined()) {
-        alertKey("NoOperator_DemoUser");
-        return;
-    }
-    if (!idxInfo) return;
-    const _DEZUVUuid_t unit = idxInfo->uuid;
-    // A refused removal leaves the unit where it was: the opener must not
-    // drop it from its list, and the page stays to say so.
-    const bool removed = StaticTools::isNullUuid(vehicleUuid) ? s.removeUnit(unit) : s.removeUnitInVehicle(unit, vehicleUuid);
-    if (!removed) {
-        alertKey("DEZUV_Ret_failed");
-        return;
-    }
+void KSDiagTraceUnitDetailViewController::notifyDeleted(const _DEZUVUuid_t& unit) {
     if (auto d = delegate.lock()) d->diagTraceUnitDetailViewControllerDeledUnit(this, unit);
-    popSelf(true);
 }
 
 void KSDiagTraceUnitDetailViewController::diagTraceUnitEditViewControllerUpdated(

@@ -7,7 +7,7 @@
 #include "ui/diagnosis/KSDiagUnitEditController.h"
 
 // Creates a trace unit or edits one, on working copies (see the base).
-class KSDiagTraceUnitEditViewController : public KSDiagUnitEditController {
+class KSDiagTraceUnitEditViewController : public KSDiagUnitEditController<KSDiagUnitKind> {
 public:
     std::weak_ptr<KSDiagTraceUnitEditViewControllerDelegate> delegate;
 

@@ -7,12 +7,14 @@ namespace {
 bool isBlank(const std::optional<std::string>& t) { return !t || t->empty(); }
 }  // namespace
 
-std::shared_ptr<KSDiagUnitEditTableController> KSDiagUnitEditController::editTable() const {
+template <class Kind>
+std::shared_ptr<KSDiagUnitEditTableController> KSDiagUnitEditController<Kind>::editTable() const {
     return std::dynamic_pointer_cast<KSDiagUnitEditTableController>(formTable());
 }
 
-void KSDiagUnitEditController::viewDidLoad() {
-    auto me = self<KSDiagUnitEditController>();
+template <class Kind>
+void KSDiagUnitEditController<Kind>::viewDidLoad() {
+    auto me = this->template self<KSDiagUnitEditController>();
     std::weak_ptr<KSDiagUnitEditController> weak = me;
     setUpForm(KSNaviBarView::createWithTitle(StaticTools::getUILocalString(titleKey()),
                                              {"btn_return_common", "btn_return_pressed", me,
@@ -23,7 +25,7 @@ void KSDiagUnitEditController::viewDidLoad() {
                                                   if (auto s = weak.lock()) s->goFinish();
                                               }}));
     tmpDashBoard = makeTmpDashBoard();
-    tmpIdxInfo = std::make_shared<DEZUVDiagUnitIdxInfo>();
+    tmpIdxInfo = std::make_shared<IdxInfo>();
     if (idxInfo) {
         tmpIdxInfo->uuid = idxInfo->uuid;
         tmpIdxInfo->title = idxInfo->title;
@@ -43,7 +45,8 @@ void KSDiagUnitEditController::viewDidLoad() {
     }
 }
 
-void KSDiagUnitEditController::goFinish() {
+template <class Kind>
+void KSDiagUnitEditController<Kind>::goFinish() {
     auto& s = KSDiagServices::shared();
     auto table = editTable();
     if (!table) return;
@@ -52,14 +55,18 @@ void KSDiagUnitEditController::goFinish() {
         return;
     }
     if (!checkForm()) return;
+    if (const char* fault = contentFaultKey()) {
+        alertKey(fault);
+        return;
+    }
     if (table->unitShared && idxInfo && !isShareableAttr(idxInfo->attr)) {
-        alertKey("KSDiagUnitNoSelfNoShare");
+        alertKey(Kind::kNoSelfNoShareKey);
         table->shareSwitch->setOn(false);
         table->unitShared = false;
         return;
     }
     if (table->unitShared && (isBlank(table->unitTitle) || isBlank(table->unitDesc))) {
-        alertKey("KSDiagUnitShareNoTitleNoDesc");
+        alertKey(Kind::kShareNoTitleNoDescKey);
         return;
     }
 
@@ -68,13 +75,13 @@ void KSDiagUnitEditController::goFinish() {
     tmpIdxInfo->vehicleType = table->unitVehicleType;
     if (idxInfo) {
         const _DEZUVUuid_t id = idxInfo->uuid;
-        s.setUnitDashBoard(id, tmpDashBoard.get());
-        s.setUnitDesc(id, tmpIdxInfo->desc);
-        s.setUnitTitle(id, tmpIdxInfo->title);
-        s.setUnitVehicleType(id, tmpIdxInfo->vehicleType);
+        (s.*Kind::setDashBoard)(id, tmpDashBoard.get());
+        (s.*Kind::setDesc)(id, tmpIdxInfo->desc);
+        (s.*Kind::setTitle)(id, tmpIdxInfo->title);
+        (s.*Kind::setVehicleType)(id, tmpIdxInfo->vehicleType);
     } else {
         const _DEZUVUuid_t id =
-            s.createUnit(tmpDashBoard.get(), tmpIdxInfo->title, tmpIdxInfo->desc, tmpIdxInfo->vehicleType);
+            (s.*Kind::create)(tmpDashBoard.get(), tmpIdxInfo->title, tmpIdxInfo->desc, tmpIdxInfo->vehicleType);
         // No unit was made: nothing may be shared, inserted or announced on
         // an all-zero id; the copies stay for another try.
         if (StaticTools::isNullUuid(id)) {
@@ -84,19 +91,19 @@ void KSDiagUnitEditController::goFinish() {
         tmpIdxInfo->uuid = id;
     }
     const _DEZUVUuid_t id = tmpIdxInfo->uuid;
-    if (table->unitShared) s.shareUnit(id);
-    else s.unshareUnit(id);
+    if (table->unitShared) (s.*Kind::share)(id);
+    else (s.*Kind::unshare)(id);
     tmpIdxInfo->clear();
-    s.getUnitIdxInfo(id, tmpIdxInfo.get());
+    (s.*Kind::getIdxInfo)(id, tmpIdxInfo.get());
     if (!idxInfo && !StaticTools::isNullUuid(vehicleUuid))
-        s.insertUnitToVehicle(id, vehicleUuid, s.getUnitCntInVehicle(vehicleUuid));
+        (s.*Kind::insertToVehicle)(id, vehicleUuid, (s.*Kind::cntInVehicle)(vehicleUuid));
 
     if (idxInfo) {
         idxInfo->clear();
-        s.getUnitIdxInfo(id, idxInfo.get());
+        (s.*Kind::getIdxInfo)(id, idxInfo.get());
         if (dashBoard) {
             dashBoard->clear();
-            s.getUnitDashBoard(id, dashBoard.get());
+            (s.*Kind::getDashBoard)(id, dashBoard.get());
         }
         notifyUpdated();
     } else {
@@ -104,3 +111,6 @@ void KSDiagUnitEditController::goFinish() {
     }
     popSelf(true);
 }
+
+template class KSDiagUnitEditController<KSDiagUnitKind>;
+template class KSDiagUnitEditController<KSWarnUnitKind>;

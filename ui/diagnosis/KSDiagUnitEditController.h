@@ -1,25 +1,31 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "client/facade/DEZUVDiagDashBoard.h"
-#include "client/facade/DEZUVDiagUnitIdxInfo.h"
 #include "ui/account/KSFormController.h"
 #include "ui/diagnosis/KSDiagUnitEditTableController.h"
+#include "ui/diagnosis/KSDiagUnitKind.h"
+#include "ui/diagnosis/KSWarnUnitKind.h"
 
-// What the diagnosis unit editors share: the working copies of the unit's
-// index entry and content, and the finish that checks the form and writes a
-// new or an edited unit through the facade. Nothing is written before it;
-// back drops the copies. A new unit of a vehicle joins the end of that
-// vehicle's list.
+// What the unit editors of diagnosis and warning units share: the working
+// copies of the unit's index entry and content, and the finish that checks
+// the login and the form and writes a new or an edited unit through the
+// facade. Nothing is written before it; back drops the copies. A new unit of
+// a vehicle joins the end of that vehicle's list. `Kind` is KSDiagUnitKind
+// or KSWarnUnitKind.
+template <class Kind>
 class KSDiagUnitEditController : public KSFormController {
 public:
+    using IdxInfo = typename Kind::IdxInfo;
+    using DashBoard = typename Kind::DashBoard;
+
     _DEZUVUuid_t vehicleUuid{};
     // The edited unit (both nil when creating); refreshed in place on save.
-    std::shared_ptr<DEZUVDiagUnitIdxInfo> idxInfo;
-    std::shared_ptr<DEZUVDiagDashBoard> dashBoard;
-    std::shared_ptr<DEZUVDiagUnitIdxInfo> tmpIdxInfo;
-    std::shared_ptr<DEZUVDiagDashBoard> tmpDashBoard;
+    std::shared_ptr<IdxInfo> idxInfo;
+    std::shared_ptr<DashBoard> dashBoard;
+    std::shared_ptr<IdxInfo> tmpIdxInfo;
+    std::shared_ptr<DashBoard> tmpDashBoard;
 
     void viewDidLoad() override;
     void goFinish();
@@ -31,10 +37,16 @@ public:
 protected:
     virtual std::string titleKey() const = 0;
     // The working content: a copy of the unit's, or a new one of the kind.
-    virtual std::shared_ptr<DEZUVDiagDashBoard> makeTmpDashBoard() const = 0;
+    virtual std::shared_ptr<DashBoard> makeTmpDashBoard() const = 0;
+    // A fault of the working content that finish alerts before anything
+    // else is checked; nothing when there is none.
+    virtual const char* contentFaultKey() const { return nullptr; }
     std::shared_ptr<KSDiagUnitEditTableController> editTable() const;
     // The opener is told of a new unit (the entry as read back and the
     // working content) or of an edited one (its own objects, read back).
     virtual void notifyAdded() = 0;
     virtual void notifyUpdated() = 0;
 };
+
+extern template class KSDiagUnitEditController<KSDiagUnitKind>;
+extern template class KSDiagUnitEditController<KSWarnUnitKind>;

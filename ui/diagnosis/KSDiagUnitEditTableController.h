@@ -13,9 +13,10 @@
 #include "ui/account/KSVehicleTypeSelDelegate.h"
 #include "ui/diagnosis/KSDiagDescTextView.h"
 
-// What the field tables of the diagnosis unit editors share: the title field,
-// the vehicle type, the share switch and the description with the button
-// that ends its editing, and the values they hold between the sub-pages.
+// What the field tables of the diagnosis and warning unit editors share: the
+// title field, the vehicle type, the share switch and the description with
+// the button that ends its editing, and the values they hold between the
+// sub-pages.
 class KSDiagUnitEditTableController : public KSFormTableController, public KSVehicleTypeSelDelegate {
 public:
     std::optional<std::string> unitTitle;
@@ -31,8 +32,9 @@ public:
     std::shared_ptr<ui::Button> descFinishBtn;
 
     virtual void updateDataToUI() = 0;
-    // Takes the title, the description and the share switch; a diagnosis unit
-    // has nothing to refuse, so the answer is always nullopt.
+    // Takes the title, the description and the share switch (and what a
+    // kind's table adds); the text of a field's fault, nothing taken, or
+    // nullopt. A diagnosis unit has nothing to refuse.
     std::optional<std::string> updateUIToData() { return updateDataToData(); }
     std::optional<std::string> updateDataToData() override;
     void cancelEditStatus() { cancelTextEditStatus(); }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,17 +21,10 @@
 #include "client/facade/DEZUVWarnUnitIdxInfo.h"
 #include "client/facade/DEZUVWarningContent.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
-#include "core/dashboard/Obd2CoreCtrl.h"
-#include "core/diagnosis/IWarningUnitCtrl.h"
 #include "online/accounts/OLWarnUnitApi.h"
-#include "online/core/demo/CDemoNetMgr.h"
-#include "online/core/demo/TDemoNetUnitDataMgr.h"
 #include "tests/client/facade/FacadeCarKit.h"
-#include "tests/core/dashboard/DashboardTestKit.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr uint32_t kSpeed = 1052;  // vehicle speed, km/h, integer
 
@@ -89,12 +81,6 @@ DEZUVWarnDashBoard SpeedAbove(int kmh, int kind, const std::string& text) {
 
 class DEZUVWarnMgrTest : public facadetest::FacadeCarTest {
  protected:
-  void TearDown() override {
-    if (m_bob != nullptr) Obd2Core::ReleaseObd2CoreCtrl(m_bob);
-    m_bob = nullptr;
-    facadetest::FacadeCarTest::TearDown();
-  }
-
   std::shared_ptr<DEZUVWarnMgr> Mgr() { return DEZUVGlobalMgr::getInstance()->warnMgr(); }
 
   // A new demo account, logged in online, with its managers open: the wait
@@ -113,54 +99,6 @@ class DEZUVWarnMgrTest : public facadetest::FacadeCarTest {
     }));
   }
 
-  // Warning units of another user, packed by a scratch core into the demo's
-  // store and listed as shared; their ids in list order.
-  std::vector<_taguuid_t> SeedStore(const std::vector<std::u16string>& titles) {
-    std::vector<_taguuid_t> ids;
-    const std::string root = m_dir + "/bob/";
-    const std::string cfg = DashTest::WriteCoreConfig(root);
-    fs::create_directories(root + "core/");
-    m_bob = Obd2Core::CreateObd2CoreCtrl(cfg.c_str(), 0, (root + "core/").c_str());
-    if (m_bob == nullptr) {
-      ADD_FAILURE() << "scratch core";
-      return ids;
-    }
-    Obd2Core::IWarningUnitCtrl* units = nullptr;
-    EXPECT_EQ(m_bob->GetWarningUnitCtrl(&units), 0);
-    CDemoNetMgr demo;  // only for its paths under the work folder
-    char listFile[512] = {};
-    EXPECT_EQ(demo.GetUnitListFile(DEMO_UNIT_WARN, listFile), 0);
-    TDemoNetUnitDataMgr<tagOLCBNUnitIdx_t> list;
-    list.Load(listFile);
-    for (const std::u16string& title : titles) {
-      Obd2Core::IUnitBase* base = nullptr;
-      EXPECT_EQ(units->CreateUnit(1, &base), 0);
-      base->SetTitle(title.c_str());
-      EXPECT_EQ(units->AddUnit(0, base), 0);
-      _taguuid_t id{};
-      base->GetUuid(&id);
-      char unitFile[512] = {};
-      EXPECT_EQ(demo.GetUnitFile(DEMO_UNIT_WARN, &id, unitFile), 0);
-      fs::create_directories(fs::path(unitFile).parent_path());
-      Obd2Core::tagDataPack_t pack{};
-      pack.isFile = 1;
-      SysStrCpy(pack.path, sizeof(pack.path), unitFile);
-      EXPECT_EQ(units->PackUnit(&pack, base), 0);
-      base->Release();
-      tagOLCBNUnitIdx_t rec{};
-      rec.unitId = id;
-      SysWcsCpy(rec.title, 32, title.c_str());
-      rec.version = 1;
-      EXPECT_EQ(list.AddUnit(rec), 1);
-      list.At(list.GetCount() - 1).shared = 1;
-      ids.push_back(id);
-    }
-    fs::create_directories(fs::path(listFile).parent_path());
-    EXPECT_EQ(list.Save(listFile), 1);
-    return ids;
-  }
-
-  Obd2Core::CControl* m_bob = nullptr;
 };
 
 TEST_F(DEZUVWarnMgrTest, CatalogueOfTheRuleEditor) {
@@ -365,7 +303,7 @@ TEST_F(DEZUVWarnMgrTest, StoreSearchDownloadAndTakeOver) {
   ASSERT_TRUE(Start());
   ASSERT_NO_FATAL_FAILURE(Register(u"warnuser"));
   auto mgr = Mgr();
-  const std::vector<_taguuid_t> cloud = SeedStore({u"Speed", u"Revs", u"Heat"});
+  const std::vector<_taguuid_t> cloud = SeedStore({u"Speed", u"Revs", u"Heat"}, DEMO_UNIT_WARN);
   ASSERT_EQ(cloud.size(), 3u);
 
   CSearch search;

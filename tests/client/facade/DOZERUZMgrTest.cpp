@@ -18,9 +18,6 @@
 #include "client/facade/DOZERUZSkinIdxInfo.h"
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
-#include "core/dashboard/IVISkinCtrl.h"
-#include "core/dashboard/IVIUnitCtrl.h"
-#include "core/dashboard/Obd2CoreCtrl.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/core/api/OLCtrlApi.h"
@@ -46,12 +43,6 @@ _DEZUVUuid_t Id(const _taguuid_t& id) { return DEZUVUuidFromRecord(id); }
 
 class FacadeVIMgr : public facadetest::FacadeTest {
  protected:
-  void TearDown() override {
-    if (m_bob != nullptr) Obd2Core::ReleaseObd2CoreCtrl(m_bob);
-    m_bob = nullptr;
-    facadetest::FacadeTest::TearDown();
-  }
-
   std::shared_ptr<DOZERUZMgr> Mgr() { return DEZUVGlobalMgr::getInstance()->viMgr(); }
 
   static _DEZUVUuid_t CurVehicle() {
@@ -60,102 +51,10 @@ class FacadeVIMgr : public facadetest::FacadeTest {
     return Id(id);
   }
 
-  // A new demo account, logged in online, its managers open and its first
-  // synchronisation of units done. The session reports online before the
-  // logic swaps the account's managers, so the wait is for the new unit
-  // manager itself: a unit made in the old account is unknown to it (-17,
-  // not -7 while the managers are swapped nor -1 while it syncs).
-  void Register(const char16_t* name) {
-    auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
-    const _taguuid_t marker = DEZUVUuidToRecord(vi->createUnitWithDashBoard(nullptr, std::string("old"), DEZUVText{}, 0));
-    ASSERT_FALSE(DEZUVUuidIsZero(Id(marker)));
-    tagOLUserSecondaryInfo_t info{};
-    ASSERT_EQ(OLRegisterAccount(name, u"pw-1", &info), 0);
-    ASSERT_TRUE(PumpUntil([&] {
-      tagOLVIUnitIdxInfo_t rec{};
-      return OLVIUnitGetUnitIdxInfo(&marker, &rec) == -17;
-    }));
-    int online = 0;
-    ASSERT_EQ(OLIsOnlineLogined(&online), 0);
-    ASSERT_EQ(online, 1);
-    int vehicles = 0;
-    ASSERT_EQ(OLUserInfoGetVehicleCount(&vehicles), 0);
-    if (vehicles == 0) {
-      tagOLVehicleInfo_t added{};
-      ASSERT_EQ(OLUserInfoAddVehicle(&added), 0);
-    }
-    if (DEZUVUuidIsZero(CurVehicle())) {
-      tagOLVehicleInfo_t first{};
-      ASSERT_EQ(OLUserInfoGetVehicleAtIdx(0, &first), 0);
-      ASSERT_EQ(OLUserVehicleSelSelCurVehicle(&first.id), 0);
-    }
+  // Boards (kind 1) or skins (kind 0) of another user in the demo's store.
+  std::vector<_taguuid_t> SeedStore(const std::vector<std::u16string>& titles, int kind = DEMO_UNIT_VI) {
+    return FacadeTest::SeedStore(titles, kind);
   }
-
-  // Boards of another user, packed by a scratch core into the demo's store
-  // and listed as shared, each with a picture; their ids in list order.
-  std::vector<_taguuid_t> SeedStore(const std::vector<std::u16string>& titles, int kind = 1) {
-    std::vector<_taguuid_t> ids;
-    if (m_bob == nullptr) {
-      const std::string root = m_dir + "/bob/";
-      const std::string cfg = DashTest::WriteCoreConfig(root);
-      fs::create_directories(root + "core/");
-      m_bob = Obd2Core::CreateObd2CoreCtrl(cfg.c_str(), 0, (root + "core/").c_str());
-      if (m_bob == nullptr) {
-        ADD_FAILURE() << "scratch core";
-        return ids;
-      }
-    }
-    // Kind 0 is the store's skins, 1 its meter boards.
-    Obd2Core::IUnitCtrlBase* units = nullptr;
-    if (kind == 0) {
-      Obd2Core::IVISkinCtrl* skins = nullptr;
-      EXPECT_EQ(m_bob->GetVISkinCtrl(&skins), 0);
-      units = skins;
-    } else {
-      Obd2Core::IVIUnitCtrl* boards = nullptr;
-      EXPECT_EQ(m_bob->GetVIUnitCtrl(&boards), 0);
-      units = boards;
-    }
-    CDemoNetMgr demo;  // only for its paths under the work folder
-    char listFile[512] = {};
-    EXPECT_EQ(demo.GetUnitListFile(kind, listFile), 0);
-    TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> list;
-    list.Load(listFile);
-    for (size_t i = 0; i < titles.size(); ++i) {
-      Obd2Core::IUnitBase* base = nullptr;
-      EXPECT_EQ(units->CreateUnit(1, &base), 0);
-      base->SetTitle(titles[i].c_str());
-      EXPECT_EQ(units->AddUnit(0, base), 0);
-      _taguuid_t id{};
-      base->GetUuid(&id);
-      char unitFile[512] = {};
-      EXPECT_EQ(demo.GetUnitFile(kind, &id, unitFile), 0);
-      fs::create_directories(fs::path(unitFile).parent_path());
-      Obd2Core::tagDataPack_t pack{};
-      pack.isFile = 1;
-      SysStrCpy(pack.path, sizeof(pack.path), unitFile);
-      EXPECT_EQ(units->PackUnit(&pack, base), 0);
-      base->Release();
-
-      tagOLCBNUnitIdxWithPic_t rec{};
-      rec.unitId = id;
-      SysWcsCpy(rec.title, 32, titles[i].c_str());
-      rec.version = 1;
-      const std::u16string pic = u"boardpic" + std::u16string(1, static_cast<char16_t>(u'0' + i));
-      SysWcsCpy(rec.picName, 64, pic.c_str());
-      char picFile[512] = {};
-      EXPECT_EQ(demo.GetUnitPicFile(kind, rec.picName, picFile), 0);
-      DashTest::WriteBytes(picFile, {0x89, 'P', 'N', 'G'});
-      EXPECT_EQ(list.AddUnit(rec), 1);
-      list.At(list.GetCount() - 1).shared = 1;
-      ids.push_back(id);
-    }
-    fs::create_directories(fs::path(listFile).parent_path());
-    EXPECT_EQ(list.Save(listFile), 1);
-    return ids;
-  }
-
-  Obd2Core::CControl* m_bob = nullptr;
 };
 
 TEST_F(FacadeVIMgr, CreatedUnitIsFirstWithItsTextsCutAndItsBoard) {
@@ -397,7 +296,7 @@ TEST_F(FacadeVIMgr, AnUnknownSortKindEndsTheSearchWithMinusFour) {
 // An outcome posted before the end but delivered after it is dropped.
 TEST_F(FacadeVIMgr, APageArrivingAfterTheEndIsDropped) {
   ASSERT_TRUE(Start());
-  ASSERT_NO_FATAL_FAILURE(Register(u"latecomer"));
+  ASSERT_NO_FATAL_FAILURE(RegisterWithVehicle(u"latecomer"));
   auto vi = Mgr();
   ASSERT_EQ(SeedStore({u"One", u"Two"}).size(), 2u);
   CSearchLog log;
@@ -419,7 +318,7 @@ TEST_F(FacadeVIMgr, APageArrivingAfterTheEndIsDropped) {
 // board taken over becomes a copy listed first and attached to the vehicle.
 TEST_F(FacadeVIMgr, StoreSearchDownloadAndTakeOver) {
   ASSERT_TRUE(Start());
-  ASSERT_NO_FATAL_FAILURE(Register(u"viuser"));
+  ASSERT_NO_FATAL_FAILURE(RegisterWithVehicle(u"viuser"));
   auto vi = Mgr();
   const std::vector<_taguuid_t> cloud = SeedStore({u"Sport", u"Eco", u"Night"});
   ASSERT_EQ(cloud.size(), 3u);
@@ -523,7 +422,7 @@ namespace {
 // stored result.
 TEST_F(FacadeVIMgr, StoreSkinsSearchDownloadAndUse) {
   ASSERT_TRUE(Start());
-  ASSERT_NO_FATAL_FAILURE(Register(u"skinuser"));
+  ASSERT_NO_FATAL_FAILURE(RegisterWithVehicle(u"skinuser"));
   auto vi = Mgr();
   const std::vector<_taguuid_t> cloud = SeedStore({u"Carbon", u"Chrome"}, 0);
   ASSERT_EQ(cloud.size(), 2u);

@@ -2,10 +2,6 @@
 // describe the first vehicle, choose a portrait, log out, log in again.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "../../client/facade/FacadeTestKit.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
@@ -17,6 +13,8 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "systemlib/system/systemapi.h"
+#include "tests/client/facade/FacadeTestKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSUserEditController.h"
@@ -27,7 +25,7 @@
 
 namespace {
 
-class AccountDemoFlow : public facadetest::FacadeTest {
+class AccountDemoFlow : public uidemo::ScreenDemoTest<facadetest::FacadeTest> {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
@@ -40,24 +38,14 @@ protected:
         KSAccountServices::shared() = KSAccountServices::facade();
     }
     void TearDown() override {
-        host.reset();
-        FacadeTest::TearDown();
+        ScreenDemoTest::TearDown();
         SysTestClockRemove();
     }
-    // Turns the host's loop (where the facade delivers) until done holds.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            tick += 2;
-            SysTestClockSetTick(tick);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    // The test clock's tick goes on while the screens wait.
+    void Waited() override {
+        tick += 2;
+        SysTestClockSetTick(tick);
     }
-    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
     template <class T>
     std::shared_ptr<T> open(const char* id) {
         auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_user", id);
@@ -67,19 +55,13 @@ protected:
     }
 
     uint32_t tick = 1000;
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace
 
 TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
     ASSERT_TRUE(Start());
-    host = std::make_unique<ui::TestHost>();
-    nav = std::make_shared<ui::NavigationController>(rootPage);
-    host->setRoot(nav);
-    host->render();
+    ShowHost();
     auto global = DEZUVGlobalMgr::getInstance();
 
     // Registration from the login screen.

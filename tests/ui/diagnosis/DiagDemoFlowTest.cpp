@@ -5,9 +5,6 @@
 // the menu is dead meanwhile, and back ends a run.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVMonitorItem.h"
@@ -17,6 +14,7 @@
 #include "platform/ui/TestHost.h"
 #include "systemlib/system/systemapi.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitViewController.h"
@@ -64,7 +62,7 @@ struct Spy : DEZUVDiagDelegate {
     }
 };
 
-class DiagDemoFlow : public facadetest::FacadeCarTest {
+class DiagDemoFlow : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -78,19 +76,7 @@ protected:
     }
     void TearDown() override {
         KSDiagServices::shared() = KSDiagServices::facade();
-        nav.reset();
-        host.reset();
-        FacadeCarTest::TearDown();
-    }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        ScreenDemoTest::TearDown();
     }
     template <class T>
     std::shared_ptr<T> open(const char* id) {
@@ -102,21 +88,13 @@ protected:
         vc->view();
         host->advance(1);
     }
-    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
-
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace
 
 TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     ASSERT_TRUE(Start());
-    host = std::make_unique<ui::TestHost>();
-    nav = std::make_shared<ui::NavigationController>(rootPage);
-    host->setRoot(nav);
-    host->render();
+    ShowHost();
     auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
     const _DEZUVUuid_t vehicle = CurVehicle();
     ASSERT_FALSE(DEZUVUuidIsZero(vehicle));

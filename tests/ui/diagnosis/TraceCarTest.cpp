@@ -3,9 +3,6 @@
 // below 5 km/h and opens its report with a graph per item.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "client/facade/DEZUVDiagDashBoard.h"
 #include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVDiagUnitIdxInfo.h"
@@ -16,6 +13,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "tests/ui/diagnosis/TraceScreens.h"
 #include "ui/diagnosis/KSDiagScenes.h"
 #include "ui/diagnosis/KSDiagServices.h"
@@ -45,7 +43,7 @@ struct CLoginListener : IOLIOSGobalDelegate {
     int logins = 0;
 };
 
-class TraceCar : public facadetest::FacadeCarTest {
+class TraceCar : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -55,26 +53,6 @@ protected:
         KSDiagServices::shared() = KSDiagServices::facade();
         KSDiagTraceServices::shared() = KSDiagTraceServices::facade();
     }
-    void TearDown() override {
-        nav.reset();
-        host.reset();
-        FacadeCarTest::TearDown();
-    }
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
-
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST_F(TraceCar, AUnitMadeInTheEditorRunsThroughADriveAndEndsInItsReport) {
@@ -95,10 +73,7 @@ TEST_F(TraceCar, AUnitMadeInTheEditorRunsThroughADriveAndEndsInItsReport) {
     }));
     global->removeListener(watcher.get());
     const _DEZUVUuid_t vehicle = ConnectCar(kStopAndGo, 4);
-    host = std::make_unique<ui::TestHost>();
-    nav = std::make_shared<ui::NavigationController>(rootPage);
-    host->setRoot(nav);
-    host->render();
+    ShowHost();
     auto& s = KSDiagServices::shared();
     ASSERT_TRUE(s.isLogined());
 
@@ -151,7 +126,7 @@ TEST_F(TraceCar, AUnitMadeInTheEditorRunsThroughADriveAndEndsInItsReport) {
 
     // The check begins, records and ends by itself in its report.
     ASSERT_TRUE(Until([&] { return std::dynamic_pointer_cast<KSDiagTraceUnitReportViewController>(top()) != nullptr ||
-                                   !host->recorder().alerts.empty(); }))
+                                   !host->recorder().alerts.empty(); }, 60))
         << "the check did not end";
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     EXPECT_EQ(running->curStatusLabel->text(), "KSTraceCheckStatus_Begined");

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVMonitorItem.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSWarnScenes.h"
 #include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
@@ -39,7 +38,7 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
     {adapter_sim::SIM_PHASE_CRUISE, 600000, 70},
 };
 
-class WarnDemoFlow : public facadetest::FacadeCarTest {
+class WarnDemoFlow : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -52,20 +51,8 @@ protected:
     }
     void TearDown() override {
         KSDiagServices::shared() = KSDiagServices::facade();
-        nav.reset();
         tabs.reset();
-        host.reset();
-        FacadeCarTest::TearDown();
-    }
-    bool Until(const std::function<bool()>& done, double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        ScreenDemoTest::TearDown();
     }
     template <class T>
     std::shared_ptr<T> topAs() {
@@ -73,10 +60,7 @@ protected:
         return std::dynamic_pointer_cast<T>(nav->topViewController());
     }
 
-    std::unique_ptr<ui::TestHost> host;
     std::shared_ptr<KSMgrController> tabs;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace

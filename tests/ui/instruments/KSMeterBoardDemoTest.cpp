@@ -4,16 +4,14 @@
 // KV_UI_UPDATE_REFERENCES=1 writes the pictures for a person to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
+#include "tests/ui/instruments/BoardDemoKit.h"
 #include "ui/instruments/KSMeterBoardEditView.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
 
@@ -27,7 +25,7 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
 };
 constexpr uint32_t kSpeedItem = 1052;
 
-class BoardDemo : public facadetest::FacadeCarTest {
+class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
  protected:
   void SetUp() override {
     FacadeCarTest::SetUp();
@@ -37,39 +35,16 @@ class BoardDemo : public facadetest::FacadeCarTest {
   }
   void TearDown() override {
     screen.reset();
-    nav.reset();
-    // The logic stops first: its threads deliver into the host's loop until then.
-    FacadeCarTest::TearDown();
-    host.reset();
-    ui::MainLoop::setCurrent(nullptr);
+    TearDownLogicFirst();
     ui::Strings::shared().clear();
   }
-  // Turns the host's loop (where the facade delivers) until done holds.
-  bool Until(const std::function<bool()>& done, double seconds = 30) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      host->pump();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
   // The speed meter's latest value.
-  int Speed() {
-    for (const auto& m : screen->meterBoardView->meterViews()) {
-      if (m->meterInfo()->unitId != kSpeedItem) continue;
-      const auto& v = m->monitorValueMgr().destValue();
-      return v.hasCur && v.curValue && v.curValue->dataValue ? v.curValue->dataValue->nValue : -1;
-    }
-    return -1;
-  }
+  int Speed() { return boarddemo::LatestValue(screen->meterBoardView.get(), kSpeedItem); }
   void ExpectReference(const char* name) {
     std::string why;
     EXPECT_TRUE(host->matchesReference(name, &why)) << why;
   }
 
-  std::unique_ptr<ui::TestHost> host;
-  std::shared_ptr<ui::NavigationController> nav;
   std::shared_ptr<KSMeterBoardFullScreenViewController> screen;
 };
 
@@ -80,21 +55,8 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
   auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
   DOZERUZUnitIdxInfo board;
   ASSERT_TRUE(vi->getUnitIdxInfo(&board, 0, vehicle));
-  // The pack's board leaves every meter in the top-left quarter: one meter
-  // per quarter, as a user would place them in the editor. The statistics
-  // are hidden: how far they have come depends on how long the test took.
   ASSERT_EQ(vi->getMeterCntInUnit(board.uuid), 4);
-  for (int i = 0; i < 4; ++i) {
-    DOZERUZMeter meter;
-    ASSERT_TRUE(vi->getMeterInfoAtMeterIdx(&meter, i, board.uuid));
-    DOZERUZMeterPosInfo pos;
-    pos.leftVertexRatio = (i % 2) * 0.5f;
-    pos.rightVertexRatio = pos.leftVertexRatio + 0.5f;
-    pos.topVertexRatio = (i / 2) * 0.5f;
-    pos.bottomVertexRatio = pos.topVertexRatio + 0.5f;
-    ASSERT_TRUE(vi->setMeterPosInfo(meter.uuid, &pos, board.uuid));
-    for (int kind : {2, 4, 16}) ASSERT_TRUE(vi->setMeterStatValueShowed(meter.uuid, kind, false, board.uuid));
-  }
+  ASSERT_NO_FATAL_FAILURE(boarddemo::SpreadOverQuarters(*vi, board.uuid));
 
   nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
   host->setRoot(nav);

@@ -5,16 +5,14 @@
 // to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
+#include "tests/ui/instruments/BoardDemoKit.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVITabServices.h"
 #include "ui/instruments/KSVIUnitServices.h"
@@ -28,7 +26,7 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
 };
 constexpr uint32_t kSpeedItem = 1052;
 
-class InstrumentTabDemo : public facadetest::FacadeCarTest {
+class InstrumentTabDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -37,35 +35,11 @@ protected:
     }
     void TearDown() override {
         tab.reset();
-        nav.reset();
-        // The logic stops first: its threads deliver into the host's loop until then.
-        FacadeCarTest::TearDown();
-        host.reset();
-        ui::MainLoop::setCurrent(nullptr);
+        TearDownLogicFirst();
         ui::Strings::shared().clear();
     }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    int Speed() {
-        auto board = tab->visibleBoard();
-        if (!board) return -1;
-        for (const auto& m : board->meterViews()) {
-            if (m->meterInfo()->unitId != kSpeedItem) continue;
-            const auto& v = m->monitorValueMgr().destValue();
-            return v.hasCur && v.curValue && v.curValue->dataValue ? v.curValue->dataValue->nValue : -1;
-        }
-        return -1;
-    }
+    int Speed() { return boarddemo::LatestValue(tab->visibleBoard().get(), kSpeedItem); }
 
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<KSMgrVIController> tab;
 };
 
@@ -78,20 +52,7 @@ TEST_F(InstrumentTabDemo, TheVehiclesBoardsAsPagesTheVisibleOneLive) {
     ASSERT_GT(boards, 0);
     DOZERUZUnitIdxInfo first;
     ASSERT_TRUE(vi->getUnitIdxInfo(&first, 0, vehicle));
-    // One meter per quarter, statistics hidden (how far they have come
-    // depends on how long the test took).
-    const int meters = vi->getMeterCntInUnit(first.uuid);
-    for (int i = 0; i < meters && i < 4; ++i) {
-        DOZERUZMeter meter;
-        ASSERT_TRUE(vi->getMeterInfoAtMeterIdx(&meter, i, first.uuid));
-        DOZERUZMeterPosInfo pos;
-        pos.leftVertexRatio = (i % 2) * 0.5f;
-        pos.rightVertexRatio = pos.leftVertexRatio + 0.5f;
-        pos.topVertexRatio = (i / 2) * 0.5f;
-        pos.bottomVertexRatio = pos.topVertexRatio + 0.5f;
-        ASSERT_TRUE(vi->setMeterPosInfo(meter.uuid, &pos, first.uuid));
-        for (int kind : {2, 4, 16}) ASSERT_TRUE(vi->setMeterStatValueShowed(meter.uuid, kind, false, first.uuid));
-    }
+    ASSERT_NO_FATAL_FAILURE(boarddemo::SpreadOverQuarters(*vi, first.uuid));
 
     tab = std::make_shared<KSMgrVIController>();
     nav = std::make_shared<ui::NavigationController>(tab);

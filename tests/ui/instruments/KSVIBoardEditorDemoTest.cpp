@@ -17,6 +17,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeTestKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIMeterDetailNumTableViewController.h"
@@ -34,7 +35,7 @@ using vitest::ReadFile;
 
 constexpr uint32_t kEngineSpeed = 1051;
 
-class BoardEditorDemo : public facadetest::FacadeTest {
+class BoardEditorDemo : public uidemo::ScreenDemoTest<facadetest::FacadeTest> {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
@@ -44,16 +45,8 @@ protected:
         KSVIUnitServices::shared() = KSVIUnitServices::facade();
         StaticTools::setAppDocDir(m_dir + "/docs");
         fs::create_directories(m_dir + "/docs/Kestrovane");
-        host = std::make_unique<ui::TestHost>();
-        nav = std::make_shared<ui::NavigationController>(rootPage);
-        host->setRoot(nav);
-        host->render();
+        ShowHost();
         vi = DEZUVGlobalMgr::getInstance()->viMgr();
-    }
-    void TearDown() override {
-        nav.reset();
-        host.reset();
-        FacadeTest::TearDown();
     }
     std::shared_ptr<KSVIMeterBoardEditViewController> open(const _DEZUVUuid_t& unit) {
         auto editor = ui::Scenes::shared().instantiateAs<KSVIMeterBoardEditViewController>(
@@ -90,9 +83,6 @@ protected:
         EXPECT_TRUE(host->matchesReference(name, &why)) << why;
     }
 
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<DOZERUZMgr> vi;
     std::shared_ptr<EditorClient> client = std::make_shared<EditorClient>();
 };

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "client/facade/DEZUVDriveRecordMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
@@ -21,6 +19,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/ui/ScreenDemoKit.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
@@ -42,7 +41,7 @@ struct Tours : DEZUVSearchDelegate {
     void onFinished(int result) override { results.push_back(result); }
 };
 
-class AdapterScreensDemo : public facadetest::FacadeCarTest {
+class AdapterScreensDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
@@ -55,37 +54,16 @@ protected:
     }
     void TearDown() override {
         if (nav) nav->popToRootViewController(false);
-        nav.reset();
-        host.reset();
-        FacadeCarTest::TearDown();
-    }
-    // Turns the host's loop and the facade's until done holds.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        ScreenDemoTest::TearDown();
     }
     std::shared_ptr<KSVehicleEditController> OpenEditor(const _DEZUVUuid_t& vehicle) {
-        host = std::make_unique<ui::TestHost>();
-        nav = std::make_shared<ui::NavigationController>(rootPage);
-        host->setRoot(nav);
-        host->render();
+        ShowHost();
         auto editor = ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
         editor->vehicleUuid = vehicle;
         nav->pushViewController(editor, false);
         host->render();
         return editor;
     }
-    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
-
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace
@@ -126,7 +104,7 @@ TEST_F(AdapterScreensDemo, TwoOfTheAdaptersToursAreCopiedAndBecomeToursOfTheVehi
     auto tourCount = [&] {
         Tours tours;
         EXPECT_TRUE(dr->beginSearchToursByVehicleId(vehicle, 0.0, 2000000000.0, 20, &tours));
-        EXPECT_TRUE(Until([&] { return !tours.results.empty(); }));
+        EXPECT_TRUE(Until([&] { return !tours.results.empty(); }, 60));
         const int n = tours.results.empty() ? -1 : dr->getSearchToursCntByVehicleId(vehicle);
         dr->endSearchToursByVehicleId(vehicle);
         return n;
@@ -136,7 +114,7 @@ TEST_F(AdapterScreensDemo, TwoOfTheAdaptersToursAreCopiedAndBecomeToursOfTheVehi
     host->advance(0.5);
     auto screen = std::dynamic_pointer_cast<KSOtherDeviceTourSyncViewController>(top());
     ASSERT_TRUE(screen) << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
-    ASSERT_TRUE(Until([&] { return screen->waitView->hidden(); }));
+    ASSERT_TRUE(Until([&] { return screen->waitView->hidden(); }, 60));
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     host->render();
     auto& table = *screen->myTableView;
