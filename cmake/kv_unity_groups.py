@@ -13,6 +13,7 @@ namespace using-directives as they do. It goes to the first batch with room
 that takes it, so a clash costs a second batch rather than a unit of its own.
 The scan is lexical and errs on the side of keeping units apart.
 """
+import os
 import re
 import sys
 from collections import defaultdict
@@ -26,7 +27,6 @@ KEYWORDS = {
 }
 TOKEN = re.compile(r'[A-Za-z_]\w*|::|->|[{}();=\[\]<>,.]|\S')
 IDENT = re.compile(r'[A-Za-z_]\w*$')
-MACRO_CALL = re.compile(r'[A-Z][A-Z0-9_]*$')
 
 
 def strip(text):
@@ -36,6 +36,28 @@ def strip(text):
     text = re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
     text = re.sub(r"'(\\.|[^'\\\n])*'", "''", text)
     return re.sub(r'^[ \t]*#[^\n]*(\\\n[^\n]*)*', '', text, flags=re.M)
+
+
+def declared_names(stmt):
+    """The names a namespace-scope declaration introduces (every declarator
+    of "int a = 1, b = 2;")."""
+    parts, depth, start = [], 0, 0
+    for j, t in enumerate(stmt):
+        if t in ('(', '[', '{', '<'):
+            depth += 1
+        elif t in (')', ']', '}', '>'):
+            depth = max(0, depth - 1)
+        elif t == ',' and depth == 0:
+            parts.append(stmt[start:j])
+            start = j + 1
+    parts.append(stmt[start:])
+    names = {declared_name(parts[0])}
+    for part in parts[1:]:
+        part = [t for t in part if t not in ('*', '&')]
+        if part and IDENT.match(part[0]) and part[0] not in KEYWORDS:
+            names.add(part[0])
+    names.discard(None)
+    return names
 
 
 def declared_name(stmt):
@@ -69,15 +91,63 @@ def declared_name(stmt):
             name = stmt[j - 1] if j else ''
             if not IDENT.match(name) or name in KEYWORDS or (j > 1 and stmt[j - 2] == '::'):
                 return None
-            if t == '(' and MACRO_CALL.match(name):
-                return None  # a macro's invocation (TEST_F, ...), not a function
+            if t == '(' and j == 1:
+                return None  # no type before it: a macro's invocation (TEST_F, ...)
             return name
     last = stmt[-1]
     return last if len(stmt) > 1 and IDENT.match(last) and last not in KEYWORDS else None
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_headers = {}
+
+
+def project_headers(path, seen=None):
+    """The project's headers a file includes, directly or through others."""
+    seen = set() if seen is None else seen
+    try:
+        raw = open(path, encoding='utf-8', errors='replace').read()
+    except OSError:
+        return seen
+    for name in re.findall(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', raw, flags=re.M):
+        for base in (os.path.dirname(path), ROOT, os.path.join(ROOT, 'tests')):
+            found = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(found):
+                if found not in seen:
+                    seen.add(found)
+                    project_headers(found, seen)
+                break
+    return seen
+
+
+def header_names(path):
+    if path not in _headers:
+        found = scan_file(path)
+        _headers[path] = found[0] if found else set()
+    return _headers[path]
+
+
 def scan(path):
-    """(internal names, identifiers used, using-directives) of one unit."""
+    """(internal names with the file defining each, identifiers used,
+    using-directives, the unit and its project headers) of one unit. Names a
+    header gives internal linkage count for every unit including it."""
+    found = scan_file(path)
+    if found is None:
+        return None
+    internal, used, directives = found
+    origins = {path} | project_headers(path)
+    names = defaultdict(set)
+    for name in internal:
+        names[name].add(path)
+    for header in origins - {path}:
+        for name in header_names(header):
+            names[name].add(header)
+            used.add(name)
+    return names, used, directives, origins
+
+
+def scan_file(path):
+    """(internal names, identifiers used, using-directives) of one file."""
     try:
         raw = open(path, encoding='utf-8', errors='replace').read()
     except OSError:
@@ -101,9 +171,7 @@ def scan(path):
             else:
                 kind = 'other'
             if kind == 'other' and at_namespace and ('anon' in stack or stmt[:1] == ['static']):
-                name = declared_name(stmt)
-                if name:
-                    internal.add(name)
+                internal |= declared_names(stmt)
                 enum_body = stmt[:1] == ['enum'] and stmt[1:2] not in (['class'], ['struct'])
             stack.append(kind)
             stmt = []
@@ -116,9 +184,7 @@ def scan(path):
                 if stmt[:2] == ['using', 'namespace']:
                     directives.add(''.join(stmt[2:]))
                 elif 'anon' in stack or stmt[:1] == ['static']:
-                    name = declared_name(stmt)
-                    if name:
-                        internal.add(name)
+                    internal |= declared_names(stmt)
             stmt = []
         elif enum_body and stack and (not stmt or stmt[-1] == ',') and IDENT.match(t):
             internal.add(t)  # an enumerator of an unscoped enum
@@ -144,19 +210,21 @@ def main():
     shared = {source for (_, source), ts in owners.items() if len(ts) > 1}
     out = open(sys.argv[3], 'w', encoding='utf-8')
     for target, sources in targets.items():
-        batches = []  # [directives, internal names, members]
+        batches = []  # [directives, {internal name: defining files}, members]
         for source in sources:
             found = None if source in shared else scan(source)
             if found is None:
                 continue
-            internal, used, directives = found
+            internal, used, directives, origins = found
             for b in batches:
-                if len(b[2]) < batch and b[0] == directives and not (used & b[1]):
-                    b[1] |= internal
+                if len(b[2]) < batch and b[0] == directives and \
+                        not any(b[1][n] - origins for n in used if n in b[1]):
+                    for n, files in internal.items():
+                        b[1].setdefault(n, set()).update(files)
                     b[2].append(source)
                     break
             else:
-                batches.append([directives, set(internal), [source]])
+                batches.append([directives, {n: set(f) for n, f in internal.items()}, [source]])
         for n, b in enumerate(batches):
             if len(b[2]) > 1:
                 for source in b[2]:
