@@ -53,9 +53,12 @@ function(kv_unity_build)
     endif()
     set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     # Types of an anonymous namespace used by a batch's later members look to
-    # GCC like types used in a header.
+    # GCC like types used in a header. And with a batch's other inlining
+    # choices, GCC 12 falsely reports libstdc++'s own string copies (of
+    # std::u16string(n, c) in the tests) as out of bounds.
     target_compile_options(${t} PRIVATE
-      "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>")
+      "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>"
+      "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds>")
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(sources ${t} SOURCES)
     foreach(src IN LISTS sources)
