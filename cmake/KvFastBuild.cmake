@@ -1,6 +1,6 @@
 # Build-time levers for builds made once from scratch (CI). They change how
 # the tree is compiled and linked, never what it does; developers' builds keep
-# the defaults (both off), where ccache already saves the repeated work.
+# the defaults (all off), where ccache already saves the repeated work.
 
 # KV_LINKER: link with lld (or mold, gold) when the compiler takes it; the
 # default linker otherwise.
@@ -23,6 +23,81 @@ function(kv_collect_targets dir out)
     list(APPEND targets ${sub_targets})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# KV_UNITY: every library and program compiles its units in batches of up
+# to KV_UNITY_BATCH, each batch one unit that includes its members. Nearly all
+# of a from-scratch build is the compiler's front end reading the same headers
+# for each of about a thousand units; a batch reads them once. The batches are
+# made at configure time by cmake/kv_unity_groups.py, so new units and folders
+# join by themselves: a unit joins a batch only where nothing it names is
+# defined with internal linkage (anonymous namespace, static, a macro) by the
+# members before it and where they make the same using-directives; units with
+# their own compile definitions or options (the fuzz targets) and units that
+# several programs of one folder share are compiled on their own.
+function(kv_unity_build)
+  if(NOT KV_UNITY)
+    return()
+  endif()
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    message(WARNING "KV_UNITY needs python3 to make its batches; units are compiled one by one")
+    return()
+  endif()
+  kv_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(units "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY)$")
+      continue()
+    endif()
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # Types of an anonymous namespace used by a batch's later members look to
+    # GCC like types used in a header. And with a batch's other inlining
+    # choices, GCC 12 falsely reports libstdc++'s own string copies (of
+    # std::u16string(n, c) in the tests) as out of bounds.
+    target_compile_options(${t} PRIVATE
+      "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>"
+      "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    foreach(src IN LISTS sources)
+      if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
+      set(own FALSE)
+      foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+        get_source_file_property(value ${src} TARGET_DIRECTORY ${t} ${prop})
+        if(value)
+          set(own TRUE)
+        endif()
+      endforeach()
+      if(own)
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE abs)
+      string(APPEND units "${t}\t${abs}\t${dir}\n")
+    endforeach()
+  endforeach()
+  set(in ${CMAKE_BINARY_DIR}/kv_unity_units.txt)
+  set(out ${CMAKE_BINARY_DIR}/kv_unity_groups.txt)
+  file(WRITE ${in} "${units}")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/kv_unity_groups.py)
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/kv_unity_groups.py ${KV_UNITY_BATCH} ${in} ${out}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(WARNING "cmake/kv_unity_groups.py failed; units are compiled one by one")
+    return()
+  endif()
+  file(STRINGS ${out} rows)
+  foreach(row IN LISTS rows)
+    string(REPLACE "\t" ";" row "${row}")
+    list(GET row 0 t)
+    list(GET row 1 src)
+    list(GET row 2 group)
+    set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
 endfunction()
 
 # KV_PCH: the test programs of many units precompile GoogleTest and
@@ -49,7 +124,18 @@ function(kv_precompile_heavy_headers)
     endif()
     get_target_property(sources ${t} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-    list(LENGTH sources units)
+    # In a unity build a batch is one unit.
+    set(units 0)
+    set(groups)
+    foreach(src IN LISTS sources)
+      get_source_file_property(group ${src} TARGET_DIRECTORY ${t} UNITY_GROUP)
+      if(NOT KV_UNITY OR NOT group)
+        math(EXPR units "${units} + 1")
+      elseif(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        math(EXPR units "${units} + 1")
+      endif()
+    endforeach()
     if(units GREATER_EQUAL 10)
       target_precompile_headers(${t} PRIVATE
         "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h>>" "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h>>")

@@ -142,8 +142,8 @@ void COLWorkerDataChunnelLogMgr::GetLogFolder(char* out512)
     }
     const size_t len = strnlen(work, sizeof(work));
     const bool sep = work[len - 1] == '/' || work[len - 1] == '\\';
-    std::snprintf(out512, 512, "%s%s", work, sep ? "device_log/" : "/device_log/");
-    if (std::strlen(out512) + 1 >= 512) {
+    const int n = std::snprintf(out512, 512, "%s%s", work, sep ? "device_log/" : "/device_log/");
+    if (n < 0 || n >= 511) {
         std::memset(out512, 0, 512);  // cut short it would be another folder
     }
 }
