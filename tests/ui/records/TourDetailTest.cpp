@@ -1,0 +1,1 @@
+#include "TourFixture.h"
