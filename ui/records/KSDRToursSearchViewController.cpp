@@ -111,6 +111,7 @@ void KSDRToursSearchViewController::viewDidLoad() {
     myTabelView->setDelegate(me);
     // Deferred starts die with the screen (the loop drops them with their owner).
     myTabelView->setOnRefresh(ui::Action(weak, [weak] {
+        if (auto s = weak.lock(); s && s->m_showingRefresh) return;
         if (ui::MainLoop* loop = ui::MainLoop::current()) loop->postAfter(0.2, [weak] {
                 if (auto s = weak.lock()) s->onBeginSearch();
             }, weak);
@@ -189,7 +190,13 @@ void KSDRToursSearchViewController::onBeginSearch() {
     endSearch();
     if (KSTourServices::shared().isLogined()) {
         if (beginSearch()) {
-            if (myTabelView->headerState() != ui::PullToRefreshTable::State::Loading) myTabelView->beginRefreshing();
+            if (myTabelView->headerState() != ui::PullToRefreshTable::State::Loading) {
+                // Shown as refreshing only: the table's own refresh call must
+                // not start a second search.
+                m_showingRefresh = true;
+                myTabelView->beginRefreshing();
+                m_showingRefresh = false;
+            }
         } else {
             myTabelView->finishRefreshing(ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0);
         }

@@ -90,4 +90,5 @@ private:
     int m_poiGeneration = 0;
     bool m_geoActive = false;
     bool m_searchOpen = false;
+    bool m_showingRefresh = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/ScopedTimeZone.h"
+#include "ui/records/KSDRTourDetailMapViewController.h"
 #include "ui/records/KSTourScenes.h"
 #include "ui/records/KSTourServices.h"
 
@@ -204,7 +205,10 @@ struct TourScreens : ::testing::Test {
         host.setRoot(nav);
         host.render();
     }
-    void TearDown() override { KSTourServices::shared() = saved; }
+    void TearDown() override {
+        KSDRTourDetailMapViewController::destory();
+        KSTourServices::shared() = saved;
+    }
 
     std::vector<std::string> alertTitles() {
         std::vector<std::string> out;
