@@ -177,9 +177,15 @@ void KSDRTourDetailMapViewController::updateDataToUI() {
             mapView->setZoomLevel(14);
         }
     }
-    const _DEZUVShapePoint_t lt = convertPoint({raw.left, raw.top});
-    const _DEZUVShapePoint_t rb = convertPoint({raw.right, raw.bottom});
-    const _DEZUVRect_t boundary{lt.x, lt.y, rb.x, rb.y};
+    // An empty track has no corners to convert: its boundary stays zero, so
+    // that the whole-track button finds no track rather than a place near
+    // longitude 0.
+    _DEZUVRect_t boundary{};
+    if (!pts.empty()) {
+        const _DEZUVShapePoint_t lt = convertPoint({raw.left, raw.top});
+        const _DEZUVShapePoint_t rb = convertPoint({raw.right, raw.bottom});
+        boundary = {lt.x, lt.y, rb.x, rb.y};
+    }
     m_points->setBoundary(boundary);
 
     std::vector<CMapCoordinate> all;
