@@ -5,7 +5,7 @@
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
-#include "platform/mainloop/MainLoop.h"
+#include "platform/map/CMapReverseGeocoder.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -108,9 +108,13 @@ KSTourServices KSTourServices::facade() {
         auto m = dr();
         return m ? m->getTrackWeightSectionsByItemId(id, p) : nullptr;
     };
-    s.reverseGeocode = [](double, double, GeoAnswer answer) {
-        if (ui::MainLoop* loop = ui::MainLoop::current())
-            loop->post([answer = std::move(answer)] { answer(-1, std::string()); });
+    s.reverseGeocode = [](double lat, double lon, GeoAnswer answer) {
+        // One geocoder for the process; each answer finds its asker by the
+        // tag the asker put into it.
+        static CMapReverseGeocoder geocoder;
+        geocoder.reverseGeocode({lat, lon}, [answer = std::move(answer)](const CMapReverseGeoCodeResult& r) {
+            answer(r.error, r.address);
+        });
     };
     s.share = [](ui::View& view, ui::ViewController& from) { StaticTools::toShareWithView(view, from); };
     return s;
