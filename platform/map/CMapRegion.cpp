@@ -7,6 +7,9 @@
 
 double CMapRegion::zoomToFit(const CMapRegion& r, double width, double height) {
     if (!(width > 0) || !(height > 0)) return kMapDefaultZoomLevel;
+    // A margin around the span, so that marks on its edge show whole.
+    width *= kFill;
+    height *= kFill;
     double zoom = kMapMaxZoomLevel;
     const double lonDelta = std::fabs(r.longitudeDelta), latDelta = std::fabs(r.latitudeDelta);
     if (std::isfinite(lonDelta) && lonDelta > 0) {

@@ -11,6 +11,8 @@ struct CMapRegion {
     double latitudeDelta = 0;
     double longitudeDelta = 0;
 
+    // The share of the view's width and height the span may take.
+    static constexpr double kFill = 0.85;
     // The zoom level at which the span fits a view of the given size;
     // kMapMaxZoomLevel for an empty span, clamped to the accepted levels.
     static double zoomToFit(const CMapRegion& region, double width, double height);

@@ -17,11 +17,11 @@ constexpr double kW = ui::Screen::kWidth;
 ui::StaticTableSource::Row row(const char* captionKey, std::shared_ptr<ui::Label>* value) {
     auto cell = std::make_shared<ui::TableViewCell>("DescCell");
     cell->setSelectionColor(std::nullopt);
-    auto caption = std::make_shared<ui::Label>(ui::Rect(14, 8, 130, 24));
+    auto caption = std::make_shared<ui::Label>(ui::Rect(14, 8, 170, 24));
     caption->setFont(ui::Font::system(15));
     caption->setTextColor(ui::Color::gray(0.35));
     caption->setText(StaticTools::getUILocalString(captionKey));
-    *value = std::make_shared<ui::Label>(ui::Rect(146, 8, kW - 160, 24));
+    *value = std::make_shared<ui::Label>(ui::Rect(150, 8, kW - 164, 24));
     (*value)->setFont(ui::Font::system(15));
     (*value)->setAlignment(ui::TextAlignment::Right);
     cell->contentView()->addSubview(caption);

@@ -95,6 +95,8 @@ void KSDRTourDetailMapViewController::viewDidLoad() {
     }
     // The map does not turn or tilt here; the scale bar shows.
     mapView->setShowsScaleBar(true);
+    // The legend takes the top left corner.
+    mapView->setCompassPosition({mapView->bounds().width() - 46, 90});
     auto on = [&](const std::shared_ptr<ui::Button>& b, void (KSDRTourDetailMapViewController::*fn)()) {
         b->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak, fn] {
                          if (auto s = weak.lock()) ((*s).*fn)();
