@@ -26,6 +26,10 @@ public:
     const std::optional<LineView>& lineView() const { return m_view; }
     void setLineView(std::optional<LineView> view) { m_view = view; }
 
+    // Points drawn closer than this to the previous one are left out (but
+    // the last point is always drawn).
+    static constexpr double kMinStep = 1.5;
+
     void drawOnMap(ui::Canvas& canvas, const CMapView& map) override;
 
 private:

@@ -58,6 +58,21 @@ TEST_F(MapMarks, APolylineStrokesItsPointsWhereTheViewProjectsThem) {
     EXPECT_TRUE(Draw(dot, map).empty());
 }
 
+TEST_F(MapMarks, PointsThatFallOnOnePixelAreDrawnOnceButTheLineEndsOnItsLastPoint) {
+    std::vector<CMapCoordinate> dense;
+    for (int i = 0; i <= 1000; ++i) dense.push_back({39.9 + i * 1e-6, 116.4 + i * 1e-6});
+    CMapPolyline line(dense);
+    line.setLineView(CMapPolyline::LineView{});
+    const Ops ops = Draw(line, map);
+    EXPECT_LT(Count(ops, "lineTo"), 50);
+    const ui::Point end = map.pointForCoordinate(dense.back());
+    ui::Point drawnEnd{};
+    for (const auto& op : ops)
+        if (op.name == "lineTo") drawnEnd = {op.args[0], op.args[1]};
+    EXPECT_NEAR(drawnEnd.x, end.x, 1e-9);
+    EXPECT_NEAR(drawnEnd.y, end.y, 1e-9);
+}
+
 TEST_F(MapMarks, ANonFiniteCoordinateBreaksTheLineInsteadOfPoisoningIt) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     CMapPolyline line({{39.9, 116.4}, {nan, 116.41}, {39.92, 116.40}, {39.93, 116.42}});
