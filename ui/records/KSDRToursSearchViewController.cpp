@@ -103,7 +103,7 @@ void KSDRToursSearchViewController::viewDidLoad() {
     myNaviBarView->setFrame(bar->frame());
     myNaviBarView->addSubview(bar);
     auto& s = KSTourServices::shared();
-    curVehicleId = s.getCurSelVehicle ? s.getCurSelVehicle() : _DEZUVUuid_t{};
+    if (!vehicleGiven) curVehicleId = s.getCurSelVehicle ? s.getCurSelVehicle() : _DEZUVUuid_t{};
     poiAddresses.clear();
     searchingPoiRelCnt = 0;
     curSearchPoiIdx = 0;

@@ -34,8 +34,15 @@ public:
     void setEndDate(double date);
     const DEZUVDate& getBeginDate() const { return beginDate; }
     const DEZUVDate& getEndDate() const { return endDate; }
+    // The vehicle whose tours are listed; without it the current vehicle
+    // when the view loads.
+    void setCurVehicleId(const _DEZUVUuid_t& vehicle) {
+        curVehicleId = vehicle;
+        vehicleGiven = true;
+    }
 
     _DEZUVUuid_t curVehicleId{};
+    bool vehicleGiven = false;
     DEZUVDate beginDate;
     DEZUVDate endDate;
     int curIdxTour = 0;

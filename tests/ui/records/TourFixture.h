@@ -88,6 +88,7 @@ struct FakeTours {
     std::vector<std::shared_ptr<DEZUVTourSample>> tours;
     DEZUVSearchDelegate* searchDelegate = nullptr;
     DEZUVSearchDelegate* downloadDelegate = nullptr;
+    _DEZUVUuid_t searchedVehicle{};
     int searchBegins = 0, searchEnds = 0, nexts = 0, downloadEnds = 0, relEnds = 0;
     std::vector<std::pair<_DEZUVUuid_t, _DEZUVUuid_t>> downloads, rels;
     std::vector<Lookup> lookups;
@@ -107,8 +108,9 @@ struct FakeTours {
         s.isOnlineLogined = [this] { return online; };
         s.getCurSelVehicle = [this] { return vehicle; };
         s.getVehicleLastPos = [this](const _DEZUVUuid_t&) { return lastPos; };
-        s.beginSearchTours = [this](const _DEZUVUuid_t&, double, double, int, DEZUVSearchDelegate* d) {
+        s.beginSearchTours = [this](const _DEZUVUuid_t& v, double, double, int, DEZUVSearchDelegate* d) {
             ++searchBegins;
+            searchedVehicle = v;
             if (!acceptSearch || searchDelegate) return false;
             searchDelegate = d;
             return true;

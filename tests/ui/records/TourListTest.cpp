@@ -61,6 +61,24 @@ TEST_F(TourList, KeepsTheWholeDaysOfItsRangeAndSearchesOnFirstAppearance) {
     EXPECT_EQ(list->myTabelView->headerState(), ui::PullToRefreshTable::State::Loading);
 }
 
+TEST_F(TourList, AVehicleGivenBeforePushIsTheOneListedAndOpened) {
+    list = ui::Scenes::shared().instantiateAs<KSDRToursSearchViewController>("mgr_dr", "KSDRToursSearchViewController");
+    ASSERT_TRUE(list);
+    list->setCurVehicleId(TourId(42));
+    list->setBeginDate(kDay1);
+    list->setEndDate(kDay1);
+    nav->pushViewController(list, false);
+    host.advance(0.5);
+    EXPECT_EQ(list->curVehicleId, TourId(42));
+    EXPECT_EQ(fake.searchedVehicle, TourId(42));
+    page({Tour(1, kDay1 + 3600)});
+    list->didSelectRow(*list->myTabelView, {0, 1});
+    host.advance(0.5);
+    auto detail = std::dynamic_pointer_cast<KSDRTourDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->vehicleUuid, TourId(42));
+}
+
 TEST_F(TourList, ToursOfOneDayFromTwoPagesShareAGroupAndAnEarlierDayComesLast) {
     open();
     page({Tour(1, kDay2 + 9 * 3600), Tour(2, kDay2 + 8 * 3600)});
