@@ -368,12 +368,5 @@ void KSDRTourDetailMapViewController::onZoomInBtnClick() { mapView->zoomIn(); }
 void KSDRTourDetailMapViewController::onZoomOutBtnClick() { mapView->zoomOut(); }
 
 void KSDRTourDetailMapViewController::onChangeItem() {
-    auto parent = parentController.lock();
-    if (!parent) return;
-    auto picker = ui::Scenes::shared().instantiateAs<KSDRTourDetailStatItemSelViewController>(
-        "mgr_dr", "KSDRTourDetailStatItemSelViewController");
-    auto nav = parent->navigationController();
-    if (!picker || !nav) return;
-    picker->setDelegate(std::dynamic_pointer_cast<KSDRTourDetailStatItemSelViewControllerDelegate>(parent));
-    nav->pushViewController(picker, true);
+    KSDRTourDetailStatItemSelViewController::pushFor(parentController.lock());
 }

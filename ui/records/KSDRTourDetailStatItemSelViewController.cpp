@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLayout.h"
 #include "ui/records/KSTourServices.h"
@@ -32,6 +33,16 @@ std::shared_ptr<ui::TableViewCell> makeCell(const char* id, double width, ui::Co
 }
 
 }  // namespace
+
+void KSDRTourDetailStatItemSelViewController::pushFor(const std::shared_ptr<ui::ViewController>& parent) {
+    if (!parent) return;
+    auto picker = ui::Scenes::shared().instantiateAs<KSDRTourDetailStatItemSelViewController>(
+        "mgr_dr", "KSDRTourDetailStatItemSelViewController");
+    auto nav = parent->navigationController();
+    if (!picker || !nav) return;
+    picker->setDelegate(std::dynamic_pointer_cast<KSDRTourDetailStatItemSelViewControllerDelegate>(parent));
+    nav->pushViewController(picker, true);
+}
 
 void KSDRTourDetailStatItemSelViewController::loadView() {
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, kW, ui::Screen::kHeight));

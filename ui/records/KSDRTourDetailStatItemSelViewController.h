@@ -23,6 +23,10 @@ public:
     std::vector<std::shared_ptr<DEZUVMonitorItem>> supportItems;
     std::vector<std::shared_ptr<DEZUVMonitorItem>> noSupportItems;
 
+    // Made from "mgr_dr" and pushed, animated, on the parent's navigation
+    // controller, with the parent (the tour detail) as its delegate.
+    static void pushFor(const std::shared_ptr<ui::ViewController>& parent);
+
     void setDelegate(std::weak_ptr<KSDRTourDetailStatItemSelViewControllerDelegate> d) { delegate = std::move(d); }
 
     void loadView() override;

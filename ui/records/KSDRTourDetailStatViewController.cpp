@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "ui/records/KSDRTourDetailStatItemSelViewController.h"
 #include "ui/records/KSTourServices.h"
@@ -86,14 +84,7 @@ void KSDRTourDetailStatViewController::updateDataToUI() {
 }
 
 void KSDRTourDetailStatViewController::changedItemBtnClick() {
-    auto parent = parentController.lock();
-    if (!parent) return;
-    auto picker = ui::Scenes::shared().instantiateAs<KSDRTourDetailStatItemSelViewController>(
-        "mgr_dr", "KSDRTourDetailStatItemSelViewController");
-    auto nav = parent->navigationController();
-    if (!picker || !nav) return;
-    picker->setDelegate(std::dynamic_pointer_cast<KSDRTourDetailStatItemSelViewControllerDelegate>(parent));
-    nav->pushViewController(picker, true);
+    KSDRTourDetailStatItemSelViewController::pushFor(parentController.lock());
 }
 
 std::optional<std::string> KSDRTourDetailStatViewController::getValueStringByEnumValue(int v) const {

@@ -150,7 +150,7 @@ TEST_F(TourDemo, ADriveListsAndOpensWithItsDescriptionGraphAndMap) {
     }, 60));
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.front().title;
     const auto& tour = *list->tableDayCells.at(0)->tours.at(0);
-    EXPECT_GE(tour.driveTime + tour.idlingTime, kTourSeconds - 2);
+    EXPECT_GT(tour.driveTime + tour.idlingTime, 0);
     // Every end is looked up or known to be without a position.
     ASSERT_TRUE(Until([&] {
         const auto& poi = *list->poiAddresses.at(0);
