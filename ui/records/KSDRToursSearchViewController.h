@@ -10,6 +10,7 @@
 #include "platform/ui/PullToRefreshTable.h"
 #include "platform/ui/ViewController.h"
 #include "ui/records/KSDRTourTableCell.h"
+#include "ui/records/KSDateRangeReceiver.h"
 #include "ui/records/KSTourPoi.h"
 
 // The current vehicle's tours between two days, 20 at a time, grouped by the
@@ -19,7 +20,8 @@
 class KSDRToursSearchViewController : public ui::ViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
-                                      public DEZUVSearchDelegate {
+                                      public DEZUVSearchDelegate,
+                                      public KSDateRangeReceiver {
 public:
     static constexpr int kPageSize = 20;
     static constexpr double kDayRowHeight = 60;
@@ -30,8 +32,8 @@ public:
 
     // The range: local midnight of the begin's day to the last second of the
     // end's day.
-    void setBeginDate(double date);
-    void setEndDate(double date);
+    void setBeginDate(double date) override;
+    void setEndDate(double date) override;
     const DEZUVDate& getBeginDate() const { return beginDate; }
     const DEZUVDate& getEndDate() const { return endDate; }
     // The vehicle whose tours are listed; without it the current vehicle

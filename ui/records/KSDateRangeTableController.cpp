@@ -6,13 +6,6 @@
 #include "ui/records/KSReportServices.h"
 #include "ui/shell/StaticTools.h"
 
-// The tour list is built beside these pages; it takes its range by its own
-// setters.
-#if __has_include("ui/records/KSDRToursSearchViewController.h")
-#include "ui/records/KSDRToursSearchViewController.h"
-#define KS_RECORDS_HAVE_TOUR_LIST 1
-#endif
-
 namespace {
 constexpr double kRowHeight = 40;
 }
@@ -58,12 +51,6 @@ bool KSDateRangeTableController::openRange(const std::shared_ptr<ui::ViewControl
         receiver->setBeginDate(beginDate);
         receiver->setEndDate(endDate);
     }
-#ifdef KS_RECORDS_HAVE_TOUR_LIST
-    if (auto tours = std::dynamic_pointer_cast<KSDRToursSearchViewController>(next)) {
-        tours->setBeginDate(beginDate);
-        tours->setEndDate(endDate);
-    }
-#endif
     nav->pushViewController(next, true);
     return true;
 }

@@ -4,6 +4,7 @@
 // results and refusals, the tap into the detail and the teardown.
 #include "TourFixture.h"
 #include "ui/records/KSDRTourDetailViewController.h"
+#include "ui/records/KSDateRangeTableController.h"
 #include "ui/records/KSDRToursSearchViewController.h"
 #include "ui/records/KSTourTexts.h"
 #include "ui/shell/StaticTools.h"
@@ -59,6 +60,19 @@ TEST_F(TourList, KeepsTheWholeDaysOfItsRangeAndSearchesOnFirstAppearance) {
     EXPECT_EQ(*list->getEndDate(), kDay2 + 86399);
     EXPECT_EQ(fake.searchBegins, 1);
     EXPECT_EQ(list->myTabelView->headerState(), ui::PullToRefreshTable::State::Loading);
+}
+
+// The range pages open the list by its scene name and hand over the picked
+// days as they do to the reports.
+TEST_F(TourList, ARangePageHandsItsDaysToTheList) {
+    list = ui::Scenes::shared().instantiateAs<KSDRToursSearchViewController>("mgr_dr", "KSDRToursSearchViewController");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(KSDateRangeTableController::openRange(top(), list, kDay1 + 3600, kDay2 + 3600));
+    host.advance(0.5);
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(*list->getBeginDate(), kDay1);
+    EXPECT_EQ(*list->getEndDate(), kDay2 + 86399);
+    EXPECT_EQ(fake.searchBegins, 1);
 }
 
 TEST_F(TourList, AVehicleGivenBeforePushIsTheOneListedAndOpened) {
