@@ -27,23 +27,21 @@ void add(const char* scene, const char* id) {
 }  // namespace
 
 void KSServiceScenes::registerAll() {
-    const char* sc = "mgr_service_center";
-    add<KSServiceController>(sc, "KSServiceController");
-    add<KSServiceHotlineTelsController>(sc, "KSServiceHotlineTelsController");
-    add<KSServiceMembersController>(sc, "KSServiceMembersController");
-    add<KSMaintainReportsController>(sc, "KSMaintainReportsController");
-    add<KSRepairReportsController>(sc, "KSRepairReportsController");
-    add<KSSuccorReportsController>(sc, "KSSuccorReportsController");
-    add<KSMaintainReportEditController>(sc, "KSMaintainReportEditController");
-    add<KSRepairReportEditController>(sc, "KSRepairReportEditController");
-    add<KSSuccorReportEditController>(sc, "KSSuccorReportEditController");
-    add<KSMaintainReportInfoController>(sc, "KSMaintainReportInfoController");
-    add<KSRepairReportInfoController>(sc, "KSRepairReportInfoController");
-    add<KSSuccorReportInfoController>(sc, "KSSuccorReportInfoController");
-    add<KSServiceMsgsController>(sc, "KSServiceMsgsController");
-    add<KSServiceMsgDetailController>(sc, "KSServiceMsgDetailController");
-    const char* msg = "mgr_message";
-    add<KSMessagesController>(msg, "KSMessagesController");
-    add<KSMessageDetailController>(msg, "KSMessageDetailController");
-    add<KSMessageDetailNoPicViewController>(msg, "KSMessageDetailNoPicViewController");
+    add<KSServiceController>("mgr_service_center", "KSServiceController");
+    add<KSServiceHotlineTelsController>("mgr_service_center", "KSServiceHotlineTelsController");
+    add<KSServiceMembersController>("mgr_service_center", "KSServiceMembersController");
+    add<KSMaintainReportsController>("mgr_service_center", "KSMaintainReportsController");
+    add<KSRepairReportsController>("mgr_service_center", "KSRepairReportsController");
+    add<KSSuccorReportsController>("mgr_service_center", "KSSuccorReportsController");
+    add<KSMaintainReportEditController>("mgr_service_center", "KSMaintainReportEditController");
+    add<KSRepairReportEditController>("mgr_service_center", "KSRepairReportEditController");
+    add<KSSuccorReportEditController>("mgr_service_center", "KSSuccorReportEditController");
+    add<KSMaintainReportInfoController>("mgr_service_center", "KSMaintainReportInfoController");
+    add<KSRepairReportInfoController>("mgr_service_center", "KSRepairReportInfoController");
+    add<KSSuccorReportInfoController>("mgr_service_center", "KSSuccorReportInfoController");
+    add<KSServiceMsgsController>("mgr_service_center", "KSServiceMsgsController");
+    add<KSServiceMsgDetailController>("mgr_service_center", "KSServiceMsgDetailController");
+    add<KSMessagesController>("mgr_message", "KSMessagesController");
+    add<KSMessageDetailController>("mgr_message", "KSMessageDetailController");
+    add<KSMessageDetailNoPicViewController>("mgr_message", "KSMessageDetailNoPicViewController");
 }

@@ -3,6 +3,8 @@
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVVehicleType.h"
+#include "platform/map/CMapReverseGeocoder.h"
+#include "ui/shell/StaticTools.h"
 
 namespace {
 std::shared_ptr<DEZUVUserMgr> u() {
@@ -122,9 +124,17 @@ KSServiceServices KSServiceServices::facade() {
     s.setNotifyReaded = [](uint32_t id) { return u() && u()->setNotifyReaded(id); };
     s.delNotify = [](uint32_t id) { return u() && u()->delNotify(id); };
 
-    // No reverse lookup is wired here yet: every place reads as not found.
-    s.reverseGeocode = [](double, double, std::function<void(DEZUVText)> done) {
-        if (done) done(std::nullopt);
+    // The map component works in its own coordinate system: the position is
+    // converted before it is asked. One geocoder serves the process, so no
+    // answer outlives the object that posts it.
+    s.reverseGeocode = [](double lat, double lon, std::function<void(DEZUVText)> done) {
+        static CMapReverseGeocoder geocoder;
+        CMapCoordinate at;
+        StaticTools::bd_encrypt(lat, lon, &at.latitude, &at.longitude);
+        const bool asked = geocoder.reverseGeocode(at, [done](const CMapReverseGeoCodeResult& r) {
+            if (done) done(r.error == kMapGeoFound && !r.address.empty() ? DEZUVText(r.address) : std::nullopt);
+        });
+        if (!asked && done) done(std::nullopt);
     };
     return s;
 }
