@@ -34,6 +34,8 @@ void KSSuccorReportEditTableController::buildRows() {
     addVehicleTypeRow();
     addContactRows();
     succorAddressLabel = addLabelRow("KSSessionEdit_SuccorAddress");
+    // The place comes from the vehicle's last position; nothing to choose.
+    lastCell()->setAccessory(ui::CellAccessory::None);
     addRemarkRow();
     chainReturn(vehicleNoTextField, linkManTextField);
 }
