@@ -2,22 +2,17 @@
 
 #include <memory>
 
-#include "platform/ui/Label.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewController.h"
+#include "ui/account/KSPictureDetailController.h"
 
 class DEZUVNotify;
 
 // A notification without pictures: its title and its text.
-class KSMessageDetailNoPicViewController : public ui::ViewController {
+class KSMessageDetailNoPicViewController : public KSPictureDetailController {
 public:
+    KSMessageDetailNoPicViewController();
+    // Set by the list before the page loads.
     std::shared_ptr<DEZUVNotify> msg;
 
-    std::shared_ptr<ui::View> titleView;
-    std::shared_ptr<ui::Label> msgTitleLabel;
-    std::shared_ptr<ui::TextView> msgContentTextView;
-
-    void loadView() override;
-    void viewDidLoad() override;
-    void goBack();
+protected:
+    Content content() const override;
 };

@@ -2,27 +2,17 @@
 
 #include <memory>
 
-#include "platform/ui/Label.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewController.h"
+#include "ui/account/KSPictureDetailController.h"
 
 class OLIOSSPBulletin;
 
 // One bulletin: its title, its pictures in a paged strip and its text.
-class KSServiceMsgDetailController : public ui::ViewController, public ui::ScrollViewDelegate {
+class KSServiceMsgDetailController : public KSPictureDetailController {
 public:
+    KSServiceMsgDetailController();
+    // Set by the list before the page loads.
     std::shared_ptr<OLIOSSPBulletin> bulletin;
 
-    std::shared_ptr<ui::View> titleView;
-    std::shared_ptr<ui::Label> bulletinTItleLabel;
-    std::shared_ptr<ui::ScrollView> bulletinImageScroolView;
-    std::shared_ptr<ui::PageControl> bulletinImagePageControl;
-    std::shared_ptr<ui::TextView> bulletinContentTextView;
-
-    void loadView() override;
-    void viewDidLoad() override;
-    void goBack();
-    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+protected:
+    Content content() const override;
 };

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "../../client/facade/FacadeTestKit.h"
+#include "AccountFlowFixture.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
 #include "client/facade/DEZUVVehicleInfo.h"
@@ -36,43 +36,8 @@
 
 namespace {
 
-class ServiceFlow : public facadetest::FacadeTest {
+class ServiceFlow : public AccountFlow {
 protected:
-    void SetUp() override {
-        FacadeTest::SetUp();
-        // The demo plays an offline service for logins in the wall second
-        // that ends in 8: the wall clock stands on one that does not.
-        SysTestClockInstall(1000, 1700000000);
-        ui::Strings::shared().clear();
-        StaticTools::setAppDocDir(m_dir + "/docs");
-        KSAccountScenes::registerAll();
-        KSServiceServices::shared() = KSServiceServices::facade();
-    }
-    void TearDown() override {
-        nav.reset();
-        host.reset();
-        FacadeTest::TearDown();
-        SysTestClockRemove();
-    }
-    // Turns the host's loop (where the facade delivers) until done holds.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            tick += 2;
-            SysTestClockSetTick(tick);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    void StartScreens() {
-        host = std::make_unique<ui::TestHost>();
-        nav = std::make_shared<ui::NavigationController>(rootPage);
-        host->setRoot(nav);
-        host->render();
-    }
     bool Register(const char* name) {
         auto global = DEZUVGlobalMgr::getInstance();
         if (!global->registerAccount(name, "secret_1", nullptr)) return false;
@@ -89,16 +54,10 @@ protected:
         host->advance(1);
         return vc;
     }
-    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
     static std::string text(ui::View& v, int tag) {
         auto l = std::dynamic_pointer_cast<ui::Label>(v.viewWithTag(tag));
         return l ? l->text() : "<none>";
     }
-
-    uint32_t tick = 1000;
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace

@@ -376,14 +376,14 @@ TEST_F(ServiceScreens, PictureStripsPageByTheirCount) {
         b->pics = std::make_shared<std::vector<std::string>>(static_cast<size_t>(n), "/nonexistent.png");
         auto page = open<KSServiceMsgDetailController>("mgr_service_center", "KSServiceMsgDetailController",
                                                        [b](auto& c) { c.bulletin = b; });
-        const double w = page->bulletinImageScroolView->frame().size.width;
-        EXPECT_EQ(page->bulletinImageScroolView->contentSize().width, n * w) << n;
-        EXPECT_EQ(page->bulletinImagePageControl->hidden(), n < 2) << n;
+        const double w = page->picsScrollView->frame().size.width;
+        EXPECT_EQ(page->picsScrollView->contentSize().width, n * w) << n;
+        EXPECT_EQ(page->picPageControl->hidden(), n < 2) << n;
         if (n == 3) {
-            EXPECT_EQ(page->bulletinImagePageControl->numberOfPages(), 3);
-            page->bulletinImageScroolView->setContentOffset({2 * w, 0});
-            page->scrollViewDidEndDecelerating(*page->bulletinImageScroolView);
-            EXPECT_EQ(page->bulletinImagePageControl->currentPage(), 2);
+            EXPECT_EQ(page->picPageControl->numberOfPages(), 3);
+            page->picsScrollView->setContentOffset({2 * w, 0});
+            page->scrollViewDidEndDecelerating(*page->picsScrollView);
+            EXPECT_EQ(page->picPageControl->currentPage(), 2);
         }
         nav->popViewController(false);
     }
@@ -414,7 +414,7 @@ TEST_F(ServiceScreens, MessagesMarkReadAndDeleteOnlyWhenTheFacadeTookIt) {
     host.advance(1);
     auto detail = std::dynamic_pointer_cast<KSMessageDetailController>(top());
     ASSERT_TRUE(detail) << "a notification with pictures opens the picture page";
-    EXPECT_EQ(detail->msgPicPageControl->numberOfPages(), 3);
+    EXPECT_EQ(detail->picPageControl->numberOfPages(), 3);
     nav->popViewController(false);
     EXPECT_EQ(labelText(*list->cellForRow(table, {0, 1}), 102), "2024-05-06 ReadStatus_AlreadReaded");
     EXPECT_EQ(fake.readCalls, (std::vector<uint32_t>{1, 2}));
