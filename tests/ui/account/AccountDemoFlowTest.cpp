@@ -2,6 +2,10 @@
 // describe the first vehicle, choose a portrait, log out, log in again.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "AccountFlowFixture.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
@@ -13,8 +17,6 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "systemlib/system/systemapi.h"
-#include "tests/client/facade/FacadeTestKit.h"
-#include "tests/ui/ScreenDemoKit.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSUserEditController.h"
@@ -25,27 +27,8 @@
 
 namespace {
 
-class AccountDemoFlow : public uidemo::ScreenDemoTest<facadetest::FacadeTest> {
+class AccountDemoFlow : public AccountFlow {
 protected:
-    void SetUp() override {
-        FacadeTest::SetUp();
-        // The demo plays an offline service for logins in the wall second
-        // that ends in 8: the wall clock stands on one that does not.
-        SysTestClockInstall(1000, 1700000000);
-        ui::Strings::shared().clear();
-        StaticTools::setAppDocDir(m_dir + "/docs");
-        KSAccountScenes::registerAll();
-        KSAccountServices::shared() = KSAccountServices::facade();
-    }
-    void TearDown() override {
-        ScreenDemoTest::TearDown();
-        SysTestClockRemove();
-    }
-    // The test clock's tick goes on while the screens wait.
-    void Waited() override {
-        tick += 2;
-        SysTestClockSetTick(tick);
-    }
     template <class T>
     std::shared_ptr<T> open(const char* id) {
         auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_user", id);
@@ -53,15 +36,13 @@ protected:
         vc->view();
         return vc;
     }
-
-    uint32_t tick = 1000;
 };
 
 }  // namespace
 
 TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
     ASSERT_TRUE(Start());
-    ShowHost();
+    StartScreens();
     auto global = DEZUVGlobalMgr::getInstance();
 
     // Registration from the login screen.
