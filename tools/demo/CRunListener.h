@@ -59,3 +59,7 @@ class CRunListener : public IOLIOSGobalDelegate {
 
 // The 32 hexadecimal digits of an id.
 std::string RunIdText(const _DEZUVUuid_t& id);
+
+// Threads of this process, the main thread included; with `print` the
+// names of the others are printed.
+int RunThreadCount(bool print);

@@ -1,0 +1,44 @@
+#include "ui/app/KSAppScenes.h"
+
+#include "platform/ui/Resources.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Strings.h"
+#include "ui/account/KSAccountScenes.h"
+#include "ui/account/KSVehicleSelViewController.h"
+#include "ui/diagnosis/KSDiagTraceScenes.h"
+#include "ui/diagnosis/KSUnitStoreScenes.h"
+#include "ui/diagnosis/KSWarnScenes.h"
+#include "ui/instruments/KSInstrumentScenes.h"
+#include "ui/instruments/KSVIScenes.h"
+#include "ui/records/KSOtherDeviceTourSyncViewController.h"
+#include "ui/records/KSReportScenes.h"
+#include "ui/shell/AppDelegate.h"
+#include "ui/shell/KSRootMeunTableController.h"
+#include "ui/shell/KSRootScenes.h"
+
+void KSAppScenes::registerAll() {
+    ui::Strings::shared().load(ui::Resources::path("strings.txt"));
+    KSRootScenes::registerAll();
+    KSAccountScenes::registerAll();
+    KSDiagTraceScenes::registerAll();
+    KSWarnScenes::registerAll();
+    KSUnitStoreScenes::registerAll();
+    KSVIScenes::registerAll();
+    KSInstrumentScenes::registerAll();
+    KSReportScenes::registerAll();
+    KSOtherDeviceTourSyncViewController::registerScene();
+
+    KSRootMeunTableController::vehiclePickerFactory() = [](ui::Action back) -> std::shared_ptr<ui::ViewController> {
+        auto picker = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
+                                                                                      "KSVehicleSelViewController");
+        if (picker) picker->setBackTarget(std::move(back));
+        return picker;
+    };
+}
+
+std::vector<std::function<void()>> KSAppScenes::terminationReleases() { return {}; }
+
+void KSAppScenes::wire(AppDelegate& delegate) {
+    registerAll();
+    delegate.terminationReleases = terminationReleases();
+}
