@@ -1,0 +1,380 @@
+// The diagnosis tab on the fake facade: the units page with its headings,
+// add menus and taps, the reports page, clearing trouble codes, the pages'
+// segments and sharing, and the not-logged-in mark.
+#include "TabFixture.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "ui/diagnosis/KSDiagModeUnitDetailViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitViewController.h"
+#include "ui/diagnosis/KSDiagUnitReportsViewController.h"
+#include "ui/diagnosis/KSDiagUnitSelViewController.h"
+#include "ui/diagnosis/KSDiagUnitsViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagTraceUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagListCells.h"
+#include "ui/diagnosis/KSMgrDiagCleanDTCViewController.h"
+#include "ui/diagnosis/KSMgrDiagController.h"
+#include "ui/diagnosis/KSMgrDiagReportViewController.h"
+#include "ui/diagnosis/KSMgrDiagUnitViewController.h"
+#include "ui/diagnosis/KSUnitSearchViewController.h"
+#include "ui/shell/KSNaviBarView.h"
+
+namespace {
+
+struct DiagTab : TabScreens {
+    std::shared_ptr<KSMgrDiagController> openTab() {
+        auto t = openMain<KSMgrDiagController>("KSMgrDiagController");
+        show(t);
+        return t;
+    }
+    std::shared_ptr<KSMgrDiagUnitViewController> unitsPage() {
+        auto page = openMain<KSMgrDiagUnitViewController>("KSMgrDiagUnitViewController");
+        page->view();
+        return page;
+    }
+};
+
+// Rows of the units page (and of the reports page, which lists the same
+// units) for the vehicle's lists.
+TEST_F(DiagTab, PagesGroupTheVehicleUnitsUnderTwoHeadings) {
+    const auto mode1 = fake.addUnit("Engine", "", 1);
+    const auto trace1 = tab.addTraceUnit("");
+    const auto mode2 = fake.addUnit("", "", 1);
+    const auto trace2 = tab.addTraceUnit("Brakes");
+    struct Case {
+        const char* name;
+        std::vector<_DEZUVUuid_t> units;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"no units: the two headings", {}, {"SectionModeCell", "SectionTraceCell"}},
+        {"only trace units: the headings adjacent",
+         {trace2},
+         {"SectionModeCell", "SectionTraceCell", "UnitCell: Brakes"}},
+        {"mixed, grouped by kind in list order",
+         {trace1, mode1, trace2, mode2},
+         {"SectionModeCell", "UnitCell: Engine", "UnitCell: KSDiagNoTitleUnit", "SectionTraceCell",
+          "UnitCell: KSDiagNoTitleUnit", "UnitCell: Brakes"}},
+    };
+    auto page = unitsPage();
+    auto reports = openMain<KSMgrDiagReportViewController>("KSMgrDiagReportViewController");
+    reports->view();
+    for (auto& c : cases) {
+        fake.vehicleUnits = c.units;
+        page->myTableView->reloadData();
+        EXPECT_EQ(shown(*page->myTableView), c.rows) << c.name;
+        auto reportRows = shown(*reports->myTableView);
+        for (auto& r : reportRows)
+            if (r.find("KSDiagNoTitleUnitReport") != std::string::npos) r = "UnitCell: KSDiagNoTitleUnit";
+        EXPECT_EQ(reportRows, c.rows) << "reports page: " << c.name;
+    }
+}
+
+TEST_F(DiagTab, NoCurrentVehicleShowsOnlyTheHeadings) {
+    fake.vehicleUnits = {fake.addUnit("Engine", "", 1)};
+    KSDiagServices::shared().curSelVehicle = [] { return _DEZUVUuid_t{}; };
+    auto page = unitsPage();
+    EXPECT_EQ(shown(*page->myTableView), (std::vector<std::string>{"SectionModeCell", "SectionTraceCell"}));
+}
+
+TEST_F(DiagTab, ChosenUnitLandsLastInItsGroupAndTellsTheTab) {
+    const auto mode1 = fake.addUnit("Engine", "", 1);
+    const auto trace1 = tab.addTraceUnit("Brakes");
+    const auto mode2 = fake.addUnit("Lights", "", 1);
+    fake.vehicleUnits = {mode1, trace1};
+    auto page = unitsPage();
+    int told = 0;
+    auto target = std::make_shared<int>(0);
+    page->unitsChangedTarget = target;
+    page->unitsChangedSel = [&] { ++told; };
+    show(page);
+
+    page->onMenuAddUnitFromMyUnits();
+    host.pump();
+    auto picker = topAs<KSDiagUnitSelViewController>();
+    ASSERT_TRUE(picker);
+    // The choice offers the user's units of both kinds the vehicle lacks.
+    EXPECT_EQ(shown(*picker->unitTableView), (std::vector<std::string>{"UnitCell: Lights"}));
+    picker->didSelectRow(*picker->unitTableView, {0, 0});
+    host.pump();
+    EXPECT_EQ(fake.calls.back(), "insert " + FakeDiag::idText(mode2) + " at 2");
+    EXPECT_EQ(shown(*page->myTableView),
+              (std::vector<std::string>{"SectionModeCell", "UnitCell: Engine", "UnitCell: Lights", "SectionTraceCell",
+                                        "UnitCell: Brakes"}));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(top(), page) << "the choice pops itself";
+
+    // A refused insert changes nothing and tells nobody.
+    const auto trace2 = tab.addTraceUnit("Gearbox");
+    // Another current vehicle than the fake's: the insert is refused.
+    KSDiagServices::shared().curSelVehicle = [] { return diagId(8); };
+    page->diagUnitSelViewController(*picker, trace2);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+
+    // Without a target nothing is called.
+    target.reset();
+    KSDiagServices::shared().curSelVehicle = [this] { return fake.vehicle; };
+    page->diagUnitSelViewController(*picker, trace2);
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(DiagTab, TapOpensRunScreenOnlyForManualModeUnits) {
+    const auto manual = fake.addUnit("Manual", "", 1, {}, {}, 5);
+    const auto trace = tab.addTraceUnit("Trace");
+    fake.vehicleUnits = {manual, trace};
+    auto page = unitsPage();
+    show(page);
+    struct Case {
+        int startCond;
+        bool run;
+    } cases[] = {{5, true}, {2, false}, {1, false}, {4, false}, {5, true}};
+    for (auto& c : cases) {
+        fake.units.at(manual.data1).board.modeDB->startCond = c.startCond;
+        page->didSelectRow(*page->myTableView, {0, 1});
+        host.pump();
+        if (c.run) {
+            auto run = topAs<KSDiagModeUnitViewController>();
+            ASSERT_TRUE(run) << c.startCond;
+            EXPECT_EQ(run->idxInfo->uuid, manual);
+        } else {
+            auto detail = topAs<KSDiagModeUnitDetailViewController>();
+            ASSERT_TRUE(detail) << c.startCond;
+            EXPECT_FALSE(std::dynamic_pointer_cast<KSDiagModeUnitViewController>(top()));
+            EXPECT_EQ(detail->vehicleUuid, fake.vehicle);
+        }
+        nav->popToViewController(page, false);
+        host.pump();
+    }
+    // Headings do nothing; a trace unit opens its page.
+    page->didSelectRow(*page->myTableView, {0, 0});
+    page->didSelectRow(*page->myTableView, {0, 2});
+    host.pump();
+    EXPECT_EQ(top(), page);
+    page->didSelectRow(*page->myTableView, {0, 3});
+    host.pump();
+    auto tracePage = topAs<KSDiagTraceUnitViewController>();
+    ASSERT_TRUE(tracePage);
+    EXPECT_EQ(tracePage->idxInfo->uuid, trace);
+}
+
+TEST_F(DiagTab, HeadingButtonsOpenAddMenusThatReachEveryScreen) {
+    auto page = unitsPage();
+    show(page);
+    auto rows = page->myTableView;
+    for (int row : {0, 1}) {
+        auto cell = rows->dataSource()->cellForRow(*rows, {0, row});
+        auto add = KSDiagCellButton(*cell, 100);
+        ASSERT_TRUE(add);
+        host.recorder().menus.clear();
+        add->sendActions(ui::ControlEvent::TouchUpInside);
+        host.pump();
+        ASSERT_EQ(host.recorder().menus.size(), 1u) << row;
+        EXPECT_EQ(host.recorder().menus[0],
+                  (std::vector<std::string>{"AddUnitFromNet", "AddUnitFromMyUnits", "AddUnitCreate"}));
+        // The store is the diagnosis store from either heading.
+        ASSERT_TRUE(host.chooseMenuItem(0));
+        host.pump();
+        auto store = topAs<KSUnitSearchViewController>();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->searchKind, 2);
+        nav->popToViewController(page, false);
+        host.pump();
+        // Create: the editor of the heading's kind, for the current vehicle.
+        add->sendActions(ui::ControlEvent::TouchUpInside);
+        host.pump();
+        ASSERT_TRUE(host.chooseMenuItem(2));
+        host.pump();
+        if (row == 0) {
+            auto editor = topAs<KSDiagModeUnitEditViewController>();
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->vehicleUuid, fake.vehicle);
+        } else {
+            auto editor = topAs<KSDiagTraceUnitEditViewController>();
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->vehicleUuid, fake.vehicle);
+        }
+        nav->popToViewController(page, false);
+        host.pump();
+    }
+}
+
+TEST_F(DiagTab, ReportsPageOpensTheUnitsReportList) {
+    const auto mode = fake.addUnit("Engine", "", 1);
+    const auto trace = tab.addTraceUnit("Brakes");
+    fake.vehicleUnits = {trace, mode};
+    auto reports = openMain<KSMgrDiagReportViewController>("KSMgrDiagReportViewController");
+    show(reports);
+    reports->didSelectRow(*reports->myTableView, {0, 0});
+    reports->didSelectRow(*reports->myTableView, {0, 2});
+    host.pump();
+    EXPECT_EQ(top(), reports) << "headings do nothing";
+    for (auto [row, unit] : {std::pair{1, mode}, std::pair{3, trace}}) {
+        reports->didSelectRow(*reports->myTableView, {0, row});
+        host.pump();
+        auto list = topAs<KSDiagUnitReportsViewController>();
+        ASSERT_TRUE(list) << row;
+        EXPECT_EQ(list->unitUuid, unit);
+        EXPECT_EQ(list->vehicleUuid, fake.vehicle);
+        nav->popToViewController(reports, false);
+        host.pump();
+    }
+}
+
+// Clearing: the checks in their order, one clear at a time, the result.
+TEST_F(DiagTab, ClearChecksLoginThenConnectionThenTheFacade) {
+    auto t = openTab();
+    auto clean = t->cleanDTCController;
+    ASSERT_TRUE(clean);
+    struct Case {
+        bool logined;
+        int status;
+        bool refuse;
+        const char* alert;
+    } cases[] = {
+        {false, 3, false, "NoOperator_DemoUser"},
+        {true, 0, false, "KSDiagCheckNoVehicle"},
+        {true, 2, false, "KSDiagCheckNoVehicle"},
+        {true, 3, true, "KSDiagClearTCFailed"},
+    };
+    for (auto& c : cases) {
+        fake.logined = c.logined;
+        fake.connectStatus = c.status;
+        tab.refuseClear = c.refuse;
+        closeAlerts();
+        clean->onClearBtnClick();
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
+        EXPECT_TRUE(clean->waitView->hidden()) << c.alert;
+        EXPECT_FALSE(tab.clearBusy);
+    }
+}
+
+TEST_F(DiagTab, SecondClearBeforeTheResultIsRefusedAndTheWaitStays) {
+    auto t = openTab();
+    auto clean = t->cleanDTCController;
+    clean->onClearBtnClick();
+    ASSERT_TRUE(tab.clearBusy);
+    EXPECT_FALSE(clean->waitView->hidden());
+    EXPECT_TRUE(clean->waitIndicatorView->isAnimating());
+    EXPECT_TRUE(host.recorder().alerts.empty());
+
+    clean->onClearBtnClick();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagClearTCFailed"});
+    EXPECT_FALSE(clean->waitView->hidden()) << "the first clear's wait view stays";
+    EXPECT_EQ(tab.clearBegins, 2);
+    closeAlerts();
+
+    for (auto [result, alert] : {std::pair{0, "KSDiagClearTCSuccess"}, std::pair{-3, "KSDiagClearTCErrorTishi"}}) {
+        if (!tab.clearBusy) clean->onClearBtnClick();
+        ASSERT_TRUE(tab.clearDelegate);
+        const int ends = tab.clearEnds;
+        tab.clearDelegate->onFinished(result, _DEZUVUuid_t{});
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{alert});
+        EXPECT_TRUE(clean->waitView->hidden());
+        EXPECT_FALSE(clean->waitIndicatorView->isAnimating());
+        EXPECT_EQ(tab.clearEnds, ends + 1) << "the slot is freed for the next clear";
+        closeAlerts();
+    }
+}
+
+TEST_F(DiagTab, ClearPageThatGoesEndsItsClear) {
+    auto clean = openMain<KSMgrDiagCleanDTCViewController>("KSMgrDiagCleanDTCViewController");
+    clean->view();
+    clean->onClearBtnClick();
+    ASSERT_TRUE(tab.clearBusy);
+    clean.reset();
+    EXPECT_FALSE(tab.clearBusy);
+    EXPECT_EQ(tab.clearDelegate, nullptr) << "no result can reach the page that went";
+}
+
+TEST_F(DiagTab, SegmentsAndSettledPagesStayInStep) {
+    auto t = openTab();
+    ASSERT_EQ(t->pageCount(), 3);
+    const double w = t->myScrollView->frame().width();
+    EXPECT_EQ(t->unitController->view()->tag(), 400);
+    EXPECT_EQ(t->reportController->view()->tag(), 401);
+    EXPECT_EQ(t->cleanDTCController->view()->tag(), 402);
+    EXPECT_DOUBLE_EQ(t->reportController->view()->frame().origin.x, w);
+    EXPECT_DOUBLE_EQ(t->cleanDTCController->view()->frame().origin.x, 2 * w);
+
+    // Settling between pages truncates.
+    for (auto [offset, segment] : {std::pair{1.5, 1}, std::pair{0.99, 0}, std::pair{2.0, 2}, std::pair{0.0, 0}}) {
+        t->myScrollView->setContentOffset({offset * w, 0});
+        t->scrollViewDidEndDecelerating(*t->myScrollView);
+        EXPECT_EQ(t->selectedSegment(), segment) << offset;
+    }
+    // Sharing takes the page of the selected segment.
+    for (auto [segment, tag] : {std::pair{0, 400}, std::pair{1, 401}, std::pair{2, 402}}) {
+        t->mySegmentedController->setSelectedIndex(segment);
+        ASSERT_TRUE(t->sharedPageView());
+        EXPECT_EQ(t->sharedPageView()->tag(), tag);
+    }
+    // A segment scrolls to its page.
+    t->mySegmentedController->setSelectedIndex(2);
+    t->segSelect();
+    host.advance(1);
+    EXPECT_DOUBLE_EQ(t->myScrollView->contentOffset().x, 2 * w);
+}
+
+TEST_F(DiagTab, BadgeFollowsLoginAndLogout) {
+    fake.logined = false;
+    auto t = openTab();
+    auto mark = t->barView->leftTishiImageView();
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->hidden()) << "nobody logged in on appearing";
+    ASSERT_EQ(tab.listeners.size(), 1u);
+    tab.notify([](IOLIOSGobalDelegate& l) { l.onUserLoginedOnline(true, nullptr); });
+    EXPECT_TRUE(mark->hidden());
+    tab.notify([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+    EXPECT_FALSE(mark->hidden());
+    fake.logined = true;
+    t->viewWillAppear(false);
+    EXPECT_TRUE(mark->hidden());
+}
+
+TEST_F(DiagTab, GlobalEventsAndMyUnitsReloadBothListPages) {
+    auto t = openTab();
+    auto& units = *t->unitController->myTableView;
+    auto& reports = *t->reportController->myTableView;
+    const auto unit = fake.addUnit("Engine", "", 1);
+    std::function<void()> events[] = {
+        [&] { tab.notify([](IOLIOSGobalDelegate& l) { l.onUserLoginedFailed(-1); }); },
+        [&] { tab.notify([](IOLIOSGobalDelegate& l) { l.onUserOnline(nullptr); }); },
+        [&] { tab.notify([](IOLIOSGobalDelegate& l) { l.onVehicleSelChanged(); }); },
+        [&] { tab.notify([](IOLIOSGobalDelegate& l) { l.onUserLogout(); }); },
+        [&] { tab.notify([](IOLIOSGobalDelegate& l) { l.onUserLoginedOnline(true, nullptr); }); },
+        [&] { t->onMgrMyUnit(); if (auto mine = topAs<KSDiagUnitsViewController>()) { mine->isEdited = true; mine->goBack(); } },
+    };
+    int i = 0;
+    for (auto& event : events) {
+        // The tables hold the row counts of the old list until reloaded.
+        units.numberOfRows(0);
+        reports.numberOfRows(0);
+        fake.vehicleUnits = (i++ % 2 == 0) ? std::vector<_DEZUVUuid_t>{unit} : std::vector<_DEZUVUuid_t>{};
+        event();
+        host.pump();
+        EXPECT_EQ(units.numberOfRows(0), static_cast<int>(fake.vehicleUnits.size()) + 2) << i;
+        EXPECT_EQ(reports.numberOfRows(0), static_cast<int>(fake.vehicleUnits.size()) + 2) << i;
+    }
+    // The units page tells the tab, which reloads the reports page.
+    fake.vehicleUnits.clear();
+    reports.numberOfRows(0);
+    fake.vehicleUnits = {unit};
+    t->unitController->unitAddedInSearchViewController(*std::make_shared<KSUnitSearchViewController>());
+    EXPECT_EQ(reports.numberOfRows(0), 3);
+    t.reset();
+}
+
+TEST_F(DiagTab, TabIsTheRecordedInstanceAndLeavesTheListenersWhenItGoes) {
+    auto t = openMain<KSMgrDiagController>("KSMgrDiagController");
+    EXPECT_EQ(KSMgrDiagController::getInstance(), t);
+    show(t);
+    EXPECT_EQ(tab.listeners.size(), 1u);
+    nav->popToRootViewController(false);
+    host.pump();
+    t.reset();
+    EXPECT_TRUE(tab.listeners.empty());
+    EXPECT_FALSE(KSMgrDiagController::getInstance());
+}
+
+}  // namespace
