@@ -177,6 +177,7 @@ class CHeadlessRun {
     printf("[skip] %s: %s is not built yet\n", what.c_str(), missing.c_str());
     m_skipped.push_back(what);
   }
+  bool Fired() const;
   bool Live();
   bool Warning();
   bool Tour();
@@ -193,6 +194,7 @@ class CHeadlessRun {
   int m_runStart = 0;
   double m_maxNeedle = 0;
   int m_matched = 0;
+  bool m_warned = false;
   std::vector<std::string> m_shots, m_skipped;
   bool m_shotFailed = false;
 };
@@ -205,9 +207,17 @@ bool CHeadlessRun::Live() {
   printf("[vehicle] connected: %s\n", ok ? "yes" : "NO");
   if (!ok) return false;
   m_app.ShowTab("KSMgrVIController");
-  // The visible board's speed needle against the car, for ten seconds.
-  for (int s = 0; s < 10; ++s) {
+  // The visible board's speed needle against the car, for twelve seconds;
+  // the warning tab is shown with the warning's notice as soon as it fires.
+  for (int s = 0; s < 12; ++s) {
     m_app.PumpFor(1);
+    if (!m_warned && Fired()) {
+      m_warned = true;
+      printf("[warning] the unit fired and the tab controller shows its notice\n");
+      if (m_app.ShowTab("KSMgrWarnController")) Shot("warning_tab");
+      else Skip("warning tab", "KSMgrWarnController");
+      m_app.ShowTab("KSMgrVIController");
+    }
     auto tab = KSMgrVIController::getInstance();
     auto board = tab ? tab->visibleBoard() : nullptr;
     const double car = m_car->SpeedKmh();
@@ -221,7 +231,7 @@ bool CHeadlessRun::Live() {
            needle < 0 ? "-" : std::to_string(static_cast<int>(needle)).c_str());
     m_maxNeedle = std::max(m_maxNeedle, needle);
     if (needle > 0 && std::abs(needle - car) <= 10) ++m_matched;
-    if (s == 6) Shot("instrument_tab");
+    if (s == 8) Shot("instrument_tab");
   }
   // The side menu over the running tab.
   m_app.Root()->showMenu(false);
@@ -230,16 +240,19 @@ bool CHeadlessRun::Live() {
   return m_matched > 0;
 }
 
+bool CHeadlessRun::Fired() const {
+  for (const auto& w : m_listener->warnings())
+    if (w.unit == m_warnUnit && w.vehicle == m_vehicle) return true;
+  return false;
+}
+
 bool CHeadlessRun::Warning() {
-  const auto ours = [&] {
-    for (const auto& w : m_listener->warnings())
-      if (w.unit == m_warnUnit && w.vehicle == m_vehicle) return true;
-    return false;
-  };
-  const bool fired = m_app.PumpUntil(ours, 30);
-  printf("[warning] the unit fired and the tab controller showed its notice: %s\n", fired ? "yes" : "NO");
-  if (m_app.ShowTab("KSMgrWarnController")) Shot("warning_tab");
-  else Skip("warning tab", "KSMgrWarnController");
+  const bool fired = m_warned || m_app.PumpUntil([&] { return Fired(); }, 30);
+  if (!m_warned) {
+    printf("[warning] the unit fired: %s\n", fired ? "yes" : "NO");
+    if (fired && m_app.ShowTab("KSMgrWarnController")) Shot("warning_tab");
+    else if (fired) Skip("warning tab", "KSMgrWarnController");
+  }
   if (m_app.ShowTab("KSMgrDiagController")) Shot("diagnosis_tab");
   else Skip("diagnosis tab", "KSMgrDiagController");
   return fired;

@@ -5,6 +5,7 @@
 #include "platform/ui/Strings.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSVehicleSelViewController.h"
+#include "ui/diagnosis/KSDiagTabScenes.h"
 #include "ui/diagnosis/KSDiagTraceScenes.h"
 #include "ui/diagnosis/KSUnitStoreScenes.h"
 #include "ui/diagnosis/KSWarnScenes.h"
@@ -21,6 +22,7 @@ void KSAppScenes::registerAll() {
     KSRootScenes::registerAll();
     KSAccountScenes::registerAll();
     KSDiagTraceScenes::registerAll();
+    KSDiagTabScenes::registerAll();
     KSWarnScenes::registerAll();
     KSUnitStoreScenes::registerAll();
     KSVIScenes::registerAll();
