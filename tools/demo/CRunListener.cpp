@@ -113,3 +113,11 @@ int RunThreadCount(bool print) {
   }
   return n;
 }
+
+std::filesystem::path RunExeDir(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0);
+  return exe.parent_path();
+}

@@ -3,7 +3,7 @@
 //
 //   --window     the app in an SDL2 window (the default with a display): the
 //                car drives behind the adapter, the instrument tab's needles
-//                follow it; closing the window ends the app.
+//                follow it; closing the window (or --seconds N) ends the app.
 //   --headless   the same run offscreen (the default without a display): the
 //                account opens, the car connects, values go live, a warning
 //                fires, the drive's tour is recorded, a mode check leaves a
@@ -13,7 +13,7 @@
 //                step held; screens that are not built yet are skipped with
 //                a line naming them.
 //
-// Usage: kestrovane-app [--window|--headless] [--out DIR] [--pack FILE] [--keep]
+// Usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,14 +63,7 @@ constexpr int kWarnAboveKmh = 40;        // the car cruises at 70
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
 
 void Usage(FILE* out) {
-  fprintf(out, "usage: kestrovane-app [--window|--headless] [--out DIR] [--pack FILE] [--keep]\n");
-}
-
-fs::path ExeDir(const char* argv0) {
-  std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
-  return exe.parent_path();
+  fprintf(out, "usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]\n");
 }
 
 struct CSearchDone : DEZUVSearchDelegate {
@@ -88,6 +81,20 @@ struct CCheckDone : DEZUVDiagDelegate {
   std::vector<int> results;
   _DEZUVUuid_t report{};
 };
+
+// Where the instrument tab's visible board shows the speed now; -1 when no
+// meter of it shows the speed.
+double SpeedNeedle() {
+  auto tab = KSMgrVIController::getInstance();
+  auto board = tab ? tab->visibleBoard() : nullptr;
+  double needle = -1;
+  for (const auto& meter : board ? board->meterViews() : std::vector<std::shared_ptr<KSMeterView>>{}) {
+    const auto& info = meter->meterInfo();
+    const auto& shown = meter->monitorValueMgr().curValue().curValue;
+    if (info && info->unitId == CDemoCar::kSpeedItem && shown && shown->dataValue) needle = shown->dataValue->dValue;
+  }
+  return needle;
+}
 
 // The application as the platform runs it: the delegate, the window's root
 // and the host's frames.
@@ -218,15 +225,8 @@ bool CHeadlessRun::Live() {
       else Skip("warning tab", "KSMgrWarnController");
       m_app.ShowTab("KSMgrVIController");
     }
-    auto tab = KSMgrVIController::getInstance();
-    auto board = tab ? tab->visibleBoard() : nullptr;
     const double car = m_car->SpeedKmh();
-    double needle = -1;
-    for (const auto& meter : board ? board->meterViews() : std::vector<std::shared_ptr<KSMeterView>>{}) {
-      const auto& info = meter->meterInfo();
-      const auto& shown = meter->monitorValueMgr().curValue().curValue;
-      if (info && info->unitId == CDemoCar::kSpeedItem && shown && shown->dataValue) needle = shown->dataValue->dValue;
-    }
+    const double needle = SpeedNeedle();
     printf("  %2ds car %5.1f km/h, speed needle %s\n", s + 1, car,
            needle < 0 ? "-" : std::to_string(static_cast<int>(needle)).c_str());
     m_maxNeedle = std::max(m_maxNeedle, needle);
@@ -408,7 +408,7 @@ int CHeadlessRun::Main() {
   return ok && live && warned && toured && reported && !m_shotFailed && stopped ? 0 : 1;
 }
 
-int WindowRun(ui::WindowHost& host, const std::string& pack) {
+int WindowRun(ui::WindowHost& host, const std::string& pack, int seconds) {
   int rc = 1;
   {
     CApp app(host, pack);
@@ -421,7 +421,21 @@ int WindowRun(ui::WindowHost& host, const std::string& pack) {
       const _DEZUVUuid_t vehicle = car.BindCurrentVehicle(*g->userMgr());
       if (!DEZUVUuidIsZero(vehicle)) g->userMgr()->connectVehicle();
       printf("[window] the car drives behind the adapter at %s; close the window to end\n", car.Address().c_str());
-      host.run();
+      // Frames at about 60 a second; every two seconds the car and the needle.
+      const auto start = std::chrono::steady_clock::now();
+      auto next = start;
+      while (host.runFrame()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= next) {
+          const double needle = SpeedNeedle();
+          printf("  car %5.1f km/h, speed needle %s\n", car.SpeedKmh(),
+                 needle < 0 ? "-" : std::to_string(static_cast<int>(needle)).c_str());
+          fflush(stdout);
+          next += std::chrono::seconds(2);
+        }
+        if (seconds > 0 && now - start >= std::chrono::seconds(seconds)) host.app().terminate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      }
       app.Release();
       rc = 0;
     } else {
@@ -436,10 +450,11 @@ int WindowRun(ui::WindowHost& host, const std::string& pack) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path bin = ExeDir(argv[0]);
+  const fs::path bin = RunExeDir(argv[0]);
   std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
   std::string out;
   bool keep = false;
+  int seconds = 0;
   const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
   bool window = display;
   for (int i = 1; i < argc; ++i) {
@@ -449,6 +464,8 @@ int main(int argc, char** argv) {
       window = false;
     } else if (std::strcmp(argv[i], "--keep") == 0) {
       keep = true;
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      seconds = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out = argv[++i];
     } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
@@ -466,8 +483,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "kestrovane-app: no data pack at %s (build the target logic_pack or give --pack)\n", pack.c_str());
     return 2;
   }
-  if (window && !display) {
-    fprintf(stderr, "kestrovane-app: --window needs a display\n");
+  if (window && !display && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    fprintf(stderr, "kestrovane-app: --window needs a display (or SDL_VIDEODRIVER)\n");
     return 2;
   }
   if (!window) {
@@ -497,7 +514,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (window) {
-      rc = WindowRun(host, pack);
+      rc = WindowRun(host, pack, seconds);
     } else {
       std::error_code ec;
       fs::create_directories(out, ec);

@@ -90,13 +90,6 @@ void Usage(FILE* out) {
   fprintf(out, "usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep] [--cloud]\n");
 }
 
-fs::path ExeDir(const char* argv0) {
-  std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
-  return exe.parent_path();
-}
-
 // Counts the monitored board's updates (main loop).
 struct CBoardUpdates : DEZUVDataUpdateDelegate {
   void onUpdated() override { ++count; }
@@ -561,7 +554,7 @@ int CRun::Main() {
 
 int main(int argc, char** argv) {
   std::string work;
-  const fs::path bin = ExeDir(argv[0]);
+  const fs::path bin = RunExeDir(argv[0]);
   std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
   bool keep = false;
   bool cloud = false;
