@@ -14,6 +14,7 @@
 #include "platform/ui/TestHost.h"
 #include "tests/ui/shell/FakeAppServices.h"
 #include "ui/shell/KSMgrController.h"
+#include "ui/shell/KSRootContentController.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/KSRootMenuController.h"
 #include "ui/shell/KSRootMeunTableController.h"
@@ -100,6 +101,31 @@ TEST_F(RootMenu, TheMainSceneHoldsTheTabsInTheContentPage) {
     // No feature page is registered here: the tab controller goes without them.
     EXPECT_EQ(KSRootScenes::missingTabPages(), KSRootScenes::tabPageIds());
     EXPECT_TRUE(KSMgrController::getInstance()->pages().empty());
+}
+
+TEST_F(RootMenu, TabPagesComeInTheirOrderAndMissingOnesAreLeftOut) {
+    for (const char* id : {"KSMgrFuelController", "KSMgrVIController"})
+        ui::Scenes::shared().registerScene("Main", id, [] { return std::make_shared<ui::ViewController>(); });
+    auto tabs = ui::Scenes::shared().instantiateAs<KSMgrController>("Main", "KSMgrController");
+    ASSERT_TRUE(tabs);
+    std::vector<std::string> ids;
+    for (const auto& page : tabs->pages()) ids.push_back(page->sceneIdentifier());
+    EXPECT_EQ(ids, (std::vector<std::string>{"KSMgrVIController", "KSMgrFuelController"}));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(KSRootScenes::missingTabPages(),
+              (std::vector<std::string>{"KSMgrDiagController", "KSMgrWarnController", "KSMgrDRController"}));
+}
+
+TEST_F(RootMenu, APanOnTheContentPageMovesTheMenu) {
+    auto content = std::dynamic_pointer_cast<KSRootContentController>(root->mainController());
+    ASSERT_TRUE(content);
+    root->hideMenu(false);
+    content->panGestureRecognized(10);
+    EXPECT_FALSE(root->menuShown());
+    content->panGestureRecognized(KSRootContentController::kPanThreshold + 1);
+    EXPECT_TRUE(root->menuShown());
+    content->panGestureRecognized(-(KSRootContentController::kPanThreshold + 1));
+    EXPECT_FALSE(root->menuShown());
 }
 
 TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
