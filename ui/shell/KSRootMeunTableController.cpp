@@ -179,16 +179,17 @@ void KSRootMeunTableController::didSelectRow(ui::IndexPath ip) {
     tableView->deselectRow(ip);
     KSAppServices& s = KSAppServices::shared();
     auto root = KSRootController::getInstance();
-    const auto push = [&](const char* scene, const char* id) {
-        if (root) root->pushAndHideMenu(ui::Scenes::shared().instantiate(scene, id));
+    const auto push = [&](const std::shared_ptr<ui::ViewController>& page) {
+        if (root) root->pushAndHideMenu(page);
     };
+    auto& scenes = ui::Scenes::shared();
     const int row = ip.row;
     if ((row == kRowVehicles || row == kRowService) && !s.isLogined()) {
         demoUserAlert();
         return;
     }
     switch (row) {
-        case kRowVehicles: push("mgr_vehicle", "KSKestrovaneController"); break;
+        case kRowVehicles: push(scenes.instantiate("mgr_vehicle", "KSKestrovaneController")); break;
         case kRowService: {
             const _DEZUVUuid_t vehicle = s.getCurSelVehicle();
             if (!s.hasSPByVehicle(vehicle)) {
@@ -200,15 +201,15 @@ void KSRootMeunTableController::didSelectRow(ui::IndexPath ip) {
             if (root) root->pushAndHideMenu(page);
             break;
         }
-        case kRowMap: push("other", "KSOtherMapController"); break;
-        case kRowSetting: push("other", "KSOtherSettingController"); break;
+        case kRowMap: push(scenes.instantiate("other", "KSOtherMapController")); break;
+        case kRowSetting: push(scenes.instantiate("other", "KSOtherSettingController")); break;
         case kRowFeedback:
             ui::FeedbackPanel::present(StaticTools::appDocDir() + "/Kestrovane/outbox",
                                        KSAppKeys::shared().value("share_app_key"), {"remark", "contact"});
             if (root) root->hideMenu(true);
             break;
-        case kRowHelp: push("other", "KSOtherHelpController"); break;
-        case kRowAbout: push("other", "KSOtherAboutController"); break;
+        case kRowHelp: push(scenes.instantiate("other", "KSOtherHelpController")); break;
+        case kRowAbout: push(scenes.instantiate("other", "KSOtherAboutController")); break;
         default: break;
     }
 }

@@ -12,6 +12,10 @@
 
 namespace {
 
+// A page's identifier in the main scene (its class name).
+std::string sceneName(const char* id) { return id; }
+
+
 std::shared_ptr<KSMgrController> makeTabs() {
     auto tabs = KSMgrController::create();
     std::vector<std::shared_ptr<ui::ViewController>> pages;
@@ -32,8 +36,9 @@ std::shared_ptr<KSMgrController> makeTabs() {
 }  // namespace
 
 const std::vector<std::string>& KSRootScenes::tabPageIds() {
-    static const std::vector<std::string> ids = {"KSMgrVIController", "KSMgrDiagController", "KSMgrWarnController",
-                                                 "KSMgrDRController", "KSMgrFuelController"};
+    static const std::vector<std::string> ids = {sceneName("KSMgrVIController"), sceneName("KSMgrDiagController"),
+                                                 sceneName("KSMgrWarnController"), sceneName("KSMgrDRController"),
+                                                 sceneName("KSMgrFuelController")};
     return ids;
 }
 
