@@ -40,6 +40,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Speech.h"
+#include "platform/ui/TestHost.h"
 #include "platform/ui/WindowHost.h"
 #include "systemlib/system/systemapi.h"
 #include "tools/demo/CDemoCar.h"
@@ -96,11 +97,58 @@ double SpeedNeedle() {
   return needle;
 }
 
+// What the run needs of its host: frames, the application, the window.
+class CHost {
+ public:
+  virtual ~CHost() = default;
+  // False once the application has ended.
+  virtual bool Frame() = 0;
+  virtual ui::Application& App() = 0;
+  virtual ui::Window& Window() = 0;
+  virtual void SetRoot(const std::shared_ptr<ui::ViewController>& vc) = 0;
+};
+
+// The SDL2 window.
+class CWindowHost : public CHost {
+ public:
+  explicit CWindowHost(ui::WindowHost& host) : m_host(host) {}
+  bool Frame() override { return m_host.runFrame(); }
+  ui::Application& App() override { return m_host.app(); }
+  ui::Window& Window() override { return m_host.window(); }
+  void SetRoot(const std::shared_ptr<ui::ViewController>& vc) override { m_host.setRoot(vc); }
+
+ private:
+  ui::WindowHost& m_host;
+};
+
+// Offscreen: the headless host, its clock following the real one (wall time
+// included), so that the screens' timers run as in the window.
+class COffscreenHost : public CHost {
+ public:
+  COffscreenHost() : m_last(std::chrono::steady_clock::now()) {
+    m_host.clock().setWall(static_cast<double>(SysGetTime()));
+  }
+  bool Frame() override {
+    const auto now = std::chrono::steady_clock::now();
+    m_host.advance(std::chrono::duration<double>(now - m_last).count());
+    m_last = now;
+    m_host.pump();
+    return !m_host.app().terminated();
+  }
+  ui::Application& App() override { return m_host.app(); }
+  ui::Window& Window() override { return m_host.window(); }
+  void SetRoot(const std::shared_ptr<ui::ViewController>& vc) override { m_host.setRoot(vc); }
+
+ private:
+  ui::TestHost m_host;
+  std::chrono::steady_clock::time_point m_last;
+};
+
 // The application as the platform runs it: the delegate, the window's root
 // and the host's frames.
 class CApp {
  public:
-  CApp(ui::WindowHost& host, std::string pack) : m_host(host) {
+  CApp(CHost& host, std::string pack) : m_host(host) {
     m_delegate = std::make_shared<AppDelegate>();
     m_delegate->pack = std::move(pack);
     KSAppScenes::wire(*m_delegate);
@@ -110,14 +158,14 @@ class CApp {
     const bool started = m_delegate->didFinishLaunching();
     m_root = ui::Scenes::shared().instantiateAs<KSRootController>("Main", "KSRootController");
     if (!m_root) return false;
-    m_host.setRoot(m_root);
-    m_delegate->attach(m_host.app());
+    m_host.SetRoot(m_root);
+    m_delegate->attach(m_host.App());
     for (const std::string& id : KSRootScenes::missingTabPages())
       printf("[skip] tab page %s: its screen is not built yet\n", id.c_str());
     return started;
   }
 
-  bool Frame() { return m_host.runFrame(); }
+  bool Frame() { return m_host.Frame(); }
   bool PumpUntil(const std::function<bool()>& done, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
@@ -150,11 +198,11 @@ class CApp {
   std::shared_ptr<KSRootController> Root() const { return m_root; }
   void Release() {
     m_root.reset();
-    m_host.setRoot(nullptr);
+    m_host.SetRoot(nullptr);
   }
 
  private:
-  ui::WindowHost& m_host;
+  CHost& m_host;
   std::shared_ptr<AppDelegate> m_delegate;
   std::shared_ptr<KSRootController> m_root;
 };
@@ -162,7 +210,7 @@ class CApp {
 // The headless run with its checks.
 class CHeadlessRun {
  public:
-  CHeadlessRun(ui::WindowHost& host, std::string pack, fs::path out)
+  CHeadlessRun(CHost& host, std::string pack, fs::path out)
       : m_host(host), m_app(host, std::move(pack)), m_out(std::move(out)) {}
 
   int Main();
@@ -170,9 +218,9 @@ class CHeadlessRun {
  private:
   void Shot(const std::string& name) {
     m_app.PumpFor(0.3);
-    m_host.window().render();
+    m_host.Window().render();
     const fs::path file = m_out / (name + ".png");
-    if (m_host.window().image().writePNG(file.string())) {
+    if (m_host.Window().image().writePNG(file.string())) {
       printf("[png] %s\n", file.c_str());
       m_shots.push_back(name);
     } else {
@@ -191,7 +239,7 @@ class CHeadlessRun {
   bool Report();
   bool Stop();
 
-  ui::WindowHost& m_host;
+  CHost& m_host;
   CApp m_app;
   fs::path m_out;
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
@@ -347,7 +395,7 @@ bool CHeadlessRun::Stop() {
   auto g = DEZUVGlobalMgr::peekInstance();
   if (g) g->removeListener(m_listener.get());
   // The platform's termination: the delegate stops the logic.
-  m_host.app().terminate();
+  m_host.App().terminate();
   const bool stopped = g && !g->isInited();
   g.reset();
   m_app.Release();
@@ -408,9 +456,10 @@ int CHeadlessRun::Main() {
   return ok && live && warned && toured && reported && !m_shotFailed && stopped ? 0 : 1;
 }
 
-int WindowRun(ui::WindowHost& host, const std::string& pack, int seconds) {
+int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
   int rc = 1;
   {
+    CWindowHost host(window);
     CApp app(host, pack);
     const bool launched = app.Launch();
     printf("[start] work folder %s; the logic started: %s\n", app.Delegate()->work.c_str(), launched ? "yes" : "NO");
@@ -424,7 +473,7 @@ int WindowRun(ui::WindowHost& host, const std::string& pack, int seconds) {
       // Frames at about 60 a second; every two seconds the car and the needle.
       const auto start = std::chrono::steady_clock::now();
       auto next = start;
-      while (host.runFrame()) {
+      while (host.Frame()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= next) {
           const double needle = SpeedNeedle();
@@ -433,13 +482,13 @@ int WindowRun(ui::WindowHost& host, const std::string& pack, int seconds) {
           fflush(stdout);
           next += std::chrono::seconds(2);
         }
-        if (seconds > 0 && now - start >= std::chrono::seconds(seconds)) host.app().terminate();
+        if (seconds > 0 && now - start >= std::chrono::seconds(seconds)) host.App().terminate();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
       }
       app.Release();
       rc = 0;
     } else {
-      host.app().terminate();
+      host.App().terminate();
       app.Release();
     }
     DEZUVGlobalMgr::releaseInstance();
@@ -487,14 +536,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "kestrovane-app: --window needs a display (or SDL_VIDEODRIVER)\n");
     return 2;
   }
-  if (!window) {
-    // Offscreen, silent, in a documents folder of its own.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // SDL's own software renderer: a GL one would leave its driver's threads.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    ui::Speech::shared().setAudible(false);
-  }
+  if (!window) ui::Speech::shared().setAudible(false);
   std::string docs;
   if (!window) {
     char tmpl[] = "/tmp/kestrovane-app-XXXXXX";
@@ -507,21 +549,22 @@ int main(int argc, char** argv) {
     if (out.empty()) out = docs + "/screens";
   }
   int rc = 1;
-  {
+  if (window) {
     ui::WindowHost host("Kestrovane");
     if (!host.ok()) {
       fprintf(stderr, "kestrovane-app: no window: %s\n", host.error().c_str());
       return 1;
     }
-    if (window) {
-      rc = WindowRun(host, pack, seconds);
-    } else {
-      std::error_code ec;
-      fs::create_directories(out, ec);
+    rc = WindowRun(host, pack, seconds);
+  } else {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    {
+      COffscreenHost host;
       CHeadlessRun run(host, pack, out);
       rc = run.Main();
-      printf("screens: %s\n", fs::absolute(out).c_str());
     }
+    printf("screens: %s\n", fs::absolute(out).c_str());
   }
   if (!window) {
     const bool clean = NoThreadLeft();
