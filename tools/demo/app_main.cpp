@@ -407,13 +407,22 @@ bool CHeadlessRun::Stop() {
 
 // Once the window has gone too: the logic's threads are detached, each
 // signals its end and then exits, so the last one gets a moment.
-bool NoThreadLeft() {
+// ThreadSanitizer's runtime starts a thread of its own along the way.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRuntimeThreads = 1;
+#else
+constexpr int kRuntimeThreads = 0;
+#endif
+
+// `before` is the count at the program's start.
+bool NoThreadLeft(int before) {
   int threads = 0;
-  for (int i = 0; i < 100 && (threads = RunThreadCount(false)) > 1; ++i)
+  for (int i = 0; i < 100 && (threads = RunThreadCount(false)) > before; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  threads = RunThreadCount(true);
-  printf("[stop] threads left beside the main one: %d\n", threads - 1);
-  return threads == 1;
+  threads = RunThreadCount(false);
+  if (threads > before) RunThreadCount(true);
+  printf("[stop] threads left beside those the program started with: %d\n", threads - before);
+  return threads <= before;
 }
 
 int CHeadlessRun::Main() {
@@ -499,6 +508,7 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int threadsAtStart = std::max(RunThreadCount(false), 1 + kRuntimeThreads);
   const fs::path bin = RunExeDir(argv[0]);
   std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
   std::string out;
@@ -567,7 +577,7 @@ int main(int argc, char** argv) {
     printf("screens: %s\n", fs::absolute(out).c_str());
   }
   if (!window) {
-    const bool clean = NoThreadLeft();
+    const bool clean = NoThreadLeft(threadsAtStart);
     printf("%s: no thread is left\n", clean ? "OK" : "FAILED");
     if (!clean) rc = 1;
   }
