@@ -1,32 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "platform/ui/TableView.h"
-#include "ui/diagnosis/KSDiagPageController.h"
+#include "client/facade/DEZUVDiagUnitIdxInfo.h"
 #include "ui/diagnosis/KSDiagUnitSelViewControllerDelegate.h"
+#include "ui/diagnosis/KSUnitPickPage.h"
 
-class DEZUVDiagUnitIdxInfo;
-
-// The picker of my diagnosis units (mode and trace alike) that a vehicle does not use yet: a tap
-// hands the unit's id to the delegate and pops.
-class KSDiagUnitSelViewController : public KSDiagPageController,
-                                    public ui::TableViewDataSource,
-                                    public ui::TableViewDelegate {
+// The choice of my diagnosis units, mode and trace alike, that a vehicle
+// does not use yet: a tap hands the unit's id to the delegate and pops.
+class KSDiagUnitSelViewController : public KSUnitPickPage<DEZUVDiagUnitIdxInfo> {
 public:
-    // Set before the view loads.
-    _DEZUVUuid_t curVehicleUuid{};
     std::weak_ptr<KSDiagUnitSelViewControllerDelegate> delegate;
-    std::vector<std::shared_ptr<DEZUVDiagUnitIdxInfo>> unitArray;
-    std::shared_ptr<ui::TableView> unitTableView;
 
-    void setCurVehicleUuid(const _DEZUVUuid_t& id) { curVehicleUuid = id; }
-
-    void loadView() override;
     void viewDidLoad() override;
 
-    int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
-    void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
+protected:
+    void tellChosen(const _DEZUVUuid_t& unit) override;
 };

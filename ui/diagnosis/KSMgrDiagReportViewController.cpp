@@ -7,24 +7,12 @@
 #include "ui/diagnosis/KSDiagFillingView.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagServices.h"
-#include "ui/diagnosis/KSDiagTabServices.h"
 #include "ui/diagnosis/KSDiagUnitReportsViewController.h"
 #include "ui/diagnosis/KSMgrDiagUnitViewController.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
 using RowKind = KSMgrDiagUnitViewController::RowKind;
-
-// The row's kind, and the unit of a unit row read from the current vehicle.
-bool readRow(int row, RowKind* kind, DEZUVDiagUnitIdxInfo* info) {
-    auto& tab = KSDiagTabServices::shared();
-    const _DEZUVUuid_t vehicle = KSDiagServices::shared().curSelVehicle();
-    int index = 0;
-    *kind = KSMgrDiagUnitViewController::rowKind(row, tab.getModeUnitCntInVehicle(vehicle), &index);
-    if (*kind == RowKind::ModeUnit) return tab.getModeUnitIdxInfoInVehicle(info, index, vehicle);
-    if (*kind == RowKind::TraceUnit) return tab.getTraceUnitIdxInfoInVehicle(info, index, vehicle);
-    return false;
-}
 }  // namespace
 
 void KSMgrDiagReportViewController::loadView() {
@@ -54,7 +42,7 @@ int KSMgrDiagReportViewController::numberOfRows(ui::TableView&, int) {
 std::shared_ptr<ui::TableViewCell> KSMgrDiagReportViewController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
     RowKind kind;
     DEZUVDiagUnitIdxInfo info;
-    const bool read = readRow(ip.row, &kind, &info);
+    const bool read = KSMgrDiagUnitViewController::readUnit(ip.row, &kind, &info);
     if (kind == RowKind::ModeHeader) return table.dequeueReusableCell("SectionModeCell");
     if (kind == RowKind::TraceHeader) return table.dequeueReusableCell("SectionTraceCell");
     // A unit that went between the count and the read shows as an empty row.
@@ -69,7 +57,7 @@ void KSMgrDiagReportViewController::didSelectRow(ui::TableView& table, ui::Index
     table.deselectRow(ip);
     RowKind kind;
     DEZUVDiagUnitIdxInfo info;
-    if (!readRow(ip.row, &kind, &info)) return;
+    if (!KSMgrDiagUnitViewController::readUnit(ip.row, &kind, &info)) return;
     auto list = ui::Scenes::shared().instantiateAs<KSDiagUnitReportsViewController>("mgr_diag",
                                                                                     "KSDiagUnitReportsViewController");
     auto nav = navigationController();

@@ -70,10 +70,11 @@ public:
     // unit; `index` the unit's position in its group.
     enum class RowKind { ModeHeader, TraceHeader, ModeUnit, TraceUnit };
     static RowKind rowKind(int row, int modeCount, int* index);
+    // The row's kind, and the unit of a unit row read now from the current
+    // vehicle's list (NO for a heading or a unit that cannot be read).
+    static bool readUnit(int row, RowKind* kind, DEZUVDiagUnitIdxInfo* info);
 
 private:
     void unitsChanged();
     void showAddMenu(bool mode);
-    // The unit of a unit row, read now from the current vehicle's list.
-    bool readUnit(int row, RowKind* kind, DEZUVDiagUnitIdxInfo* info);
 };

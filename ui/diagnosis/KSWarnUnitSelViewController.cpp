@@ -1,46 +1,13 @@
 #include "ui/diagnosis/KSWarnUnitSelViewController.h"
 
-#include "client/facade/DEZUVWarnUnitIdxInfo.h"
-#include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
 
-void KSWarnUnitSelViewController::loadView() {
-    KSDiagPageController::loadView();
-    view()->setBackgroundColor(ui::Color::white());
-    unitTableView = std::make_shared<ui::TableView>(contentView->bounds());
-    KSDiagRegisterUnitCell(*unitTableView, "UnitCell", false);
-    contentView->addSubview(unitTableView);
-}
-
 void KSWarnUnitSelViewController::viewDidLoad() {
-    setUpBar("KSWarnUnitSelViewController_title");
-    unitArray.clear();
     auto& tab = KSDiagTabServices::shared();
-    const int count = tab.getWarnUnitCnt();
-    for (int i = 0; i < count; ++i) {
-        auto info = std::make_shared<DEZUVWarnUnitIdxInfo>();
-        if (!tab.getWarnUnitIdxInfoAtIdx(info.get(), i)) continue;
-        if (!tab.hasWarnUnitInVehicle(info->uuid, curVehicleUuid)) unitArray.push_back(info);
-    }
-    auto me = self<KSWarnUnitSelViewController>();
-    unitTableView->setDataSource(me);
-    unitTableView->setDelegate(me);
-    unitTableView->reloadData();
+    setUpPicker("KSWarnUnitSelViewController_title", "KSWarnNoTitleUnit", tab.getWarnUnitCnt(),
+                tab.getWarnUnitIdxInfoAtIdx, tab.hasWarnUnitInVehicle);
 }
 
-int KSWarnUnitSelViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(unitArray.size()); }
-
-std::shared_ptr<ui::TableViewCell> KSWarnUnitSelViewController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
-    if (ip.row < 0 || ip.row >= static_cast<int>(unitArray.size())) return nullptr;
-    auto cell = table.dequeueReusableCell("UnitCell");
-    KSDiagSetCellText(*cell, 100, KSDiagUnitTitle(unitArray[static_cast<size_t>(ip.row)]->title, "KSWarnNoTitleUnit"));
-    return cell;
-}
-
-void KSWarnUnitSelViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
-    if (ip.row < 0 || ip.row >= static_cast<int>(unitArray.size())) return;
-    auto keep = shared_from_this();
-    const _DEZUVUuid_t unit = unitArray[static_cast<size_t>(ip.row)]->uuid;
+void KSWarnUnitSelViewController::tellChosen(const _DEZUVUuid_t& unit) {
     if (auto d = delegate.lock()) d->warnUnitSelViewController(*this, unit);
-    goBack();
 }
