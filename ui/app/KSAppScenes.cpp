@@ -14,12 +14,15 @@
 #include "ui/records/KSOtherDeviceTourSyncViewController.h"
 #include "ui/records/KSReportScenes.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/KSOtherMapController.h"
+#include "ui/shell/KSOtherScenes.h"
 #include "ui/shell/KSRootMeunTableController.h"
 #include "ui/shell/KSRootScenes.h"
 
 void KSAppScenes::registerAll() {
     ui::Strings::shared().load(ui::Resources::path("strings.txt"));
     KSRootScenes::registerAll();
+    KSOtherScenes::registerAll();
     KSAccountScenes::registerAll();
     KSDiagTraceScenes::registerAll();
     KSDiagTabScenes::registerAll();
@@ -38,7 +41,9 @@ void KSAppScenes::registerAll() {
     };
 }
 
-std::vector<std::function<void()>> KSAppScenes::terminationReleases() { return {}; }
+std::vector<std::function<void()>> KSAppScenes::terminationReleases() {
+    return {[] { KSOtherMapController::destory(); }};
+}
 
 void KSAppScenes::wire(AppDelegate& delegate) {
     registerAll();

@@ -11,6 +11,7 @@
 #include "platform/ui/StringFormat.h"
 #include "ui/shell/KSAppKeys.h"
 #include "ui/shell/KSAppServices.h"
+#include "ui/shell/KSOtherMapController.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -201,7 +202,7 @@ void KSRootMeunTableController::didSelectRow(ui::IndexPath ip) {
             if (root) root->pushAndHideMenu(page);
             break;
         }
-        case kRowMap: push(scenes.instantiate("other", "KSOtherMapController")); break;
+        case kRowMap: push(KSOtherMapController::getInstance()); break;
         case kRowSetting: push(scenes.instantiate("other", "KSOtherSettingController")); break;
         case kRowFeedback:
             ui::FeedbackPanel::present(StaticTools::appDocDir() + "/Kestrovane/outbox",

@@ -14,6 +14,7 @@
 #include "platform/ui/TestHost.h"
 #include "tests/ui/shell/FakeAppServices.h"
 #include "ui/shell/KSMgrController.h"
+#include "ui/shell/KSOtherMapController.h"
 #include "ui/shell/KSRootContentController.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/KSRootMenuController.h"
@@ -53,9 +54,10 @@ protected:
         StaticTools::setAppDocDir(docs.string());
         KSAppServices::shared() = state.services();
         KSRootScenes::registerAll();
-        for (const char* id : {"KSOtherSettingController", "KSOtherHelpController", "KSOtherAboutController",
-                               "KSOtherMapController"})
+        for (const char* id : {"KSOtherSettingController", "KSOtherHelpController", "KSOtherAboutController"})
             ui::Scenes::shared().registerScene("other", id, [] { return std::make_shared<ui::ViewController>(); });
+        ui::Scenes::shared().registerScene("other", "KSOtherMapController",
+                                           [] { return std::make_shared<KSOtherMapController>(); });
         ui::Scenes::shared().registerScene("mgr_vehicle", "KSKestrovaneController",
                                            [] { return std::make_shared<ui::ViewController>(); });
         ui::Scenes::shared().registerScene("mgr_user", "KSUserEditController",
@@ -73,6 +75,8 @@ protected:
         ASSERT_TRUE(table);
     }
     void TearDown() override {
+        host.setRoot(nullptr);
+        KSOtherMapController::destory();
         KSRootMeunTableController::servicePageFactory() = nullptr;
         KSAppServices::shared() = KSAppServices::facade();
         ui::Scenes::shared().clear();
@@ -253,6 +257,8 @@ TEST_F(RootMenu, RowsOpenTheirScreensAndHideTheMenu) {
         EXPECT_EQ(host.recorder().pushes.back(), c.pushed);
         EXPECT_FALSE(root->menuShown()) << c.row;
     }
+    // The map screen is one instance, kept until termination.
+    EXPECT_EQ(KSOtherMapController::getInstance(), KSOtherMapController::getInstance());
     state.logined = true;
     root->showMenu(false);
     table->didSelectRow({0, KSRootMeunTableController::kRowVehicles});
