@@ -12,6 +12,7 @@
 #include "ui/instruments/KSInstrumentScenes.h"
 #include "ui/instruments/KSVIScenes.h"
 #include "ui/records/KSOtherDeviceTourSyncViewController.h"
+#include "ui/records/KSRecordsTabScenes.h"
 #include "ui/records/KSReportScenes.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSOtherMapController.h"
@@ -31,6 +32,7 @@ void KSAppScenes::registerAll() {
     KSVIScenes::registerAll();
     KSInstrumentScenes::registerAll();
     KSReportScenes::registerAll();
+    KSRecordsTabScenes::registerAll();
     KSOtherDeviceTourSyncViewController::registerScene();
 
     KSRootMeunTableController::vehiclePickerFactory() = [](ui::Action back) -> std::shared_ptr<ui::ViewController> {

@@ -4,6 +4,18 @@
 #include <cmath>
 
 #include "platform/ui/Scenes.h"
+#include "ui/shell/StaticTools.h"
+
+void KSPagerController::addPagerViews(ui::View& root, const std::vector<std::string>& segmentKeys) {
+    const double w = root.frame().width(), h = root.frame().height();
+    std::vector<std::string> items;
+    for (const auto& key : segmentKeys) items.push_back(StaticTools::getUILocalString(key));
+    mySegmentedController = std::make_shared<ui::SegmentedControl>(items, ui::Rect(8, 70, w - 16, 29));
+    mySegmentedController->setSelectedIndex(0);
+    root.addSubview(mySegmentedController);
+    myScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 105, w, h - 105));
+    root.addSubview(myScrollView);
+}
 
 void KSPagerController::setUpPages(const std::string& scene, const std::vector<std::string>& identifiers) {
     std::vector<std::shared_ptr<ui::ViewController>> pages;
@@ -17,23 +29,64 @@ void KSPagerController::setUpPages(const std::vector<std::shared_ptr<ui::ViewCon
     const double w = myScrollView->frame().width();
     const double h = myScrollView->frame().height();
     myScrollView->setContentSize({w * static_cast<double>(pages.size()), h});
+    m_lazy = false;
+    m_pages.clear();
+    m_pages.resize(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) place(static_cast<int>(i), pages[i]);
+    connect();
+}
+
+void KSPagerController::setUpLazyPages(const std::string& scene, const std::vector<std::string>& identifiers,
+                                       double contentHeight) {
+    if (!myScrollView) return;
+    const double w = myScrollView->frame().width();
+    const double h = contentHeight < 0 ? myScrollView->frame().height() : contentHeight;
+    myScrollView->setContentSize({w * static_cast<double>(identifiers.size()), h});
+    m_lazy = true;
+    m_lazyScene = scene;
+    m_lazyIdentifiers = identifiers;
+    m_pages.clear();
+    m_pages.resize(identifiers.size());
+    connect();
+}
+
+void KSPagerController::connect() {
     myScrollView->setPagingEnabled(true);
     myScrollView->setDelegate(std::dynamic_pointer_cast<KSPagerController>(shared_from_this()));
-    m_pages.clear();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const auto& page = pages[i];
-        addChild(page);
-        auto v = page->view();
-        v->setFrame(ui::Rect(static_cast<double>(i) * w, 0, w, h));
-        myScrollView->addSubview(v);
-        m_pages.push_back(page);
-    }
     if (mySegmentedController) {
         std::weak_ptr<KSPagerController> weak = std::dynamic_pointer_cast<KSPagerController>(shared_from_this());
         mySegmentedController->addAction(ui::ControlEvent::ValueChanged, ui::Action(weak, [weak] {
                                              if (auto s = weak.lock()) s->segSelect();
                                          }));
     }
+}
+
+void KSPagerController::place(int index, const std::shared_ptr<ui::ViewController>& page) {
+    const double w = myScrollView->frame().width();
+    const double h = myScrollView->frame().height();
+    addChild(page);
+    auto v = page->view();
+    v->setFrame(ui::Rect(static_cast<double>(index) * w, 0, w, h));
+    myScrollView->addSubview(v);
+    m_pages[static_cast<size_t>(index)] = page;
+}
+
+std::shared_ptr<ui::ViewController> KSPagerController::loadPage(int index) {
+    if (index < 0 || index >= pageCount()) return nullptr;
+    if (auto page = pageAt(index)) return page;
+    if (!m_lazy || !myScrollView) return nullptr;
+    auto page = ui::Scenes::shared().instantiate(m_lazyScene, m_lazyIdentifiers[static_cast<size_t>(index)]);
+    if (!page) return nullptr;
+    place(index, page);
+    pageLoaded(index, page);
+    return page;
+}
+
+void KSPagerController::loadPagesAround(int index) {
+    const int n = pageCount();
+    if (n == 0) return;
+    const int i = std::clamp(index, 0, n - 1);
+    for (int p = std::max(0, i - 1); p <= std::min(n - 1, i + 1); ++p) loadPage(p);
 }
 
 std::shared_ptr<ui::ViewController> KSPagerController::pageAt(int index) const {
@@ -45,6 +98,8 @@ void KSPagerController::segSelect() {
     if (!myScrollView || !mySegmentedController) return;
     const int i = mySegmentedController->selectedIndex();
     if (i < 0) return;
+    // The page and its neighbours exist before the scroll reaches them.
+    if (m_lazy) loadPagesAround(i);
     myScrollView->setContentOffset({i * myScrollView->bounds().width(), 0}, true);
 }
 
@@ -53,5 +108,7 @@ void KSPagerController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
     const double w = scrollView.frame().width();
     if (!(w > 0)) return;
     const double page = std::fabs(scrollView.contentOffset().x) / w;
-    mySegmentedController->setSelectedIndex(static_cast<int>(std::min(page, 1e6)));
+    const int index = static_cast<int>(std::min(page, 1e6));
+    mySegmentedController->setSelectedIndex(index);
+    if (m_lazy) loadPagesAround(index);
 }

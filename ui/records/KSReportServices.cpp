@@ -4,7 +4,10 @@
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
+#include "platform/mainloop/MainLoop.h"
 #include "ui/shell/StaticTools.h"
+
+#include <ctime>
 
 namespace {
 std::shared_ptr<DEZUVGlobalMgr> g() { return DEZUVGlobalMgr::getInstance(); }
@@ -56,6 +59,47 @@ KSReportServices KSReportServices::facade() {
     s.fuelEndSearchSamples = [](const _DEZUVUuid_t& v) {
         auto m = fuel();
         return m && m->endSearchSamplesByVehicleId(v);
+    };
+    s.drGetCurTourInfo = [](DEZUVDriveRecordCurInfo* info, const _DEZUVUuid_t& v) {
+        auto m = dr();
+        return m && m->getCurTourInfo(info, v);
+    };
+    s.drGetAddTourInfo = [](DEZUVDriveRecordCurInfo* info, const _DEZUVUuid_t& v) {
+        auto m = dr();
+        return m && m->getAddTourInfo(info, v);
+    };
+    s.drClearCurTourInfo = [](const _DEZUVUuid_t& v) {
+        auto m = dr();
+        return m && m->clearCurTourInfoByVehicleId(v);
+    };
+    s.drClearAddTourInfo = [](const _DEZUVUuid_t& v) {
+        auto m = dr();
+        return m && m->clearAddTourInfoByVehicleId(v);
+    };
+    s.fuelGetCurTourInfo = [](DEZUVFuelCurInfo* info, const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        return m && m->getCurTourInfo(info, v);
+    };
+    s.fuelGetAddTourInfo = [](DEZUVFuelCurInfo* info, const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        return m && m->getAddTourInfo(info, v);
+    };
+    s.fuelClearCurTourInfo = [](const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        return m && m->clearCurTourInfoByVehicleId(v);
+    };
+    s.fuelClearAddTourInfo = [](const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        return m && m->clearAddTourInfoByVehicleId(v);
+    };
+    s.addListener = [](const std::shared_ptr<IOLIOSGobalDelegate>& l) { g()->addListener(l); };
+    s.removeListener = [](const IOLIOSGobalDelegate* l) {
+        // A listener that goes after the facade has nothing left to leave.
+        if (auto m = DEZUVGlobalMgr::peekInstance()) m->removeListener(l);
+    };
+    s.now = [] {
+        if (auto* loop = ui::MainLoop::current()) return loop->clock().wallSeconds();
+        return static_cast<double>(std::time(nullptr));
     };
     s.share = [](ui::View& view, ui::ViewController& from) { StaticTools::toShareWithView(view, from); };
     return s;

@@ -5,18 +5,21 @@
 
 #include "client/facade/DEZUVTypes.h"
 
+class DEZUVDriveRecordCurInfo;
 class DEZUVDriveRecordSample;
+class DEZUVFuelCurInfo;
 class DEZUVFuelGasSample;
 class DEZUVSearchDelegate;
+class IOLIOSGobalDelegate;
 
 namespace ui {
 class View;
 class ViewController;
 }  // namespace ui
 
-// What the statistics reports ask of the facade and the shell, in one place
-// so that a test can answer in their stead. By default every call goes to the
-// facade's drive-record and fuel managers.
+// What the drive-record and fuel screens ask of the facade and the shell, in
+// one place so that a test can answer in their stead. By default every call
+// goes to the facade's drive-record and fuel managers.
 struct KSReportServices {
     std::function<bool()> isLogined;
     std::function<bool()> isOnlineLogined;
@@ -31,6 +34,24 @@ struct KSReportServices {
     std::function<int(const _DEZUVUuid_t&)> fuelGetSearchSamplesCnt;
     std::function<std::shared_ptr<DEZUVFuelGasSample>(const _DEZUVUuid_t&, int)> fuelGetSearchSample;
     std::function<bool(const _DEZUVUuid_t&)> fuelEndSearchSamples;
+
+    // The running (current) and accumulated figures of a vehicle, and their
+    // resets; a failed read leaves the object as it was.
+    std::function<bool(DEZUVDriveRecordCurInfo*, const _DEZUVUuid_t&)> drGetCurTourInfo;
+    std::function<bool(DEZUVDriveRecordCurInfo*, const _DEZUVUuid_t&)> drGetAddTourInfo;
+    std::function<bool(const _DEZUVUuid_t&)> drClearCurTourInfo;
+    std::function<bool(const _DEZUVUuid_t&)> drClearAddTourInfo;
+    std::function<bool(DEZUVFuelCurInfo*, const _DEZUVUuid_t&)> fuelGetCurTourInfo;
+    std::function<bool(DEZUVFuelCurInfo*, const _DEZUVUuid_t&)> fuelGetAddTourInfo;
+    std::function<bool(const _DEZUVUuid_t&)> fuelClearCurTourInfo;
+    std::function<bool(const _DEZUVUuid_t&)> fuelClearAddTourInfo;
+
+    // The global events (listeners are not kept alive).
+    std::function<void(const std::shared_ptr<IOLIOSGobalDelegate>&)> addListener;
+    std::function<void(const IOLIOSGobalDelegate*)> removeListener;
+
+    // Wall seconds since 1970.
+    std::function<double()> now;
 
     // The share panel over a page.
     std::function<void(ui::View&, ui::ViewController&)> share;

@@ -36,13 +36,7 @@ void KSStatReportController::loadView() {
     myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, w, 64));
     myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(myNaviBarView);
-    std::vector<std::string> items;
-    for (const auto& key : segmentKeys()) items.push_back(StaticTools::getUILocalString(key));
-    mySegmentedController = std::make_shared<ui::SegmentedControl>(items, ui::Rect(8, 70, w - 16, 29));
-    mySegmentedController->setSelectedIndex(0);
-    v->addSubview(mySegmentedController);
-    myScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 105, w, h - 105));
-    v->addSubview(myScrollView);
+    addPagerViews(*v, segmentKeys());
     waitView = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
     waitView->setBackgroundColor(ui::Color::rgb255(0, 0, 0));
     waitView->setAlpha(0.5);

@@ -8,6 +8,7 @@
 #include "client/facade/DEZUVTypes.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/View.h"
+#include "ui/records/KSDateRangeReceiver.h"
 #include "ui/records/KSPagerController.h"
 
 // What the drive-record and the fuel report share: the range widened to whole
@@ -15,7 +16,7 @@
 // the first appearance with the wait view over the screen, the pages filled
 // from its result, back (which ends the search) and share (the page on show).
 // A report names its storyboard, pages, manager calls and texts.
-class KSStatReportController : public KSPagerController, public DEZUVSearchDelegate {
+class KSStatReportController : public KSPagerController, public DEZUVSearchDelegate, public KSDateRangeReceiver {
 public:
     bool isStartuped = false;
     bool bInited = false;
@@ -28,8 +29,8 @@ public:
     int searchSampleTimeSpan = 2;
 
     // The start of the given date's day / its last second.
-    void setBeginDate(double date);
-    void setEndDate(double date);
+    void setBeginDate(double date) override;
+    void setEndDate(double date) override;
 
     // The grouping by the range's length: up to 100 days per day, up to 3,000
     // days per month, beyond that per year.

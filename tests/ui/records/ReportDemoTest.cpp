@@ -28,6 +28,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "systemlib/system/systemapi.h"
+#include "RecordsDemoFixture.h"
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/client/facade/ScopedTimeZone.h"
 #include "ui/records/KSDRReportViewController.h"
@@ -37,21 +38,14 @@
 
 namespace {
 
-const adapter_sim::tagSimDriveSegment_t kDrive[] = {
-    {adapter_sim::SIM_PHASE_ACCELERATE, 2000, 60},
-    {adapter_sim::SIM_PHASE_CRUISE, 6000000, 60},
-};
-constexpr int kTourSeconds = 12;
-constexpr int kDriveRate = 10;
 constexpr int kDays = 7;
 // Monday 2026-03-02, 00:00 UTC.
 constexpr int64_t kFirstDay = 1772409600;
 
-class ReportDemo : public facadetest::FacadeCarTest {
+class ReportDemo : public RecordsDemoFixture {
 protected:
     void SetUp() override {
-        FacadeCarTest::SetUp();
-        m_wall.Start();
+        RecordsDemoFixture::SetUp();
         SysTestClockSetTime(kFirstDay + 9 * 3600);
         ui::Strings::shared().clear();
         KSReportScenes::registerAll();
@@ -59,35 +53,9 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        FacadeCarTest::TearDown();
-        m_wall.Stop();
-        SysTestClockRemove();
+        RecordsDemoFixture::TearDown();
     }
-    // A new account, registered and logged in at the demo's cloud, with one
-    // vehicle, the current one. Reports need a logged-in user.
-    bool RegisterWithVehicle() {
-        struct Watcher : IOLIOSGobalDelegate {
-            int logins = 0;
-            void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
-        };
-        auto watcher = std::make_shared<Watcher>();
-        auto global = DEZUVGlobalMgr::getInstance();
-        global->addListener(watcher);
-        DEZUVUserSecondaryInfo info;
-        info.nickName = "week_driver";
-        const bool in = global->registerAccount("week_driver", "secret_1", &info) &&
-                        PumpUntil([&] { return watcher->logins > 0; }) && global->isLogined();
-        global->removeListener(watcher.get());
-        if (!in) return false;
-        DEZUVVehicleInfo vehicle;
-        vehicle.baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
-        vehicle.baseInfo->gasPrice = 7.5f;
-        return global->userMgr()->addVehicle(&vehicle) && global->userMgr()->selCurVehicle(vehicle.uuid);
-    }
-    static int ConnectState(const _taguuid_t& v) {
-        int status = -1;
-        return OLUserVehicleSelGetVehicleConnectStatus(&v, &status, nullptr) == 0 ? status : -1;
-    }
+    bool RegisterWithVehicle() { return RecordsDemoFixture::RegisterWithVehicle("week_driver"); }
     // Drives until the running tour, begun on this day, has lasted long enough
     // to be kept; then drops the link. Answers the tour's begin.
     int DriveTour(const _taguuid_t& v, int64_t dayBegin) {
@@ -131,8 +99,6 @@ protected:
         }
     }
 
-    facadetest::ScopedTimeZone m_utc{"UTC"};
-    vseltest::CClockDriver m_wall;
     std::unique_ptr<ui::TestHost> host;
 };
 

@@ -1,0 +1,346 @@
+// The drive-record and fuel tabs: pages made lazily around the chosen one,
+// share, the hint mark, and the figure pages with their forms, events and
+// reset.
+#include "RecordsTabFixture.h"
+#include "platform/ui/SideMenuContainer.h"
+#include "ui/records/KSMgrDRAddInfoViewController.h"
+#include "ui/records/KSMgrDRCurInfoViewController.h"
+#include "ui/records/KSMgrDRStateParamViewController.h"
+#include "ui/records/KSMgrFuelAddInfoViewController.h"
+#include "ui/records/KSMgrFuelCurInfoViewController.h"
+
+namespace {
+
+using Pages = std::vector<int>;
+
+TEST_F(RecordsTabs, DriveRecordTabOpensWithTheFiguresPagesOnly) {
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(loaded(*tab), (Pages{0, 1}));
+    // Page 0 at the first layout, page 1 at the first appearance.
+    ASSERT_EQ(tab->children().size(), 2u);
+    EXPECT_EQ(tab->children()[0]->sceneIdentifier(), "KSMgrDRCurInfoViewController");
+    EXPECT_EQ(tab->children()[1]->sceneIdentifier(), "KSMgrDRAddInfoViewController");
+    EXPECT_EQ(tab->pageAt(1)->view()->frame().origin.x, tab->myScrollView->frame().width());
+}
+
+TEST_F(RecordsTabs, SegmentThreeStraightFromZeroMakesPagesTwoAndThreeAndScrollsThreeWidths) {
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    ASSERT_TRUE(tab);
+    auto page1 = tab->pageAt(1);
+    tapSegment(*tab, 3);
+    EXPECT_EQ(tab->selectedSegment(), 3);
+    EXPECT_EQ(loaded(*tab), (Pages{0, 1, 2, 3}));
+    EXPECT_EQ(tab->pageAt(1), page1) << "page 1 made again";
+    EXPECT_EQ(tab->children().size(), 4u);
+    EXPECT_DOUBLE_EQ(tab->myScrollView->contentOffset().x, 3 * tab->myScrollView->bounds().width());
+    // The range page knows its tab (it shows its sheet there and pushes from it).
+    auto range = tab->pageAs<KSMgrDRStateParamViewController>(3);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->parentController.lock(), tab);
+}
+
+TEST_F(RecordsTabs, EachSegmentMakesItsPageAndItsNeighbours) {
+    struct Case {
+        const char* tab;
+        int segment;
+        Pages pages;
+    };
+    const Case cases[] = {
+        {"KSMgrDRController", 0, {0, 1}},       {"KSMgrDRController", 1, {0, 1, 2}},
+        {"KSMgrDRController", 2, {0, 1, 2, 3}}, {"KSMgrFuelController", 0, {0, 1}},
+        {"KSMgrFuelController", 1, {0, 1, 2}},  {"KSMgrFuelController", 2, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        auto tab = openTab<KSRecordsTabController>(c.tab);
+        ASSERT_TRUE(tab);
+        tapSegment(*tab, c.segment);
+        EXPECT_EQ(loaded(*tab), c.pages) << c.tab << " segment " << c.segment;
+        EXPECT_DOUBLE_EQ(tab->myScrollView->contentOffset().x, c.segment * tab->myScrollView->bounds().width());
+        nav->popViewController(false);
+        host.advance(0.5);
+    }
+}
+
+TEST_F(RecordsTabs, ASwipeSelectsThePageItRestsOnAndMakesItsNeighbours) {
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    ASSERT_TRUE(tab);
+    const double w = tab->myScrollView->frame().width();
+    tab->myScrollView->setContentOffset({2 * w + 3, 0});
+    tab->scrollViewDidEndDecelerating(*tab->myScrollView);
+    EXPECT_EQ(tab->selectedSegment(), 2);
+    EXPECT_EQ(loaded(*tab), (Pages{0, 1, 2, 3}));
+    // Another scroll view's end is not the pager's.
+    ui::ScrollView other(ui::Rect(0, 0, w, 10));
+    other.setContentOffset({0, 0});
+    tab->scrollViewDidEndDecelerating(other);
+    EXPECT_EQ(tab->selectedSegment(), 2);
+
+    auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
+    ASSERT_TRUE(fuel);
+    // The fuel pages never scroll upright.
+    EXPECT_DOUBLE_EQ(fuel->myScrollView->contentSize().height, 10);
+    fuel->myScrollView->setContentOffset({w, 0});
+    fuel->scrollViewDidEndDecelerating(*fuel->myScrollView);
+    EXPECT_EQ(fuel->selectedSegment(), 1);
+    EXPECT_EQ(loaded(*fuel), (Pages{0, 1, 2}));
+}
+
+TEST_F(RecordsTabs, ShareTakesThePageOfTheChosenSegment) {
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    ASSERT_TRUE(tab);
+    tab->onShare();
+    ASSERT_EQ(fake.shared.size(), 1u);
+    EXPECT_EQ(fake.shared.back(), tab->pageAt(0)->view().get());
+    tapSegment(*tab, 3);
+    tab->barView->rightBtn()->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(fake.shared.size(), 2u);
+    EXPECT_EQ(fake.shared.back(), tab->pageAt(3)->view().get());
+
+    auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
+    ASSERT_TRUE(fuel);
+    tapSegment(*fuel, 2);
+    fuel->onShare();
+    EXPECT_EQ(fake.shared.back(), fuel->pageAt(2)->view().get());
+}
+
+TEST_F(RecordsTabs, TheHintMarkFollowsLoginAndLogout) {
+    fake.logined = false;
+    for (const char* id : {"KSMgrDRController", "KSMgrFuelController"}) {
+        auto tab = openTab<KSRecordsTabController>(id);
+        ASSERT_TRUE(tab);
+        auto mark = tab->barView->leftTishiImageView();
+        ASSERT_TRUE(mark);
+        EXPECT_FALSE(mark->hidden()) << id;
+        figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLoginedOnline(true, nullptr); });
+        EXPECT_TRUE(mark->hidden()) << id;
+        figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+        EXPECT_FALSE(mark->hidden()) << id;
+        // Every appearance reads the state anew.
+        fake.logined = true;
+        nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+        host.advance(0.5);
+        nav->popViewController(false);
+        host.advance(0.5);
+        EXPECT_TRUE(mark->hidden()) << id;
+        fake.logined = false;
+        nav->popViewController(false);
+        host.advance(0.5);
+    }
+}
+
+TEST_F(RecordsTabs, TheMenuButtonOpensTheSideMenuOfTheApp) {
+    auto tab = ui::Scenes::shared().instantiateAs<KSMgrDRController>("Main", "KSMgrDRController");
+    ASSERT_TRUE(tab);
+    auto side = std::make_shared<ui::SideMenuContainer>(std::make_shared<ui::NavigationController>(tab),
+                                                        std::make_shared<ui::ViewController>());
+    host.setRoot(side);
+    host.advance(0.5);
+    EXPECT_FALSE(side->menuShown());
+    tab->barView->leftBtn()->sendActions(ui::ControlEvent::TouchUpInside);
+    host.advance(0.5);
+    EXPECT_TRUE(side->menuShown());
+}
+
+TEST_F(RecordsTabs, TabsAndFigurePagesListenForTheirLifeOnly) {
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
+    ASSERT_TRUE(tab && fuel);
+    // The two tabs and their four figure pages.
+    EXPECT_EQ(figs.liveListeners(), 6);
+    const IOLIOSGobalDelegate* pages[] = {tab.get(), fuel.get(),
+                                          tab->pageAs<KSMgrDRCurInfoViewController>(0).get(),
+                                          fuel->pageAs<KSMgrFuelAddInfoViewController>(1).get()};
+    nav->popViewController(false);
+    nav->popViewController(false);
+    host.advance(0.5);
+    tab.reset();
+    fuel.reset();
+    EXPECT_EQ(figs.liveListeners(), 0);
+    for (auto* p : pages) EXPECT_NE(std::find(figs.removed.begin(), figs.removed.end(), p), figs.removed.end());
+}
+
+// --- Figures ---
+
+TEST_F(RecordsTabs, CurrentTourFiguresInFixedForms) {
+    figs.drCur.driveDistance = 1234;
+    figs.drCur.driveTime = 59;
+    figs.drCur.idlingTime = 61;
+    figs.drCur.driveFuel = 3.999f;
+    figs.drCur.idlingFuel = 0.5f;
+    figs.drCur.driveFuelSpend = 12.999f;
+    figs.drCur.idlingFuelSpend = 0;
+    figs.drCur.beginTime = Local(2026, 3, 11, 14, 5);
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    auto page = tab->pageAs<KSMgrDRCurInfoViewController>(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->distLabel->text(), "1.234");
+    EXPECT_EQ(page->timeMiniteLabel->text(), "2.00");
+    EXPECT_EQ(page->driveGasUseLabel->text(), "3.99");
+    EXPECT_EQ(page->idleGasUseLabel->text(), "0.50");
+    EXPECT_EQ(page->driveGasSpendLabel->text(), "12.99");
+    EXPECT_EQ(page->idleGasSpendLabel->text(), "0.00");
+    // 12-hour hours without a day half.
+    EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 02:05");
+
+    EXPECT_EQ(KSMgrDRCurInfoViewController::minutes(90), "1.50");
+    EXPECT_EQ(KSMgrDRCurInfoViewController::distance(999), "0.999");
+    EXPECT_EQ(KSMgrDRCurInfoViewController::distance(12000), "12.000");
+}
+
+TEST_F(RecordsTabs, AccumulatedFiguresKeepAboutFourDigits) {
+    struct Dist {
+        int metres;
+        const char* text;
+    };
+    for (auto c : {Dist{1237, "1.235"}, Dist{9999, "9.995"}, Dist{10000, "10.00"}, Dist{12045, "12.04"},
+                   Dist{99999, "99.99"}, Dist{100000, "100.0"}, Dist{123456, "123.4"}, Dist{999999, "999.9"},
+                   Dist{1000000, "1000"}, Dist{1234567, "1234"}, Dist{0, "0.000"}})
+        EXPECT_EQ(KSMgrDRAddInfoViewController::distance(c.metres), c.text) << c.metres;
+    struct Time {
+        int seconds;
+        const char* text;
+    };
+    for (auto c : {Time{5400, "1.50"}, Time{359999, "99.95"}, Time{361800, "100.5"}, Time{3599999, "999.9"},
+                   Time{3600000, "1000"}, Time{44460, "12.35"}, Time{0, "0.00"}})
+        EXPECT_EQ(KSMgrDRAddInfoViewController::hours(c.seconds), c.text) << c.seconds;
+    struct Fig {
+        float value;
+        const char* text;
+    };
+    for (auto c : {Fig{12.38f, "12.35"}, Fig{99.99f, "99.95"}, Fig{100.0f, "100.0"}, Fig{123.45f, "123.4"},
+                   Fig{999.99f, "999.9"}, Fig{1000.0f, "1000"}, Fig{1234.5f, "1234"}, Fig{0.04f, "0.00"}})
+        EXPECT_EQ(KSMgrDRAddInfoViewController::figure(c.value), c.text) << c.value;
+
+    // The page writes its labels in these forms.
+    figs.drAdd.driveDistance = 1237;
+    figs.drAdd.driveTime = 361000;
+    figs.drAdd.idlingTime = 800;
+    figs.drAdd.driveFuel = 12.38f;
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    auto page = tab->pageAs<KSMgrDRAddInfoViewController>(1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->distLabel->text(), "1.235");
+    EXPECT_EQ(page->timeMiniteLabel->text(), "100.5");
+    EXPECT_EQ(page->driveGasUseLabel->text(), "12.35");
+}
+
+TEST_F(RecordsTabs, NoBeginAndAFailedReadShowNoDateAndZeros) {
+    figs.drCur.driveDistance = 5000;
+    figs.drCur.beginTime = 0.0;
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    auto cur = tab->pageAs<KSMgrDRCurInfoViewController>(0);
+    ASSERT_TRUE(cur);
+    EXPECT_EQ(cur->distLabel->text(), "5.000");
+    EXPECT_EQ(cur->beginDateLabel->text(), "");
+    figs.drCur.beginTime.reset();
+    cur->fillData();
+    EXPECT_EQ(cur->beginDateLabel->text(), "");
+
+    // A failing read does not keep the figures read before.
+    figs.drCur.beginTime = Local(2026, 3, 1, 9, 0);
+    cur->fillData();
+    ASSERT_NE(cur->beginDateLabel->text(), "");
+    figs.readOk = false;
+    cur->fillData();
+    EXPECT_EQ(cur->distLabel->text(), "0.000");
+    EXPECT_EQ(cur->timeMiniteLabel->text(), "0.00");
+    EXPECT_EQ(cur->driveGasSpendLabel->text(), "0.00");
+    EXPECT_EQ(cur->beginDateLabel->text(), "");
+}
+
+TEST_F(RecordsTabs, FigurePagesRefreshOnTheirEventsWhetherShownOrNot) {
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
+    auto drCur = tab->pageAs<KSMgrDRCurInfoViewController>(0);
+    auto drAdd = tab->pageAs<KSMgrDRAddInfoViewController>(1);
+    auto fuelCur = fuel->pageAs<KSMgrFuelCurInfoViewController>(0);
+    auto fuelAdd = fuel->pageAs<KSMgrFuelAddInfoViewController>(1);
+    ASSERT_TRUE(drCur && drAdd && fuelCur && fuelAdd);
+
+    // An update of another vehicle: the pages show the selected one all the same.
+    figs.drCur.driveDistance = 2500;
+    figs.drAdd.driveDistance = 2500;
+    _DEZUVUuid_t other{};
+    other.data1 = 99;
+    figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onVehicleDRUpdate(other); });
+    EXPECT_EQ(drCur->distLabel->text(), "2.500");
+    EXPECT_EQ(drAdd->distLabel->text(), "2.500");
+    // The fuel pages wait for their own event: fuel update, logout or another vehicle.
+    figs.fuelCur.avgGas = 7.25f;
+    figs.fuelAdd.avgGas = 8.5f;
+    EXPECT_EQ(fuelCur->avgGasLabel->text(), "0.00");
+    figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onVehicleFuelUpdate(fake.vehicle); });
+    EXPECT_EQ(fuelCur->avgGasLabel->text(), "7.25");
+    EXPECT_EQ(fuelAdd->avgGasLabel->text(), "8.50");
+    figs.drCur.driveDistance = 0;
+    figs.fuelAdd.avgGas = 1;
+    figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+    EXPECT_EQ(drCur->distLabel->text(), "0.000");
+    EXPECT_EQ(fuelAdd->avgGasLabel->text(), "1.00");
+    figs.drAdd.driveDistance = 0;
+    figs.fuelCur.avgGas = 2;
+    figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onVehicleSelChanged(); });
+    EXPECT_EQ(drAdd->distLabel->text(), "0.000");
+    EXPECT_EQ(fuelCur->avgGasLabel->text(), "2.00");
+}
+
+TEST_F(RecordsTabs, FuelPagesShowTwoDecimalsAndTheInstantUnitOfTheCalculation) {
+    figs.fuelCur.instantGas = 12.999f;
+    figs.fuelCur.avgGas = 0.5f;
+    figs.fuelCur.dynamicGasUse = 1.239f;
+    figs.fuelCur.staticGasSpend = 100.0f;
+    auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
+    auto page = fuel->pageAs<KSMgrFuelCurInfoViewController>(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->instantGasLabel->text(), "12.99");
+    EXPECT_EQ(page->avgGasLabel->text(), "0.50");
+    EXPECT_EQ(page->dynamicGasUseLabel->text(), "1.23");
+    EXPECT_EQ(page->staticGasUseLabel->text(), "0.00");
+    EXPECT_EQ(page->staticGasSpendLabel->text(), "100.00");
+    EXPECT_EQ(page->beginDateLabel->text(), "");
+    for (int kind : {0, 1, 2, 0}) {
+        figs.fuelCur.gasCalcKind = kind;
+        page->fillData();
+        EXPECT_EQ(page->staticInstantGasUnitLabel->hidden(), kind != 0) << kind;
+        EXPECT_EQ(page->dynamicInstantGasUnitLabel->hidden(), kind == 0) << kind;
+    }
+}
+
+TEST_F(RecordsTabs, AConfirmedResetClearsOnlyItsOwnKindOfTheSelectedVehicle) {
+    struct Case {
+        const char* tab;
+        int page;
+        const char* kind;
+    };
+    const Case cases[] = {{"KSMgrDRController", 0, "drCur"},
+                          {"KSMgrDRController", 1, "drAdd"},
+                          {"KSMgrFuelController", 0, "fuelCur"},
+                          {"KSMgrFuelController", 1, "fuelAdd"}};
+    for (const auto& c : cases) {
+        figs.clears.clear();
+        figs.drCur.driveDistance = figs.drAdd.driveDistance = 4321;
+        auto tab = openTab<KSRecordsTabController>(c.tab);
+        ASSERT_TRUE(tab);
+        auto page = tab->pageAs<KSRecordsInfoViewController>(c.page);
+        ASSERT_TRUE(page);
+        if (c.page == 1) tapSegment(*tab, 1);
+        host.tap(page->resetBtn->convertToWindow({20, 20}));
+        ASSERT_EQ(alertTitles(), std::vector<std::string>{"IsResetData"}) << c.kind;
+        // Cancel does nothing.
+        host.answerAlert(0);
+        EXPECT_TRUE(figs.clears.empty()) << c.kind;
+        host.recorder().alerts.clear();
+        page->resetBtnClick();
+        host.answerAlert(1);
+        EXPECT_EQ(figs.clears, (std::vector<std::pair<std::string, unsigned>>{{c.kind, 7u}})) << c.kind;
+        if (auto dr = std::dynamic_pointer_cast<KSMgrDRInfoViewController>(page)) {
+            EXPECT_EQ(dr->distLabel->text(), "0.000") << c.kind;
+        }
+        closeAlerts();
+        nav->popViewController(false);
+        host.advance(0.5);
+    }
+}
+
+}  // namespace

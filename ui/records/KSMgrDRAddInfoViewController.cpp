@@ -1,0 +1,57 @@
+#include "ui/records/KSMgrDRAddInfoViewController.h"
+
+#include <cstdio>
+
+#include "ui/records/KSReportServices.h"
+
+namespace {
+int downTo5(int v) { return v / 5 * 5; }
+}  // namespace
+
+std::string KSMgrDRAddInfoViewController::distance(int d) {
+    char buf[32];
+    if (d <= 9999)
+        std::snprintf(buf, sizeof buf, "%d.%03d", d / 1000, downTo5(d % 1000));
+    else if (d <= 99999)
+        std::snprintf(buf, sizeof buf, "%d.%02d", d / 1000, (d % 1000) / 10);
+    else if (d <= 999999)
+        std::snprintf(buf, sizeof buf, "%d.%d", d / 1000, (d % 1000) / 100);
+    else
+        std::snprintf(buf, sizeof buf, "%d", d / 1000);
+    return buf;
+}
+
+std::string KSMgrDRAddInfoViewController::hours(int t) {
+    const int c = downTo5(static_cast<int>((t % 3600) / 3600.0 * 100));
+    char buf[32];
+    if (t <= 359999)
+        std::snprintf(buf, sizeof buf, "%d.%02d", t / 3600, c);
+    else if (t <= 3599999)
+        std::snprintf(buf, sizeof buf, "%d.%01d", t / 3600, c / 10);
+    else
+        std::snprintf(buf, sizeof buf, "%d", t / 3600);
+    return buf;
+}
+
+std::string KSMgrDRAddInfoViewController::figure(float v) {
+    const int whole = static_cast<int>(v);
+    const int c = downTo5(static_cast<int>((v - static_cast<float>(whole)) * 100.0f));
+    char buf[32];
+    if (v < 100)
+        std::snprintf(buf, sizeof buf, "%d.%02d", whole, c);
+    else if (v < 1000)
+        std::snprintf(buf, sizeof buf, "%d.%01d", whole, c / 10);
+    else
+        std::snprintf(buf, sizeof buf, "%d", whole);
+    return buf;
+}
+
+bool KSMgrDRAddInfoViewController::readFigures(DEZUVDriveRecordCurInfo* info, const _DEZUVUuid_t& vehicle) {
+    auto& s = KSReportServices::shared();
+    return s.drGetAddTourInfo && s.drGetAddTourInfo(info, vehicle);
+}
+
+void KSMgrDRAddInfoViewController::clearFigures() {
+    auto& s = KSReportServices::shared();
+    if (s.drClearAddTourInfo) s.drClearAddTourInfo(selectedVehicle());
+}

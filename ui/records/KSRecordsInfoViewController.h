@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/facade/DEZUVTypes.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+
+// What the four figure pages of the drive-record and fuel tabs share: rows of
+// a title, a value and a unit, the begin date, the reset button with its
+// confirmation, and refreshing on the global events while the page lives,
+// shown or not (it listens from its view's loading to its end).
+class KSRecordsInfoViewController : public ui::ViewController, public IOLIOSGobalDelegate {
+public:
+    ~KSRecordsInfoViewController() override;
+
+    std::shared_ptr<ui::Label> beginDateLabel;
+    std::shared_ptr<ui::Button> resetBtn;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // Reads the selected vehicle's figures anew into the labels.
+    virtual void fillData() = 0;
+    // Asks to confirm, then clears this page's kind of figures.
+    void resetBtnClick();
+    void resetOk();
+
+    void onUserLogout() override { fillData(); }
+    void onVehicleSelChanged() override { fillData(); }
+
+    // "%d.%02d": the whole part and the hundredths, both truncated toward zero
+    // in single precision (1.239 shows 1.23).
+    static std::string twoDecimals(float value);
+    // "yyyy-MM-dd hh:mm" (12-hour hours without a day half) in local time;
+    // empty for no date and for 0 s since 1970, which stands for none.
+    static std::string beginText(const DEZUVDate& date);
+
+protected:
+    // Builds the rows (addRow) while the view is made.
+    virtual void buildRows() = 0;
+    // Clears the figures of the selected vehicle in the core.
+    virtual void clearFigures() = 0;
+    // A row; answers its value label. The unit label, when asked for, goes to *unit.
+    std::shared_ptr<ui::Label> addRow(const std::string& titleKey, const std::string& unitKey,
+                                      std::shared_ptr<ui::Label>* unit = nullptr);
+    _DEZUVUuid_t selectedVehicle() const;
+
+private:
+    double m_nextRowY = 8;
+    bool m_listening = false;
+};
