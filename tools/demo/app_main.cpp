@@ -50,6 +50,7 @@
 #include "ui/instruments/KSMeterBoardView.h"
 #include "ui/instruments/KSMeterView.h"
 #include "ui/instruments/KSMgrVIController.h"
+#include "ui/records/KSDRTourDetailMapViewController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSRootController.h"
@@ -246,6 +247,7 @@ class CHeadlessRun {
   std::unique_ptr<CDemoCar> m_car;
   _DEZUVUuid_t m_vehicle{};
   _DEZUVUuid_t m_warnUnit{};
+  std::shared_ptr<DEZUVTourSample> m_tour;
   int m_runStart = 0;
   double m_maxNeedle = 0;
   int m_matched = 0;
@@ -323,6 +325,7 @@ bool CHeadlessRun::Tour() {
         for (int i = 0; i < dr->getSearchToursCntByVehicleId(m_vehicle) && !listed; ++i) {
           auto tour = dr->getSearchToursByVehicleId(m_vehicle, i);
           listed = tour && tour->beginTime && *tour->beginTime >= m_runStart && tour->driveDistance > 0;
+          if (listed) m_tour = tour;
         }
         dr->endSearchToursByVehicleId(m_vehicle);
         if (!listed) m_app.PumpFor(1);
@@ -332,9 +335,12 @@ bool CHeadlessRun::Tour() {
   printf("[tour] the drive's tour is recorded: %s\n", listed ? "yes" : "NO");
   if (m_app.ShowTab("KSMgrDRController")) Shot("drive_record_tab");
   else Skip("drive-record tab", "KSMgrDRController");
-  if (ui::Scenes::shared().has("mgr_dr", "KSDRTourDetailMapViewController")) {
+  auto map = KSDRTourDetailMapViewController::getInstance();
+  if (map && m_tour) {
+    map->setTourInfo(m_tour);
     auto nav = m_app.Nav();
-    nav->pushViewController(ui::Scenes::shared().instantiate("mgr_dr", "KSDRTourDetailMapViewController"), false);
+    nav->pushViewController(map, false);
+    m_app.PumpFor(1);
     Shot("tour_map");
     nav->popViewController(false);
   } else {

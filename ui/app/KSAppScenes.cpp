@@ -12,8 +12,10 @@
 #include "ui/instruments/KSInstrumentScenes.h"
 #include "ui/instruments/KSVIScenes.h"
 #include "ui/records/KSOtherDeviceTourSyncViewController.h"
+#include "ui/records/KSDRTourDetailMapViewController.h"
 #include "ui/records/KSRecordsTabScenes.h"
 #include "ui/records/KSReportScenes.h"
+#include "ui/records/KSTourScenes.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSOtherMapController.h"
 #include "ui/shell/KSOtherScenes.h"
@@ -33,6 +35,7 @@ void KSAppScenes::registerAll() {
     KSInstrumentScenes::registerAll();
     KSReportScenes::registerAll();
     KSRecordsTabScenes::registerAll();
+    KSTourScenes::registerAll();
     KSOtherDeviceTourSyncViewController::registerScene();
 
     KSRootMeunTableController::vehiclePickerFactory() = [](ui::Action back) -> std::shared_ptr<ui::ViewController> {
@@ -44,7 +47,7 @@ void KSAppScenes::registerAll() {
 }
 
 std::vector<std::function<void()>> KSAppScenes::terminationReleases() {
-    return {[] { KSOtherMapController::destory(); }};
+    return {[] { KSOtherMapController::destory(); }, [] { KSDRTourDetailMapViewController::destory(); }};
 }
 
 void KSAppScenes::wire(AppDelegate& delegate) {

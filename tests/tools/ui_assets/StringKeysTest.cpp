@@ -56,6 +56,7 @@ const std::set<std::string> kNotKeys = {
     "Main", "other", "mgr_service_center",           // scene names
     "KestrovaneCurVersion",                          // user-defaults key and marker file of the work folder
     "remark", "contact",                             // fields of the feedback form
+    "myAnnotation", "myBeginAnnotation", "myEndAnnotation",  // map mark reuse identifiers
 };
 
 // Cell reuse identifiers end in "Cell" ("UnitCell", "common_cell").
