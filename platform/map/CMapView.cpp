@@ -91,9 +91,11 @@ void CMapView::setCenterCoordinate(const CMapCoordinate& c)
     if (!std::isfinite(c.latitude) || !std::isfinite(c.longitude)) return;
     CMapCoordinate n{std::clamp(c.latitude, -kMaxLatitude, kMaxLatitude), c.longitude};
     // Longitudes wrap into [-180, 180).
-    n.longitude = std::fmod(n.longitude + 180.0, 360.0);
-    if (n.longitude < 0) n.longitude += 360.0;
-    n.longitude -= 180.0;
+    if (n.longitude < -180.0 || n.longitude >= 180.0) {
+        n.longitude = std::fmod(n.longitude + 180.0, 360.0);
+        if (n.longitude < 0) n.longitude += 360.0;
+        n.longitude -= 180.0;
+    }
     if (n == m_center) return;
     m_center = n;
     regionChanged();

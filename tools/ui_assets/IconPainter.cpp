@@ -300,6 +300,50 @@ void menuDots(Canvas& c, const Color& col, bool ring) {
     }
 }
 
+// The map screen's square buttons: a white tile with a grey edge; the road
+// button's lanes are green while traffic shows, grey while it does not.
+void mapTile(Canvas& c) {
+    c.setFillColor(Color::white(0.95));
+    c.beginPath();
+    c.addRoundedRect(Rect(2, 2, 36, 36), 6);
+    c.fillPath();
+    strokeStyle(c, Color::gray(0.6), 1);
+    c.beginPath();
+    c.addRoundedRect(Rect(2, 2, 36, 36), 6);
+    c.strokePath();
+}
+
+void mapRoad(Canvas& c, bool on) {
+    mapTile(c);
+    const Color col = on ? Color::rgb255(76, 175, 80) : Color::gray(0.6);
+    strokeStyle(c, col, 3);
+    c.strokeLine({14, 31}, {17, 9});
+    c.strokeLine({26, 31}, {23, 9});
+    if (!on) {
+        strokeStyle(c, Color::rgb255(231, 76, 60), 2.5);
+        c.strokeLine({10, 30}, {30, 10});
+    }
+}
+
+void mapZoom(Canvas& c, bool in) {
+    mapTile(c);
+    strokeStyle(c, Color::gray(0.3), 3);
+    c.strokeLine({12, 20}, {28, 20});
+    if (in) c.strokeLine({20, 12}, {20, 28});
+}
+
+void mapFollow(Canvas& c) {
+    mapTile(c);
+    c.setFillColor(Color::rgb255(30, 120, 230));
+    c.beginPath();
+    c.moveTo(28, 11);
+    c.lineTo(20, 29);
+    c.lineTo(18.5, 21.5);
+    c.lineTo(11, 20);
+    c.closePath();
+    c.fillPath();
+}
+
 struct Painter {
     Size size;
     std::function<void(Canvas&)> paint;
@@ -357,6 +401,11 @@ const std::map<std::string, Painter>& painters() {
         {"logout_tip", {{22, 22}, logoutTip}},
         {"dr_start", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(46, 160, 67)); }}},
         {"dr_end", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(220, 53, 69)); }}},
+        {"btn_road_normal", {{40, 40}, [](Canvas& c) { mapRoad(c, true); }}},
+        {"btn_road_dis_normal", {{40, 40}, [](Canvas& c) { mapRoad(c, false); }}},
+        {"btn_zoom_in", {{40, 40}, [](Canvas& c) { mapZoom(c, true); }}},
+        {"btn_zoom_out", {{40, 40}, [](Canvas& c) { mapZoom(c, false); }}},
+        {"btn_follow", {{40, 40}, mapFollow}},
     };
     return table;
 }

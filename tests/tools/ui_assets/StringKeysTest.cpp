@@ -53,6 +53,7 @@ const std::set<std::string> kNotKeys = {
     "wechat_app_secret",                             // app_keys.conf entries
     "vi_tool_",                                      // prefix of the board tool bar's pictures
     "bt40", "KSUnitSearchPics",                      // queue names
+    "myAnnotation", "myBeginAnnotation", "myEndAnnotation",  // map mark reuse identifiers
 };
 
 // Cell reuse identifiers end in "Cell" ("UnitCell", "common_cell").

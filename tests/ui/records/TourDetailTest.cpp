@@ -1,0 +1,257 @@
+// The tour detail on a fake facade: the download for the list's vehicle and
+// the tour opened for that same vehicle, the first item the tour holds, the
+// picker, the description's figures, pages, share and back.
+#include "TourFixture.h"
+#include "platform/ui/Button.h"
+#include "ui/records/KSDRTourDetailDescTableViewController.h"
+#include "ui/records/KSDRTourDetailStatItemSelViewController.h"
+#include "ui/records/KSDRTourDetailViewController.h"
+
+namespace {
+
+constexpr double kBegin = 1772445600;  // 2026-03-02 10:00 UTC
+
+struct TourDetail : TourScreens {
+    std::shared_ptr<KSDRTourDetailViewController> detail;
+    std::shared_ptr<DEZUVTourSample> tour = Tour(5, kBegin, 3600, 36000);
+
+    void SetUp() override {
+        TourScreens::SetUp();
+        fake.items = {Item(1, "Engine load", 0, "%"), Item(2, "Speed", 0, "km/h"), Item(3, "Gear", 1)};
+        fake.supported = {2, 3};
+        fake.series[2] = Series(0, {{1000, 10}, {61000, 50}, {121000, 30}});
+    }
+    // The detail of the tour for vehicle 9 (not the current one, 7).
+    void open() {
+        detail = ui::Scenes::shared().instantiateAs<KSDRTourDetailViewController>("mgr_dr", "KSDRTourDetailViewController");
+        ASSERT_TRUE(detail);
+        detail->setVehicleUuid(TourId(9));
+        detail->setTourInfo(tour);
+        nav->pushViewController(detail, false);
+        host.advance(0.5);
+    }
+    void download(int result) {
+        ASSERT_TRUE(fake.downloadDelegate);
+        fake.downloadDelegate->onFinished(result);
+        host.pump();
+    }
+};
+
+TEST_F(TourDetail, OpensTheDownloadedTourForTheListsVehicleWithTheFirstItemItHolds) {
+    open();
+    ASSERT_EQ(fake.downloads.size(), 1u);
+    EXPECT_EQ(fake.downloads[0].first, TourId(9));
+    EXPECT_EQ(fake.downloads[0].second, TourId(5));
+    EXPECT_FALSE(detail->waitView->hidden());
+    download(0);
+    EXPECT_TRUE(detail->waitView->hidden());
+    ASSERT_EQ(fake.rels.size(), 1u);
+    EXPECT_EQ(fake.rels[0].first, TourId(9));
+    EXPECT_EQ(fake.rels[0].second, TourId(5));
+    EXPECT_EQ(fake.downloadEnds, 1);
+    ASSERT_TRUE(detail->statController->curSelItem);
+    EXPECT_EQ(detail->statController->curSelItem->itemId, 2u);
+    EXPECT_EQ(detail->mapController->curSelItem->itemId, 2u);
+    EXPECT_EQ(detail->statController->curItemBtn->currentTitle(), "Speed");
+    EXPECT_EQ(detail->statController->numberOfRows(*detail->statController->sampleTableView, 0), 3);
+    EXPECT_EQ(detail->descController->avgSpeedLabel->text(), "36 KeloMeter/Hour");
+    // Back closes the tour and ends the download.
+    detail->goBack();
+    host.advance(0.5);
+    EXPECT_EQ(fake.relEnds, 1);
+    EXPECT_NE(top(), detail);
+}
+
+TEST_F(TourDetail, WithoutASupportedItemTheLastItemIsShownAndWithoutItemsNone) {
+    fake.supported.clear();
+    open();
+    download(0);
+    EXPECT_EQ(detail->statController->curSelItem->itemId, 3u);
+    detail.reset();
+    nav->popViewController(false);
+    fake.items.clear();
+    open();
+    download(0);
+    EXPECT_FALSE(detail->statController->curSelItem);
+    EXPECT_EQ(detail->statController->numberOfRows(*detail->statController->sampleTableView, 0), 0);
+}
+
+TEST_F(TourDetail, FailuresShowTheirAlertAndLeaveThePagesUndrawn) {
+    struct Case {
+        bool online, accept;
+        int result;
+        const char* alert;
+    } cases[] = {
+        {false, false, 0, "User_Info_Offline"},
+        {true, false, 0, "DEZUV_Ret_failed"},
+        {true, true, -21, "DEZUV_Ret_net_error"},
+        {true, true, -3, "DEZUV_Ret_failed"},
+    };
+    for (const Case& c : cases) {
+        fake.online = c.online;
+        fake.acceptDownload = c.accept;
+        fake.rels.clear();
+        open();
+        if (c.accept) download(c.result);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert}) << c.alert;
+        EXPECT_TRUE(detail->waitView->hidden());
+        EXPECT_TRUE(fake.rels.empty());
+        EXPECT_FALSE(detail->statController->curSelItem);
+        EXPECT_EQ(detail->descController->avgSpeedLabel->text(), "");
+        closeAlerts();
+        detail->goBack();
+        host.advance(0.5);
+    }
+}
+
+TEST_F(TourDetail, ThePickerListsHeldItemsFirstAndOnlyThoseCanBeChosen) {
+    open();
+    download(0);
+    detail->statController->changedItemBtnClick();
+    host.advance(0.5);
+    auto picker = std::dynamic_pointer_cast<KSDRTourDetailStatItemSelViewController>(top());
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->numberOfRows(*picker->myTableView, 0), 3);
+    EXPECT_EQ(picker->cellForRow(*picker->myTableView, {0, 0})->reuseIdentifier(), "ItemCell");
+    EXPECT_EQ(LabelText(*picker->cellForRow(*picker->myTableView, {0, 0}), 100), "Speed");
+    EXPECT_EQ(picker->cellForRow(*picker->myTableView, {0, 2})->reuseIdentifier(), "NoSupportItemCell");
+    // A long title wraps and its row grows; the unsupported width is narrower.
+    fake.items[0]->title = "A very long item title that needs more than one line to be shown in full";
+    fake.supported = {1, 2, 3};
+    auto again = std::make_shared<KSDRTourDetailStatItemSelViewController>();
+    again->view();
+    const double wide = again->heightForRow(*again->myTableView, {0, 0});
+    fake.supported = {2, 3};
+    auto narrow = std::make_shared<KSDRTourDetailStatItemSelViewController>();
+    narrow->view();
+    EXPECT_GT(wide, 44);
+    EXPECT_GT(narrow->heightForRow(*narrow->myTableView, {0, 2}), wide);
+    // An unsupported item cannot be chosen: the picker stays.
+    picker->didSelectRow(*picker->myTableView, {0, 2});
+    host.advance(0.5);
+    EXPECT_EQ(top(), picker);
+    // The gear: both pages show it.
+    fake.series[3] = Series(1, {{1000, 1}, {2000, 2}});
+    fake.enums[3] = EnumList({{1, "first"}, {2, "second"}});
+    picker->didSelectRow(*picker->myTableView, {0, 1});
+    host.advance(0.5);
+    EXPECT_EQ(top(), detail);
+    EXPECT_EQ(detail->statController->curSelItem->itemId, 3u);
+    EXPECT_EQ(detail->mapController->curSelItem->itemId, 3u);
+    EXPECT_EQ(LabelText(*detail->statController->cellForRow(*detail->statController->sampleTableView, {0, 1}), 101),
+              "second");
+}
+
+TEST_F(TourDetail, ChoosingTheItemAlreadyShownRedrawsNothing) {
+    open();
+    download(0);
+    auto shown = detail->statController->samples;
+    fake.series[2] = Series(0, {{1000, 1}});
+    KSDRTourDetailStatItemSelViewController picker;
+    detail->drTourDetailStatItemSelViewController(picker, 2);
+    EXPECT_EQ(detail->statController->samples, shown);
+    detail->drTourDetailStatItemSelViewController(picker, 1);
+    EXPECT_NE(detail->statController->samples, shown);
+}
+
+TEST_F(TourDetail, TheStatisticsListShowsEachKindsValueText) {
+    open();
+    download(0);
+    auto& page = *detail->statController;
+    struct Case {
+        int kind;
+        const char* unit;
+        double value;
+        const char* text;
+    } cases[] = {
+        {3, "km/h", 63.5, "63.500km/h"}, {3, "", 63.5, "63.500"}, {0, "rpm", 800, "800rpm"}, {0, "", 800, "800"},
+    };
+    for (const Case& c : cases) {
+        page.curSelItem = Item(4, "X", c.kind, c.unit);
+        page.samples = Series(c.kind, {{0, c.value}});
+        EXPECT_EQ(page.sampleValueText(*(*page.samples->samples)[0]), c.text);
+    }
+    page.samples = Series(0, {{1772445600000, 1}});
+    EXPECT_EQ(LabelText(*page.cellForRow(*page.sampleTableView, {0, 0}), 100), "10:00:00");
+}
+
+TEST_F(TourDetail, SegmentsScrollAndTheMapPageStopsScrolling) {
+    open();
+    download(0);
+    detail->mySegmentedController->setSelectedIndex(2);
+    detail->segSelect();
+    host.advance(1);
+    EXPECT_FALSE(detail->myScrollView->scrollEnabled());
+    EXPECT_EQ(detail->myScrollView->contentOffset().x, 2 * detail->myScrollView->bounds().width());
+    detail->goShare();
+    ASSERT_EQ(fake.shared.size(), 1u);
+    EXPECT_EQ(fake.shared[0], detail->mapController->mapView.get());
+    detail->mySegmentedController->setSelectedIndex(0);
+    detail->segSelect();
+    host.advance(1);
+    EXPECT_TRUE(detail->myScrollView->scrollEnabled());
+    detail->goShare();
+    EXPECT_EQ(fake.shared[1], detail->descController->view().get());
+}
+
+TEST(TourDescription, TimeTexts) {
+    ui::Strings::shared().clear();
+    struct Case {
+        long long s;
+        const char* text;
+    } cases[] = {{3725, "1Hour 2Minite 5Second"}, {125, "2Minite 5Second"}, {45, "45Second"},
+                 {3600, "1Hour 0Minite 0Second"}, {-3725, "-1Hour -2Minite -5Second"}, {0, "0Second"}};
+    for (const Case& c : cases) EXPECT_EQ(KSDRTourDetailDescTableViewController::getTimeStringBySecond(c.s), c.text);
+}
+
+TEST(TourDescription, SpeedAndConsumption) {
+    DEZUVTourSample t;
+    t.driveDistance = 36000;
+    t.driveTime = 3000;
+    t.idlingTime = 600;
+    EXPECT_EQ(KSDRTourDetailDescTableViewController::averageSpeed(t), 36);
+    t.driveTime = t.idlingTime = 0;
+    EXPECT_EQ(KSDRTourDetailDescTableViewController::averageSpeed(t), 0);
+    std::string unit;
+    t.driveDistance = 0;
+    t.driveTime = 600;
+    t.driveFuel = 0.5f;
+    EXPECT_DOUBLE_EQ(KSDRTourDetailDescTableViewController::averageConsumption(t, &unit), 3.0);
+    EXPECT_EQ(unit, "StaticGasUnit");
+    // Neither distance nor time: none per hour, not a division by zero.
+    t.driveTime = 0;
+    EXPECT_EQ(KSDRTourDetailDescTableViewController::averageConsumption(t, &unit), 0);
+    EXPECT_EQ(unit, "StaticGasUnit");
+    t.driveDistance = 10000;
+    EXPECT_DOUBLE_EQ(KSDRTourDetailDescTableViewController::averageConsumption(t, &unit), 5.0);
+    EXPECT_EQ(unit, "DynamicGasUnit");
+}
+
+TEST_F(TourDetail, TheDescriptionPageWritesEveryFigure) {
+    tour->driveDistance = 12345;
+    tour->driveTime = 3000;
+    tour->idlingTime = 600;
+    tour->heartingTime = 45;
+    tour->driveFuel = 1.25f;
+    tour->idlingFuel = 0.25f;
+    tour->fuelPrice = 8;
+    tour->urgentAcceCnt = 3;
+    tour->urgentDeceCnt = 4;
+    open();
+    download(0);
+    auto& d = *detail->descController;
+    EXPECT_EQ(d.beginDateLabel->text(), "2026-03-02 10:00");
+    EXPECT_EQ(d.endDateLabel->text(), "2026-03-02 11:00");
+    EXPECT_EQ(d.totalTimeLabel->text(), "1Hour 0Minite 0Second");
+    EXPECT_EQ(d.idleTimeLabel->text(), "10Minite 0Second");
+    EXPECT_EQ(d.heartCarTimeLabel->text(), "45Second");
+    EXPECT_EQ(d.driveDistLabel->text(), "12.345KeloMeter");
+    EXPECT_EQ(d.urgentAcceLabel->text(), "3");
+    EXPECT_EQ(d.urgentDeceLabel->text(), "4");
+    EXPECT_EQ(d.avgGasLabel->text(), "12.15DynamicGasUnit");
+    EXPECT_EQ(d.totalGasUseLabel->text(), "1.50GasUseUnit");
+    EXPECT_EQ(d.idleGasUseLabel->text(), "0.25GasUseUnit");
+    EXPECT_EQ(d.totalGasSpendLabel->text(), "12.00SpendUnit");
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The tour list on a fake facade: day groups across pages, rows and their
+// heights, the figure texts, the one-at-a-time address lookups with their
+// tags (a late answer after a refresh, a lost answer, a covered screen),
+// results and refusals, the tap into the detail and the teardown.
+#include "TourFixture.h"
+#include "ui/records/KSDRTourDetailViewController.h"
+#include "ui/records/KSDRToursSearchViewController.h"
+#include "ui/records/KSTourTexts.h"
+#include "ui/shell/StaticTools.h"
+
+#include <limits>
+
+namespace {
+
+// 2026-03-02 and the days after it, UTC.
+constexpr double kDay1 = 1772409600;
+constexpr double kDay2 = kDay1 + 86400;
+
+struct TourList : TourScreens {
+    std::shared_ptr<KSDRToursSearchViewController> list;
+
+    void SetUp() override {
+        TourScreens::SetUp();
+        auto& st = ui::Strings::shared();
+        st.set("Hour", "h");
+        st.set("Minite", "min");
+        st.set("Second", "s");
+        st.set("KSDRTourDayStatFormatter", "%d trips");
+        st.set("KSDRTourDayDateFormatter", "yyyy-MM-dd");
+        st.set("KSDRTourGasSpendStat", "%d.%02d");
+        st.set("KSDRTourGasUseStat", "%d.%02d L");
+        st.set("KSDRTourGasStat", "%d.%02d L/100km");
+    }
+    void open() {
+        list = ui::Scenes::shared().instantiateAs<KSDRToursSearchViewController>("mgr_dr", "KSDRToursSearchViewController");
+        ASSERT_TRUE(list);
+        list->setBeginDate(kDay1 + 3600);
+        list->setEndDate(kDay2 + 3600);
+        nav->pushViewController(list, false);
+        host.advance(0.5);
+    }
+    // A page arrives: the facade now holds these tours too.
+    void page(std::vector<std::shared_ptr<DEZUVTourSample>> more, int result = 0) {
+        for (auto& t : more) fake.tours.push_back(t);
+        ASSERT_TRUE(fake.searchDelegate);
+        fake.searchDelegate->onFinished(result);
+        host.pump();
+    }
+    std::shared_ptr<ui::TableViewCell> cell(int row) { return list->cellForRow(*list->myTabelView, {0, row}); }
+    std::string text(int row, int tag) {
+        auto c = cell(row);
+        return c ? LabelText(*c, tag) : "<no cell>";
+    }
+};
+
+TEST_F(TourList, KeepsTheWholeDaysOfItsRangeAndSearchesOnFirstAppearance) {
+    open();
+    EXPECT_EQ(*list->getBeginDate(), kDay1);
+    EXPECT_EQ(*list->getEndDate(), kDay2 + 86399);
+    EXPECT_EQ(fake.searchBegins, 1);
+    EXPECT_EQ(list->myTabelView->headerState(), ui::PullToRefreshTable::State::Loading);
+}
+
+TEST_F(TourList, AVehicleGivenBeforePushIsTheOneListedAndOpened) {
+    list = ui::Scenes::shared().instantiateAs<KSDRToursSearchViewController>("mgr_dr", "KSDRToursSearchViewController");
+    ASSERT_TRUE(list);
+    list->setCurVehicleId(TourId(42));
+    list->setBeginDate(kDay1);
+    list->setEndDate(kDay1);
+    nav->pushViewController(list, false);
+    host.advance(0.5);
+    EXPECT_EQ(list->curVehicleId, TourId(42));
+    EXPECT_EQ(fake.searchedVehicle, TourId(42));
+    page({Tour(1, kDay1 + 3600)});
+    list->didSelectRow(*list->myTabelView, {0, 1});
+    host.advance(0.5);
+    auto detail = std::dynamic_pointer_cast<KSDRTourDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->vehicleUuid, TourId(42));
+}
+
+TEST_F(TourList, ToursOfOneDayFromTwoPagesShareAGroupAndAnEarlierDayComesLast) {
+    open();
+    page({Tour(1, kDay2 + 9 * 3600), Tour(2, kDay2 + 8 * 3600)});
+    page({Tour(3, kDay2 + 7 * 3600), Tour(4, kDay1 + 9 * 3600)});
+    ASSERT_EQ(list->tableDayCells.size(), 2u);
+    EXPECT_EQ(list->tableDayCells[0]->tours.size(), 3u);
+    EXPECT_EQ(list->tableDayCells[0]->date, kDay2 + 9 * 3600);
+    EXPECT_EQ(list->tableDayCells[1]->tours.size(), 1u);
+    EXPECT_EQ(list->curIdxTour, 4);
+    EXPECT_EQ(list->poiAddresses.size(), 4u);
+    // A group of three takes four rows: the day row and three tours.
+    ASSERT_EQ(list->numberOfRows(*list->myTabelView, 0), 6);
+    const double heights[] = {60, 135, 135, 135, 60, 135};
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(list->heightForRow(*list->myTabelView, {0, r}), heights[r]) << r;
+    EXPECT_EQ(text(0, 100), "2026-03-03");
+    EXPECT_EQ(text(0, 101), "3 trips");
+    EXPECT_EQ(text(4, 101), "1 trips");
+    EXPECT_EQ(text(3, 100), "07:00~07:10");
+    EXPECT_FALSE(list->placeOfRow(6));
+    EXPECT_TRUE(list->myTabelView->hasMore());
+}
+
+TEST_F(TourList, TourRowFigures) {
+    struct Case {
+        int seconds, distance;
+        float fuel, price;
+        const char* duration;
+        const char* km;
+        const char* cost;
+        const char* used;
+        const char* avg;
+    } cases[] = {
+        {3725, 1050, 0.5f, 8.0f, "1h 2min", "1.05", "4.00", "0.50 L", "47.61 L/100km"},
+        {125, 999, 0.25f, 7.5f, "2min 5s", "0.99", "1.87", "0.25 L", "25.02 L/100km"},
+        {59, 12345, 1.0f, 0, "59s", "12.34", "0.00", "1.00 L", "8.10 L/100km"},
+        {3600, 0, 0.3f, 1, "1h 0min", "0.00", "0.30", "0.30 L", "0.00 L/100km"},
+    };
+    open();
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        auto t = Tour(id, kDay1 + id * 3600, c.seconds, c.distance);
+        t->driveFuel = c.fuel;
+        t->fuelPrice = c.price;
+        page({t});
+        const int row = static_cast<int>(id);
+        EXPECT_EQ(text(row, 101), c.duration) << id;
+        EXPECT_EQ(text(row, 102), c.km) << id;
+        EXPECT_EQ(text(row, 103), c.cost) << id;
+        EXPECT_EQ(text(row, 104), c.used) << id;
+        EXPECT_EQ(text(row, 105), c.avg) << id;
+        ++id;
+    }
+}
+
+TEST_F(TourList, LooksUpOneEndAtATimeStartFirstAndSkipsAbsentPositions) {
+    open();
+    auto noStart = Tour(2, kDay1 + 7200);
+    noStart->beginPos.x = 0;
+    auto none = Tour(3, kDay1 + 9000);
+    none->beginPos.x = 0;
+    none->endPos.x = 0;
+    page({Tour(1, kDay1 + 3600), noStart, none, Tour(4, kDay1 + 10000)});
+    // One lookup out at a time: tour 1's start.
+    ASSERT_EQ(fake.lookups.size(), 1u);
+    EXPECT_EQ(list->searchingPoiRelCnt, 1);
+    EXPECT_EQ(text(1, 200), "KSDRAddressSearching");
+    fake.answer(0, 0, "Haidian District, Beijing");
+    host.pump();
+    EXPECT_EQ(text(1, 200), "Haidian District, Beijing");
+    ASSERT_EQ(fake.lookups.size(), 2u);
+    // A failed end counts as done without an address.
+    fake.answer(1, 5, "");
+    host.pump();
+    EXPECT_EQ(text(1, 201), "KSDRAddressNoData");
+    // Tour 2's start at x = 0 is not looked up: its end is.
+    ASSERT_EQ(fake.lookups.size(), 3u);
+    EXPECT_TRUE(list->poiAddresses[1]->beginProced);
+    double lat = 0, lon = 0;
+    StaticTools::bd_encrypt(noStart->endPos.y / 100000.0, noStart->endPos.x / 100000.0, &lat, &lon);
+    EXPECT_DOUBLE_EQ(fake.lookups[2].lat, lat);
+    EXPECT_DOUBLE_EQ(fake.lookups[2].lon, lon);
+    fake.answer(2, 0, "Chaoyang District, Beijing");
+    host.pump();
+    EXPECT_EQ(text(2, 200), "KSDRAddressNoData");
+    EXPECT_EQ(text(2, 201), "Chaoyang District, Beijing");
+    // Tour 3 has no position at all: no lookup, both ends done.
+    ASSERT_EQ(fake.lookups.size(), 4u);
+    EXPECT_TRUE(list->poiAddresses[2]->beginProced && list->poiAddresses[2]->endProced);
+    EXPECT_EQ(list->curSearchPoiIdx, 3);
+}
+
+TEST_F(TourList, AnAnswerArrivingAfterARefreshChangesNothing) {
+    open();
+    page({Tour(1, kDay1 + 3600)});
+    ASSERT_EQ(fake.lookups.size(), 1u);
+    list->onBeginSearch();
+    EXPECT_EQ(list->searchingPoiRelCnt, 0);
+    page({Tour(9, kDay1 + 5000)});
+    // The new list asks for its own first tour at once.
+    ASSERT_EQ(fake.lookups.size(), 2u);
+    fake.answer(0, 0, "Old Street");
+    host.pump();
+    EXPECT_FALSE(list->poiAddresses[0]->beginPoiContent);
+    EXPECT_FALSE(list->poiAddresses[0]->beginProced);
+    EXPECT_EQ(list->searchingPoiRelCnt, 1);
+    EXPECT_EQ(fake.lookups.size(), 2u);
+    fake.answer(1, 0, "New Street");
+    host.pump();
+    EXPECT_EQ(list->poiAddresses[0]->beginPoiContent, "New Street");
+}
+
+TEST_F(TourList, ALostAnswerDoesNotStopTheLookupsOnceTheListReappears) {
+    open();
+    page({Tour(1, kDay1 + 3600), Tour(2, kDay1 + 7200)});
+    ASSERT_EQ(fake.lookups.size(), 1u);
+    // Covered by another screen: the answer that comes meanwhile is dropped.
+    auto other = std::make_shared<ui::ViewController>();
+    nav->pushViewController(other, false);
+    host.pump();
+    fake.answer(0, 0, "Covered Street");
+    host.pump();
+    EXPECT_FALSE(list->poiAddresses[0]->beginProced);
+    nav->popViewController(false);
+    host.pump();
+    // Back on show, the pending start is asked again and the lookups go on.
+    ASSERT_EQ(fake.lookups.size(), 2u);
+    fake.answer(1, 0, "Start Street");
+    host.pump();
+    EXPECT_EQ(list->poiAddresses[0]->beginPoiContent, "Start Street");
+    EXPECT_EQ(fake.lookups.size(), 3u);
+}
+
+TEST_F(TourList, ResultsRefusalsAndTheLoginDecideWhatShows) {
+    open();
+    page({}, 0);
+    EXPECT_EQ(list->numberOfRows(*list->myTabelView, 0), 0);
+    EXPECT_FALSE(list->myTabelView->hasMore());
+    EXPECT_TRUE(fake.lookups.empty());
+    page({Tour(1, kDay1 + 3600)}, -21);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_net_error"});
+    // The failed page took nothing in, but load more stays on while the facade holds tours.
+    EXPECT_EQ(list->numberOfRows(*list->myTabelView, 0), 0);
+    EXPECT_TRUE(list->myTabelView->hasMore());
+    closeAlerts();
+    page({}, -3);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    closeAlerts();
+    // Load more with the search open asks the next page; refused, the footer stops.
+    list->onLoadMore();
+    EXPECT_EQ(fake.nexts, 1);
+    fake.searchDelegate = nullptr;
+    list->onLoadMore();
+    EXPECT_EQ(list->myTabelView->footerState(), ui::PullToRefreshTable::State::Normal);
+}
+
+TEST_F(TourList, NobodyLoggedInGetsTheAlertAndNoSearch) {
+    fake.logined = false;
+    open();
+    EXPECT_EQ(fake.searchBegins, 0);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
+    EXPECT_FALSE(list->myTabelView->hasMore());
+}
+
+TEST_F(TourList, ATapOnATourOpensItsDetailForTheListsVehicleAndADayRowOnlyDeselects) {
+    open();
+    page({Tour(1, kDay1 + 3600)});
+    list->didSelectRow(*list->myTabelView, {0, 0});
+    host.pump();
+    EXPECT_EQ(top(), list);
+    list->didSelectRow(*list->myTabelView, {0, 1});
+    host.advance(0.5);
+    auto detail = std::dynamic_pointer_cast<KSDRTourDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->vehicleUuid, fake.vehicle);
+    ASSERT_TRUE(detail->tourInfo);
+    EXPECT_EQ(detail->tourInfo->tourId, TourId(1));
+    EXPECT_FALSE(list->myTabelView->selectedRow());
+}
+
+TEST_F(TourList, BackOrTeardownEndsTheSearchAndADeferredRefreshDiesWithTheScreen) {
+    open();
+    list->goBack();
+    host.advance(0.5);
+    EXPECT_EQ(fake.searchDelegate, nullptr);
+    EXPECT_NE(top(), list);
+    // Pulled, then gone before the deferred refresh fires: nothing begins.
+    open();
+    const int begins = fake.searchBegins;
+    list->myTabelView->beginRefreshing();
+    nav->popViewController(false);
+    std::weak_ptr<KSDRToursSearchViewController> weak = list;
+    list.reset();
+    host.advance(1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(fake.searchBegins, begins);
+    EXPECT_EQ(fake.searchDelegate, nullptr);
+}
+
+TEST(TourTexts, KilometresAndHundredths) {
+    EXPECT_EQ(KSTourTexts::kilometres2(1050), "1.05");
+    EXPECT_EQ(KSTourTexts::kilometres2(999), "0.99");
+    EXPECT_EQ(KSTourTexts::kilometres2(12345), "12.34");
+    EXPECT_EQ(KSTourTexts::kilometres2(0), "0.00");
+    EXPECT_EQ(KSTourTexts::kilometres2(-1050), "-1.05");
+    EXPECT_EQ(KSTourTexts::twoDecimals(3.0), "3.00");
+    EXPECT_EQ(KSTourTexts::twoDecimals(0.999), "0.99");
+    EXPECT_EQ(KSTourTexts::whole(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(KSTourTexts::hundredths(std::numeric_limits<double>::infinity()), 0);
+}
+
+}  // namespace
