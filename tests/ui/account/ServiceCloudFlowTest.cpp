@@ -42,8 +42,12 @@ protected:
         auto global = DEZUVGlobalMgr::getInstance();
         if (!global->registerAccount(name, "secret_1", nullptr)) return false;
         if (!Until([&] { return global->isLogined(); })) return false;
-        // The account's first vehicle follows the registration.
-        return Until([&] { return global->userMgr()->getVehicleCount() > 0; });
+        // The account's first vehicle follows the registration, and becomes
+        // the current one.
+        return Until([&] {
+            return global->userMgr()->getVehicleCount() > 0 &&
+                   !StaticTools::isNullUuid(global->userMgr()->getCurSelVehicle());
+        });
     }
     template <class T>
     std::shared_ptr<T> open(const char* scene, const char* id, const std::function<void(T&)>& setUp = {}) {
