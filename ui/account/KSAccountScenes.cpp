@@ -8,6 +8,7 @@
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
 #include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSServiceScenes.h"
 #include "ui/account/KSVehicleScenes.h"
 #include "ui/account/KSVehicleTypeController.h"
 
@@ -28,4 +29,5 @@ void KSAccountScenes::registerAll() {
     add<KSVehicleBrandController>("mgr_vehicle", "KSVehicleBrandController");
     add<KSVehicleTypeController>("mgr_vehicle", "KSVehicleTypeController");
     KSVehicleScenes::registerAll();
+    KSServiceScenes::registerAll();
 }

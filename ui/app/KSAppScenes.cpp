@@ -4,6 +4,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "ui/account/KSAccountScenes.h"
+#include "ui/account/KSServiceController.h"
 #include "ui/account/KSVehicleSelViewController.h"
 #include "ui/diagnosis/KSDiagTabScenes.h"
 #include "ui/diagnosis/KSDiagTraceScenes.h"
@@ -43,6 +44,11 @@ void KSAppScenes::registerAll() {
                                                                                       "KSVehicleSelViewController");
         if (picker) picker->setBackTarget(std::move(back));
         return picker;
+    };
+    KSRootMeunTableController::servicePageFactory() = [](const _DEZUVUuid_t& vehicle) -> std::shared_ptr<ui::ViewController> {
+        auto page = ui::Scenes::shared().instantiateAs<KSServiceController>("mgr_service_center", "KSServiceController");
+        if (page) page->vehicleUuid = vehicle;
+        return page;
     };
 }
 

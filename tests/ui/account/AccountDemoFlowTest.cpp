@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "../../client/facade/FacadeTestKit.h"
+#include "AccountFlowFixture.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
@@ -27,37 +27,8 @@
 
 namespace {
 
-class AccountDemoFlow : public facadetest::FacadeTest {
+class AccountDemoFlow : public AccountFlow {
 protected:
-    void SetUp() override {
-        FacadeTest::SetUp();
-        // The demo plays an offline service for logins in the wall second
-        // that ends in 8: the wall clock stands on one that does not.
-        SysTestClockInstall(1000, 1700000000);
-        ui::Strings::shared().clear();
-        StaticTools::setAppDocDir(m_dir + "/docs");
-        KSAccountScenes::registerAll();
-        KSAccountServices::shared() = KSAccountServices::facade();
-    }
-    void TearDown() override {
-        host.reset();
-        FacadeTest::TearDown();
-        SysTestClockRemove();
-    }
-    // Turns the host's loop (where the facade delivers) until done holds.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            tick += 2;
-            SysTestClockSetTick(tick);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
     template <class T>
     std::shared_ptr<T> open(const char* id) {
         auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_user", id);
@@ -65,21 +36,13 @@ protected:
         vc->view();
         return vc;
     }
-
-    uint32_t tick = 1000;
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace
 
 TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
     ASSERT_TRUE(Start());
-    host = std::make_unique<ui::TestHost>();
-    nav = std::make_shared<ui::NavigationController>(rootPage);
-    host->setRoot(nav);
-    host->render();
+    StartScreens();
     auto global = DEZUVGlobalMgr::getInstance();
 
     // Registration from the login screen.

@@ -1,0 +1,439 @@
+// The service-provider screens and the messages on a fake facade.
+#include <ctime>
+
+#include "ServiceFixture.h"
+#include "platform/ui/ImageStore.h"
+#include "platform/ui/Label.h"
+#include "ui/account/KSAppointmentEditTableController.h"
+#include "ui/account/KSMessageDetailController.h"
+#include "ui/account/KSMessagesController.h"
+#include "ui/account/KSServiceController.h"
+#include "ui/account/KSServiceHotlineTelsController.h"
+#include "ui/account/KSServiceMembersController.h"
+#include "ui/account/KSServiceMsgDetailController.h"
+#include "ui/account/KSServiceMsgsController.h"
+#include "ui/account/KSSessionEditController.h"
+#include "ui/account/KSSessionInfoController.h"
+#include "ui/account/KSSessionListController.h"
+#include "ui/account/KSSuccorReportEditTableController.h"
+
+namespace {
+
+double localTime(int y, int mon, int d, int h, int min) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mon - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = min;
+    tm.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&tm));
+}
+
+std::string labelText(ui::View& v, int tag) {
+    auto l = std::dynamic_pointer_cast<ui::Label>(v.viewWithTag(tag));
+    return l ? l->text() : "<none>";
+}
+
+std::shared_ptr<OLIOSSPMaintainSession> appointment(double bespeak, const std::string& status, int km = 0) {
+    auto a = std::make_shared<OLIOSSPMaintainSession>();
+    a->bespeak = bespeak;
+    a->status = status;
+    a->curDistance = km;
+    a->linkMan = "Li";
+    a->linktel = "13800138000";
+    return a;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- centre
+
+TEST_F(ServiceScreens, CentreShowsTheProviderAndDialsHotlinesAndMembers) {
+    fake.group.name = "Kestrel Motors";
+    fake.group.addr = "12 Ring Road";
+    fake.group.hotlines = std::make_shared<std::vector<std::shared_ptr<OLIOSSPHotline>>>();
+    for (const char* tel : {"4008001234", "", "400 800"}) {
+        auto h = std::make_shared<OLIOSSPHotline>();
+        h->title = "Line";
+        h->tel = std::string(tel);
+        fake.group.hotlines->push_back(h);
+    }
+    fake.group.members = std::make_shared<std::vector<std::shared_ptr<OLIOSSPMember>>>();
+    for (const char* portrait : {"", "/nonexistent/p.png"}) {
+        auto m = std::make_shared<OLIOSSPMember>();
+        m->name = "Wang";
+        m->tel = "13900000000";
+        m->portraitFilePath = std::string(portrait);
+        fake.group.members->push_back(m);
+    }
+    auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
+                                            [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    EXPECT_EQ(centre->spTitleLabel->text(), "Kestrel Motors");
+    EXPECT_EQ(centre->spAddressLabel->text(), "12 Ring Road");
+
+    centre->hotlineTelBtnClick();
+    host.advance(1);
+    auto lines = std::dynamic_pointer_cast<KSServiceHotlineTelsController>(top());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->spGroup, centre->spGroup) << "the list gets the centre's provider object";
+    ASSERT_EQ(lines->tableView->numberOfRows(0), 3);
+    for (int row = 0; row < 3; ++row) lines->didSelectRow(*lines->tableView, {0, row});
+    // An empty number still asks to dial "telprompt:"; a blank makes no address.
+    EXPECT_EQ(host.recorder().urls, (std::vector<std::string>{"telprompt:4008001234", "telprompt:"}));
+    nav->popViewController(false);
+
+    centre->memberBtnClick();
+    host.advance(1);
+    auto staff = std::dynamic_pointer_cast<KSServiceMembersController>(top());
+    ASSERT_TRUE(staff);
+    auto noPortrait = staff->cellForRow(*staff->tableView, {0, 0});
+    auto pic = std::dynamic_pointer_cast<ui::ImageView>(noPortrait->viewWithTag(100));
+    ASSERT_TRUE(pic);
+    const ui::Image userPhoto = ui::ImageStore::shared().image("user_photo");
+    EXPECT_FALSE(pic->image().isNull());
+    EXPECT_EQ(pic->image().pixelWidth(), userPhoto.pixelWidth());
+    auto missing = staff->cellForRow(*staff->tableView, {0, 1});
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::ImageView>(missing->viewWithTag(100))->image().isNull());
+    staff->didSelectRow(*staff->tableView, {0, 1});
+    EXPECT_EQ(host.recorder().urls.back(), "telprompt:13900000000");
+}
+
+TEST_F(ServiceScreens, CentreHandsTheVehicleToEveryListAndOpensTheMessages) {
+    auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
+                                            [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    const std::pair<void (KSServiceController::*)(), int> lists[] = {
+        {&KSServiceController::maintainBtnClick, 0},
+        {&KSServiceController::repairBtnClick, 1},
+        {&KSServiceController::succorBtnClick, 2},
+        {&KSServiceController::bulletinBtnClick, 3},
+    };
+    for (auto [action, kind] : lists) {
+        ((*centre).*action)();
+        host.advance(1);
+        auto list = std::dynamic_pointer_cast<KSPagedSearchController>(top());
+        ASSERT_TRUE(list) << kind;
+        EXPECT_TRUE(list->vehicleUuid == FakeProvider::vehicleId());
+        ASSERT_FALSE(fake.begins.empty());
+        EXPECT_EQ(fake.begins.back().kind, kind);
+        nav->popViewController(false);
+        list.reset();
+        host.advance(1);
+        EXPECT_EQ(fake.delegate[kind], nullptr) << "a list that goes ends its search";
+    }
+    centre->messagesBtnClick();
+    host.advance(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KSMessagesController>(top()));
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST_F(ServiceScreens, FirstOpeningSearchesFromJune2014ToNowInPagesOf20) {
+    host.clock().setWall(1750000000.0);
+    auto list = open<KSSessionListController>("mgr_service_center", "KSRepairReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    ASSERT_EQ(fake.begins.size(), 1u);
+    EXPECT_EQ(fake.begins[0].kind, 1);
+    EXPECT_EQ(fake.begins[0].recvCnt, 20);
+    EXPECT_EQ(fake.begins[0].begin, localTime(2014, 6, 1, 0, 0));
+    EXPECT_EQ(fake.begins[0].end, 1750000000.0);
+    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Loading);
+
+    // Pulling up while the refresh runs only clears the footer.
+    list->onLoadMore();
+    EXPECT_EQ(fake.nexts[1], 0);
+    EXPECT_EQ(list->searchTableView->footerState(), ui::PullToRefreshTable::State::Normal);
+
+    // A page with nothing: the notice, the indicators stop.
+    fake.deliver(1, 5);
+    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
+    // After the last page the next-page call is refused and the footer rests.
+    fake.acceptNext[1] = false;
+    list->onLoadMore();
+    EXPECT_EQ(fake.nexts[1], 1);
+    EXPECT_EQ(list->searchTableView->footerState(), ui::PullToRefreshTable::State::Normal);
+}
+
+TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow12HourTimes) {
+    fake.appointments = {appointment(localTime(2024, 3, 5, 14, 30), "Booked"),
+                         appointment(localTime(2024, 3, 6, 21, 5), "Done", 0)};
+    fake.count[0] = 2;
+    fake.updateTime[0] = 1699990000.0;
+    auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    EXPECT_TRUE(fake.begins.empty()) << "a stored result begins no search";
+    ASSERT_EQ(list->searchTableView->numberOfRows(0), 2);
+    auto cell = list->cellForRow(*list->searchTableView, {0, 0});
+    EXPECT_EQ(labelText(*cell, 100), "2024-03-05 02:30");
+    EXPECT_EQ(labelText(*cell, 101), "Booked");
+
+    // The info page shows the same time and a mileage of 0.
+    list->didSelectRow(*list->searchTableView, {0, 1});
+    host.advance(1);
+    auto info = std::dynamic_pointer_cast<KSSessionInfoController>(top());
+    ASSERT_TRUE(info);
+    auto table = info->contentController();
+    EXPECT_EQ(table->bespeakLabel->text(), "2024-03-06 09:05");
+    EXPECT_EQ(table->curMileLabel->text(), "0");
+    EXPECT_EQ(table->statusLabel->text(), "Done");
+}
+
+TEST_F(ServiceScreens, AfterAPullOrAFailedSearchNoStaleRowIsReadOrOpened) {
+    fake.appointments = {appointment(1.7e9, "A"), appointment(1.7e9, "B"), appointment(1.7e9, "C")};
+    fake.count[0] = 3;
+    fake.updateTime[0] = 1699990000.0;
+    auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    ASSERT_EQ(list->searchTableView->numberOfRows(0), 3);
+    const size_t pushes = nav->viewControllers().size();
+
+    list->onRefresh();  // ends the search: the stored rows are gone
+    EXPECT_EQ(fake.ends[0], 1);
+    EXPECT_EQ(fake.begins.size(), 1u);
+    EXPECT_EQ(list->searchTableView->numberOfRows(0), 0) << "the table follows the count at once";
+    list->didSelectRow(*list->searchTableView, {0, 1});
+    host.advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), pushes);
+
+    // The search fails: the count stays 0 and the alert tells of the network.
+    fake.deliver(0, -21);
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"DEZUV_Ret_net_error"}));
+    list->didSelectRow(*list->searchTableView, {0, 0});
+    host.advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), pushes);
+    EXPECT_EQ(fake.readPastCount, 0) << "no record was read at or past the count";
+
+    // A refused pull closes the header at once.
+    fake.acceptBegin[0] = false;
+    list->onRefresh();
+    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
+}
+
+// ---------------------------------------------------------------- forms
+
+struct ServiceForms : ServiceScreens {
+    std::shared_ptr<KSSessionEditController> openForm(const char* id) {
+        return open<KSSessionEditController>("mgr_service_center", id,
+                                             [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    }
+    static void fillContact(KSSessionEditTableController& t) {
+        t.linkManTextField->setText("Li");
+        t.linkTelTextField->setText("13800138000");
+    }
+};
+
+TEST_F(ServiceForms, PrefillMileageAndTheDateSheetsRange) {
+    host.clock().setWall(1750000000.0);
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->totalDist = 999;
+    auto form = openForm("KSMaintainReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->vehicleNoTextField->text(), std::optional<std::string>("B-KV 1"));
+    EXPECT_EQ(table->vehicleTypeLabel->text(), "Type 2");
+    EXPECT_FALSE(table->curMileTextField->text().has_value() && !table->curMileTextField->text()->empty())
+        << "under 1 km the mileage stays empty";
+    ASSERT_TRUE(table->datePickView);
+    EXPECT_TRUE(table->datePickView->hidden());
+    auto picker = table->datePickView->datePicker();
+    ASSERT_TRUE(picker);
+    picker->setDate(0);
+    EXPECT_EQ(picker->date(), 1750000000LL) << "today is the earliest day";
+    picker->setDate(4000000000LL);
+    EXPECT_EQ(picker->date(), 1750000000LL + 30 * 86400LL) << "30 days on the latest";
+    table->didSelectRow(KSAppointmentEditTableController::kBespeakRow);
+    EXPECT_FALSE(table->datePickView->hidden());
+}
+
+TEST_F(ServiceForms, ChecksStopAtTheFirstFaultInOrder) {
+    auto form = openForm("KSRepairReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_VehicleNoNull"))
+        << "an empty plate comes before a missing type";
+    table->vehicleNoTextField->setText("B-KV 1");
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_VehicleTypeNull"));
+    table->seledVehicleType(0x00101003);
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_MileNull"));
+    // Mileages that a number check would pass but the stored metres cannot hold.
+    for (const char* bad : {"-5", "12.5", "2147484", "99999999999"}) {
+        table->curMileTextField->setText(std::string(bad));
+        EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_MileRegule")) << bad;
+    }
+    table->curMileTextField->setText("2147483");
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_BespeakNull"));
+    table->onSelOK(1750086400);
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_LinkManNull"));
+    table->linkManTextField->setText("Li");
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_LinkTelNull"));
+    table->linkTelTextField->setText("12345");
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_LinkTelRegule"));
+    table->linkTelTextField->setText("13800138000");
+    EXPECT_EQ(table->updateDataToData(), std::nullopt);
+    EXPECT_EQ(table->session->curDistance, 2147483);
+}
+
+TEST_F(ServiceForms, TheVehicleIsWrittenOnlyAfterTheProviderAccepted) {
+    fake.vehicle.baseInfo->vehicleID = "OLD";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->totalDist = 5000;
+    auto form = openForm("KSMaintainReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    table->vehicleNoTextField->setText("NEW");
+    table->curMileTextField->setText("12");
+    table->onSelOK(1750086400);
+    fillContact(*table);
+
+    // Offline: only the offline alert; nothing is sent or written.
+    fake.online = false;
+    form->goCommit();
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"User_Info_Offline"}));
+    EXPECT_TRUE(fake.maintainCommits.empty());
+    fake.online = true;
+
+    // A failure of the provider keeps the form and writes nothing.
+    form->goCommit();
+    ASSERT_EQ(fake.maintainCommits.size(), 1u);
+    EXPECT_EQ(fake.maintainCommits[0].curDistance, 12);
+    EXPECT_TRUE(form->isWaiting());
+    fake.commitDelegate->onFinished(-21);
+    EXPECT_FALSE(form->isWaiting());
+    EXPECT_EQ(alertTitles().back(), "User_Info_Offline");
+    EXPECT_TRUE(fake.writes.empty());
+
+    // Accepted: plate and mileage (km x 1000) are written, then the form closes.
+    form->goCommit();
+    fake.commitDelegate->onFinished(0);
+    host.advance(1);
+    EXPECT_EQ(fake.writes, (std::vector<std::string>{"base NEW 1052674", "dyna 12000"}));
+    EXPECT_NE(top(), form);
+}
+
+TEST_F(ServiceForms, AnUnreadVehicleIsNeverOverwritten) {
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    auto form = openForm("KSMaintainReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    table->vehicleNoTextField->setText("NEW");
+    table->curMileTextField->setText("12");
+    table->onSelOK(1750086400);
+    fillContact(*table);
+    fake.acceptCommit = false;
+    form->goCommit();
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"DEZUV_Ret_failed"}));
+    EXPECT_TRUE(fake.writes.empty()) << "a refused request changes nothing";
+    fake.acceptCommit = true;
+    form->goCommit();
+    fake.vehicleReadable = false;
+    fake.commitDelegate->onFinished(0);
+    EXPECT_TRUE(fake.writes.empty());
+}
+
+TEST_F(ServiceForms, ARescueCarriesItsOpeningTimeKindPositionAndAddress) {
+    host.clock().setWall(1750000123.0);
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->lastPos = {11640000, 3990000};
+    auto form = openForm("KSSuccorReportEditController");
+    auto table = std::dynamic_pointer_cast<KSSuccorReportEditTableController>(form->contentController());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(fake.geoAsked.size(), 1u);
+    EXPECT_DOUBLE_EQ(fake.geoAsked[0].first, 39.9);
+    EXPECT_DOUBLE_EQ(fake.geoAsked[0].second, 116.4);
+    EXPECT_EQ(table->succorAddressLabel->text(), "Chaoyang, Beijing");
+    host.clock().setWall(1750000999.0);
+    fillContact(*table);
+    EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_SuccorTypeNull"));
+    table->onSeledSuccorKind(7);  // not in the menu: nothing changes
+    EXPECT_TRUE(table->succorTypeLabel->text().empty());
+    table->onSeledSuccorKind(6);
+    EXPECT_EQ(table->succorTypeLabel->text(), "SpSuccorKindOTHER");
+    form->goCommit();
+    ASSERT_EQ(fake.succorCommits.size(), 1u);
+    const auto& sent = fake.succorCommits[0];
+    EXPECT_EQ(sent.bespeak, std::optional<double>(1750000123.0));
+    EXPECT_EQ(sent.succorKind, 255);
+    EXPECT_EQ(sent.succorPos.x, 11640000);
+    EXPECT_EQ(sent.succorPos.y, 3990000);
+    EXPECT_EQ(sent.succorAddr, std::optional<std::string>("Chaoyang, Beijing"));
+}
+
+TEST_F(ServiceForms, ARescueWithoutAPositionAsksNoAddress) {
+    fake.vehicle.dynaInfo->lastPos = {0, 3990000};
+    auto form = openForm("KSSuccorReportEditController");
+    auto table = std::dynamic_pointer_cast<KSSuccorReportEditTableController>(form->contentController());
+    EXPECT_TRUE(fake.geoAsked.empty());
+    EXPECT_EQ(table->session->succorPos.x, 0);
+    EXPECT_FALSE(table->session->succorAddr.has_value());
+}
+
+// ---------------------------------------------------------------- bulletins and messages
+
+TEST_F(ServiceScreens, PictureStripsPageByTheirCount) {
+    for (int n : {0, 1, 3}) {
+        auto b = std::make_shared<OLIOSSPBulletin>();
+        b->title = "Spring check";
+        b->pics = std::make_shared<std::vector<std::string>>(static_cast<size_t>(n), "/nonexistent.png");
+        auto page = open<KSServiceMsgDetailController>("mgr_service_center", "KSServiceMsgDetailController",
+                                                       [b](auto& c) { c.bulletin = b; });
+        const double w = page->picsScrollView->frame().size.width;
+        EXPECT_EQ(page->picsScrollView->contentSize().width, n * w) << n;
+        EXPECT_EQ(page->picPageControl->hidden(), n < 2) << n;
+        if (n == 3) {
+            EXPECT_EQ(page->picPageControl->numberOfPages(), 3);
+            page->picsScrollView->setContentOffset({2 * w, 0});
+            page->scrollViewDidEndDecelerating(*page->picsScrollView);
+            EXPECT_EQ(page->picPageControl->currentPage(), 2);
+        }
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(ServiceScreens, MessagesMarkReadAndDeleteOnlyWhenTheFacadeTookIt) {
+    for (uint32_t id : {1u, 2u, 3u}) {
+        auto n = std::make_shared<DEZUVNotify>();
+        n->notifyId = id;
+        n->title = "Note " + std::to_string(id);
+        n->date = localTime(2024, 5, 6, 10, 0);
+        if (id == 2) n->picFilePaths = std::make_shared<std::vector<std::string>>(3, "/nonexistent.png");
+        fake.notes.push_back(n);
+    }
+    auto list = open<KSMessagesController>("mgr_message", "KSMessagesController");
+    auto& table = *list->myTableView;
+    ASSERT_EQ(table.numberOfRows(0), 3);
+    EXPECT_EQ(labelText(*list->cellForRow(table, {0, 0}), 101), "2024-05-06 ReadStatus_Unreaded");
+
+    // A refused mark leaves the row unread; the page opens regardless.
+    fake.readOk = false;
+    list->didSelectRow(table, {0, 0});
+    host.advance(1);
+    nav->popViewController(false);
+    EXPECT_EQ(labelText(*list->cellForRow(table, {0, 0}), 101), "2024-05-06 ReadStatus_Unreaded");
+    fake.readOk = true;
+    list->didSelectRow(table, {0, 1});
+    host.advance(1);
+    auto detail = std::dynamic_pointer_cast<KSMessageDetailController>(top());
+    ASSERT_TRUE(detail) << "a notification with pictures opens the picture page";
+    EXPECT_EQ(detail->picPageControl->numberOfPages(), 3);
+    nav->popViewController(false);
+    EXPECT_EQ(labelText(*list->cellForRow(table, {0, 1}), 102), "2024-05-06 ReadStatus_AlreadReaded");
+    EXPECT_EQ(fake.readCalls, (std::vector<uint32_t>{1, 2}));
+
+    // Deletions: a refused one keeps its row; list and table stay in step.
+    list->goDelete();
+    EXPECT_TRUE(table.editing());
+    fake.delOk = false;
+    list->commitDelete(table, {0, 0});
+    EXPECT_EQ(list->msgList.size(), 3u);
+    EXPECT_EQ(table.numberOfRows(0), 3);
+    fake.delOk = true;
+    list->commitDelete(table, {0, 2});
+    list->commitDelete(table, {0, 0});
+    ASSERT_EQ(list->msgList.size(), 1u);
+    EXPECT_EQ(table.numberOfRows(0), 1);
+    EXPECT_EQ(list->msgList[0]->notifyId, 2u);
+    list->commitDelete(table, {0, 0});
+    EXPECT_EQ(table.numberOfRows(0), 0);
+    list->goDeleteFinish();
+    EXPECT_FALSE(table.editing());
+}

@@ -1,0 +1,110 @@
+#include "ui/account/KSAppointmentEditTableController.h"
+
+#include <cstdlib>
+
+#include "client/facade/DEZUVVehicleDynaInfo.h"
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/OLIOSSPMaintainSession.h"
+#include "client/facade/OLIOSSPRepairSession.h"
+#include "ui/account/KSVehicleServices.h"
+#include "ui/shell/KSDatePickerViewDelegate.h"
+#include "ui/shell/KSScreenParts.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+
+// The sheet keeps its delegate; this one keeps the form only weakly, so
+// form and sheet do not hold each other.
+class KSBespeakSheetDelegate : public KSDatePickerViewDelegate {
+public:
+    explicit KSBespeakSheetDelegate(std::weak_ptr<KSAppointmentEditTableController> form) : m_form(std::move(form)) {}
+    void onSelOK(long long date) override {
+        if (auto f = m_form.lock()) f->onSelOK(date);
+    }
+
+private:
+    std::weak_ptr<KSAppointmentEditTableController> m_form;
+};
+
+}  // namespace
+
+KSAppointmentEditTableController::KSAppointmentEditTableController(KSSessionKind kind) : m_kind(kind) {
+    if (kind == KSSessionKind::Repair) session = std::make_shared<OLIOSSPRepairSession>();
+    else session = std::make_shared<OLIOSSPMaintainSession>();
+}
+
+void KSAppointmentEditTableController::buildRows() {
+    addPlateRow();
+    curMileTextField = addFieldRow("KSSessionEdit_Mile");
+    addVehicleTypeRow();
+    addContactRows();
+    bespeakDateLabel = addLabelRow("KSSessionEdit_Bespeak");
+    addRemarkRow();
+    chainReturn(vehicleNoTextField, curMileTextField);
+    chainReturn(curMileTextField, linkManTextField);
+}
+
+void KSAppointmentEditTableController::finishSuperControllerLoad() {
+    KSSessionEditTableController::finishSuperControllerLoad();
+    DEZUVVehicleInfo vehicle;
+    auto& s = KSServiceServices::shared();
+    if (s.getVehicleById && s.getVehicleById(&vehicle, vehicleUuid) && vehicle.dynaInfo) {
+        curMile = static_cast<uint32_t>(std::max(0, vehicle.dynaInfo->totalDist / 1000));
+        // Under one km the field stays empty.
+        if (curMile != 0) curMileTextField->setText(std::to_string(curMile));
+    }
+    auto parent = parentView();
+    if (!parent) return;
+    const long long now = static_cast<long long>(KSVehicleServices::nowSeconds());
+    datePickView = KSDatePickerView::createPickViewWithFrame(
+        parent->bounds(), local("BespeakSelTitle"), local("btn_sure"), local("btn_cancel"), now,
+        now + kBespeakDays * 86400);
+    datePickView->setHidden(true);
+    datePickView->setDelegate(std::make_shared<KSBespeakSheetDelegate>(
+        std::dynamic_pointer_cast<KSAppointmentEditTableController>(shared_from_this())));
+    parent->addSubview(datePickView);
+}
+
+void KSAppointmentEditTableController::didSelectRow(int row) {
+    KSSessionEditTableController::didSelectRow(row);
+    if (row == kBespeakRow && datePickView) datePickView->setHidden(false);
+}
+
+void KSAppointmentEditTableController::onSelOK(long long date) {
+    session->bespeak = static_cast<double>(date);
+    bespeakDateLabel->setText(KSScreenParts::localDateText(session->bespeak, "%Y-%m-%d"));
+}
+
+std::optional<std::string> KSAppointmentEditTableController::updateDataToData() {
+    if (auto fault = checkVehicle()) return fault;
+    const auto& mile = curMileTextField->text();
+    if (isMissing(mile)) return local("KSSessionCommitInputError_MileNull");
+    // Digits only, and no more km than the vehicle's total in metres can hold.
+    if (!StaticTools::isMiles(mile) || std::strtoll(mile->c_str(), nullptr, 10) > kMaxMileKm)
+        return local("KSSessionCommitInputError_MileRegule");
+    if (!session->bespeak) return local("KSSessionCommitInputError_BespeakNull");
+    if (auto fault = checkContact()) return fault;
+    curMile = static_cast<uint32_t>(std::strtoll(mile->c_str(), nullptr, 10));
+    session->curDistance = static_cast<int>(curMile);
+    takeContact(*session);
+    return std::nullopt;
+}
+
+bool KSAppointmentEditTableController::commit(IOLIOSDelegate* delegate) {
+    auto& s = KSServiceServices::shared();
+    if (m_kind == KSSessionKind::Repair)
+        return s.commitRepairSession &&
+               s.commitRepairSession(static_cast<const OLIOSSPRepairSession*>(session.get()), vehicleUuid, delegate);
+    return s.commitMaintainSession &&
+           s.commitMaintainSession(static_cast<const OLIOSSPMaintainSession*>(session.get()), vehicleUuid, delegate);
+}
+
+void KSAppointmentEditTableController::updateVehicle(DEZUVVehicleInfo& vehicle, bool* baseChanged,
+                                                      bool* dynaChanged) const {
+    KSSessionEditTableController::updateVehicle(vehicle, baseChanged, dynaChanged);
+    if (!vehicle.dynaInfo) return;
+    if (static_cast<uint32_t>(std::max(0, vehicle.dynaInfo->totalDist / 1000)) != curMile) {
+        vehicle.dynaInfo->totalDist = static_cast<int>(static_cast<long long>(curMile) * 1000);
+        *dynaChanged = true;
+    }
+}

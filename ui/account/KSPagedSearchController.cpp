@@ -1,0 +1,153 @@
+#include "ui/account/KSPagedSearchController.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "ui/account/KSVehicleServices.h"
+#include "ui/shell/KSMsg.h"
+#include "ui/shell/KSScreenParts.h"
+#include "ui/shell/StaticTools.h"
+
+KSPagedSearchController::KSPagedSearchController(std::string titleKey, std::string noResultKey, std::string cellId,
+                                                 double rowHeight, Search search)
+    : m_titleKey(std::move(titleKey)),
+      m_noResultKey(std::move(noResultKey)),
+      m_cellId(std::move(cellId)),
+      m_rowHeight(rowHeight),
+      m_search(std::move(search)) {}
+
+KSPagedSearchController::~KSPagedSearchController() {
+    // The facade keeps no delegate pointing at a screen that is gone, and a
+    // later list can begin its own search.
+    if (m_search.end) m_search.end(vehicleUuid);
+}
+
+double KSPagedSearchController::searchRangeBegin() {
+    std::tm tm{};
+    tm.tm_year = 2014 - 1900;
+    tm.tm_mon = 5;
+    tm.tm_mday = 1;
+    tm.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&tm));
+}
+
+void KSPagedSearchController::loadView() {
+    auto v = KSScreenParts::makeRoot(*this, ui::Color::white(), &titleView);
+    searchTableView = std::make_shared<ui::PullToRefreshTable>(
+        ui::Rect(0, KSScreenParts::kBarHeight, ui::Screen::kWidth, ui::Screen::kHeight - KSScreenParts::kBarHeight));
+    searchTableView->setRowHeight(m_rowHeight);
+    std::weak_ptr<KSPagedSearchController> weak = std::dynamic_pointer_cast<KSPagedSearchController>(shared_from_this());
+    searchTableView->registerCell(m_cellId, [weak]() -> std::shared_ptr<ui::TableViewCell> {
+        auto s = weak.lock();
+        return s ? s->makeCell() : std::make_shared<ui::TableViewCell>();
+    });
+    v->addSubview(searchTableView);
+    addExtraViews(*v);
+    v->addSubview(titleView);
+}
+
+void KSPagedSearchController::viewDidLoad() {
+    auto me = std::dynamic_pointer_cast<KSPagedSearchController>(shared_from_this());
+    std::weak_ptr<KSPagedSearchController> weak = me;
+    KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, m_titleKey, &KSPagedSearchController::goBack));
+    searchTableView->setDataSource(me);
+    searchTableView->setDelegate(me);
+    searchTableView->setHasMore(true);
+    searchTableView->reloadData();
+    setLastRefresh(m_search.lastDate ? m_search.lastDate(vehicleUuid) : std::nullopt);
+    // No stored result for this vehicle: search at once, the header loading.
+    // (The table's triggers are set afterwards, so that showing the header's
+    // loading state does not pull a second time.)
+    if (!m_lastRefresh && beginSearch()) searchTableView->beginRefreshing();
+    searchTableView->setOnRefresh(ui::Action(weak, [weak] {
+        if (auto s = weak.lock()) s->onRefresh();
+    }));
+    searchTableView->setOnLoadMore(ui::Action(weak, [weak] {
+        if (auto s = weak.lock()) s->onLoadMore();
+    }));
+}
+
+void KSPagedSearchController::goBack() { KSScreenParts::popAnimated(*this); }
+
+bool KSPagedSearchController::beginSearch() {
+    if (!m_search.begin) return false;
+    const DEZUVDate begin = searchRangeBegin();
+    const DEZUVDate end = KSVehicleServices::nowSeconds();
+    return m_search.begin(vehicleUuid, begin, end, this);
+}
+
+int KSPagedSearchController::recordCount() const {
+    return m_search.count ? std::max(0, m_search.count(vehicleUuid)) : 0;
+}
+
+void KSPagedSearchController::setLastRefresh(const DEZUVDate& date) {
+    m_lastRefresh = date;
+    if (date && searchTableView) searchTableView->finishRefreshing(*date);
+}
+
+void KSPagedSearchController::stopRefreshing() {
+    searchTableView->finishLoadingMore();
+    // Closing the header keeps the age it told before.
+    searchTableView->finishRefreshing(m_lastRefresh.value_or(-1));
+}
+
+void KSPagedSearchController::onRefresh() {
+    if (m_search.end) m_search.end(vehicleUuid);
+    searchTableView->finishLoadingMore();
+    // Ending dropped the stored rows: the table must not show or open them.
+    searchTableView->reloadData();
+    if (!beginSearch()) stopRefreshing();
+}
+
+void KSPagedSearchController::onLoadMore() {
+    if (searchTableView->headerState() == ui::PullToRefreshTable::State::Loading) {
+        searchTableView->finishLoadingMore();
+        return;
+    }
+    if (!m_search.next || !m_search.next(vehicleUuid)) searchTableView->finishLoadingMore();
+}
+
+void KSPagedSearchController::onFinished(int result) {
+    auto keep = shared_from_this();
+    searchTableView->reloadData();
+    if (result == 0 || result == 5) {
+        if (recordCount() == 0) KSMsg::showShortTermMsg(*this, StaticTools::getUILocalString(m_noResultKey));
+        setLastRefresh(m_search.lastDate ? m_search.lastDate(vehicleUuid) : std::nullopt);
+    } else if (result == -21) {
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_net_error"), std::string(),
+                                        StaticTools::getUILocalString("btn_sure"));
+    }
+    stopRefreshing();
+}
+
+void KSPagedSearchController::onPicUpdate(int, bool) { searchTableView->reloadData(); }
+
+int KSPagedSearchController::numberOfRows(ui::TableView&, int) { return recordCount(); }
+
+void KSPagedSearchController::clearCell(ui::TableViewCell& cell) const {
+    for (int tag = 100; tag < 110; ++tag)
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(tag))) l->setText("");
+}
+
+std::shared_ptr<ui::TableViewCell> KSPagedSearchController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
+    auto cell = table.dequeueReusableCell(m_cellId);
+    if (!cell) cell = makeCell();
+    if (ip.row >= 0 && ip.row < recordCount())
+        fillCell(*cell, ip.row);
+    else
+        clearCell(*cell);
+    return cell;
+}
+
+void KSPagedSearchController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
+    table.deselectRow(ip);
+    if (ip.row < 0 || ip.row >= recordCount()) {
+        // The table still shows rows of a result that is gone.
+        table.reloadData();
+        return;
+    }
+    openRow(ip.row);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/facade/DEZUVSearchDelegate.h"
+#include "client/facade/DEZUVTypes.h"
+#include "platform/ui/PullToRefreshTable.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+// A list of what a vehicle's service provider holds, filled by a paged search
+// over the time from local midnight of 2014-06-01 to the moment of the search,
+// 20 a page, in a pull-to-refresh table with load-more. A stored result of an
+// earlier visit shows at once; only a pull searches anew. Rows are read from
+// the facade by index, and only below its current count: the count drops to 0
+// when a pull restarts the search and after a failed one, so the table is
+// reloaded then, and a row at or past the count is neither drawn nor opened.
+class KSPagedSearchController : public ui::ViewController,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public DEZUVSearchDelegate {
+public:
+    static constexpr int kPageSize = 20;
+
+    _DEZUVUuid_t vehicleUuid = {};
+    std::shared_ptr<ui::View> titleView;
+    std::shared_ptr<ui::PullToRefreshTable> searchTableView;
+
+    ~KSPagedSearchController() override;
+
+    // Local midnight at the start of 2014-06-01, in seconds since 1970.
+    static double searchRangeBegin();
+    // The date of the stored result the header's age is told from.
+    const DEZUVDate& lastRefreshDate() const { return m_lastRefresh; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void goBack();
+    // The table's triggers.
+    void onRefresh();
+    void onLoadMore();
+
+    void onFinished(int result) override;
+    void onPicUpdate(int index, bool wholeFinished) override;
+
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, ui::IndexPath ip) override;
+    void didSelectRow(ui::TableView& table, ui::IndexPath ip) override;
+
+    // The facade's calls of one kind of search, bound to the vehicle by the
+    // screen that is made. Kept as functions so the destructor can end the
+    // search without calling into a half-destroyed subclass.
+    struct Search {
+        std::function<bool(const _DEZUVUuid_t&, const DEZUVDate&, const DEZUVDate&, DEZUVSearchDelegate*)> begin;
+        std::function<bool(const _DEZUVUuid_t&)> next;
+        std::function<bool(const _DEZUVUuid_t&)> end;
+        std::function<int(const _DEZUVUuid_t&)> count;
+        std::function<DEZUVDate(const _DEZUVUuid_t&)> lastDate;
+    };
+
+protected:
+    KSPagedSearchController(std::string titleKey, std::string noResultKey, std::string cellId, double rowHeight,
+                            Search search);
+
+    // A new cell of the reuse identifier with its tagged parts.
+    virtual std::shared_ptr<ui::TableViewCell> makeCell() const = 0;
+    // Writes record `row` (below the count) into the cell.
+    virtual void fillCell(ui::TableViewCell& cell, int row) = 0;
+    // Record `row` (below the count) was touched.
+    virtual void openRow(int row) = 0;
+    // Views of the screen beyond the bar and the table.
+    virtual void addExtraViews(ui::View& root) { (void)root; }
+    // Clears what fillCell writes, for a row past the count.
+    virtual void clearCell(ui::TableViewCell& cell) const;
+
+    int recordCount() const;
+    bool beginSearch();
+
+private:
+    void setLastRefresh(const DEZUVDate& date);
+    void stopRefreshing();
+
+    std::string m_titleKey;
+    std::string m_noResultKey;
+    std::string m_cellId;
+    double m_rowHeight;
+    Search m_search;
+    DEZUVDate m_lastRefresh;
+};

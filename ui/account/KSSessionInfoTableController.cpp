@@ -1,0 +1,86 @@
+#include "ui/account/KSSessionInfoTableController.h"
+
+#include "client/facade/DEZUVVehicleBaseInfo.h"
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/OLIOSSPAppointment.h"
+#include "client/facade/OLIOSSPSuccorSession.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Color.h"
+#include "ui/account/KSSessionListController.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+constexpr double kTitleWidth = 110;
+}
+
+std::shared_ptr<ui::Label> KSSessionInfoTableController::addValueRow(const std::string& titleKey) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setSelectionColor(std::nullopt);
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15, 44));
+    title->setText(local(titleKey));
+    cell->contentView()->addSubview(title);
+    auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 15, 44));
+    value->setTag(100);
+    value->setTextColor(ui::Color::gray(0.35));
+    cell->contentView()->addSubview(value);
+    addCellRow(cell);
+    return value;
+}
+
+void KSSessionInfoTableController::buildRows() {
+    vehicleNoLabel = addValueRow("KSSessionInfo_VehicleNo");
+    vehicleTypeLabel = addValueRow("KSSessionInfo_VehicleType");
+    if (m_kind == KSSessionKind::Succor) {
+        succorTypeLabel = addValueRow("KSSessionInfo_SuccorType");
+        succorAddressLabel = addValueRow("KSSessionInfo_SuccorAddress");
+    } else {
+        curMileLabel = addValueRow("KSSessionInfo_Mile");
+        bespeakLabel = addValueRow("KSSessionInfo_Bespeak");
+    }
+    linkManLabel = addValueRow("KSSessionInfo_LinkMan");
+    linkTelLabel = addValueRow("KSSessionInfo_LinkTel");
+    statusLabel = addValueRow("KSSessionInfo_Status");
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->setSelectionColor(std::nullopt);
+    remarkTextView = std::make_shared<ui::TextView>(ui::Rect(15, 5, ui::Screen::kWidth - 30, 90));
+    remarkTextView->setEditable(false);
+    cell->contentView()->addSubview(remarkTextView);
+    addCellRow(cell, 100);
+}
+
+void KSSessionInfoTableController::updateDataToUI() {
+    // The vehicle's current plate and type, not values kept with the record.
+    DEZUVVehicleInfo vehicle;
+    auto& s = KSServiceServices::shared();
+    const bool read = s.getVehicleById && s.getVehicleById(&vehicle, vehicleUuid);
+    const auto base = read ? vehicle.baseInfo : nullptr;
+    vehicleNoLabel->setText(base ? base->vehicleID.value_or("") : "");
+    DEZUVText typeName;
+    if (base && base->vehicleType != 0 && s.getVehicleTypeName) typeName = s.getVehicleTypeName(base->vehicleType);
+    vehicleTypeLabel->setText(typeName.value_or(""));
+
+    DEZUVText linkMan, linkTel, status, remark;
+    if (m_kind == KSSessionKind::Succor) {
+        if (succor) {
+            succorTypeLabel->setText(StaticTools::getSuccorKind(succor->succorKind).value_or(""));
+            succorAddressLabel->setText(succor->succorAddr.value_or(""));
+            linkMan = succor->linkMan;
+            linkTel = succor->linktel;
+            status = succor->status;
+            remark = succor->remark;
+        }
+    } else {
+        curMileLabel->setText(std::to_string(appointment ? appointment->curDistance : 0));
+        if (appointment) {
+            bespeakLabel->setText(KSSessionListController::bespeakText(appointment->bespeak));
+            linkMan = appointment->linkMan;
+            linkTel = appointment->linktel;
+            status = appointment->status;
+            remark = appointment->remark;
+        }
+    }
+    linkManLabel->setText(linkMan.value_or(""));
+    linkTelLabel->setText(linkTel.value_or(""));
+    statusLabel->setText(status.value_or(""));
+    remarkTextView->setText(remark.value_or(""));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "ui/account/KSPagedSearchController.h"
+#include "ui/account/KSServiceServices.h"
+
+// The maintenance bookings, repair bookings or rescue requests that the
+// vehicle's service provider holds: each row the booked time
+// ("yyyy-MM-dd hh:mm", 12-hour hours without a day-half mark) and the
+// provider's status; a row opens its info page, the button below the list
+// the form of a new request of the kind.
+class KSSessionListController : public KSPagedSearchController {
+public:
+    static constexpr double kButtonHeight = 50;
+
+    KSSessionKind kind() const { return m_kind; }
+    std::shared_ptr<ui::Button> commitSessionBtn;
+
+    // The booked time as the rows and the info pages show it.
+    static std::string bespeakText(const DEZUVDate& date);
+    // Scene identifiers of the kind's form and info page.
+    static const char* editControllerId(KSSessionKind kind);
+    static const char* infoControllerId(KSSessionKind kind);
+
+    void commitSessionBtnClick();
+
+protected:
+    explicit KSSessionListController(KSSessionKind kind);
+
+    std::shared_ptr<ui::TableViewCell> makeCell() const override;
+    void fillCell(ui::TableViewCell& cell, int row) override;
+    void openRow(int row) override;
+    void addExtraViews(ui::View& root) override;
+
+private:
+    KSSessionKind m_kind;
+};
