@@ -1,6 +1,11 @@
 #include "tools/demo/CRunListener.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "client/facade/DEZUVConnectStatusContent.h"
 #include "client/facade/DEZUVWarningContent.h"
@@ -87,3 +92,32 @@ void CRunListener::onRemainSecondEnterPause(int seconds) {
 }
 
 void CRunListener::onVehicleSelChanged() { std::printf("  [selection] the current vehicle changed\n"); }
+
+// Threads of this process (the main thread included); the names of the
+// others are printed on request.
+int RunThreadCount(bool print) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int n = 0;
+  const std::string self = std::to_string(getpid());
+  for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    ++n;
+    if (!print || it->path().filename() == self) continue;
+    char name[64] = {};
+    if (FILE* f = std::fopen((it->path() / "comm").c_str(), "r")) {
+      if (std::fgets(name, sizeof(name), f) == nullptr) name[0] = 0;
+      std::fclose(f);
+    }
+    name[std::strcspn(name, "\n")] = 0;
+    printf("[stop] thread still running: \"%s\"\n", name);
+  }
+  return n;
+}
+
+std::filesystem::path RunExeDir(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0);
+  return exe.parent_path();
+}

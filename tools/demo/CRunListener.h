@@ -4,6 +4,7 @@
 // for the run's checks. Main thread only, as the facade delivers.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,3 +60,10 @@ class CRunListener : public IOLIOSGobalDelegate {
 
 // The 32 hexadecimal digits of an id.
 std::string RunIdText(const _DEZUVUuid_t& id);
+
+// Threads of this process, the main thread included; with `print` the
+// names of the others are printed.
+int RunThreadCount(bool print);
+
+// The folder of this program (bin/ of the build).
+std::filesystem::path RunExeDir(const char* argv0);

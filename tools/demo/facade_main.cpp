@@ -70,14 +70,15 @@
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/SimSettings.h"
 #include "tools/demo/CCloudSimProcess.h"
+#include "tools/demo/CDemoCar.h"
 #include "tools/demo/CRunListener.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kSpeedItem = 1052;  // km/h
-constexpr uint32_t kRpmItem = 1051;
+constexpr uint32_t kSpeedItem = CDemoCar::kSpeedItem;
+constexpr uint32_t kRpmItem = CDemoCar::kRpmItem;
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
 constexpr int kWarnAboveKmh = 40;         // the car cruises at 70
 
@@ -88,24 +89,6 @@ constexpr int kMaxSeconds = 3600;
 void Usage(FILE* out) {
   fprintf(out, "usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep] [--cloud]\n");
 }
-
-fs::path ExeDir(const char* argv0) {
-  std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
-  return exe.parent_path();
-}
-
-// The simulated adapter behind the radio's peripheral.
-class CAdapterLink : public IBTSimByteStream {
- public:
-  explicit CAdapterLink(adapter_sim::CSimAdapterStream* s) : m_s(s) {}
-  void Write(const uint8_t* d, int32_t n) override { m_s->Write(d, n); }
-  int32_t Read(uint8_t* buf, int32_t cap) override { return m_s->Pull(buf, cap); }
-
- private:
-  adapter_sim::CSimAdapterStream* m_s;
-};
 
 // Counts the monitored board's updates (main loop).
 struct CBoardUpdates : DEZUVDataUpdateDelegate {
@@ -137,26 +120,6 @@ struct CCheckLog : DEZUVDiagDelegate {
   _DEZUVUuid_t report{};
 };
 
-// Threads of this process (the main thread included); the names of the
-// others are printed on request.
-int ThreadCount(bool print) {
-  std::error_code ec;
-  int n = 0;
-  const std::string self = std::to_string(getpid());
-  for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    ++n;
-    if (!print || it->path().filename() == self) continue;
-    char name[64] = {};
-    if (FILE* f = std::fopen((it->path() / "comm").c_str(), "r")) {
-      if (std::fgets(name, sizeof(name), f) == nullptr) name[0] = 0;
-      std::fclose(f);
-    }
-    name[std::strcspn(name, "\n")] = 0;
-    printf("[stop] thread still running: \"%s\"\n", name);
-  }
-  return n;
-}
-
 class CRun {
  public:
   CRun(ui::MainLoop& loop, std::string work, std::string pack, int seconds, bool cloud, fs::path bin)
@@ -180,10 +143,7 @@ class CRun {
   void PumpFor(double seconds) {
     PumpUntil([] { return false; }, seconds);
   }
-  double CarSpeed() {
-    std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
-    return m_stream->Car().State().speedKmh;
-  }
+  double CarSpeed() { return m_car->SpeedKmh(); }
 
   bool StartCloud();
   bool Start();
@@ -209,8 +169,7 @@ class CRun {
   std::string m_account;
   std::shared_ptr<DEZUVGlobalMgr> m_global;
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
-  std::unique_ptr<adapter_sim::CSimAdapterStream> m_stream;
-  std::string m_address;
+  std::unique_ptr<CDemoCar> m_car;
   CCloudSimProcess m_sim;
   _DEZUVUuid_t m_vehicle{};
   _DEZUVUuid_t m_warnUnit{};
@@ -299,55 +258,18 @@ bool CRun::Accounts() {
 // accelerates to 70 km/h, cruises (longer for more seconds of live values),
 // brakes and stands, with one stored trouble code.
 bool CRun::VehicleOnTheRadio() {
-  adapter_sim::tagSimSettings_t st;
-  adapter_sim::SimSettingsDefault(&st);
-  st.chunkSize = 20;
-  m_stream = std::make_unique<adapter_sim::CSimAdapterStream>(st);
-  const adapter_sim::tagSimDriveSegment_t drive[] = {
-      {adapter_sim::SIM_PHASE_IDLE, 2000, 0},
-      {adapter_sim::SIM_PHASE_ACCELERATE, 8000, 70},
-      {adapter_sim::SIM_PHASE_CRUISE, 8000 + 1000 * std::max(0, m_seconds - 12), 70},
-      {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
-      {adapter_sim::SIM_PHASE_STOP, 600000, 0},
-  };
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
-    m_stream->Car().SetProfile(drive, static_cast<int32_t>(sizeof(drive) / sizeof(drive[0])));
-    m_stream->Car().SetCodes(3, {0x0133});
-  }
-  tagBTSimPeripheralConfig_t radio = BTSimDefaultConfig();
-  std::memset(radio.name, 0, sizeof(radio.name));
-  std::strncpy(radio.name, "YARX", sizeof(radio.name) - 1);
-  m_stream->SystemId(radio.addrValue);
-  radio.addrValueLen = 8;
-  radio.notifyChunk = 20;
-  CBTSimWorld::Instance().Add(std::make_shared<CBTSimPeripheral>(radio, std::make_shared<CAdapterLink>(m_stream.get())));
-  char address[32];
-  std::snprintf(address, sizeof(address), "%02X-%02X-%02X-%02X-%02X-%02X", radio.addrValue[0], radio.addrValue[1],
-                radio.addrValue[2], radio.addrValue[3], radio.addrValue[4], radio.addrValue[5]);
-  m_address = address;
-
-  // The account's vehicle (a new account gets one), bound to the adapter.
+  m_car = std::make_unique<CDemoCar>(8000 + 1000 * std::max(0, m_seconds - 12));
   auto user = m_global->userMgr();
-  if (user->getVehicleCount() == 0) {
-    DEZUVVehicleInfo added;
-    if (!user->addVehicle(&added)) {
-      printf("[vehicle] the account has no vehicle and none could be added\n");
-      return false;
-    }
-    printf("[vehicle] added a vehicle to the new account\n");
+  const int before = user->getVehicleCount();
+  m_vehicle = m_car->BindCurrentVehicle(*user);
+  if (before == 0 && user->getVehicleCount() > 0) printf("[vehicle] added a vehicle to the new account\n");
+  const bool bound = !DEZUVUuidIsZero(m_vehicle);
+  if (!bound && user->getVehicleCount() == 0) {
+    printf("[vehicle] the account has no vehicle and none could be added\n");
+    return false;
   }
-  m_vehicle = user->getCurSelVehicle();
-  if (DEZUVUuidIsZero(m_vehicle)) {
-    DEZUVVehicleInfo first;
-    if (user->getVehicle(&first, 0) && user->selCurVehicle(first.uuid)) m_vehicle = first.uuid;
-  }
-  DEZUVVehicleDeviceInfo device;
-  device.btName = "YARX";
-  device.btAddr = m_address;
-  const bool bound = !DEZUVUuidIsZero(m_vehicle) && user->modifyVehicle(m_vehicle, &device);
   printf("[vehicle] %d vehicle(s); current %s, adapter \"YARX\" at %s%s\n", user->getVehicleCount(),
-         RunIdText(m_vehicle).c_str(), m_address.c_str(), bound ? "" : " (refused)");
+         RunIdText(m_vehicle).c_str(), m_car->Address().c_str(), bound ? "" : " (refused)");
   return bound;
 }
 
@@ -362,28 +284,9 @@ bool CRun::Connect() {
 // A rule the car's drive meets: the speed above the bound, reminded with
 // the second reminder sound; attached first in the vehicle's list.
 bool CRun::WarningUnit() {
-  auto warn = m_global->warnMgr();
-  DEZUVWarnDashBoard board;
-  board.checkSecond = 1;
-  board.warnSecondSpan = 600;
-  auto leaf = std::make_shared<DEZUVWarnLeafCond>();
-  leaf->unitId = kSpeedItem;
-  leaf->rel = 1;
-  leaf->satisfyValue.nValue = kWarnAboveKmh;
-  leaf->setCanSet(true);
-  auto rule = std::make_shared<DEZUVWarnAction>();
-  rule->tixingKind = 17;
-  rule->tixingContent = "Above " + std::to_string(kWarnAboveKmh) + " km/h: mind the limit";
-  rule->cond = std::make_shared<DEZUVWarnCond>();
-  rule->cond->leafConds = std::make_shared<std::vector<std::shared_ptr<DEZUVWarnLeafCond>>>();
-  rule->cond->leafConds->push_back(leaf);
-  board.actions = std::make_shared<std::vector<std::shared_ptr<DEZUVWarnAction>>>();
-  board.actions->push_back(rule);
-  m_warnUnit = warn->createUnitWithDashBoard(&board, std::string("Run speed watch"), std::string("made by the run"), 0);
-  const bool ok = !DEZUVUuidIsZero(m_warnUnit) && warn->insertUnit(m_warnUnit, m_vehicle, 0);
-  DEZUVMonitorItem item;
-  warn->getRawMonitorItemByItemId(&item, kSpeedItem);
-  const std::string title = item.title && !item.title->empty() ? *item.title : "item " + std::to_string(kSpeedItem);
+  std::string title;
+  m_warnUnit = CDemoCar::MakeSpeedWarning(*m_global->warnMgr(), m_vehicle, kWarnAboveKmh, &title);
+  const bool ok = !DEZUVUuidIsZero(m_warnUnit);
   printf("[warning] unit %s made through the warning manager: %s above %d; attached to the vehicle: %s\n",
          RunIdText(m_warnUnit).c_str(), title.c_str(), kWarnAboveKmh, ok ? "yes" : "NO");
   return ok;
@@ -466,7 +369,7 @@ bool CRun::WatchBoard() {
 bool CRun::EndDrive() {
   PumpUntil([&] { return CarSpeed() <= 0; }, 60);
   printf("[drive] the car stands; engine off, and the adapter with it\n");
-  for (const auto& p : CBTSimWorld::Instance().Peripherals()) p->DropLink();
+  m_car->DropLink();
   const bool ended = PumpUntil([&] { return m_global->userMgr()->getVehicleConnectStatus(m_vehicle) != 3; }, 60);
   printf("[drive] the link is gone and the tour ends: %s\n", ended ? "yes" : "NO");
   return ended;
@@ -607,10 +510,10 @@ bool CRun::Stop() {
   // The logic's threads are detached: each signals its end and then exits,
   // so give the last one a moment to be gone before counting.
   int threads = 0;
-  for (int i = 0; i < 100 && (threads = ThreadCount(false)) > 1; ++i) {
+  for (int i = 0; i < 100 && (threads = RunThreadCount(false)) > 1; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  threads = ThreadCount(true);
+  threads = RunThreadCount(true);
   printf("[stop] threads left beside the main one: %d; events heard:%s\n", threads - 1,
          m_listener->summary().c_str());
   m_clean = stopped && serverGone && threads == 1;
@@ -651,7 +554,7 @@ int CRun::Main() {
 
 int main(int argc, char** argv) {
   std::string work;
-  const fs::path bin = ExeDir(argv[0]);
+  const fs::path bin = RunExeDir(argv[0]);
   std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
   bool keep = false;
   bool cloud = false;

@@ -300,6 +300,23 @@ void menuDots(Canvas& c, const Color& col, bool ring) {
     }
 }
 
+// The side menu's connect button: a plug, whole (connect) or pulled apart
+// (disconnect); the selected pictures in the accent colour.
+void plug(Canvas& c, const Color& col, bool apart) {
+    strokeStyle(c, col, 2.5);
+    const double gap = apart ? 5 : 0;
+    c.beginPath();
+    c.addRoundedRect(Rect(8 - gap, 16, 12, 12), 3);
+    c.strokePath();
+    c.strokeLine({20 - gap, 19}, {24 - gap, 19});
+    c.strokeLine({20 - gap, 25}, {24 - gap, 25});
+    c.beginPath();
+    c.addRoundedRect(Rect(24 + gap, 16, 12, 12), 3);
+    c.strokePath();
+    c.strokeLine({36 + gap, 22}, {40, 22});
+    c.strokeLine({4, 22}, {8 - gap, 22});
+}
+
 // The map screen's square buttons: a white tile with a grey edge; the road
 // button's lanes are green while traffic shows, grey while it does not.
 void mapTile(Canvas& c) {
@@ -401,6 +418,10 @@ const std::map<std::string, Painter>& painters() {
         {"logout_tip", {{22, 22}, logoutTip}},
         {"dr_start", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(46, 160, 67)); }}},
         {"dr_end", {{30, 40}, [](Canvas& c) { pin(c, Color::rgb255(220, 53, 69)); }}},
+        {"icon_connect", {{kBar, kBar}, [](Canvas& c) { plug(c, Color::gray(0.35), true); }}},
+        {"icon_connect_on", {{kBar, kBar}, [](Canvas& c) { plug(c, Color::accent(), true); }}},
+        {"icon_disconnect", {{kBar, kBar}, [](Canvas& c) { plug(c, Color::rgb255(46, 160, 67), false); }}},
+        {"icon_disconnect_on", {{kBar, kBar}, [](Canvas& c) { plug(c, Color::accent(), false); }}},
         {"btn_road_normal", {{40, 40}, [](Canvas& c) { mapRoad(c, true); }}},
         {"btn_road_dis_normal", {{40, 40}, [](Canvas& c) { mapRoad(c, false); }}},
         {"btn_zoom_in", {{40, 40}, [](Canvas& c) { mapZoom(c, true); }}},

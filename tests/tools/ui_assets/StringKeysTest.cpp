@@ -53,6 +53,9 @@ const std::set<std::string> kNotKeys = {
     "wechat_app_secret",                             // app_keys.conf entries
     "vi_tool_",                                      // prefix of the board tool bar's pictures
     "bt40", "KSUnitSearchPics",                      // queue names
+    "Main", "other", "mgr_service_center",           // scene names
+    "KestrovaneCurVersion",                          // user-defaults key and marker file of the work folder
+    "remark", "contact",                             // fields of the feedback form
     "myAnnotation", "myBeginAnnotation", "myEndAnnotation",  // map mark reuse identifiers
 };
 

@@ -1,0 +1,298 @@
+// The root container and the side menu on the facade's seam: the header's
+// figures, the vehicle row, the connect button's checks and the menu rows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TestHost.h"
+#include "tests/ui/shell/FakeAppServices.h"
+#include "ui/shell/KSMgrController.h"
+#include "ui/shell/KSOtherMapController.h"
+#include "ui/shell/KSRootContentController.h"
+#include "ui/shell/KSRootController.h"
+#include "ui/shell/KSRootMenuController.h"
+#include "ui/shell/KSRootMeunTableController.h"
+#include "ui/shell/KSRootScenes.h"
+#include "ui/shell/StaticTools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// With no string table a key answers itself, so the texts show their parts.
+TEST(RootMenuFigures, DrivingTimeAndDistance) {
+    ui::Strings::shared().clear();
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{0, "0Minite"}, Case{59, "0Minite"}, Case{3599, "59Minite"}, Case{3600, "1Hour"},
+                         Case{3660, "1Hour1Minite"}, Case{39599, "10Hour59Minite"}, Case{39600, "11Hour"},
+                         Case{39660, "11Hour"}})
+        EXPECT_EQ(KSRootMenuController::driveTimeText(c.seconds), c.text) << c.seconds;
+    struct Dist {
+        int metres;
+        const char* text;
+    };
+    for (const Dist d : {Dist{0, "0KeloMeter"}, Dist{499, "0KeloMeter"}, Dist{500, "1KeloMeter"},
+                         Dist{1499, "1KeloMeter"}, Dist{2147483647, "2147484KeloMeter"}})
+        EXPECT_EQ(KSRootMenuController::distanceText(d.metres), d.text) << d.metres;
+}
+
+class RootMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Strings::shared().clear();
+        ui::Scenes::shared().clear();
+        StaticTools::setAppDocDir(docs.string());
+        KSAppServices::shared() = state.services();
+        KSRootScenes::registerAll();
+        for (const char* id : {"KSOtherSettingController", "KSOtherHelpController", "KSOtherAboutController"})
+            ui::Scenes::shared().registerScene("other", id, [] { return std::make_shared<ui::ViewController>(); });
+        ui::Scenes::shared().registerScene("other", "KSOtherMapController",
+                                           [] { return std::make_shared<KSOtherMapController>(); });
+        ui::Scenes::shared().registerScene("mgr_vehicle", "KSKestrovaneController",
+                                           [] { return std::make_shared<ui::ViewController>(); });
+        ui::Scenes::shared().registerScene("mgr_user", "KSUserEditController",
+                                           [] { return std::make_shared<ui::ViewController>(); });
+        ui::Scenes::shared().registerScene("mgr_user", "KSUserLoginController",
+                                           [] { return std::make_shared<ui::ViewController>(); });
+        root = ui::Scenes::shared().instantiateAs<KSRootController>("Main", "KSRootController");
+        ASSERT_TRUE(root);
+        host.setRoot(root);
+        root->showMenu(false);
+        host.render();
+        menu = std::dynamic_pointer_cast<KSRootMenuController>(root->menuController());
+        ASSERT_TRUE(menu);
+        table = menu->contentController.lock();
+        ASSERT_TRUE(table);
+    }
+    void TearDown() override {
+        host.setRoot(nullptr);
+        KSOtherMapController::destory();
+        KSRootMeunTableController::servicePageFactory() = nullptr;
+        KSAppServices::shared() = KSAppServices::facade();
+        ui::Scenes::shared().clear();
+        std::error_code ec;
+        fs::remove_all(docs, ec);
+    }
+    void refresh() {
+        menu->updateUserInfo();
+        table->updateVehicleStatus();
+    }
+    std::string lastAlert() { return host.recorder().alerts.empty() ? "" : host.recorder().alerts.back().title; }
+
+    fs::path docs = fs::temp_directory_path() / ("kv_rootmenu_" + std::to_string(::getpid()));
+    FakeAppState state;
+    ui::TestHost host;
+    std::shared_ptr<KSRootController> root;
+    std::shared_ptr<KSRootMenuController> menu;
+    std::shared_ptr<KSRootMeunTableController> table;
+};
+
+TEST_F(RootMenu, TheMainSceneHoldsTheTabsInTheContentPage) {
+    EXPECT_EQ(KSRootController::getInstance(), root);
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(nav->viewControllers().front(), KSMgrController::getInstance());
+    // No feature page is registered here: the tab controller goes without them.
+    EXPECT_EQ(KSRootScenes::missingTabPages(), KSRootScenes::tabPageIds());
+    EXPECT_TRUE(KSMgrController::getInstance()->pages().empty());
+}
+
+TEST_F(RootMenu, TabPagesComeInTheirOrderAndMissingOnesAreLeftOut) {
+    for (const char* id : {"KSMgrFuelController", "KSMgrVIController"})
+        ui::Scenes::shared().registerScene("Main", id, [] { return std::make_shared<ui::ViewController>(); });
+    auto tabs = ui::Scenes::shared().instantiateAs<KSMgrController>("Main", "KSMgrController");
+    ASSERT_TRUE(tabs);
+    std::vector<std::string> ids;
+    for (const auto& page : tabs->pages()) ids.push_back(page->sceneIdentifier());
+    EXPECT_EQ(ids, (std::vector<std::string>{"KSMgrVIController", "KSMgrFuelController"}));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(KSRootScenes::missingTabPages(),
+              (std::vector<std::string>{"KSMgrDiagController", "KSMgrWarnController", "KSMgrDRController"}));
+}
+
+TEST_F(RootMenu, APanOnTheContentPageMovesTheMenu) {
+    auto content = std::dynamic_pointer_cast<KSRootContentController>(root->mainController());
+    ASSERT_TRUE(content);
+    root->hideMenu(false);
+    content->panGestureRecognized(10);
+    EXPECT_FALSE(root->menuShown());
+    content->panGestureRecognized(KSRootContentController::kPanThreshold + 1);
+    EXPECT_TRUE(root->menuShown());
+    content->panGestureRecognized(-(KSRootContentController::kPanThreshold + 1));
+    EXPECT_FALSE(root->menuShown());
+}
+
+TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
+    state.logined = true;
+    state.stat = std::make_shared<DEZUVUserStatusInfo>();
+    state.stat->score = 120;
+    state.stat->level = 3;
+    state.stat->driveDist = 1500;
+    state.stat->driveTime = 3660;
+    refresh();
+    EXPECT_EQ(menu->userNameWelcome->text(), "driver");
+    EXPECT_EQ(menu->userNameWelcome->style().color, ui::Color::black());
+    EXPECT_EQ(menu->eidtUserBtn->currentTitle(), "RootMenuUser_Edit");
+    EXPECT_EQ(menu->userScoreLabel->text(), "120");
+    EXPECT_EQ(menu->userLevelLabel->text(), "3");
+    EXPECT_EQ(menu->userDistanceLabel->text(), "2KeloMeter");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "1Hour1Minite");
+    EXPECT_FALSE(menu->userImageView->image().isNull());
+
+    state.logined = false;
+    state.stat.reset();
+    refresh();
+    EXPECT_EQ(menu->userNameWelcome->text(), "RootMenuUser_Null");
+    EXPECT_EQ(menu->userNameWelcome->style().color, ui::Color::rgb(1, 0, 0, 1));
+    EXPECT_EQ(menu->eidtUserBtn->currentTitle(), "RootMenuUser_RegLogin");
+    EXPECT_EQ(menu->userScoreLabel->text(), "0");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "0Minite");
+
+    menu->editUser();
+    host.render();
+    EXPECT_EQ(host.recorder().pushes.back(), "KSUserLoginController");
+    EXPECT_FALSE(root->menuShown());
+}
+
+TEST_F(RootMenu, TheVehicleRowNamesTheVehicleAndItsConnection) {
+    state.logined = false;
+    refresh();
+    EXPECT_EQ(table->vehicleNameLabel->text(), "RootMenuVehicle_NULL");
+    EXPECT_EQ(table->vehicleStatusLabel->text(), "VehicleUnConnected");
+
+    state.logined = true;
+    state.plate = "KV-2026";
+    state.connected = true;
+    refresh();
+    EXPECT_EQ(table->vehicleNameLabel->text(), "KV-2026");
+    EXPECT_EQ(table->vehicleStatusLabel->text(), "Connected");
+
+    // No registration: the position in the list plus one; a vehicle not in
+    // the list answers the count, so it is named one past the last.
+    ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
+    state.plate.clear();
+    state.connected = false;
+    state.vehicleIdx = 1;
+    refresh();
+    EXPECT_EQ(table->vehicleNameLabel->text(), "Vehicle 2");
+    EXPECT_EQ(table->vehicleStatusLabel->text(), "VehicleUnConnected");
+    state.vehicleKnown = false;
+    state.vehicleIdx = 4;
+    refresh();
+    EXPECT_EQ(table->vehicleNameLabel->text(), "Vehicle 5");
+}
+
+TEST_F(RootMenu, ConnectingAsksWhereItMust) {
+    // Nobody logged in: only the alert.
+    state.logined = false;
+    table->connectOrDisconnectVehicle();
+    EXPECT_EQ(lastAlert(), "NoOperator_DemoUser");
+    EXPECT_TRUE(host.answerAlert(0));
+    EXPECT_EQ(state.count("connectVehicle"), 0);
+
+    // No adapter bound: asks, connects after OK.
+    state.logined = true;
+    table->connectOrDisconnectVehicle();
+    EXPECT_EQ(lastAlert(), "KSVehicleNoBindConnectTishi");
+    EXPECT_EQ(state.count("connectVehicle"), 0);
+    EXPECT_TRUE(host.answerAlert(1));
+    EXPECT_EQ(state.count("connectVehicle"), 1);
+
+    // Connected: asks, disconnects after OK; cancel leaves it.
+    table->connectOrDisconnectVehicle();
+    EXPECT_EQ(lastAlert(), "KSVehicleDisConnectTishi");
+    EXPECT_TRUE(host.answerAlert(0));
+    EXPECT_EQ(state.count("disconnectVehicle"), 0);
+    table->connectOrDisconnectVehicle();
+    EXPECT_TRUE(host.answerAlert(1));
+    EXPECT_EQ(state.count("disconnectVehicle"), 1);
+
+    // Only the adapter's name or only its address: at once.
+    const size_t alerts = host.recorder().alerts.size();
+    for (const auto& [addr, name] : {std::pair<std::string, std::string>{"00-11-22-33-44-55", ""}, {"", "YARX"}}) {
+        state.connected = false;
+        state.btAddr = addr;
+        state.btName = name;
+        table->connectOrDisconnectVehicle();
+    }
+    EXPECT_EQ(host.recorder().alerts.size(), alerts);
+    EXPECT_EQ(state.count("connectVehicle"), 3);
+}
+
+TEST_F(RootMenu, RowsNeedingALoginLeaveTheMenuOpen) {
+    state.logined = false;
+    for (int row : {KSRootMeunTableController::kRowVehicles, KSRootMeunTableController::kRowService}) {
+        table->didSelectRow({0, row});
+        host.render();
+        EXPECT_EQ(lastAlert(), "NoOperator_DemoUser");
+        host.answerAlert(0);
+        EXPECT_TRUE(root->menuShown()) << row;
+    }
+    EXPECT_TRUE(host.recorder().pushes.empty());
+}
+
+TEST_F(RootMenu, RowsOpenTheirScreensAndHideTheMenu) {
+    state.logined = false;
+    struct Case {
+        int row;
+        const char* pushed;
+    };
+    for (const Case c : {Case{KSRootMeunTableController::kRowMap, "KSOtherMapController"},
+                         Case{KSRootMeunTableController::kRowSetting, "KSOtherSettingController"},
+                         Case{KSRootMeunTableController::kRowHelp, "KSOtherHelpController"},
+                         Case{KSRootMeunTableController::kRowAbout, "KSOtherAboutController"}}) {
+        root->showMenu(false);
+        table->didSelectRow({0, c.row});
+        host.render();
+        EXPECT_EQ(host.recorder().pushes.back(), c.pushed);
+        EXPECT_FALSE(root->menuShown()) << c.row;
+    }
+    // The map screen is one instance, kept until termination.
+    EXPECT_EQ(KSOtherMapController::getInstance(), KSOtherMapController::getInstance());
+    state.logined = true;
+    root->showMenu(false);
+    table->didSelectRow({0, KSRootMeunTableController::kRowVehicles});
+    host.render();
+    EXPECT_EQ(host.recorder().pushes.back(), "KSKestrovaneController");
+}
+
+TEST_F(RootMenu, TheServiceRowNeedsAProviderAndHandsOverTheVehicle) {
+    _DEZUVUuid_t opened{};
+    KSRootMeunTableController::servicePageFactory() = [&](const _DEZUVUuid_t& v) {
+        opened = v;
+        return std::make_shared<ui::ViewController>();
+    };
+    table->didSelectRow({0, KSRootMeunTableController::kRowService});
+    EXPECT_EQ(lastAlert(), "NoOperator_NoSP");
+    host.answerAlert(0);
+    EXPECT_TRUE(DEZUVUuidIsZero(opened));
+    state.hasSP = true;
+    table->didSelectRow({0, KSRootMeunTableController::kRowService});
+    host.render();
+    EXPECT_EQ(opened, state.vehicle);
+    EXPECT_FALSE(root->menuShown());
+}
+
+TEST_F(RootMenu, FeedbackLeavesAFormInTheOutbox) {
+    state.logined = false;
+    table->didSelectRow({0, KSRootMeunTableController::kRowFeedback});
+    const fs::path form = docs / "Kestrovane" / "outbox" / "feedback-1.txt";
+    ASSERT_TRUE(fs::exists(form));
+    std::ifstream in(form);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("remark: "), std::string::npos);
+    EXPECT_NE(text.find("contact: "), std::string::npos);
+    EXPECT_FALSE(root->menuShown());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// CDemoCar.h - the runs' car: a simulated adapter of the maker's family on
+// the Bluetooth LE stand-in's radio, its car idling, accelerating to 70 km/h,
+// cruising, braking and standing, with one stored trouble code; the account's
+// current vehicle bound to it; and the warning rule the drive meets (the
+// speed above a bound), made through the warning manager.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/facade/DEZUVTypes.h"
+#include "tools/adapter_sim/CSimAdapterStream.h"
+
+class DEZUVUserMgr;
+class DEZUVWarnMgr;
+
+class CDemoCar {
+ public:
+  static constexpr uint32_t kSpeedItem = 1052;  // km/h
+  static constexpr uint32_t kRpmItem = 1051;
+
+  // The car drives its profile with `cruiseMs` of cruising at 70 km/h.
+  explicit CDemoCar(int cruiseMs);
+  // The radio forgets the adapter.
+  ~CDemoCar();
+  CDemoCar(const CDemoCar&) = delete;
+  CDemoCar& operator=(const CDemoCar&) = delete;
+
+  const std::string& Address() const { return m_address; }
+  double SpeedKmh();
+  // The engine goes off, and the adapter with it: the link drops.
+  void DropLink();
+
+  // The account's current vehicle (a new one when the account has none,
+  // the first when none is current) bound to this adapter; the zero id when
+  // that was refused.
+  _DEZUVUuid_t BindCurrentVehicle(DEZUVUserMgr& user);
+
+  // A warning unit "Run speed watch": the speed above `kmh`, reminded with
+  // the second reminder sound, attached first in the vehicle's list; the
+  // zero id when refused. `title` gets the speed item's title.
+  static _DEZUVUuid_t MakeSpeedWarning(DEZUVWarnMgr& warn, const _DEZUVUuid_t& vehicle, int kmh, std::string* title);
+
+ private:
+  std::unique_ptr<adapter_sim::CSimAdapterStream> m_stream;
+  std::string m_address;
+};

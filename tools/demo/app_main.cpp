@@ -1,0 +1,602 @@
+// kestrovane-app: the application through its screens, the simulated car on
+// the Bluetooth LE stand-in's radio and the offline demo back end.
+//
+//   --window     the app in an SDL2 window (the default with a display): the
+//                car drives behind the adapter, the instrument tab's needles
+//                follow it; closing the window (or --seconds N) ends the app.
+//   --headless   the same run offscreen (the default without a display): the
+//                account opens, the car connects, values go live, a warning
+//                fires, the drive's tour is recorded, a mode check leaves a
+//                report, and the main screens are written as PNG pictures
+//                into the folder printed at the end (--out DIR); the app is
+//                terminated and no thread is left. Exit code 0 when every
+//                step held; screens that are not built yet are skipped with
+//                a line naming them.
+//
+// Usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/facade/DEZUVDiagDashBoard.h"
+#include "client/facade/DEZUVDiagMgr.h"
+#include "client/facade/DEZUVDriveRecordMgr.h"
+#include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVMonitorItemValue.h"
+#include "client/facade/DEZUVMonitorValue.h"
+#include "client/facade/DEZUVTourSample.h"
+#include "client/facade/DEZUVUserMgr.h"
+#include "client/facade/DOZERUZMeter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Scenes.h"
+#include "platform/ui/Speech.h"
+#include "platform/ui/TestHost.h"
+#include "platform/ui/WindowHost.h"
+#include "systemlib/system/systemapi.h"
+#include "tools/demo/CDemoCar.h"
+#include "tools/demo/CRunListener.h"
+#include "ui/app/KSAppScenes.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/instruments/KSMeterBoardView.h"
+#include "ui/instruments/KSMeterView.h"
+#include "ui/instruments/KSMgrVIController.h"
+#include "ui/records/KSDRTourDetailMapViewController.h"
+#include "ui/shell/AppDelegate.h"
+#include "ui/shell/KSMgrController.h"
+#include "ui/shell/KSRootController.h"
+#include "ui/shell/KSRootScenes.h"
+#include "ui/shell/StaticTools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWarnAboveKmh = 40;        // the car cruises at 70
+constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
+
+void Usage(FILE* out) {
+  fprintf(out, "usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]\n");
+}
+
+struct CSearchDone : DEZUVSearchDelegate {
+  void onFinished(int result) override { results.push_back(result); }
+  void onPicUpdate(int, bool) override {}
+  std::vector<int> results;
+};
+
+struct CCheckDone : DEZUVDiagDelegate {
+  void onFinished(int result, const _DEZUVUuid_t& reportID) override {
+    results.push_back(result);
+    report = reportID;
+  }
+  void onModeDiagStepd(const DEZUVText&, int) override {}
+  std::vector<int> results;
+  _DEZUVUuid_t report{};
+};
+
+// Where the instrument tab's visible board shows the speed now; -1 when no
+// meter of it shows the speed.
+double SpeedNeedle() {
+  auto tab = KSMgrVIController::getInstance();
+  auto board = tab ? tab->visibleBoard() : nullptr;
+  double needle = -1;
+  for (const auto& meter : board ? board->meterViews() : std::vector<std::shared_ptr<KSMeterView>>{}) {
+    const auto& info = meter->meterInfo();
+    const auto& shown = meter->monitorValueMgr().curValue().curValue;
+    if (info && info->unitId == CDemoCar::kSpeedItem && shown && shown->dataValue) needle = shown->dataValue->dValue;
+  }
+  return needle;
+}
+
+// What the run needs of its host: frames, the application, the window.
+class CHost {
+ public:
+  virtual ~CHost() = default;
+  // False once the application has ended.
+  virtual bool Frame() = 0;
+  virtual ui::Application& App() = 0;
+  virtual ui::Window& Window() = 0;
+  virtual void SetRoot(const std::shared_ptr<ui::ViewController>& vc) = 0;
+};
+
+// The SDL2 window.
+class CWindowHost : public CHost {
+ public:
+  explicit CWindowHost(ui::WindowHost& host) : m_host(host) {}
+  bool Frame() override { return m_host.runFrame(); }
+  ui::Application& App() override { return m_host.app(); }
+  ui::Window& Window() override { return m_host.window(); }
+  void SetRoot(const std::shared_ptr<ui::ViewController>& vc) override { m_host.setRoot(vc); }
+
+ private:
+  ui::WindowHost& m_host;
+};
+
+// Offscreen: the headless host, its clock following the real one (wall time
+// included), so that the screens' timers run as in the window.
+class COffscreenHost : public CHost {
+ public:
+  COffscreenHost() : m_last(std::chrono::steady_clock::now()) {
+    m_host.clock().setWall(static_cast<double>(SysGetTime()));
+  }
+  bool Frame() override {
+    const auto now = std::chrono::steady_clock::now();
+    m_host.advance(std::chrono::duration<double>(now - m_last).count());
+    m_last = now;
+    m_host.pump();
+    return !m_host.app().terminated();
+  }
+  ui::Application& App() override { return m_host.app(); }
+  ui::Window& Window() override { return m_host.window(); }
+  void SetRoot(const std::shared_ptr<ui::ViewController>& vc) override { m_host.setRoot(vc); }
+
+ private:
+  ui::TestHost m_host;
+  std::chrono::steady_clock::time_point m_last;
+};
+
+// The application as the platform runs it: the delegate, the window's root
+// and the host's frames.
+class CApp {
+ public:
+  CApp(CHost& host, std::string pack) : m_host(host) {
+    m_delegate = std::make_shared<AppDelegate>();
+    m_delegate->pack = std::move(pack);
+    KSAppScenes::wire(*m_delegate);
+  }
+
+  bool Launch() {
+    const bool started = m_delegate->didFinishLaunching();
+    m_root = ui::Scenes::shared().instantiateAs<KSRootController>("Main", "KSRootController");
+    if (!m_root) return false;
+    m_host.SetRoot(m_root);
+    m_delegate->attach(m_host.App());
+    for (const std::string& id : KSRootScenes::missingTabPages())
+      printf("[skip] tab page %s: its screen is not built yet\n", id.c_str());
+    return started;
+  }
+
+  bool Frame() { return m_host.Frame(); }
+  bool PumpUntil(const std::function<bool()>& done, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+      Frame();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  void PumpFor(double seconds) { PumpUntil([] { return false; }, seconds); }
+
+  // The tab page of a class name; false (and a line) when it is not built.
+  bool ShowTab(const std::string& id) {
+    auto tabs = KSMgrController::getInstance();
+    if (!tabs) return false;
+    for (size_t i = 0; i < tabs->pages().size(); ++i) {
+      if (tabs->pages()[i]->sceneIdentifier() == id) {
+        tabs->select(static_cast<int>(i));
+        PumpFor(0.5);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::shared_ptr<ui::NavigationController> Nav() const {
+    return m_root ? std::dynamic_pointer_cast<ui::NavigationController>(m_root->mainController()) : nullptr;
+  }
+
+  std::shared_ptr<AppDelegate> Delegate() const { return m_delegate; }
+  std::shared_ptr<KSRootController> Root() const { return m_root; }
+  void Release() {
+    m_root.reset();
+    m_host.SetRoot(nullptr);
+  }
+
+ private:
+  CHost& m_host;
+  std::shared_ptr<AppDelegate> m_delegate;
+  std::shared_ptr<KSRootController> m_root;
+};
+
+// The headless run with its checks.
+class CHeadlessRun {
+ public:
+  CHeadlessRun(CHost& host, std::string pack, fs::path out)
+      : m_host(host), m_app(host, std::move(pack)), m_out(std::move(out)) {}
+
+  int Main();
+
+ private:
+  void Shot(const std::string& name) {
+    m_app.PumpFor(0.3);
+    m_host.Window().render();
+    const fs::path file = m_out / (name + ".png");
+    if (m_host.Window().image().writePNG(file.string())) {
+      printf("[png] %s\n", file.c_str());
+      m_shots.push_back(name);
+    } else {
+      printf("[png] %s could not be written\n", file.c_str());
+      m_shotFailed = true;
+    }
+  }
+  void Skip(const std::string& what, const std::string& missing) {
+    printf("[skip] %s: %s is not built yet\n", what.c_str(), missing.c_str());
+    m_skipped.push_back(what);
+  }
+  bool Fired() const;
+  bool Live();
+  bool Warning();
+  bool Tour();
+  bool Report();
+  bool Stop();
+
+  CHost& m_host;
+  CApp m_app;
+  fs::path m_out;
+  std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
+  std::unique_ptr<CDemoCar> m_car;
+  _DEZUVUuid_t m_vehicle{};
+  _DEZUVUuid_t m_warnUnit{};
+  std::shared_ptr<DEZUVTourSample> m_tour;
+  int m_runStart = 0;
+  double m_maxNeedle = 0;
+  int m_matched = 0;
+  bool m_warned = false;
+  std::vector<std::string> m_shots, m_skipped;
+  bool m_shotFailed = false;
+};
+
+bool CHeadlessRun::Live() {
+  auto g = DEZUVGlobalMgr::getInstance();
+  auto user = g->userMgr();
+  const bool ok = user->connectVehicle() &&
+                  m_app.PumpUntil([&] { return user->getVehicleConnectStatus(m_vehicle) == 3; }, 60);
+  printf("[vehicle] connected: %s\n", ok ? "yes" : "NO");
+  if (!ok) return false;
+  m_app.ShowTab("KSMgrVIController");
+  // The visible board's speed needle against the car, for twelve seconds;
+  // the warning tab is shown with the warning's notice as soon as it fires.
+  for (int s = 0; s < 12; ++s) {
+    m_app.PumpFor(1);
+    if (!m_warned && Fired()) {
+      m_warned = true;
+      printf("[warning] the unit fired and the tab controller shows its notice\n");
+      if (m_app.ShowTab("KSMgrWarnController")) Shot("warning_tab");
+      else Skip("warning tab", "KSMgrWarnController");
+      m_app.ShowTab("KSMgrVIController");
+    }
+    const double car = m_car->SpeedKmh();
+    const double needle = SpeedNeedle();
+    printf("  %2ds car %5.1f km/h, speed needle %s\n", s + 1, car,
+           needle < 0 ? "-" : std::to_string(static_cast<int>(needle)).c_str());
+    m_maxNeedle = std::max(m_maxNeedle, needle);
+    if (needle > 0 && std::abs(needle - car) <= 10) ++m_matched;
+    if (s == 8) Shot("instrument_tab");
+  }
+  // The side menu over the running tab.
+  m_app.Root()->showMenu(false);
+  Shot("side_menu");
+  m_app.Root()->hideMenu(false);
+  return m_matched > 0;
+}
+
+bool CHeadlessRun::Fired() const {
+  for (const auto& w : m_listener->warnings())
+    if (w.unit == m_warnUnit && w.vehicle == m_vehicle) return true;
+  return false;
+}
+
+bool CHeadlessRun::Warning() {
+  const bool fired = m_warned || m_app.PumpUntil([&] { return Fired(); }, 30);
+  if (!m_warned) {
+    printf("[warning] the unit fired: %s\n", fired ? "yes" : "NO");
+    if (fired && m_app.ShowTab("KSMgrWarnController")) Shot("warning_tab");
+    else if (fired) Skip("warning tab", "KSMgrWarnController");
+  }
+  if (m_app.ShowTab("KSMgrDiagController")) Shot("diagnosis_tab");
+  else Skip("diagnosis tab", "KSMgrDiagController");
+  return fired;
+}
+
+bool CHeadlessRun::Tour() {
+  auto g = DEZUVGlobalMgr::getInstance();
+  m_app.PumpUntil([&] { return m_car->SpeedKmh() <= 0; }, 90);
+  m_car->DropLink();
+  const bool ended = m_app.PumpUntil([&] { return g->userMgr()->getVehicleConnectStatus(m_vehicle) != 3; }, 60);
+  printf("[drive] the car stands, the engine is off and the tour ends: %s\n", ended ? "yes" : "NO");
+  auto dr = g->driveRecordMgr();
+  bool listed = false;
+  m_app.PumpUntil(
+      [&] {
+        CSearchDone search;
+        if (!dr->beginSearchToursByVehicleId(m_vehicle, m_runStart - 60.0, SysGetTime() + 3600.0, 20, &search))
+          return false;
+        m_app.PumpUntil([&] { return !search.results.empty(); }, 30);
+        for (int i = 0; i < dr->getSearchToursCntByVehicleId(m_vehicle) && !listed; ++i) {
+          auto tour = dr->getSearchToursByVehicleId(m_vehicle, i);
+          listed = tour && tour->beginTime && *tour->beginTime >= m_runStart && tour->driveDistance > 0;
+          if (listed) m_tour = tour;
+        }
+        dr->endSearchToursByVehicleId(m_vehicle);
+        if (!listed) m_app.PumpFor(1);
+        return listed;
+      },
+      90);
+  printf("[tour] the drive's tour is recorded: %s\n", listed ? "yes" : "NO");
+  if (m_app.ShowTab("KSMgrDRController")) Shot("drive_record_tab");
+  else Skip("drive-record tab", "KSMgrDRController");
+  auto map = KSDRTourDetailMapViewController::getInstance();
+  if (map && m_tour) {
+    map->setTourInfo(m_tour);
+    auto nav = m_app.Nav();
+    nav->pushViewController(map, false);
+    m_app.PumpFor(1);
+    Shot("tour_map");
+    nav->popViewController(false);
+  } else {
+    Skip("tour map", "KSDRTourDetailMapViewController");
+  }
+  if (m_app.ShowTab("KSMgrFuelController")) Shot("fuel_tab");
+  else Skip("fuel tab", "KSMgrFuelController");
+  return ended && listed;
+}
+
+bool CHeadlessRun::Report() {
+  auto g = DEZUVGlobalMgr::getInstance();
+  auto diag = g->diagMgr();
+  DEZUVDiagDashBoard board;
+  board.kind = 1;
+  board.modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
+  board.modeDB->setRootItemIds({kStoredCodesItem}, {});
+  const _DEZUVUuid_t unit = diag->createUnitWithDashBoard(&board, std::string("Run code check"), DEZUVText{}, 0);
+  if (DEZUVUuidIsZero(unit) || !diag->insertUnit(unit, m_vehicle, 0)) return false;
+  auto user = g->userMgr();
+  const bool connected = user->connectVehicle() &&
+                         m_app.PumpUntil([&] { return user->getVehicleConnectStatus(m_vehicle) == 3; }, 60);
+  CCheckDone check;
+  const bool begun = connected && diag->beginCheckUnit(unit, &check);
+  const bool made = begun && m_app.PumpUntil([&] { return !check.results.empty(); }, 60) && check.results[0] == 0 &&
+                    !DEZUVUuidIsZero(check.report);
+  _DEZUVUuid_t none{};
+  if (begun) diag->endCheckUnit(false, &none);
+  user->disconnectVehicle();
+  printf("[check] a mode check of the trouble codes left report %s: %s\n", RunIdText(check.report).c_str(),
+         made ? "yes" : "NO");
+  if (!made) return false;
+  auto report = ui::Scenes::shared().instantiateAs<KSDiagModeUnitReportViewController>(
+      "mgr_diag", "KSDiagModeUnitReportViewController");
+  if (!report) {
+    Skip("mode report", "KSDiagModeUnitReportViewController");
+    return true;
+  }
+  report->vehicleUuid = m_vehicle;
+  report->unitUuid = unit;
+  report->reportUuid = check.report;
+  auto nav = m_app.Nav();
+  nav->pushViewController(report, false);
+  m_app.PumpFor(1);
+  Shot("mode_report");
+  nav->popViewController(false);
+  if (ui::Scenes::shared().has("other", "KSOtherSettingController")) {
+    nav->pushViewController(ui::Scenes::shared().instantiate("other", "KSOtherSettingController"), false);
+    Shot("settings");
+    nav->popViewController(false);
+  } else {
+    Skip("settings", "KSOtherSettingController");
+  }
+  return true;
+}
+
+bool CHeadlessRun::Stop() {
+  auto g = DEZUVGlobalMgr::peekInstance();
+  if (g) g->removeListener(m_listener.get());
+  // The platform's termination: the delegate stops the logic.
+  m_host.App().terminate();
+  const bool stopped = g && !g->isInited();
+  g.reset();
+  m_app.Release();
+  DEZUVGlobalMgr::releaseInstance();
+  m_car.reset();
+  printf("[stop] the app terminated and the logic stopped: %s\n", stopped ? "yes" : "NO");
+  return stopped;
+}
+
+// Once the window has gone too: the logic's threads are detached, each
+// signals its end and then exits, so the last one gets a moment.
+// ThreadSanitizer's runtime starts a thread of its own along the way.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRuntimeThreads = 1;
+#else
+constexpr int kRuntimeThreads = 0;
+#endif
+
+// `before` is the count at the program's start.
+bool NoThreadLeft(int before) {
+  int threads = 0;
+  for (int i = 0; i < 100 && (threads = RunThreadCount(false)) > before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  threads = RunThreadCount(false);
+  if (threads > before) RunThreadCount(true);
+  printf("[stop] threads left beside those the program started with: %d\n", threads - before);
+  return threads <= before;
+}
+
+int CHeadlessRun::Main() {
+  m_runStart = static_cast<int>(SysGetTime());
+  const bool launched = m_app.Launch();
+  auto g = DEZUVGlobalMgr::peekInstance();
+  const std::string account = g ? g->getCurAccount() : "";
+  printf("[start] work folder %s; the logic started: %s; account \"%s\" open\n", m_app.Delegate()->work.c_str(),
+         launched ? "yes" : "NO", account.c_str());
+  bool ok = launched && account == "TessavroneDef";
+  if (ok) {
+    g->addListener(m_listener);
+    m_car = std::make_unique<CDemoCar>(8000);
+    m_vehicle = m_car->BindCurrentVehicle(*g->userMgr());
+    std::string item;
+    m_warnUnit = CDemoCar::MakeSpeedWarning(*g->warnMgr(), m_vehicle, kWarnAboveKmh, &item);
+    ok = !DEZUVUuidIsZero(m_vehicle) && !DEZUVUuidIsZero(m_warnUnit);
+    printf("[vehicle] current vehicle %s bound to the adapter at %s; warning: %s above %d: %s\n",
+           RunIdText(m_vehicle).c_str(), m_car->Address().c_str(), item.c_str(), kWarnAboveKmh, ok ? "yes" : "NO");
+  }
+  const bool live = ok && Live();
+  const bool warned = ok && Warning();
+  const bool toured = ok && Tour();
+  const bool reported = ok && Report();
+  const bool stopped = Stop();
+  const auto line = [](bool held, const std::string& what) { printf("%s: %s\n", held ? "OK" : "FAILED", what.c_str()); };
+  line(ok, "the app started on the demo back end with the account and its vehicle");
+  line(live, "the instrument tab's speed needle followed the car (highest " + std::to_string(static_cast<int>(m_maxNeedle)) +
+                 " km/h)");
+  line(warned, "the warning fired and was shown");
+  line(toured, "the drive's tour was recorded");
+  line(reported, "a mode check left a report");
+  line(!m_shotFailed, std::to_string(m_shots.size()) + " screens written to " + m_out.string());
+  line(stopped, "the app terminated and stopped the logic");
+  if (!m_skipped.empty()) {
+    std::string names;
+    for (const auto& s : m_skipped) names += (names.empty() ? "" : ", ") + s;
+    printf("not built yet, skipped: %s\n", names.c_str());
+  }
+  return ok && live && warned && toured && reported && !m_shotFailed && stopped ? 0 : 1;
+}
+
+int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
+  int rc = 1;
+  {
+    CWindowHost host(window);
+    CApp app(host, pack);
+    const bool launched = app.Launch();
+    printf("[start] work folder %s; the logic started: %s\n", app.Delegate()->work.c_str(), launched ? "yes" : "NO");
+    auto g = DEZUVGlobalMgr::peekInstance();
+    if (launched && g) {
+      // An hour of driving behind the adapter; the app connects it.
+      CDemoCar car(3600 * 1000);
+      const _DEZUVUuid_t vehicle = car.BindCurrentVehicle(*g->userMgr());
+      if (!DEZUVUuidIsZero(vehicle)) g->userMgr()->connectVehicle();
+      printf("[window] the car drives behind the adapter at %s; close the window to end\n", car.Address().c_str());
+      // Frames at about 60 a second; every two seconds the car and the needle.
+      const auto start = std::chrono::steady_clock::now();
+      auto next = start;
+      while (host.Frame()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= next) {
+          const double needle = SpeedNeedle();
+          printf("  car %5.1f km/h, speed needle %s\n", car.SpeedKmh(),
+                 needle < 0 ? "-" : std::to_string(static_cast<int>(needle)).c_str());
+          fflush(stdout);
+          next += std::chrono::seconds(2);
+        }
+        if (seconds > 0 && now - start >= std::chrono::seconds(seconds)) host.App().terminate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      }
+      app.Release();
+      rc = 0;
+    } else {
+      host.App().terminate();
+      app.Release();
+    }
+    DEZUVGlobalMgr::releaseInstance();
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int threadsAtStart = std::max(RunThreadCount(false), 1 + kRuntimeThreads);
+  const fs::path bin = RunExeDir(argv[0]);
+  std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
+  std::string out;
+  bool keep = false;
+  int seconds = 0;
+  const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  bool window = display;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      window = true;
+    } else if (std::strcmp(argv[i], "--headless") == 0) {
+      window = false;
+    } else if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      seconds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+      out = argv[++i];
+    } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
+      pack = argv[++i];
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      Usage(stdout);
+      return 0;
+    } else {
+      fprintf(stderr, "kestrovane-app: unexpected argument '%s'\n", argv[i]);
+      Usage(stderr);
+      return 2;
+    }
+  }
+  if (!fs::exists(pack)) {
+    fprintf(stderr, "kestrovane-app: no data pack at %s (build the target logic_pack or give --pack)\n", pack.c_str());
+    return 2;
+  }
+  if (window && !display && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    fprintf(stderr, "kestrovane-app: --window needs a display (or SDL_VIDEODRIVER)\n");
+    return 2;
+  }
+  if (!window) ui::Speech::shared().setAudible(false);
+  std::string docs;
+  if (!window) {
+    char tmpl[] = "/tmp/kestrovane-app-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+      fprintf(stderr, "cannot make a documents folder\n");
+      return 1;
+    }
+    docs = tmpl;
+    StaticTools::setAppDocDir(docs);
+    if (out.empty()) out = docs + "/screens";
+  }
+  int rc = 1;
+  if (window) {
+    ui::WindowHost host("Kestrovane");
+    if (!host.ok()) {
+      fprintf(stderr, "kestrovane-app: no window: %s\n", host.error().c_str());
+      return 1;
+    }
+    rc = WindowRun(host, pack, seconds);
+  } else {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    {
+      COffscreenHost host;
+      CHeadlessRun run(host, pack, out);
+      rc = run.Main();
+    }
+    printf("screens: %s\n", fs::absolute(out).c_str());
+  }
+  if (!window) {
+    const bool clean = NoThreadLeft(threadsAtStart);
+    printf("%s: no thread is left\n", clean ? "OK" : "FAILED");
+    if (!clean) rc = 1;
+  }
+  if (!docs.empty()) {
+    if (keep || fs::absolute(out).string().rfind(docs, 0) == 0) {
+      // The pictures live in the documents folder: only the work folder goes.
+      std::error_code ec;
+      if (!keep) fs::remove_all(fs::path(docs) / "Kestrovane", ec);
+      else printf("documents folder kept: %s\n", docs.c_str());
+    } else {
+      std::error_code ec;
+      fs::remove_all(docs, ec);
+    }
+  }
+  return rc;
+}
