@@ -169,11 +169,20 @@ int CCoreContentMaker::MakeBoardPack(const tagBoardSpec& spec, std::vector<uint8
             tagVIDashBoard_t ext = {spec.dialWidth, spec.dialHeight};
             board->SetExtInfo(&ext);
         }
-        for (int item : spec.meters) {
+        for (size_t i = 0; i < spec.meters.size(); ++i) {
             IVIMeter* meter = nullptr;
-            if (boards->CreateMeter(item, &meter, 0.0f) != 0 || meter == nullptr) {
+            if (boards->CreateMeter(spec.meters[i], &meter, 0.0f) != 0 || meter == nullptr) {
                 ret = -1;
                 break;
+            }
+            if (i < spec.places.size() && spec.places[i][2] > spec.places[i][0]) {
+                const auto& at = spec.places[i];
+                const tagVIMeterPosInfo_t pos = {at[0], at[2], at[1], at[3]};
+                if (meter->SetPosInfo(&pos) != 0) {
+                    meter->Release();
+                    ret = -1;
+                    break;
+                }
             }
             board->InsertMeter(1 << 20, meter);
             meter->Release();

@@ -3,6 +3,7 @@
 // always in the formats the core reads: the default account's core folder
 // with its vehicles, and ready-made meter boards and skins as unit packs.
 // Every operation works in a scratch folder of its own below the given one.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct tagBoardSpec {
     int dialWidth = 0;
     int dialHeight = 0;
     std::vector<int> meters;   // data-item ids, in board order
+    // Each meter's edges as fractions of the dial, in board order; a meter
+    // without them (past the end, or all zero) keeps the core's place.
+    std::vector<std::array<float, 4>> places;   // left, top, right, bottom
 };
 
 struct tagSkinSpec {

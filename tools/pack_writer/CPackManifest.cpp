@@ -1,5 +1,6 @@
 #include "tools/pack_writer/CPackManifest.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,10 +117,26 @@ int ReadBoard(const std::string& path, tagBoardSpec& out, std::string& error)
         } else if (key == "dial" && line.words.size() == 3) {
             out.dialWidth = std::atoi(line.words[1].c_str());
             out.dialHeight = std::atoi(line.words[2].c_str());
-        } else if (key == "meter" && line.words.size() == 2) {
+        } else if (key == "meter" && (line.words.size() == 2 || line.words.size() == 6)) {
             out.meters.push_back(std::atoi(line.words[1].c_str()));
+            std::array<float, 4> place{};
+            if (line.words.size() == 6) {
+                for (int k = 0; k < 4; ++k) {
+                    char* end = nullptr;
+                    place[k] = std::strtof(line.words[2 + k].c_str(), &end);
+                    if (end == line.words[2 + k].c_str() || *end != '\0' || !(place[k] >= 0.0f && place[k] <= 1.0f)) {
+                        error = Where(path, line) + "a meter's edges are fractions of the dial from 0 to 1";
+                        return -1;
+                    }
+                }
+                if (!(place[0] < place[2] && place[1] < place[3])) {
+                    error = Where(path, line) + "a meter's left and top edges come before its right and bottom ones";
+                    return -1;
+                }
+            }
+            out.places.push_back(place);
         } else {
-            error = Where(path, line) + "expected title, dial or meter";
+            error = Where(path, line) + "expected title, dial or meter (item, or item left top right bottom)";
             return -1;
         }
     }

@@ -218,6 +218,26 @@ TEST_F(DOZERUZMgrMetersTest, CatalogueItemsAndTheirDisplayTexts) {
   EXPECT_TRUE(mgr->isSupportGraphicType(5, 1052));
 }
 
+// The pack's ready-made board lays its four meters out one a quarter, so a
+// new account's first board shows them side by side, not on top of each other.
+TEST_F(DOZERUZMgrMetersTest, ThePacksBoardPlacesOneMeterAQuarter) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  const _DEZUVUuid_t board = VehicleBoard(CurVehicle());
+  ASSERT_EQ(mgr->getMeterCntInUnit(board), 4);
+  const float edges[4][4] = {{0, 0.5f, 0, 0.5f}, {0.5f, 1, 0, 0.5f}, {0, 0.5f, 0.5f, 1}, {0.5f, 1, 0.5f, 1}};
+  for (int i = 0; i < 4; ++i) {
+    DOZERUZMeter meter;
+    ASSERT_TRUE(mgr->getMeterInfoAtMeterIdx(&meter, i, board));
+    DOZERUZMeterPosInfo pos;
+    ASSERT_TRUE(mgr->getMeterPosInfo(meter.uuid, &pos, board));
+    EXPECT_FLOAT_EQ(pos.leftVertexRatio, edges[i][0]) << i;
+    EXPECT_FLOAT_EQ(pos.rightVertexRatio, edges[i][1]) << i;
+    EXPECT_FLOAT_EQ(pos.topVertexRatio, edges[i][2]) << i;
+    EXPECT_FLOAT_EQ(pos.bottomVertexRatio, edges[i][3]) << i;
+  }
+}
+
 TEST_F(DOZERUZMgrMetersTest, MetersOfAUnitAndTheirSettings) {
   ASSERT_TRUE(Start());
   auto mgr = Mgr();
