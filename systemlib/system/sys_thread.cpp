@@ -18,12 +18,22 @@ namespace {
 
 std::atomic<int32_t> g_fakeOn{0};
 std::atomic<int32_t> g_fakeInstant{0};
+std::atomic<int32_t> g_fakePace{1};
 std::atomic<uint32_t> g_fakeTick{0};
 std::atomic<int64_t> g_fakeWallMs{0};
 
 std::atomic<SysTestClockSettleProc> g_settle{nullptr};
 
 bool InstantSleep() { return g_fakeOn.load() != 0 && g_fakeInstant.load() != 0; }
+
+// A wait of ms on the test clock, in real ms; a wait that was not zero stays
+// at least 1 ms so a polling thread still yields.
+int64_t PacedMs(int64_t ms) {
+  const int32_t pace = g_fakeOn.load() != 0 ? g_fakePace.load() : 1;
+  if (pace <= 1 || ms <= 0) return ms;
+  const int64_t paced = ms / pace;
+  return paced > 0 ? paced : 1;
+}
 
 void Settle() {
   SysTestClockSettleProc hook = g_settle.load();
@@ -42,6 +52,7 @@ void SysTestClockInstall(uint32_t tick, int64_t wallSeconds) {
 void SysTestClockRemove() {
   g_fakeOn.store(0);
   g_fakeInstant.store(0);
+  g_fakePace.store(1);
   g_settle.store(nullptr);
 }
 
@@ -55,6 +66,7 @@ void SysTestClockAdvance(uint32_t ms) {
 void SysTestClockSetTick(uint32_t tick) { g_fakeTick.store(tick); }
 void SysTestClockSetTime(int64_t wallSeconds) { g_fakeWallMs.store(wallSeconds * 1000); }
 void SysTestClockSetInstantSleep(int32_t on) { g_fakeInstant.store(on != 0 ? 1 : 0); }
+void SysTestClockSetPace(int32_t multiple) { g_fakePace.store(multiple > 1 ? multiple : 1); }
 void SysTestClockSetSettleHook(SysTestClockSettleProc hook) { g_settle.store(hook); }
 
 // ---------------------------------------------------------------------------
@@ -200,11 +212,11 @@ int32_t SysWaitEvent(sysHandle ehandle, int32_t ms) {
     Settle();
     return -14;
   }
-  timespec deadline = AddMs(MonotonicNow(), ms < 0 ? 0 : ms);
+  timespec deadline = AddMs(MonotonicNow(), PacedMs(ms < 0 ? 0 : ms));
   pthread_mutex_lock(&e->mutex);
   // Every wait lasts at least 20 ms; a set from another thread waits for the
   // sleep to end. The worker threads rely on this as their minimum pace.
-  RealSleepMs(20);
+  RealSleepMs(static_cast<uint32_t>(PacedMs(20)));
   int32_t result = 0;
   for (;;) {
     if (e->flag != 0) {
@@ -242,7 +254,7 @@ void SysSleep(uint32_t ms) {
     sched_yield();
     return;
   }
-  RealSleepMs(ms);
+  RealSleepMs(static_cast<uint32_t>(PacedMs(ms)));
 }
 
 // ---------------------------------------------------------------------------

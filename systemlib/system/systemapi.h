@@ -47,6 +47,10 @@
 //  The hooks are process-wide; install the clock before starting threads
 //  that read it, and remove it in TearDown (SysTestClockRemove also turns
 //  instant sleep off and removes the settle hook).
+//  A test whose clock is moved at a multiple of real time (a drive sped up
+//  tenfold) sets that multiple with SysTestClockSetPace: SysSleep and a timed
+//  SysWaitEvent then wait that many times shorter, so the threads keep their
+//  pace measured on the test clock.
 #pragma once
 
 #include <cstddef>
@@ -359,6 +363,7 @@ void SysTestClockAdvance(uint32_t ms);         // tick and wall clock
 void SysTestClockSetTick(uint32_t tick);       // wall clock unchanged
 void SysTestClockSetTime(int64_t wallSeconds); // tick unchanged
 void SysTestClockSetInstantSleep(int32_t on);
+void SysTestClockSetPace(int32_t multiple);   // 1 (or less): real-time waits
 // Settle hook for instant sleep: called (with no lock of the layer held) so
 // that worker threads can finish their pending work before the sleeper moves
 // on. With instant sleep on and a hook set, SysSleep(ms) calls hook, advances

@@ -165,10 +165,12 @@ bool WaitUntil(P pred, int seconds = 120)
 inline const std::vector<int> kTourCarPids = {0x04, 0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11};
 
 // A settable clock that follows the real one, at the real pace or faster.
-// Threads keep pacing themselves by real waits; only what the system reads
-// as the time (ticks, the wall clock) runs ahead. A test whose point is what
-// happens over a stretch of driving, not the stretch's length, drives the
-// car at a higher rate; the link's own timing runs at the rate too.
+// A test whose point is what happens over a stretch of driving, not the
+// stretch's length, drives the car at a higher rate: the time the system
+// reads (ticks, the wall clock) runs ahead, and the threads' waits shorten by
+// the same rate, so the link, the simulated adapter's latency and the
+// workers keep their timing measured on this clock. At rate 1 everything
+// keeps the real pace, the link's timing included.
 class CClockDriver {
 public:
     ~CClockDriver() { Stop(); }
@@ -177,14 +179,20 @@ public:
     {
         SysTestClockInstall(SysGetTickCount(), static_cast<int64_t>(std::time(nullptr)));
         m_rate.store(1);
+        SysTestClockSetPace(1);
         m_stop.store(false);
         m_thread = std::thread([this] { Drive(); });
     }
-    void SetRate(int rate) { m_rate.store(rate); }
+    void SetRate(int rate)
+    {
+        m_rate.store(rate);
+        SysTestClockSetPace(rate);
+    }
     // Stops moving the clock; it stays installed until the test removes it.
     void Stop()
     {
         m_stop.store(true);
+        SysTestClockSetPace(1);
         if (m_thread.joinable()) {
             m_thread.join();
         }
