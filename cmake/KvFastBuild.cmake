@@ -142,13 +142,3 @@ function(kv_precompile_heavy_headers)
     endif()
   endforeach()
 endfunction()
-
-# KV_TESTS_O0: a test program's or seed replayer's own units are compiled
-# without optimisation. What they exercise lives in the libraries, which keep
-# the build's flags; the tests' own code is mostly GoogleTest's expanded
-# checks, whose optimisation took a good part of a from-scratch build.
-function(kv_tests_unoptimized target)
-  if(KV_TESTS_O0)
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
-endfunction()
