@@ -153,6 +153,27 @@ TEST_F(SysClockTest, InstantSleepAdvancesTheFakeClock) {
   SysCloseEvent(e);
 }
 
+TEST_F(SysClockTest, PaceShortensRealWaitsUntilTheClockIsRemoved) {
+  SysTestClockInstall(0, 100);
+  SysTestClockSetPace(100);
+  auto t0 = std::chrono::steady_clock::now();
+  SysSleep(20000);  // 200 ms at this pace
+  sysHandle e = SysCreateEvent();
+  EXPECT_EQ(SysWaitEvent(e, 20000), -14);
+  EXPECT_GE(MsSince(t0), 400);
+  EXPECT_LT(MsSince(t0), 10000);
+  EXPECT_EQ(SysGetTickCount(), 0u);  // the pace moves no clock; its driver does
+  // A set event still ends a paced wait at once.
+  SysSetEvent(e);
+  EXPECT_EQ(SysWaitEvent(e, 20000), 0);
+  // Without the test clock, waits are real again.
+  SysTestClockRemove();
+  t0 = std::chrono::steady_clock::now();
+  SysSleep(300);
+  EXPECT_GE(MsSince(t0), 300);
+  SysCloseEvent(e);
+}
+
 sysHandle g_settleEvent = nullptr;
 int g_settleCalls = 0;
 void SettleSetsTheEvent() {
