@@ -35,6 +35,8 @@ if(NOT EXISTS "${KV_TEST_LIST}" OR "${KV_TEST_EXE}" IS_NEWER_THAN "${KV_TEST_LIS
   string(REGEX MATCHALL "\n(  )?[A-Za-z_][A-Za-z0-9_/]*\\.?" names "\n${listed}")
   set(script "")
   set(suite "")
+  # A filter that meets no test passes in GoogleTest; here it fails.
+  set(none "\\[==========\\] 0 tests from 0 test suites ran")
   foreach(name IN LISTS names)
     string(REGEX REPLACE "^\n" "" name "${name}")
     if(name MATCHES "^([^ ].*)\\.$")
@@ -49,15 +51,20 @@ if(NOT EXISTS "${KV_TEST_LIST}" OR "${KV_TEST_EXE}" IS_NEWER_THAN "${KV_TEST_LIS
           "add_test([==[${suite}]==] [==[${KV_TEST_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
           "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${KV_TEST_DIR}]==]"
           " TIMEOUT 300 LABELS [==[${KV_TEST_TARGET}]==]"
-          " SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+          " SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests\\.[^[]*\\[  SKIPPED \\]]==]"
+          " FAIL_REGULAR_EXPRESSION [==[${none}]==])\n")
       endif()
-    elseif(each AND name MATCHES "^  ([^ ]+)$" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
+    elseif(each AND name MATCHES "^  ([^ ]+)$")
       set(test "${suite}.${CMAKE_MATCH_1}")
+      if(test MATCHES "\\.DISABLED_")
+        continue()
+      endif()
       string(APPEND script
         "add_test([==[${test}]==] [==[${KV_TEST_EXE}]==] [==[--gtest_filter=${test}]==])\n"
         "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${KV_TEST_DIR}]==]"
         " TIMEOUT 300 LABELS [==[${KV_TEST_TARGET}]==]"
-        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]"
+        " FAIL_REGULAR_EXPRESSION [==[${none}]==] COST 10)\n")
     endif()
   endforeach()
   foreach(suite IN LISTS KV_TEST_EACH)
