@@ -7,7 +7,8 @@
 #
 # The suites named in KV_TEST_EACH are registered test by test instead: their
 # tests drive the simulated car over its link and spend seconds each waiting
-# on it, so they are better run side by side.
+# on it, so they are better run side by side, and they are started first
+# while CTest has no times of an earlier run.
 #
 # Set by the including file: KV_TEST_EXE, KV_TEST_TARGET, KV_TEST_LIST,
 # KV_TEST_DIR, KV_TEST_EACH, KV_TEST_INCLUDE (the including file).
