@@ -13,6 +13,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/ui/FrameBudget.h"
 #include "platform/ui/ViewController.h"
 #include "tests/ui/instruments/BoardTestKit.h"
 #include "ui/instruments/KSMeterBoardView.h"
@@ -21,7 +22,6 @@ using namespace metertest;
 
 namespace {
 
-constexpr double kBudgetSeconds = 0.05;
 
 struct HostServices : BoardServices {
   ui::TestHost* host = nullptr;
@@ -58,7 +58,7 @@ void BM_BoardFrame(benchmark::State& state) {
     ++frame;
     svc.stat = {{1, IntValue(v)}, {2, IntValue(20)}, {4, IntValue(220)}, {16, IntValue(110)}};
     board->dataUpdated();
-    host.advance(kBudgetSeconds);  // the board's timer steps the needles
+    host.advance(benchui::kFrameBudgetSeconds);  // the board's timer steps the needles
     host.render();
   };
   for (int warm = 0; warm < 220; ++warm) step();  // the curves' window fills
@@ -72,14 +72,7 @@ void BM_BoardFrame(benchmark::State& state) {
     seconds.push_back(s);
   }
   board->endMonitor();
-  if (seconds.empty()) return;
-  std::sort(seconds.begin(), seconds.end());
-  const double mean = std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(seconds.size());
-  const double p99 = seconds[std::min(seconds.size() - 1, static_cast<size_t>(std::ceil(0.99 * seconds.size())) - 1)];
-  state.counters["mean_of_budget"] = mean / kBudgetSeconds;
-  state.counters["p99_of_budget"] = p99 / kBudgetSeconds;
-  state.counters["mean_ms"] = mean * 1000;
-  state.counters["p99_ms"] = p99 * 1000;
+  benchui::ReportFrameBudget(state, seconds);
 }
 BENCHMARK(BM_BoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
 

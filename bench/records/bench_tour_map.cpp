@@ -15,6 +15,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/ui/FrameBudget.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/TestHost.h"
 #include "ui/records/KSDRTourDetailMapViewController.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kBudgetSeconds = 0.05;
 constexpr int kPoints = 7200;
 constexpr int kRanges = 20;
 constexpr int kSections = 240;
@@ -65,17 +65,6 @@ void InstallTrack() {
     s.getVehicleLastPos = [](const _DEZUVUuid_t&) { return _DEZUVShapePoint_t{}; };
 }
 
-void Report(benchmark::State& state, std::vector<double>& seconds) {
-    if (seconds.empty()) return;
-    std::sort(seconds.begin(), seconds.end());
-    const double mean = std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(seconds.size());
-    const double p99 = seconds[std::min(seconds.size() - 1, static_cast<size_t>(std::ceil(0.99 * seconds.size())) - 1)];
-    state.counters["mean_of_budget"] = mean / kBudgetSeconds;
-    state.counters["p99_of_budget"] = p99 / kBudgetSeconds;
-    state.counters["mean_ms"] = mean * 1000;
-    state.counters["p99_ms"] = p99 * 1000;
-}
-
 void Run(benchmark::State& state, bool rebuild, bool track = true) {
     ui::TestHost host;
     KSTourScenes::registerAll();
@@ -100,7 +89,7 @@ void Run(benchmark::State& state, bool rebuild, bool track = true) {
         state.SetIterationTime(s);
         seconds.push_back(s);
     }
-    Report(state, seconds);
+    benchui::ReportFrameBudget(state, seconds);
     KSDRTourDetailMapViewController::destory();
 }
 
