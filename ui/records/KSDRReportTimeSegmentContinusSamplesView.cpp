@@ -93,15 +93,7 @@ void KSDRReportTimeSegmentContinusSamplesView::renderAssitAxis() {
 }
 
 void KSDRReportTimeSegmentContinusSamplesView::renderMainAxis() {
-    ui::Canvas& c = *m_ctx;
-    const ui::Rect& cb = coordinateBound;
-    c.setStrokeColor(MainAxis());
-    c.setLineWidth(2);
-    c.beginPath();
-    c.moveTo(cb.x(), cb.y());
-    c.lineTo(cb.x(), cb.y() + cb.height());
-    c.lineTo(cb.x() + cb.width(), cb.y() + cb.height());
-    c.strokePath();
+    DrawMainAxis(*m_ctx, coordinateBound);
 }
 
 void KSDRReportTimeSegmentContinusSamplesView::renderYAxisScaleText() {

@@ -202,31 +202,12 @@ void KSDRTourDetailItemContinusSamplesView::renderAssitAxis() {
         }
         c.strokePath();
     }
-    c.beginPath();
-    if (yScaleCnt == 0) {
-        c.moveTo(cb.x(), middle);
-        c.lineTo(cb.x() - 4, middle);
-    } else {
-        for (int i = 0; i <= yScaleCnt; ++i) {
-            const double y = cb.y() + kInset + i * h / yScaleCnt;
-            c.moveTo(cb.x(), y);
-            c.lineTo(cb.x() - 4, y);
-        }
-    }
-    c.strokePath();
+    DrawYTicks(c, cb.x(), middle, cb.y() + kInset, h, yScaleCnt);
     c.restore();
 }
 
 void KSDRTourDetailItemContinusSamplesView::renderMainAxis() {
-    ui::Canvas& c = *m_ctx;
-    const ui::Rect& cb = coordinateBound;
-    c.setStrokeColor(MainAxis());
-    c.setLineWidth(2);
-    c.beginPath();
-    c.moveTo(cb.x(), cb.y());
-    c.lineTo(cb.x(), cb.y() + cb.height());
-    c.lineTo(cb.x() + cb.width(), cb.y() + cb.height());
-    c.strokePath();
+    DrawMainAxis(*m_ctx, coordinateBound);
 }
 
 void KSDRTourDetailItemContinusSamplesView::renderYAxisScaleText() {

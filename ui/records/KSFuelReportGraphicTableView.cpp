@@ -130,31 +130,12 @@ void KSFuelReportGraphicTableView::renderAssitAxis() {
     }
     c.strokePath();
 
-    c.beginPath();
-    if (yScaleCnt == 0) {
-        c.moveTo(cb.x(), cb.y() + cb.height() / 2);
-        c.lineTo(cb.x() - 4, cb.y() + cb.height() / 2);
-    } else {
-        for (int i = 0; i <= yScaleCnt; ++i) {
-            const double y = cb.y() + i * cb.height() / yScaleCnt;
-            c.moveTo(cb.x(), y);
-            c.lineTo(cb.x() - 4, y);
-        }
-    }
-    c.strokePath();
+    DrawYTicks(c, cb.x(), cb.y() + cb.height() / 2, cb.y(), cb.height(), yScaleCnt);
     c.restore();
 }
 
 void KSFuelReportGraphicTableView::renderMainAxis() {
-    ui::Canvas& c = *m_ctx;
-    const ui::Rect& cb = coordinateBound;
-    c.setStrokeColor(MainAxis());
-    c.setLineWidth(2);
-    c.beginPath();
-    c.moveTo(cb.x(), cb.y());
-    c.lineTo(cb.x(), cb.y() + cb.height());
-    c.lineTo(cb.x() + cb.width(), cb.y() + cb.height());
-    c.strokePath();
+    DrawMainAxis(*m_ctx, coordinateBound);
 }
 
 void KSFuelReportGraphicTableView::renderYAxisScaleText() {

@@ -53,6 +53,35 @@ inline void DrawBackground(ui::Canvas& c, const ui::Rect& bounds) {
     c.strokePath();
 }
 
+// The graph's two main axes: the left edge and the bottom of the coordinate
+// area.
+inline void DrawMainAxis(ui::Canvas& c, const ui::Rect& cb) {
+    c.setStrokeColor(MainAxis());
+    c.setLineWidth(2);
+    c.beginPath();
+    c.moveTo(cb.x(), cb.y());
+    c.lineTo(cb.x(), cb.y() + cb.height());
+    c.lineTo(cb.x() + cb.width(), cb.y() + cb.height());
+    c.strokePath();
+}
+
+// The value axis's ticks, 4 points left of x: count + 1 of them spread over
+// span from top, or with no steps (count 0) one at middle.
+inline void DrawYTicks(ui::Canvas& c, double x, double middle, double top, double span, int count) {
+    c.beginPath();
+    if (count == 0) {
+        c.moveTo(x, middle);
+        c.lineTo(x - 4, middle);
+    } else {
+        for (int i = 0; i <= count; ++i) {
+            const double y = top + i * span / count;
+            c.moveTo(x, y);
+            c.lineTo(x - 4, y);
+        }
+    }
+    c.strokePath();
+}
+
 // Every how many columns a tick and a date label stand: (int)(N / wanted + 0.5)
 // with whole-number division, at least 1 (a count below one counts as one).
 inline int LabelStride(int columns, int wanted) {
