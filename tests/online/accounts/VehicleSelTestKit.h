@@ -164,6 +164,22 @@ bool WaitUntil(P pred, int seconds = 120)
 // throttle: the values a tour and its fuel figures are made of.
 inline const std::vector<int> kTourCarPids = {0x04, 0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11};
 
+// The simulated car offers only these of service 01's values (the support
+// bitmaps 0x00, 0x20 and 0x40 stay): the core reads each supported value
+// once before a tour counts.
+inline void OfferOnlyPids(adapter_sim::CSimAdapterStream& stream, const std::vector<int>& pids)
+{
+    std::lock_guard<std::recursive_mutex> lock(stream.Lock());
+    for (int pid = 1; pid <= 0x4E; ++pid) {
+        if (pid % 0x20 != 0) {
+            stream.Car().SetPidSupported(pid, 0);
+        }
+    }
+    for (int pid : pids) {
+        stream.Car().SetPidSupported(pid, 1);
+    }
+}
+
 // A settable clock that follows the real one, at the real pace or faster.
 // A test whose point is what happens over a stretch of driving, not the
 // stretch's length, drives the car at a higher rate: the time the system
@@ -291,15 +307,7 @@ protected:
         s.latencyMs = m_simLatencyMs;
         auto stream = std::make_unique<adapter_sim::CSimAdapterStream>(s);
         if (!m_simPids.empty()) {
-            std::lock_guard<std::recursive_mutex> lock(stream->Lock());
-            for (int pid = 1; pid <= 0x4E; ++pid) {
-                if (pid % 0x20 != 0) {
-                    stream->Car().SetPidSupported(pid, 0);
-                }
-            }
-            for (int pid : m_simPids) {
-                stream->Car().SetPidSupported(pid, 1);
-            }
+            OfferOnlyPids(*stream, m_simPids);
         }
         tagBTSimPeripheralConfig_t cfg = BTSimDefaultConfig();
         std::memset(cfg.name, 0, sizeof(cfg.name));

@@ -106,12 +106,7 @@ TEST_F(TourDemo, ADriveListsAndOpensWithItsDescriptionGraphAndMap) {
     ASSERT_TRUE(RegisterWithVehicle());
     const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 2);
     const _taguuid_t v = DEZUVUuidToRecord(vehicle);
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
-        for (int pid = 1; pid <= 0x4E; ++pid)
-            if (pid % 0x20 != 0) m_streams[0]->Car().SetPidSupported(pid, 0);
-        for (int pid : {0x04, 0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11}) m_streams[0]->Car().SetPidSupported(pid, 1);
-    }
+    vseltest::OfferOnlyPids(*m_streams[0], vseltest::kTourCarPids);
     ASSERT_EQ(OLUserVehicleSelDisconnectVehicle(), 0);
     ASSERT_TRUE(vseltest::WaitUntil([&] { return ConnectState(v) != 3; }));
     m_wall.SetRate(kDriveRate);
