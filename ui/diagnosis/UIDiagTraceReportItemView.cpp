@@ -7,6 +7,7 @@
 
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagServices.h"
+#include "ui/records/KSReportGraphStyle.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -207,15 +208,7 @@ void UIDiagTraceReportItemView::renderAssitAxis() {
 }
 
 void UIDiagTraceReportItemView::renderMainAxis() {
-    ui::Canvas& c = *m_ctx;
-    const ui::Rect& cb = coordinateBound;
-    c.setStrokeColor(ui::Color::rgb255(150, 150, 150));
-    c.setLineWidth(2);
-    c.beginPath();
-    c.moveTo(cb.x(), cb.y());
-    c.lineTo(cb.x(), cb.y() + cb.height());
-    c.lineTo(cb.x() + cb.width(), cb.y() + cb.height());
-    c.strokePath();
+    ks_report_graph::DrawMainAxis(*m_ctx, coordinateBound);
 }
 
 void UIDiagTraceReportItemView::renderYAxisScaleText() {
