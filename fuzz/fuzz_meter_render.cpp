@@ -26,12 +26,8 @@
 #include "ui/instruments/KSMeterRenderStrip.h"
 #include "ui/instruments/KSMeterRenderText.h"
 
-// The font libraries keep caches for the life of the process; their leak
-// report at exit is not the renderers'.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n"
-         "leak:libpango\n";
-}
+// The font libraries' own caches and threads are suppressed for every fuzz
+// program (fuzz/CMakeLists.txt), as for every program that draws text.
 
 namespace {
 
