@@ -304,13 +304,13 @@ ACTUATOR_TEXT = {
     "open": (
         "{N} control circuit/open",
         "The {ctl} has found the circuit that drives {what} open or faulty, so the part cannot work as commanded. {use}",
-        "A broken wire or loose connector, a failed part (coil or motor), or a fault in its supply.",
+        "A broken wire or loose connector, a failed part, or a fault in its supply.",
         "Have the connector, the wiring and the resistance of the part checked; repair the wiring or replace the part.",
     ),
     "circuit": (
         "{N} control circuit",
         "The {ctl} has found a fault in the circuit that drives {what}. {use}",
-        "A broken wire or loose connector, a failed part (coil or motor), or a fault in its supply.",
+        "A broken wire or loose connector, a failed part, or a fault in its supply.",
         "Have the connector, the wiring and the resistance of the part checked; repair the wiring or replace the part.",
     ),
     "range": (
@@ -1634,10 +1634,10 @@ def network():
 def body_chassis():
     airbag = ("The airbag module checks the ignition circuits of the airbags; with this fault the airbag may not "
               "deploy in a crash.")
-    deploy = [("B0001", "Driver frontal stage 1 deployment control", "the driver's front airbag, first stage"),
-              ("B0002", "Driver frontal stage 2 deployment control", "the driver's front airbag, second stage"),
-              ("B0010", "Passenger frontal stage 1 deployment control", "the passenger's front airbag, first stage"),
-              ("B0011", "Passenger frontal stage 2 deployment control", "the passenger's front airbag, second stage"),
+    deploy = [("B0001", "Driver frontal stage 1 deployment control", "the first stage of the driver's front airbag"),
+              ("B0002", "Driver frontal stage 2 deployment control", "the second stage of the driver's front airbag"),
+              ("B0010", "Passenger frontal stage 1 deployment control", "the first stage of the passenger's front airbag"),
+              ("B0011", "Passenger frontal stage 2 deployment control", "the second stage of the passenger's front airbag"),
               ("B0020", "Left side airbag deployment control", "the left side airbag"),
               ("B0028", "Right side airbag deployment control", "the right side airbag")]
     for code, name, what in deploy:
