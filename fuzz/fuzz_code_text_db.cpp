@@ -1,5 +1,7 @@
 // The trouble-code text database: a plain or block-compressed file whose index
 // and counted UTF-16 texts are looked up code by code.
+// The application's own table (seed "app_table") is written by
+// kv-pack-fuzz-seeds from the pack's source text.
 #include <map>
 #include <string>
 #include <vector>

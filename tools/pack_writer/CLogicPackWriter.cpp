@@ -1,9 +1,12 @@
 #include "tools/pack_writer/CLogicPackWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "systemlib/system/systemapi.h"
 
 namespace kv_pack {
 
@@ -54,6 +57,37 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return 0;
+}
+
+std::vector<uint8_t> BlockCompressed(const std::vector<uint8_t>& content)
+{
+    static const char kMagic[] = "CompressByQuimbrest";
+    constexpr size_t kBlock = 262144;
+    const size_t count = (content.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<uint8_t>> blocks;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t len = std::min(kBlock, content.size() - k * kBlock);
+        std::vector<uint8_t> packed(SysCompressBound(static_cast<uint32_t>(len)));
+        uint32_t packedLen = 0;
+        SysCompress(content.data() + k * kBlock, static_cast<uint32_t>(len), packed.data(), &packedLen);
+        packed.resize(packedLen);
+        blocks.push_back(std::move(packed));
+    }
+    std::vector<uint8_t> out(33, 0);
+    std::memcpy(out.data(), kMagic, sizeof(kMagic) - 1);
+    out[32] = 0;  // little-endian numbers
+    PutU32(out, static_cast<uint32_t>(content.size()));
+    PutU32(out, static_cast<uint32_t>(count));
+    uint32_t offset = static_cast<uint32_t>(out.size() + 8 * count);
+    for (const auto& block : blocks) {
+        PutU32(out, offset);
+        PutU32(out, static_cast<uint32_t>(block.size()));
+        offset += static_cast<uint32_t>(block.size());
+    }
+    for (const auto& block : blocks) {
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
 }
 
 namespace {

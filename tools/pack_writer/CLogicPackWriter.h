@@ -43,6 +43,9 @@ void PutName(std::vector<uint8_t>& out, const std::string& name, size_t size);
 // The 16-byte record head: format version, 1, offset 16, base-info length.
 std::vector<uint8_t> WithHead(const std::vector<uint8_t>& body, uint32_t formatVersion = 1);
 int WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The block-compressed form the virtual file layer reads like a plain file
+// (head, block table, LZO1X blocks of 256 KB content each, little-endian).
+std::vector<uint8_t> BlockCompressed(const std::vector<uint8_t>& content);
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 } // namespace kv_pack

@@ -9,6 +9,7 @@
 
 #include "online/core/device/OLVehicleTypeInfo.h"
 #include "tools/pack_writer/CCoreContentMaker.h"
+#include "tools/pack_writer/CTroubleCodeTable.h"
 #include "tools/pack_writer/CVTCatalogueWriter.h"
 
 namespace kv_pack {
@@ -448,6 +449,14 @@ int CPackManifest::Build(const std::string& manifestPath, const std::string& scr
             }
         } else if (key == "catalogue") {
             ret = BuildCatalogue(source, entry.data, error);
+        } else if (key == "codes") {
+            // Stored block-compressed: the index has a slot for every code up
+            // to the highest, mostly empty, and the texts repeat their phrases.
+            CTroubleCodeTable table;
+            ret = table.ReadSource(source, error);
+            if (ret == 0) {
+                entry.data = BlockCompressed(table.Build());
+            }
         } else if (key == "board") {
             tagBoardSpec spec;
             ret = ReadBoard(source, spec, error);
@@ -497,6 +506,8 @@ int CPackManifest::Build(const std::string& manifestPath, const std::string& scr
             writer.AddListEntry(CLogicPackWriter::LIST_DIAG, entry);
         } else if (key == "warn") {
             writer.AddListEntry(CLogicPackWriter::LIST_WARN, entry);
+        } else if (key == "codes") {
+            writer.AddListEntry(CLogicPackWriter::LIST_1, entry);
         } else {
             const int list = std::atoi(line.words[1].c_str());
             if (writer.AddListEntry(list - 1, entry) != 0) {

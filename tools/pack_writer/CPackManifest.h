@@ -6,6 +6,9 @@
 //   version N                    pack version
 //   config SOURCE NAME           the core configuration file (copied)
 //   list N SOURCE NAME           a file of list 1-6 (copied)
+//   codes SOURCE NAME            the trouble-code table (list 1, beside the
+//                                configuration) from its source text, see
+//                                CTroubleCodeTable.h
 //   defuser SOURCE NAME          default-user pack from a vehicle description
 //   catalogue SOURCE NAME        vehicle-type catalogue from its description
 //   skin SOURCE NAME             a skin unit pack from its description

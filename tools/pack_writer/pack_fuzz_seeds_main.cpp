@@ -1,5 +1,5 @@
-// kv-pack-fuzz-seeds: writes the seed corpora of the data pack and catalogue
-// fuzz targets with the project's own writers.
+// kv-pack-fuzz-seeds: writes the seed corpora of the data pack, catalogue and
+// trouble-code table fuzz targets with the project's own writers.
 //
 // Usage: kv-pack-fuzz-seeds MANIFEST FUZZ_CORPUS_FOLDER
 // (for example tools/pack_writer/data/logic_pack.txt fuzz/corpus/)
@@ -12,6 +12,7 @@
 #include "online/core/device/OLVehicleTypeInfo.h"
 #include "tools/pack_writer/CLogicPackWriter.h"
 #include "tools/pack_writer/CPackManifest.h"
+#include "tools/pack_writer/CTroubleCodeTable.h"
 #include "tools/pack_writer/CVTCatalogueWriter.h"
 
 using namespace kv_pack;
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     const std::string corpus = std::string(argv[2]) + "/";
     const std::string packDir = corpus + "fuzz_ol_pack_data/";
     const std::string vtDir = corpus + "fuzz_ol_vt_catalogue/";
+    const std::string codesDir = corpus + "fuzz_code_text_db/";
 
     char tmpl[] = "/tmp/kv-pack-fuzz-seeds-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) {
@@ -70,6 +72,11 @@ int main(int argc, char** argv)
     if (ret == 0) {
         ret = CPackManifest::BuildCatalogue(
             (std::filesystem::path(argv[1]).parent_path() / "catalogue/catalogue.txt").string(), appCatalogue, error);
+    }
+    CTroubleCodeTable codes;
+    if (ret == 0) {
+        ret = codes.ReadSource(
+            (std::filesystem::path(argv[1]).parent_path() / "codes/trouble_codes.txt").string(), error);
     }
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
@@ -100,5 +107,11 @@ int main(int argc, char** argv)
     ret |= Write(vtDir, "app_catalogue", appCatalogue);
     ret |= Write(vtDir, "small_catalogue", SmallCatalogue());
     ret |= Write(vtDir, "empty_catalogue", CVTCatalogueWriter().Build());
+    // The target reads the code to look up from its first two bytes; the
+    // table goes in the block-compressed form the pack holds.
+    std::vector<uint8_t> table = {0x33, 0x01};
+    const std::vector<uint8_t> packed = BlockCompressed(codes.Build());
+    table.insert(table.end(), packed.begin(), packed.end());
+    ret |= Write(codesDir, "app_table", table);
     return ret == 0 ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // Result lines and records of the mode report items: trouble codes, O2
 // monitor results, on-board tests in both forms, vehicle information and the
 // sensor items.
+#include <fstream>
+
 #include "ModeReportTestKit.h"
+#include "core/link/driver/Obd2Lib.h"
 
 using namespace Obd2Core;
 using namespace ReportTest;
@@ -82,6 +85,47 @@ TEST_F(ItemsTest, TroubleCodeSystemsAndMissingTexts)
         }
     }
     EXPECT_EQ(back->GetItemCntByParentItemId(6 + 4 * 256), 0);
+}
+
+// With a text table open, a code it holds shows its name and texts, and a
+// code it lacks shows its code alone with "TC_No_Find_Text" in its details.
+TEST_F(ItemsTest, TroubleCodesWithAndWithoutAnEntryInTheOpenTable)
+{
+    // Header (longest text 19, index at 8), a slot for every code, then the
+    // one entry: P0301 with a leading blank before its name.
+    const std::u16string texts[5] = {u" Cylinder 1 misfire", u"Misfire on cyl 1", u"Shaking", u"Spark plug",
+                                     u"Check the plug"};
+    std::string file(8 + 4 * 65536, '\0');
+    file[2] = 19;
+    file[4] = 8;
+    const uint32_t at = static_cast<uint32_t>(file.size()) - 8;
+    for (int i = 0; i < 4; ++i) file[8 + 4 * 0x0301 + i] = static_cast<char>(at >> (8 * i));
+    for (const std::u16string& t : texts) {
+        file.push_back(static_cast<char>(t.size()));
+        file.push_back(0);
+        for (char16_t u : t) {
+            file.push_back(static_cast<char>(u));
+            file.push_back(0);
+        }
+    }
+    const std::string path = m_root + "tctable.db";
+    std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+    ASSERT_EQ(Obd2LibOpenCodeTextDb(path.c_str()), 0);
+
+    std::unique_ptr<CVDMReportInfoItemTC> item(CodesItem(&m_cfg, {0x0301, 0x0133}));
+    auto back = RoundTrip(*item, 0);
+    Obd2LibCloseCodeTextDb();
+    ASSERT_EQ(back->GetItemCntByParentItemId(3), 2);
+    EXPECT_EQ(Text(Line(*back, 3, 0).szTitle), u"P0301 Cylinder 1 misfire");
+    EXPECT_EQ(Text(Line(*back, 3, 1).szTitle), u"P0133");
+    EXPECT_EQ(Text(Line(*back, 3 + 256, 0).szValue), u"powertrain system Misfire on cyl 1");
+    EXPECT_EQ(Text(Line(*back, 3 + 256, 1).szValue), u"Shaking");
+    EXPECT_EQ(Text(Line(*back, 3 + 256, 2).szValue), u"Spark plug");
+    EXPECT_EQ(Text(Line(*back, 3 + 256, 3).szValue), u"Check the plug");
+    EXPECT_EQ(Text(Line(*back, 3 + 512, 0).szValue), u"powertrain system");
+    for (int j = 1; j < 4; ++j) {
+        EXPECT_EQ(Text(Line(*back, 3 + 512, j).szValue), u"no text");
+    }
 }
 
 TEST_F(ItemsTest, O2ValueAtItsMaximumPasses)

@@ -18,6 +18,7 @@
 #include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/link/IKestrovane.h"
 #include "core/link/IVehicleCtrl.h"
+#include "core/link/driver/Obd2Lib.h"
 #include "online/core/device/COLWorkerInitPackData.h"
 #include "tests/online/core/device/PackTestKit.h"
 #include "tools/pack_writer/CPackManifest.h"
@@ -111,6 +112,15 @@ TEST_F(RepositoryPackTest, BuiltPackInstallsAndServesTheCore)
     vehicle->GetSetting(&setting);
     EXPECT_EQ(setting.nFuelGrade, 93);
     EXPECT_FLOAT_EQ(setting.fDisplacement, 1.6f);
+
+    // The trouble-code table beside the configuration: the vehicle list opened
+    // it as the core started, so the code the simulated car reports has texts.
+    tagObd2CodeText_t code;
+    std::memset(&code, 0, sizeof(code));
+    ASSERT_EQ(Obd2LibGetCodeText(0x0133, &code), 0);
+    EXPECT_EQ(std::u16string(code.pName), u" O2 sensor circuit slow response (bank 1 sensor 1)");
+    EXPECT_NE(std::u16string(code.pDesc).find(u"oxygen sensor"), std::u16string::npos);
+    Obd2LibFreeCodeText(&code);
 
     // One ready-made unit of each kind there is: they become units.
     ASSERT_EQ(worker.GetVIUnitPackCnt(), 1);
