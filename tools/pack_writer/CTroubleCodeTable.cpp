@@ -134,7 +134,8 @@ int CTroubleCodeTable::ParseSource(const std::string& text, const std::string& w
             const size_t limit = i == 0 ? kMaxName : kMaxText;
             if (texts[i].size() > limit) {
                 error = at + "the " + kFields[i] + " has " + std::to_string(texts[i].size()) +
-                        " characters, more than the " + std::to_string(limit) + " a report line shows";
+                        " characters, more than the " + std::to_string(limit) +
+                        (i == 0 ? " a report title holds behind the code" : " a report line shows");
                 return -1;
             }
         }

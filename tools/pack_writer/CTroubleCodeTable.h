@@ -25,8 +25,11 @@ namespace kv_pack {
 
 class CTroubleCodeTable {
 public:
-    // A report line holds 63 characters: the code, a blank and the name.
-    static constexpr size_t kMaxName = 57;
+    // A mode report's code line is titled with the code (5 characters), a
+    // blank and the name, and the title the online logic hands to the screens
+    // holds 31 UTF-16 units (char16_t[32] with its terminator), a stored record
+    // layout. A longer name would show cut off, so the name has at most 25.
+    static constexpr size_t kMaxName = 25;
     // A report value holds 511 characters, the system's title and a blank
     // before the description among them.
     static constexpr size_t kMaxText = 400;

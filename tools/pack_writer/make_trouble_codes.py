@@ -10,8 +10,8 @@ run this again after changing it:
     python3 tools/pack_writer/make_trouble_codes.py
 
 Every line of the output is "CODE | name | description | phenomena | likely
-causes | what to do" (see CTroubleCodeTable.h). The names stay short enough to
-fit a report line behind the code.
+causes | what to do" (see CTroubleCodeTable.h). A name shows whole behind its
+code in a report's title, so it has at most 25 characters (NAME_LIMIT).
 """
 
 import os
@@ -21,35 +21,40 @@ CODES = {}
 ORDER = []
 
 
-# A report line shows the code, a blank and the name in 63 characters, so long
-# family names lose words in this order until they fit.
-NAME_LIMIT = 57
-SHORTER = [
-    (" range/performance", " range/perf"),
-    ("sensor/switch", "sensor"),
-    (" (bank 1 or single sensor)", " (bank 1)"),
-    (" (bank 1 or single)", " (bank 1)"),
-    (" control circuit", " circuit"),
-    ("Turbo/supercharger", "Turbo"),
-    (" (PRNDL input)", ""),
-    ("Diesel particulate filter", "Particulate filter"),
-    ("Control module internal temperature sensor A", "Module internal temperature sensor"),
-    (" circuit intermittent", " intermittent"),
-    ("Ignition/distributor engine", "Ignition engine"),
-    ("Transmission fluid temperature", "Transmission fluid temp."),
-]
+# A mode report's code line is titled with the code, a blank and the name, and
+# the online logic's diagnosis line keeps 31 characters of a title, so a name
+# has at most 25 (CTroubleCodeTable::kMaxName refuses longer ones). Names are short and use the abbreviations of the trade
+# (B1 S1 for bank 1 sensor 1, ckt for circuit, ECT, MAF, TP ...); the
+# description below the name says everything in full.
+NAME_LIMIT = 25
+
+# The endings of a family's names, each from the fullest to the shortest; a
+# family name takes the first that fits.
+ENDINGS = {
+    "circuit": (" circuit", " ckt"),
+    "range": (" range/perf", " rng/perf"),
+    "low": (" circuit low", " ckt low"),
+    "high": (" circuit high", " ckt high"),
+    "intermittent": (" intermittent", " intermit"),
+    "nosignal": (" no signal",),
+    "open": (" circuit/open", " ckt/open"),
+}
 
 
-def shorten(name):
-    for long, short in SHORTER:
-        if len(name) <= NAME_LIMIT:
-            break
-        name = name.replace(long, short)
-    return name
+def fit(base, kind, kinds=()):
+    """The name of a family member; a low and a high circuit code of one family
+    end alike, so both are shortened when one of them must be."""
+    pair = [k for k in ("low", "high") if k in kinds] if kind in ("low", "high") else []
+    for level in range(len(ENDINGS[kind])):
+        names = [base + ENDINGS[k][level] for k in (pair or [kind])]
+        if all(len(n) <= NAME_LIMIT for n in names):
+            return base + ENDINGS[kind][level]
+    raise SystemExit("no name of %s %s fits in %d characters" % (base, kind, NAME_LIMIT))
 
 
 def add(code, name, desc, phen="", cause="", fix=""):
-    name = shorten(name)
+    if len(name) > NAME_LIMIT:
+        raise SystemExit("name too long: %s %s (%d)" % (code, name, len(name)))
     if code in CODES:
         raise SystemExit("duplicate code " + code)
     CODES[code] = [name, desc, phen, cause, fix]
@@ -94,42 +99,36 @@ def controller(code):
 BANKS = ("Bank 1 is the side of the engine with cylinder 1; bank 2 is the other side of a V engine.")
 
 # ---------------------------------------------------------------- sensors
-# A sensor family: (first code, the kinds of its codes in order, name, what it
-# is, what the car uses it for, what the driver may notice).
+# A sensor family: (first code, the kinds of its codes in order, short name, what
+# it is, what the car uses it for, what the driver may notice).
 
 SENSOR_TEXT = {
     "circuit": (
-        "{N} circuit",
         "The {ctl} has found a fault in the electrical circuit of {what}. {use}",
         "A damaged wire or connector, a failed sensor, or a fault in the sensor's supply or ground.",
         "Have the sensor's connector and wiring checked first, then the sensor itself; after the repair clear the code and check that it stays away.",
     ),
     "range": (
-        "{N} circuit range/performance",
         "The signal of {what} is within its electrical limits but does not make sense: it disagrees with other readings or changes in a way that is not possible. {use}",
         "A sensor that reads wrong or reacts slowly, a poor connection, or a real fault in what the sensor measures.",
         "Compare the sensor's live value with the real condition and with related sensors; check the connector and replace the sensor if it reads wrong.",
     ),
     "low": (
-        "{N} circuit low",
         "The signal of {what} stays below the lowest value a working sensor can give. {use}",
         "A signal wire shorted to ground, a missing reference voltage, or a failed sensor.",
         "Check the signal wire for chafing against the body or engine and the sensor's supply voltage, then the sensor.",
     ),
     "high": (
-        "{N} circuit high",
         "The signal of {what} stays above the highest value a working sensor can give. {use}",
         "A broken signal or ground wire, a signal wire shorted to a supply voltage, or a failed sensor.",
         "Check the connector and the ground wire of the sensor for breaks, then the sensor.",
     ),
     "intermittent": (
-        "{N} circuit intermittent",
         "The signal of {what} drops out or jumps for short moments. {use}",
         "A loose or corroded connector, a wire that breaks contact when the engine moves, or a sensor with an internal fault.",
         "Move the connector and harness gently while watching the live value; clean or repair the connection that makes the value jump.",
     ),
     "nosignal": (
-        "{N} circuit no signal",
         "No signal at all arrives from {what}. {use}",
         "A broken wire or connector, a failed sensor, or a damaged trigger wheel in front of the sensor.",
         "Check the sensor's connector and wiring, its gap to the trigger wheel, then the sensor.",
@@ -137,151 +136,151 @@ SENSOR_TEXT = {
 }
 
 SENSOR_FAMILIES = [
-    (p(70), "c r l h i", "Ambient air temperature sensor", "the outside air temperature sensor",
+    (p(70), "c r l h i", "AAT sensor", "the outside air temperature sensor",
      "The reading feeds the climate control, the temperature display and some engine corrections.",
      "A wrong outside temperature on the display or a climate control that does not hold the set temperature."),
-    (p(95), "c r l h i", "Intake air temperature sensor 2", "the second intake air temperature sensor",
+    (p(95), "c r l h i", "IAT sensor 2", "the second intake air temperature sensor",
      "The engine computer uses the air temperature to meter fuel and set the ignition timing.",
      "Usually no change in driving; sometimes poorer running when cold."),
-    (p(100), "c r l h i", 'Mass or volume air flow sensor "A"', "the air flow sensor in the intake",
+    (p(100), "c r l h i", "MAF sensor A", "the air flow sensor in the intake",
      "It measures the air the engine draws in, the main basis for the amount of fuel injected.",
      "Hesitation, stalling, rough idle, weak acceleration or higher fuel consumption."),
-    (p(105), "c r l h i", "MAP/barometric pressure sensor", "the intake manifold pressure sensor",
+    (p(105), "c r l h i", "MAP/BARO", "the intake manifold pressure sensor",
      "It tells the engine computer the engine load and the air pressure, which set fuel and ignition.",
      "Rough running, black smoke, poor power or higher fuel consumption."),
-    (p(110), "c r l h i", "Intake air temperature sensor 1", "the intake air temperature sensor",
+    (p(110), "c r l h i", "IAT sensor 1", "the intake air temperature sensor",
      "The engine computer uses the air temperature to meter fuel and set the ignition timing.",
      "Hard starting or rough running when cold; often hardly noticeable."),
-    (p(115), "c r l h i", "Engine coolant temperature sensor 1", "the engine coolant temperature sensor",
+    (p(115), "c r l h i", "ECT sensor 1", "the engine coolant temperature sensor",
      "The coolant temperature sets the warm-up fuel mixture, idle speed, cooling fan and the temperature gauge.",
      "Hard starting, rough idle when cold, a cooling fan running all the time or a wrong temperature gauge."),
-    (p(120), "c r l h i", 'Throttle/pedal position sensor/switch "A"', 'the throttle or pedal position sensor "A"',
+    (p(120), "c r l h i", "TP sensor A", 'the throttle or pedal position sensor "A"',
      "It tells the engine computer how far the throttle or accelerator pedal is opened.",
      "Poor response to the pedal, uneven idle or a reduced-power mode."),
-    (p(176), "c r l h", "Fuel composition sensor", "the fuel composition (ethanol content) sensor",
+    (p(176), "c r l h", "Fuel comp sensor", "the fuel composition (ethanol content) sensor",
      "On flexible-fuel cars the ethanol content sets the amount of fuel and the ignition timing.",
      "Hard starting, poor running or hesitation with ethanol blends."),
-    (p(180), "c r l h i", 'Fuel temperature sensor "A"', 'the fuel temperature sensor "A"',
+    (p(180), "c r l h i", "Fuel temp A", 'the fuel temperature sensor "A"',
      "The fuel temperature corrects the injected amount and the fuel pressure.",
      "Usually little change; sometimes hard starting when hot."),
-    (p(185), "c r l h i", 'Fuel temperature sensor "B"', 'the fuel temperature sensor "B"',
+    (p(185), "c r l h i", "Fuel temp B", 'the fuel temperature sensor "B"',
      "The fuel temperature corrects the injected amount and the fuel pressure.",
      "Usually little change; sometimes hard starting when hot."),
-    (p(190), "c r l h i", 'Fuel rail pressure sensor "A"', "the fuel rail pressure sensor",
+    (p(190), "c r l h i", "FRP sensor A", "the fuel rail pressure sensor",
      "It reports the fuel pressure at the injectors so that the computer can inject the right amount.",
      "Hard starting, hesitation, loss of power or stalling."),
-    (p(195), "c r l h i", "Engine oil temperature sensor", "the engine oil temperature sensor",
+    (p(195), "c r l h i", "EOT sensor", "the engine oil temperature sensor",
      "The oil temperature is used for engine protection, warm-up control and service intervals.",
      "Usually no change in driving; a wrong oil temperature reading."),
-    (p(220), "c r l h i", 'Throttle/pedal position sensor/switch "B"', 'the throttle or pedal position sensor "B"',
+    (p(220), "c r l h i", "TP sensor B", 'the throttle or pedal position sensor "B"',
      "It is the second signal of the throttle or accelerator pedal, checked against the first for safety.",
      "Poor response to the pedal, or the engine limits its power."),
-    (p(225), "c r l h i", 'Throttle/pedal position sensor/switch "C"', 'the throttle or pedal position sensor "C"',
+    (p(225), "c r l h i", "TP sensor C", 'the throttle or pedal position sensor "C"',
      "It is a further signal of the throttle or accelerator pedal, checked against the others for safety.",
      "Poor response to the pedal, or the engine limits its power."),
-    (p(235), "c r l h", 'Turbo/supercharger boost sensor "A"', 'the boost pressure sensor "A"',
+    (p(235), "c r l h", "Boost sensor A", 'the boost pressure sensor "A"',
      "It measures the charge pressure that the turbocharger or supercharger delivers.",
      "Loss of power or a reduced-power mode; sometimes overboost."),
-    (p(239), "c r l h", 'Turbo/supercharger boost sensor "B"', 'the boost pressure sensor "B"',
+    (p(239), "c r l h", "Boost sensor B", 'the boost pressure sensor "B"',
      "It measures the charge pressure that the turbocharger or supercharger delivers.",
      "Loss of power or a reduced-power mode."),
-    (p(320), "c r n i", "Ignition/distributor engine speed input", "the engine speed input of the ignition",
+    (p(320), "c r n i", "Ign RPM input", "the engine speed input of the ignition",
      "The engine speed signal times the ignition and the injection.",
      "The engine stalls, misfires or does not start."),
-    (p(325), "c r l h i", "Knock sensor 1 (bank 1 or single sensor)", "knock sensor 1",
+    (p(325), "c r l h i", "Knock sensor 1", "knock sensor 1",
      "The knock sensor hears combustion knock so the engine computer can retard the ignition in time.",
      "Usually little to notice; the computer may retard the ignition, so power and economy drop."),
-    (p(330), "c r l h i", "Knock sensor 2 (bank 2)", "knock sensor 2",
+    (p(330), "c r l h i", "Knock sensor 2", "knock sensor 2",
      "The knock sensor hears combustion knock so the engine computer can retard the ignition in time.",
      "Usually little to notice; the computer may retard the ignition, so power and economy drop."),
-    (p(335), "c r l h i", 'Crankshaft position sensor "A"', "the crankshaft position sensor",
+    (p(335), "c r l h i", "CKP sensor A", "the crankshaft position sensor",
      "It reports engine speed and crankshaft position, the basis of ignition and injection timing.",
      "The engine cranks but does not start, stalls while driving, or misfires."),
-    (p(340), "c r l h i", 'Camshaft position sensor "A" (bank 1 or single)', 'the camshaft position sensor "A"',
+    (p(340), "c r l h i", "CMP A B1", 'the camshaft position sensor "A"',
      "It tells the engine computer which cylinder is on its compression stroke, for injection and timing.",
      "Longer cranking before the engine starts, rough running or stalling."),
-    (p(345), "c r l h i", 'Camshaft position sensor "A" (bank 2)', 'the bank 2 camshaft position sensor "A"',
+    (p(345), "c r l h i", "CMP A B2", 'the bank 2 camshaft position sensor "A"',
      "It tells the engine computer which cylinder is on its compression stroke, for injection and timing.",
      "Longer cranking before the engine starts, rough running or stalling."),
-    (p(365), "c r l h i", 'Camshaft position sensor "B" (bank 1)', 'the camshaft position sensor "B"',
+    (p(365), "c r l h i", "CMP B B1", 'the camshaft position sensor "B"',
      "It reports the position of the second camshaft (often the exhaust camshaft) of bank 1.",
      "Rough running, less power; the variable valve timing may stop working."),
-    (p(385), "c r l h i", 'Crankshaft position sensor "B"', 'the crankshaft position sensor "B"',
+    (p(385), "c r l h i", "CKP sensor B", 'the crankshaft position sensor "B"',
      "It reports engine speed and crankshaft position, the basis of ignition and injection timing.",
      "The engine cranks but does not start, stalls while driving, or misfires."),
-    (p(390), "c r l h i", 'Camshaft position sensor "B" (bank 2)', 'the bank 2 camshaft position sensor "B"',
+    (p(390), "c r l h i", "CMP B B2", 'the bank 2 camshaft position sensor "B"',
      "It reports the position of the second camshaft (often the exhaust camshaft) of bank 2.",
      "Rough running, less power; the variable valve timing may stop working."),
-    (p(425), "c r l h", "Catalyst temperature sensor (bank 1)", "the bank 1 catalyst temperature sensor",
+    (p(425), "c r l h", "Cat temp B1", "the bank 1 catalyst temperature sensor",
      "It watches the catalytic converter's temperature to protect it from overheating.",
      "Usually nothing to notice while driving."),
-    (p(435), "c r l h", "Catalyst temperature sensor (bank 2)", "the bank 2 catalyst temperature sensor",
+    (p(435), "c r l h", "Cat temp B2", "the bank 2 catalyst temperature sensor",
      "It watches the catalytic converter's temperature to protect it from overheating.",
      "Usually nothing to notice while driving."),
-    (p(450), "c r l h i", "EVAP system pressure sensor/switch", "the fuel vapour system pressure sensor",
+    (p(450), "c r l h i", "EVAP pressure", "the fuel vapour system pressure sensor",
      "It measures the pressure in the fuel tank and vapour system for the leak test.",
      "Nothing to notice while driving; the leak test cannot run."),
-    (p(460), "c r l h i", 'Fuel level sensor "A"', "the fuel level sender in the tank",
+    (p(460), "c r l h i", "Fuel level A", "the fuel level sender in the tank",
      "It drives the fuel gauge and tells the computer when a fuel vapour test may run.",
      "A wrong or jumping fuel gauge, or a low-fuel warning that comes on at the wrong time."),
-    (p(465), "c r l h i", "EVAP purge flow sensor", "the fuel vapour purge flow sensor",
+    (p(465), "c r l h i", "EVAP purge flow", "the fuel vapour purge flow sensor",
      "It measures the flow of fuel vapour from the charcoal canister into the engine.",
      "Usually nothing to notice while driving."),
-    (p(470), "c r l h i", 'Exhaust pressure sensor "A"', "the exhaust back-pressure sensor",
+    (p(470), "c r l h i", "EBP sensor A", "the exhaust back-pressure sensor",
      "It measures the pressure in the exhaust, used for exhaust gas recirculation and exhaust brake control.",
      "Loss of power or a reduced-power mode on some engines."),
-    (p(520), "c r l h", "Engine oil pressure sensor/switch", "the engine oil pressure sensor or switch",
+    (p(520), "c r l h", "EOP sensor", "the engine oil pressure sensor or switch",
      "It tells the computer and the oil pressure warning lamp whether the engine has oil pressure.",
      "An oil pressure lamp or gauge that shows wrong values. Stop at once if the oil pressure warning is real."),
-    (p(530), "c r l h", 'A/C refrigerant pressure sensor "A"', "the air conditioning pressure sensor",
+    (p(530), "c r l h", "A/C pressure A", "the air conditioning pressure sensor",
      "It protects the air conditioning compressor and switches the cooling fan.",
      "The air conditioning does not cool, or the cooling fan runs more often."),
-    (p(550), "c r l h i", "Power steering pressure sensor/switch", "the power steering pressure sensor",
+    (p(550), "c r l h i", "PSP sensor", "the power steering pressure sensor",
      "It lets the engine computer raise the idle when the steering needs power, such as when parking.",
      "The idle dips or the engine stalls while turning the wheel at standstill."),
-    (p(666), "c r l h", "Control module internal temperature sensor A", "the temperature sensor inside the control module",
+    (p(666), "c r l h", "Module temp A", "the temperature sensor inside the control module",
      "The control module protects its electronics from overheating with it.",
      "Usually nothing to notice."),
-    (p(705), "c r l h i", 'Transmission range sensor "A" (PRNDL input)', "the gear selector position sensor",
+    (p(705), "c r l h i", "TR sensor A", "the gear selector position sensor",
      "It tells the transmission and engine which position (P, R, N, D) the selector is in.",
      "The engine does not start in P or N, the gear display is wrong, or shifting is harsh."),
-    (p(710), "c r l h i", 'Transmission fluid temperature sensor "A"', "the transmission fluid temperature sensor",
+    (p(710), "c r l h i", "TFT sensor A", "the transmission fluid temperature sensor",
      "The fluid temperature adjusts shift quality and the torque converter clutch.",
      "Harsh or late shifts, or the torque converter clutch does not lock."),
-    (p(715), "c r n i", 'Input/turbine speed sensor "A"', "the transmission input speed sensor",
+    (p(715), "c r n i", "Input speed A", "the transmission input speed sensor",
      "It measures the speed of the transmission input shaft for shift control.",
      "Harsh shifts, no upshift, or the transmission stays in one gear (limp mode)."),
-    (p(720), "c r n i", "Output speed sensor", "the transmission output speed sensor",
+    (p(720), "c r n i", "Output speed", "the transmission output speed sensor",
      "It measures the speed of the transmission output shaft, used for shifting and often for the speedometer.",
      "Erratic shifting, a wrong speedometer or a transmission stuck in one gear."),
-    (p(725), "c r n i", "Engine speed input", "the engine speed signal the transmission receives",
+    (p(725), "c r n i", "Eng speed input", "the engine speed signal the transmission receives",
      "The transmission uses engine speed to judge slip and to time the shifts.",
      "Harsh or erratic shifting."),
-    (p2(14), "c r l h i", "Intake runner position sensor (bank 1)", "the bank 1 intake runner position sensor",
+    (p2(14), "c r l h i", "IMRC sensor B1", "the bank 1 intake runner position sensor",
      "It reports the position of the flaps that change the length of the intake runners.",
      "A little less power at some engine speeds."),
-    (p2(120), "c r l h i", 'Throttle/pedal position sensor/switch "D"', 'the pedal position sensor "D"',
+    (p2(120), "c r l h i", "TP sensor D", 'the pedal position sensor "D"',
      "It is one of the signals of the accelerator pedal, checked against the others for safety.",
      "Poor response to the pedal, or the engine limits its power."),
-    (p2(125), "c r l h i", 'Throttle/pedal position sensor/switch "E"', 'the pedal position sensor "E"',
+    (p2(125), "c r l h i", "TP sensor E", 'the pedal position sensor "E"',
      "It is one of the signals of the accelerator pedal, checked against the others for safety.",
      "Poor response to the pedal, or the engine limits its power."),
-    (p2(130), "c r l h i", 'Throttle/pedal position sensor/switch "F"', 'the pedal position sensor "F"',
+    (p2(130), "c r l h i", "TP sensor F", 'the pedal position sensor "F"',
      "It is one of the signals of the accelerator pedal, checked against the others for safety.",
      "Poor response to the pedal, or the engine limits its power."),
-    (p2(182), "c r l h i", "Engine coolant temperature sensor 2", "the second coolant temperature sensor",
+    (p2(182), "c r l h i", "ECT sensor 2", "the second coolant temperature sensor",
      "It measures the coolant temperature at a second point, for example at the radiator outlet.",
      "A cooling fan that runs too much or a wrong temperature gauge."),
-    (p2(200), "c r l h i", "NOx sensor (bank 1 sensor 1)", "the nitrogen oxide sensor in the exhaust",
+    (p2(200), "c r l h i", "NOx sensor B1 S1", "the nitrogen oxide sensor in the exhaust",
      "It measures the nitrogen oxides in the exhaust to control the NOx after-treatment.",
      "Usually nothing to notice; emissions may be higher."),
-    (p2(226), "c r l h i", "Barometric pressure sensor", "the barometric (outside air) pressure sensor",
+    (p2(226), "c r l h i", "BARO sensor", "the barometric (outside air) pressure sensor",
      "The outside air pressure corrects fuel, ignition and boost for altitude.",
      "Poorer running at altitude; often hardly noticeable."),
-    (p2(452), "c r l h i", 'Diesel particulate filter pressure sensor "A"', "the particulate filter differential pressure sensor",
+    (p2(452), "c r l h i", "DPF pressure A", "the particulate filter differential pressure sensor",
      "It measures how much soot the diesel particulate filter holds, to start its cleaning (regeneration).",
      "Regeneration runs too often or not at all; the engine may limit its power."),
-    (p2(505), "c r l h i", "ECM/PCM power input signal", "the power supply input of the engine computer",
+    (p2(505), "c r l h i", "ECM power input", "the power supply input of the engine computer",
      "The engine computer needs a steady supply to run the engine and keep its memory.",
      "Stalling, hard starting or lost learned values."),
 ]
@@ -295,38 +294,33 @@ def sensor_families():
         for i, letter in enumerate(kinds.split()):
             code = hexcode(first[:2], number + i)
             kind = KIND_LETTERS[letter]
-            title, desc, cause, fix = SENSOR_TEXT[kind]
-            add(code, title.format(N=name), desc.format(ctl=controller(code), what=what, use=use), phen, cause, fix)
+            desc, cause, fix = SENSOR_TEXT[kind]
+            add(code, fit(name, kind, [KIND_LETTERS[k] for k in kinds.split()]), desc.format(ctl=controller(code), what=what, use=use), phen, cause, fix)
 
 
 # --------------------------------------------------------------- actuators
 ACTUATOR_TEXT = {
     "open": (
-        "{N} control circuit/open",
         "The {ctl} has found the circuit that drives {what} open or faulty, so the part cannot work as commanded. {use}",
         "A broken wire or loose connector, a failed part, or a fault in its supply.",
         "Have the connector, the wiring and the resistance of the part checked; repair the wiring or replace the part.",
     ),
     "circuit": (
-        "{N} control circuit",
         "The {ctl} has found a fault in the circuit that drives {what}. {use}",
         "A broken wire or loose connector, a failed part, or a fault in its supply.",
         "Have the connector, the wiring and the resistance of the part checked; repair the wiring or replace the part.",
     ),
     "range": (
-        "{N} control circuit range/performance",
         "{What} does not respond the way the {ctl} commands it, although its circuit is electrically in order. {use}",
         "A part that sticks or works slowly, dirt or wear in it, or a poor connection under load.",
         "Have the part tested for free movement and response; clean or replace it.",
     ),
     "low": (
-        "{N} control circuit low",
         "The circuit that drives {what} reads lower than it should. {use}",
         "A wire shorted to ground, or a part that draws too much current.",
         "Check the wiring for chafing against the body or engine and measure the part's resistance.",
     ),
     "high": (
-        "{N} control circuit high",
         "The circuit that drives {what} reads higher than it should. {use}",
         "An open part or wire, or a wire shorted to a supply voltage.",
         "Check the connector and the part's resistance, and the wiring for a short to a supply.",
@@ -334,100 +328,100 @@ ACTUATOR_TEXT = {
 }
 
 ACTUATOR_FAMILIES = [
-    (p(1), "open range low high", "Fuel volume regulator", "the fuel volume regulator",
+    (p(1), "open range low high", "Fuel vol reg", "the fuel volume regulator",
      "It sets how much fuel the high-pressure pump delivers.",
      "Hard starting, stalling or loss of power."),
-    (p(5), "open low high", 'Fuel shutoff valve "A"', "the fuel shutoff valve",
+    (p(5), "open low high", "Fuel shutoff A", "the fuel shutoff valve",
      "It cuts the fuel to stop a diesel engine.",
      "The engine may not start, or may not stop when switched off."),
-    (p(30), "circuit low high", "O2 sensor heater (bank 1 sensor 1)", "the heater of the bank 1 upstream oxygen sensor",
+    (p(30), "circuit low high", "O2 heater B1 S1", "the heater of the bank 1 upstream oxygen sensor",
      "The heater brings the sensor to working temperature quickly after a cold start.",
      "Usually nothing to notice; emissions and fuel use after a cold start may rise."),
-    (p(33), "circuit low high", "Turbo/supercharger bypass valve", "the turbo or supercharger bypass valve",
+    (p(33), "circuit low high", "Turbo bypass", "the turbo or supercharger bypass valve",
      "It lets charge air bypass the compressor when the throttle closes.",
      "A whistling or fluttering noise, or poor boost."),
-    (p(36), "circuit low high", "O2 sensor heater (bank 1 sensor 2)", "the heater of the bank 1 downstream oxygen sensor",
+    (p(36), "circuit low high", "O2 heater B1 S2", "the heater of the bank 1 downstream oxygen sensor",
      "The heater brings the sensor to working temperature quickly after a cold start.",
      "Usually nothing to notice."),
-    (p(42), "circuit low high", "O2 sensor heater (bank 1 sensor 3)", "the heater of the third bank 1 oxygen sensor",
+    (p(42), "circuit low high", "O2 heater B1 S3", "the heater of the third bank 1 oxygen sensor",
      "The heater brings the sensor to working temperature quickly after a cold start.",
      "Usually nothing to notice."),
-    (p(45), "open range low high", 'Turbo/supercharger boost control "A"', "the boost pressure control valve",
+    (p(45), "open range low high", "Boost control A", "the boost pressure control valve",
      "It controls how much boost pressure the turbocharger or supercharger builds.",
      "Loss of power, a reduced-power mode, or too much boost."),
-    (p(50), "circuit low high", "O2 sensor heater (bank 2 sensor 1)", "the heater of the bank 2 upstream oxygen sensor",
+    (p(50), "circuit low high", "O2 heater B2 S1", "the heater of the bank 2 upstream oxygen sensor",
      "The heater brings the sensor to working temperature quickly after a cold start.",
      "Usually nothing to notice; emissions and fuel use after a cold start may rise."),
-    (p(56), "circuit low high", "O2 sensor heater (bank 2 sensor 2)", "the heater of the bank 2 downstream oxygen sensor",
+    (p(56), "circuit low high", "O2 heater B2 S2", "the heater of the bank 2 downstream oxygen sensor",
      "The heater brings the sensor to working temperature quickly after a cold start.",
      "Usually nothing to notice."),
-    (p(62), "circuit low high", "O2 sensor heater (bank 2 sensor 3)", "the heater of the third bank 2 oxygen sensor",
+    (p(62), "circuit low high", "O2 heater B2 S3", "the heater of the third bank 2 oxygen sensor",
      "The heater brings the sensor to working temperature quickly after a cold start.",
      "Usually nothing to notice."),
-    (p(75), "circuit low high", "Intake valve control solenoid (bank 1)", "the bank 1 intake valve timing solenoid",
+    (p(75), "circuit low high", "Intake sol B1", "the bank 1 intake valve timing solenoid",
      "It adjusts the intake camshaft timing (variable valve timing) of bank 1.",
      "Rough idle, less power or higher fuel consumption."),
-    (p(78), "circuit low high", "Exhaust valve control solenoid (bank 1)", "the bank 1 exhaust valve timing solenoid",
+    (p(78), "circuit low high", "Exhaust sol B1", "the bank 1 exhaust valve timing solenoid",
      "It adjusts the exhaust camshaft timing (variable valve timing) of bank 1.",
      "Rough idle, less power or higher fuel consumption."),
-    (p(81), "circuit low high", "Intake valve control solenoid (bank 2)", "the bank 2 intake valve timing solenoid",
+    (p(81), "circuit low high", "Intake sol B2", "the bank 2 intake valve timing solenoid",
      "It adjusts the intake camshaft timing (variable valve timing) of bank 2.",
      "Rough idle, less power or higher fuel consumption."),
-    (p(84), "circuit low high", "Exhaust valve control solenoid (bank 2)", "the bank 2 exhaust valve timing solenoid",
+    (p(84), "circuit low high", "Exhaust sol B2", "the bank 2 exhaust valve timing solenoid",
      "It adjusts the exhaust camshaft timing (variable valve timing) of bank 2.",
      "Rough idle, less power or higher fuel consumption."),
-    (p(90), "circuit low high", "Fuel pressure regulator 1", "the fuel pressure regulator",
+    (p(90), "circuit low high", "Fuel press reg 1", "the fuel pressure regulator",
      "It keeps the fuel pressure at the value the engine computer asks for.",
      "Hard starting, hesitation or stalling."),
-    (p(243), "circuit range low high", 'Turbo/supercharger wastegate solenoid "A"', 'the wastegate solenoid "A"',
+    (p(243), "circuit range low high", "Wastegate A", 'the wastegate solenoid "A"',
      "It opens the wastegate to limit the boost pressure of the turbocharger.",
      "Loss of power or too much boost; a reduced-power mode."),
-    (p(247), "circuit range low high", 'Turbo/supercharger wastegate solenoid "B"', 'the wastegate solenoid "B"',
+    (p(247), "circuit range low high", "Wastegate B", 'the wastegate solenoid "B"',
      "It opens the wastegate to limit the boost pressure of the turbocharger.",
      "Loss of power or too much boost; a reduced-power mode."),
-    (p(475), "circuit range low high", 'Exhaust pressure control valve "A"', "the exhaust pressure control valve",
+    (p(475), "circuit range low high", "Exh press ctrl A", "the exhaust pressure control valve",
      "It closes the exhaust partly to warm the engine quickly or to brake it (diesel engines).",
      "Slow warm-up, less power or a missing exhaust brake."),
     (p(615), "circuit low high", "Starter relay", "the starter relay",
      "It switches the starter motor when the engine computer allows cranking.",
      "The engine does not crank, or the starter keeps running."),
-    (p(627), "open low high", 'Fuel pump "A"', "the fuel pump",
+    (p(627), "open low high", "Fuel pump A", "the fuel pump",
      "It delivers fuel from the tank to the engine.",
      "The engine does not start, stalls, or loses power under load."),
-    (p(641), "open low high", 'Sensor reference voltage "A"', 'the 5-volt sensor supply "A"',
+    (p(641), "open low high", "5V ref A", 'the 5-volt sensor supply "A"',
      "Several sensors share this supply; a fault in one of them can pull it down for all.",
      "Several sensor codes at once, poor running or a reduced-power mode."),
     (p(645), "circuit low high", "A/C clutch relay", "the air conditioning compressor clutch relay",
      "It switches the air conditioning compressor on and off.",
      "The air conditioning does not cool, or the compressor does not switch off."),
-    (p(651), "open low high", 'Sensor reference voltage "B"', 'the 5-volt sensor supply "B"',
+    (p(651), "open low high", "5V ref B", 'the 5-volt sensor supply "B"',
      "Several sensors share this supply; a fault in one of them can pull it down for all.",
      "Several sensor codes at once, poor running or a reduced-power mode."),
-    (p(657), "open low high", 'Actuator supply voltage "A"', 'the actuator supply "A"',
+    (p(657), "open low high", "Actuator pwr A", 'the actuator supply "A"',
      "The engine computer feeds several actuators through this supply.",
      "Several parts stop working at once; the engine may run poorly."),
-    (p(660), "open low high", "Intake manifold tuning valve (bank 1)", "the bank 1 intake manifold tuning valve",
+    (p(660), "open low high", "IMT valve B1", "the bank 1 intake manifold tuning valve",
      "It changes the path of the intake air to give more torque over the speed range.",
      "A little less power at some engine speeds."),
-    (p(663), "open low high", "Intake manifold tuning valve (bank 2)", "the bank 2 intake manifold tuning valve",
+    (p(663), "open low high", "IMT valve B2", "the bank 2 intake manifold tuning valve",
      "It changes the path of the intake air to give more torque over the speed range.",
      "A little less power at some engine speeds."),
-    (p(685), "open low high", "ECM/PCM power relay", "the main power relay of the engine computer",
+    (p(685), "open low high", "PCM power relay", "the main power relay of the engine computer",
      "It keeps the engine computer and its parts supplied while the engine runs and shortly after.",
      "The engine does not start or stalls, or the battery runs flat."),
-    (p(697), "open low high", 'Sensor reference voltage "C"', 'the 5-volt sensor supply "C"',
+    (p(697), "open low high", "5V ref C", 'the 5-volt sensor supply "C"',
      "Several sensors share this supply; a fault in one of them can pull it down for all.",
      "Several sensor codes at once, poor running or a reduced-power mode."),
-    (p2(100), "open range low high", "Throttle actuator motor", "the electric throttle motor",
+    (p2(100), "open range low high", "Throttle motor", "the electric throttle motor",
      "The motor opens and closes the throttle as the accelerator pedal asks.",
      "Poor response to the pedal, high idle, or a reduced-power mode."),
-    (p2(400), "open low high", "EVAP leak detection pump", "the fuel vapour leak detection pump",
+    (p2(400), "open low high", "EVAP leak pump", "the fuel vapour leak detection pump",
      "It pressurises the fuel vapour system to test it for leaks.",
      "Nothing to notice while driving; the leak test cannot run."),
-    (p2(418), "open low high", "EVAP switching valve", "the fuel vapour switching valve",
+    (p2(418), "open low high", "EVAP sw valve", "the fuel vapour switching valve",
      "It changes the vapour path for the leak test.",
      "Nothing to notice while driving; the leak test cannot run."),
-    (p2(600), "open range low high", 'Coolant pump "A"', "the electric coolant pump",
+    (p2(600), "open range low high", "Coolant pump A", "the electric coolant pump",
      "It circulates coolant through the engine or an auxiliary circuit.",
      "The engine may overheat; the heater may not work well."),
 ]
@@ -441,8 +435,8 @@ def actuator_families():
         for i, kind in enumerate(kinds.split()):
             assert kind in ACTUATOR_KINDS
             code = hexcode(first[:2], number + i)
-            title, desc, cause, fix = ACTUATOR_TEXT[kind]
-            add(code, title.format(N=name),
+            desc, cause, fix = ACTUATOR_TEXT[kind]
+            add(code, fit(name, kind, kinds.split()),
                 desc.format(ctl=controller(code), what=what, What=what[0].upper() + what[1:], use=use), phen, cause, fix)
 
 
@@ -461,7 +455,7 @@ def where(bank, sensor):
 
 
 def bs(bank, sensor):
-    return "(bank %d sensor %d)" % (bank, sensor)
+    return "B%d S%d" % (bank, sensor)
 
 
 def oxygen_sensors():
@@ -476,40 +470,40 @@ def oxygen_sensors():
             "The engine computer has found a fault in the circuit of %s. %s" % (w, use), phen,
             "A damaged wire or connector, exhaust leaks near the sensor, or a worn sensor.",
             "Check the sensor's connector and wiring and the exhaust for leaks; replace the sensor if it is worn.")
-        add(p(first + 1), "O2 sensor circuit low voltage " + bs(bank, sensor),
+        add(p(first + 1), "O2 sensor low volt " + bs(bank, sensor),
             "The voltage of %s stays low, as with a lean mixture, longer than expected. %s" % (w, use), phen,
             "An air leak into the exhaust before the sensor, a signal wire shorted to ground, a lean engine, or a worn sensor.",
             "Check for exhaust leaks in front of the sensor and for a short in its wiring; replace the sensor if it is worn.")
-        add(p(first + 2), "O2 sensor circuit high voltage " + bs(bank, sensor),
+        add(p(first + 2), "O2 sensor high volt " + bs(bank, sensor),
             "The voltage of %s stays high, as with a rich mixture, or above what the sensor can give. %s" % (w, use), phen,
             "A signal wire shorted to a supply voltage, a rich engine (for example a leaking injector), or a contaminated sensor.",
             "Check the wiring for a short to a supply, check the engine for a rich mixture, then the sensor.")
-        add(p(first + 3), "O2 sensor circuit slow response " + bs(bank, sensor),
+        add(p(first + 3), "O2 sensor slow " + bs(bank, sensor),
             "The signal of %s switches between lean and rich more slowly than a healthy sensor. %s" % (w, use), phen,
             "An aged or contaminated sensor (oil, coolant or silicone), an exhaust leak near it, or a weak heater.",
             "Check for exhaust leaks and for oil or coolant burning; a slow sensor is usually replaced.")
-        add(p(first + 4), "O2 sensor circuit no activity detected " + bs(bank, sensor),
+        add(p(first + 4), "O2 sensor inactive " + bs(bank, sensor),
             "The signal of %s stays still, as if the sensor were cold or disconnected. %s" % (w, use), phen,
             "A broken signal wire or connector, a heater that does not work, or a dead sensor.",
             "Check the connector, the wiring and the heater of the sensor; replace the sensor if it does not switch.")
-        add(p(first + 5), "O2 sensor heater circuit " + bs(bank, sensor),
+        add(p(first + 5), "O2 heater circuit " + bs(bank, sensor),
             "The heater of %s does not work as it should, so the sensor takes long to warm up after a cold start." % w,
             "Usually nothing to notice; emissions and fuel use after a cold start may rise.",
             "A blown fuse, a broken heater element, or damaged wiring.",
             "Check the heater's fuse, supply and resistance; a broken heater means replacing the sensor.")
     for i, (bank, sensor) in enumerate([(1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3)]):
         code = p((53 if bank == 1 else 59) + sensor - 1)
-        add(code, "O2 sensor heater resistance " + bs(bank, sensor),
+        add(code, "O2 heater resist " + bs(bank, sensor),
             "The resistance of the heater of %s is outside its expected range." % where(bank, sensor),
             "Usually nothing to notice; emissions after a cold start may rise.",
             "A worn heater element or a poor connection.",
             "Measure the heater's resistance at the connector; replace the sensor if it is wrong.")
-    add(p(40), "O2 sensor signals swapped B1S1 / B2S1",
+    add(p(40), "O2 B1 S1/B2 S1 swapped",
         "The engine computer finds that the upstream oxygen sensors of the two banks seem to be connected the wrong way round.",
         "Rough running and higher fuel consumption after work on the exhaust or engine.",
         "The two sensors' connectors swapped during a repair, or crossed wiring.",
         "Check that each sensor's connector goes to its own bank's harness.")
-    add(p(41), "O2 sensor signals swapped B1S2 / B2S2",
+    add(p(41), "O2 B1 S2/B2 S2 swapped",
         "The engine computer finds that the downstream oxygen sensors of the two banks seem to be connected the wrong way round.",
         "Usually nothing to notice while driving.",
         "The two sensors' connectors swapped during a repair, or crossed wiring.",
@@ -517,7 +511,7 @@ def oxygen_sensors():
     stuck = [(195, 1, 1), (197, 2, 1), (270, 1, 2), (272, 2, 2), (274, 1, 3), (276, 2, 3)]
     for number, bank, sensor in stuck:
         for offset, side, other in ((0, "lean", "rich"), (1, "rich", "lean")):
-            add(p2(number + offset), "O2 sensor signal stuck %s %s" % (side, bs(bank, sensor)),
+            add(p2(number + offset), "O2 stuck %s %s" % (side, bs(bank, sensor)),
                 "The signal of %s stays %s and does not follow the engine computer's changes of the mixture towards %s." %
                 (where(bank, sensor), side, other),
                 "Higher fuel consumption or emissions; sometimes rough running.",
@@ -525,33 +519,38 @@ def oxygen_sensors():
                 (side, "an intake air leak or a weak fuel pump" if side == "lean" else "a leaking injector or high fuel pressure"),
                 "Check for exhaust and intake leaks and the fuel pressure, then the sensor.")
     for i, (bank, sensor) in enumerate([(1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3)]):
-        add(p2(231 + i), "O2 sensor signal shorted to heater " + bs(bank, sensor),
+        add(p2(231 + i), "O2 short to heater " + bs(bank, sensor),
             "The signal wire of %s seems to be connected to its heater circuit, so its readings cannot be trusted." % where(bank, sensor),
             "Higher fuel consumption or rough running.",
             "An internal short in the sensor or melted wiring near the exhaust.",
             "Inspect the sensor's wiring near the exhaust; replace the sensor if the short is inside it.")
-        add("P2A0%d" % i, "O2 sensor circuit range/performance " + bs(bank, sensor),
+        add("P2A0%d" % i, "O2 range/perf " + bs(bank, sensor),
             "The signal of %s is electrically in order but does not fit the engine's conditions." % where(bank, sensor),
             "Higher fuel consumption or emissions.",
             "A worn sensor, an exhaust leak, or a mixture fault in the engine.",
             "Check for exhaust leaks and mixture faults, then replace the sensor if it still reads wrong.")
     wide = [
-        (237, "positive current control", "open low high"),
-        (243, "reference voltage", "open range low high"),
-        (251, "negative current control", "open low high"),
+        (237, "positive current control", "pos current", "open low high"),
+        (243, "reference voltage", "ref voltage", "open range low high"),
+        (251, "negative current control", "neg current", "open low high"),
     ]
-    for first, part, kinds in wide:
+    for first, part, short, kinds in wide:
         kinds = kinds.split()
         for b, bank in enumerate((1, 2)):
             for i, kind in enumerate(kinds):
                 code = p2(first + b * len(kinds) + i)
-                suffix = {"open": "circuit/open", "range": "performance", "low": "circuit low", "high": "circuit high"}[kind]
-                add(code, "O2 sensor %s %s (B%dS1)" % (part, suffix, bank),
-                    "The engine computer has found a fault in the %s circuit of the wide-range oxygen sensor of bank %d, "
-                    "before the catalytic converter. The sensor measures the mixture over a wide range." % (part, bank),
+                suffix = {"open": "open", "range": "perf", "low": "low", "high": "high"}[kind]
+                add(code, "O2 %s %s B%d S1" % (short, suffix, bank),
+                    "The %s circuit of the wide-range oxygen sensor of bank %d, before the catalytic converter, %s. "
+                    "The sensor measures the mixture over a wide range." % (part, bank, WIDE_FAULT[kind]),
                     "Higher fuel consumption, rough running or higher emissions.",
                     "Damaged wiring or connector, or a failed sensor.",
                     "Check the sensor's connector and wiring; replace the sensor if the wiring is in order.")
+
+
+# What the name's last word means, for the description of a wide-range sensor's code.
+WIDE_FAULT = {"open": "is open or faulty", "range": "does not perform as it should",
+              "low": "reads lower than it should", "high": "reads higher than it should"}
 
 
 # -------------------------------------------------------- cylinder families
@@ -565,29 +564,29 @@ def cylinders():
         "A broken wire or connector at an injector, a failed injector, or a fault in the injectors' supply.",
         "Check the injectors' connectors, wiring and resistance.")
     for n in range(1, 13):
-        add(p(200 + n), "Injector circuit/open - cylinder %d" % n,
+        add(p(200 + n), "Injector %d circuit/open" % n,
             "The engine computer has found the circuit of the fuel injector of cylinder %d open or faulty, so that cylinder "
             "may get no fuel." % n,
             "Cylinder %d misfires: rough running, shaking at idle and loss of power." % n,
             "A loose or corroded connector at the injector, a broken wire, or a failed injector coil.",
             "Check the injector's connector and wiring and measure its resistance; replace the injector if it is open.")
         base = 261 + 3 * (n - 1)
-        add(p(base), "Cylinder %d injector circuit low" % n,
+        add(p(base), "Injector %d circuit low" % n,
             "The drive circuit of the fuel injector of cylinder %d reads lower than it should." % n,
             "Misfire or rough running on cylinder %d." % n,
             "A wire shorted to ground or an injector that draws too much current.",
             "Check the injector wiring for a short and measure the injector's resistance.")
-        add(p(base + 1), "Cylinder %d injector circuit high" % n,
+        add(p(base + 1), "Injector %d circuit high" % n,
             "The drive circuit of the fuel injector of cylinder %d reads higher than it should." % n,
             "Misfire or rough running on cylinder %d." % n,
             "An open injector coil or wire, or a wire shorted to a supply voltage.",
             "Check the injector's connector and resistance and the wiring for a short to a supply.")
-        add(p(base + 2), "Cylinder %d contribution/balance" % n,
+        add(p(base + 2), "Cyl %d contrib/balance" % n,
             "Cylinder %d adds less (or more) to the engine's turning than the other cylinders." % n,
             "Rough idle, vibration or a misfire feel.",
             "A clogged or leaking injector, low compression, or a valve fault on that cylinder.",
             "Have the injector tested and the compression of the cylinder checked.")
-        add(p(300 + n), "Cylinder %d misfire detected" % n,
+        add(p(300 + n), "Misfire cylinder %d" % n,
             "The engine computer sees that cylinder %d does not always fire. Unburnt fuel then reaches the catalytic "
             "converter and can overheat it." % n,
             "Rough running, shaking at idle, loss of power; a flashing engine lamp means a severe misfire.",
@@ -595,34 +594,34 @@ def cylinders():
             "Check the spark plug, the ignition coil (swap it with a neighbour's to see whether the fault moves) and the "
             "injector; if the lamp flashes, drive gently and have it repaired soon.")
         letter = ORDINAL_COILS[n - 1]
-        add(p(350 + n), 'Ignition coil "%s" primary/secondary circuit' % letter,
+        add(p(350 + n), "Ignition coil %s pri/sec" % letter,
             'The engine computer has found a fault in the circuit of ignition coil "%s" (usually the coil of cylinder %d).'
             % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
             "A failed coil, a loose connector or damaged wiring.",
             "Check the coil's connector and wiring; swap the coil with a neighbour's to see whether the fault moves.")
         base = 300 + 3 * (n - 1)
-        add(p2(base), 'Ignition coil "%s" primary control circuit low' % letter,
+        add(p2(base), "Ignition coil %s pri low" % letter,
             'The control circuit of ignition coil "%s" (usually cylinder %d) reads lower than it should.' % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
             "A wire shorted to ground or a failed coil.",
             "Check the coil's wiring for a short and the coil itself.")
-        add(p2(base + 1), 'Ignition coil "%s" primary control circuit high' % letter,
+        add(p2(base + 1), "Ignition coil %s pri high" % letter,
             'The control circuit of ignition coil "%s" (usually cylinder %d) reads higher than it should.' % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
             "An open coil or wire, or a wire shorted to a supply voltage.",
             "Check the coil's connector and wiring, then the coil.")
-        add(p2(base + 2), 'Ignition coil "%s" secondary circuit' % letter,
+        add(p2(base + 2), "Ignition coil %s secondary" % letter,
             'The high-voltage side of ignition coil "%s" (usually cylinder %d) does not work as it should.' % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
             "A cracked coil or plug boot, a worn spark plug with a wide gap, or a broken ignition lead.",
             "Check the spark plug, the boot or lead and the coil; replace the worn part.")
-        add(p2(335 + n), "Cylinder %d above knock threshold" % n,
+        add(p2(335 + n), "Cyl %d above knock limit" % n,
             "The knock sensors hear cylinder %d knocking more than allowed, so the engine computer retards its ignition." % n,
             "Pinging under load, less power, higher fuel consumption.",
             "Fuel of too low an octane rating, carbon deposits, an overheating engine, or a wrong spark plug.",
             "Use the fuel grade the maker asks for; have the cooling and the spark plug of the cylinder checked.")
-        add(p(670 + n), "Cylinder %d glow plug circuit" % n,
+        add(p(670 + n), "Glow plug %d circuit" % n,
             "The circuit of the glow plug of cylinder %d is faulty, so that cylinder is not pre-heated before a cold start." % n,
             "Hard starting when cold, white smoke and rough running just after starting.",
             "A burnt-out glow plug, a loose connection or a damaged wire.",
@@ -632,13 +631,13 @@ def cylinders():
 # ---------------------------------------------------------------- singles
 def singles():
     # Fuel and air metering, auxiliary emission controls (P00xx)
-    add(p(8), "Engine position system performance (bank 1)",
+    add(p(8), "Engine position perf B1",
         "The positions of the crankshaft and the bank 1 camshafts do not agree as they should, often because the timing "
         "chain has stretched.",
         "Rattling at start, rough running, less power.",
         "A stretched timing chain or worn guides, a jumped tooth, or a faulty cam timing actuator.",
         "Have the valve timing and the timing chain checked.")
-    add(p(9), "Engine position system performance (bank 2)",
+    add(p(9), "Engine position perf B2",
         "The positions of the crankshaft and the bank 2 camshafts do not agree as they should, often because the timing "
         "chain has stretched.",
         "Rattling at start, rough running, less power.",
@@ -647,105 +646,105 @@ def singles():
     vvt = [(10, "A", 1), (13, "B", 1), (20, "A", 2), (23, "B", 2)]
     for first, cam, bank in vvt:
         which = "intake" if cam == "A" else "exhaust"
-        add(p(first), '"%s" camshaft position actuator circuit (bank %d)' % (cam, bank),
+        add(p(first), "Cam %s actuator circuit B%d" % (cam, bank),
             "The engine computer has found a fault in the circuit of the variable valve timing actuator of the %s "
             "camshaft (usually) of bank %d." % (which, bank),
             "Rough idle, less power, higher fuel consumption.",
             "A failed oil control solenoid, a loose connector or damaged wiring.",
             "Check the solenoid's connector, wiring and resistance; replace the solenoid if it is open.")
-        add(p(first + 1), '"%s" camshaft timing over-advanced (bank %d)' % (cam, bank),
+        add(p(first + 1), "Cam %s over-advanced B%d" % (cam, bank),
             "The %s camshaft of bank %d sits further advanced than the engine computer commands, or does not follow "
             "its commands well." % (which, bank),
             "Rough idle, stalling, rattling at start, less power.",
             "Low or dirty engine oil, a sticking oil control valve, a stretched timing chain.",
             "Check the oil level and grade, change the oil if it is old, then have the valve and the timing checked.")
-        add(p(first + 2), '"%s" camshaft timing over-retarded (bank %d)' % (cam, bank),
+        add(p(first + 2), "Cam %s over-retarded B%d" % (cam, bank),
             "The %s camshaft of bank %d sits further retarded than the engine computer commands." % (which, bank),
             "Rough idle, less power, higher fuel consumption.",
             "Low or dirty engine oil, a sticking oil control valve, a stretched timing chain.",
             "Check the oil level and grade, change the oil if it is old, then have the valve and the timing checked.")
     for i, (bank, sensor) in enumerate([(1, "A"), (1, "B"), (2, "A"), (2, "B")]):
-        add(p(16 + i), "Crankshaft/camshaft correlation (bank %d sensor %s)" % (bank, sensor),
+        add(p(16 + i), "CKP/CMP B%d %s correlation" % (bank, sensor),
             "The signals of the crankshaft sensor and camshaft sensor %s of bank %d do not line up as they should." %
             (sensor, bank),
             "Longer cranking, rough running, a rattle at start.",
             "A stretched timing chain or belt, a jumped tooth, or a faulty camshaft timing actuator or sensor.",
             "Have the valve timing and the timing chain or belt checked.")
     for i, (side, bank) in enumerate([("Intake", 1), ("Exhaust", 1), ("Intake", 2), ("Exhaust", 2)]):
-        add(p(26 + i), "%s valve control solenoid range/perf (bank %d)" % (side, bank),
+        add(p(26 + i), "%s sol B%d range/perf" % (side, bank),
             "The %s valve timing solenoid of bank %d does not move the camshaft as commanded." % (side.lower(), bank),
             "Rough idle, less power.",
             "Low or dirty engine oil, a sticking solenoid.",
             "Check the oil; have the solenoid tested and cleaned or replaced.")
-    add(p(39), "Turbo/supercharger bypass valve range/performance",
+    add(p(39), "Turbo bypass range/perf",
         "The turbo or supercharger bypass valve does not work as commanded.",
         "A fluttering noise on lifting off the pedal, or poor boost.",
         "A sticking or torn valve, a leaking hose.",
         "Check the valve and its hoses.")
-    add(p(65), "Air assisted injector control range/performance",
+    add(p(65), "Air assist inj range/perf",
         "The air that helps atomise the fuel at the injectors is not controlled as it should be.",
         "Rough idle or higher emissions.", "A sticking valve or a leaking hose.", "Check the valve and its hoses.")
-    add(p(66), "Air assisted injector control circuit low",
+    add(p(66), "Air assist inj ckt low",
         "The control circuit of the air-assisted injector valve reads low.",
         "Rough idle or higher emissions.", "A wire shorted to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(67), "Air assisted injector control circuit high",
+    add(p(67), "Air assist inj ckt high",
         "The control circuit of the air-assisted injector valve reads high.",
         "Rough idle or higher emissions.", "An open valve or wire.", "Check the wiring and the valve.")
-    add(p(68), "MAP/MAF - throttle position correlation",
+    add(p(68), "MAP/MAF - TP correlation",
         "The air flow or manifold pressure does not fit the throttle opening: more or less air arrives than the throttle "
         "position allows.",
         "Rough idle, hesitation or a reduced-power mode.",
         "An intake air leak after the throttle, a dirty throttle body, or a faulty air flow or pressure sensor.",
         "Look for intake leaks, clean the throttle body and check the sensors.")
-    add(p(69), "MAP - barometric pressure correlation",
+    add(p(69), "MAP - BARO correlation",
         "With the engine stopped, the manifold pressure should equal the outside air pressure, but the two sensors disagree.",
         "Usually little to notice; sometimes poor running.",
         "A faulty pressure sensor, a blocked sensor port or hose.",
         "Compare both readings with the engine off; replace the sensor that is wrong.")
-    add(p(87), "Fuel rail/system pressure - too low",
+    add(p(87), "Fuel pressure too low",
         "The fuel pressure is lower than the engine computer asks for.",
         "Hard starting, hesitation, loss of power under load, stalling.",
         "A clogged fuel filter, a weak fuel pump, a leak, or a faulty pressure regulator.",
         "Have the fuel pressure measured; replace the filter or the pump as needed.")
-    add(p(88), "Fuel rail/system pressure - too high",
+    add(p(88), "Fuel pressure too high",
         "The fuel pressure is higher than the engine computer asks for.",
         "Rough running, black smoke or a reduced-power mode.",
         "A sticking pressure regulator, a blocked return line, or a faulty pressure sensor.",
         "Have the fuel pressure measured and the regulator checked.")
-    add(p(89), "Fuel pressure regulator 1 performance",
+    add(p(89), "Fuel press reg 1 perf",
         "The fuel pressure regulator does not hold the pressure the engine computer commands.",
         "Hesitation, stalling or hard starting.", "A sticking regulator or a weak pump.", "Have the fuel pressure and the regulator checked.")
-    add(p(93), "Fuel system leak detected - large leak",
+    add(p(93), "Fuel system large leak",
         "The fuel pressure drops fast, which points to a large leak in the high-pressure fuel system.",
         "Fuel smell, the engine stops or will not start. Do not drive on if fuel is leaking.",
         "A broken fuel line or fitting, a leaking injector or pump.",
         "Stop the engine and have the fuel system checked for leaks at once.")
-    add(p(94), "Fuel system leak detected - small leak",
+    add(p(94), "Fuel system small leak",
         "The fuel pressure falls more than it should, which points to a small leak in the fuel system.",
         "Fuel smell or hard starting.", "A seeping fitting, line or injector seal.", "Have the fuel system checked for leaks.")
     # Fuel and air metering (P01xx)
-    add(p(125), "Insufficient coolant temp for closed loop fuel control",
+    add(p(125), "Too cold for closed loop",
         "The engine takes too long to become warm enough for the engine computer to control the mixture with the oxygen "
         "sensors.",
         "A temperature gauge that stays low, a weak heater, higher fuel consumption.",
         "A thermostat stuck open, a faulty coolant temperature sensor, or low coolant.",
         "Check the coolant level, then the thermostat and the temperature sensor.")
-    add(p(126), "Insufficient coolant temp for stable operation",
+    add(p(126), "Too cold for stable op",
         "The engine does not warm up enough for stable running.",
         "A temperature gauge that stays low and a weak heater.",
         "A thermostat stuck open or a faulty coolant temperature sensor.",
         "Check the thermostat and the temperature sensor.")
-    add(p(127), "Intake air temperature too high",
+    add(p(127), "Intake air temp too high",
         "The air reaching the engine is hotter than it should be.",
         "Less power, pinging under load.",
         "A clogged charge air cooler, a hot air intake path, or a faulty sensor.",
         "Check the charge air cooler and the intake path, then the sensor.")
-    add(p(128), "Coolant thermostat below regulating temperature",
+    add(p(128), "Thermostat below reg temp",
         "The engine stays cooler than the thermostat should keep it, so it warms up too slowly.",
         "A temperature gauge that stays low, a weak heater, higher fuel consumption.",
         "A thermostat stuck open, or a faulty coolant temperature sensor.",
         "Replace the thermostat if the engine warms slowly; check the sensor otherwise.")
-    add(p(129), "Barometric pressure too low",
+    add(p(129), "BARO pressure too low",
         "The measured outside air pressure is lower than is possible, even at high altitude.",
         "Poor running.", "A faulty pressure sensor or its wiring.", "Check the sensor and its wiring.")
     add(p(148), "Fuel delivery error",
@@ -758,22 +757,22 @@ def singles():
     add(p(168), "Fuel temperature too high",
         "The fuel is hotter than allowed.", "Loss of power or hard starting when hot.",
         "A faulty fuel cooler or return flow, or a faulty sensor.", "Check the fuel cooling and the sensor.")
-    add(p(169), "Incorrect fuel composition",
+    add(p(169), "Wrong fuel composition",
         "The fuel does not have the make-up the engine computer expects (for example the ethanol content).",
         "Hard starting or poor running.", "Wrong fuel or a faulty fuel composition sensor.", "Check what fuel was filled and the sensor.")
     for bank, first in ((1, 170), (2, 173)):
-        add(p(first), "Fuel trim (bank %d)" % bank,
+        add(p(first), "Fuel trim B%d" % bank,
             "The engine computer has had to correct the mixture of bank %d so much that it reached its limit." % bank,
             "Rough running, hesitation or higher fuel consumption.",
             "Intake air leaks, a faulty air flow sensor, fuel pressure or injector faults.",
             "Check for intake leaks and the fuel pressure, then the air flow sensor.")
-        add(p(first + 1), "System too lean (bank %d)" % bank,
+        add(p(first + 1), "System too lean B%d" % bank,
             "The engine computer has had to add much more fuel than normal to bank %d: too much air or too little fuel "
             "reaches it." % bank,
             "Hesitation, rough idle, stalling or misfire.",
             "A vacuum or intake air leak, a dirty air flow sensor, a weak fuel pump or clogged filter, clogged injectors.",
             "Look for cracked hoses and intake leaks first, then clean or check the air flow sensor and measure the fuel pressure.")
-        add(p(first + 2), "System too rich (bank %d)" % bank,
+        add(p(first + 2), "System too rich B%d" % bank,
             "The engine computer has had to take away much more fuel than normal from bank %d: too much fuel or too "
             "little air reaches it." % bank,
             "Black smoke, fuel smell, higher fuel consumption, rough idle.",
@@ -786,272 +785,272 @@ def singles():
         "Hard starting when cold.", "Wiring or injector fault.", "Check the injector and its wiring.")
     add(p(215), "Engine shutoff solenoid", "The solenoid that stops the engine (diesel) does not work as it should.",
         "The engine may not start or may not stop.", "A failed solenoid or its wiring.", "Check the solenoid and its wiring.")
-    add(p(216), "Injector/injection timing control circuit",
+    add(p(216), "Injection timing circuit",
         "The circuit that controls the injection timing is faulty.", "Hard starting, smoke, loss of power.",
         "Wiring or a failed timing control part.", "Check the wiring and the timing control part.")
-    add(p(217), "Engine coolant over temperature condition",
+    add(p(217), "Engine coolant over temp",
         "The engine has become hotter than allowed. Driving on with an overheating engine can damage it badly.",
         "A high temperature gauge, a warning lamp, steam, loss of power.",
         "Low coolant, a leak, a stuck thermostat, a failed fan or water pump.",
         "Stop the engine and let it cool; check the coolant level when cold and have the cooling system checked.")
-    add(p(218), "Transmission fluid over temperature condition",
+    add(p(218), "Trans fluid over temp",
         "The automatic transmission's fluid has become hotter than allowed.",
         "A warning lamp, harsh shifting; the transmission may change how it shifts to protect itself.",
         "Towing or hard driving in heat, low fluid, a clogged fluid cooler, slipping clutches.",
         "Let the transmission cool; have the fluid level and the cooler checked.")
-    add(p(219), "Engine overspeed condition",
+    add(p(219), "Engine overspeed",
         "The engine has turned faster than its allowed maximum speed.", "Usually nothing afterwards.",
         "Down-shifting at too high a speed, or a faulty speed signal.", "Avoid over-revving; if it recurs, have the speed sensor checked.")
     add(p(230), "Fuel pump primary circuit",
         "The engine computer has found a fault in the circuit that switches the fuel pump (usually its relay).",
         "The engine does not start, or stalls.", "A failed fuel pump relay, fuse or wiring.", "Check the fuse, the relay and the wiring.")
-    add(p(231), "Fuel pump secondary circuit low",
+    add(p(231), "Fuel pump sec ckt low",
         "The supply to the fuel pump itself reads low.", "The engine does not start, or stalls.",
         "A blown fuse, a broken wire or a failed pump.", "Check the fuse, the wiring and the pump.")
-    add(p(232), "Fuel pump secondary circuit high",
+    add(p(232), "Fuel pump sec ckt high",
         "The supply to the fuel pump itself reads high, for example when the pump keeps running.", "A pump that keeps running.",
         "A stuck relay or a short to a supply.", "Check the relay and the wiring.")
-    add(p(233), "Fuel pump secondary circuit intermittent",
+    add(p(233), "Fuel pump sec intermit",
         "The supply to the fuel pump drops out for moments.", "Stalling or hesitation for moments.",
         "A loose connection or a worn pump.", "Check the connections and the pump.")
-    add(p(234), "Turbo/supercharger overboost condition",
+    add(p(234), "Turbo/SC overboost",
         "The boost pressure has gone above the limit the engine computer allows.",
         "Surging, then a reduced-power mode.",
         "A sticking wastegate or boost control valve, a leaking control hose, or a faulty boost sensor.",
         "Have the wastegate, its control and the boost sensor checked.")
-    add(p(297), "Vehicle overspeed condition",
+    add(p(297), "Vehicle overspeed",
         "The car has been driven faster than the speed its engine computer allows.", "The engine limits its power.",
         "Driving above the speed limit set in the car, or a faulty speed signal.", "Drive slower; if it recurs, check the speed sensor.")
-    add(p(298), "Engine oil over temperature",
+    add(p(298), "Engine oil over temp",
         "The engine oil has become hotter than allowed.", "A warning lamp; the engine may limit its power.",
         "Hard driving in heat, low oil, a cooling fault.", "Let the engine cool; check the oil level and the cooling system.")
-    add(p(299), "Turbo/supercharger underboost",
+    add(p(299), "Turbo/SC underboost",
         "The boost pressure stays below what the engine computer asks for.",
         "Loss of power, slow acceleration, sometimes a reduced-power mode.",
         "A leak in the charge air hoses or cooler, a sticking wastegate or vanes, a worn turbocharger.",
         "Have the charge air hoses checked for leaks, then the wastegate or vane control and the turbocharger.")
     # Ignition system or misfire (P03xx)
-    add(p(300), "Random/multiple cylinder misfire detected",
+    add(p(300), "Random/multiple misfire",
         "The engine computer sees misfires on more than one cylinder, or on changing cylinders. Unburnt fuel then "
         "reaches the catalytic converter and can overheat it.",
         "Rough running, shaking, loss of power; a flashing engine lamp means a severe misfire.",
         "Worn spark plugs, a vacuum leak, low fuel pressure, poor fuel, or a fault that affects all cylinders.",
         "Check the spark plugs, the intake for leaks and the fuel pressure; if the lamp flashes, drive gently and have "
         "it repaired soon.")
-    add(p(313), "Misfire detected with low fuel",
+    add(p(313), "Misfire with low fuel",
         "The engine has misfired while the fuel tank was nearly empty.", "Rough running with a low tank.",
         "The fuel pump drawing air at low level.", "Keep more fuel in the tank; if it recurs, check the fuel pump.")
-    add(p(314), "Single cylinder misfire (cylinder not specified)",
+    add(p(314), "Single cylinder misfire",
         "One cylinder misfires, but the engine computer cannot tell which.", "Rough running.",
         "A worn spark plug, a coil or injector fault.", "Check plugs, coils and injectors.")
-    add(p(315), "Crankshaft position system variation not learned",
+    add(p(315), "CKP variation not learned",
         "The engine computer has not learned the small differences of the crankshaft trigger wheel that it needs to "
         "detect misfires exactly.",
         "Usually nothing to notice.", "A new computer, sensor or engine part without the learning procedure.",
         "Have the crankshaft variation learning procedure run.")
-    add(p(316), "Misfire detected on startup (first 1000 revolutions)",
-        "The engine has misfired just after starting.", "Rough running right after the start.",
+    add(p(316), "Misfire on startup",
+        "The engine has misfired just after starting, within the first 1000 revolutions.", "Rough running right after the start.",
         "Wet or worn spark plugs, a leaking injector, or low compression.", "Check plugs and injectors.")
-    add(p(350), "Ignition coil primary/secondary circuit",
+    add(p(350), "Ignition coil pri/sec",
         "The engine computer has found a fault in an ignition coil circuit.", "Misfire, rough running.",
         "A failed coil or wiring.", "Check the coils and their wiring.")
-    add(p(370), 'Timing reference high resolution signal "A"',
+    add(p(370), "Timing A high-res signal",
         "The high-resolution timing signal (diesel pump or optical sensor) is faulty.", "Rough running or no start.",
         "A failed sensor or wiring.", "Check the sensor and its wiring.")
-    add(p(371), 'Timing reference signal "A" too many pulses',
+    add(p(371), "Timing A too many pulses",
         "The timing signal gives more pulses than it can.", "Rough running.", "Electrical noise or a failed sensor.",
         "Check the sensor and its wiring and shielding.")
-    add(p(372), 'Timing reference signal "A" too few pulses',
+    add(p(372), "Timing A too few pulses",
         "The timing signal gives fewer pulses than it should.", "Rough running or stalling.",
         "A damaged trigger wheel or a failed sensor.", "Check the sensor and its trigger.")
-    add(p(373), 'Timing reference signal "A" erratic pulses',
+    add(p(373), "Timing A erratic pulses",
         "The timing signal gives pulses at irregular moments.", "Rough running.", "A loose connection or a failed sensor.",
         "Check the sensor and its wiring.")
-    add(p(374), 'Timing reference signal "A" no pulses',
+    add(p(374), "Timing A no pulses",
         "No timing signal arrives.", "The engine does not start or stalls.", "A failed sensor or a broken wire.",
         "Check the sensor and its wiring.")
-    add(p(380), 'Glow plug/heater circuit "A"',
+    add(p(380), "Glow plug circuit A",
         "The glow plug circuit of the diesel engine is faulty, so the engine is not pre-heated properly.",
         "Hard starting when cold, white smoke just after starting.",
         "A failed glow plug, relay or control module, or wiring.", "Check the glow plugs, their relay or module and the wiring.")
-    add(p(381), "Glow plug/heater indicator circuit",
+    add(p(381), "Glow plug lamp circuit",
         "The circuit of the pre-heating lamp on the dashboard is faulty.", "The pre-heating lamp does not light.",
         "A failed lamp or wiring.", "Check the lamp and its wiring.")
-    add(p(382), 'Glow plug/heater circuit "B"',
+    add(p(382), "Glow plug circuit B",
         "The second glow plug circuit of the diesel engine is faulty.", "Hard starting when cold.",
         "A failed glow plug, relay or wiring.", "Check the glow plugs, relay and wiring.")
-    add(p(383), "Glow plug control module control circuit low",
+    add(p(383), "Glow plug module ckt low",
         "The circuit that commands the glow plug control module reads low.", "Hard starting when cold.",
         "A short to ground or a failed module.", "Check the wiring and the module.")
-    add(p(384), "Glow plug control module control circuit high",
+    add(p(384), "Glow plug module ckt high",
         "The circuit that commands the glow plug control module reads high.", "Hard starting when cold.",
         "An open circuit or a failed module.", "Check the wiring and the module.")
     # Auxiliary emission controls (P04xx)
     egr = "the exhaust gas recirculation (EGR), which returns some exhaust into the intake to lower combustion temperatures"
-    add(p(400), 'Exhaust gas recirculation "A" flow',
+    add(p(400), "EGR A flow",
         "The engine computer has found a fault in the flow of %s." % egr,
         "Pinging under load, rough idle or higher emissions.",
         "A clogged or sticking EGR valve or passage, or a faulty control.", "Have the EGR valve and passages checked and cleaned.")
-    add(p(401), 'Exhaust gas recirculation "A" flow insufficient',
+    add(p(401), "EGR A flow insufficient",
         "Less exhaust gas flows back into the intake than the engine computer commands. The EGR lowers combustion "
         "temperatures and nitrogen oxide emissions.",
         "Pinging (knocking) under load, higher emissions; often nothing else to notice.",
         "Carbon deposits in the EGR valve or passages, a sticking valve, a leaking vacuum hose or a faulty sensor.",
         "Have the EGR valve and its passages cleaned; replace the valve if it sticks.")
-    add(p(402), 'Exhaust gas recirculation "A" flow excessive',
+    add(p(402), "EGR A flow excessive",
         "More exhaust gas flows back into the intake than commanded, for example because the EGR valve stays open.",
         "Rough idle, stalling, hesitation.", "A valve stuck open by carbon, or a faulty control.",
         "Have the EGR valve cleaned or replaced.")
-    add(p(403), 'Exhaust gas recirculation "A" control circuit',
+    add(p(403), "EGR A control circuit",
         "The engine computer has found a fault in the circuit that drives the EGR valve.",
         "Pinging or rough idle.", "A failed valve, connector or wiring.", "Check the valve's connector and wiring, then the valve.")
-    add(p(404), 'Exhaust gas recirculation "A" control range/perf',
+    add(p(404), "EGR A control range/perf",
         "The EGR valve does not move to the position the engine computer commands.",
         "Rough idle, pinging or stalling.", "Carbon on the valve, a sticking valve.", "Clean or replace the EGR valve.")
-    add(p(405), 'Exhaust gas recirculation sensor "A" circuit low',
+    add(p(405), "EGR sensor A circuit low",
         "The signal of the EGR position or pressure sensor stays too low.", "Usually little to notice.",
         "A short to ground, a missing reference voltage or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(406), 'Exhaust gas recirculation sensor "A" circuit high',
+    add(p(406), "EGR sensor A circuit high",
         "The signal of the EGR position or pressure sensor stays too high.", "Usually little to notice.",
         "An open wire or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(407), 'Exhaust gas recirculation sensor "B" circuit low',
+    add(p(407), "EGR sensor B circuit low",
         "The signal of the second EGR sensor stays too low.", "Usually little to notice.",
         "A short to ground or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(408), 'Exhaust gas recirculation sensor "B" circuit high',
+    add(p(408), "EGR sensor B circuit high",
         "The signal of the second EGR sensor stays too high.", "Usually little to notice.",
         "An open wire or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(409), 'Exhaust gas recirculation sensor "A" circuit',
+    add(p(409), "EGR sensor A circuit",
         "The engine computer has found a fault in the circuit of the EGR sensor.", "Usually little to notice.",
         "Wiring or sensor fault.", "Check the wiring and the sensor.")
-    add(p(486), 'Exhaust gas recirculation sensor "B" circuit',
+    add(p(486), "EGR sensor B circuit",
         "The engine computer has found a fault in the circuit of the second EGR sensor.", "Usually little to notice.",
         "Wiring or sensor fault.", "Check the wiring and the sensor.")
-    add(p(487), 'EGR throttle control circuit "A"',
+    add(p(487), "EGR throttle A circuit",
         "The circuit of the throttle that helps draw exhaust gas into the intake (diesel) is faulty.",
         "Loss of power or higher emissions.", "Wiring or a failed throttle motor.", "Check the wiring and the throttle.")
-    add(p(488), "EGR throttle control range/performance",
+    add(p(488), "EGR throttle range/perf",
         "The EGR throttle does not move as commanded.", "Loss of power or higher emissions.",
         "Soot on the throttle or a sticking throttle.", "Clean or replace the throttle.")
-    add(p(489), 'Exhaust gas recirculation "A" control circuit low',
+    add(p(489), "EGR A control ckt low",
         "The drive circuit of the EGR valve reads low.", "Pinging or rough idle.",
         "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(490), 'Exhaust gas recirculation "A" control circuit high',
+    add(p(490), "EGR A control ckt high",
         "The drive circuit of the EGR valve reads high.", "Pinging or rough idle.",
         "An open valve or wire, or a short to a supply.", "Check the wiring and the valve.")
     sai = "the secondary air injection, which pumps fresh air into the exhaust after a cold start to warm the catalytic converter quickly"
-    add(p(410), "Secondary air injection system",
+    add(p(410), "SAI system",
         "The engine computer has found a fault in %s." % sai,
         "A pump noise that is missing or does not stop; usually nothing else to notice.",
         "A failed air pump, a sticking valve or a leaking hose.", "Have the pump, the valves and the hoses checked.")
-    add(p(411), "Secondary air injection incorrect flow detected",
+    add(p(411), "SAI incorrect flow",
         "The flow of %s is not what the engine computer expects." % sai, "Usually nothing to notice.",
         "A failed air pump, a stuck check valve or a blocked passage.", "Have the pump, valves and passages checked.")
     for first, valve in ((412, "A"), (415, "B")):
-        add(p(first), 'Secondary air injection valve "%s" circuit' % valve,
+        add(p(first), "SAI valve %s circuit" % valve,
             "The circuit of the secondary air switching valve %s is faulty." % valve, "Usually nothing to notice.",
             "Wiring or a failed valve.", "Check the wiring and the valve.")
-        add(p(first + 1), 'Secondary air injection valve "%s" circuit open' % valve,
+        add(p(first + 1), "SAI valve %s circuit open" % valve,
             "The circuit of the secondary air switching valve %s is open." % valve, "Usually nothing to notice.",
             "A broken wire or a failed valve coil.", "Check the connector, the wiring and the valve.")
-        add(p(first + 2), 'Secondary air injection valve "%s" circuit shorted' % valve,
+        add(p(first + 2), "SAI valve %s circuit short" % valve,
             "The circuit of the secondary air switching valve %s is shorted." % valve, "Usually nothing to notice.",
             "A short in the wiring or the valve.", "Check the wiring and the valve.")
-    add(p(418), 'Secondary air injection relay "A" circuit',
+    add(p(418), "SAI relay A circuit",
         "The circuit of the relay that switches the secondary air pump is faulty.", "The air pump does not run or does not stop.",
         "A failed relay or wiring.", "Check the relay and its wiring.")
-    add(p(419), 'Secondary air injection relay "B" circuit',
+    add(p(419), "SAI relay B circuit",
         "The circuit of the second secondary air pump relay is faulty.", "The air pump does not run or does not stop.",
         "A failed relay or wiring.", "Check the relay and its wiring.")
-    add(p(491), "Secondary air injection insufficient flow (bank 1)",
+    add(p(491), "SAI insufficient flow B1",
         "Too little air reaches the exhaust of bank 1 from the secondary air injection.", "Usually nothing to notice.",
         "A weak air pump, a stuck valve or a blocked passage.", "Have the pump, valve and passages checked.")
-    add(p(492), "Secondary air injection insufficient flow (bank 2)",
+    add(p(492), "SAI insufficient flow B2",
         "Too little air reaches the exhaust of bank 2 from the secondary air injection.", "Usually nothing to notice.",
         "A weak air pump, a stuck valve or a blocked passage.", "Have the pump, valve and passages checked.")
     cat = ("The catalytic converter turns harmful exhaust gases into harmless ones; the engine computer checks it by "
            "comparing the oxygen sensors before and after it.")
     for bank, first in ((1, 420), (2, 430)):
-        add(p(first), "Catalyst system efficiency below threshold (bank %d)" % bank,
+        add(p(first), "Cat efficiency low B%d" % bank,
             "The catalytic converter of bank %d no longer cleans the exhaust well enough. %s" % (bank, cat),
             "Usually nothing to notice; sometimes a sulphur smell, a rattle from the converter or less power.",
             "A worn or damaged catalytic converter (often after misfires), an exhaust leak, or a faulty downstream oxygen sensor.",
             "Repair any misfire or mixture fault first, check for exhaust leaks and the downstream sensor; then replace "
             "the converter if it is worn.")
-        add(p(first + 1), "Warm up catalyst efficiency below threshold (bank %d)" % bank,
+        add(p(first + 1), "Warm-up cat eff low B%d" % bank,
             "The small warm-up catalytic converter of bank %d no longer cleans the exhaust well enough." % bank,
             "Usually nothing to notice.", "A worn converter, an exhaust leak or a faulty oxygen sensor.",
             "Check for leaks and the oxygen sensors, then the converter.")
-        add(p(first + 2), "Main catalyst efficiency below threshold (bank %d)" % bank,
+        add(p(first + 2), "Main cat eff low B%d" % bank,
             "The main catalytic converter of bank %d no longer cleans the exhaust well enough." % bank,
             "Usually nothing to notice.", "A worn converter, an exhaust leak or a faulty oxygen sensor.",
             "Check for leaks and the oxygen sensors, then the converter.")
-        add(p(first + 3), "Heated catalyst efficiency below threshold (bank %d)" % bank,
+        add(p(first + 3), "Heated cat eff low B%d" % bank,
             "The electrically heated catalytic converter of bank %d does not clean the exhaust well enough." % bank,
             "Usually nothing to notice.", "A worn converter or a heater fault.", "Check the heater and the converter.")
-        add(p(first + 4), "Heated catalyst temperature below threshold (bank %d)" % bank,
+        add(p(first + 4), "Heated cat temp low B%d" % bank,
             "The heated catalytic converter of bank %d does not reach its working temperature." % bank,
             "Usually nothing to notice.", "A heater fault or wiring.", "Check the heater and its supply.")
-        add(p(first + 9), "Catalyst heater control circuit (bank %d)" % bank,
+        add(p(first + 9), "Cat heater circuit B%d" % bank,
             "The circuit of the catalytic converter's heater of bank %d is faulty." % bank,
             "Usually nothing to notice.", "Wiring or a failed heater.", "Check the heater and its wiring.")
     evap = ("The fuel vapour (EVAP) system catches the vapour from the fuel tank in a charcoal canister and lets the "
             "engine burn it.")
-    add(p(440), "Evaporative emission system",
+    add(p(440), "EVAP system",
         "The engine computer has found a fault in the fuel vapour system. %s" % evap,
         "Sometimes a fuel smell; usually nothing else.", "A leak, a faulty valve or a faulty sensor.",
         "Check the fuel cap first, then have the system tested for leaks.")
-    add(p(441), "Evaporative emission system incorrect purge flow",
+    add(p(441), "EVAP incorrect purge flow",
         "The flow of fuel vapour from the canister into the engine is not what the engine computer commands. %s" % evap,
         "Sometimes rough idle after refuelling.", "A sticking purge valve, a blocked or leaking hose.",
         "Check the purge valve and its hoses.")
-    add(p(442), "EVAP system leak detected (small leak)",
+    add(p(442), "EVAP small leak",
         "The fuel vapour system's leak test has found a small leak. %s" % evap,
         "Usually nothing; sometimes a faint fuel smell.",
         "A loose or worn fuel cap seal, a cracked hose, or a leaking purge or vent valve.",
         "Check that the fuel cap is tight and its seal whole; then have the system smoke-tested for leaks.")
-    add(p(443), "EVAP purge control valve circuit",
+    add(p(443), "EVAP purge valve circuit",
         "The circuit of the valve that lets fuel vapour into the engine is faulty.", "Sometimes rough idle.",
         "A failed valve, connector or wiring.", "Check the valve and its wiring.")
-    add(p(444), "EVAP purge control valve circuit open",
+    add(p(444), "EVAP purge circuit open",
         "The circuit of the purge valve is open.", "Usually nothing to notice.",
         "A broken wire or a failed valve coil.", "Check the connector, the wiring and the valve.")
-    add(p(445), "EVAP purge control valve circuit shorted",
+    add(p(445), "EVAP purge circuit short",
         "The circuit of the purge valve is shorted.", "Sometimes rough idle.", "A short in the wiring or the valve.",
         "Check the wiring and the valve.")
     add(p(446), "EVAP vent control circuit",
         "The vent valve of the fuel vapour system does not work as commanded.",
         "Sometimes trouble filling the tank (the pump nozzle clicks off).", "A sticking vent valve, a blocked vent filter, or wiring.",
         "Check the vent valve, its filter and the wiring.")
-    add(p(447), "EVAP vent control circuit open", "The circuit of the vent valve is open.", "Usually nothing to notice.",
+    add(p(447), "EVAP vent circuit open", "The circuit of the vent valve is open.", "Usually nothing to notice.",
         "A broken wire or a failed valve.", "Check the wiring and the valve.")
-    add(p(448), "EVAP vent control circuit shorted", "The circuit of the vent valve is shorted.",
+    add(p(448), "EVAP vent circuit short", "The circuit of the vent valve is shorted.",
         "Sometimes trouble filling the tank.", "A short in the wiring or the valve.", "Check the wiring and the valve.")
-    add(p(449), "EVAP vent valve/solenoid circuit", "The circuit of the vent valve's solenoid is faulty.",
+    add(p(449), "EVAP vent sol circuit", "The circuit of the vent valve's solenoid is faulty.",
         "Usually nothing to notice.", "Wiring or a failed solenoid.", "Check the wiring and the solenoid.")
-    add(p(455), "EVAP system leak detected (large leak)",
+    add(p(455), "EVAP large leak",
         "The fuel vapour system's leak test has found a large leak or no flow at all. %s" % evap,
         "Often a fuel smell.", "A missing or loose fuel cap, a disconnected or cracked hose, a purge valve stuck shut.",
         "Check the fuel cap first; then have the hoses and valves checked.")
-    add(p(456), "EVAP system leak detected (very small leak)",
+    add(p(456), "EVAP very small leak",
         "The fuel vapour system's leak test has found a very small leak. %s" % evap,
         "Usually nothing to notice.", "A worn fuel cap seal, a tiny crack in a hose, or a leaking valve.",
         "Check the fuel cap seal; then have the system smoke-tested.")
-    add(p(457), "EVAP system leak detected (fuel cap loose/off)",
+    add(p(457), "EVAP leak, fuel cap loose",
         "The leak test has found a leak that points to a loose or missing fuel cap.", "Sometimes a fuel smell.",
         "A fuel cap that is loose, missing or has a worn seal.", "Tighten or replace the fuel cap; the code clears after some drives.")
-    add(p(458), "EVAP purge control valve circuit low", "The circuit of the purge valve reads low.",
+    add(p(458), "EVAP purge circuit low", "The circuit of the purge valve reads low.",
         "Usually nothing to notice.", "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(459), "EVAP purge control valve circuit high", "The circuit of the purge valve reads high.",
+    add(p(459), "EVAP purge circuit high", "The circuit of the purge valve reads high.",
         "Usually nothing to notice.", "An open valve or wire.", "Check the wiring and the valve.")
-    add(p(496), "EVAP system high purge flow",
+    add(p(496), "EVAP high purge flow",
         "More fuel vapour flows into the engine than commanded, for example through a purge valve stuck open.",
         "Rough idle or hard starting just after refuelling.", "A purge valve stuck open.", "Check and replace the purge valve.")
-    add(p(497), "EVAP system low purge flow",
+    add(p(497), "EVAP low purge flow",
         "Less fuel vapour flows into the engine than commanded.", "Usually nothing; sometimes a fuel smell.",
         "A blocked hose or a purge valve stuck shut.", "Check the hoses and the purge valve.")
-    add(p(498), "EVAP vent control circuit low", "The circuit of the vent valve reads low.", "Usually nothing to notice.",
+    add(p(498), "EVAP vent circuit low", "The circuit of the vent valve reads low.", "Usually nothing to notice.",
         "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(499), "EVAP vent control circuit high", "The circuit of the vent valve reads high.", "Usually nothing to notice.",
+    add(p(499), "EVAP vent circuit high", "The circuit of the vent valve reads high.", "Usually nothing to notice.",
         "An open valve or wire.", "Check the wiring and the valve.")
     fan = ("The engine computer switches the electric cooling fan, which keeps the engine and the air conditioning cool "
            "at low speed.")
@@ -1068,46 +1067,46 @@ def singles():
     add(p(485), "Fan power/ground circuit", "The supply or ground of the cooling fan is faulty.",
         "The engine runs hot in traffic.", "A blown fuse or a broken ground.", "Check the fuse and the ground connection.")
     for i, (fan_no, kind) in enumerate([(1, "low"), (1, "high"), (2, "low"), (2, "high")]):
-        add(p(691 + i), "Fan %d control circuit %s" % (fan_no, kind),
+        add(p(691 + i), "Fan %d circuit %s" % (fan_no, kind),
             "The control circuit of cooling fan %d reads %s." % (fan_no, kind), "The engine may run hot in traffic.",
             "A short to ground or a failed relay." if kind == "low" else "An open relay coil or a short to a supply.",
             "Check the relay and the wiring.")
     # Speed, idle control and auxiliary inputs (P05xx)
-    add(p(500), 'Vehicle speed sensor "A"',
+    add(p(500), "Vehicle speed sensor A",
         "The engine computer receives no usable road speed signal.",
         "A speedometer that does not work, erratic shifting, cruise control or ABS warnings.",
         "A failed speed sensor, wiring, or a fault in the module that sends the speed.",
         "Check the speed sensor and its wiring; other modules' codes point to where the signal is lost.")
-    add(p(501), 'Vehicle speed sensor "A" range/performance',
+    add(p(501), "VSS A range/perf",
         "The road speed signal does not fit the engine speed and gear, or jumps.",
         "An erratic speedometer or shifting.", "A failed sensor, a loose connection or wrong tyre sizes.",
         "Check the sensor, its connection and the tyre sizes.")
-    add(p(502), 'Vehicle speed sensor "A" circuit low input',
+    add(p(502), "VSS A circuit low input",
         "The road speed signal stays too low, as if the car were standing while it drives.",
         "A speedometer that reads zero.", "A broken wire, a short to ground or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(503), 'Vehicle speed sensor "A" intermittent/erratic/high',
+    add(p(503), "VSS A erratic/high",
         "The road speed signal drops out, jumps or reads too high.", "A jumping speedometer.",
         "A loose connection, electrical noise or a failed sensor.", "Check the connection and the sensor.")
-    add(p(504), 'Brake switch "A"/"B" correlation',
+    add(p(504), "Brake sw A/B correlation",
         "The two signals of the brake pedal switch disagree.", "Cruise control does not work; sometimes the brake lamps stay on or off.",
         "A misadjusted or failed brake switch, or wiring.", "Check the brake lamps, then adjust or replace the switch.")
     add(p(505), "Idle air control system",
         "The engine computer cannot hold the idle speed it wants.", "Idle too high or too low, stalling.",
         "A dirty throttle body or idle valve, an air leak, or a failed idle control part.",
         "Clean the throttle body or idle valve and look for air leaks.")
-    add(p(506), "Idle air control system RPM lower than expected",
+    add(p(506), "Idle RPM too low",
         "The idle speed stays below what the engine computer wants.", "Low, rough idle or stalling.",
         "A dirty throttle body or idle valve, or a high load from the alternator or air conditioning.",
         "Clean the throttle body or idle valve.")
-    add(p(507), "Idle air control system RPM higher than expected",
+    add(p(507), "Idle RPM too high",
         "The idle speed stays above what the engine computer wants.", "High idle, the car creeps strongly in gear.",
         "An air leak after the throttle, a sticking throttle or idle valve.",
         "Look for vacuum leaks and clean the throttle body or idle valve.")
-    add(p(508), "Idle air control system circuit low", "The circuit of the idle air control valve reads low.",
+    add(p(508), "IAC circuit low", "The circuit of the idle air control valve reads low.",
         "Idle problems or stalling.", "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(509), "Idle air control system circuit high", "The circuit of the idle air control valve reads high.",
+    add(p(509), "IAC circuit high", "The circuit of the idle air control valve reads high.",
         "Idle problems or stalling.", "An open valve or wire.", "Check the wiring and the valve.")
-    add(p(510), "Closed throttle position switch",
+    add(p(510), "Closed throttle switch",
         "The switch that reports a fully closed throttle does not work as it should.", "Idle problems.",
         "A misadjusted or failed switch.", "Check and adjust the switch.")
     add(p(511), "Idle air control circuit", "The circuit of the idle air control valve is faulty.",
@@ -1121,33 +1120,33 @@ def singles():
         "The engine does not start, or starts and dies at once.",
         "A key that is not programmed to the car, a weak key battery or transponder, or an immobiliser fault.",
         "Try the spare key; have the key programmed or the immobiliser checked.")
-    add(p(515), "Battery temperature sensor circuit",
+    add(p(515), "Battery temp circuit",
         "The circuit of the battery temperature sensor is faulty.", "Charging may not adapt to temperature.",
         "Wiring or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(516), "Battery temperature sensor circuit low", "The battery temperature signal stays too low.",
+    add(p(516), "Battery temp circuit low", "The battery temperature signal stays too low.",
         "Charging may not adapt to temperature.", "A short to ground or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(517), "Battery temperature sensor circuit high", "The battery temperature signal stays too high.",
+    add(p(517), "Battery temp circuit high", "The battery temperature signal stays too high.",
         "Charging may not adapt to temperature.", "An open wire or a failed sensor.", "Check the wiring and the sensor.")
-    add(p(524), "Engine oil pressure too low",
+    add(p(524), "Oil pressure too low",
         "The engine's oil pressure is lower than it must be. Running an engine without oil pressure destroys it quickly.",
         "The oil pressure lamp lights; there may be ticking or knocking noises.",
         "Low oil level, wrong oil, a worn oil pump or bearings, or a faulty pressure sensor.",
         "Stop the engine as soon as it is safe and check the oil level; do not drive on until the cause is found.")
-    add(p(534), "Air conditioning refrigerant charge loss",
+    add(p(534), "A/C refrigerant loss",
         "The air conditioning has lost refrigerant.", "The air conditioning cools poorly or not at all.",
         "A leak in the air conditioning system.", "Have the system checked for leaks and refilled.")
-    add(p(540), 'Intake air heater "A" circuit',
+    add(p(540), "Intake heater A circuit",
         "The circuit of the intake air heater (diesel cold start aid) is faulty.", "Hard starting when cold, white smoke.",
         "A failed heater, relay or wiring.", "Check the heater, relay and wiring.")
     for bank, first in ((1, 544), (2, 547)):
-        add(p(first), "Exhaust gas temperature sensor circuit (bank %d)" % bank,
+        add(p(first), "EGT sensor circuit B%d" % bank,
             "The circuit of the exhaust temperature sensor of bank %d is faulty." % bank,
             "Usually little to notice; particulate filter cleaning may not run.", "Wiring or a failed sensor.",
             "Check the wiring and the sensor.")
-        add(p(first + 1), "Exhaust gas temperature sensor low (bank %d)" % bank,
+        add(p(first + 1), "EGT sensor low B%d" % bank,
             "The exhaust temperature signal of bank %d stays too low." % bank, "Usually little to notice.",
             "A short to ground or a failed sensor.", "Check the wiring and the sensor.")
-        add(p(first + 2), "Exhaust gas temperature sensor high (bank %d)" % bank,
+        add(p(first + 2), "EGT sensor high B%d" % bank,
             "The exhaust temperature signal of bank %d stays too high." % bank, "Usually little to notice.",
             "An open wire or a failed sensor.", "Check the wiring and the sensor.")
     add(p(560), "System voltage",
@@ -1168,27 +1167,27 @@ def singles():
     cruise = [("multi-function input \"A\" circuit", 564), ("on signal", 565), ("off signal", 566),
               ("resume signal", 567), ("set signal", 568), ("coast signal", 569), ("accelerate signal", 570)]
     for part, number in cruise:
-        add(p(number), "Cruise control %s" % part,
+        add(p(number), "Cruise " + part.replace('multi-function input "A" circuit', "multi-func A ckt"),
             "The cruise control's %s is faulty or not plausible." % part.replace('"', ""),
             "The cruise control does not work or does not respond to that button.",
             "A failed switch, a loose connector in the steering wheel, or wiring.", "Check the switch and its wiring.")
-    add(p(571), 'Brake switch "A" circuit', "The circuit of the brake pedal switch is faulty.",
+    add(p(571), "Brake sw A circuit", "The circuit of the brake pedal switch is faulty.",
         "The cruise control does not work; the brake lamps may not work.", "A failed or misadjusted switch, or wiring.",
         "Check the brake lamps and the switch.")
-    add(p(572), 'Brake switch "A" circuit low', "The brake pedal switch signal stays low.",
+    add(p(572), "Brake sw A circuit low", "The brake pedal switch signal stays low.",
         "The cruise control does not work; the brake lamps may not light.", "A blown fuse, open wire or failed switch.",
         "Check the fuse, the switch and the wiring.")
-    add(p(573), 'Brake switch "A" circuit high', "The brake pedal switch signal stays high.",
+    add(p(573), "Brake sw A circuit high", "The brake pedal switch signal stays high.",
         "The cruise control does not work; the brake lamps may stay on.", "A stuck switch or a short to a supply.",
         "Check the switch and the wiring.")
-    add(p(574), "Cruise control system - vehicle speed too high",
+    add(p(574), "Cruise speed too high",
         "The cruise control has switched off because the speed went above its limit.", "The cruise control switches off.",
         "Driving faster than the cruise control allows.", "Nothing to repair if this happened while driving fast.")
-    add(p(575), "Cruise control input circuit", "An input circuit of the cruise control is faulty.",
+    add(p(575), "Cruise input circuit", "An input circuit of the cruise control is faulty.",
         "The cruise control does not work.", "A failed switch or wiring.", "Check the switches and wiring.")
-    add(p(580), 'Cruise control multi-function input "A" low', "The cruise control switch signal stays low.",
+    add(p(580), "Cruise multi-func A low", "The cruise control switch signal stays low.",
         "The cruise control does not work.", "A short to ground or a failed switch.", "Check the switch and wiring.")
-    add(p(581), 'Cruise control multi-function input "A" high', "The cruise control switch signal stays high.",
+    add(p(581), "Cruise multi-func A high", "The cruise control switch signal stays high.",
         "The cruise control does not work.", "An open wire or a failed switch.", "Check the switch and wiring.")
     # Computer and output circuits (P06xx)
     module = ("A fault inside a control module is rare; first rule out a bad supply or ground, then the module may need "
@@ -1196,41 +1195,41 @@ def singles():
     add(p(600), "Serial communication link",
         "A control module cannot communicate over its data link as it should.", "Other warning lamps or codes may appear.",
         "Wiring of the data link, a connector, or a faulty module.", "Check the data link wiring and connectors.")
-    add(p(601), "Internal control module memory checksum error",
+    add(p(601), "Memory checksum error",
         "The engine computer has found an error in its own program memory.", "The engine may run poorly or not start.",
         "Corrupted software or a failed module.", "Have the module reprogrammed; replace it if the error returns. " + module)
-    add(p(602), "Control module programming error",
+    add(p(602), "Module programming error",
         "The engine computer is not programmed, or its programming is incomplete.", "The engine may not start.",
         "An interrupted software update, or a new module not yet programmed.", "Have the module programmed.")
-    add(p(603), "Internal control module keep alive memory error",
+    add(p(603), "Keep alive memory error",
         "The engine computer has lost the values it keeps while the ignition is off (learned values).",
         "Slightly rough running until it has learned again.", "A disconnected battery, a poor supply or a module fault.",
         "Usually nothing to do after the battery was disconnected; if it recurs, check the module's permanent supply.")
-    add(p(604), "Internal control module RAM error",
+    add(p(604), "Module RAM error",
         "The engine computer has found an error in its working memory.", "The engine may run poorly or stall.",
         "A failed module or a poor supply.", module)
-    add(p(605), "Internal control module ROM error",
+    add(p(605), "Module ROM error",
         "The engine computer has found an error in its read-only memory.", "The engine may run poorly or not start.",
         "A failed module.", module)
     add(p(606), "Control module processor",
         "The engine computer has found a fault in its own processor.", "Stalling, poor running, a reduced-power mode.",
         "A failed module, or a poor supply or ground.", module)
-    add(p(607), "Control module performance",
+    add(p(607), "Module performance",
         "The engine computer finds that it does not work as it should.", "Poor running or a reduced-power mode.",
         "A poor supply or ground, or a failed module.", module)
-    add(p(608), 'Control module VSS output "A"',
+    add(p(608), "Module VSS output A",
         "The road speed output that the engine computer sends to other parts is faulty.", "A speedometer that does not work.",
         "Wiring or a module fault.", "Check the wiring of the speed output.")
-    add(p(609), 'Control module VSS output "B"',
+    add(p(609), "Module VSS output B",
         "The second road speed output of the engine computer is faulty.", "Other parts do not get the road speed.",
         "Wiring or a module fault.", "Check the wiring of the speed output.")
-    add(p(610), "Control module vehicle options error",
+    add(p(610), "Vehicle options error",
         "The engine computer's stored vehicle options do not match the car.", "Some functions may not work.",
         "A module from another car or a wrong setup.", "Have the module's options set up for this car.")
-    add(p(611), "Fuel injector control module performance",
+    add(p(611), "Injector module perf",
         "The injector control module does not work as it should.", "Poor running or stalling.",
         "A poor supply or a failed module.", "Check the module's supply; replace it if it is faulty.")
-    add(p(612), "Fuel injector control module relay control",
+    add(p(612), "Injector module relay",
         "The relay that supplies the injector control module is faulty.", "The engine may not start.",
         "A failed relay or wiring.", "Check the relay and its wiring.")
     add(p(613), "TCM processor", "The transmission computer has found a fault in its own processor.",
@@ -1238,83 +1237,84 @@ def singles():
     add(p(614), "ECM / TCM incompatible", "The engine and transmission computers do not belong together.",
         "The engine may not start or the transmission may not shift well.", "A replaced module of the wrong kind.",
         "Fit or program matching modules.")
-    add(p(618), "Alternative fuel control module KAM error",
+    add(p(618), "Alt fuel KAM error",
         "The gas (alternative fuel) control module has lost its kept memory.", "Poor running on gas.",
         "A supply interruption or a failed module.", "Check its supply.")
-    add(p(619), "Alternative fuel control module RAM/ROM error",
+    add(p(619), "Alt fuel RAM/ROM error",
         "The gas (alternative fuel) control module has found a memory error.", "Poor running on gas.", "A failed module.",
         "Have the module checked.")
     add(p(620), "Generator control circuit",
         "The circuit through which the engine computer controls the alternator is faulty.",
         "The battery lamp lights; the battery may run flat.", "Wiring or a failed alternator regulator.",
         "Have the charging system tested.")
-    add(p(621), 'Generator lamp "L" terminal control circuit',
+    add(p(621), "Generator lamp L circuit",
         "The circuit of the alternator's lamp (L) terminal is faulty.", "The battery lamp may light or not work.",
         "Wiring or a failed regulator.", "Have the charging system tested.")
-    add(p(622), 'Generator field "F" terminal control circuit',
+    add(p(622), "Generator field F circuit",
         "The circuit of the alternator's field (F) terminal is faulty.", "The battery may not charge.",
         "Wiring or a failed regulator.", "Have the charging system tested.")
-    add(p(630), "VIN not programmed or incompatible - ECM/PCM",
-        "The engine computer does not hold this car's identification number (VIN).", "Usually nothing to notice.",
+    add(p(630), "VIN not programmed - ECM",
+        "The engine computer does not hold this car's identification number (VIN), or holds one that does not fit.", "Usually nothing to notice.",
         "A new or swapped module.", "Have the VIN programmed into the module.")
-    add(p(631), "VIN not programmed or incompatible - TCM",
-        "The transmission computer does not hold this car's identification number (VIN).", "Usually nothing to notice.",
+    add(p(631), "VIN not programmed - TCM",
+        "The transmission computer does not hold this car's identification number (VIN), or holds one that does not "
+        "fit.", "Usually nothing to notice.",
         "A new or swapped module.", "Have the VIN programmed into the module.")
-    add(p(633), "Immobilizer key not programmed - ECM/PCM",
+    add(p(633), "Key not programmed - ECM",
         "No key has been programmed to the engine computer's immobiliser.", "The engine does not start.",
         "A new module or immobiliser.", "Have the keys programmed to the car.")
-    add(p(638), "Throttle actuator control range/performance (bank 1)",
+    add(p(638), "Throttle range/perf B1",
         "The electric throttle does not reach the position the engine computer commands.",
         "Poor response to the pedal, high or low idle, or a reduced-power mode.",
         "A dirty or sticking throttle body, or a failed throttle motor.", "Clean the throttle body; replace it if it still sticks.")
-    add(p(639), "Throttle actuator control range/performance (bank 2)",
+    add(p(639), "Throttle range/perf B2",
         "The second electric throttle does not reach the position the engine computer commands.",
         "Poor response to the pedal or a reduced-power mode.", "A dirty or sticking throttle body, or a failed motor.",
         "Clean the throttle body; replace it if it still sticks.")
-    add(p(640), "Intake air heater control circuit",
+    add(p(640), "Intake heater control ckt",
         "The circuit that controls the intake air heater is faulty.", "Hard starting when cold.",
         "A failed relay or wiring.", "Check the relay and the wiring.")
-    add(p(650), "Malfunction indicator lamp (MIL) control circuit",
+    add(p(650), "MIL control circuit",
         "The circuit of the engine warning lamp is faulty, so the lamp may not show faults.",
         "The engine lamp does not light when the ignition is switched on, or stays on.",
         "A failed bulb or LED, wiring, or the instrument cluster.", "Check the lamp at ignition-on and its circuit.")
     add(p(654), "Engine RPM output circuit",
         "The engine speed output of the engine computer (for example to the rev counter) is faulty.",
         "A rev counter that does not work.", "Wiring or a module fault.", "Check the wiring of the output.")
-    add(p(655), "Engine hot lamp output control circuit",
+    add(p(655), "Engine hot lamp circuit",
         "The circuit of the engine overheating lamp is faulty.", "The overheating lamp may not work.",
         "Wiring or a lamp fault.", "Check the lamp and its wiring.")
     add(p(656), "Fuel level output circuit",
         "The fuel level output of the engine computer is faulty.", "A fuel gauge that reads wrong.",
         "Wiring or a module fault.", "Check the wiring of the output.")
-    add(p(670), "Glow plug control module circuit",
+    add(p(670), "Glow plug module circuit",
         "The circuit of the glow plug control module is faulty.", "Hard starting when cold.", "Wiring or a failed module.",
         "Check the module and its wiring.")
-    add(p(688), "ECM/PCM power relay sense circuit/open",
+    add(p(688), "PCM relay sense ckt/open",
         "The engine computer cannot sense the output of its main power relay.", "The engine may not start.",
         "A failed relay or wiring.", "Check the relay and the wiring.")
     # Transmission (P07xx - P09xx)
     tcs = "The transmission computer has found a fault and has asked for the engine warning lamp."
-    add(p(700), "Transmission control system (MIL request)",
+    add(p(700), "Trans control MIL request",
         tcs + " The transmission computer holds its own, more exact code.",
         "Harsh or missing shifts, or the transmission stays in one gear (limp mode).",
         "Any fault the transmission computer has found.", "Read the transmission computer's own codes to find the cause.")
-    add(p(701), "Transmission control system range/performance",
+    add(p(701), "Trans control range/perf",
         "The transmission control system does not work as it should.", "Harsh or erratic shifting.",
         "A fault in a sensor, solenoid or the transmission computer.", "Read the transmission computer's own codes.")
-    add(p(702), "Transmission control system electrical",
+    add(p(702), "Trans control electrical",
         "The transmission control system has an electrical fault.", "Harsh shifting or limp mode.",
         "Wiring, a connector or a module supply.", "Check the transmission's connectors and wiring.")
-    add(p(703), 'Brake switch "B" circuit',
+    add(p(703), "Brake sw B circuit",
         "The brake switch signal that the transmission uses is faulty.",
         "The torque converter clutch may not release; the selector may not leave Park.",
         "A failed or misadjusted switch, or wiring.", "Check the brake switch and its wiring.")
-    add(p(704), "Clutch switch input circuit",
+    add(p(704), "Clutch switch circuit",
         "The clutch pedal switch circuit is faulty.", "The engine may not crank; the cruise control may not work.",
         "A failed or misadjusted switch, or wiring.", "Check the clutch switch and its wiring.")
-    add(p(719), 'Brake switch "B" circuit low', "The brake switch signal that the transmission uses stays low.",
+    add(p(719), "Brake sw B circuit low", "The brake switch signal that the transmission uses stays low.",
         "The torque converter clutch may not release.", "A short to ground or a failed switch.", "Check the switch and wiring.")
-    add(p(724), 'Brake switch "B" circuit high', "The brake switch signal that the transmission uses stays high.",
+    add(p(724), "Brake sw B circuit high", "The brake switch signal that the transmission uses stays high.",
         "The torque converter clutch may not engage.", "A stuck switch or a short to a supply.", "Check the switch and wiring.")
     ratio = ("The transmission computer compares input and output shaft speeds; in this gear they do not match the "
              "gear's ratio, which means the gear slips.")
@@ -1332,7 +1332,7 @@ def singles():
     solenoid_text = {
         "circuit": ("{N} circuit", "The transmission computer has found a fault in the circuit of {what}.",
                     "A failed solenoid, a connector or wiring inside or outside the transmission."),
-        "stuckoff": ("{N} performance/stuck off", "{What} does not do what the transmission computer commands, as if it stayed off.",
+        "stuckoff": ("{N} stuck off", "{What} does not do what the transmission computer commands, as if it stayed off.",
                      "A sticking solenoid or valve, dirty or low fluid."),
         "stuckon": ("{N} stuck on", "{What} seems to stay on although the transmission computer switched it off.",
                     "A sticking solenoid or valve, dirty fluid."),
@@ -1340,13 +1340,13 @@ def singles():
         "intermittent": ("{N} intermittent", "The circuit of {what} drops out for moments.",
                          "A loose connector or worn wiring."),
     }
-    solenoids = [(740, "Torque converter clutch", "the torque converter clutch (lock-up) solenoid",
+    solenoids = [(740, "TCC sol", "the torque converter clutch (lock-up) solenoid",
                   "The lock-up clutch does not engage or release: higher fuel use, engine speed too high at cruise, or "
                   "stalling when stopping."),
-                 (745, 'Pressure control solenoid "A"', "the pressure control solenoid",
+                 (745, "PC sol A", "the pressure control solenoid",
                   "Harsh or soft, slipping shifts; limp mode.")]
     for i, letter in enumerate("ABCDE"):
-        solenoids.append((750 + 5 * i, 'Shift solenoid "%s"' % letter, 'shift solenoid "%s"' % letter,
+        solenoids.append((750 + 5 * i, "Shift sol %s" % letter, 'shift solenoid "%s"' % letter,
                           "Missing or wrong gears, harsh shifting, or limp mode."))
     for first, name, what, phen in solenoids:
         for i, kind in enumerate(("circuit", "stuckoff", "stuckon", "electrical", "intermittent")):
@@ -1364,72 +1364,72 @@ def singles():
             "Check the fluid; have the transmission checked.")
     add(p(785), "Shift/timing solenoid", "The shift timing solenoid does not work as it should.",
         "Harsh shifts.", "A failed solenoid or wiring.", "Check the solenoid and its wiring.")
-    add(p(850), "Park/neutral switch input circuit",
+    add(p(850), "Park/neutral switch ckt",
         "The switch that tells whether the transmission is in Park or Neutral gives a faulty signal.",
         "The engine may not crank, or idle speed changes when selecting a gear.", "A misadjusted or failed switch, or wiring.",
         "Check the switch's adjustment and wiring.")
     # P2xxx
-    add(p2(0), "NOx trap efficiency below threshold (bank 1)",
+    add(p2(0), "NOx trap eff low B1",
         "The nitrogen oxide trap of bank 1 no longer stores and cleans nitrogen oxides well enough.",
         "Usually nothing to notice.", "A worn or sulphur-poisoned trap, or a sensor fault.", "Have the after-treatment checked.")
-    add(p2(1), "NOx trap efficiency below threshold (bank 2)",
+    add(p2(1), "NOx trap eff low B2",
         "The nitrogen oxide trap of bank 2 no longer stores and cleans nitrogen oxides well enough.",
         "Usually nothing to notice.", "A worn or sulphur-poisoned trap, or a sensor fault.", "Have the after-treatment checked.")
     for bank, number in ((1, 2), (2, 3)):
-        add(p2(number), "Particulate filter efficiency below threshold (bank %d)" % bank,
+        add(p2(number), "DPF efficiency low B%d" % bank,
             "The diesel particulate filter of bank %d lets too much soot through, for example because it is cracked." % bank,
             "Sometimes black smoke from the tailpipe.", "A cracked or removed filter, or a faulty pressure sensor or hose.",
             "Have the filter and its pressure sensor checked.")
     for i, (state, bank) in enumerate([("open", 1), ("open", 2), ("closed", 1), ("closed", 2)]):
-        add(p2(4 + i), "Intake manifold runner control stuck %s (bank %d)" % (state, bank),
+        add(p2(4 + i), "IMRC stuck %s B%d" % (state, bank),
             "The flaps that change the length of the intake runners of bank %d stay %s." % (bank, state),
             "A little less power at some engine speeds.", "A sticking flap or carbon deposits, or a failed actuator.",
             "Have the flaps and their actuator checked.")
     for i, (kind, bank) in enumerate([("circuit/open", 1), ("circuit low", 1), ("circuit high", 1),
                                       ("circuit/open", 2), ("circuit low", 2), ("circuit high", 2)]):
-        add(p2(8 + i), "Intake manifold runner control %s (bank %d)" % (kind, bank),
+        add(p2(8 + i), "IMRC %s B%d" % (kind, bank),
             "The control circuit of the intake runner flaps of bank %d is faulty (%s)." % (bank, kind),
             "A little less power at some engine speeds.", "Wiring or a failed actuator.", "Check the actuator and its wiring.")
     cams = [(88, "A", 1), (90, "B", 1), (92, "A", 2), (94, "B", 2)]
     for first, cam, bank in cams:
         for i, level in enumerate(("low", "high")):
-            add(p2(first + i), '"%s" camshaft actuator control circuit %s (bank %d)' % (cam, level, bank),
+            add(p2(first + i), "Cam %s control ckt %s B%d" % (cam, level, bank),
                 'The control circuit of the "%s" camshaft timing actuator of bank %d reads %s.' % (cam, bank, level),
                 "Rough idle, less power.",
                 "A short to ground or a failed solenoid." if level == "low" else "An open solenoid or wire, or a short to a supply.",
                 "Check the solenoid and its wiring.")
     for i, (kind, bank) in enumerate([("lean", 1), ("rich", 1), ("lean", 2), ("rich", 2)]):
-        add(p2(96 + i), "Post catalyst fuel trim too %s (bank %d)" % (kind, bank),
+        add(p2(96 + i), "Post-cat trim too %s B%d" % (kind, bank),
             "The downstream oxygen sensor of bank %d shows a mixture after the catalytic converter that stays too %s, "
             "even after the engine computer's correction." % (bank, kind),
             "Usually nothing to notice; sometimes higher fuel consumption.",
             "An exhaust leak, a mixture fault, a worn catalyst or oxygen sensor.",
             "Check for exhaust leaks and mixture faults, then the sensors.")
     throttle = [
-        (104, "Throttle actuator control system - forced idle",
+        (104, "Throttle forced idle",
          "Because of a fault, the engine computer holds the engine at idle.",
          "The engine only idles and does not respond to the pedal."),
-        (105, "Throttle actuator control system - forced shutdown",
+        (105, "Throttle forced shutdown",
          "Because of a serious throttle fault, the engine computer stops the engine.", "The engine stops or will not run."),
-        (106, "Throttle actuator control system - limited power",
+        (106, "Throttle limited power",
          "Because of a throttle fault, the engine computer limits the engine's power.",
          "Little power; the car drives in a reduced-power mode."),
-        (107, "Throttle actuator control module processor",
+        (107, "Throttle module processor",
          "The processor that controls the electric throttle has found a fault in itself.",
          "A reduced-power mode."),
-        (108, "Throttle actuator control module performance",
+        (108, "Throttle module perf",
          "The electric throttle's control does not work as it should.", "A reduced-power mode."),
-        (109, 'Throttle/pedal position sensor "A" minimum stop',
+        (109, "TP sensor A minimum stop",
          "The throttle does not reach its learned closed position.", "High or unstable idle."),
-        (110, "Throttle actuator control system - limited RPM",
+        (110, "Throttle limited RPM",
          "Because of a throttle fault, the engine computer limits the engine speed.", "The engine does not rev freely."),
-        (111, "Throttle actuator control system stuck open",
+        (111, "Throttle stuck open",
          "The electric throttle stays more open than commanded.", "High idle, the car pulls harder than asked."),
-        (112, "Throttle actuator control system stuck closed",
+        (112, "Throttle stuck closed",
          "The electric throttle stays more closed than commanded.", "Low power, stalling."),
-        (118, "Throttle actuator motor current range/performance",
-         "The throttle motor draws a current that does not fit its work.", "A reduced-power mode."),
-        (119, "Throttle actuator control throttle body range/perf",
+        (118, "Throttle motor current",
+         "The throttle motor draws a current out of the range that fits its work.", "A reduced-power mode."),
+        (119, "Throttle body range/perf",
          "The throttle body does not reach the positions the engine computer commands.",
          "Poor response to the pedal, unstable idle, a reduced-power mode."),
     ]
@@ -1439,48 +1439,48 @@ def singles():
             "Clean the throttle body and check its connector; have the throttle and pedal sensors tested.")
     pairs = [("A", "B"), ("A", "C"), ("B", "C"), ("D", "E"), ("D", "F"), ("E", "F")]
     for i, (a, b) in enumerate(pairs):
-        add(p2(135 + i), 'Throttle/pedal position sensor "%s"/"%s" correlation' % (a, b),
+        add(p2(135 + i), "TP sensor %s/%s correlation" % (a, b),
             'The two position signals "%s" and "%s" of the throttle or accelerator pedal disagree. The engine computer '
             "compares them for safety." % (a, b),
             "Poor response to the pedal, or a reduced-power mode.",
             "A worn sensor track, a poor connection, or a failed throttle body or pedal.",
             "Check the connector of the throttle body or pedal; replace the part whose sensor is faulty.")
-    add(p2(176), "Throttle actuator control - idle position not learned",
+    add(p2(176), "Throttle idle not learned",
         "The engine computer has not learned the closed position of the electric throttle.", "Unstable or high idle.",
         "A cleaned or replaced throttle body or a disconnected battery without the learning.",
         "Have the throttle learning procedure run.")
     for i, (kind, bank, when) in enumerate([("lean", 1, "off idle"), ("rich", 1, "off idle"), ("lean", 2, "off idle"),
                                             ("rich", 2, "off idle")]):
-        add(p2(177 + i), "System too %s %s (bank %d)" % (kind, when, bank),
+        add(p2(177 + i), "Too %s %s B%d" % (kind, when, bank),
             "The mixture of bank %d is too %s when the engine runs above idle, and the engine computer has reached its "
             "correction limit." % (bank, kind),
             "Hesitation, poor power or higher fuel consumption.",
             "A dirty air flow sensor, a weak fuel pump or an intake leak." if kind == "lean"
             else "A leaking injector, high fuel pressure or a faulty air flow sensor.",
             "Check the air flow sensor, the fuel pressure and the intake for leaks.")
-    add(p2(181), "Cooling system performance",
+    add(p2(181), "Cooling system perf",
         "The engine's temperature does not behave as the engine computer expects.",
         "A temperature gauge that stays low or climbs high, a weak heater.",
         "A faulty thermostat, low coolant or a failed fan.", "Check the coolant, the thermostat and the fan.")
     for i, (kind, bank, when) in enumerate([("lean", 1, "at idle"), ("rich", 1, "at idle"), ("lean", 2, "at idle"),
                                             ("rich", 2, "at idle"), ("lean", 1, "at higher load"), ("rich", 1, "at higher load"),
                                             ("lean", 2, "at higher load"), ("rich", 2, "at higher load")]):
-        add(p2(187 + i), "System too %s %s (bank %d)" % (kind, when, bank),
+        add(p2(187 + i), "Too %s %s B%d" % (kind, when.replace("higher", "high"), bank),
             "The mixture of bank %d is too %s %s, and the engine computer has reached its correction limit." % (bank, kind, when),
             "Rough idle, hesitation or higher fuel consumption.",
             "An intake or vacuum leak, a weak fuel pump, a dirty air flow sensor." if kind == "lean"
             else "A leaking injector, high fuel pressure, a faulty air flow sensor.",
             "Look for intake leaks first, then check the fuel pressure and the air flow sensor.")
-    add(p2(199), "Intake air temperature sensor 1/2 correlation",
+    add(p2(199), "IAT 1/2 correlation",
         "The two intake air temperature sensors disagree more than they should.", "Usually nothing to notice.",
         "One of the sensors reads wrong, or a poor connection.", "Compare both readings with the engine cold and replace the wrong one.")
-    add(p2(257), 'Secondary air injection control "A" circuit low',
+    add(p2(257), "SAI control A ckt low",
         "The control circuit of the secondary air injection reads low.", "Usually nothing to notice.",
         "A short to ground or a failed relay.", "Check the relay and its wiring.")
-    add(p2(258), 'Secondary air injection control "A" circuit high',
+    add(p2(258), "SAI control A ckt high",
         "The control circuit of the secondary air injection reads high.", "The air pump may keep running.",
         "An open relay coil or a short to a supply.", "Check the relay and its wiring.")
-    add(p2(261), "Turbo/supercharger bypass valve - mechanical",
+    add(p2(261), "Turbo bypass mechanical",
         "The turbo or supercharger bypass valve does not move as it should.", "A fluttering noise or poor boost.",
         "A sticking or torn valve.", "Check and replace the valve.")
     add(p2(279), "Intake air system leak",
@@ -1488,53 +1488,53 @@ def singles():
         "after the sensor.", "Rough idle, hesitation, a hissing noise.",
         "A cracked intake hose, a leaking gasket, a loose oil filler cap or a split crankcase breather hose.",
         "Look and listen for leaks in the intake and breather hoses.")
-    add(p2(422), "EVAP system vent valve stuck closed",
+    add(p2(422), "EVAP vent stuck closed",
         "The vent valve of the fuel vapour system stays closed.",
         "Trouble filling the tank; the pump nozzle clicks off early.", "A sticking valve or a blocked vent filter.",
         "Check the vent valve and its filter.")
     for i, (state, bank) in enumerate([("stuck open", 1), ("stuck closed", 1), ("stuck open", 2), ("stuck closed", 2)]):
-        add(p2(440 + i), 'Secondary air injection valve %s (bank %d)' % (state, bank),
+        add(p2(440 + i), "SAI valve %s B%d" % (state, bank),
             "The switching valve of the secondary air injection of bank %d is %s." % (bank, state),
             "Usually nothing to notice.", "A sticking valve, often from moisture or carbon.", "Check and replace the valve.")
     for i, (state, bank) in enumerate([("stuck on", 1), ("stuck off", 1), ("stuck on", 2), ("stuck off", 2)]):
-        add(p2(444 + i), "Secondary air injection pump %s (bank %d)" % (state, bank),
+        add(p2(444 + i), "SAI pump %s B%d" % (state, bank),
             "The secondary air pump of bank %d is %s." % (bank, state),
             "A pump that keeps running or is never heard after a cold start.", "A stuck relay or a failed pump.",
             "Check the relay and the pump.")
-    add(p2(457), "Exhaust gas recirculation cooling system performance",
+    add(p2(457), "EGR cooler performance",
         "The EGR cooler does not cool the returned exhaust gas as it should.", "Sometimes white smoke or coolant loss.",
         "A clogged or leaking EGR cooler.", "Have the EGR cooler checked.")
-    add(p2(458), "Diesel particulate filter regeneration duration",
+    add(p2(458), "DPF regeneration duration",
         "The cleaning (regeneration) of the diesel particulate filter takes longer than allowed.",
         "Higher fuel consumption, the filter lamp may light.", "Many short trips, a sensor fault, or a filter full of ash.",
         "Drive a longer trip at steady speed; if the code returns, have the filter and its sensors checked.")
-    add(p2(463), "Diesel particulate filter - soot accumulation",
+    add(p2(463), "DPF soot accumulation",
         "The diesel particulate filter holds too much soot.", "The filter lamp lights, less power, a reduced-power mode.",
         "Many short trips that never let the filter clean itself, or a fault that stops regeneration.",
         "Have the filter cleaned by a forced regeneration; repair any fault that stopped it.")
     charge = "The alternator charges the battery and supplies the car while the engine runs."
-    add(p2(500), 'Generator lamp "L" terminal circuit low',
+    add(p2(500), "Generator lamp L ckt low",
         "The alternator's lamp (L) circuit reads low. %s" % charge, "The battery lamp may stay on.",
         "Wiring or a failed regulator.", "Have the charging system tested.")
-    add(p2(501), 'Generator lamp "L" terminal circuit high',
+    add(p2(501), "Generator lamp L ckt high",
         "The alternator's lamp (L) circuit reads high. %s" % charge, "The battery lamp may not work.",
         "Wiring or a failed regulator.", "Have the charging system tested.")
     add(p2(502), "Charging system voltage",
         "The charging voltage is not what the engine computer expects. %s" % charge, "The battery lamp may light.",
         "A slipping belt, a failed alternator or poor connections.", "Have the charging system tested.")
-    add(p2(503), "Charging system voltage low",
+    add(p2(503), "Charging voltage low",
         "The charging voltage is too low, so the battery runs down. %s" % charge, "Dim lights, hard starting.",
         "A slipping belt, a failed alternator or poor connections.", "Have the charging system tested.")
-    add(p2(504), "Charging system voltage high",
+    add(p2(504), "Charging voltage high",
         "The charging voltage is too high, which can damage the battery and electronics. %s" % charge,
         "Very bright lights, a battery that gets hot.", "A failed voltage regulator.", "Have the charging system tested.")
-    add(p2(510), "ECM/PCM power relay sense circuit range/perf",
+    add(p2(510), "PCM relay sense rng/perf",
         "The engine computer's main power relay output does not fit its command.", "The engine may not start or may stall.",
         "A failed relay or wiring.", "Check the relay and the wiring.")
-    add(p2(610), "ECM/PCM internal engine off timer performance",
+    add(p2(610), "Engine off timer perf",
         "The timer with which the engine computer measures how long the engine was off does not work correctly.",
         "Usually nothing to notice; some checks may not run.", "A module fault.", "Have the engine computer checked.")
-    add(p2(635), 'Fuel pump "A" low flow/performance',
+    add(p2(635), "Fuel pump A low flow/perf",
         "The fuel pump delivers less fuel than needed.", "Hesitation or loss of power under load, stalling.",
         "A worn pump, a clogged filter or strainer, or a poor supply to the pump.",
         "Have the fuel pressure and flow measured; check the filter and the pump's supply.")
@@ -1542,8 +1542,9 @@ def singles():
 
 # ------------------------------------------------------------------ network
 def network():
-    buses = [(1, "High speed CAN communication bus"), (10, "Medium speed CAN communication bus"),
-             (20, "Low speed CAN communication bus")]
+    buses = [(1, "High speed CAN communication bus", "HS CAN bus"),
+             (10, "Medium speed CAN communication bus", "MS CAN bus"),
+             (20, "Low speed CAN communication bus", "LS CAN bus")]
     parts = [("", "The control modules cannot exchange messages properly on the %s.",
               "A broken or shorted bus wire, a loose connector, or a module that disturbs the bus."),
              (" performance", "Messages on the %s arrive with errors or too late.",
@@ -1554,76 +1555,76 @@ def network():
              (' (-) open', "The negative wire of the %s is open.", "A broken wire or loose connector."),
              (' (-) low', "The negative wire of the %s is shorted to ground.", "A chafed wire or a faulty module."),
              (' (-) high', "The negative wire of the %s is shorted to a supply.", "A chafed wire or a faulty module."),
-             (' (-) shorted to bus (+)', "The two wires of the %s are shorted together.", "Damaged wiring or a faulty module.")]
-    for first, bus in buses:
+             (' (+)/(-) short', "The two wires of the %s are shorted together.", "Damaged wiring or a faulty module.")]
+    for first, bus, short in buses:
         for i in range(len(parts)):
             suffix, desc, cause = parts[i]
             lower = bus[0].lower() + bus[1:]
-            add(hexcode("U0", first + i), bus + suffix, desc % lower,
+            add(hexcode("U0", first + i), short + suffix, desc % lower,
                 "Several warning lamps at once, gauges or functions that stop working.", cause,
                 "Have the bus wiring and connectors checked; unplugging modules one by one finds one that disturbs it.")
-    add("U0073", 'Control module communication bus "A" off',
+    add("U0073", "Comm bus A off",
         "A control module has switched itself off the data bus after too many errors.",
         "Several warning lamps at once, functions that stop working.", "Bus wiring faults or a faulty module.",
         "Have the bus wiring and the modules checked.")
-    add("U0074", 'Control module communication bus "B" off',
+    add("U0074", "Comm bus B off",
         "A control module has switched itself off the second data bus after too many errors.",
         "Several warning lamps at once, functions that stop working.", "Bus wiring faults or a faulty module.",
         "Have the bus wiring and the modules checked.")
     lost = [
-        (100, 'ECM/PCM "A"', "the engine computer"),
+        (100, "ECM/PCM A", "the engine computer"),
         (101, "TCM", "the transmission computer"),
-        (102, "transfer case control module", "the transfer case (four-wheel drive) module"),
-        (103, "gear shift control module", "the gear shift module"),
-        (104, "cruise control module", "the cruise control module"),
-        (105, "fuel injector control module", "the fuel injector control module"),
-        (106, "glow plug control module", "the glow plug control module"),
-        (107, "throttle actuator control module", "the electric throttle module"),
-        (108, "alternative fuel control module", "the gas (alternative fuel) module"),
-        (109, "fuel pump control module", "the fuel pump module"),
-        (110, "drive motor control module", "the electric drive motor module"),
-        (111, 'battery energy control module "A"', "the battery energy module"),
-        (114, "4WD clutch control module", "the four-wheel drive clutch module"),
-        (115, 'ECM/PCM "B"', "the second engine computer"),
-        (121, "ABS control module", "the ABS module"),
-        (122, "vehicle dynamics control module", "the stability control module"),
-        (123, "yaw rate sensor module", "the yaw rate sensor"),
-        (124, "lateral acceleration sensor", "the lateral acceleration sensor"),
-        (125, "multi-axis acceleration sensor", "the multi-axis acceleration sensor"),
-        (126, "steering angle sensor module", "the steering angle sensor"),
-        (127, "tire pressure monitor module", "the tyre pressure monitor"),
-        (128, "park brake control module", "the electric park brake module"),
-        (129, "brake system control module", "the brake system module"),
-        (131, "power steering control module", "the power steering module"),
-        (140, "body control module", "the body control module"),
-        (151, "restraints control module", "the airbag module"),
-        (155, "instrument panel cluster module", "the instrument cluster"),
-        (164, "HVAC control module", "the climate control module"),
-        (167, "immobilizer control module", "the immobiliser module"),
-        (168, "vehicle security control module", "the alarm (security) module"),
+        (102, "TCCM", "the transfer case (four-wheel drive) module"),
+        (103, "shift ECU", "the gear shift module"),
+        (104, "cruise ECU", "the cruise control module"),
+        (105, "FICM", "the fuel injector control module"),
+        (106, "GPCM", "the glow plug control module"),
+        (107, "TACM", "the electric throttle module"),
+        (108, "gas ECU", "the gas (alternative fuel) module"),
+        (109, "FPCM", "the fuel pump module"),
+        (110, "motor ECU", "the electric drive motor module"),
+        (111, "BECM A", "the battery energy module"),
+        (114, "4WD ECU", "the four-wheel drive clutch module"),
+        (115, "ECM/PCM B", "the second engine computer"),
+        (121, "ABS module", "the ABS module"),
+        (122, "ESC module", "the stability control module"),
+        (123, "yaw sensor", "the yaw rate sensor"),
+        (124, "lat accel", "the lateral acceleration sensor"),
+        (125, "multi-axis", "the multi-axis acceleration sensor"),
+        (126, "SAS module", "the steering angle sensor"),
+        (127, "TPMS", "the tyre pressure monitor"),
+        (128, "EPB module", "the electric park brake module"),
+        (129, "brake ECU", "the brake system module"),
+        (131, "PSCM", "the power steering module"),
+        (140, "BCM", "the body control module"),
+        (151, "airbag ECU", "the airbag module"),
+        (155, "cluster", "the instrument cluster"),
+        (164, "HVAC", "the climate control module"),
+        (167, "immo ECU", "the immobiliser module"),
+        (168, "alarm ECU", "the alarm (security) module"),
         (184, "radio", "the radio"),
     ]
     for number, name, what in lost:
-        add(hexcode("U0", number), "Lost communication with " + name,
+        add(hexcode("U0", number), "Lost comm with " + name,
             "A control module has received no messages from %s for some time. Functions that need its data may stop "
             "working." % what,
             "Warning lamps or functions of that module stop working; sometimes the car does not start.",
             "No supply or ground at %s, a broken bus wire or connector, or a failed module." % what,
             "Check the fuses and the supply of %s, then the bus wiring to it." % what)
-    add("U0300", "Internal control module software incompatibility",
+    add("U0300", "Module software mismatch",
         "A control module's software does not fit the other modules of the car.", "Functions may not work.",
         "A module replaced or updated with the wrong software.", "Have the module programmed with matching software.")
-    for number, name in ((301, "ECM/PCM"), (302, "TCM"), (315, "ABS module")):
-        add(hexcode("U0", number), "Software incompatibility with " + name,
+    for number, name, short in ((301, "ECM/PCM", "ECM/PCM"), (302, "TCM", "TCM"), (315, "ABS module", "ABS")):
+        add(hexcode("U0", number), "Software mismatch " + short,
             "The software of the %s does not fit the module that reports this code." % name, "Functions may not work.",
             "A module replaced or updated with the wrong software.", "Have the modules programmed with matching software.")
-    invalid = [(401, 'ECM/PCM "A"', "the engine computer"), (402, "TCM", "the transmission computer"),
-               (415, "ABS module", "the ABS module"), (416, "vehicle dynamics module", "the stability control module"),
-               (418, "brake system control module", "the brake system module"), (422, "body control module", "the body control module"),
-               (423, "instrument cluster", "the instrument cluster"),
-               (428, "steering angle sensor module", "the steering angle sensor")]
+    invalid = [(401, "ECM/PCM A", "the engine computer"), (402, "TCM", "the transmission computer"),
+               (415, "ABS module", "the ABS module"), (416, "ESC module", "the stability control module"),
+               (418, "brake ECU", "the brake system module"), (422, "BCM", "the body control module"),
+               (423, "cluster", "the instrument cluster"),
+               (428, "SAS module", "the steering angle sensor")]
     for number, name, what in invalid:
-        add(hexcode("U0", number), "Invalid data received from " + name,
+        add(hexcode("U0", number), "Invalid data: " + name,
             "A control module receives messages from %s, but their contents are not valid or not plausible." % what,
             "Functions that use that data may stop working; warning lamps may light.",
             "A fault in %s or in one of its sensors, or mismatched software." % what,
@@ -1634,20 +1635,21 @@ def network():
 def body_chassis():
     airbag = ("The airbag module checks the ignition circuits of the airbags; with this fault the airbag may not "
               "deploy in a crash.")
-    deploy = [("B0001", "Driver frontal stage 1 deployment control", "the first stage of the driver's front airbag"),
-              ("B0002", "Driver frontal stage 2 deployment control", "the second stage of the driver's front airbag"),
-              ("B0010", "Passenger frontal stage 1 deployment control", "the first stage of the passenger's front airbag"),
-              ("B0011", "Passenger frontal stage 2 deployment control", "the second stage of the passenger's front airbag"),
-              ("B0020", "Left side airbag deployment control", "the left side airbag"),
-              ("B0028", "Right side airbag deployment control", "the right side airbag")]
+    deploy = [("B0001", "Driver airbag stage 1", "the first stage of the driver's front airbag"),
+              ("B0002", "Driver airbag stage 2", "the second stage of the driver's front airbag"),
+              ("B0010", "Passenger airbag stage 1", "the first stage of the passenger's front airbag"),
+              ("B0011", "Passenger airbag stage 2", "the second stage of the passenger's front airbag"),
+              ("B0020", "Left side airbag control", "the left side airbag"),
+              ("B0028", "Right side airbag control", "the right side airbag")]
     for code, name, what in deploy:
         add(code, name, "The ignition circuit of %s is faulty. %s" % (what, airbag),
             "The airbag lamp stays on.",
             "A loose connector (often under a seat or behind the steering wheel), a worn clock spring, or wiring.",
             "Have the airbag system checked by a workshop; do not probe airbag circuits yourself.")
-    wheels = [("C0035", "Left front"), ("C0040", "Right front"), ("C0045", "Left rear"), ("C0050", "Right rear")]
-    for code, wheel in wheels:
-        add(code, "%s wheel speed sensor circuit" % wheel,
+    wheels = [("C0035", "Left front", "LF"), ("C0040", "Right front", "RF"), ("C0045", "Left rear", "LR"),
+              ("C0050", "Right rear", "RR")]
+    for code, wheel, short in wheels:
+        add(code, "Wheel speed sensor " + short,
             "The ABS module has found a fault in the circuit of the %s wheel speed sensor. The wheel speeds drive the "
             "anti-lock brakes and the stability control." % wheel.lower(),
             "The ABS and stability control lamps light; the brakes still work, but without ABS.",
@@ -1677,7 +1679,7 @@ def main():
         for f in fields:
             if "|" in f or "\n" in f:
                 raise SystemExit("bad character in " + code)
-        if len(fields[0]) > 57:
+        if len(fields[0]) > NAME_LIMIT:
             raise SystemExit("name too long: %s %s (%d)" % (code, fields[0], len(fields[0])))
         while fields and fields[-1] == "":
             fields.pop()

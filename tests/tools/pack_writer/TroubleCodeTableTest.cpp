@@ -32,6 +32,13 @@ std::string Narrow(const std::u16string& text)
     return out;
 }
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 class TroubleCodeTableTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,6 +118,9 @@ TEST_F(TroubleCodeTableTest, ProjectTableCoversTheGenericCodesAndTheSimulatedCar
         EXPECT_GT(texts[0].size(), 1u) << Narrow(text);
         EXPECT_EQ(texts[0][0], u' ') << Narrow(text);
         EXPECT_FALSE(texts[1].empty()) << Narrow(text);
+        // The report's title, the code and the stored name, fits the 31
+        // characters of the online logic's diagnosis line whole.
+        EXPECT_LE(5 + texts[0].size(), 31u) << Narrow(text);
     }
     for (const char* group : {"P0", "P2", "U0", "B0", "C0"}) {
         EXPECT_TRUE(groups.count(group)) << group;
@@ -127,7 +137,7 @@ TEST_F(TroubleCodeTableTest, ProjectTableCoversTheGenericCodesAndTheSimulatedCar
     }
     // The code the simulated car keeps a freeze frame for, by name.
     ASSERT_TRUE(entries.count(0x0133));
-    EXPECT_EQ(Narrow(entries.at(0x0133)[0]), " O2 sensor circuit slow response (bank 1 sensor 1)");
+    EXPECT_EQ(Narrow(entries.at(0x0133)[0]), " O2 sensor slow B1 S1");
 }
 
 TEST_F(TroubleCodeTableTest, BytesFollowTheDatabaseLayout)
@@ -181,7 +191,8 @@ TEST_F(TroubleCodeTableTest, CodesParseFromTheirTextForm)
 // the table keeps what it held.
 TEST_F(TroubleCodeTableTest, BadSourceLinesNameTheirFileAndLine)
 {
-    const std::string longName(58, 'n');
+    // The longest name that fits: "P0001" and the stored " nnn..." make 31.
+    const std::string longName(26, 'n');
     const std::string longText(401, 't');
     const std::pair<std::string, std::string> cases[] = {
         {"P0001 | Name", "src:2: expected CODE"},
@@ -189,7 +200,8 @@ TEST_F(TroubleCodeTableTest, BadSourceLinesNameTheirFileAndLine)
         {"P001 | Name | Description", "src:2: 'P001' is not a trouble code"},
         {"P0001 | | Description", "src:2: P0001 needs a name and a description"},
         {"P0001 | Name |  ", "src:2: P0001 needs a name and a description"},
-        {"P0001 | " + longName + " | Description", "src:2: the name has 58 characters"},
+        {"P0001 | " + longName + " | Description", "src:2: the name has 26 characters, more than the 25"},
+        {"P0001 | " + Repeat("\xC3\xA9", 26) + " | D", "src:2: the name has 26 characters"},
         {"P0001 | Name | Description | " + longText, "src:2: the phenomena has 401 characters"},
         {"P0001 | Name | Description | \xC3", "src:2: the phenomena is not UTF-8 text"},
         {"P0133 | Again | Description", "src:2: P0133 is already on line 1"},
@@ -201,6 +213,12 @@ TEST_F(TroubleCodeTableTest, BadSourceLinesNameTheirFileAndLine)
         EXPECT_EQ(table.ParseSource("P0133 | Slow | Slow sensor\n" + line + "\n", "src", error), -1) << line;
         EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
         EXPECT_EQ(table.Entries().size(), 1u);
+    }
+    // Names are counted in the UTF-16 units the title stores, so 25 of them fit.
+    for (const std::string& name : {std::string(25, 'n'), Repeat("\xC3\xA9", 25)}) {
+        kv_pack::CTroubleCodeTable table;
+        std::string error;
+        EXPECT_EQ(table.ParseSource("P0001 | " + name + " | Description\n", "src", error), 0) << error;
     }
     kv_pack::CTroubleCodeTable table;
     std::string error;

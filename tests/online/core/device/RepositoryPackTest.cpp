@@ -118,7 +118,7 @@ TEST_F(RepositoryPackTest, BuiltPackInstallsAndServesTheCore)
     tagObd2CodeText_t code;
     std::memset(&code, 0, sizeof(code));
     ASSERT_EQ(Obd2LibGetCodeText(0x0133, &code), 0);
-    EXPECT_EQ(std::u16string(code.pName), u" O2 sensor circuit slow response (bank 1 sensor 1)");
+    EXPECT_EQ(std::u16string(code.pName), u" O2 sensor slow B1 S1");
     EXPECT_NE(std::u16string(code.pDesc).find(u"oxygen sensor"), std::u16string::npos);
     Obd2LibFreeCodeText(&code);
 
