@@ -347,7 +347,8 @@ TEST_F(DEZUVDiagMgrTest, ModeCheckOfTheCarsTroubleCodesThenClearingThem) {
   EXPECT_EQ(mgr->getCurModeReportItemCntByParentItemId(kStoredCodes), 2);
   std::shared_ptr<DEZUVDiagModeItemValue> line = mgr->getCurModeReportItemValueByParentItemId(kStoredCodes, 0);
   ASSERT_TRUE(line);
-  EXPECT_NE(line->title.value_or("").find("P0133"), std::string::npos) << line->title.value_or("");
+  // The code and its whole name from the pack's table: the title keeps 31 characters.
+  EXPECT_EQ(line->title.value_or(""), "P0133 O2 sensor slow B1 S1");
   EXPECT_FALSE(mgr->getCurModeReportItemValueByParentItemId(kStoredCodes, 2));
   EXPECT_FALSE(mgr->isCurModeReportOK());
 
