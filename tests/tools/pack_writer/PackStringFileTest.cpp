@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -251,32 +252,33 @@ TEST_F(PackStringFileTest, EveryUnitTypeHasAName)
 
 TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
 {
-    using Getter = int (CConfigCtrl::*)(int, char16_t*);
+    CConfigCtrl* c = m_config;
     struct Family {
         const char* format;
-        Getter get;
+        std::function<int(int, char16_t*)> get;
         int count;
     };
     // The counts come from the items whose values the family names; the
     // binary families (support, finish, presence, test result) answer yes/no,
     // position 0 is "no fix" and 1-2 the two fix kinds of the position item.
     const Family families[] = {
-        {"FuelSysStatus_%d", &CConfigCtrl::GetFuelSysStatusText, GetItemEnumCount(1037)},
-        {"CSAS_%d", &CConfigCtrl::GetCSASText, GetItemEnumCount(1057)},
-        {"OBDSUP_%d", &CConfigCtrl::GetOBDSUPText, GetItemEnumCount(1074)},
-        {"AIS_%d", &CConfigCtrl::GetAISText, GetItemEnumCount(1075)},
-        {"Mil_%d", &CConfigCtrl::GetMilText, GetItemEnumCount(1025)},
-        {"Finish_%d", &CConfigCtrl::GetFinishText, GetItemEnumCount(1026)},
-        {"Support_%d", &CConfigCtrl::GetSupportText, 2},
-        {"Exist_%d", &CConfigCtrl::GetExistText, 2},
-        {"TestRet_%d", &CConfigCtrl::GetTestRetText, 2},
-        {"Pos_%d", &CConfigCtrl::GetPosText, GetItemEnumIndex(1, GetItemEnumCount(1) - 1) + 1},
+        {"FuelSysStatus_%d", [c](int n, char16_t* t) { return c->GetFuelSysStatusText(n, t); }, GetItemEnumCount(1037)},
+        {"CSAS_%d", [c](int n, char16_t* t) { return c->GetCSASText(n, t); }, GetItemEnumCount(1057)},
+        {"OBDSUP_%d", [c](int n, char16_t* t) { return c->GetOBDSUPText(n, t); }, GetItemEnumCount(1074)},
+        {"AIS_%d", [c](int n, char16_t* t) { return c->GetAISText(n, t); }, GetItemEnumCount(1075)},
+        {"Mil_%d", [c](int n, char16_t* t) { return c->GetMilText(n, t); }, GetItemEnumCount(1025)},
+        {"Finish_%d", [c](int n, char16_t* t) { return c->GetFinishText(n, t); }, GetItemEnumCount(1026)},
+        {"Support_%d", [c](int n, char16_t* t) { return c->GetSupportText(n, t); }, 2},
+        {"Exist_%d", [c](int n, char16_t* t) { return c->GetExistText(n, t); }, 2},
+        {"TestRet_%d", [c](int n, char16_t* t) { return c->GetTestRetText(n, t); }, 2},
+        {"Pos_%d", [c](int n, char16_t* t) { return c->GetPosText(n, t); },
+         GetItemEnumIndex(1, GetItemEnumCount(1) - 1) + 1},
     };
     for (const Family& family : families) {
         ASSERT_GT(family.count, 1) << family.format;
         for (int n = 0; n < family.count; ++n) {
             char16_t text[128] = {};
-            EXPECT_EQ((m_config->*family.get)(n, text), 0);
+            EXPECT_EQ(family.get(n, text), 0);
             Need("ValueRel", Format(family.format, n), text);
         }
     }
@@ -533,28 +535,28 @@ TEST_F(PackStringFileTest, EveryTroubleCodeTestAndVehicleInformationTitle)
 {
     const char* kMode = "DiagnoseModeRel";
     char16_t text[128] = {};
-    using Fixed = int (CDiagnoseRel::*)(char16_t*);
-    const std::pair<const char*, Fixed> fixed[] = {
-        {"Item7_Vin", &CDiagnoseRel::GetVinTitle},
-        {"Item7_CALID", &CDiagnoseRel::GetCALIDTitle},
-        {"Item7_CVN", &CDiagnoseRel::GetCVNTitle},
-        {"Title_Cur_Value", &CDiagnoseRel::GetCurValueTitle},
-        {"Title_Min_Value", &CDiagnoseRel::GetMinValueTitle},
-        {"Title_Max_Value", &CDiagnoseRel::GetMaxValueTitle},
-        {"Title_Ret_Value", &CDiagnoseRel::GetRetValueTitle},
-        {"Title_Test_Value", &CDiagnoseRel::GetTestValueTitle},
-        {"Title_TID", &CDiagnoseRel::GetTIDColumnTitle},
-        {"Title_CID", &CDiagnoseRel::GetCIDColumnTitle},
-        {"Title_MID", &CDiagnoseRel::GetMIDColumnTitle},
-        {"TC_RET_OK", &CDiagnoseRel::GetTCRetOKText},
-        {"TC_No_Find_Text", &CDiagnoseRel::GetTCNoFindText},
-        {"SubTitle_TC_Desc", &CDiagnoseRel::GetTCDescSubTitle},
-        {"SubTitle_TC_Phenomena", &CDiagnoseRel::GetTCPhenomenaSubTitle},
-        {"SubTitle_TC_Reason", &CDiagnoseRel::GetTCReasonSubTitle},
-        {"SubTitle_TC_Resol", &CDiagnoseRel::GetTCResolSubTitle},
+    CDiagnoseRel* d = m_texts;
+    const std::pair<const char*, std::function<int(char16_t*)>> fixed[] = {
+        {"Item7_Vin", [d](char16_t* t) { return d->GetVinTitle(t); }},
+        {"Item7_CALID", [d](char16_t* t) { return d->GetCALIDTitle(t); }},
+        {"Item7_CVN", [d](char16_t* t) { return d->GetCVNTitle(t); }},
+        {"Title_Cur_Value", [d](char16_t* t) { return d->GetCurValueTitle(t); }},
+        {"Title_Min_Value", [d](char16_t* t) { return d->GetMinValueTitle(t); }},
+        {"Title_Max_Value", [d](char16_t* t) { return d->GetMaxValueTitle(t); }},
+        {"Title_Ret_Value", [d](char16_t* t) { return d->GetRetValueTitle(t); }},
+        {"Title_Test_Value", [d](char16_t* t) { return d->GetTestValueTitle(t); }},
+        {"Title_TID", [d](char16_t* t) { return d->GetTIDColumnTitle(t); }},
+        {"Title_CID", [d](char16_t* t) { return d->GetCIDColumnTitle(t); }},
+        {"Title_MID", [d](char16_t* t) { return d->GetMIDColumnTitle(t); }},
+        {"TC_RET_OK", [d](char16_t* t) { return d->GetTCRetOKText(t); }},
+        {"TC_No_Find_Text", [d](char16_t* t) { return d->GetTCNoFindText(t); }},
+        {"SubTitle_TC_Desc", [d](char16_t* t) { return d->GetTCDescSubTitle(t); }},
+        {"SubTitle_TC_Phenomena", [d](char16_t* t) { return d->GetTCPhenomenaSubTitle(t); }},
+        {"SubTitle_TC_Reason", [d](char16_t* t) { return d->GetTCReasonSubTitle(t); }},
+        {"SubTitle_TC_Resol", [d](char16_t* t) { return d->GetTCResolSubTitle(t); }},
     };
     for (const auto& [key, get] : fixed) {
-        (m_texts->*get)(text);
+        get(text);
         Need(kMode, key, text);
     }
     // One system per code letter: the index the report takes from the code's
