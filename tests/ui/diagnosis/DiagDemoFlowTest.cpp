@@ -220,3 +220,30 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     page.reset();
     editor.reset();
 }
+
+TEST_F(DiagDemoFlow, PackQuickCheckNamesItsItems) {
+    ASSERT_TRUE(Start());
+    ShowHost();
+    auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
+    const _DEZUVUuid_t vehicle = CurVehicle();
+    ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
+    std::shared_ptr<DEZUVDiagUnitIdxInfo> info;
+    for (int i = 0; i < diag->getUnitCntInVehicle(vehicle) && !info; ++i) {
+        auto at = std::make_shared<DEZUVDiagUnitIdxInfo>();
+        if (diag->getUnitIdxInfo(at.get(), i, vehicle) && at->title == "Quick check") info = at;
+    }
+    ASSERT_TRUE(info) << "the pack's quick check is on the account's vehicle";
+    auto board = std::make_shared<DEZUVDiagDashBoard>();
+    ASSERT_TRUE(diag->getUnit(info->uuid, board.get()));
+    ASSERT_TRUE(board->modeDB);
+
+    auto page = open<KSDiagModeUnitViewController>("KSDiagModeUnitViewController");
+    page->idxInfo = info;
+    page->dashBoard = board;
+    show(page);
+    // The check items and the one sub-item of the sensor check, by name.
+    std::vector<std::string> rows;
+    for (int i = 0; i < board->modeDB->totalItemNodeCnt(); ++i) rows.push_back(page->rowText({2, i}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"System status", "Monitor status", "Stored trouble codes",
+                                              "Pending trouble codes", "Vehicle information"}));
+}
