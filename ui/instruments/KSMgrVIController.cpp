@@ -297,10 +297,17 @@ void KSMgrVIController::everyBoardDataUpdated() {
 }
 
 void KSMgrVIController::rebuildOrMark() {
-    if (bShowed)
-        updateScrollViewContent();
-    else
+    if (!bShowed) {
         bScrollViewUpdated = true;
+        return;
+    }
+    updateScrollViewContent();
+    // Another vehicle or account while the tab shows: the board now visible
+    // is watched in place of the one that went with the old pages.
+    if (visibleBoard() != m_monitored) {
+        endMonitor();
+        beginMonitor();
+    }
 }
 
 void KSMgrVIController::onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) {

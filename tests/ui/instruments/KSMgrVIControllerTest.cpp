@@ -205,6 +205,9 @@ TEST_F(InstrumentTab, SwitchingVehiclesEmptiesTheSlotsAndReturnsToPageZero) {
     EXPECT_EQ(t->myScrollView->contentOffset().x, 0);
     EXPECT_EQ(slotUnits(*t), (std::vector<uint32_t>{30, 31}));
     EXPECT_EQ(t->myScrollView->contentSize().width, 2 * t->scrollFrame.size.width);
+    // The shown tab watches the new vehicle's first board at once.
+    EXPECT_TRUE(boards.live);
+    EXPECT_EQ(boards.monitored.back(), 30u);
 }
 
 TEST_F(InstrumentTab, DeletingTheLastPageMovesToTheNewLastPage) {
