@@ -187,13 +187,20 @@ class CRun {
   bool m_accountsOk = true, m_clean = false, m_tracked = false;
 };
 
-// A tour position (1/100000 degree) and what the map's address lookup names
-// there.
+// What the map's address lookup answers for a tour position (1/100000
+// degree).
+CMapReverseGeoCodeResult LookUp(const _DEZUVShapePoint_t& p) {
+  return CMapReverseGeocoder::lookUp({p.y / 100000.0, p.x / 100000.0});
+}
+
+bool Named(const _DEZUVShapePoint_t& p) { return (p.x != 0 || p.y != 0) && LookUp(p).error == kMapGeoFound; }
+
+// A tour position and the place the lookup names there.
 std::string PlaceOf(const _DEZUVShapePoint_t& p) {
   if (p.x == 0 && p.y == 0) return "(no position)";
   char at[64];
   snprintf(at, sizeof(at), "%.5f, %.5f", p.y / 100000.0, p.x / 100000.0);
-  const CMapReverseGeoCodeResult r = CMapReverseGeocoder::lookUp({p.y / 100000.0, p.x / 100000.0});
+  const CMapReverseGeoCodeResult r = LookUp(p);
   return r.error == kMapGeoFound ? "\"" + r.address + "\" (" + at + ")" : std::string(at);
 }
 
@@ -427,7 +434,7 @@ bool CRun::ListTour() {
             printf("    from %s to %s\n", PlaceOf(t->beginPos).c_str(), PlaceOf(t->endPos).c_str());
             const bool moved = (t->beginPos.x != 0 || t->beginPos.y != 0) && (t->endPos.x != 0 || t->endPos.y != 0) &&
                                (t->beginPos.x != t->endPos.x || t->beginPos.y != t->endPos.y);
-            if (ours && moved) m_tracked = true;
+            if (ours && moved && Named(t->beginPos) && Named(t->endPos)) m_tracked = true;
           }
         }
         dr->endSearchToursByVehicleId(m_vehicle);
@@ -569,7 +576,7 @@ int CRun::Main() {
                      std::to_string(m_maxRpm) + " rpm)");
   line(m_warned, "the warning unit made through the manager fired on the car");
   line(m_tourListed, std::string("the tour of this run was listed") + (m_cloud ? " by the service" : ""));
-  line(m_tracked, "the tour has the track of the car's route, from one named place to another");
+  line(m_tracked, "the tour has the track of the car's route, both its ends named by the map's address lookup");
   line(m_reportFound, std::string("the mode check left a report") + (m_cloud ? " that the service holds" : ""));
   if (m_cloud) line(m_storeSearched, "the board store gave a page, its pictures, then the rest");
   line(m_clean, std::string("the facade stopped, no thread") + (m_cloud ? " nor server" : "") + " is left");
