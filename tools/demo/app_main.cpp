@@ -356,13 +356,8 @@ bool CHeadlessRun::Tour() {
     printf("[tour] its track runs from %s to %s: %s\n", PlaceOf(m_tour->beginPos).c_str(),
            PlaceOf(m_tour->endPos).c_str(), track ? "yes" : "NO");
   }
-  if (m_app.ShowTab("KSMgrDRController")) {
-    // The list names the tour's ends as the map's address lookup answers.
-    m_app.PumpFor(1);
-    Shot("drive_record_tab");
-  } else {
-    Skip("drive-record tab", "KSMgrDRController");
-  }
+  if (m_app.ShowTab("KSMgrDRController")) Shot("drive_record_tab");
+  else Skip("drive-record tab", "KSMgrDRController");
   const bool named = listed && TourListAndMap();
   if (m_app.ShowTab("KSMgrFuelController")) Shot("fuel_tab");
   else Skip("fuel tab", "KSMgrFuelController");
