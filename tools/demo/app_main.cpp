@@ -43,6 +43,9 @@
 #include "client/facade/DEZUVTourSample.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DOZERUZMeter.h"
+#include "client/facade/DEZUVUserSecondaryInfo.h"
+#include "client/facade/DEZUVWarnDashBoard.h"
+#include "client/facade/DEZUVWarnMgr.h"
 #include "platform/mainloop/MainLoop.h"
 #include "platform/map/CMapReverseGeocoder.h"
 #include "platform/ui/NavigationController.h"
@@ -76,6 +79,7 @@ namespace {
 
 constexpr int kWarnAboveKmh = 40;        // the car cruises at 70
 constexpr int kCruiseMs = 8000;          // the headless drive's cruise
+constexpr const char* kRunAccount = "run_driver";
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
 
 void Usage(FILE* out) {
@@ -281,6 +285,9 @@ bool CHeadlessRun::Live() {
                   m_app.PumpUntil([&] { return user->getVehicleConnectStatus(m_vehicle) == 3; }, 60);
   printf("[vehicle] connected: %s\n", ok ? "yes" : "NO");
   if (!ok) return false;
+  // The tab comes to the front again, as after a look elsewhere: the new
+  // account's vehicle is watched once its link is up.
+  m_app.ShowTab("KSMgrDiagController");
   m_app.ShowTab("KSMgrVIController");
   // The visible board's speed needle against the car, for twelve seconds;
   // the warning tab is shown with the warning's notice as soon as it fires.
@@ -541,6 +548,23 @@ int CHeadlessRun::Main() {
   bool ok = launched && account == "TessavroneDef";
   if (ok) {
     g->addListener(m_listener);
+    // The tour list is for signed-in users: the run registers an account of
+    // its own on the demo back end and drives with it. A unit of the default
+    // account marks it: once the marker is gone, the logic has swapped.
+    {
+      auto warn = g->warnMgr();
+      const DEZUVWarnDashBoard empty;
+      const _DEZUVUuid_t marker = warn->createUnitWithDashBoard(&empty, std::string("run marker"), DEZUVText{}, 0);
+      const int heard = m_listener->count(4);
+      DEZUVUserSecondaryInfo info;
+      info.nickName = "Kestrovane run";
+      ok = !DEZUVUuidIsZero(marker) && g->registerAccount(kRunAccount, "secret_1", &info) &&
+           m_app.PumpUntil([&] { return m_listener->count(4) > heard || m_listener->count(3) > 0; }, 60) &&
+           g->isLogined() && m_app.PumpUntil([&] { return !warn->hasUnit(marker); }, 60);
+      printf("[account] registered \"%s\" on the demo back end and signed in: %s\n", kRunAccount, ok ? "yes" : "NO");
+    }
+  }
+  if (ok) {
     m_car = std::make_unique<CDemoCar>(kCruiseMs);
     const int fixes = m_route.Play(*ui::MainLoop::current(), kCruiseMs);
     const CLocation from = CDemoRoute::Fixes(kCruiseMs).front();
@@ -559,7 +583,7 @@ int CHeadlessRun::Main() {
   const bool reported = ok && Report();
   const bool stopped = Stop();
   const auto line = [](bool held, const std::string& what) { printf("%s: %s\n", held ? "OK" : "FAILED", what.c_str()); };
-  line(ok, "the app started on the demo back end with the account and its vehicle");
+  line(ok, "the app started on the demo back end; an account of the run signed in with its vehicle");
   line(live, "the instrument tab's speed needle followed the car (highest " + std::to_string(static_cast<int>(m_maxNeedle)) +
                  " km/h)");
   line(warned, "the warning fired and was shown");
