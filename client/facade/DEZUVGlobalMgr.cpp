@@ -5,6 +5,7 @@
 #include "client/facade/DEZUVMainThread.h"
 #include "client/facade/DEZUVPrintk.h"
 #include "client/facade/DEZUVSkinImageCache.h"
+#include "systemlib/system/sys_console.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void DEZUVGlobalMgr::setPrintker(std::shared_ptr<DEZUVPrintk> printker) {
 int32_t DEZUVGlobalMgr::logHook(const char* text) {
   if (text == nullptr) return 0;
   std::string line(text);
-  fprintf(stderr, "%s\n", line.c_str());
+  SysConsole(1, "%s\n", line.c_str());
   if (std::shared_ptr<DEZUVGlobalMgr> self = peekInstance()) self->onPrint(line);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVLocationMgr.h"
+#include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DEZUVMainThread.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
 #include "client/facade/MyLogicCBParam.h"
@@ -230,6 +231,12 @@ void DEZUVGlobalMgr::procCallback(const std::shared_ptr<const DEZUVGlobalEvent>&
   }
   const _DEZUVUuid_t vehicle = DEZUVUuidFromRecord(p.vehicle);
   const _DEZUVUuid_t unit = DEZUVUuidFromRecord(p.unit);
+
+  // Before the screens hear of another account: the live watch went with
+  // the old one, and a screen that watches again must be heard.
+  if ((p.code == MyLogicCBCode_UserLoginedOnline || p.code == MyLogicCBCode_UserLogout) && m_viMgr) {
+    m_viMgr->monitorAccountSwapped();
+  }
 
   ForEachListener(m_listenerLock, m_listeners, [&](IOLIOSGobalDelegate& l) {
     switch (p.code) {

@@ -218,6 +218,10 @@ class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
   // runs; updates reach the delegate on the main thread until a successful end.
   bool beginMonitorUnit(const _DEZUVUuid_t& unitId, DEZUVDataUpdateDelegate* delegate);
   bool endMonitorUnit();
+  // The logic swapped its account (a login, a logout): the watch went with
+  // the old account, so the open monitoring is forgotten (its id advanced,
+  // late updates dropped) and the next begin is heard by the new account.
+  void monitorAccountSwapped();
   // Delivery: boxing on the logic's thread, the id test on the main thread.
   void OnMonitorUnitUpdated(const _DEZUVDataUpdateDelegateRet_t& ret);
   void procMonitorUnitUpdated(const _DEZUVDataUpdateDelegateRet_t& ret);

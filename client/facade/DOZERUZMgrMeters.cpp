@@ -332,6 +332,16 @@ bool DOZERUZMgr::endMonitorUnit() {
   return m_monitorUnit.end([] { return OLVIVehicleUnitEndMonitorUnit(); });
 }
 
+void DOZERUZMgr::monitorAccountSwapped() {
+  // The watch of the account still open ends; the new account's watcher is
+  // idle and refuses an end, which, kept open, would make the slot refuse
+  // every begin for the rest of the session.
+  m_monitorUnit.end([] {
+    OLVIVehicleUnitEndMonitorUnit();
+    return 0;
+  });
+}
+
 // On "Obd2LogicMainThread": the id only, boxed and re-posted.
 void DOZERUZMgr::monitorUnitUpdatedSink(void* context) {
   std::shared_ptr<DOZERUZMgr> mgr = find();

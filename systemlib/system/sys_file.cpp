@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/nobackup.h"
+#include "systemlib/system/sys_console.h"
 #include "systemlib/system/systemapi.h"
 
 namespace {
@@ -50,7 +51,7 @@ FILE* SysFOpen(const char* path, const char* mode) {
       if (!IsFolder(buf)) {
         // EEXIST is fine only when another thread made the folder meanwhile.
         if (mkdir(buf, 0755) != 0 && !(errno == EEXIST && IsFolder(buf))) {
-          printf("Create [%s] failed\n", buf);
+          SysConsole(0, "Create [%s] failed\n", buf);
           return nullptr;
         }
         PlatformMarkNoBackup(buf);
@@ -60,7 +61,7 @@ FILE* SysFOpen(const char* path, const char* mode) {
     }
     if (lastCreated >= 0) {
       buf[lastCreated] = '\0';
-      printf("create dir [%s]\n", buf);
+      SysConsole(0, "create dir [%s]\n", buf);
       buf[lastCreated] = '/';
     }
   }

@@ -36,10 +36,10 @@ CDemoCar::CDemoCar(int cruiseMs) {
   st.chunkSize = 20;
   m_stream = std::make_unique<adapter_sim::CSimAdapterStream>(st);
   const adapter_sim::tagSimDriveSegment_t drive[] = {
-      {adapter_sim::SIM_PHASE_IDLE, 2000, 0},
-      {adapter_sim::SIM_PHASE_ACCELERATE, 8000, 70},
-      {adapter_sim::SIM_PHASE_CRUISE, std::max(0, cruiseMs), 70},
-      {adapter_sim::SIM_PHASE_BRAKE, 6000, 0},
+      {adapter_sim::SIM_PHASE_IDLE, kIdleMs, 0},
+      {adapter_sim::SIM_PHASE_ACCELERATE, kAccelerateMs, kCruiseKmh},
+      {adapter_sim::SIM_PHASE_CRUISE, std::max(0, cruiseMs), kCruiseKmh},
+      {adapter_sim::SIM_PHASE_BRAKE, kBrakeMs, 0},
       {adapter_sim::SIM_PHASE_STOP, 600000, 0},
   };
   {

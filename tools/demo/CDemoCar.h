@@ -18,6 +18,11 @@ class CDemoCar {
  public:
   static constexpr uint32_t kSpeedItem = 1052;  // km/h
   static constexpr uint32_t kRpmItem = 1051;
+  // The drive's profile around its cruise: the route follows the same steps.
+  static constexpr int kIdleMs = 2000;
+  static constexpr int kAccelerateMs = 8000;
+  static constexpr int kBrakeMs = 6000;
+  static constexpr int kCruiseKmh = 70;
 
   // The car drives its profile with `cruiseMs` of cruising at 70 km/h.
   explicit CDemoCar(int cruiseMs);

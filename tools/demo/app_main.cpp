@@ -2,16 +2,22 @@
 // the Bluetooth LE stand-in's radio and the offline demo back end.
 //
 //   --window     the app in an SDL2 window (the default with a display): the
-//                car drives behind the adapter, the instrument tab's needles
-//                follow it; closing the window (or --seconds N) ends the app.
+//                car drives behind the adapter round its route, the
+//                instrument tab's needles follow it; closing the window (or
+//                --seconds N) ends the app.
 //   --headless   the same run offscreen (the default without a display): the
 //                account opens, the car connects, values go live, a warning
-//                fires, the drive's tour is recorded, a mode check leaves a
-//                report, and the main screens are written as PNG pictures
-//                into the folder printed at the end (--out DIR); the app is
-//                terminated and no thread is left. Exit code 0 when every
-//                step held; screens that are not built yet are skipped with
+//                fires, the drive's tour is recorded with its track (the
+//                car's route plays through the location service) and both
+//                its ends named by the map's address lookup, a mode check
+//                leaves a report, and the main screens are written as PNG
+//                pictures into the folder printed at the end (--out DIR);
+//                the app is terminated and no thread is left. Exit code 0
+//                when every step held; screens that are not built yet are skipped with
 //                a line naming them.
+//
+// The core's own log lines go to "log.txt" in the work folder, whose path the
+// run prints; the console shows the run's steps.
 //
 // Usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]
 #include <unistd.h>
@@ -37,13 +43,20 @@
 #include "client/facade/DEZUVTourSample.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DOZERUZMeter.h"
+#include "client/facade/DEZUVUserSecondaryInfo.h"
+#include "client/facade/DEZUVWarnDashBoard.h"
+#include "client/facade/DEZUVWarnMgr.h"
+#include "platform/mainloop/MainLoop.h"
+#include "platform/map/CMapReverseGeocoder.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Speech.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/WindowHost.h"
+#include "systemlib/system/sys_console.h"
 #include "systemlib/system/systemapi.h"
 #include "tools/demo/CDemoCar.h"
+#include "tools/demo/CDemoRoute.h"
 #include "tools/demo/CRunListener.h"
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
@@ -51,6 +64,9 @@
 #include "ui/instruments/KSMeterView.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/records/KSDRTourDetailMapViewController.h"
+#include "ui/records/KSDRTourDetailViewController.h"
+#include "ui/records/KSDRToursSearchViewController.h"
+#include "ui/records/KSDateRangeParamController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSRootController.h"
@@ -62,6 +78,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWarnAboveKmh = 40;        // the car cruises at 70
+constexpr int kCruiseMs = 8000;          // the headless drive's cruise
+constexpr const char* kRunAccount = "run_driver";
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
 
 void Usage(FILE* out) {
@@ -237,10 +255,14 @@ class CHeadlessRun {
   bool Live();
   bool Warning();
   bool Tour();
+  static bool HasTrack(const DEZUVTourSample& tour);
+  static std::string PlaceOf(const _DEZUVShapePoint_t& p);
+  bool TourListAndMap();
   bool Report();
   bool Stop();
 
   CHost& m_host;
+  CDemoRoute m_route;  // the location service's source from before the launch
   CApp m_app;
   fs::path m_out;
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
@@ -263,6 +285,9 @@ bool CHeadlessRun::Live() {
                   m_app.PumpUntil([&] { return user->getVehicleConnectStatus(m_vehicle) == 3; }, 60);
   printf("[vehicle] connected: %s\n", ok ? "yes" : "NO");
   if (!ok) return false;
+  // The tab comes to the front again, as after a look elsewhere: the new
+  // account's vehicle is watched once its link is up.
+  m_app.ShowTab("KSMgrDiagController");
   m_app.ShowTab("KSMgrVIController");
   // The visible board's speed needle against the car, for twelve seconds;
   // the warning tab is shown with the warning's notice as soon as it fires.
@@ -333,22 +358,104 @@ bool CHeadlessRun::Tour() {
       },
       90);
   printf("[tour] the drive's tour is recorded: %s\n", listed ? "yes" : "NO");
+  const bool track = listed && HasTrack(*m_tour);
+  if (listed) {
+    printf("[tour] its track runs from %s to %s: %s\n", PlaceOf(m_tour->beginPos).c_str(),
+           PlaceOf(m_tour->endPos).c_str(), track ? "yes" : "NO");
+  }
   if (m_app.ShowTab("KSMgrDRController")) Shot("drive_record_tab");
   else Skip("drive-record tab", "KSMgrDRController");
-  auto map = KSDRTourDetailMapViewController::getInstance();
-  if (map && m_tour) {
-    map->setTourInfo(m_tour);
-    auto nav = m_app.Nav();
-    nav->pushViewController(map, false);
-    m_app.PumpFor(1);
-    Shot("tour_map");
-    nav->popViewController(false);
-  } else {
-    Skip("tour map", "KSDRTourDetailMapViewController");
-  }
+  const bool named = listed && TourListAndMap();
   if (m_app.ShowTab("KSMgrFuelController")) Shot("fuel_tab");
   else Skip("fuel tab", "KSMgrFuelController");
-  return ended && listed;
+  return ended && listed && track && named;
+}
+
+// The tour's ends as the tour list names them (for a signed-in user: the
+// list itself, its ends named by the map's address lookup), and the tour's
+// map page with the drive's line and its two end marks.
+bool CHeadlessRun::TourListAndMap() {
+  auto nav = m_app.Nav();
+  if (!nav) return false;
+  auto g = DEZUVGlobalMgr::getInstance();
+  bool named = true;
+  if (g->isLogined()) {
+    auto list =
+        ui::Scenes::shared().instantiateAs<KSDRToursSearchViewController>("mgr_dr", "KSDRToursSearchViewController");
+    if (!list) {
+      Skip("tour list", "KSDRToursSearchViewController");
+    } else {
+      const double now = static_cast<double>(SysGetTime());
+      list->setBeginDate(KSDateRangeParamController::dayStart(now - 86400));
+      list->setEndDate(KSDateRangeParamController::dayStart(now) + 86399);
+      nav->pushViewController(list, false);
+      // The lookups answer one end after the other on the main loop.
+      const bool looked = m_app.PumpUntil(
+          [&] {
+            return !list->poiAddresses.empty() && list->poiAddresses.front()->beginProced &&
+                   list->poiAddresses.front()->endProced;
+          },
+          30);
+      const auto poi = looked ? list->poiAddresses.front() : nullptr;
+      named = poi && poi->beginPoiContent && !poi->beginPoiContent->empty() && poi->endPoiContent &&
+              !poi->endPoiContent->empty();
+      printf("[tour] the tour list names both ends: %s\n",
+             named ? ("\"" + *poi->beginPoiContent + "\" to \"" + *poi->endPoiContent + "\"").c_str() : "NO");
+      Shot("tour_list");
+      list->goBack();
+      m_app.PumpFor(0.5);
+    }
+  } else {
+    // The default account is no signed-in user: its list answers with the
+    // account alert, so the run names the ends as the list would.
+    printf("[tour] the tour list is for signed-in users; as it would name them: %s to %s\n",
+           PlaceOf(m_tour->beginPos).c_str(), PlaceOf(m_tour->endPos).c_str());
+  }
+  // The tour's detail, as the list opens it, on its map page.
+  auto detail =
+      ui::Scenes::shared().instantiateAs<KSDRTourDetailViewController>("mgr_dr", "KSDRTourDetailViewController");
+  if (!detail) {
+    Skip("tour map", "KSDRTourDetailViewController");
+    return named;
+  }
+  detail->setVehicleUuid(m_vehicle);
+  detail->setTourInfo(m_tour);
+  nav->pushViewController(detail, false);
+  bool drawn = false;
+  if (m_app.PumpUntil([&] { return detail->waitView && detail->waitView->hidden(); }, 30)) {
+    if (detail->mySegmentedController) detail->mySegmentedController->setSelectedIndex(2);
+    detail->segSelect();
+    m_app.PumpFor(1);
+    auto map = detail->mapController;
+    drawn = map && map->bkPolyline && map->beginPointAnnotation && map->endPointAnnotation;
+    // The key folds away (its button), so that it hides no end of the line.
+    if (map && map->tishiExchangeBtn) map->tishiExchangeBtn->sendActions(ui::ControlEvent::TouchUpInside);
+    printf("[tour] the tour's map shows the drive's line with its two end marks: %s\n", drawn ? "yes" : "NO");
+    Shot("tour_map");
+  } else {
+    printf("[tour] the tour's detail did not finish loading\n");
+  }
+  detail->goBack();
+  m_app.PumpFor(0.5);
+  return named && drawn;
+}
+
+bool CHeadlessRun::HasTrack(const DEZUVTourSample& tour) {
+  const auto zero = [](const _DEZUVShapePoint_t& p) { return p.x == 0 && p.y == 0; };
+  return !zero(tour.beginPos) && !zero(tour.endPos) &&
+         (tour.beginPos.x != tour.endPos.x || tour.beginPos.y != tour.endPos.y);
+}
+
+// A tour position (the map's system, 1/100000 degree) as the tour list names
+// it: the address lookup of the map, on the list's coordinates.
+std::string CHeadlessRun::PlaceOf(const _DEZUVShapePoint_t& p) {
+  if (p.x == 0 && p.y == 0) return "(no position)";
+  double lat = 0, lon = 0;
+  StaticTools::bd_encrypt(p.y / 100000.0, p.x / 100000.0, &lat, &lon);
+  const CMapReverseGeoCodeResult r = CMapReverseGeocoder::lookUp({lat, lon});
+  char at[64];
+  snprintf(at, sizeof(at), "%.5f, %.5f", p.y / 100000.0, p.x / 100000.0);
+  return r.error == kMapGeoFound ? "\"" + r.address + "\" (" + at + ")" : std::string(at);
 }
 
 bool CHeadlessRun::Report() {
@@ -441,7 +548,28 @@ int CHeadlessRun::Main() {
   bool ok = launched && account == "TessavroneDef";
   if (ok) {
     g->addListener(m_listener);
-    m_car = std::make_unique<CDemoCar>(8000);
+    // The tour list is for signed-in users: the run registers an account of
+    // its own on the demo back end and drives with it. A unit of the default
+    // account marks it: once the marker is gone, the logic has swapped.
+    {
+      auto warn = g->warnMgr();
+      const DEZUVWarnDashBoard empty;
+      const _DEZUVUuid_t marker = warn->createUnitWithDashBoard(&empty, std::string("run marker"), DEZUVText{}, 0);
+      const int heard = m_listener->count(4);
+      DEZUVUserSecondaryInfo info;
+      info.nickName = "Kestrovane run";
+      ok = !DEZUVUuidIsZero(marker) && g->registerAccount(kRunAccount, "secret_1", &info) &&
+           m_app.PumpUntil([&] { return m_listener->count(4) > heard || m_listener->count(3) > 0; }, 60) &&
+           g->isLogined() && m_app.PumpUntil([&] { return !warn->hasUnit(marker); }, 60);
+      printf("[account] registered \"%s\" on the demo back end and signed in: %s\n", kRunAccount, ok ? "yes" : "NO");
+    }
+  }
+  if (ok) {
+    m_car = std::make_unique<CDemoCar>(kCruiseMs);
+    const int fixes = m_route.Play(*ui::MainLoop::current(), kCruiseMs);
+    const CLocation from = CDemoRoute::Fixes(kCruiseMs).front();
+    printf("[route] the car's route plays through the location service: %d fixes, one a second, from %.5f, %.5f\n",
+           fixes, from.latitude, from.longitude);
     m_vehicle = m_car->BindCurrentVehicle(*g->userMgr());
     std::string item;
     m_warnUnit = CDemoCar::MakeSpeedWarning(*g->warnMgr(), m_vehicle, kWarnAboveKmh, &item);
@@ -455,11 +583,11 @@ int CHeadlessRun::Main() {
   const bool reported = ok && Report();
   const bool stopped = Stop();
   const auto line = [](bool held, const std::string& what) { printf("%s: %s\n", held ? "OK" : "FAILED", what.c_str()); };
-  line(ok, "the app started on the demo back end with the account and its vehicle");
+  line(ok, "the app started on the demo back end; an account of the run signed in with its vehicle");
   line(live, "the instrument tab's speed needle followed the car (highest " + std::to_string(static_cast<int>(m_maxNeedle)) +
                  " km/h)");
   line(warned, "the warning fired and was shown");
-  line(toured, "the drive's tour was recorded");
+  line(toured, "the drive's tour was recorded with its track");
   line(reported, "a mode check left a report");
   line(!m_shotFailed, std::to_string(m_shots.size()) + " screens written to " + m_out.string());
   line(stopped, "the app terminated and stopped the logic");
@@ -475,16 +603,21 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
   int rc = 1;
   {
     CWindowHost host(window);
+    CDemoRoute route;
     CApp app(host, pack);
     const bool launched = app.Launch();
     printf("[start] work folder %s; the logic started: %s\n", app.Delegate()->work.c_str(), launched ? "yes" : "NO");
     auto g = DEZUVGlobalMgr::peekInstance();
     if (launched && g) {
-      // An hour of driving behind the adapter; the app connects it.
-      CDemoCar car(3600 * 1000);
+      // An hour of driving behind the adapter, round the route; the app
+      // connects it.
+      constexpr int kHourMs = 3600 * 1000;
+      CDemoCar car(kHourMs);
+      route.Play(*ui::MainLoop::current(), kHourMs);
       const _DEZUVUuid_t vehicle = car.BindCurrentVehicle(*g->userMgr());
       if (!DEZUVUuidIsZero(vehicle)) g->userMgr()->connectVehicle();
-      printf("[window] the car drives behind the adapter at %s; close the window to end\n", car.Address().c_str());
+      printf("[window] the car drives behind the adapter at %s round its route; close the window to end\n",
+             car.Address().c_str());
       // Frames at about 60 a second; every two seconds the car and the needle.
       const auto start = std::chrono::steady_clock::now();
       auto next = start;
@@ -564,6 +697,12 @@ int main(int argc, char** argv) {
     StaticTools::setAppDocDir(docs);
     if (out.empty()) out = docs + "/screens";
   }
+  // The core's log lines go to the work folder's log file, not among the
+  // run's steps.
+  std::string log = AppDelegate::workPath() + "/log.txt";
+  SysSetConsoleFile(log.c_str());
+  printf("[log] the core's log lines go to %s\n", log.c_str());
+  fflush(stdout);
   int rc = 1;
   if (window) {
     ui::WindowHost host("Kestrovane");
@@ -587,6 +726,15 @@ int main(int argc, char** argv) {
     printf("%s: no thread is left\n", clean ? "OK" : "FAILED");
     if (!clean) rc = 1;
   }
+  SysSetConsoleFile(nullptr);
+  if (!docs.empty() && !keep) {
+    // The work folder goes: its log stays beside the pictures.
+    std::error_code ec;
+    const fs::path kept = fs::absolute(out) / "log.txt";
+    fs::copy_file(log, kept, fs::copy_options::overwrite_existing, ec);
+    if (!ec) log = kept.string();
+  }
+  printf("the core's log lines: %s\n", log.c_str());
   if (!docs.empty()) {
     if (keep || fs::absolute(out).string().rfind(docs, 0) == 0) {
       // The pictures live in the documents folder: only the work folder goes.

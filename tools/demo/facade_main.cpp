@@ -12,13 +12,18 @@
 //      vehicle is watched and its live values printed once a second while the
 //      car drives; the warning fires (global event 11);
 //   3. the car stops and the engine goes off: the tour ends and the drive
-//      record manager lists it (with --cloud: from the service, which
+//      record manager lists it with its track (the car's route played
+//      through the location service) and both its ends named by the map's
+//      address lookup (with --cloud: from the service, which
 //      received it); the vehicle connects again and a mode check of its
 //      trouble codes runs and leaves a report, which the diagnosis manager's
 //      report search finds; with --cloud the board store is searched (a page,
 //      its pictures, then the rest);
 //   4. the facade stops the logic and is released; no thread of it is left,
 //      and the loopback service has stopped by itself.
+//
+// The core's own log lines go to "log.txt" in the work folder, whose path the
+// run prints (kept when the folder is removed); the console shows the steps.
 //
 // Usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep] [--cloud]
 // Without a work folder a fresh one is made under /tmp and removed at the end
@@ -70,7 +75,10 @@
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/adapter_sim/SimSettings.h"
 #include "tools/demo/CCloudSimProcess.h"
+#include "platform/map/CMapReverseGeocoder.h"
+#include "systemlib/system/sys_console.h"
 #include "tools/demo/CDemoCar.h"
+#include "tools/demo/CDemoRoute.h"
 #include "tools/demo/CRunListener.h"
 
 namespace fs = std::filesystem;
@@ -169,14 +177,32 @@ class CRun {
   std::string m_account;
   std::shared_ptr<DEZUVGlobalMgr> m_global;
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
+  CDemoRoute m_route;  // the location service's source from before the start
   std::unique_ptr<CDemoCar> m_car;
   CCloudSimProcess m_sim;
   _DEZUVUuid_t m_vehicle{};
   _DEZUVUuid_t m_warnUnit{};
   int m_maxSpeed = 0, m_maxRpm = 0, m_matched = 0;
   bool m_warned = false, m_tourListed = false, m_reportFound = false, m_storeSearched = false;
-  bool m_accountsOk = true, m_clean = false;
+  bool m_accountsOk = true, m_clean = false, m_tracked = false;
 };
+
+// What the map's address lookup answers for a tour position (1/100000
+// degree).
+CMapReverseGeoCodeResult LookUp(const _DEZUVShapePoint_t& p) {
+  return CMapReverseGeocoder::lookUp({p.y / 100000.0, p.x / 100000.0});
+}
+
+bool Named(const _DEZUVShapePoint_t& p) { return (p.x != 0 || p.y != 0) && LookUp(p).error == kMapGeoFound; }
+
+// A tour position and the place the lookup names there.
+std::string PlaceOf(const _DEZUVShapePoint_t& p) {
+  if (p.x == 0 && p.y == 0) return "(no position)";
+  char at[64];
+  snprintf(at, sizeof(at), "%.5f, %.5f", p.y / 100000.0, p.x / 100000.0);
+  const CMapReverseGeoCodeResult r = LookUp(p);
+  return r.error == kMapGeoFound ? "\"" + r.address + "\" (" + at + ")" : std::string(at);
+}
 
 bool CRun::StartCloud() {
   if (!m_sim.Start((m_bin / "cloud-sim").string())) {
@@ -258,7 +284,10 @@ bool CRun::Accounts() {
 // accelerates to 70 km/h, cruises (longer for more seconds of live values),
 // brakes and stands, with one stored trouble code.
 bool CRun::VehicleOnTheRadio() {
-  m_car = std::make_unique<CDemoCar>(8000 + 1000 * std::max(0, m_seconds - 12));
+  const int cruiseMs = 8000 + 1000 * std::max(0, m_seconds - 12);
+  m_car = std::make_unique<CDemoCar>(cruiseMs);
+  printf("[route] the car's route plays through the location service: %d fixes, one a second\n",
+         m_route.Play(m_loop, cruiseMs));
   auto user = m_global->userMgr();
   const int before = user->getVehicleCount();
   m_vehicle = m_car->BindCurrentVehicle(*user);
@@ -398,9 +427,14 @@ bool CRun::ListTour() {
           for (int i = 0; i < n; ++i) {
             std::shared_ptr<DEZUVTourSample> t = dr->getSearchToursByVehicleId(m_vehicle, i);
             if (!t) continue;
+            const bool ours = t->beginTime.value_or(0) >= m_runStart;
             printf("  %s: %.0f s, driving %d s, %d m%s\n", RunIdText(t->tourId).c_str(),
                    t->endTime.value_or(0) - t->beginTime.value_or(0), t->driveTime, t->driveDistance,
-                   t->beginTime.value_or(0) >= m_runStart ? " (this run)" : "");
+                   ours ? " (this run)" : "");
+            printf("    from %s to %s\n", PlaceOf(t->beginPos).c_str(), PlaceOf(t->endPos).c_str());
+            const bool moved = (t->beginPos.x != 0 || t->beginPos.y != 0) && (t->endPos.x != 0 || t->endPos.y != 0) &&
+                               (t->beginPos.x != t->endPos.x || t->beginPos.y != t->endPos.y);
+            if (ours && moved && Named(t->beginPos) && Named(t->endPos)) m_tracked = true;
           }
         }
         dr->endSearchToursByVehicleId(m_vehicle);
@@ -542,10 +576,11 @@ int CRun::Main() {
                      std::to_string(m_maxRpm) + " rpm)");
   line(m_warned, "the warning unit made through the manager fired on the car");
   line(m_tourListed, std::string("the tour of this run was listed") + (m_cloud ? " by the service" : ""));
+  line(m_tracked, "the tour has the track of the car's route, both its ends named by the map's address lookup");
   line(m_reportFound, std::string("the mode check left a report") + (m_cloud ? " that the service holds" : ""));
   if (m_cloud) line(m_storeSearched, "the board store gave a page, its pictures, then the rest");
   line(m_clean, std::string("the facade stopped, no thread") + (m_cloud ? " nor server" : "") + " is left");
-  const bool all = ok && followed && m_warned && m_tourListed && m_reportFound && m_clean &&
+  const bool all = ok && followed && m_warned && m_tourListed && m_tracked && m_reportFound && m_clean &&
                    (!m_cloud || (m_accountsOk && m_storeSearched));
   return all ? 0 : 1;
 }
@@ -609,6 +644,12 @@ int main(int argc, char** argv) {
   if (work.back() != '/') work += '/';
   if (capped != nullptr) printf("[note] --seconds %s: %d s\n", capped, seconds);
 
+  // The core's log lines go to the work folder's log file, not among the
+  // run's steps.
+  const std::string log = work + "log.txt";
+  SysSetConsoleFile(log.c_str());
+  printf("[log] the core's log lines go to %s\n", log.c_str());
+  fflush(stdout);
   ui::SystemClock clock;
   ui::MainLoop loop(clock);
   ui::MainLoop::setCurrent(&loop);
@@ -618,9 +659,14 @@ int main(int argc, char** argv) {
     rc = run.Main();
   }
   ui::MainLoop::setCurrent(nullptr);
+  SysSetConsoleFile(nullptr);
   if (madeWork && !keep) {
+    // Everything but the log goes.
     std::error_code ec;
-    fs::remove_all(work, ec);
+    for (const auto& entry : fs::directory_iterator(work, ec)) {
+      if (entry.path().filename() != "log.txt") fs::remove_all(entry.path(), ec);
+    }
+    printf("work folder removed but for the core's log lines: %s\n", log.c_str());
   } else {
     printf("work folder kept: %s\n", work.c_str());
   }

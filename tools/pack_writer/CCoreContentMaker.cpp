@@ -216,6 +216,22 @@ int CCoreContentMaker::MakeSkinPack(const tagSkinSpec& spec, std::vector<uint8_t
             ret = -1;
         }
     }
+    if (ret == 0 && !spec.settings.empty()) {
+        tagSkinParts parts;
+        std::memset(&parts, 0, sizeof(parts));
+        if (skin->GetCir(&parts.cir) != 0 || skin->GetHalfCir(&parts.halfCir) != 0 || skin->GetDyna(&parts.dyna) != 0 ||
+            skin->GetStrip(&parts.strip) != 0 || skin->GetText(&parts.text) != 0) {
+            ret = -1;
+        }
+        for (const tagSkinSetting& setting : spec.settings) {
+            CSkinFields::Apply(setting, parts);
+        }
+        if (ret == 0 && (skin->SetCir(&parts.cir) != 0 || skin->SetHalfCir(&parts.halfCir) != 0 ||
+                         skin->SetDyna(&parts.dyna) != 0 || skin->SetStrip(&parts.strip) != 0 ||
+                         skin->SetText(&parts.text) != 0)) {
+            ret = -1;
+        }
+    }
     if (ret == 0) {
         ret = PackUnitToBytes(skins, base, dir + "skin.pack", pack);
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/pack_writer/CSkinFields.h"
+
 namespace kv_pack {
 
 struct tagVehicleSpec {
@@ -29,6 +31,9 @@ struct tagBoardSpec {
 struct tagSkinSpec {
     std::u16string title;
     std::string background;    // path of the background picture, or empty
+    // Part-record fields, in the order written; the others keep the values
+    // of a new skin.
+    std::vector<tagSkinSetting> settings;
 };
 
 // One leaf test of a condition tree: a data item compared with a value. The

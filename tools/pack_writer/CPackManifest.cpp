@@ -1,6 +1,7 @@
 #include "tools/pack_writer/CPackManifest.h"
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,25 @@ struct Line {
     std::vector<std::string> words;
 };
 
+// Where a line's comment starts: at a '#', except one that opens a colour
+// word ("#" and six hex digits, as skins write colours).
+size_t CommentStart(const std::string& text)
+{
+    for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1)) {
+        size_t digits = 0;
+        while (at + 1 + digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1 + digits]))) {
+            ++digits;
+        }
+        const size_t after = at + 1 + digits;
+        const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]));
+        const bool wordEnd = after == text.size() || std::isspace(static_cast<unsigned char>(text[after]));
+        if (!(wordStart && digits == 6 && wordEnd)) {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
 // Splits each line that is not empty or a comment into its words.
 int ReadLines(const std::string& path, std::vector<Line>& lines)
 {
@@ -35,7 +55,7 @@ int ReadLines(const std::string& path, std::vector<Line>& lines)
         if (!text.empty() && text.back() == '\r') {
             text.pop_back();
         }
-        const size_t hash = text.find('#');
+        const size_t hash = CommentStart(text);
         if (hash != std::string::npos) {
             text.erase(hash);
         }
@@ -151,16 +171,49 @@ int ReadSkin(const std::string& path, tagSkinSpec& out, std::string& error)
         error = "cannot read " + path;
         return -1;
     }
+    // The pointer kind of each dial so far: a field of the other form is refused.
+    std::map<SkinPart, int32_t> pointerKinds;
     for (const Line& line : lines) {
         const std::string& key = line.words[0];
         if (key == "title" && line.words.size() >= 2) {
             out.title = Utf8ToUtf16(Rest(line, 1));
-        } else if (key == "background" && line.words.size() == 2) {
+            continue;
+        }
+        if (key == "background" && line.words.size() == 2) {
             out.background = std::filesystem::absolute(Dir(path) + line.words[1]).string();
-        } else {
-            error = Where(path, line) + "expected title or background";
+            continue;
+        }
+        const tagSkinField* field = CSkinFields::Find(key);
+        if (field == nullptr) {
+            error = Where(path, line) + "expected title, background or a part field (cir., halfcir., dyna., strip., "
+                                        "text.), not " + key;
             return -1;
         }
+        if (line.words.size() != 2) {
+            error = Where(path, line) + key + " takes one value";
+            return -1;
+        }
+        tagSkinSetting setting;
+        std::string why;
+        if (CSkinFields::Parse(*field, line.words[1], setting, why) != 0) {
+            error = Where(path, line) + why;
+            return -1;
+        }
+        if (field->kind == SkinFieldKind::Picture) {
+            setting.path = std::filesystem::absolute(Dir(path) + setting.path).string();
+            if (setting.path.size() >= 512 || !std::filesystem::is_regular_file(setting.path)) {
+                error = Where(path, line) + "no picture file " + line.words[1] + " (or its path is 512 bytes or more)";
+                return -1;
+            }
+        }
+        if (field->pointerForm == 2) {
+            pointerKinds[field->part] = setting.whole;
+        } else if (field->pointerForm >= 0 && pointerKinds[field->part] != field->pointerForm) {
+            error = Where(path, line) + key + " belongs to pointer kind " + std::to_string(field->pointerForm) +
+                    "; choose that kind first";
+            return -1;
+        }
+        out.settings.push_back(setting);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Builds "logic_pack.db" from a folder of source files kept in the repository.
 // The folder's manifest "logic_pack.txt" holds one directive per line ('#'
-// starts a comment; source paths are relative to the manifest, names are the
+// starts a comment, in every source text, unless it opens a colour word of
+// six hex digits; source paths are relative to the manifest, names are the
 // files' names inside the pack):
 //   version N                    pack version
 //   config SOURCE NAME           the core configuration file (copied)
@@ -18,7 +19,9 @@
 // Descriptions are small texts of "key value..." lines, UTF-8:
 //   vehicle: "vehicle" starts one; "fuel-grade N", "displacement L", "fuel-price P"
 //   board: "title T", "dial W H", "meter ITEM" (one per meter)
-//   skin: "title T", "background FILE"
+//   skin: "title T", "background FILE", then "PART.FIELD VALUE" lines for
+//     the fields of the five part records (see CSkinFields: cir, halfcir,
+//     dyna, strip, text; an unknown field or a value out of its range fails)
 //   warn: "title T", "check-second N", "warn-second-span N", then per rule
 //     "rule KIND TEXT", "node all|any" and "leaf ITEM REL VALUE" (REL one of
 //     > < >= <= =; the value is stored as the item's value kind asks)

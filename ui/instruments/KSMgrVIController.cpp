@@ -296,22 +296,30 @@ void KSMgrVIController::everyBoardDataUpdated() {
         if (slot) slot->dataUpdated();
 }
 
-void KSMgrVIController::rebuildOrMark() {
-    if (bShowed)
-        updateScrollViewContent();
-    else
+void KSMgrVIController::rebuildOrMark(bool rewatch) {
+    if (!bShowed) {
         bScrollViewUpdated = true;
+        return;
+    }
+    updateScrollViewContent();
+    // Another vehicle or account while the tab shows: the board now visible
+    // is watched in place of the one that went with the old pages (after an
+    // account swap, whose watch went with the old account, in any case).
+    if (rewatch || visibleBoard() != m_monitored) {
+        endMonitor();
+        beginMonitor();
+    }
 }
 
 void KSMgrVIController::onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) {
-    rebuildOrMark();
+    rebuildOrMark(true);
     if (bShowed && barView && barView->leftTishiImageView()) barView->leftTishiImageView()->setHidden(true);
 }
 
 void KSMgrVIController::onUserOnline(const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) { rebuildOrMark(); }
 
 void KSMgrVIController::onUserLogout() {
-    rebuildOrMark();
+    rebuildOrMark(true);
     if (bShowed && barView && barView->leftTishiImageView()) barView->leftTishiImageView()->setHidden(false);
 }
 

@@ -109,7 +109,7 @@ public:
 private:
     void firstLayout();
     ui::Rect menuAnchor();
-    void rebuildOrMark();
+    void rebuildOrMark(bool rewatch = false);
     void everyBoardDataUpdated();
     void applySkin(const _DEZUVUuid_t& skinUuid);
     void insertAtVisiblePage(const _DEZUVUuid_t& unitUuid);

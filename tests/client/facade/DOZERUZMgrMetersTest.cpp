@@ -410,6 +410,24 @@ TEST_F(DOZERUZMgrMetersTest, MonitoringDeliversOnTheMainLoopUntilASuccessfulEnd)
   ASSERT_TRUE(mgr->endMonitorUnit());
 }
 
+// The watch lives in the open account's logic: after a swap the new
+// account's watcher refuses an end, and a slot kept open would refuse every
+// later begin. The swap's event closes the slot before the screens hear it.
+TEST_F(DOZERUZMgrMetersTest, AnAccountSwapClosesTheWatchSoTheNextBeginIsHeard) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  const _DEZUVUuid_t board = VehicleBoard(CurVehicle());
+  CUpdates first(m_loop), second(m_loop);
+  ASSERT_TRUE(mgr->beginMonitorUnit(board, &first));
+  const int64_t watched = mgr->monitorUnitId();
+  ASSERT_NO_FATAL_FAILURE(RegisterWithVehicle(u"swapper"));
+  ASSERT_TRUE(PumpUntil([&] { return mgr->monitorUnitId() != watched; }));
+  EXPECT_TRUE(mgr->endMonitorUnit()) << "nothing open any more";
+  ASSERT_TRUE(mgr->beginMonitorUnit(board, &second)) << "the new account's vehicle is watched";
+  EXPECT_FALSE(mgr->beginMonitorUnit(board, &first));
+  EXPECT_TRUE(mgr->endMonitorUnit());
+}
+
 TEST_F(DOZERUZMgrMetersTest, StatisticsOfAMeterOverAPeriodAndPerTour) {
   ASSERT_TRUE(Start());
   auto mgr = Mgr();

@@ -1,6 +1,7 @@
 // One reference picture per graphic type, drawn on the data pack's default
-// skin (read through the running facade, its pictures from the facade's
-// cache) with the current, minimum, maximum and average values shown.
+// skin over the skin's own board picture (read through the running facade,
+// its pictures from the facade's cache) with the current, minimum, maximum
+// and average values shown.
 // KV_UI_UPDATE_REFERENCES=1 writes the pictures for a person to look at.
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ class MeterPictures : public facadetest::FacadeTest {
     meter->baseInfo->dynaXAxisScaleCnt = 4;
   }
 
-  // Draws the background and the frame on a light ground and compares.
+  // Draws the background and the frame on the skin's board and compares.
   void Check(KSMeterRender& r, ui::Size size, const std::string& name) {
     r.setMeter(meter, skin, {}, ui::Rect(0, 0, size.width, size.height), nullptr, {});
     // A curve needs some past: four seconds of a swinging value.
@@ -71,8 +72,12 @@ class MeterPictures : public facadetest::FacadeTest {
     ui::Image image = ui::Image::create(size, 2);
     {
       ui::CairoCanvas ctx(image);
+      // The board the skin's colours are made for; a skin without one is
+      // drawn on a light ground.
+      const ui::Image board = skin->bkFilePath ? svc.skinImage(*skin->bkFilePath) : ui::Image();
       ctx.setFillColor(ui::Color::gray(0.92));
       ctx.fillRect(ui::Rect(0, 0, size.width, size.height));
+      if (!board.isNull()) ctx.drawImage(board, ui::Rect(0, 0, size.width, size.height));
       r.renderBackgroundInContext(ctx);
       svc.time += 0.05;
       r.renderDynaValue(Values(IntValue(150), true, IntValue(110), true, IntValue(40), true, IntValue(200)), ctx);

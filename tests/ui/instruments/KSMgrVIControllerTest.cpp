@@ -205,6 +205,22 @@ TEST_F(InstrumentTab, SwitchingVehiclesEmptiesTheSlotsAndReturnsToPageZero) {
     EXPECT_EQ(t->myScrollView->contentOffset().x, 0);
     EXPECT_EQ(slotUnits(*t), (std::vector<uint32_t>{30, 31}));
     EXPECT_EQ(t->myScrollView->contentSize().width, 2 * t->scrollFrame.size.width);
+    // The shown tab watches the new vehicle's first board at once.
+    EXPECT_TRUE(boards.live);
+    EXPECT_EQ(boards.monitored.back(), 30u);
+}
+
+TEST_F(InstrumentTab, AnotherAccountWhileShownIsWatchedAgainOnTheSameBoard) {
+    vehicle(1, 2, 10);
+    auto t = openTab();
+    ASSERT_EQ(boards.monitored, std::vector<uint32_t>{10});
+    // The account's watch went with the swap: the same board is watched anew.
+    t->onUserLoginedOnline(true, nullptr);
+    EXPECT_EQ(boards.monitored, (std::vector<uint32_t>{10, 10}));
+    EXPECT_TRUE(boards.live);
+    t->onUserLogout();
+    EXPECT_EQ(boards.monitored, (std::vector<uint32_t>{10, 10, 10}));
+    EXPECT_TRUE(boards.live);
 }
 
 TEST_F(InstrumentTab, DeletingTheLastPageMovesToTheNewLastPage) {

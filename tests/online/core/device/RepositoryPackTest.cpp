@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "core/dashboard/IVISkin.h"
 #include "core/dashboard/IVISkinCtrl.h"
 #include "core/dashboard/IVIUnit.h"
 #include "core/dashboard/IVIUnitCtrl.h"
@@ -22,6 +24,7 @@
 #include "online/core/device/COLWorkerInitPackData.h"
 #include "tests/online/core/device/PackTestKit.h"
 #include "tools/pack_writer/CPackManifest.h"
+#include "tools/pack_writer/CSkinFields.h"
 
 namespace PackTest {
 namespace {
@@ -50,9 +53,10 @@ Unit* UnitFromPack(IUnitCtrlBase* ctrl, int (COLWorkerInitPackData::*at)(int, ta
     return dynamic_cast<Unit*>(*base);
 }
 
-// A description that the manifest reads into a unit pack of its own.
+// A description that the manifest reads into a unit pack of its own (into
+// `out` when given).
 int BuildWith(const std::string& root, const std::string& directive, const std::string& description,
-              std::string& error)
+              std::string& error, kv_pack::CLogicPackWriter* out = nullptr)
 {
     fs::create_directories(root + "m/config");
     fs::create_directories(root + "m/scratch");
@@ -64,11 +68,50 @@ int BuildWith(const std::string& root, const std::string& directive, const std::
     kv_pack::WriteWholeFile(root + "m/logic_pack.txt",
                             Bytes("version 1\nconfig config/core.ini config/core.ini\n" + directive +
                                   " unit.txt unit.pack\n"));
-    kv_pack::CLogicPackWriter writer;
+    kv_pack::CLogicPackWriter local;
     kv_pack::CPackManifest manifest;
-    const int ret = manifest.Build(root + "m/logic_pack.txt", root + "m/scratch/", writer);
+    const int ret = manifest.Build(root + "m/logic_pack.txt", root + "m/scratch/", out != nullptr ? *out : local);
     error = manifest.GetError();
     return ret;
+}
+
+// The part records of the first skin of a shipped pack, as the core makes
+// the skin from it; false when any step fails.
+bool FirstSkinOf(const std::string& src, kv_pack::tagSkinParts& parts, std::string& background)
+{
+    COLWorkerInitPackData worker(src.c_str(), OL_LANGUAGE_KIND_CN);
+    if (worker.Run() != 0 || worker.GetSkinPackCnt() < 1) {
+        return false;
+    }
+    const std::string folder = std::filesystem::path(src).parent_path().string() + "/skin_core/";
+    CControl* core = CreateObd2CoreCtrl(worker.GetConfigFile(), 0, folder.c_str());
+    if (core == nullptr) {
+        return false;
+    }
+    IVISkinCtrl* skins = nullptr;
+    core->GetVISkinCtrl(&skins);
+    tagDataPack_t pack;
+    IUnitBase* base = nullptr;
+    bool ok = skins != nullptr && worker.GetSkinPackAt(0, &pack) == 0 && skins->CreateUnitFromPack(&pack, &base) == 0;
+    IVISkin* skin = ok ? dynamic_cast<IVISkin*>(base) : nullptr;
+    std::memset(&parts, 0, sizeof(parts));
+    char path[512] = {};
+    ok = skin != nullptr && skin->GetCir(&parts.cir) == 0 && skin->GetHalfCir(&parts.halfCir) == 0 &&
+         skin->GetDyna(&parts.dyna) == 0 && skin->GetStrip(&parts.strip) == 0 && skin->GetText(&parts.text) == 0 &&
+         skin->GetBkFilePath(path) == 0;
+    background = path;
+    if (base != nullptr) {
+        base->Release();
+    }
+    ReleaseObd2CoreCtrl(core);
+    return ok;
+}
+
+// Relative luminance, 0 (black) to 1 (white), of a record colour (red low).
+double Luminance(int32_t colour)
+{
+    const double r = (colour & 0xFF) / 255.0, g = ((colour >> 8) & 0xFF) / 255.0, b = ((colour >> 16) & 0xFF) / 255.0;
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
 }
 
 TEST_F(RepositoryPackTest, BuiltPackInstallsAndServesTheCore)
@@ -246,6 +289,140 @@ TEST_F(RepositoryPackTest, UnitDescriptionsTheCoreCannotServeFailTheBuildWithThe
     EXPECT_EQ(BuildWith(m_root, "diag", "kind mode\nstart loop 60000\nitem 2\n", error), 0) << error;
     EXPECT_EQ(BuildWith(m_root, "diag", "kind trace\nbegin any\nleaf 1051 > 3000.5\nrecord 1051\n", error), 0)
         << error;
+}
+
+
+TEST_F(RepositoryPackTest, SkinFieldsTheRecordsCannotHoldFailTheBuildWithTheirLine)
+{
+    struct Case {
+        const char* description;
+        const char* where;   // file and line the error names
+    } cases[] = {
+        {"title S\ncir.clrTitel #FFFFFF\n", "unit.txt:2:"},                 // no such field
+        {"title S\nhalfcir.minStartScaleAngle 200\n", "unit.txt:2:"},       // the half circle has no angles
+        {"title S\ncir.ratioTitleSize 1.5\n", "unit.txt:2:"},               // beyond the meter
+        {"title S\n\ncir.ratioTitleSize -0.1\n", "unit.txt:3:"},
+        {"title S\ncir.ratioTitleSize nan\n", "unit.txt:2:"},
+        {"title S\ncir.minStartScaleAngle 400\n", "unit.txt:2:"},          // beyond a turn
+        {"title S\ncir.maxEndScaleAngle -45.5\n", "unit.txt:2:"},          // whole degrees
+        {"title S\ncir.clrTitle #FFF\n", "unit.txt:2:"},                    // not #RRGGBB
+        {"title S\ncir.clrTitle FFFFFF\n", "unit.txt:2:"},
+        {"title S\ncir.clrTitle #FFFFFF #000000\n", "unit.txt:2:"},         // two values
+        {"title S\ncir.pointer.kind 2\n", "unit.txt:2:"},                   // no such pointer kind
+        {"title S\ncir.pointer.centerX 10\n", "unit.txt:2:"},               // a picture pointer's field on a drawn one
+        {"title S\ncir.pointer.kind 1\ncir.pointer.clrPointerLine #FFFFFF\n", "unit.txt:3:"},
+        {"title S\ncir.pointer.kind 1\ncir.pointer.centerX 5000\n", "unit.txt:3:"},
+        {"title S\ndyna.bkFilePath no_such.png\n", "unit.txt:2:"},          // no picture there
+        {"title S\ntext.clrValueFont\n", "unit.txt:2:"},                    // no value
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(BuildWith(m_root, "skin", c.description, error), -1) << c.description;
+        EXPECT_NE(error.find(c.where), std::string::npos) << c.description << " -> " << error;
+    }
+}
+
+TEST_F(RepositoryPackTest, SkinFieldsReachThePartRecordsAndTheRestKeepsTheNewSkinsValues)
+{
+    fs::create_directories(m_root + "m");
+    fs::copy_file(std::string(KV_PACK_DATA_DIR) + "units/skin_classic_bk.png", m_root + "m/needle.png",
+                  fs::copy_options::overwrite_existing);
+    // The pack installs only with its catalogue and default account.
+    fs::copy(std::string(KV_PACK_DATA_DIR) + "catalogue", m_root + "m/catalogue", fs::copy_options::recursive);
+    fs::copy(std::string(KV_PACK_DATA_DIR) + "defuser", m_root + "m/defuser", fs::copy_options::recursive);
+    kv_pack::CLogicPackWriter writer;
+    std::string error;
+    ASSERT_EQ(BuildWith(m_root, "catalogue catalogue/catalogue.txt vehicle_type.db\n"
+                        "defuser defuser/vehicle.txt def_user.db\nskin",
+                        "title S\n"
+                        "cir.minStartScaleAngle 225   # lower left\n"
+                        "cir.maxEndScaleAngle -45\n"
+                        "cir.clrTitle #102030\n"
+                        "cir.ratioCurValuePosY 0.85\n"
+                        "halfcir.pointer.kind 1\n"
+                        "halfcir.pointer.picFilePath needle.png\n"
+                        "halfcir.pointer.centerX 16\n"
+                        "halfcir.pointer.lengthRatio 0.4\n"
+                        "text.clrValueFont #ffffff\n",
+                        error, &writer),
+              0)
+        << error;
+    ASSERT_EQ(writer.WriteFile(m_src), 0);
+    kv_pack::tagSkinParts parts;
+    std::string background;
+    ASSERT_TRUE(FirstSkinOf(m_src, parts, background));
+    EXPECT_EQ(parts.cir.minStartScaleAngle, 225);
+    EXPECT_EQ(parts.cir.maxEndScaleAngle, -45);
+    EXPECT_EQ(parts.cir.clrTitle, 0x302010);   // red in the low byte
+    EXPECT_FLOAT_EQ(parts.cir.ratioCurValuePosY, 0.85f);
+    EXPECT_EQ(parts.halfCir.pointer.kind, VI_POINTER_PIC_RENDER);
+    EXPECT_EQ(parts.halfCir.pointer.pic.centerX, 16);
+    EXPECT_EQ(parts.halfCir.pointer.pic.centerY, 0);   // the drawn form's bytes were cleared
+    EXPECT_FLOAT_EQ(parts.halfCir.pointer.pic.lengthRatio, 0.4f);
+    EXPECT_NE(parts.halfCir.pointer.pic.picFilePath[0], '\0');
+    EXPECT_EQ(parts.text.clrValueFont, 0xFFFFFF);
+    // Fields not written keep a new skin's values.
+    EXPECT_FLOAT_EQ(parts.cir.ratioTitlePosY, 0.3f);
+    EXPECT_EQ(parts.cir.pointer.kind, VI_POINTER_SELF_RENDER);
+    EXPECT_FLOAT_EQ(parts.cir.pointer.self.ratioPointerLineL, 0.32f);
+    EXPECT_FLOAT_EQ(parts.dyna.ratioMinYScalePos, 0.24f);
+}
+
+// The shipped skin reads on its own near-black board: every scale, text,
+// needle and statistic colour is light; the round dial sweeps 270 degrees
+// open at the bottom, with the current value below the hub and the
+// title above it.
+TEST_F(RepositoryPackTest, ShippedSkinIsLightOnItsDarkBoardWithAnOpenBottomedDial)
+{
+    kv_pack::CLogicPackWriter writer;
+    kv_pack::CPackManifest manifest;
+    fs::create_directories(m_root + "scratch");
+    ASSERT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", m_root + "scratch/", writer), 0)
+        << manifest.GetError();
+    ASSERT_EQ(writer.WriteFile(m_src), 0);
+    kv_pack::tagSkinParts parts;
+    std::string background;
+    ASSERT_TRUE(FirstSkinOf(m_src, parts, background));
+    EXPECT_FALSE(background.empty());
+
+    const auto& c = parts.cir;
+    const auto& h = parts.halfCir;
+    const auto& d = parts.dyna;
+    const auto& s = parts.strip;
+    const auto& t = parts.text;
+    struct Named {
+        const char* name;
+        int32_t colour;
+    } light[] = {
+        {"cir.clrLScaleLine", c.clrLScaleLine}, {"cir.clrSScaleLine", c.clrSScaleLine},
+        {"cir.clrScaleText", c.clrScaleText}, {"cir.clrTitle", c.clrTitle}, {"cir.clrUnit", c.clrUnit},
+        {"cir.clrCurValue", c.clrCurValue}, {"cir.clrMinValueArc", c.clrMinValueArc},
+        {"cir.clrMaxValueArc", c.clrMaxValueArc}, {"cir.clrAvgValueArc", c.clrAvgValueArc},
+        {"cir.pointer.clrPointerLine", c.pointer.self.clrPointerLine},
+        {"cir.pointer.clrPointerCircleJD", c.pointer.self.clrPointerCircleJD},
+        {"halfcir.clrLScaleLine", h.clrLScaleLine}, {"halfcir.clrScaleText", h.clrScaleText},
+        {"halfcir.clrTitle", h.clrTitle}, {"halfcir.clrUnit", h.clrUnit}, {"halfcir.clrCurValue", h.clrCurValue},
+        {"halfcir.clrMinValue", h.clrMinValue}, {"halfcir.clrMaxValue", h.clrMaxValue},
+        {"halfcir.clrAvgValue", h.clrAvgValue}, {"halfcir.clrValueTitle", h.clrValueTitle},
+        {"halfcir.pointer.clrPointerLine", h.pointer.self.clrPointerLine},
+        {"dyna.clrMainAxis", d.clrMainAxis}, {"dyna.clrScaleY", d.clrScaleY}, {"dyna.clrScaleX", d.clrScaleX},
+        {"dyna.clrTitle", d.clrTitle}, {"dyna.clrCurValue", d.clrCurValue},
+        {"strip.clrMainAxis", s.clrMainAxis}, {"strip.clrTitle", s.clrTitle}, {"strip.clrScaleY", s.clrScaleY},
+        {"strip.clrValueX", s.clrValueX}, {"strip.clrCurValue", s.clrCurValue},
+        {"text.clrTitleFont", t.clrTitleFont}, {"text.clrValueTitleFont", t.clrValueTitleFont},
+        {"text.clrValueFont", t.clrValueFont},
+    };
+    for (const Named& n : light) {
+        EXPECT_GE(Luminance(n.colour), 0.3) << n.name;
+    }
+    // About 270 degrees, clockwise, its middle straight up.
+    EXPECT_NEAR(c.minStartScaleAngle - c.maxEndScaleAngle, 270, 30);
+    EXPECT_EQ((c.minStartScaleAngle + c.maxEndScaleAngle) / 2, 90);
+    EXPECT_EQ(c.pointer.kind, VI_POINTER_SELF_RENDER);
+    EXPECT_EQ(h.pointer.kind, VI_POINTER_SELF_RENDER);
+    // The current value in the opening below the hub; the title above it.
+    EXPECT_GT(c.ratioCurValuePosY, 0.75f);
+    EXPECT_LT(c.ratioTitlePosY, 0.5f);
 }
 
 } // namespace

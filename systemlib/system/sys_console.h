@@ -1,0 +1,13 @@
+// The process console: the platform's own diagnostic lines (the folders a
+// write creates, the Bluetooth link's events, the echo of log lines) go to
+// standard output (toError 0) or standard error, or, once a console file is
+// set, are appended to that file instead, its missing folders made. Null or
+// an empty path restores the console. A line that cannot be written to the
+// file is dropped: a run that chose a file wants a quiet console.
+#pragma once
+
+#include <cstdint>
+
+void SysSetConsoleFile(const char* path);
+char* SysGetConsoleFile(char* buf, int32_t size);
+int32_t SysConsole(int32_t toError, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
