@@ -128,6 +128,10 @@ TEST_F(PickerScreens, AnEmptyAlbumSaysSoAndCancelAnswersATap) {
     EXPECT_FALSE(picker->emptyLabel()->hidden());
     EXPECT_NE(picker->emptyLabel()->text().find("No pictures"), std::string::npos);
     EXPECT_NE(picker->emptyLabel()->text().find(dir.string()), std::string::npos);
+    // The folder's name varies: the picture shows a fixed one.
+    picker->emptyLabel()->setText("No pictures\n\nPNG pictures in /home/driver/Pictures show here.");
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("picker_empty_album", &why)) << why;
     host.tap(kRightButton);
     EXPECT_EQ(cancels, 1);
 }
@@ -165,6 +169,9 @@ TEST_F(PickerScreens, TheCropperMovesByDragZoomsByPinchWithinItsLimitsAndAnswers
     EXPECT_NEAR(cropper->scale(), 3, 1e-9);
     host.pinch({160, 260}, 300, 20);
     EXPECT_NEAR(cropper->scale(), 1, 1e-9);
+    host.pinch({160, 260}, 100, 150);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("picture_cropper", &why)) << why;
     host.tap(kLeftButton);
     EXPECT_EQ(cancels, 1);
     host.tap(kRightButton);
