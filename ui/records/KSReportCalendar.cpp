@@ -161,6 +161,13 @@ KSReportCalendar::Figure KSReportCalendar::truncatedFigure(double v, int digits)
     // value back) and that text is truncated: 0.29 widened to double is
     // 0.28999999165..., which truncating the binary value would show as 0.28.
     const float single = static_cast<float>(v);
+    if (!std::isfinite(single)) {
+        // Beyond the float range: the largest figure shown, with its sign.
+        f.negative = v < 0;
+        f.whole = kMaxWhole;
+        f.fraction = f.digits == 3 ? 999 : 99;
+        return f;
+    }
     char text[64];
     const auto r = std::to_chars(text, text + sizeof(text) - 1, single, std::chars_format::fixed);
     if (r.ec != std::errc()) return f;
