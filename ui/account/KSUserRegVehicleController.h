@@ -24,7 +24,6 @@ public:
     // Leaves without the vehicle's facts, as finishing would (shown after a
     // failed store only).
     void onLaterBtnClick();
-    const std::shared_ptr<KSNaviBarView>& naviBar() const { return m_bar; }
 
 protected:
     std::shared_ptr<KSFormTableController> makeFormTable() override;

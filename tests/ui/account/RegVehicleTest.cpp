@@ -114,7 +114,10 @@ TEST_F(RegVehicle, AFailedStoreOffersAWayOutByTapsAndNeverLeavesHalfAVehicle) {
         table = screen->contentController();
         fake.storeBase = which != 0;
         fake.storeDyna = false;
-        EXPECT_TRUE(screen->naviBar()->leftBtn()->hidden()) << "no way back before a failure";
+        // No way back before a failure.
+        host.tap({29, 42});
+        host.advance(1);
+        EXPECT_EQ(top(), screen) << which;
         fillValid();
         host.tap({291, 42});  // the bar's finish button
         host.advance(1);
