@@ -1,11 +1,8 @@
 #include "ui/records/KSTourTexts.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "ui/records/KSReportCalendar.h"
-#include "ui/records/KSReportGraphStyle.h"
 #include "ui/shell/StaticTools.h"
 
 std::string KSTourTexts::listDuration(long long t) {
