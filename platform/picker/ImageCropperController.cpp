@@ -80,9 +80,39 @@ void ImageCropperController::loadView() {
     m_imageView = std::make_shared<ImageView>(imageRect());
     m_imageView->setImage(m_original);
     v->addSubview(m_imageView);
+    // The picture outside the frame is dimmed: only the square is kept.
+    const double w = v->bounds().size.width, h = v->bounds().size.height;
+    const Rect f = m_cropFrame;
+    for (const Rect& r : {Rect(0, 0, w, f.y()), Rect(0, f.maxY(), w, h - f.maxY()), Rect(0, f.y(), f.x(), f.height()),
+                          Rect(f.maxX(), f.y(), w - f.maxX(), f.height())}) {
+        if (!(r.width() > 0 && r.height() > 0)) continue;
+        auto dim = std::make_shared<View>(r);
+        dim->setBackgroundColor(Color::rgb255(0, 0, 0, 0.6));
+        v->addSubview(dim);
+    }
     auto frame = std::make_shared<View>(m_cropFrame);
     frame->setBorder(1, Color::white());
     v->addSubview(frame);
+    // One finger moves the picture, two zoom it (in the window: Ctrl and drag).
+    std::weak_ptr<ImageCropperController> weak =
+        std::dynamic_pointer_cast<ImageCropperController>(shared_from_this());
+    m_gestures = std::make_shared<PanPinchView>(Rect(0, PickerBar::kHeight, w, h - PickerBar::kHeight));
+    m_gestures->onPan = [weak](double dx, double dy) {
+        if (auto s = weak.lock()) s->moveBy(dx, dy);
+    };
+    m_gestures->onPinch = [weak](double factor) {
+        if (auto s = weak.lock()) s->setScale(s->scale() * factor);
+    };
+    v->addSubview(m_gestures);
+    m_bar = std::make_shared<PickerBar>(w);
+    m_bar->titleLabel()->setText("Move and Scale");
+    m_bar->setLeftButton("Cancel", weak, [weak] {
+        if (auto s = weak.lock()) s->cancel();
+    });
+    m_bar->setRightButton("Done", weak, [weak] {
+        if (auto s = weak.lock()) s->done();
+    });
+    v->addSubview(m_bar);
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/picker/PanPinchView.h"
+#include "platform/picker/PickerBar.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Rect.h"
@@ -11,8 +13,9 @@
 namespace ui {
 
 // A square crop frame over a picture: the picture fills the frame at scale 1
-// and may be zoomed up to the scale limit and moved; done answers the part
-// of the picture under the frame, cancel answers nothing.
+// and may be zoomed up to the scale limit (two fingers) and moved (one); done
+// answers the part of the picture under the frame, cancel answers nothing.
+// Both are buttons of the bar at the top.
 class ImageCropperController : public ViewController {
 public:
     ImageCropperController(Image original, Rect cropFrame, double limitScale);
@@ -36,6 +39,7 @@ public:
     void cancel();
 
     void loadView() override;
+    const std::shared_ptr<PickerBar>& bar() const { return m_bar; }
 
 private:
     // The picture's rectangle in the view at the current scale and offset.
@@ -49,6 +53,8 @@ private:
     double m_scale = 1;
     Point m_offset{0, 0};
     std::shared_ptr<ImageView> m_imageView;
+    std::shared_ptr<PanPinchView> m_gestures;
+    std::shared_ptr<PickerBar> m_bar;
 };
 
 }  // namespace ui

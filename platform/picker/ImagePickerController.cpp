@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 namespace ui {
@@ -47,10 +48,30 @@ void ImagePickerController::loadView() {
         if (ext == ".png" && it->is_regular_file(ec)) m_files.push_back(p.string());
     }
     std::sort(m_files.begin(), m_files.end());
-    m_table = std::make_shared<TableView>(Rect(0, 0, Screen::kWidth, Screen::kHeight));
-    m_table->setBackgroundColor(Color::white());
-    setView(m_table);
+    auto root = std::make_shared<View>(Rect(0, 0, Screen::kWidth, Screen::kHeight));
+    root->setBackgroundColor(Color::white());
+    setView(root);
     auto self = std::dynamic_pointer_cast<ImagePickerController>(shared_from_this());
+    std::weak_ptr<ImagePickerController> weak = self;
+    m_table = std::make_shared<TableView>(
+        Rect(0, PickerBar::kHeight, Screen::kWidth, Screen::kHeight - PickerBar::kHeight));
+    m_table->setBackgroundColor(Color::white());
+    root->addSubview(m_table);
+    // An empty album says so, and where pictures are looked for.
+    m_emptyLabel = std::make_shared<Label>(Rect(20, PickerBar::kHeight + 120, Screen::kWidth - 40, 120));
+    m_emptyLabel->setNumberOfLines(0);
+    m_emptyLabel->setAlignment(TextAlignment::Center);
+    m_emptyLabel->setTextColor(Color::gray(0.45));
+    m_emptyLabel->setText("No pictures\n\nPNG pictures in " + albumFolder() + " show here.");
+    m_emptyLabel->setHidden(!m_files.empty());
+    root->addSubview(m_emptyLabel);
+    // The way out without a picture.
+    m_bar = std::make_shared<PickerBar>(Screen::kWidth);
+    m_bar->titleLabel()->setText("Photos");
+    m_bar->setRightButton("Cancel", weak, [weak] {
+        if (auto s = weak.lock()) s->cancel();
+    });
+    root->addSubview(m_bar);
     m_table->setDataSource(self);
     m_table->setDelegate(self);
     m_table->reloadData();

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/picker/PickerBar.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
 
-// The picture chooser: the PNG files of one folder as a list; a touch picks
-// the picture. There is no camera on this machine: the camera source and its
-// devices report themselves absent.
+// The picture chooser: the PNG files of one folder as a list under a bar with
+// a cancel button; a touch picks the picture; an empty folder says so. There
+// is no camera on this machine: the camera source and its devices report
+// themselves absent.
 class ImagePickerController : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
     enum class SourceType { PhotoLibrary, Camera };
@@ -42,6 +45,9 @@ public:
     void cancel();
 
     void loadView() override;
+    const std::shared_ptr<PickerBar>& bar() const { return m_bar; }
+    // Shown, with the folder's name, when the album holds no picture.
+    const std::shared_ptr<Label>& emptyLabel() const { return m_emptyLabel; }
     int numberOfRows(TableView&, int) override { return static_cast<int>(m_files.size()); }
     std::shared_ptr<TableViewCell> cellForRow(TableView&, IndexPath ip) override;
     void didSelectRow(TableView&, IndexPath ip) override { pick(ip.row); }
@@ -49,6 +55,8 @@ public:
 private:
     std::vector<std::string> m_files;
     std::shared_ptr<TableView> m_table;
+    std::shared_ptr<PickerBar> m_bar;
+    std::shared_ptr<Label> m_emptyLabel;
 };
 
 }  // namespace ui

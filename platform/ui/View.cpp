@@ -14,7 +14,15 @@ Point Touch::previousLocationIn(const View& v) const { return v.convertFromWindo
 
 View::View(const Rect& frame) : m_frame(frame), m_bounds(0, 0, frame.width(), frame.height()) {}
 
-View::~View() = default;
+View::~View() {
+    // Subviews kept elsewhere outlive this view: they lose their link to it.
+    for (auto& s : m_subviews)
+        if (s->m_superview == this) s->m_superview = nullptr;
+}
+
+std::shared_ptr<View> View::superview() const {
+    return m_superview ? m_superview->weak_from_this().lock() : nullptr;
+}
 
 void View::markDirty() {
     m_needsDisplay = true;
@@ -81,7 +89,7 @@ void View::setBorder(double width, const Color& color) {
 }
 
 bool View::isDescendantOf(const View& v) const {
-    for (const View* p = this; p; p = p->m_superview.lock().get())
+    for (const View* p = this; p; p = p->m_superview)
         if (p == &v) return true;
     return false;
 }
@@ -93,8 +101,8 @@ bool View::attach(const std::shared_ptr<View>& v, size_t index) {
         return false;
     }
     std::shared_ptr<View> keep = v;  // removal below may drop the last other reference
-    if (auto old = v->superview()) {
-        if (old.get() == this) {
+    if (View* old = v->m_superview) {
+        if (old == this) {
             auto it = std::find(m_subviews.begin(), m_subviews.end(), v);
             const size_t at = static_cast<size_t>(it - m_subviews.begin());
             m_subviews.erase(it);
@@ -107,7 +115,7 @@ bool View::attach(const std::shared_ptr<View>& v, size_t index) {
     }
     v->willMoveToSuperview(this);
     m_subviews.insert(m_subviews.begin() + static_cast<long>(std::min(index, m_subviews.size())), v);
-    v->m_superview = weak_from_this();
+    v->m_superview = this;
     v->setNeedsLayout();
     v->didMoveToSuperview();
     didAddSubview(*v);
@@ -159,15 +167,16 @@ void View::sendSubviewToBack(const View& v) {
 }
 
 void View::removeFromSuperview() {
-    auto parent = superview();
+    View* parent = m_superview;
     if (!parent) return;
     auto self = shared_from_this();
+    auto keepParent = parent->weak_from_this().lock();  // a hook below may drop the parent's last owner
     if (Window* w = parent->window()) w->viewWillLeave(*this);
     parent->willRemoveSubview(*this);
     willMoveToSuperview(nullptr);
     auto& subs = parent->m_subviews;
     subs.erase(std::remove(subs.begin(), subs.end(), self), subs.end());
-    m_superview.reset();
+    m_superview = nullptr;
     didMoveToSuperview();
     parent->markDirty();
 }
@@ -249,14 +258,14 @@ bool View::isFirstResponder() const {
 }
 
 Point View::convertToWindow(Point p) const {
-    for (const View* v = this; v; v = v->m_superview.lock().get())
+    for (const View* v = this; v; v = v->m_superview)
         p = {p.x - v->m_bounds.x() + v->m_frame.x(), p.y - v->m_bounds.y() + v->m_frame.y()};
     return p;
 }
 
 Point View::convertFromWindow(Point p) const {
     std::vector<const View*> chain;
-    for (const View* v = this; v; v = v->m_superview.lock().get()) chain.push_back(v);
+    for (const View* v = this; v; v = v->m_superview) chain.push_back(v);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const View* v = *it;
         p = {p.x - v->m_frame.x() + v->m_bounds.x(), p.y - v->m_frame.y() + v->m_bounds.y()};
@@ -273,12 +282,12 @@ Rect View::convertRect(const Rect& r, const View* to) const { return Rect(conver
 
 Window* View::window() const {
     const View* v = this;
-    while (auto p = v->m_superview.lock()) v = p.get();
+    while (v->m_superview) v = v->m_superview;
     return v->m_window;
 }
 
 std::shared_ptr<ViewController> View::nearestController() const {
-    for (const View* v = this; v; v = v->m_superview.lock().get())
+    for (const View* v = this; v; v = v->m_superview)
         if (auto c = v->m_controller.lock()) return c;
     return nullptr;
 }

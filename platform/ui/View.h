@@ -16,7 +16,10 @@ class ViewController;
 class Window;
 
 // A rectangle of the screen with its subviews. Views live in shared_ptr
-// (make them with std::make_shared); a view knows its superview weakly.
+// (make them with std::make_shared). The superview holds its subviews; a
+// subview's link back is a plain pointer that the superview sets as it takes
+// the subview and clears as it lets it go or ends, so that a view may add
+// subviews in its own constructor, before any shared_ptr owns it.
 class View : public std::enable_shared_from_this<View> {
 public:
     explicit View(const Rect& frame = {});
@@ -55,7 +58,8 @@ public:
 
     // The tree. Adding a view that is this view or one of its ancestors is refused.
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
-    std::shared_ptr<View> superview() const { return m_superview.lock(); }
+    // Empty while the superview is not (or no longer) owned by a shared_ptr.
+    std::shared_ptr<View> superview() const;
     bool addSubview(const std::shared_ptr<View>& v);
     bool insertSubview(const std::shared_ptr<View>& v, size_t index);
     bool insertSubviewAbove(const std::shared_ptr<View>& v, const View& sibling);
@@ -149,7 +153,7 @@ private:
     double m_borderWidth = 0;
     Color m_borderColor = Color::black();
     std::vector<std::shared_ptr<View>> m_subviews;
-    std::weak_ptr<View> m_superview;
+    View* m_superview = nullptr;  // the superview holds this view while set
     std::weak_ptr<ViewController> m_controller;
     Window* m_window = nullptr;  // set on the window's root only
     bool m_needsLayout = true;

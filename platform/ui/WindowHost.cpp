@@ -69,6 +69,8 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             t.location = {s.width - p.x, s.height - p.y};
             ts.push_back(t);
         }
+        // As the test host does: the views are where the last change put them.
+        m_window.layout();
         m_window.sendTouches(ts, now);
     };
     switch (e.type) {

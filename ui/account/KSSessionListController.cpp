@@ -88,7 +88,7 @@ KSSessionListController::KSSessionListController(KSSessionKind kind)
     : KSPagedSearchController(titleKey(kind), noResultKey(kind), "SessionCell", 50, searchOf(kind)), m_kind(kind) {}
 
 std::string KSSessionListController::bespeakText(const DEZUVDate& date) {
-    return KSScreenParts::localDateText(date, "%Y-%m-%d %I:%M");
+    return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M");
 }
 
 const char* KSSessionListController::editControllerId(KSSessionKind kind) {

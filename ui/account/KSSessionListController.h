@@ -9,7 +9,8 @@
 
 // The maintenance bookings, repair bookings or rescue requests that the
 // vehicle's service provider holds: each row the booked time
-// ("yyyy-MM-dd hh:mm", 12-hour hours without a day-half mark) and the
+// ("yyyy-MM-dd HH:mm", 24-hour: without a day-half mark 12-hour hours
+// would read as another time) and the
 // provider's status; a row opens its info page, the button below the list
 // the form of a new request of the kind.
 class KSSessionListController : public KSPagedSearchController {

@@ -2,6 +2,7 @@
 
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
+#include "platform/ui/ImageStore.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/shell/StaticTools.h"
 
@@ -23,11 +24,11 @@ void KSUserRegVehicleController::setVehicleUuid(const _DEZUVUuid_t& uuid, std::f
 void KSUserRegVehicleController::viewDidLoad() {
     auto me = self<KSUserRegVehicleController>();
     std::weak_ptr<KSUserRegVehicleController> weak = me;
-    setUpForm(KSNaviBarView::createWithTitleRight(
-        StaticTools::getUILocalString("KSUserRegVehicleController_title"),
-        {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
-             if (auto s = weak.lock()) s->onCompleteBtnClick();
-         }}));
+    m_bar = KSNaviBarView::createWithTitleRight(StaticTools::getUILocalString("KSUserRegVehicleController_title"),
+                                                {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
+                                                     if (auto s = weak.lock()) s->onCompleteBtnClick();
+                                                 }});
+    setUpForm(m_bar);
     auto form = contentController();
     if (!form) return;
     form->parentController = me;
@@ -37,6 +38,8 @@ void KSUserRegVehicleController::viewDidLoad() {
     else services.getVehicleAtIdx(info.get(), 0);
     if (!info->baseInfo) info->baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
     if (!info->dynaInfo) info->dynaInfo = std::make_shared<DEZUVVehicleDynaInfo>();
+    // What the vehicle held, to put back when only half of it could be stored.
+    m_loadedBase = std::make_shared<DEZUVVehicleBaseInfo>(*info->baseInfo);
     // The form always opens blank: the vehicle must be described anew.
     info->baseInfo->vehicleType = 0;
     info->baseInfo->vehicleED = 0;
@@ -58,9 +61,39 @@ void KSUserRegVehicleController::onCompleteBtnClick() {
     const bool baseStored = services.modifyVehicleBase(info.uuid, info.baseInfo.get());
     const bool dynaStored = baseStored && services.modifyVehicleDyna(info.uuid, info.dynaInfo.get());
     if (!dynaStored) {
-        alertKey("DEZUV_Ret_failed");
+        // Never half a vehicle: the base information goes back to what it
+        // held when the dynamic information is refused.
+        if (baseStored && m_loadedBase) services.modifyVehicleBase(info.uuid, m_loadedBase.get());
+        offerLater();
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"),
+                                        StaticTools::getUILocalString("UserRegVehicleStoreFailedLater"),
+                                        StaticTools::getUILocalString("btn_sure"));
         return;
     }
+    leave();
+}
+
+void KSUserRegVehicleController::offerLater() {
+    if (!m_bar || !m_bar->leftBtn()->hidden()) return;
+    // The account (or the list's new vehicle) exists already; the vehicle can
+    // be described later from the vehicle list, so the user may go on.
+    std::weak_ptr<KSUserRegVehicleController> weak = self<KSUserRegVehicleController>();
+    const auto& later = m_bar->leftBtn();
+    later->setImage(ui::ImageStore::shared().image("btn_return_common"), ui::StateNormal);
+    later->setImage(ui::ImageStore::shared().image("btn_return_pressed"), ui::StateSelected);
+    later->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak] {
+                         if (auto s = weak.lock()) s->onLaterBtnClick();
+                     }));
+    later->setHidden(false);
+}
+
+void KSUserRegVehicleController::onLaterBtnClick() {
+    onBlankBtnClick();
+    leave();
+}
+
+void KSUserRegVehicleController::leave() {
+    auto keep = shared_from_this();
     if (m_hasUpdateTarget) {
         m_update();
         popSelf(true);

@@ -14,6 +14,7 @@
 #include "ui/diagnosis/KSWarnScenes.h"
 #include "ui/diagnosis/KSWarnUnitSelViewController.h"
 #include "ui/diagnosis/KSWarnUnitsViewController.h"
+#include "ui/shell/KSOtherSettingTableViewController.h"
 
 namespace {
 template <class T>
@@ -37,4 +38,16 @@ void KSDiagTabScenes::registerAll() {
     add<KSDiagUnitReportsViewController>("mgr_diag", "KSDiagUnitReportsViewController");
     add<KSWarnUnitsViewController>("mgr_warn", "KSWarnUnitsViewController");
     add<KSWarnUnitSelViewController>("mgr_warn", "KSWarnUnitSelViewController");
+    // The settings page opens my diagnosis units and my warning units: the
+    // tabs hear of the units deleted or changed there.
+    KSOtherSettingTableViewController::setScreenPreparer("KSDiagUnitsViewController",
+                                                         [](const std::shared_ptr<ui::ViewController>& vc) {
+        auto list = std::dynamic_pointer_cast<KSDiagUnitsViewController>(vc);
+        if (list) list->delegate = KSMgrDiagController::getInstance();
+    });
+    KSOtherSettingTableViewController::setScreenPreparer("KSWarnUnitsViewController",
+                                                         [](const std::shared_ptr<ui::ViewController>& vc) {
+        auto list = std::dynamic_pointer_cast<KSWarnUnitsViewController>(vc);
+        if (list) list->delegate = KSMgrWarnController::getInstance();
+    });
 }

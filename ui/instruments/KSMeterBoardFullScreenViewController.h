@@ -17,10 +17,15 @@
 #include "platform/ui/ViewController.h"
 #include "ui/instruments/KSMeterBoardFullScreenTishiLabel.h"
 #include "ui/instruments/KSMeterBoardView.h"
+#include "ui/shell/KSNoticeOptOut.h"
 
 class KSMeterServices;
 
-class KSMeterBoardFullScreenViewController : public ui::ViewController, public DEZUVDataUpdateDelegate {
+// It takes no toasts and no encourage panels (warning and connection notices
+// would cover the board, in head-up mode on the windscreen as well).
+class KSMeterBoardFullScreenViewController : public ui::ViewController,
+                                             public DEZUVDataUpdateDelegate,
+                                             public KSNoticeOptOut {
  public:
   static constexpr double kMotionInterval = 1.0;
 

@@ -119,7 +119,9 @@ void KSDRReportTimeSegmentContinusSamplesView::renderXAxisScaleText() {
     const int k = labelStride();
     for (int i = 0; i < n; ++i) {
         if (i % k != 0 && i != n - 1) continue;
-        const double date = minXValue + i * (maxXValue - minXValue) / n;
+        // The column's own date: an even split of the range names the wrong
+        // day around a clock change.
+        const double date = KSReportCalendar::columnDate(minXValue, i, timeSpan);
         const std::string text = KSReportCalendar::dateLabel(date, timeSpan);
         if (text.empty()) continue;
         const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);

@@ -95,8 +95,8 @@ void KSDRTourDetailDescTableViewController::updateDataToUI() {
     if (!isViewLoaded()) view();
     if (!tourInfo) return;
     const DEZUVTourSample& t = *tourInfo;
-    beginDateLabel->setText(KSScreenParts::localDateText(t.beginTime, "%Y-%m-%d %I:%M"));
-    endDateLabel->setText(KSScreenParts::localDateText(t.endTime, "%Y-%m-%d %I:%M"));
+    beginDateLabel->setText(KSScreenParts::localDateText(t.beginTime, "%Y-%m-%d %H:%M"));
+    endDateLabel->setText(KSScreenParts::localDateText(t.endTime, "%Y-%m-%d %H:%M"));
     totalTimeLabel->setText(getTimeStringBySecond(static_cast<long long>(t.driveTime) + t.idlingTime));
     driveTimeLabel->setText(getTimeStringBySecond(t.driveTime));
     idleTimeLabel->setText(getTimeStringBySecond(t.idlingTime));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportServices.h"
 
 namespace {
@@ -34,15 +35,18 @@ std::string KSMgrDRAddInfoViewController::hours(int t) {
 }
 
 std::string KSMgrDRAddInfoViewController::figure(float v) {
-    const int whole = static_cast<int>(v);
-    const int c = downTo5(static_cast<int>((v - static_cast<float>(whole)) * 100.0f));
-    char buf[32];
+    // Whole part and hundredths by the figure pages' one rule.
+    const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
+    const char* sign = f.negative ? "-" : "";
+    const long long whole = f.whole;
+    const int c = downTo5(static_cast<int>(f.fraction));
+    char buf[48];
     if (v < 100)
-        std::snprintf(buf, sizeof buf, "%d.%02d", whole, c);
+        std::snprintf(buf, sizeof buf, "%s%lld.%02d", sign, whole, c);
     else if (v < 1000)
-        std::snprintf(buf, sizeof buf, "%d.%01d", whole, c / 10);
+        std::snprintf(buf, sizeof buf, "%s%lld.%01d", sign, whole, c / 10);
     else
-        std::snprintf(buf, sizeof buf, "%d", whole);
+        std::snprintf(buf, sizeof buf, "%s%lld", sign, whole);
     return buf;
 }
 

@@ -67,8 +67,15 @@ void KSOtherDeviceTourSyncViewController::loadView() {
     optView->addSubview(delBtn);
     v->addSubview(optView);
     waitView = KSScreenParts::makeWaitView(v->bounds());
-    v->addSubview(titleView);
+    // The bar stays above the wait: its back button must answer while the
+    // adapter is asked for its list.
     v->addSubview(waitView);
+    v->addSubview(titleView);
+}
+
+void KSOtherDeviceTourSyncViewController::stopWaiting() {
+    if (auto i = waitIndicator()) i->stopAnimating();
+    waitView->setHidden(true);
 }
 
 std::shared_ptr<ui::ActivityIndicator> KSOtherDeviceTourSyncViewController::waitIndicator() const {
@@ -102,13 +109,16 @@ void KSOtherDeviceTourSyncViewController::viewDidAppear(bool) {
         files.end();
         ok = false;
     }
-    if (!ok) alert("DEZUV_Ret_failed");
+    if (!ok) {
+        // No list will come: the wait ends with the alert.
+        stopWaiting();
+        alert("DEZUV_Ret_failed");
+    }
     selFileIdxInfos = std::make_shared<Files>();
 }
 
 void KSOtherDeviceTourSyncViewController::onFileStatRecved(int result) {
-    if (auto i = waitIndicator()) i->stopAnimating();
-    waitView->setHidden(true);
+    stopWaiting();
     optView->setHidden(false);
     if (result != 0) alert("KSVehicleSyncFileNo");
     else myTableView->reloadData();
@@ -237,6 +247,8 @@ void KSOtherDeviceTourSyncViewController::onSyncFileDeled(int fileId, int finish
 
 void KSOtherDeviceTourSyncViewController::onVehicleNotConnected() {
     bDisconnected = true;
+    // A lost connection before the list arrived ends the wait as well.
+    stopWaiting();
     alert("KSVehicleDeviceDisconnectedNoSyncFile");
 }
 

@@ -66,5 +66,7 @@ public:
 private:
     void fileRequest(bool copy);
     void showNotice(const std::string& text);
+    // The wait overlay goes on every outcome of the list request.
+    void stopWaiting();
     std::shared_ptr<ui::ActivityIndicator> waitIndicator() const;
 };

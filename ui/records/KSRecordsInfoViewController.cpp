@@ -4,6 +4,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
+#include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportServices.h"
 #include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
@@ -89,15 +90,9 @@ _DEZUVUuid_t KSRecordsInfoViewController::selectedVehicle() const {
     return s.getCurSelVehicle ? s.getCurSelVehicle() : _DEZUVUuid_t{};
 }
 
-std::string KSRecordsInfoViewController::twoDecimals(float value) {
-    const int whole = static_cast<int>(value);
-    const int hundredths = static_cast<int>((value - static_cast<float>(whole)) * 100.0f);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d.%02d", whole, hundredths);
-    return buf;
-}
+std::string KSRecordsInfoViewController::twoDecimals(float value) { return KSReportCalendar::decimals(value); }
 
 std::string KSRecordsInfoViewController::beginText(const DEZUVDate& date) {
     if (!date || *date == 0) return {};
-    return KSScreenParts::localDateText(date, "%Y-%m-%d %I:%M");
+    return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M");
 }

@@ -32,10 +32,11 @@ public:
     void onUserLogout() override { fillData(); }
     void onVehicleSelChanged() override { fillData(); }
 
-    // "%d.%02d": the whole part and the hundredths, both truncated toward zero
-    // in single precision (1.239 shows 1.23).
+    // "%d.%02d" by the figure pages' one rule (KSReportCalendar::decimals):
+    // read at single precision, truncated toward zero (1.239 shows 1.23).
     static std::string twoDecimals(float value);
-    // "yyyy-MM-dd hh:mm" (12-hour hours without a day half) in local time;
+    // "yyyy-MM-dd HH:mm" in local time (24-hour: 12-hour hours without a
+    // day-half mark would show 21:52 as 09:52);
     // empty for no date and for 0 s since 1970, which stands for none.
     static std::string beginText(const DEZUVDate& date);
 

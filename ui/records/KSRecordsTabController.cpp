@@ -20,6 +20,9 @@ void KSRecordsTabController::loadView() {
     setView(v);
     addPagerViews(*v, segmentKeys());
     titleView = std::make_shared<ui::View>(ui::Rect(0, 0, w, 64));
+    // The bar's white title and pictures need the dark bar colour of the
+    // other tabs; the page's light grey would swallow them.
+    titleView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(titleView);
 }
 

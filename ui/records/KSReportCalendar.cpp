@@ -1,5 +1,6 @@
 #include "ui/records/KSReportCalendar.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -28,11 +29,12 @@ long long DaysFromCivil(long long y, long long m, long long d) {
 
 long long SecondOfDay(const struct tm& t) { return t.tm_hour * 3600LL + t.tm_min * 60LL + t.tm_sec; }
 
-double LocalMidnight(long year, long month) {
+// Local midnight of a day (a day past the month's end rolls over).
+double LocalMidnight(long year, long month, long day = 1) {
     struct tm t = {};
     t.tm_year = static_cast<int>(year - 1900);
     t.tm_mon = static_cast<int>(month - 1);
-    t.tm_mday = 1;
+    t.tm_mday = static_cast<int>(day);
     t.tm_isdst = -1;
     return static_cast<double>(mktime(&t));
 }
@@ -68,11 +70,23 @@ int KSReportCalendar::columnCount(double begin, double end, int span) {
 }
 
 double KSReportCalendar::nextColumnDate(double date, int span) {
-    if (span == kDay) return date + 86400;
+    if (!std::isfinite(date)) return date;
     const Parts p = parts(date);
+    // A calendar day, not 86,400 s: a day at a clock change lasts 23 or 25
+    // hours, and a fixed step would draw one day twice or skip one.
+    if (span == kDay) return LocalMidnight(p.year, p.month, p.day + 1);
     if (span == kMonth) return p.month >= 12 ? LocalMidnight(p.year + 1, 1) : LocalMidnight(p.year, p.month + 1);
     if (span == kYear) return LocalMidnight(p.year + 1, 1);
     return date;
+}
+
+double KSReportCalendar::columnDate(double begin, int column, int span) {
+    if (column <= 0 || !std::isfinite(begin) || span < kYear || span > kDay) return begin;
+    const Parts p = parts(begin);
+    // mktime carries days past a month's end and months past December over.
+    if (span == kDay) return LocalMidnight(p.year, p.month, p.day + column);
+    if (span == kMonth) return LocalMidnight(p.year, p.month + column);
+    return LocalMidnight(p.year + column, 1);
 }
 
 int KSReportCalendar::comparePeriod(const Parts& a, const Parts& b, int span) {
@@ -138,19 +152,54 @@ std::string KSReportCalendar::formatDate(double date, const std::string& pattern
     return out;
 }
 
+KSReportCalendar::Figure KSReportCalendar::truncatedFigure(double v, int digits) {
+    Figure f;
+    f.digits = digits == 3 ? 3 : 2;
+    if (!std::isfinite(v)) return f;
+    // The figures are single-precision values, often summed in double. They
+    // are read at single precision (the shortest decimal text that gives the
+    // value back) and that text is truncated: 0.29 widened to double is
+    // 0.28999999165..., which truncating the binary value would show as 0.28.
+    const float single = static_cast<float>(v);
+    if (!std::isfinite(single)) {
+        // Beyond the float range: the largest figure shown, with its sign.
+        f.negative = v < 0;
+        f.whole = kMaxWhole;
+        f.fraction = f.digits == 3 ? 999 : 99;
+        return f;
+    }
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof(text) - 1, single, std::chars_format::fixed);
+    if (r.ec != std::errc()) return f;
+    *r.ptr = 0;
+    const char* p = text;
+    if (*p == '-') ++p;
+    long long whole = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) whole = whole > kMaxWhole ? whole : whole * 10 + (*p - '0');
+    long long frac = 0;
+    int taken = 0;
+    if (*p == '.') ++p;
+    for (; taken < f.digits; ++taken) {
+        frac = frac * 10 + ((*p >= '0' && *p <= '9') ? *p - '0' : 0);
+        if (*p >= '0' && *p <= '9') ++p;
+    }
+    if (whole > kMaxWhole) {
+        whole = kMaxWhole;
+        frac = f.digits == 3 ? 999 : 99;
+    }
+    f.negative = single < 0 && (whole > 0 || frac > 0);
+    f.whole = whole;
+    f.fraction = frac;
+    return f;
+}
+
 std::string KSReportCalendar::decimals(double v, int digits) {
-    if (!std::isfinite(v)) return "0." + std::string(static_cast<size_t>(digits), '0');
     // The sign is written once, in front: the integer part and the fraction
     // of a negative value are both truncated toward zero.
-    const bool negative = v < 0;
-    const double a = std::fabs(v);
-    const double whole = std::trunc(a) > 2147483647.0 ? 2147483647.0 : std::trunc(a);
-    const long long scale = digits == 3 ? 1000 : 100;
-    long long frac = static_cast<long long>((a - whole) * static_cast<double>(scale));
-    if (frac >= scale) frac = scale - 1;
+    const Figure f = truncatedFigure(v, digits);
     char text[48];
-    std::snprintf(text, sizeof(text), digits == 3 ? "%s%lld.%03lld" : "%s%lld.%02lld",
-                  negative && (whole > 0 || frac > 0) ? "-" : "", static_cast<long long>(whole), frac);
+    std::snprintf(text, sizeof(text), f.digits == 3 ? "%s%lld.%03lld" : "%s%lld.%02lld", f.negative ? "-" : "", f.whole,
+                  f.fraction);
     return text;
 }
 

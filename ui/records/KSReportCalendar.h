@@ -27,9 +27,12 @@ public:
     // another span) still gives one column, which every division by the
     // column count relies on.
     static int columnCount(double begin, double end, int span);
-    // The date of the next column: a day later, or local midnight of the first
-    // day of the next month or of the next year.
+    // The date of the next column: local midnight of the next calendar day,
+    // of the first day of the next month or of the next year.
     static double nextColumnDate(double date, int span);
+    // The date of column i of a range that begins at begin: the begin itself
+    // for column 0, then the calendar steps of nextColumnDate.
+    static double columnDate(double begin, int column, int span);
     // a before, in or after b's period at the span's precision: -1, 0, 1.
     static int comparePeriod(const Parts& a, const Parts& b, int span);
 
@@ -60,7 +63,18 @@ public:
     // A date by a pattern of "yyyy", "yy", "MM" and "dd" (other characters kept).
     static std::string formatDate(double date, const std::string& pattern);
 
-    // v truncated toward zero with the given number of decimals ("%d.%02d").
+    // A figure cut into sign, whole part and truncated decimals (2 or 3).
+    struct Figure {
+        bool negative = false;
+        long long whole = 0;
+        long long fraction = 0;
+        int digits = 2;
+    };
+    static constexpr long long kMaxWhole = 2147483647;
+    // The one rule of every figure page: the value read at single precision
+    // (the figures are floats) and truncated toward zero to the decimals.
+    static Figure truncatedFigure(double v, int digits = 2);
+    // v by that rule ("%d.%02d", "%d.%03d"), the sign in front.
     static std::string decimals(double v, int digits = 2);
     // Metres as kilometres with three decimals ("%d.%03d").
     static std::string kilometres(long long metres);

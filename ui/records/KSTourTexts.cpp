@@ -1,10 +1,8 @@
 #include "ui/records/KSTourTexts.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
-#include "ui/records/KSReportGraphStyle.h"
+#include "ui/records/KSReportCalendar.h"
 #include "ui/shell/StaticTools.h"
 
 std::string KSTourTexts::listDuration(long long t) {
@@ -29,16 +27,16 @@ std::string KSTourTexts::kilometres2(long long metres) {
     return text;
 }
 
-int KSTourTexts::whole(double v) { return ks_report_graph::TruncInt(v); }
+// Whole part and hundredths by the figure pages' one rule (read at single
+// precision, truncated), each with the value's sign.
+int KSTourTexts::whole(double v) {
+    const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
+    return static_cast<int>(f.negative ? -f.whole : f.whole);
+}
 
 int KSTourTexts::hundredths(double v) {
-    if (!std::isfinite(v)) return 0;
-    const int h = ks_report_graph::TruncInt((v - std::trunc(v)) * 100);
-    return h;
+    const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
+    return static_cast<int>(f.negative ? -f.fraction : f.fraction);
 }
 
-std::string KSTourTexts::twoDecimals(double v, const std::string& unit) {
-    char text[48];
-    std::snprintf(text, sizeof(text), "%d.%02d", whole(v), std::abs(hundredths(v)));
-    return text + unit;
-}
+std::string KSTourTexts::twoDecimals(double v, const std::string& unit) { return KSReportCalendar::decimals(v) + unit; }

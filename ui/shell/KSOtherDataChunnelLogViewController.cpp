@@ -214,7 +214,7 @@ std::shared_ptr<ui::TableViewCell> KSOtherDataChunnelLogViewController::cellForR
         cell->setAccessory(isGroupAllSeled(g) ? ui::CellAccessory::Checkmark : ui::CellAccessory::None);
     } else {
         const auto& row = group[static_cast<size_t>(r)];
-        if (label) label->setText(KSScreenParts::localDateText(row.record.time, "%I:%M") + " " + getDataSizeString(row.record.size));
+        if (label) label->setText(KSScreenParts::localDateText(row.record.time, "%H:%M") + " " + getDataSizeString(row.record.size));
         cell->setAccessory(row.isSeled ? ui::CellAccessory::Checkmark : ui::CellAccessory::None);
     }
     return cell;

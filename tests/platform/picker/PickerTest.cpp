@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/picker/ImageCropperController.h"
 #include "platform/picker/ImagePickerController.h"
+#include "platform/picker/PickerBar.h"
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/TestHost.h"
 
@@ -87,4 +90,90 @@ TEST(ImageCropper, ABadLimitMeansNoZoom) {
     EXPECT_EQ(cropper.scale(), 1);
     ui::ImageCropperController empty(ui::Image(), ui::Rect(0, 0, 50, 50), 3);
     EXPECT_TRUE(empty.croppedImage().isNull());
+}
+
+namespace {
+
+// The centres of the bar's buttons: under the status bar, at each end.
+const ui::Point kLeftButton{40, 42};
+const ui::Point kRightButton{280, 42};
+
+struct PickerScreens : ::testing::Test {
+    ui::TestHost host;
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("kv_picker_" + std::to_string(::getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ui::ImagePickerController::setAlbumFolder(dir.string());
+    }
+    void TearDown() override {
+        ui::ImagePickerController::setAlbumFolder("");
+        std::filesystem::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+TEST_F(PickerScreens, AnEmptyAlbumSaysSoAndCancelAnswersATap) {
+    auto picker = std::make_shared<ui::ImagePickerController>();
+    int cancels = 0;
+    picker->onCancel = [&] { ++cancels; };
+    host.setRoot(picker);
+    host.render();
+    ASSERT_TRUE(picker->files().empty());
+    ASSERT_TRUE(picker->emptyLabel());
+    EXPECT_FALSE(picker->emptyLabel()->hidden());
+    EXPECT_NE(picker->emptyLabel()->text().find("No pictures"), std::string::npos);
+    EXPECT_NE(picker->emptyLabel()->text().find(dir.string()), std::string::npos);
+    // The folder's name varies: the picture shows a fixed one.
+    picker->emptyLabel()->setText("No pictures\n\nPNG pictures in /home/driver/Pictures show here.");
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("picker_empty_album", &why)) << why;
+    host.tap(kRightButton);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(PickerScreens, APictureIsPickedByATapOnItsRow) {
+    ASSERT_TRUE(twoColours(40, 20).writePNG((dir / "a.png").string()));
+    auto picker = std::make_shared<ui::ImagePickerController>();
+    std::vector<ui::Size> picked;
+    picker->onPicked = [&](const ui::Image& img) { picked.push_back(img.size()); };
+    host.setRoot(picker);
+    host.render();
+    EXPECT_TRUE(picker->emptyLabel()->hidden());
+    host.tap({160, ui::PickerBar::kHeight + 20});
+    EXPECT_EQ(picked, (std::vector<ui::Size>{{40, 20}}));
+}
+
+TEST_F(PickerScreens, TheCropperMovesByDragZoomsByPinchWithinItsLimitsAndAnswersItsButtons) {
+    auto cropper = std::make_shared<ui::ImageCropperController>(twoColours(480, 320), ui::Rect(0, 100, 320, 320), 3);
+    int cancels = 0;
+    std::vector<ui::Size> done;
+    cropper->onCancel = [&] { ++cancels; };
+    cropper->onFinished = [&](const ui::Image& img) { done.push_back(img.size()); };
+    host.setRoot(cropper);
+    host.render();
+    // One finger: the picture follows, but never uncovers the frame.
+    host.drag({160, 260}, {200, 270});
+    EXPECT_EQ(cropper->offset(), ui::Point(40, 0));
+    host.drag({160, 260}, {400, 260});
+    EXPECT_EQ(cropper->offset(), ui::Point(80, 0));
+    // Two fingers: twice as far apart, twice the size; never past the limit
+    // nor below the frame.
+    host.pinch({160, 260}, 60, 120);
+    EXPECT_NEAR(cropper->scale(), 2, 1e-9);
+    host.pinch({160, 260}, 40, 400);
+    EXPECT_NEAR(cropper->scale(), 3, 1e-9);
+    host.pinch({160, 260}, 300, 20);
+    EXPECT_NEAR(cropper->scale(), 1, 1e-9);
+    host.pinch({160, 260}, 100, 150);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("picture_cropper", &why)) << why;
+    host.tap(kLeftButton);
+    EXPECT_EQ(cancels, 1);
+    host.tap(kRightButton);
+    EXPECT_EQ(done, (std::vector<ui::Size>{{320, 320}}));
 }

@@ -190,6 +190,51 @@ TEST_F(Buttons, ActionThatRemovesItsButtonIsSafe) {
     EXPECT_TRUE(weak.expired());
 }
 
+// A bar that makes its button in its own constructor, before a shared_ptr
+// owns the bar, as the screens' title bars do.
+class BuiltInItsConstructor : public View {
+public:
+    explicit BuiltInItsConstructor(const Rect& frame) : View(frame) {
+        button = std::make_shared<Button>(Rect(0, 10, 50, 40));
+        addSubview(button);
+    }
+    std::shared_ptr<Button> button;
+};
+
+TEST_F(Buttons, AButtonAddedInItsSuperviewsConstructorAnswersATap) {
+    auto bar = std::make_shared<BuiltInItsConstructor>(Rect(0, 0, 320, 64));
+    root->addSubview(bar);
+    int taps = 0, outside = 0;
+    bar->button->addAction(ControlEvent::TouchUpInside, Action([&] { ++taps; }));
+    bar->button->addAction(ControlEvent::TouchUpOutside, Action([&] { ++outside; }));
+    EXPECT_EQ(bar->button->superview(), bar);
+    EXPECT_EQ(bar->button->window(), &host.window());
+    EXPECT_EQ(bar->button->convertToWindow({0, 0}), (Point{0, 10}));
+    host.tap({25, 30});
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(outside, 0);
+    // Its presses mark the window for a new picture.
+    host.render();
+    host.touch(TouchPhase::Began, {{25, 30}});
+    EXPECT_TRUE(host.window().needsRender());
+    host.touch(TouchPhase::Ended, {{25, 30}});
+    EXPECT_EQ(taps, 2);
+}
+
+TEST(ViewTree, ASubviewKeptElsewhereLosesItsSuperviewWhenTheSuperviewEnds) {
+    auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));
+    auto child = std::make_shared<View>(Rect(10, 10, 10, 10));
+    parent->addSubview(child);
+    EXPECT_EQ(child->superview(), parent);
+    EXPECT_TRUE(child->isDescendantOf(*parent));
+    parent.reset();
+    EXPECT_EQ(child->superview(), nullptr);
+    EXPECT_EQ(child->window(), nullptr);
+    EXPECT_EQ(child->convertToWindow({0, 0}), (Point{10, 10}));
+    child->removeFromSuperview();  // nothing to leave
+    EXPECT_EQ(child->superview(), nullptr);
+}
+
 TEST_F(Touches, TypedTextReachesTheFirstResponder) {
     class Field : public View {
     public:

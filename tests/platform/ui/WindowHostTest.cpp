@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "SampleScreen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 
 using namespace ui;
@@ -63,4 +65,49 @@ TEST(WindowHost, ShowsTheSampleScreenUnderTheOffscreenDriver) {
     EXPECT_FALSE(host.runFrame());
     EXPECT_TRUE(host.app().terminated());
     Strings::shared().clear();
+}
+
+namespace {
+
+// A title bar that makes its button in its own constructor, as the screens'
+// bars do: the button is reached through the bar before any shared_ptr owns it.
+class ConstructorBar : public View {
+public:
+    explicit ConstructorBar(const Rect& frame) : View(frame) {
+        button = std::make_shared<Button>(Rect(0, 18, 58, 48));
+        addSubview(button);
+    }
+    std::shared_ptr<Button> button;
+};
+
+}  // namespace
+
+TEST(WindowHost, AClickOnABarButtonFiresItsActionAsATapInTheTestHostDoes) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto page = [](int* taps) {
+        auto vc = std::make_shared<ViewController>();
+        auto bar = std::make_shared<ConstructorBar>(Rect(0, 0, 320, 64));
+        bar->button->addAction(ControlEvent::TouchUpInside, Action([taps] { ++*taps; }));
+        vc->view()->addSubview(bar);
+        return vc;
+    };
+    int clicked = 0, tapped = 0;
+    {
+        WindowHost host("bar");
+        ASSERT_TRUE(host.ok()) << host.error();
+        host.setRoot(page(&clicked));
+        ASSERT_TRUE(host.runFrame());
+        // The button's middle, (29, 42) in points, is (58, 84) in window pixels.
+        host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 58, 84));
+        host.runFrame();
+        host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 58, 84));
+        host.runFrame();
+    }
+    {
+        TestHost host;
+        host.setRoot(page(&tapped));
+        host.tap({29, 42});
+    }
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(tapped, 1);
 }

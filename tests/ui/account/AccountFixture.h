@@ -39,6 +39,26 @@ struct FakeAccount {
     std::vector<DEZUVUserSecondaryInfo> storedProfiles;
 
     static uint32_t groupId(int g) { return 0x00100000u | (static_cast<uint32_t>(g + 1) << 12); }
+    // The catalogue's names: one brand, its model lines and their versions,
+    // the way the shipped catalogue names them.
+    static std::string brandName() { return "Volkswagen"; }
+    static std::string groupName(int g) {
+        static const char* const names[] = {"Golf", "Passat", "Polo", "Tiguan"};
+        return g >= 0 ? names[g % 4] : std::string();
+    }
+    static std::string typeName(int i) {
+        static const char* const names[] = {"1.4T 2014", "1.6L 2015", "2.0T 2016", "1.2T 2017"};
+        return i >= 0 ? names[i % 4] : std::string();
+    }
+    // The text of a type id as the shell's date tools write it: the group and
+    // version of a type, the brand and group of a group, the brand alone.
+    static std::string typeDesc(uint32_t id) {
+        if (id == 0) return ui::Strings::shared().text("VehicleTypeNull");
+        const int group = static_cast<int>((id >> 12) & 0xFFu) - 1, type = static_cast<int>(id & 0xFFFu) - 1;
+        if (type >= 0) return groupName(group) + "-" + typeName(type);
+        if (group >= 0) return brandName() + "-" + groupName(group);
+        return brandName();
+    }
 
     int listenerCount() const {
         int n = 0;
@@ -76,7 +96,7 @@ struct FakeAccount {
         s.getVehicleTypeBrandAtIdx = [](DEZUVVehicleType& t, int i) {
             if (i != 0) return false;
             t.typeID = 0x00100000u;
-            t.name = "Brand";
+            t.name = brandName();
             return true;
         };
         s.getVehicleTypeGroupCntByBrandId = [this](uint32_t b) {
@@ -85,7 +105,7 @@ struct FakeAccount {
         s.getVehicleTypeGroupByBrandId = [this](DEZUVVehicleType& t, uint32_t, int g) {
             if (g < 0 || g >= static_cast<int>(groupTypes.size())) return false;
             t.typeID = groupId(g);
-            t.name = "Group" + std::to_string(g);
+            t.name = groupName(g);
             return true;
         };
         s.getVehicleTypeCntByGroupId = [this](uint32_t id) {
@@ -95,12 +115,10 @@ struct FakeAccount {
         };
         s.getVehicleTypeByGroupId = [](DEZUVVehicleType& t, uint32_t id, int i) {
             t.typeID = id | static_cast<uint32_t>(i + 1);
-            t.name = "Type" + std::to_string(i);
+            t.name = typeName(i);
             return true;
         };
-        s.getVehicleTypeDesc = [](uint32_t id) {
-            return id == 0 ? ui::Strings::shared().text("VehicleTypeNull") : "Desc" + std::to_string(id);
-        };
+        s.getVehicleTypeDesc = [](uint32_t id) { return typeDesc(id); };
         s.getSecondaryInfo = [this] {
             return profile ? std::make_shared<DEZUVUserSecondaryInfo>(*profile) : nullptr;
         };

@@ -80,7 +80,7 @@ TEST_F(RegVehicle, ValuesAreStored) {
     EXPECT_EQ(table->gearBoxTypeLabel->text(), "Vehicle_GearBoxKind_Other");
     table->seledFuelKind(9);  // changes nothing
     EXPECT_EQ(table->fuelTypeLabel->text(), "95#");
-    EXPECT_EQ(table->vehicleTypeLabel->text(), "Desc" + std::to_string(FakeAccount::groupId(1)));
+    EXPECT_EQ(table->vehicleTypeLabel->text(), "Volkswagen-Passat");
     screen->onCompleteBtnClick();
     EXPECT_TRUE(host.recorder().alerts.empty());
     EXPECT_FLOAT_EQ(fake.vehicle.baseInfo->vehicleED, 1.6f);
@@ -101,6 +101,36 @@ TEST_F(RegVehicle, AFailedStoreStaysOnTheForm) {
         EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
         EXPECT_EQ(top(), screen);
         closeAlerts();
+    }
+}
+
+TEST_F(RegVehicle, AFailedStoreOffersAWayOutByTapsAndNeverLeavesHalfAVehicle) {
+    // Base refused, then base stored but dynamic refused: either way the
+    // vehicle stays as it was, and the bar's left button leaves the form.
+    for (int which = 0; which < 2; ++which) {
+        nav->popToRootViewController(false);
+        host.advance(1);
+        screen = push<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+        table = screen->contentController();
+        fake.storeBase = which != 0;
+        fake.storeDyna = false;
+        // No way back before a failure.
+        host.tap({29, 42});
+        host.advance(1);
+        EXPECT_EQ(top(), screen) << which;
+        fillValid();
+        host.tap({291, 42});  // the bar's finish button
+        host.advance(1);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"}) << which;
+        EXPECT_EQ(top(), screen) << which;
+        EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f) << which;
+        EXPECT_EQ(fake.vehicle.baseInfo->gearBoxKind, 2) << which;
+        EXPECT_EQ(fake.vehicle.baseInfo->vehicleType, 0u) << which;
+        EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 99) << which;
+        closeAlerts();
+        host.tap({29, 42});  // the way out the failure added
+        host.advance(1);
+        EXPECT_EQ(top(), rootPage) << which;
     }
 }
 

@@ -154,7 +154,7 @@ TEST_F(ServiceScreens, FirstOpeningSearchesFromJune2014ToNowInPagesOf20) {
     EXPECT_EQ(list->searchTableView->footerState(), ui::PullToRefreshTable::State::Normal);
 }
 
-TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow12HourTimes) {
+TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow24HourTimes) {
     fake.appointments = {appointment(localTime(2024, 3, 5, 14, 30), "Booked"),
                          appointment(localTime(2024, 3, 6, 21, 5), "Done", 0)};
     fake.count[0] = 2;
@@ -164,7 +164,7 @@ TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow12HourTimes) {
     EXPECT_TRUE(fake.begins.empty()) << "a stored result begins no search";
     ASSERT_EQ(list->searchTableView->numberOfRows(0), 2);
     auto cell = list->cellForRow(*list->searchTableView, {0, 0});
-    EXPECT_EQ(labelText(*cell, 100), "2024-03-05 02:30");
+    EXPECT_EQ(labelText(*cell, 100), "2024-03-05 14:30");
     EXPECT_EQ(labelText(*cell, 101), "Booked");
 
     // The info page shows the same time and a mileage of 0.
@@ -173,7 +173,7 @@ TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow12HourTimes) {
     auto info = std::dynamic_pointer_cast<KSSessionInfoController>(top());
     ASSERT_TRUE(info);
     auto table = info->contentController();
-    EXPECT_EQ(table->bespeakLabel->text(), "2024-03-06 09:05");
+    EXPECT_EQ(table->bespeakLabel->text(), "2024-03-06 21:05");
     EXPECT_EQ(table->curMileLabel->text(), "0");
     EXPECT_EQ(table->statusLabel->text(), "Done");
 }

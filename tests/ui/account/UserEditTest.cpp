@@ -126,6 +126,52 @@ TEST_F(UserEdit, PortraitFromTheAlbumLandsInHeadImg) {
     EXPECT_EQ(fake.storedProfiles[0].portraitFilePath, path);
 }
 
+TEST_F(UserEdit, ThePictureChooserAndTheCropperAreLeftByTaps) {
+    ASSERT_TRUE(picture(640, 480).writePNG((dir / "album" / "car.png").string()));
+    auto t = screen->tableContainer();
+    ASSERT_TRUE(t);
+    const auto before = screen->userInfo->portraitFilePath;
+    host.render();
+    // The portrait's row, the album in the sheet.
+    auto portrait = [&] {
+        const ui::Rect r = t->protraitImageView->bounds();
+        host.tap(t->protraitImageView->convertToWindow({r.width() / 2, r.height() / 2}));
+        ASSERT_TRUE(host.answerAlert(1));
+        host.advance(1);
+    };
+    const ui::Point cancelInPicker{280, 42}, cancelInCropper{40, 42}, doneInCropper{280, 42};
+    const ui::Point firstPicture{160, 64 + 20};
+    // Chooser, cancelled.
+    portrait();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::ImagePickerController>(top()));
+    host.tap(cancelInPicker);
+    host.advance(1);
+    EXPECT_EQ(top(), screen);
+    // A picture, then the cropper cancelled: the portrait stays.
+    portrait();
+    host.tap(firstPicture);
+    host.advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::ImageCropperController>(top()));
+    host.tap(cancelInCropper);
+    host.advance(1);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->userInfo->portraitFilePath, before);
+    // Again, moved and zoomed, then done: the new portrait.
+    portrait();
+    host.tap(firstPicture);
+    host.advance(1);
+    auto cropper = std::dynamic_pointer_cast<ui::ImageCropperController>(top());
+    ASSERT_TRUE(cropper);
+    host.drag({160, 260}, {200, 260});
+    host.pinch({160, 260}, 50, 100);
+    EXPECT_NEAR(cropper->scale(), 2, 1e-9);
+    EXPECT_NE(cropper->offset(), ui::Point(0, 0));
+    host.tap(doneInCropper);
+    host.advance(1);
+    EXPECT_EQ(top(), screen);
+    EXPECT_TRUE(std::filesystem::exists(screen->userInfo->portraitFilePath.value_or("")));
+}
+
 TEST_F(UserEdit, LogoutPopsOnTheEvent) {
     fake.acceptRequests = false;
     screen->onLogout();

@@ -50,7 +50,7 @@ TEST_F(Picker, RowsMapToGroupsAndTypes) {
     auto header = types->typeTableView->cellForRow({0, 3});
     ASSERT_TRUE(header);
     EXPECT_EQ(header->reuseIdentifier(), "vehicle_group");
-    EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(header->viewWithTag(100))->text(), "Group1");
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(header->viewWithTag(100))->text(), "Passat");
 }
 
 TEST_F(Picker, ChoosingATypeReportsItAndReturnsToTheClient) {

@@ -37,6 +37,20 @@ _DEZUVUuid_t Id(uint32_t n) {
     return id;
 }
 
+// Car models of a small catalogue by type id, as the shell's tools write
+// them: brand and model for the list, the model's name for the detail; id 0
+// (a unit for every car) has the no-type text.
+const char* const kBrands[] = {"", "Volkswagen", "Toyota", "Honda", "Ford", "Buick", "Kia", "Nissan"};
+const char* const kModels[] = {"", "Golf", "Corolla", "Civic", "Focus", "Excelle", "Rio", "Sylphy"};
+std::string ModelDesc(uint32_t t) {
+    if (t == 0) return ui::Strings::shared().text("VehicleTypeNull");
+    return std::string(kBrands[t % 8 ? t % 8 : 1]) + "-" + kModels[t % 8 ? t % 8 : 1];
+}
+std::string ModelName(uint32_t t) {
+    if (t == 0) return ui::Strings::shared().text("VehicleTypeNull");
+    return kModels[t % 8 ? t % 8 : 1];
+}
+
 KSStoreItem Item(int kind, uint32_t n, uint32_t version = 1) {
     KSStoreItem it(kind);
     it.uuid = Id(n);
@@ -81,8 +95,8 @@ struct FakeStore {
     void install() {
         auto& s = KSUnitStoreServices::shared();
         s.curSelVehicle = [this] { return curVehicle; };
-        s.getVehicleTypeDesc = [](uint32_t t) { return "VT" + std::to_string(t); };
-        s.getVehicleTypeName = [](uint32_t t) -> DEZUVText { return "Name" + std::to_string(t); };
+        s.getVehicleTypeDesc = [](uint32_t t) { return ModelDesc(t); };
+        s.getVehicleTypeName = [](uint32_t t) -> DEZUVText { return ModelName(t); };
         s.beginSearch = [this](int kind, int sort, int cnt, DEZUVSearchDelegate* d) {
             log.push_back("begin:" + std::to_string(kind) + ":" + std::to_string(sort) + ":" + std::to_string(cnt));
             Kind& x = k(kind);
@@ -249,7 +263,7 @@ TEST_F(UnitStore, DataSourcePagesAppendOnlyNewEntriesAndKeepArraysInStep) {
     EXPECT_EQ(ds.getSearchRetUnitCnt(), 40);
     EXPECT_EQ(ds.retVehicleTypes.size(), 40u);
     EXPECT_EQ(ds.getSearchRetUnitTitleByIdx(39), "T40");
-    EXPECT_EQ(ds.getSearchRetUnitVehicleTypeByIdx(39), "VT1");
+    EXPECT_EQ(ds.getSearchRetUnitVehicleTypeByIdx(39), "Volkswagen-Golf");
     EXPECT_EQ(ds.getSearchRetLastTime(), 2000);
     // The same count again adds nothing; a failure only passes through.
     fake.page(0, 0, 0);
@@ -517,7 +531,7 @@ TEST_F(UnitStore, DetailShowsPlaceholderTexts) {
     typed.vehicleType = 7;
     nav->popViewController(false);
     detail = openDetail(typed);
-    EXPECT_EQ(text(*detail->myTableView->cellForRow({0, 0}), 101), "Name7");
+    EXPECT_EQ(text(*detail->myTableView->cellForRow({0, 0}), 101), "Sylphy");
 }
 
 TEST_F(UnitStore, DownloadPutsTheNewCopyFirstInTheVehicleOnce) {
@@ -651,7 +665,7 @@ TEST_F(UnitStore, ReferencePicturesOfTheListWithPicturesAndTheDetail) {
         KSStoreItem it = Item(0, i + 1, 2);
         it.title = titles[i];
         it.desc = descs[i];
-        it.vehicleType = 0;
+        it.vehicleType = static_cast<uint32_t>(i + 1);
         it.samplePicFilePath = WritePicture(dir, i, colours[i]);
         fake.k(0).shared.push_back(it);
     }

@@ -7,7 +7,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Strings.h"
 #include "tests/ui/instruments/BoardTestKit.h"
+#include "client/facade/DEZUVConnectStatusContent.h"
+#include "client/facade/DEZUVUserEncourageStatusInfo.h"
+#include "client/facade/DEZUVWarningContent.h"
+#include "client/facade/OLIOSOLUserScoreEncourageRecord.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
+#include "ui/shell/KSMgrController.h"
+#include "ui/shell/KSMsg.h"
+#include "ui/shell/KSMsgConntentView.h"
 
 using namespace metertest;
 
@@ -158,3 +165,39 @@ TEST_F(FullScreenTest, UpdatesFetchTheValuesAndAGoneScreenEndsMonitoring) {
 }
 
 }  // namespace
+
+TEST_F(FullScreenTest, WarningConnectionAndEncourageNoticesLeaveTheBoardUncovered) {
+  // The app's own notice path: the tab bar controller shows them on the
+  // screen at the top of its navigation stack.
+  auto tabs = KSMgrController::create();
+  auto appNav = std::make_shared<ui::NavigationController>(tabs);
+  host.setRoot(appNav);
+  auto board = std::make_shared<KSMeterBoardFullScreenViewController>(&svc);
+  board->setUnitUuid(Id(1));
+  appNav->pushViewController(board, false);
+  host.advance(0.1);
+  ASSERT_EQ(tabs->topScreen(), board);
+  const size_t before = board->view()->subviews().size();
+  auto warning = std::make_shared<DEZUVWarningContent>();
+  warning->warnKind = 1;
+  warning->warnContent = "Coolant hot";
+  tabs->onVehicleWarnUnitHappened(Id(1), Id(1), warning);
+  auto status = std::make_shared<DEZUVConnectStatusContent>();
+  status->status = 3;
+  status->statusContent = "Adapter connected";
+  tabs->onVehicleStatusUpdated(Id(1), status);
+  auto encourage = std::make_shared<DEZUVUserEncourageStatusInfo>();
+  encourage->isUpLevel = true;
+  encourage->level = 2;
+  auto record = std::make_shared<OLIOSOLUserScoreEncourageRecord>();
+  record->title = "Smooth drive";
+  record->addScore = 10;
+  encourage->encourageRecords =
+      std::make_shared<std::vector<std::shared_ptr<OLIOSOLUserScoreEncourageRecord>>>(1, record);
+  tabs->onUserEncourageStatusUpdate(encourage);
+  host.advance(0.5);
+  EXPECT_EQ(board->view()->subviews().size(), before);
+  EXPECT_FALSE(board->view()->viewWithTag(KSMsgConntentView::kTag));
+  // The short toast (a mode hint) still shows.
+  EXPECT_TRUE(KSMsg::showShortTermMsg(*board, "HUD"));
+}

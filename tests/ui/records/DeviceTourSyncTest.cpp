@@ -138,6 +138,11 @@ struct DeviceTourSync : ::testing::Test {
         auto c = cell(row);
         return c ? std::dynamic_pointer_cast<T>(c->viewWithTag(tag)) : nullptr;
     }
+    // A tap on the bar's back button, left in the bar under the status bar.
+    void tapBack() {
+        host.tap({29, 42});
+        host.advance(1);
+    }
     void choose(int row) { screen->didSelectRow(*screen->myTableView, {0, row}); }
     std::vector<std::string> notices() {
         std::vector<std::string> out;
@@ -167,22 +172,42 @@ TEST_F(DeviceTourSync, TheListArrivesAfterTheWait) {
     EXPECT_EQ(alerts(), std::vector<std::string>{"KSVehicleSyncFileNo"});
 }
 
-TEST_F(DeviceTourSync, AnExchangeThatCannotStartKeepsTheWait) {
+TEST_F(DeviceTourSync, AnExchangeThatCannotStartEndsTheWaitAndBackAnswersATap) {
     for (int which = 0; which < 2; ++which) {
         fake.beginOk = which != 0;
         fake.statOk = which == 0;
         fake.ends = 0;
         open();
         EXPECT_EQ(alerts(), std::vector<std::string>{"DEZUV_Ret_failed"}) << which;
-        EXPECT_FALSE(screen->waitView->hidden());
+        EXPECT_TRUE(screen->waitView->hidden()) << which;
         EXPECT_EQ(fake.ends, which) << "a refused list request ends the exchange at once";
         while (host.answerAlert(0)) {
         }
         host.recorder().alerts.clear();
-        screen->goBack();
-        host.advance(0.1);
-        EXPECT_EQ(nav->topViewController(), rootPage);
+        tapBack();
+        EXPECT_EQ(nav->topViewController(), rootPage) << which;
     }
+}
+
+TEST_F(DeviceTourSync, TheBackButtonAnswersATapWhileTheListIsAwaited) {
+    open();
+    ASSERT_FALSE(screen->waitView->hidden());
+    tapBack();
+    EXPECT_EQ(nav->topViewController(), rootPage);
+    EXPECT_EQ(fake.ends, 1);
+}
+
+TEST_F(DeviceTourSync, ALostConnectionBeforeTheListEndsTheWait) {
+    open();
+    ASSERT_FALSE(screen->waitView->hidden());
+    fake.delegate->onVehicleNotConnected();
+    EXPECT_EQ(alerts(), std::vector<std::string>{"KSVehicleDeviceDisconnectedNoSyncFile"});
+    EXPECT_TRUE(screen->waitView->hidden());
+    while (host.answerAlert(0)) {
+    }
+    tapBack();
+    EXPECT_EQ(nav->topViewController(), rootPage);
+    EXPECT_EQ(fake.ends, 1);
 }
 
 TEST_F(DeviceTourSync, Durations) {

@@ -180,8 +180,8 @@ TEST_F(RecordsTabs, CurrentTourFiguresInFixedForms) {
     EXPECT_EQ(page->idleGasUseLabel->text(), "0.50");
     EXPECT_EQ(page->driveGasSpendLabel->text(), "12.99");
     EXPECT_EQ(page->idleGasSpendLabel->text(), "0.00");
-    // 12-hour hours without a day half.
-    EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 02:05");
+    // 24-hour hours: 14:05 without a day-half mark must not read as 02:05.
+    EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 14:05");
 
     EXPECT_EQ(KSMgrDRCurInfoViewController::minutes(90), "1.50");
     EXPECT_EQ(KSMgrDRCurInfoViewController::distance(999), "0.999");
@@ -305,6 +305,31 @@ TEST_F(RecordsTabs, FuelPagesShowTwoDecimalsAndTheInstantUnitOfTheCalculation) {
         EXPECT_EQ(page->staticInstantGasUnitLabel->hidden(), kind != 0) << kind;
         EXPECT_EQ(page->dynamicInstantGasUnitLabel->hidden(), kind == 0) << kind;
     }
+}
+
+TEST_F(RecordsTabs, BothTabsDrawTheirWhiteBarOnTheBarColourOfTheOtherTabs) {
+    for (const char* id : {"KSMgrDRController", "KSMgrFuelController"}) {
+        nav->popToRootViewController(false);
+        auto tab = openTab<KSPagerController>(id);
+        ASSERT_TRUE(tab) << id;
+        const ui::Image& shot = host.render();
+        // Between the bar's buttons and its title, under the status bar.
+        const ui::Color c = shot.pixel(static_cast<int>(62 * shot.scale()), static_cast<int>(40 * shot.scale()));
+        EXPECT_NEAR(c.r * 255, 52, 2) << id;
+        EXPECT_NEAR(c.g * 255, 73, 2) << id;
+        EXPECT_NEAR(c.b * 255, 94, 2) << id;
+    }
+}
+
+TEST_F(RecordsTabs, FigurePagesTruncateTheFloatsTheyShowNotTheirWidenedDoubles) {
+    // 0.29f is 0.28999999165... as a double: truncated there it shows 0.28.
+    figs.fuelCur.instantGas = 0.29f;
+    figs.fuelCur.avgGas = 0.57f;
+    auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
+    auto page = fuel->pageAs<KSMgrFuelCurInfoViewController>(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->instantGasLabel->text(), "0.29");
+    EXPECT_EQ(page->avgGasLabel->text(), "0.57");
 }
 
 TEST_F(RecordsTabs, AConfirmedResetClearsOnlyItsOwnKindOfTheSelectedVehicle) {

@@ -2,6 +2,9 @@
 // flat and gapped data, its date and value labels, and a range that ends
 // before it begins.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "ReportFixture.h"
 #include "platform/ui/RecordingCanvas.h"
@@ -158,9 +161,9 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
          {"05-04", "05-05", "05-06", "05-07", "05-08", "05-09", "05-10"}},
         {Utc(2026, 5, 1), Utc(2026, 5, 31, 23, 59, 59), 2, 31, {"05-01", "05-07", "05-13", "05-19", "05-25", "05-31"}},
         {Utc(2026, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 1, 12, {"01", "03", "05", "07", "09", "11", "12"}},
-        // The labels show the dates of an even split of the range, not the
-        // columns' calendar steps: with leap years some repeat.
-        {Utc(2020, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 0, 7, {"2020", "2020", "2021", "2022", "2024", "2024", "2025"}},
+        // Each label names its own column: an even split of the range would
+        // name 2020 twice and never 2026 (leap years make it longer).
+        {Utc(2020, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 0, 7, {"2020", "2021", "2022", "2023", "2024", "2025", "2026"}},
         {Utc(2026, 5, 4), Utc(2026, 5, 4, 23, 59, 59), 2, 1, {"05-04"}},
     };
     for (const auto& c : cases) {
@@ -306,4 +309,90 @@ TEST_F(Graphs, TheDescriptionNamesThePeriod) {
     EXPECT_EQ(Texts(Draw(item), 14, [](const auto&) { return true; }), std::vector<std::string>{"Distance per month (km)"});
     item.setTimeSpan(4);
     EXPECT_TRUE(Texts(Draw(item), 14, [](const auto&) { return true; }).empty()) << "no period word, no description";
+}
+
+namespace {
+
+// Runs the test body under a time zone with daylight saving, then restores.
+struct InZone {
+    std::string saved;
+    bool had = false;
+    explicit InZone(const char* zone) {
+        if (const char* tz = std::getenv("TZ")) {
+            had = true;
+            saved = tz;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~InZone() {
+        if (had) setenv("TZ", saved.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+};
+
+double LocalMidnight(int y, int mo, int d) {
+    struct tm t = {};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_isdst = -1;
+    return static_cast<double>(mktime(&t));
+}
+
+}  // namespace
+
+TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
+    InZone berlin("Europe/Berlin");
+    // A week around each change: 25 October 2026 lasts 25 hours, 29 March
+    // 2026 lasts 23. Day i drives (i + 1) km; every column shows its own day.
+    const int starts[][3] = {{2026, 10, 22}, {2026, 3, 26}};
+    for (const auto& st : starts) {
+        std::vector<double> days;
+        for (int i = 0; i <= 7; ++i) days.push_back(LocalMidnight(st[0], st[1], st[2] + i));
+        KSDRReportItemContinusSamplesView::Samples drives;
+        KSFuelReportGraphicTableView::Samples fuels;
+        for (int i = 0; i < 7; ++i) {
+            drives.push_back(DriveSample(days[i], days[i + 1] - 1, (i + 1) * 1000));
+            auto f = FuelSample(days[i], static_cast<float>(i + 1), 0, 0);
+            f->endTime = days[i + 1] - 1;
+            fuels.push_back(f);
+        }
+        range(days[0], days[7] - 1, 2);
+        item.setItemKind(0);
+        item.setSampleArray(drives);
+        fuel.setReportBeginDate(days[0], days[7] - 1, 2, fuels, 1);
+        struct Graph {
+            const char* name;
+            Ops ops;
+            ui::Rect cb;
+            double max;
+        };
+        const Ops itemOps = Draw(item);
+        const Ops fuelOps = Draw(fuel);
+        const Graph graphs[] = {{"item", itemOps, item.coordinateBound, item.maxYValue},
+                                {"fuel", fuelOps, fuel.coordinateBound, fuel.maxYValue}};
+        EXPECT_EQ(item.xScaleFactCnt, 7) << st[1];
+        EXPECT_EQ(fuel.xScaleFactCnt, 7) << st[1];
+        for (const Graph& g : graphs) {
+            ASSERT_EQ(g.max, std::string(g.name) == "item" ? 7000 : 7) << g.name << " " << st[1];
+            const auto line = StrokedPaths(g.ops).back();
+            ASSERT_EQ(line.size(), 14u) << g.name;
+            const double axis = g.cb.y() + g.cb.height() - 1;
+            for (int i = 0; i < 7; ++i)
+                EXPECT_NEAR(line[2 * i].y, axis - (i + 1) * g.cb.height() / 7, 1e-9)
+                    << g.name << " month " << st[1] << " column " << i;
+            std::vector<std::string> labels;
+            for (int i = 0; i < 7; ++i) {
+                const time_t t = static_cast<time_t>(days[i]);
+                struct tm parts = {};
+                localtime_r(&t, &parts);
+                char text[16];
+                std::snprintf(text, sizeof(text), "%02d-%02d", parts.tm_mon + 1, parts.tm_mday);
+                labels.push_back(text);
+            }
+            EXPECT_EQ(DateLabels(g.ops, g.cb.maxY()), labels) << g.name << " month " << st[1];
+        }
+    }
 }

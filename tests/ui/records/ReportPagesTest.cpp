@@ -250,8 +250,14 @@ TEST_F(ReportPages, FuelPagesFiguresWithTheConsumptionsStandIn) {
 
 TEST(ReportNumbers, TruncatedWithTheSignInFront) {
     const std::pair<double, const char*> twoDecimals[] = {
-        {1.75, "1.75"}, {0.5, "0.50"}, {12.999, "12.99"}, {0, "0.00"}, {-0.5, "-0.50"}, {-1.25, "-1.25"}};
+        {1.75, "1.75"}, {0.5, "0.50"}, {12.999, "12.99"}, {0, "0.00"}, {-0.5, "-0.50"}, {-1.25, "-1.25"},
+        // Floats widened to double (0.29f is 0.28999999165...): the figure is
+        // the float's value, as the fuel tab shows it.
+        {0.29f, "0.29"}, {0.57f, "0.57"}, {1.239f, "1.23"}, {-0.29f, "-0.29"},
+        // A double sum of two floats (0.19f + 0.1f) reads as the sum shown.
+        {static_cast<double>(0.19f) + static_cast<double>(0.1f), "0.29"}};
     for (auto [v, text] : twoDecimals) EXPECT_EQ(KSReportCalendar::decimals(v), text) << v;
+    EXPECT_EQ(KSReportCalendar::decimals(0.057f, 3), "0.057");
     const std::pair<long long, const char*> km[] = {{12345, "12.345"}, {7, "0.007"}, {0, "0.000"}, {-1234, "-1.234"}};
     for (auto [m, text] : km) EXPECT_EQ(KSReportCalendar::kilometres(m), text) << m;
     const std::pair<long long, const char*> h[] = {{5400, "1.50"}, {3599, "0.99"}, {0, "0.00"}, {36000, "10.00"}};

@@ -2,6 +2,7 @@
 
 #include "platform/ui/RecordingCanvas.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/ViewController.h"
 #include "ui/shell/KSFreeLabel.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
@@ -40,6 +41,28 @@ TEST_F(NaviBar, SixtyFourHighUnderTheStatusBarWithTheButtonRowAt18) {
     owner.reset();
     bar->leftBtn()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(NaviBar, ItsButtonsAnswerTapsAtTheirScreenPoints) {
+    int back = 0, more = 0;
+    auto owner = std::make_shared<int>(0);
+    auto bar = KSNaviBarView::createWithTitle("Title", {"btn_return_common", "btn_return_pressed", owner, [&] { ++back; }},
+                                              {"btn_menu_common", "btn_menu_pressed", owner, [&] { ++more; }});
+    auto page = std::make_shared<ui::ViewController>();
+    host.setRoot(page);
+    page->view()->addSubview(bar);
+    // Where a person sees them: the middle of each button in the window.
+    const auto middle = [](const ui::View& v) {
+        return v.convertToWindow({v.bounds().width() / 2, v.bounds().height() / 2});
+    };
+    host.tap(middle(*bar->leftBtn()));
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(more, 0);
+    host.tap(middle(*bar->rightBtn()));
+    EXPECT_EQ(more, 1);
+    // The title between them takes no button's tap.
+    host.tap(middle(*bar->titleLabel()));
+    EXPECT_EQ(back + more, 2);
 }
 
 TEST_F(NaviBar, FortyFourHighBeforeVersion7) {
