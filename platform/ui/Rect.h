@@ -33,6 +33,19 @@ struct Rect {
     bool intersects(const Rect& o) const {
         return minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
     }
+    // The common part (empty when they do not meet) and the smallest rectangle holding both.
+    Rect intersection(const Rect& o) const {
+        const double x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
+        const double x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    Rect unionWith(const Rect& o) const {
+        if (o.isEmpty()) return *this;
+        if (isEmpty()) return o;
+        const double x0 = std::min(minX(), o.minX()), y0 = std::min(minY(), o.minY());
+        return {x0, y0, std::max(maxX(), o.maxX()) - x0, std::max(maxY(), o.maxY()) - y0};
+    }
     Rect insetBy(double dx, double dy) const {
         return {origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy};
     }

@@ -29,6 +29,16 @@ void View::markDirty() {
     if (Window* w = window()) w->setNeedsRender();
 }
 
+void View::markContentDirty() {
+    m_needsDisplay = true;
+    Window* w = window();
+    if (!w) return;
+    // A little around the view: strokes and antialiased edges reach past the bounds.
+    const Rect r = convertRect(m_bounds, nullptr);
+    w->setNeedsRender(Rect(r.x() - kDirtyMargin, r.y() - kDirtyMargin, r.width() + 2 * kDirtyMargin,
+                           r.height() + 2 * kDirtyMargin));
+}
+
 void View::setFrame(const Rect& frame) {
     if (frame == m_frame) return;
     const bool resized = frame.size != m_frame.size;
@@ -190,7 +200,7 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 void View::setNeedsLayout() {
     m_needsLayout = true;
-    if (Window* w = window()) w->setNeedsRender();
+    if (Window* w = window()) w->setNeedsLayout();
 }
 
 void View::layoutIfNeeded() {
@@ -203,7 +213,7 @@ void View::layoutIfNeeded() {
     for (auto& s : subs) s->layoutIfNeeded();
 }
 
-void View::setNeedsDisplay() { markDirty(); }
+void View::setNeedsDisplay() { markContentDirty(); }
 
 Size View::sizeThatFits(Size) const { return m_frame.size; }
 

@@ -82,7 +82,10 @@ public:
     void setNeedsLayout();
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
+    // Only this view's content changed: the window redraws its area (and a
+    // margin of kDirtyMargin around it), not the whole screen.
     void setNeedsDisplay();
+    static constexpr double kDirtyMargin = 2;
     bool needsDisplay() const { return m_needsDisplay; }
     // Draws the view's own content in its bounds' coordinates; the background,
     // subviews and layer look are drawn around it.
@@ -138,7 +141,9 @@ public:
 
 private:
     friend class Window;
+    // What changed may move or uncover other views: the whole window redraws.
     void markDirty();
+    void markContentDirty();
     bool attach(const std::shared_ptr<View>& v, size_t index);
 
     Rect m_frame;

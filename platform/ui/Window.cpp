@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
@@ -41,19 +43,50 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
 
 void Window::addOverlay(const std::shared_ptr<View>& v) { m_root->addSubview(v); }
 
-void Window::layout() { m_root->layoutIfNeeded(); }
+void Window::setNeedsRender(const Rect& area) {
+    if (m_renderAll && m_needsRender) return;
+    const Rect r = area.intersection(Rect(0, 0, m_size.width, m_size.height));
+    if (r.width() <= 0 || r.height() <= 0) return;
+    m_dirty = m_needsRender ? m_dirty.unionWith(r) : r;
+    m_needsRender = true;
+}
+
+void Window::layout() {
+    // Layouts may ask for more layout: a few rounds, then the next frame.
+    for (int round = 0; round < 4 && m_needsLayout; ++round) {
+        m_needsLayout = false;
+        m_root->layoutIfNeeded();
+    }
+}
 
 bool Window::renderIfNeeded() {
     layout();
     if (!m_needsRender) return false;
-    render();
+    if (m_renderAll) {
+        render();
+    } else {
+        // The changed area in whole pixels.
+        const double x0 = std::floor(m_dirty.x() * m_scale), y0 = std::floor(m_dirty.y() * m_scale);
+        const double x1 = std::ceil((m_dirty.x() + m_dirty.width()) * m_scale);
+        const double y1 = std::ceil((m_dirty.y() + m_dirty.height()) * m_scale);
+        draw(Rect(x0, y0, x1 - x0, y1 - y0));
+    }
     return true;
 }
 
 void Window::render() {
     layout();
+    draw(Rect(0, 0, m_image.pixelWidth(), m_image.pixelHeight()));
+}
+
+void Window::draw(const Rect& pixels) {
     m_needsRender = false;
+    m_renderAll = false;
+    m_dirty = Rect();
+    m_renderedArea = pixels;
     cairo_t* cr = cairo_create(m_image.surface());
+    cairo_rectangle(cr, pixels.x(), pixels.y(), pixels.width(), pixels.height());
+    cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

@@ -33,11 +33,27 @@ public:
     // Alerts and menus: added over everything else.
     void addOverlay(const std::shared_ptr<View>& v);
 
-    void setNeedsRender() { m_needsRender = true; }
+    // The whole window needs drawing...
+    void setNeedsRender() {
+        m_needsRender = true;
+        m_renderAll = true;
+    }
+    // ...or only this area of it (window points).
+    void setNeedsRender(const Rect& area);
     bool needsRender() const { return m_needsRender; }
+    // A view asked for layout: the next layout() walks the tree.
+    void setNeedsLayout() {
+        m_needsLayout = true;
+        setNeedsRender();
+    }
+    // Lays out the views that asked for it (no walk when none did).
     void layout();
-    // Lays out and draws when something changed; true when it drew.
+    // Lays out and draws what changed (only the changed area when views
+    // asked for their content alone); true when it drew.
     bool renderIfNeeded();
+    // The area the last drawing changed, in pixels of the picture.
+    const Rect& renderedArea() const { return m_renderedArea; }
+    // Draws the whole window.
     void render();
     const Image& image() const { return m_image; }
 
@@ -56,6 +72,8 @@ public:
     void viewWillLeave(View& v);
 
 private:
+    void draw(const Rect& pixels);
+
     Size m_size;
     double m_scale;
     std::shared_ptr<View> m_root;
@@ -63,6 +81,10 @@ private:
     std::shared_ptr<View> m_rootControllerView;
     Image m_image;
     bool m_needsRender = true;
+    bool m_renderAll = true;
+    bool m_needsLayout = true;
+    Rect m_dirty;
+    Rect m_renderedArea;
     std::map<int, Touch> m_active;
     std::weak_ptr<View> m_firstResponder;
 };

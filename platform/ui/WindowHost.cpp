@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ui/Motion.h"
@@ -21,15 +22,16 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
         return;
     }
     const int w = m_window.image().pixelWidth(), h = m_window.image().pixelHeight();
+    // The picture goes straight into the window's own pixels: no renderer,
+    // and no texture that SDL would otherwise draw through OpenGL (a software
+    // OpenGL on a virtual display, with a thread per core).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
-    if (m_sdlWindow) m_renderer = SDL_CreateRenderer(m_sdlWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (m_renderer) m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!m_texture) {
+    SDL_Surface* surface = m_sdlWindow ? SDL_GetWindowSurface(m_sdlWindow) : nullptr;
+    if (!surface) {
         m_error = SDL_GetError();
         SysLog("window: no SDL window: %s\n", m_error.c_str());
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_sdlWindow) SDL_DestroyWindow(m_sdlWindow);
-        m_renderer = nullptr;
         m_sdlWindow = nullptr;
         return;
     }
@@ -39,8 +41,6 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
 WindowHost::~WindowHost() {
     m_window.setRootViewController(nullptr);
     m_app.reset();
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_sdlWindow) {
         SDL_StopTextInput();
         SDL_DestroyWindow(m_sdlWindow);
@@ -92,6 +92,10 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             m_mouseDown = false;
             m_pinching = false;
             break;
+        case SDL_WINDOWEVENT:
+            // The desktop lost what the window showed: all of it again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_exposed = true;
+            break;
         case SDL_TEXTINPUT:
             m_window.typeText(e.text.text);
             break;
@@ -117,15 +121,26 @@ void WindowHost::handleEvent(const SDL_Event& e) {
     }
 }
 
-void WindowHost::present() {
+void WindowHost::present(const Rect& pixels) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdlWindow);
+    if (!surface) return;
     const Image& img = m_window.image();
     cairo_surface_flush(img.surface());
-    SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(img.surface()),
-                      cairo_image_surface_get_stride(img.surface()));
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
-    ++m_framesShown;
+    const int x = std::max(0, static_cast<int>(pixels.x())), y = std::max(0, static_cast<int>(pixels.y()));
+    const int w = std::min(static_cast<int>(pixels.width()), std::min(img.pixelWidth(), surface->w) - x);
+    const int h = std::min(static_cast<int>(pixels.height()), std::min(img.pixelHeight(), surface->h) - y);
+    if (w <= 0 || h <= 0) return;
+    const int srcPitch = cairo_image_surface_get_stride(img.surface());
+    const unsigned char* src = cairo_image_surface_get_data(img.surface()) + static_cast<size_t>(y) * srcPitch + x * 4;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    unsigned char* dst = static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+                         static_cast<size_t>(x) * surface->format->BytesPerPixel;
+    // The picture's pixels are 32-bit native-endian ARGB, premultiplied;
+    // the window's are opaque.
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, srcPitch, surface->format->format, dst, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect area{x, y, w, h};
+    SDL_UpdateWindowSurfaceRects(m_sdlWindow, &area, 1);
 }
 
 bool WindowHost::runFrame() {
@@ -133,12 +148,30 @@ bool WindowHost::runFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     m_loop.turn();
-    if (m_window.renderIfNeeded()) present();
+    // Only what changed goes to the desktop; nothing when nothing did.
+    const Rect all(0, 0, m_window.image().pixelWidth(), m_window.image().pixelHeight());
+    if (m_window.renderIfNeeded()) {
+        present(m_exposed ? all : m_window.renderedArea());
+        ++m_framesShown;
+    } else if (m_exposed) {
+        present(all);
+    }
+    m_exposed = false;
     return !m_app->terminated();
 }
 
+void WindowHost::waitForWork(double maxSeconds) {
+    double wait = maxSeconds;
+    const double due = m_loop.nextDueIn();
+    if (due >= 0) wait = std::min(wait, due);
+    if (m_loop.hasFades() || m_window.needsRender()) wait = std::min(wait, 1.0 / 60.0);
+    if (m_loop.pendingTasks() > 0) wait = 0;
+    if (wait <= 0) return;
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
+}
+
 void WindowHost::run() {
-    while (runFrame()) SDL_Delay(16);
+    while (runFrame()) waitForWork();
 }
 
 }  // namespace ui

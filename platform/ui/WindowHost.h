@@ -10,8 +10,6 @@
 #include "platform/ui/Window.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace ui {
@@ -38,7 +36,13 @@ public:
     // Handles the pending events, turns the loop and shows a new picture when
     // something changed. False once the app has ended.
     bool runFrame();
-    // Frames at about 60 a second until the app ends.
+    // Sleeps until there is something to do: a desktop event, a timer or
+    // task of the loop that is due, the next step of a running animation
+    // (frames at most 60 a second), or `maxSeconds` at the latest (the
+    // logic's threads post without waking the desktop's event wait).
+    void waitForWork(double maxSeconds = kIdleWaitSeconds);
+    static constexpr double kIdleWaitSeconds = 0.05;
+    // Frames until the app ends.
     void run();
     int framesShown() const { return m_framesShown; }
     // Sends an SDL event as if it came from the desktop (for tests).
@@ -46,7 +50,7 @@ public:
 
 private:
     Point toPoints(int x, int y) const;
-    void present();
+    void present(const Rect& pixels);
 
     SystemClock m_clock;
     MainLoop m_loop;
@@ -54,11 +58,10 @@ private:
     std::unique_ptr<Application> m_app;
     MainLoop* m_previousLoop;
     SDL_Window* m_sdlWindow = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
     std::string m_error;
     bool m_mouseDown = false;
     bool m_pinching = false;
+    bool m_exposed = false;
     int m_framesShown = 0;
 };
 

@@ -618,7 +618,7 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
       if (!DEZUVUuidIsZero(vehicle)) g->userMgr()->connectVehicle();
       printf("[window] the car drives behind the adapter at %s round its route; close the window to end\n",
              car.Address().c_str());
-      // Frames at about 60 a second; every two seconds the car and the needle.
+      // Frames when something changed; every two seconds the car and the needle.
       const auto start = std::chrono::steady_clock::now();
       auto next = start;
       while (host.Frame()) {
@@ -631,7 +631,8 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
           next += std::chrono::seconds(2);
         }
         if (seconds > 0 && now - start >= std::chrono::seconds(seconds)) host.App().terminate();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        // No fixed frame rate: the window sleeps until something is to be done.
+        window.waitForWork();
       }
       app.Release();
       rc = 0;

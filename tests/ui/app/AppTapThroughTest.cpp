@@ -472,7 +472,10 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
 
     // Signed in (the account registered with the logic: no page of this
     // test), the side menu opens the profile, the vehicle list and the
-    // vehicle picker.
+    // vehicle picker. Left out: the registration's vehicle form (it has no
+    // way out after a failed store) and the profile page's album picker and
+    // cropper (no cancel or done control), each mended on its own; add them
+    // here once they can be left.
     ASSERT_TRUE(g->registerAccount("tapper", "pw-tap-1", nullptr));
     ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "the registration did not sign in";
     Settle();
