@@ -25,6 +25,9 @@ public:
 
     // Storyboard "other", identifier "KSOtherDeviceTourSyncViewController".
     static void registerScene();
+    // The facade keeps a plain pointer to the screen while its file exchange
+    // is open: a screen that goes without back ends it here.
+    ~KSOtherDeviceTourSyncViewController() override;
 
     std::shared_ptr<Files> selFileIdxInfos;
     DEZUVDeviceTourRecordIdx tmpDeviceTourRecordIdx;
@@ -67,4 +70,7 @@ private:
     void fileRequest(bool copy);
     void showNotice(const std::string& text);
     std::shared_ptr<ui::ActivityIndicator> waitIndicator() const;
+    void endSession();
+
+    bool m_sessionOpen = false;
 };
