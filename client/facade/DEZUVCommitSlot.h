@@ -1,5 +1,6 @@
-// DEZUVCommitSlot.h - the slot of a one-shot commit (a service session): the
-// delegate of the pending commit and its request id.
+// DEZUVCommitSlot.h - the slot of a one-shot request (the password change, a
+// service session's commit): the delegate of the pending request and its
+// request id.
 //
 // The id advances only when the online logic accepted a commit. A refused
 // commit therefore leaves the pending one current, and its outcome still
@@ -27,6 +28,13 @@ class DEZUVCommitSlot {
     m_requestId = next;
     m_delegate = delegate;
     return true;
+  }
+
+  // A delegate that goes away before its outcome: it hears nothing more. The
+  // pending request goes on at the logic; its outcome then reaches no one.
+  // Another delegate's request is left alone.
+  void withdraw(const IOLIOSDelegate* delegate) {
+    if (delegate != nullptr && m_delegate == delegate) m_delegate = nullptr;
   }
 
   // The current commit's delegate hears onFinished once and the slot closes.

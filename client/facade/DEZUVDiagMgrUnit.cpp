@@ -116,10 +116,9 @@ _DEZUVUuid_t DEZUVDiagMgr::createUnitWithDashBoard(const DEZUVDiagDashBoard* das
   char16_t descUnits[512] = {};
   DEZUVTextToRecord(title, titleUnits);
   DEZUVTextToRecord(desc, descUnits);
-  if (OLDiagUnitCreateUnitWithDashBoard(&board.record, titleUnits, descUnits, static_cast<int32_t>(vehicleType)) != 0) {
-    return _DEZUVUuid_t{};
-  }
-  return Units::firstUnitId();
+  return Units::createUnit([&] {
+    return OLDiagUnitCreateUnitWithDashBoard(&board.record, titleUnits, descUnits, static_cast<int32_t>(vehicleType));
+  });
 }
 
 bool DEZUVDiagMgr::removeUnit(const _DEZUVUuid_t& unitId) { return Units::removeUnit(unitId); }

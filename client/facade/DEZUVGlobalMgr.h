@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -122,7 +123,10 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   void fillGlobalSink(tagOLIFGobalSink_t* sink);
   // Listeners are kept in the order added and not kept alive: one that has
   // gone is skipped. Adding the same object twice keeps one entry; removing
-  // an object not in the list does nothing. Main thread.
+  // an object not in the list does nothing. Main thread. While an event
+  // walks the list, positions stay put: a listener removed meanwhile is only
+  // passed by, one added is appended and hears the event too, and every
+  // listener present when the walk began hears it once.
   void addListener(const std::shared_ptr<IOLIOSGobalDelegate>& listener);
   void removeListener(const IOLIOSGobalDelegate* listener);
   size_t listenerCount() const;
@@ -239,6 +243,10 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   // DEZUVGlobalMgrSettings.cpp: a switch stored inverted under "<account>-<name>".
   bool readSwitch(const char* name);
   void writeSwitch(const char* name, bool on);
+  // DEZUVGlobalMgrListeners.cpp: each listener by position, none called
+  // with the list locked; gone entries are swept once no walk is under way.
+  void walkListeners(const std::function<void(IOLIOSGobalDelegate&)>& fn);
+  void sweepListenersLocked();
   // DEZUVGlobalMgrStart.cpp.
   void selectFirstVehicleWhenNone();
   bool uninit(int32_t waitMs);
@@ -263,4 +271,5 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
 
   mutable std::mutex m_listenerLock;  // the list; never held while a listener runs
   std::vector<std::weak_ptr<IOLIOSGobalDelegate>> m_listeners;
+  int m_listenerWalks = 0;  // walks under way (nested when a listener raises another)
 };

@@ -169,19 +169,27 @@ void DEZUVGlobalMgr::myGlobalSink_OnCallback(DEZUVGlobalEvent event) {
 void DEZUVGlobalMgr::addListener(const std::shared_ptr<IOLIOSGobalDelegate>& listener) {
   if (!listener) return;
   std::lock_guard<std::mutex> lock(m_listenerLock);
-  std::erase_if(m_listeners, [](const std::weak_ptr<IOLIOSGobalDelegate>& l) { return l.expired(); });
   for (const auto& l : m_listeners) {
     if (l.lock() == listener) return;
   }
+  sweepListenersLocked();
   m_listeners.push_back(listener);
 }
 
 void DEZUVGlobalMgr::removeListener(const IOLIOSGobalDelegate* listener) {
   std::lock_guard<std::mutex> lock(m_listenerLock);
-  std::erase_if(m_listeners, [listener](const std::weak_ptr<IOLIOSGobalDelegate>& l) {
+  // Emptied in place: a walk under way keeps its positions.
+  for (auto& l : m_listeners) {
     std::shared_ptr<IOLIOSGobalDelegate> p = l.lock();
-    return !p || p.get() == listener;
-  });
+    if (p && p.get() == listener) l.reset();
+  }
+  sweepListenersLocked();
+}
+
+void DEZUVGlobalMgr::sweepListenersLocked() {
+  // Erasing shifts the entries behind: never while a walk reads by position.
+  if (m_listenerWalks != 0) return;
+  std::erase_if(m_listeners, [](const std::weak_ptr<IOLIOSGobalDelegate>& l) { return l.expired(); });
 }
 
 size_t DEZUVGlobalMgr::listenerCount() const {
@@ -190,26 +198,34 @@ size_t DEZUVGlobalMgr::listenerCount() const {
                                            [](const std::weak_ptr<IOLIOSGobalDelegate>& l) { return !l.expired(); }));
 }
 
-namespace {
-// Walks the listeners by position, reading the count again before each step,
-// so that a listener that removes itself shifts the rest by one; none is
-// called with the list locked.
-template <class Fn>
-void ForEachListener(std::mutex& lock, const std::vector<std::weak_ptr<IOLIOSGobalDelegate>>& list, Fn&& fn) {
+void DEZUVGlobalMgr::walkListeners(const std::function<void(IOLIOSGobalDelegate&)>& fn) {
+  struct Walk {
+    DEZUVGlobalMgr& self;
+    explicit Walk(DEZUVGlobalMgr& s) : self(s) {
+      std::lock_guard<std::mutex> guard(self.m_listenerLock);
+      ++self.m_listenerWalks;
+    }
+    ~Walk() {
+      std::lock_guard<std::mutex> guard(self.m_listenerLock);
+      --self.m_listenerWalks;
+      self.sweepListenersLocked();
+    }
+  } walk(*this);
+  // The count is read again before each step: a listener added meanwhile is
+  // reached as well.
   for (size_t i = 0;; ++i) {
     std::shared_ptr<IOLIOSGobalDelegate> listener;
     {
-      std::lock_guard<std::mutex> guard(lock);
-      if (i >= list.size()) return;
-      listener = list[i].lock();
+      std::lock_guard<std::mutex> guard(m_listenerLock);
+      if (i >= m_listeners.size()) return;
+      listener = m_listeners[i].lock();
     }
     if (listener) fn(*listener);
   }
 }
-}  // namespace
 
 void DEZUVGlobalMgr::notifyVehicleSelChanged() {
-  ForEachListener(m_listenerLock, m_listeners, [](IOLIOSGobalDelegate& l) { l.onVehicleSelChanged(); });
+  walkListeners([](IOLIOSGobalDelegate& l) { l.onVehicleSelChanged(); });
 }
 
 void DEZUVGlobalMgr::procCallback(const std::shared_ptr<const DEZUVGlobalEvent>& event) {
@@ -238,7 +254,7 @@ void DEZUVGlobalMgr::procCallback(const std::shared_ptr<const DEZUVGlobalEvent>&
     m_viMgr->monitorAccountSwapped();
   }
 
-  ForEachListener(m_listenerLock, m_listeners, [&](IOLIOSGobalDelegate& l) {
+  walkListeners([&](IOLIOSGobalDelegate& l) {
     switch (p.code) {
       case MyLogicCBCode_UserLoginedFailed: l.onUserLoginedFailed(p.value); break;
       case MyLogicCBCode_UserLoginedOnline: l.onUserLoginedOnline(p.flag != 0, score); break;

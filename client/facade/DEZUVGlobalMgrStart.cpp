@@ -4,7 +4,9 @@
 #include "client/cloud/DEZUVNetSinkMgr.h"
 #include "client/cloud/DEZUVNetWorkPath.h"
 #include "client/cloud/OBDAPIClient.h"
+#include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVUserMgr.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/accounts/OLVehicleRecords.h"
@@ -57,7 +59,13 @@ void DEZUVGlobalMgr::selectFirstVehicleWhenNone() {
   tagOLVehicleInfo_t first;
   memset(&first, 0, sizeof(first));
   if (OLUserInfoGetVehicleAtIdx(0, &first) != 0) memset(&first, 0, sizeof(first));
-  OLUserVehicleSelSelCurVehicle(&first.id);
+  // Through the user manager: listeners added before the start hear that
+  // the selection changed, as they do for every later selection.
+  if (m_userMgr) {
+    m_userMgr->selCurVehicle(DEZUVUuidFromRecord(first.id));
+  } else {
+    OLUserVehicleSelSelCurVehicle(&first.id);
+  }
 }
 
 bool DEZUVGlobalMgr::globalUninit() { return uninit(-1); }

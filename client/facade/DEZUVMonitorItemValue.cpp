@@ -40,6 +40,9 @@ int64_t DEZUVMonitorItemValue::compare(const DEZUVMonitorItemValue& other) const
   const DEZUVMonitorValue& mine = ValueOf(*this);
   const DEZUVMonitorValue& theirs = ValueOf(other);
   const int kind = theirs.mvk;
+  // Values of two kinds never compare equal, whatever their numbers hold: a
+  // value that changed kind has changed.
+  if (mine.mvk != kind) return Descending(mine.mvk, kind);
   if (kind == 4) {
     const int64_t byX = Descending(mine.point.x, theirs.point.x);
     return byX != 0 ? byX : Descending(mine.point.y, theirs.point.y);

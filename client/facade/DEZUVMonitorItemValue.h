@@ -20,8 +20,9 @@ public:
   void deepCopyFrom(const DEZUVMonitorItemValue& other);
   // Descending sense, by the kind of the other's value: -1 when this one is
   // the greater, 1 the smaller, 0 equal (also against NaN); a kind outside
-  // 0-4 answers the kind itself. Used to test equality and a change of sign
-  // while a needle eases toward a target.
+  // 0-4 answers the kind itself. Values of different kinds are ordered by
+  // their kinds, so they never compare equal. Used to test equality and a
+  // change of sign while a needle eases toward a target.
   int64_t compare(const DEZUVMonitorItemValue& other) const;
 };
 

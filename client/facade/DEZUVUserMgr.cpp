@@ -87,7 +87,10 @@ bool DEZUVUserMgr::modifyPassword(const std::string& newPW, const std::string& o
   char16_t oldUnits[kPasswordUnits] = {};
   DEZUVTextToRecord(newPW, newUnits);
   DEZUVTextToRecord(oldPW, oldUnits);
-  const bool ok = m_passwordUpdate.replace(delegate, [&](void* context) {
+  // The id advances only when the logic takes the change: one it refuses
+  // (a change still running, a wrong old password) must not drop the
+  // pending change's outcome.
+  const bool ok = m_passwordUpdate.commit(delegate, [&](void* context) {
     const tagOLIFUserModifyPWSink_t sink{
         context, &DEZUVFinishedSink<DEZUVUserMgr, &DEZUVUserMgr::find, &DEZUVUserMgr::onPasswordUpdateFinished>};
     return OLUserInfoModifyPassword(newUnits, oldUnits, &sink);
@@ -98,6 +101,13 @@ bool DEZUVUserMgr::modifyPassword(const std::string& newPW, const std::string& o
     for (size_t i = 0; i < kPasswordUnits; ++i) units[i] = 0;
   }
   return ok;
+}
+
+void DEZUVUserMgr::withdrawDelegate(const IOLIOSDelegate* delegate) {
+  m_passwordUpdate.withdraw(delegate);
+  m_maintain.withdrawCommitDelegate(delegate);
+  m_repair.withdrawCommitDelegate(delegate);
+  m_succor.withdrawCommitDelegate(delegate);
 }
 
 // ----- The account's vehicles

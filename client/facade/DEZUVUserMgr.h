@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "client/facade/DEZUVCommitSlot.h"
 #include "client/facade/DEZUVDelegateRet.h"
 #include "client/facade/DEZUVDeviceFileOptDelegate.h"
 #include "client/facade/DEZUVDeviceFileOptRet.h"
@@ -58,10 +59,16 @@ class DEZUVUserMgr : public std::enable_shared_from_this<DEZUVUserMgr> {
   std::shared_ptr<DEZUVUserSecondaryInfo> getSecondaryInfo();
   bool setSecondaryInfo(const DEZUVUserSecondaryInfo* info);
   std::shared_ptr<DEZUVUserStatusInfo> getStatInfo();
-  // Passwords cut to 31 UTF-16 units. A change replaces a pending one (whose
-  // outcome is then dropped); NO (and the slot cleared) when the logic
-  // refuses at once, -24 for an old password that does not match.
+  // Passwords cut to 31 UTF-16 units. A change the logic accepts replaces a
+  // pending one (whose outcome is then dropped). NO when the logic refuses at
+  // once (-24 for an old password that does not match, -1 while a change
+  // still runs); a refused change leaves the pending one in place, so its
+  // outcome still reaches its delegate.
   bool modifyPassword(const std::string& newPW, const std::string& oldPW, IOLIOSDelegate* delegate);
+  // A delegate that goes away before the outcome of its password change or
+  // session commit withdraws itself: every one-shot slot that holds it
+  // forgets it, and the outcome reaches no one. Other delegates are left.
+  void withdrawDelegate(const IOLIOSDelegate* delegate);
 
   // ----- The account's vehicles
   int getVehicleCount();
@@ -242,7 +249,7 @@ class DEZUVUserMgr : public std::enable_shared_from_this<DEZUVUserMgr> {
   static void postFileMsg(void* context, int kind, int a, int b, int c);
   bool fileSessionCall(int (*fn)(int, const int*), const std::vector<std::shared_ptr<DEZUVDeviceTourRecordIdx>>& files);
 
-  TDEZUVRequestSlot<IOLIOSDelegate> m_passwordUpdate;
+  DEZUVCommitSlot m_passwordUpdate;
   TDEZUVRequestSlot<DEZUVSearchDelegate> m_searchSPBulletins;
   TDEZUVSPSessionFamily<DEZUVSPMaintainKind> m_maintain;
   TDEZUVSPSessionFamily<DEZUVSPRepairKind> m_repair;

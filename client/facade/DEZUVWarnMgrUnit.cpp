@@ -140,8 +140,8 @@ _DEZUVUuid_t DEZUVWarnMgr::createUnitWithDashBoard(const DEZUVWarnDashBoard* das
   char16_t descUnits[512] = {};
   DEZUVTextToRecord(title, titleUnits);
   DEZUVTextToRecord(desc, descUnits);
-  if (OLWarnUnitCreateUnitWithDashBoard(&board.record, titleUnits, descUnits, vehicleType) != 0) return _DEZUVUuid_t{};
-  return Units::firstUnitId();
+  return Units::createUnit(
+      [&] { return OLWarnUnitCreateUnitWithDashBoard(&board.record, titleUnits, descUnits, vehicleType); });
 }
 
 bool DEZUVWarnMgr::removeUnit(const _DEZUVUuid_t& unitId) { return Units::removeUnit(unitId); }

@@ -77,8 +77,7 @@ _DEZUVUuid_t DOZERUZMgr::createUnitWithDashBoard(const DOZERUZDashBoard* dashBoa
   char16_t descUnits[512] = {};
   DEZUVTextToRecord(title, titleUnits);
   DEZUVTextToRecord(desc, descUnits);
-  if (OLVIUnitCreateUnitWithDashBoard(&board, titleUnits, descUnits, vehicleType) != 0) return _DEZUVUuid_t{};
-  return Units::firstUnitId();
+  return Units::createUnit([&] { return OLVIUnitCreateUnitWithDashBoard(&board, titleUnits, descUnits, vehicleType); });
 }
 
 bool DOZERUZMgr::removeUnit(const _DEZUVUuid_t& unitId) { return Units::removeUnit(unitId); }

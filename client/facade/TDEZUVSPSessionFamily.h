@@ -84,6 +84,7 @@ class TDEZUVSPSessionFamily {
   }
 
   void deliverCommit(const _DEZUVDelegateRet_t& ret) { m_commit.deliverOneShot(ret); }
+  void withdrawCommitDelegate(const IOLIOSDelegate* delegate) { m_commit.withdraw(delegate); }
   void deliverSearch(const _DEZUVSearchDelegateRet_t& ret) { m_search.deliverFinished(ret); }
 
   int64_t commitId() const { return m_commit.requestId(); }

@@ -17,7 +17,10 @@
 // only on success.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVSearchDelegate.h"
@@ -60,13 +63,21 @@ struct TDEZUVUnitFamily {
     });
   }
 
-  // After a create: the logic puts a new unit first; a failing read gives
-  // the all-zero id.
-  static _DEZUVUuid_t firstUnitId() {
-    IdxRecord first;
-    DEZUVZeroRecord(&first);
-    if (T::GetUnitIdxInfoAtIdx(0, &first) != 0) return _DEZUVUuid_t{};
-    return DEZUVUuidFromRecord(T::IdOf(first));
+  // A new unit of the account: create() calls the flat create function and
+  // answers its result; the answer is the unit that call listed, found as
+  // the one id the list did not hold before (the logic says nothing of where
+  // it lists it). The all-zero id when the logic refused or the new unit
+  // cannot be read.
+  template <class TCreate>
+  static _DEZUVUuid_t createUnit(TCreate&& create) {
+    const std::vector<_taguuid_t> before = listedIds();
+    if (create() != 0) return _DEZUVUuid_t{};
+    for (const _taguuid_t& id : listedIds()) {
+      const bool known = std::any_of(before.begin(), before.end(),
+                                     [&](const _taguuid_t& old) { return std::memcmp(&old, &id, sizeof(id)) == 0; });
+      if (!known) return DEZUVUuidFromRecord(id);
+    }
+    return _DEZUVUuid_t{};
   }
 
   static bool removeUnit(const _DEZUVUuid_t& unitId) {
@@ -112,6 +123,21 @@ struct TDEZUVUnitFamily {
   static bool userUnit(const _DEZUVUuid_t& unitId) {
     const _taguuid_t id = DEZUVUuidToRecord(unitId);
     return T::UserUnit(&id) == 0;
+  }
+
+  // The ids of the account's units in list order (those that cannot be read
+  // left out).
+  static std::vector<_taguuid_t> listedIds() {
+    std::vector<_taguuid_t> ids;
+    int n = 0;
+    if (T::GetUnitCnt(&n) != 0 || n <= 0) return ids;
+    ids.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      IdxRecord r;
+      DEZUVZeroRecord(&r);
+      if (T::GetUnitIdxInfoAtIdx(i, &r) == 0) ids.push_back(T::IdOf(r));
+    }
+    return ids;
   }
 
   // ----- Units attached to a vehicle

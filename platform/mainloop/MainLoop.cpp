@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/mainloop/MainLoopGate.h"
 #include "platform/mainloop/ManualClock.h"
 
 namespace ui {
@@ -19,6 +20,9 @@ std::atomic<MainLoop*> g_current{nullptr};
 MainLoop::MainLoop(Clock& clock) : m_clock(clock), m_mainThread(std::this_thread::get_id()) {}
 
 MainLoop::~MainLoop() {
+    // First of all: a thread posting through the loop's gate finishes before
+    // the loop goes, and later posts are dropped.
+    MainLoopGate::loopGone(this);
     MainLoop* self = this;
     g_current.compare_exchange_strong(self, nullptr);
 }

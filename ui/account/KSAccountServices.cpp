@@ -40,6 +40,10 @@ KSAccountServices KSAccountServices::facade() {
     s.modifyPassword = [](const std::string& n, const std::string& o, IOLIOSDelegate* d) {
         return u() && u()->modifyPassword(n, o, d);
     };
+    s.withdrawDelegate = [](const IOLIOSDelegate* d) {
+        // Looked up, not made: a screen going away at exit must not start a facade.
+        if (auto user = DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::userMgr)) user->withdrawDelegate(d);
+    };
     s.getVehicleAtIdx = [](DEZUVVehicleInfo* v, int i) { return u() && u()->getVehicle(v, i); };
     s.getVehicleById = [](DEZUVVehicleInfo* v, const _DEZUVUuid_t& id) { return u() && u()->getVehicle(v, id); };
     s.modifyVehicleBase = [](const _DEZUVUuid_t& id, const DEZUVVehicleBaseInfo* b) {

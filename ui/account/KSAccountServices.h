@@ -36,6 +36,8 @@ struct KSAccountServices {
     std::function<std::shared_ptr<DEZUVUserSecondaryInfo>()> getSecondaryInfo;
     std::function<bool(const DEZUVUserSecondaryInfo*)> setSecondaryInfo;
     std::function<bool(const std::string&, const std::string&, IOLIOSDelegate*)> modifyPassword;
+    // A screen that goes away takes its delegate back from the request it began.
+    std::function<void(const IOLIOSDelegate*)> withdrawDelegate;
     std::function<bool(DEZUVVehicleInfo*, int)> getVehicleAtIdx;
     std::function<bool(DEZUVVehicleInfo*, const _DEZUVUuid_t&)> getVehicleById;
     std::function<bool(const _DEZUVUuid_t&, const DEZUVVehicleBaseInfo*)> modifyVehicleBase;

@@ -118,6 +118,10 @@ KSServiceServices KSServiceServices::facade() {
     s.commitSuccorSession = [](const OLIOSSPSuccorSession* s, const _DEZUVUuid_t& v, IOLIOSDelegate* d) {
         return u() && u()->commitSuccorSession(s, v, d);
     };
+    s.withdrawDelegate = [](const IOLIOSDelegate* d) {
+        // Looked up, not made: a form going away at exit must not start a facade.
+        if (auto user = DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::userMgr)) user->withdrawDelegate(d);
+    };
 
     s.getNotifyCnt = [] { return u() ? u()->getNotifyCnt() : 0; };
     s.getNotifyByStartIdx = [](int start, int n) { return u() ? u()->getNotifyByStartIdx(start, n) : nullptr; };

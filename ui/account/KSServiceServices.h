@@ -54,6 +54,8 @@ struct KSServiceServices {
     std::function<bool(const OLIOSSPMaintainSession*, const _DEZUVUuid_t&, IOLIOSDelegate*)> commitMaintainSession;
     std::function<bool(const OLIOSSPRepairSession*, const _DEZUVUuid_t&, IOLIOSDelegate*)> commitRepairSession;
     std::function<bool(const OLIOSSPSuccorSession*, const _DEZUVUuid_t&, IOLIOSDelegate*)> commitSuccorSession;
+    // A form that goes away takes its delegate back from the commit it sent.
+    std::function<void(const IOLIOSDelegate*)> withdrawDelegate;
 
     std::function<int()> getNotifyCnt;
     std::function<DEZUVArray<DEZUVNotify>(int, int)> getNotifyByStartIdx;

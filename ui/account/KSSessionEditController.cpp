@@ -18,6 +18,10 @@ const char* titleKey(KSSessionKind k) {
 }
 }  // namespace
 
+KSSessionEditController::~KSSessionEditController() {
+    if (auto& withdraw = KSServiceServices::shared().withdrawDelegate) withdraw(this);
+}
+
 std::shared_ptr<KSFormTableController> KSSessionEditController::makeFormTable() {
     if (m_kind == KSSessionKind::Succor) return std::make_shared<KSSuccorReportEditTableController>();
     return std::make_shared<KSAppointmentEditTableController>(m_kind);

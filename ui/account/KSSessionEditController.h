@@ -15,6 +15,9 @@
 // the vehicle, and only onto the vehicle as it was read.
 class KSSessionEditController : public KSFormController, public IOLIOSDelegate {
 public:
+    // The facade keeps a plain pointer to the form while its commit runs.
+    ~KSSessionEditController() override;
+
     _DEZUVUuid_t vehicleUuid = {};
 
     KSSessionKind kind() const { return m_kind; }

@@ -3,6 +3,10 @@
 #include "ui/account/KSAccountServices.h"
 #include "ui/shell/StaticTools.h"
 
+KSUserModifyPWController::~KSUserModifyPWController() {
+    if (auto& withdraw = KSAccountServices::shared().withdrawDelegate) withdraw(this);
+}
+
 std::shared_ptr<KSFormTableController> KSUserModifyPWController::makeFormTable() {
     return std::make_shared<KSUserModifyPWTableController>();
 }

@@ -7,6 +7,9 @@
 // The password change: one request, its result through the delegate.
 class KSUserModifyPWController : public KSFormController, public IOLIOSDelegate {
 public:
+    // The facade keeps a plain pointer to the form while a change runs.
+    ~KSUserModifyPWController() override;
+
     std::shared_ptr<KSUserModifyPWTableController> contentController() const;
 
     void viewDidLoad() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/mainloop/MainLoop.h"
+#include "platform/mainloop/MainLoopGate.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -17,12 +18,14 @@
 namespace {
 
 // What the worker takes along: the shared flag, the screen to tell (not
-// kept: a screen that was left is not held alive by its search), the loop
-// that delivers, and its own copy of the bridge's calls.
+// kept: a screen that was left is not held alive by its search), the gate of
+// the loop that delivers (the worker is detached and may outlive the loop:
+// a gate closed at exit drops the result), and its own copy of the bridge's
+// calls.
 struct SearchJob {
     std::shared_ptr<KSVehicleDeviceController::SearchState> state;
     std::weak_ptr<KSVehicleDeviceController> screen;
-    ui::MainLoop* loop = nullptr;
+    std::shared_ptr<ui::MainLoopGate> loop;
     KSBLEBridge bridge;
 };
 
@@ -59,7 +62,7 @@ void deviceSearchThreadMain(void* arg) {
     const bool deliver = !state.paused();
     std::weak_ptr<KSVehicleDeviceController> screen = job->screen;
     if (job->loop)
-        job->loop->postFromAnyThread([screen, list, deliver] {
+        job->loop->post([screen, list, deliver] {
             if (auto s = screen.lock()) s->searchFinished(deliver ? list : nullptr);
         });
     // The worker's own things go before it counts as ended.
@@ -175,7 +178,7 @@ void KSVehicleDeviceController::researchDevice() {
     auto job = std::make_unique<SearchJob>();
     job->state = m_search;
     job->screen = std::dynamic_pointer_cast<KSVehicleDeviceController>(shared_from_this());
-    job->loop = ui::MainLoop::current();
+    if (ui::MainLoop* loop = ui::MainLoop::current()) job->loop = ui::MainLoopGate::of(*loop);
     job->bridge = KSBLEBridge::shared();
     searchIndicatorView->setHidden(false);
     searchIndicatorView->startAnimating();

@@ -140,7 +140,8 @@ void KSDiagTraceUnitReportViewController::showContent() {
 }
 
 void KSDiagTraceUnitReportViewController::onFinished(int result) {
-    m_downloading = false;
+    // The download stays open at the facade after its outcome, with this
+    // page as its delegate, until it is ended: back or the destructor does.
     if (result != 0) {
         waitStageView->setHidden(true);
         waitActivityIndicatorView->stopAnimating();

@@ -58,5 +58,6 @@ private:
     void release();
 
     bool m_reportOpen = false;
+    // A download begun and not yet ended, its outcome come or not.
     bool m_downloading = false;
 };

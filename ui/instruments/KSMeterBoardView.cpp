@@ -137,6 +137,7 @@ void KSMeterBoardView::dataUpdated() {
       if (!shown) continue;
       auto& item = m_curMonitorValue.*s.value;
       if (!item) item = std::make_shared<DEZUVMonitorItemValue>();
+      bool fetched = true;
       if (s.kind == 1 && status != 3) {
         // Not connected: the meter stands at its own initial value.
         const auto& base = view->meterInfo()->baseInfo;
@@ -146,9 +147,14 @@ void KSMeterBoardView::dataUpdated() {
           m_tmpMonitorValue.clear();
         }
       } else {
-        m_services.getUnitMeterStatValue(m_unitUuid, meter, s.kind, &m_tmpMonitorValue, vehicle);
+        fetched = m_services.getUnitMeterStatValue(m_unitUuid, meter, s.kind, &m_tmpMonitorValue, vehicle);
       }
-      m_services.meterMonitorValueToMonitorItemValue(&m_tmpMonitorValue, item.get(), m_unitUuid, meter);
+      // The scratch value and the item values are shared by all meters: a
+      // failed fetch or conversion shows the value cleared, never what the
+      // previous meter held.
+      if (!fetched ||
+          !m_services.meterMonitorValueToMonitorItemValue(&m_tmpMonitorValue, item.get(), m_unitUuid, meter))
+        item->clear();
     }
     view->setMeterMonitorValue(m_curMonitorValue, false);
   }

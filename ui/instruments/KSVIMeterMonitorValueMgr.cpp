@@ -58,10 +58,13 @@ KSVIMeterMonitorValueMgr::KSVIMeterMonitorValueMgr(const _DEZUVUuid_t& unitUuid,
 
 void KSVIMeterMonitorValueMgr::buildMeterMonitorValue(KSVIMeterMonitorValue& value) {
   const _DEZUVUuid_t vehicle = m_services.curSelVehicle();
+  // The scratch value serves every statistic: a failed fetch shows its value
+  // cleared, never the statistic fetched before it.
   auto fetch = [&](int statKind) {
-    m_services.getUnitMeterStatValue(m_unitUuid, m_meterUuid, statKind, m_monitorValue.get(), vehicle);
     auto item = std::make_shared<DEZUVMonitorItemValue>();
-    m_services.meterMonitorValueToMonitorItemValue(m_monitorValue.get(), item.get(), m_unitUuid, m_meterUuid);
+    if (!m_services.getUnitMeterStatValue(m_unitUuid, m_meterUuid, statKind, m_monitorValue.get(), vehicle) ||
+        !m_services.meterMonitorValueToMonitorItemValue(m_monitorValue.get(), item.get(), m_unitUuid, m_meterUuid))
+      item->clear();
     return item;
   };
   value.curValue = fetch(1);
@@ -129,6 +132,15 @@ bool KSVIMeterMonitorValueMgr::setMeterMonitorValue(const KSVIMeterMonitorValue&
     DEZUVMonitorValue& sd = Data(s);
     DEZUVMonitorValue& td = Data(t);
     Motion& m = m_motion[k];
+    if (sd.mvk != td.mvk) {
+      // A value that changed kind has nothing to ease from: it takes its
+      // target at once.
+      s.deepCopyFrom(t);
+      if (sd.mvk == 0) sd.dValue = sd.nValue;
+      m = Motion{};
+      result = true;
+      continue;
+    }
     bool differ;
     double goal, start;
     if (sd.mvk != 0) {

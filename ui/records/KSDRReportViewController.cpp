@@ -13,6 +13,8 @@ std::vector<std::string> KSDRReportViewController::segmentKeys() const {
             "KSDRReportSegGas",      "KSDRReportSegGasSpend", "KSDRReportSegBehave"};
 }
 
+KSDRReportViewController::~KSDRReportViewController() { endOpenSearch(); }
+
 bool KSDRReportViewController::beginSearch(const _DEZUVUuid_t& vehicle) {
     auto& s = KSReportServices::shared();
     return s.drBeginSearchSamples && s.drBeginSearchSamples(vehicle, beginDate.value_or(0), endDate.value_or(0),

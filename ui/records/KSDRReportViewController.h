@@ -12,6 +12,8 @@
 // pages: distance, time, hours of the day, fuel, fuel cost and behaviour.
 class KSDRReportViewController : public KSStatReportController {
 public:
+    ~KSDRReportViewController() override;
+
     std::shared_ptr<KSDRReportDistanceTableViewController> distController() const {
         return pageAs<KSDRReportDistanceTableViewController>(0);
     }

@@ -11,6 +11,8 @@ std::vector<std::string> KSFuelReportViewController::segmentKeys() const {
     return {"KSFuelReportSegGasSpend", "KSFuelReportSegGasUse", "KSFuelReportSegGas"};
 }
 
+KSFuelReportViewController::~KSFuelReportViewController() { endOpenSearch(); }
+
 bool KSFuelReportViewController::beginSearch(const _DEZUVUuid_t& vehicle) {
     auto& s = KSReportServices::shared();
     return s.fuelBeginSearchSamples && s.fuelBeginSearchSamples(vehicle, beginDate.value_or(0), endDate.value_or(0),

@@ -9,6 +9,8 @@
 // pages: spend, use and consumption.
 class KSFuelReportViewController : public KSStatReportController {
 public:
+    ~KSFuelReportViewController() override;
+
     std::shared_ptr<KSFuelReportTableGasSpendViewController> fuelGasSpendController() const {
         return pageAs<KSFuelReportTableGasSpendViewController>(0);
     }

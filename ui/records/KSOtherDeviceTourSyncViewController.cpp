@@ -105,8 +105,9 @@ void KSOtherDeviceTourSyncViewController::viewDidAppear(bool) {
     bInited = true;
     auto& files = KSDeviceFileServices::shared();
     bool ok = files.begin(this);
+    m_sessionOpen = ok;
     if (ok && !files.recvStat()) {
-        files.end();
+        endSession();
         ok = false;
     }
     if (!ok) {
@@ -252,8 +253,18 @@ void KSOtherDeviceTourSyncViewController::onVehicleNotConnected() {
     alert("KSVehicleDeviceDisconnectedNoSyncFile");
 }
 
+KSOtherDeviceTourSyncViewController::~KSOtherDeviceTourSyncViewController() { endSession(); }
+
+void KSOtherDeviceTourSyncViewController::endSession() {
+    if (!m_sessionOpen) return;
+    m_sessionOpen = false;
+    KSDeviceFileServices::shared().end();
+}
+
 void KSOtherDeviceTourSyncViewController::goBack() {
     auto keep = shared_from_this();
+    // Back ends the exchange whatever this screen knows of it.
+    m_sessionOpen = false;
     KSDeviceFileServices::shared().end();
     selFileIdxInfos.reset();
     if (auto nav = navigationController()) nav->popViewController(true);

@@ -25,6 +25,9 @@ public:
 
     // Storyboard "other", identifier "KSOtherDeviceTourSyncViewController".
     static void registerScene();
+    // The facade keeps a plain pointer to the screen while its file exchange
+    // is open: a screen that goes without back ends it here.
+    ~KSOtherDeviceTourSyncViewController() override;
 
     std::shared_ptr<Files> selFileIdxInfos;
     DEZUVDeviceTourRecordIdx tmpDeviceTourRecordIdx;
@@ -69,4 +72,7 @@ private:
     // The wait overlay goes on every outcome of the list request.
     void stopWaiting();
     std::shared_ptr<ui::ActivityIndicator> waitIndicator() const;
+    void endSession();
+
+    bool m_sessionOpen = false;
 };

@@ -96,10 +96,20 @@ void KSStatReportController::viewDidAppear(bool animated) {
         return;
     }
     showWait(true);
-    if (!beginSearch(services.getCurSelVehicle())) {
+    const _DEZUVUuid_t vehicle = services.getCurSelVehicle();
+    if (!beginSearch(vehicle)) {
         alertKey(services.isOnlineLogined() ? "DEZUV_Ret_failed" : "User_Info_Offline");
         showWait(false);
+        return;
     }
+    m_searchOpen = true;
+    m_searchVehicle = vehicle;
+}
+
+void KSStatReportController::endOpenSearch() {
+    if (!m_searchOpen) return;
+    m_searchOpen = false;
+    endSearch(m_searchVehicle);
 }
 
 void KSStatReportController::onFinished(int result) {
@@ -113,10 +123,12 @@ void KSStatReportController::onFinished(int result) {
         // A failed search is not an empty range.
         alertKey("DEZUV_Ret_failed");
     }
+    m_searchOpen = false;
     endSearch(vehicle);
 }
 
 void KSStatReportController::goBack() {
+    m_searchOpen = false;
     endSearch(KSReportServices::shared().getCurSelVehicle());
     if (auto nav = navigationController()) nav->popViewController(true);
 }

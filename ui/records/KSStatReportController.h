@@ -56,10 +56,17 @@ protected:
     virtual void endSearch(const _DEZUVUuid_t& vehicle) = 0;
     // Reads the result into the pages; answers the number of samples counted.
     virtual int fillPages(const _DEZUVUuid_t& vehicle) = 0;
+    // The facade keeps a plain pointer to the report while its search is
+    // open: each report's destructor ends a search still open (the base's
+    // cannot, its endSearch is the report's).
+    void endOpenSearch();
 
 private:
     // The first layout: pages, segments, grouping and the wait view.
     void layoutOnce();
     void showWait(bool on);
     static void alertKey(const std::string& key);
+
+    bool m_searchOpen = false;
+    _DEZUVUuid_t m_searchVehicle{};
 };

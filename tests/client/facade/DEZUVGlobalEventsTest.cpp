@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,6 +230,55 @@ TEST_F(GlobalEvents, ListenersByIdentity) {
   mgr->notifyVehicleSelChanged();
   EXPECT_EQ(b->log.size(), 2u);
   EXPECT_EQ(mgr->listenerCount(), 1u);
+}
+
+// Listeners that change the list while an event walks it: everyone present
+// when the event came hears it once, a gone entry ahead of them or not.
+TEST_F(GlobalEvents, ListenersChangingTheListDuringAWalkMissNoOne) {
+  struct Hook : IOLIOSGobalDelegate {
+    std::function<void()> then;
+    int heard = 0;
+    void onVehicleSelChanged() override {
+      ++heard;
+      if (then) std::exchange(then, nullptr)();
+    }
+  };
+  std::shared_ptr<DEZUVGlobalMgr> mgr = DEZUVGlobalMgr::getInstance();
+  struct Case {
+    const char* what;
+    bool adds;
+  };
+  for (const Case& c : {Case{"adds a listener", true}, Case{"removes itself", false}}) {
+    SCOPED_TRACE(c.what);
+    auto gone = std::make_shared<Hook>();
+    auto changer = std::make_shared<Hook>();
+    auto later = std::make_shared<Hook>();
+    auto added = std::make_shared<Hook>();
+    mgr->addListener(gone);
+    mgr->addListener(changer);
+    mgr->addListener(later);
+    gone.reset();  // went away without removing itself: its entry stays ahead
+    changer->then = [&] {
+      if (c.adds) {
+        mgr->addListener(added);
+      } else {
+        mgr->removeListener(changer.get());
+      }
+    };
+    mgr->notifyVehicleSelChanged();
+    EXPECT_EQ(changer->heard, 1);
+    EXPECT_EQ(later->heard, 1);
+    EXPECT_EQ(added->heard, c.adds ? 1 : 0) << "one added during the walk hears it too";
+    EXPECT_EQ(mgr->listenerCount(), c.adds ? 3u : 1u);
+    // The next event finds the list swept and in order.
+    mgr->notifyVehicleSelChanged();
+    EXPECT_EQ(changer->heard, c.adds ? 2 : 1);
+    EXPECT_EQ(later->heard, 2);
+    mgr->removeListener(changer.get());
+    mgr->removeListener(later.get());
+    mgr->removeListener(added.get());
+    EXPECT_EQ(mgr->listenerCount(), 0u);
+  }
 }
 
 // A vehicle's link status drives location tracking, listeners or not.

@@ -22,9 +22,13 @@
 #include "client/cloud/DEZUVNetUserEntries.h"
 #include "client/facade/DEZUVPrintk.h"
 #include "client/facade/DEZUVSkinImageCache.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/accounts/OLVehicleRecords.h"
+#include "online/core/COLMgrCtrl.h"
+#include "online/core/IOLCBSMgrSink.h"
+#include "online/core/IOLCBSMgrSinkUser.h"
 #include "online/core/net/OLCBNSinkMgr.h"
 #include "online/dashboards/OLVIUnitApi.h"
 #include "tests/client/facade/FacadeTestKit.h"
@@ -193,6 +197,36 @@ TEST_F(GlobalMgr, StartSelectsVehicleZeroWhenNoneIsSelected) {
   _taguuid_t selected{};
   OLUserVehicleSelGetCurSelVehicle(&selected);
   EXPECT_TRUE(IsZero(selected));
+}
+
+// A listener added before the start hears that the start selected a vehicle,
+// as it hears every other change of the selection; a start that finds a
+// selection changes nothing and says nothing. The logic leaves no vehicle
+// selected when the one the account remembers is no longer its own.
+TEST_F(GlobalMgr, StartTellsItsListenersOfTheVehicleItSelects) {
+  struct SelCounter : IOLIOSGobalDelegate {
+    int changes = 0;
+    void onVehicleSelChanged() override { ++changes; }
+  };
+  std::shared_ptr<DEZUVGlobalMgr> mgr = DEZUVGlobalMgr::getInstance();
+  ASSERT_TRUE(Start());
+  const _taguuid_t gone{0x5A5A5A5A, 1, 2, {3}};
+  OLPeekCtrl()->GetStorage()->GetStoCtrlUser()->SetSelectedVehicle(&gone);
+  ASSERT_TRUE(mgr->globalUninit());
+
+  auto listener = std::make_shared<SelCounter>();
+  mgr->addListener(listener);
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(IsZero(Selected()));
+  EXPECT_EQ(listener->changes, 1);
+  // Nothing remembered: the logic selects its first vehicle itself.
+  OLPeekCtrl()->GetStorage()->GetStoCtrlUser()->SetSelectedVehicle(nullptr);
+  ASSERT_TRUE(mgr->globalUninit());
+
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(IsZero(Selected()));
+  EXPECT_EQ(listener->changes, 1);
+  mgr->removeListener(listener.get());
 }
 
 // The logic gets the cloud client's table only when the client has an

@@ -99,7 +99,7 @@ DEZUVMonitorItemValue ItemValue(std::shared_ptr<DEZUVMonitorValue> v) {
   return iv;
 }
 
-TEST(DEZUVMonitorItemValue, CompareIsDescendingByTheArgumentsKind) {
+TEST(DEZUVMonitorItemValue, CompareIsDescendingWithinAKind) {
   struct Case {
     std::shared_ptr<DEZUVMonitorValue> mine, theirs;
     int64_t answer;
@@ -114,10 +114,15 @@ TEST(DEZUVMonitorItemValue, CompareIsDescendingByTheArgumentsKind) {
       {Value(4, 0, 0, {5, 1}), Value(4, 0, 0, {5, 2}), 1},
       {Value(4, 0, 0, {5, 2}), Value(4, 0, 0, {5, 2}), 0},
       {Value(7, 1), Value(7, 1), 7},
-      // The receiver's own kind is not looked at.
+      // Two kinds are ordered by kind, whatever their numbers hold: a value
+      // that changed kind with an equal number has changed.
+      {Value(3, 9, 9.0), Value(0, 9, 9.0), -1},
+      {Value(0, 9, 9.0), Value(3, 9, 9.0), 1},
       {Value(3, 9, 0), Value(0, 3), -1},
+      {Value(7, 1), Value(0, 1), -1},
       // A missing value reads as a zero of kind 0.
       {nullptr, Value(0, 3), 1},
+      {nullptr, Value(3, 0, 0.0), 1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(ItemValue(cases[i].mine).compare(ItemValue(cases[i].theirs)), cases[i].answer) << i;

@@ -6,9 +6,12 @@
 // into the account's storage directly, as the cloud would have left it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVDataChunnelLogRecord.h"
@@ -22,6 +25,7 @@
 #include "client/facade/IOLIOSGobalDelegate.h"
 #include "client/facade/OLIOSSPBulletin.h"
 #include "client/facade/OLIOSSPGroup.h"
+#include "client/facade/OLIOSSPSuccorSession.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/IOLCBSMgrSink.h"
@@ -137,6 +141,67 @@ TEST_F(UserMgrTest, PasswordChangeSupersededAndRefused) {
   EXPECT_EQ(second.results, std::vector<int>{0});
   EXPECT_EQ(mgr->passwordUpdateDelegate(), nullptr) << "one-shot";
   EXPECT_TRUE(wrong.results.empty());
+}
+
+// A change the logic refuses (one still runs, or its old password does not
+// match) is not the pending change: the pending one is still heard.
+TEST_F(UserMgrTest, ARefusedPasswordChangeLeavesThePendingOneToBeHeard) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(RegisterOnline("dave", "pw0"));
+  auto mgr = Mgr();
+  COneShot pending, refused;
+  ASSERT_TRUE(mgr->modifyPassword("pw1", "pw0", &pending));
+  const int64_t id = mgr->passwordUpdateId();
+  EXPECT_FALSE(mgr->modifyPassword("pw2", "not-the-password", &refused));
+  EXPECT_EQ(mgr->passwordUpdateId(), id);
+  EXPECT_EQ(mgr->passwordUpdateDelegate(), &pending);
+  ASSERT_TRUE(PumpUntil([&] { return !pending.results.empty(); }, 10));
+  EXPECT_EQ(pending.results, std::vector<int>{0});
+  EXPECT_TRUE(refused.results.empty());
+  EXPECT_EQ(mgr->passwordUpdateDelegate(), nullptr) << "one-shot";
+}
+
+// A delegate that goes away before its outcome withdraws itself: the outcome
+// then reaches no one (under AddressSanitizer: nothing reads the gone
+// delegate), and another delegate's request is left alone.
+TEST_F(UserMgrTest, AWithdrawnDelegateHearsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(RegisterOnline("erin", "pw0"));
+  auto mgr = Mgr();
+  const _DEZUVUuid_t vehicle = VehicleWithProvider(0x5E, 42);
+  auto goneChange = std::make_unique<COneShot>();
+  auto goneCommit = std::make_unique<COneShot>();
+  COneShot other;
+  ASSERT_TRUE(mgr->modifyPassword("pw1", "pw0", goneChange.get()));
+  OLIOSSPSuccorSession rescue;
+  ASSERT_TRUE(mgr->commitSuccorSession(&rescue, vehicle, goneCommit.get()));
+  mgr->withdrawDelegate(&other);
+  mgr->withdrawDelegate(nullptr);
+  EXPECT_EQ(mgr->passwordUpdateDelegate(), goneChange.get());
+  EXPECT_EQ(mgr->spSuccorSessionCommintDelegate(), goneCommit.get());
+  mgr->withdrawDelegate(goneChange.get());
+  mgr->withdrawDelegate(goneCommit.get());
+  EXPECT_EQ(mgr->passwordUpdateDelegate(), nullptr);
+  EXPECT_EQ(mgr->spSuccorSessionCommintDelegate(), nullptr);
+  goneChange.reset();
+  goneCommit.reset();
+
+  // Both requests go on at the logic; their outcomes arrive and are dropped.
+  const tagOLIFUserModifyPWSink_t probe{nullptr, [](void*, int) {}};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (OLUserInfoModifyPassword(u"x", u"wrong", &probe) != -24 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  COneShot next;
+  ASSERT_TRUE(PumpUntil([&] { return mgr->commitSuccorSession(&rescue, vehicle, &next); }));
+  ASSERT_TRUE(PumpUntil([&] { return !next.results.empty(); }));
+  Pump();
+  EXPECT_EQ(next.results.size(), 1u);
+  // The withdrawn change went through all the same.
+  COneShot again;
+  ASSERT_TRUE(mgr->modifyPassword("pw2", "pw1", &again));
+  ASSERT_TRUE(PumpUntil([&] { return !again.results.empty(); }));
+  EXPECT_EQ(again.results, std::vector<int>{0});
 }
 
 TEST_F(UserMgrTest, VehiclesAndTheSelection) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/mainloop/MainLoop.h"
+#include "platform/mainloop/MainLoopGate.h"
 #include "platform/mainloop/ManualClock.h"
 
 using namespace ui;
@@ -171,4 +174,49 @@ TEST_F(MainLoopTasks, TurnObserversRunAfterEveryTurnWhileTheirOwnerLives) {
     owner.reset();
     loop.turn();
     EXPECT_EQ(turns, 2);
+}
+
+// The gate a thread that may outlive the loop posts through: open while the
+// loop lives, closed (posts dropped) once it has gone, and still there for the
+// thread that kept it.
+TEST(MainLoopGate, PostsWhileTheLoopLivesAndDropsThemAfter) {
+    ManualClock clock;
+    std::shared_ptr<MainLoopGate> gate;
+    int ran = 0;
+    {
+        MainLoop loop{clock};
+        gate = MainLoopGate::of(loop);
+        ASSERT_TRUE(gate);
+        EXPECT_EQ(MainLoopGate::of(loop), gate);
+        EXPECT_TRUE(gate->open());
+        std::thread worker([&] { EXPECT_TRUE(gate->post([&] { ++ran; })); });
+        worker.join();
+        EXPECT_FALSE(gate->post(nullptr));
+        loop.pump();
+        EXPECT_EQ(ran, 1);
+        // Queued but never run: it goes with the loop.
+        EXPECT_TRUE(gate->post([&] { ++ran; }));
+    }
+    EXPECT_FALSE(gate->open());
+    bool dropped = false;
+    std::thread late([&] { dropped = !gate->post([&] { ++ran; }); });
+    late.join();
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(ran, 1);
+}
+
+// A loop that goes while another thread posts through its gate: every post
+// either reaches the living loop or is dropped (run under the sanitizers).
+TEST(MainLoopGate, ALoopGoingWhileAThreadPostsIsNotReachedAfter) {
+    ManualClock clock;
+    auto loop = std::make_unique<MainLoop>(clock);
+    std::shared_ptr<MainLoopGate> gate = MainLoopGate::of(*loop);
+    std::atomic<int> posted{0};
+    std::thread worker([&] {
+        while (gate->post([] {})) posted.fetch_add(1);
+    });
+    while (posted.load() < 100) std::this_thread::yield();
+    loop.reset();
+    worker.join();
+    EXPECT_FALSE(gate->open());
 }

@@ -7,6 +7,9 @@
 
 #include "AccountFlowFixture.h"
 #include "client/facade/DEZUVUserMgr.h"
+#include "client/facade/DEZUVUserSecondaryInfo.h"
+#include "client/facade/IOLIOSDelegate.h"
+#include "client/facade/IOLIOSGobalDelegate.h"
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
@@ -21,6 +24,7 @@
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSUserEditController.h"
 #include "ui/account/KSUserLoginController.h"
+#include "ui/account/KSUserModifyPWController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
 #include "ui/shell/StaticTools.h"
@@ -129,4 +133,50 @@ TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
     login.reset();
     reg.reset();
     form.reset();
+}
+
+// The password form on the running facade: a form that goes while its change
+// runs takes itself back from the facade, and the outcome the logic delivers
+// later reaches no one (under AddressSanitizer: nothing reads the gone form).
+TEST_F(AccountDemoFlow, APasswordFormGoneWhileItsChangeRunsIsNotTold) {
+    ASSERT_TRUE(Start());
+    StartScreens();
+    auto global = DEZUVGlobalMgr::getInstance();
+    struct Watcher : IOLIOSGobalDelegate {
+        int logins = 0;
+        void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
+    };
+    auto watcher = std::make_shared<Watcher>();
+    global->addListener(watcher);
+    DEZUVUserSecondaryInfo info;
+    info.nickName = "pw_driver";
+    ASSERT_TRUE(global->registerAccount("pw_driver", "secret_1", &info));
+    ASSERT_TRUE(Until([&] { return watcher->logins > 0; }));
+    global->removeListener(watcher.get());
+    ASSERT_TRUE(global->isOnlineLogined());
+
+    std::weak_ptr<KSUserModifyPWController> gone;
+    {
+        auto form = open<KSUserModifyPWController>("KSUserModifyPWController");
+        form->contentController()->myNewPWTF->setText("secret_2");
+        form->contentController()->myOldPWTF->setText("secret_1");
+        form->onModifyPW();
+        ASSERT_EQ(global->userMgr()->passwordUpdateDelegate(), form.get())
+            << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
+        gone = form;
+        nav->popViewController(false);
+    }
+    host->pump();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(global->userMgr()->passwordUpdateDelegate(), nullptr);
+
+    // The change goes on at the logic and its outcome arrives meanwhile; a
+    // next change with the new password is taken once the first is through.
+    struct Done : IOLIOSDelegate {
+        std::vector<int> results;
+        void onFinished(int result) override { results.push_back(result); }
+    } done;
+    ASSERT_TRUE(Until([&] { return global->userMgr()->modifyPassword("secret_3", "secret_2", &done); }));
+    ASSERT_TRUE(Until([&] { return !done.results.empty(); }));
+    EXPECT_EQ(done.results, std::vector<int>{0});
 }

@@ -133,6 +133,9 @@ struct FakeAccount {
             if (acceptRequests) pwDelegate = d;
             return acceptRequests;
         };
+        s.withdrawDelegate = [this](const IOLIOSDelegate* d) {
+            if (pwDelegate == d) pwDelegate = nullptr;
+        };
         s.getVehicleAtIdx = [this](DEZUVVehicleInfo* v, int i) {
             if (i != 0) return false;
             v->uuid = vehicle.uuid;

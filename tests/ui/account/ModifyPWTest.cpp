@@ -73,3 +73,20 @@ TEST_F(ModifyPW, Results) {
     EXPECT_TRUE(host.recorder().alerts.empty());
     EXPECT_EQ(fake.passwordChanges.back(), std::make_pair(std::string("secret_2"), std::string("secret_1")));
 }
+
+// The facade keeps the form as the change's delegate without holding it: a
+// form that goes while its change runs takes itself back, and the outcome
+// that comes later reaches no one.
+TEST_F(ModifyPW, AFormLeftWhileItsChangeRunsIsNotTold) {
+    fill("secret_2", "secret_1");
+    screen->onModifyPW();
+    ASSERT_EQ(fake.pwDelegate, screen.get());
+    std::weak_ptr<KSUserModifyPWController> gone = screen;
+    nav->popViewController(false);
+    screen.reset();
+    host.pump();
+    ASSERT_TRUE(gone.expired());
+    ASSERT_EQ(fake.pwDelegate, nullptr);
+    host.pump();
+    EXPECT_TRUE(host.recorder().alerts.empty());
+}

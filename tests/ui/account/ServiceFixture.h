@@ -166,6 +166,9 @@ struct FakeProvider {
             if (acceptCommit) commitDelegate = d;
             return acceptCommit;
         };
+        s.withdrawDelegate = [this](const IOLIOSDelegate* d) {
+            if (commitDelegate == d) commitDelegate = nullptr;
+        };
         s.getNotifyCnt = [this] { return static_cast<int>(notes.size()); };
         s.getNotifyByStartIdx = [this](int start, int n) -> DEZUVArray<DEZUVNotify> {
             auto out = std::make_shared<std::vector<std::shared_ptr<DEZUVNotify>>>();

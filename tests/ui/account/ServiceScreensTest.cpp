@@ -358,6 +358,37 @@ TEST_F(ServiceForms, ARescueCarriesItsOpeningTimeKindPositionAndAddress) {
     EXPECT_EQ(sent.succorAddr, std::optional<std::string>("Chaoyang, Beijing"));
 }
 
+// The facade keeps a form as its commit's delegate without holding it: each
+// of the three forms, gone while its commit runs, takes itself back.
+TEST_F(ServiceForms, AFormLeftWhileItsCommitRunsIsNotTold) {
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->lastPos = {11640000, 3990000};
+    for (const char* id : {"KSMaintainReportEditController", "KSRepairReportEditController",
+                           "KSSuccorReportEditController"}) {
+        SCOPED_TRACE(id);
+        auto form = openForm(id);
+        ASSERT_TRUE(form);
+        if (auto t = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController())) {
+            t->curMileTextField->setText("12");
+            t->onSelOK(1750086400);
+            fillContact(*t);
+        } else if (auto r = std::dynamic_pointer_cast<KSSuccorReportEditTableController>(form->contentController())) {
+            fillContact(*r);
+            r->onSeledSuccorKind(6);
+        }
+        form->goCommit();
+        ASSERT_EQ(fake.commitDelegate, form.get()) << (alertTitles().empty() ? "" : alertTitles().back());
+        std::weak_ptr<KSSessionEditController> gone = form;
+        nav->popViewController(false);
+        form.reset();
+        host.advance(1);
+        ASSERT_TRUE(gone.expired());
+        ASSERT_EQ(fake.commitDelegate, nullptr);
+    }
+    EXPECT_TRUE(fake.writes.empty());
+}
+
 TEST_F(ServiceForms, ARescueWithoutAPositionAsksNoAddress) {
     fake.vehicle.dynaInfo->lastPos = {0, 3990000};
     auto form = openForm("KSSuccorReportEditController");

@@ -7,6 +7,8 @@
 
 #include "VehicleFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestHost.h"
 #include "platform/ui/Scenes.h"
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleDeviceBuyController.h"
@@ -236,6 +238,41 @@ TEST_F(VehicleDevice, OneSearchAtATimeAndLeavingDeliversNothing) {
     EXPECT_FALSE(screen->bIsActived);
     EXPECT_TRUE(screen->searchDevices.empty());
     EXPECT_EQ(top(), rootPage);
+}
+
+// The search's worker is detached and may outlive the loop it would deliver
+// to (at exit): once that loop has gone, its result is dropped, and nothing
+// reaches the loop that is no more (under AddressSanitizer: no use after
+// free).
+TEST_F(VehicleDevice, ASearchThatOutlivesItsLoopDeliversNothing) {
+    std::shared_ptr<KSVehicleDeviceController::SearchState> state;
+    {
+        ui::TestHost gone;
+        auto root = std::make_shared<ui::ViewController>();
+        auto goneNav = std::make_shared<ui::NavigationController>(root);
+        gone.setRoot(goneNav);
+        auto page = ui::Scenes::shared().instantiateAs<KSVehicleDeviceController>("mgr_vehicle",
+                                                                                  "KSVehicleDeviceController");
+        page->vehicleUuid = FakeVehicles::id(0);
+        goneNav->pushViewController(page, false);
+        gone.render();
+        bridge.rearm();
+        page->researchDevice();
+        ASSERT_TRUE(page->isSearching());
+        state = page->searchState();
+        for (int i = 0; i < 2000 && bridge.s->creates.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(bridge.s->creates.load(), 1);
+    }
+    // The loop has gone; the scan ends now and the worker finishes.
+    bridge.endScan({kTwo[0]});
+    for (int i = 0; i < 5000 && state->workers.load() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(state->workers.load(), 0);
+    EXPECT_EQ(bridge.s->releases.load(), 1);
+    // The fixture's own loop was never posted to.
+    EXPECT_EQ(host.loop().pendingTasks(), 0u);
+    host.pump();
 }
 
 TEST_F(VehicleDevice, ACoveredScreenDoesNotKeepItsIndicatorUp) {

@@ -281,4 +281,31 @@ TEST_F(TraceReport, AReportNotOnThePhoneIsDownloadedFirst) {
     EXPECT_EQ(fake.downloadDelegate, nullptr);
 }
 
+// The download stays open at the facade after its outcome, with the report
+// as its delegate: a report that goes without its back button (the stack
+// returns to its root) ends it then, whatever the outcome was.
+TEST_F(TraceReport, AReportGoneAfterItsDownloadFinishedEndsIt) {
+    for (int result : {0, -17}) {
+        SCOPED_TRACE(result);
+        fake.reportStored = false;
+        fake.downloadEnds = fake.relEnds = 0;
+        std::weak_ptr<KSDiagTraceUnitReportViewController> gone;
+        {
+            auto r = open();
+            gone = r;
+            ASSERT_EQ(fake.downloadDelegate, r.get());
+            fake.reportStored = result == 0;
+            fake.downloadDelegate->onFinished(result);
+            host.advance(1);
+            closeAlerts();
+            nav->popToRootViewController(false);
+        }
+        host.advance(1);
+        ASSERT_TRUE(gone.expired());
+        ASSERT_EQ(fake.downloadDelegate, nullptr);
+        EXPECT_EQ(fake.downloadEnds, 1);
+        EXPECT_EQ(fake.relEnds, result == 0 ? 1 : 0);
+    }
+}
+
 }  // namespace

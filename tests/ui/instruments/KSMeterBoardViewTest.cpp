@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/ui/ViewController.h"
 #include "tests/ui/instruments/BoardTestKit.h"
@@ -230,6 +231,41 @@ TEST_F(BoardViewTest, FetchedValuesByConnection) {
       EXPECT_EQ(v.maxValue->dataValue->nValue, 88);
       EXPECT_FALSE(v.hasAvg);
     }
+  }
+}
+
+// The board gathers every meter's values in one scratch record: a meter
+// whose value cannot be fetched shows it cleared, never the value of the
+// meter before it.
+TEST_F(BoardViewTest, AMeterWhoseValueCannotBeFetchedShowsItCleared) {
+  struct PerMeter : BoardServices {
+    std::map<uint32_t, int> values;  // by meter; a meter not here cannot be read
+    bool getUnitMeterStatValue(const _DEZUVUuid_t&, const _DEZUVUuid_t& meter, int kind, DEZUVMonitorValue* value,
+                               const _DEZUVUuid_t&) override {
+      auto it = values.find(meter.data1);
+      if (it == values.end()) return false;
+      *value = IntValue(it->second + kind);
+      return true;
+    }
+  } per;
+  const _DEZUVUuid_t read = per.add(1, Pos(0, 0, 0.5f, 0.5f));
+  const _DEZUVUuid_t unread = per.add(1, Pos(0.5f, 0, 1, 0.5f));
+  per.statShowed = {{1, true}, {2, true}, {4, false}, {16, false}};
+  per.values = {{read.data1, 50}};
+  auto board = std::make_shared<KSMeterBoardView>(ui::Rect(0, 0, 320, 480), &per);
+  board->setSkinInfo(SkinWithId(55));
+  board->setUnitUuid(Id(1));
+  board->dataUpdated();
+  ASSERT_EQ(board->meterViews().size(), 2u);
+  const KSVIMeterMonitorValue& first = board->meterViews()[0]->monitorValueMgr().destValue();
+  EXPECT_EQ(first.curValue->dataValue->nValue, 51);
+  EXPECT_EQ(first.minValue->dataValue->nValue, 52);
+  ASSERT_EQ(board->meterViews()[1]->meterUuid(), unread);
+  const KSVIMeterMonitorValue& second = board->meterViews()[1]->monitorValueMgr().destValue();
+  for (const auto& v : {second.curValue, second.minValue}) {
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->stringValue.has_value());
+    EXPECT_TRUE(!v->dataValue || v->dataValue->nValue == 0);
   }
 }
 

@@ -111,6 +111,43 @@ TEST_F(Smoother, StatisticsExistOnlyWhenShownAndSupported) {
   EXPECT_EQ(m.curValue().minValue->dataValue->nValue, 1);
 }
 
+// One scratch value serves every statistic of the meter: a statistic whose
+// fetch fails shows its value cleared, never the one fetched before it.
+TEST_F(Smoother, AStatisticThatCannotBeFetchedShowsItCleared) {
+  svc.meter = MakeMeter(IntValue(0), IntValue(100), 10);
+  svc.stat = {{1, IntValue(55)}, {4, IntValue(90)}};  // the minimum cannot be read
+  svc.statShowed = {{2, true}, {4, true}};
+  KSVIMeterMonitorValueMgr m(_DEZUVUuid_t{}, _DEZUVUuid_t{}, &svc);
+  for (const KSVIMeterMonitorValue* v : {&m.curValue(), &m.destValue()}) {
+    ASSERT_TRUE(v->hasMin && v->minValue);
+    EXPECT_FALSE(v->minValue->stringValue.has_value());
+    EXPECT_TRUE(!v->minValue->dataValue || v->minValue->dataValue->nValue == 0);
+    EXPECT_EQ(v->curValue->dataValue->nValue, 55);
+    EXPECT_EQ(v->maxValue->dataValue->nValue, 90);
+  }
+}
+
+// A value that changes kind has changed, even with an equal number: the
+// meter takes it, at once (there is nothing to ease between two kinds).
+TEST_F(Smoother, AValueThatChangesKindIsTakenAtOnce) {
+  auto m = Make(IntValue(0), IntValue(100), IntValue(30));
+  KSVIMeterMonitorValue real = Values(RealValue(30));
+  real.curValue->dataValue->nValue = 30;
+  real.curValue->stringValue = "30.0";
+  EXPECT_TRUE(m->setMeterMonitorValue(real, false));
+  EXPECT_EQ(m->destValue().curValue->dataValue->mvk, 3);
+  EXPECT_EQ(m->curValue().curValue->dataValue->mvk, 3);
+  EXPECT_DOUBLE_EQ(Shown(*m), 30.0);
+  EXPECT_EQ(m->curValue().curValue->stringValue, "30.0");
+  EXPECT_FALSE(m->meterMonitorValueIsNeedStepValue());
+  // And back: the same number as an integer again.
+  EXPECT_TRUE(m->setMeterMonitorValue(Values(IntValue(30)), false));
+  EXPECT_EQ(m->curValue().curValue->dataValue->mvk, 0);
+  EXPECT_EQ(m->curValue().curValue->dataValue->nValue, 30);
+  EXPECT_DOUBLE_EQ(Shown(*m), 30.0);
+  EXPECT_FALSE(m->meterMonitorValueIsNeedStepValue());
+}
+
 // A meter whose maximum is its minimum has no travel time: the value is set
 // at the first tick, never a NaN.
 TEST_F(Smoother, ZeroRangeSetsValuesWithoutEasing) {

@@ -210,6 +210,27 @@ TEST_F(DeviceTourSync, ALostConnectionBeforeTheListEndsTheWait) {
     EXPECT_EQ(fake.ends, 1);
 }
 
+// The facade keeps the screen as the exchange's delegate without holding
+// it: a screen that goes without back (the stack returns to its root) ends
+// the exchange it began, once; one whose exchange never began ends nothing.
+TEST_F(DeviceTourSync, AScreenGoneWithoutBackEndsItsExchange) {
+    for (bool began : {true, false}) {
+        SCOPED_TRACE(began ? "began" : "refused");
+        fake.beginOk = began;
+        fake.ends = 0;
+        open();
+        std::weak_ptr<KSOtherDeviceTourSyncViewController> gone = screen;
+        if (began) listArrives();
+        screen.reset();
+        nav->popToRootViewController(false);
+        host.advance(0.1);
+        ASSERT_TRUE(gone.expired());
+        ASSERT_EQ(fake.delegate, nullptr);
+        EXPECT_EQ(fake.ends, began ? 1 : 0);
+        host.recorder().alerts.clear();
+    }
+}
+
 TEST_F(DeviceTourSync, Durations) {
     const std::pair<int, const char*> cases[] = {{0, "0Second"}, {59, "59Second"}, {60, "1Minite0Second"},
                                                  {-59, "-59Second"}, {-61, "-1Minite-1Second"}, {3725, "62Minite5Second"}};

@@ -156,6 +156,43 @@ TEST_F(ReportScreen, BackWhileWaitingEndsTheSearchAndNothingFollows) {
     EXPECT_TRUE(host.recorder().alerts.empty());
 }
 
+// A report that goes without its back button (the stack returns to its root) while
+// its search is open ends the search: the facade forgets it, and a result
+// that comes later reaches no one. Either report.
+TEST_F(ReportScreen, AReportGoneWhileItsSearchIsOpenEndsIt) {
+    const double d0 = Utc(2026, 5, 4);
+    for (bool fuel : {false, true}) {
+        SCOPED_TRACE(fuel ? "fuel" : "drive records");
+        std::weak_ptr<KSStatReportController> gone;
+        {
+            std::shared_ptr<KSStatReportController> report;
+            if (fuel) {
+                report = openFuel(d0, d0 + 86400);
+            } else {
+                report = openDR(d0, d0 + 86400);
+            }
+            gone = report;
+            ASSERT_TRUE(fuel ? fake.fuelOpen : fake.drOpen);
+            nav->popToRootViewController(false);
+        }
+        host.advance(1);
+        ASSERT_TRUE(gone.expired());
+        ASSERT_EQ(fuel ? fake.fuelOpen : fake.drOpen, nullptr);
+        EXPECT_EQ(fuel ? fake.fuelEnds : fake.drEnds, 1);
+        EXPECT_TRUE(host.recorder().alerts.empty());
+    }
+    // A report whose search ended with its outcome ends nothing more as it goes.
+    {
+        auto dr = openDR(d0, d0 + 86400);
+        ASSERT_TRUE(fake.drOpen);
+        fake.drOpen->onFinished(0);
+        EXPECT_EQ(fake.drEnds, 2);
+        nav->popToRootViewController(false);
+    }
+    host.advance(1);
+    EXPECT_EQ(fake.drEnds, 2);
+}
+
 TEST_F(ReportScreen, SegmentsAndSwipesMoveBetweenPagesAndShareTheOneShown) {
     const double d0 = Utc(2026, 5, 4);
     auto dr = openDR(d0, d0 + 86400);
