@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <vector>
 
 #include "client/cloud/ARJSONArray.h"
 #include "client/cloud/ARJSONException.h"
@@ -48,9 +49,18 @@ ARError ReadError(const std::string& reason) {
   return error;
 }
 
-// The deepest nesting of arrays and objects in JSON text (strings skipped).
-int NestingDepth(const uint8_t* data, size_t size, int limit) {
-  int depth = 0, deepest = 0;
+// What the text scan found past a bound, if anything.
+enum class ScanResult { kFits, kTooDeep, kTooManyItems };
+
+// Scans JSON text (strings skipped) for nesting deeper than depthLimit and
+// for an array of more than itemLimit items (its commas counted).
+ScanResult ScanText(const uint8_t* data, size_t size, int depthLimit, size_t itemLimit) {
+  struct Level {
+    bool array;
+    size_t commas;
+  };
+  std::vector<Level> levels;
+  levels.reserve(static_cast<size_t>(depthLimit) + 1);
   bool inString = false, escaped = false;
   for (size_t i = 0; i < size; ++i) {
     const uint8_t c = data[i];
@@ -67,13 +77,16 @@ int NestingDepth(const uint8_t* data, size_t size, int limit) {
     if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth;
-      if (deepest > limit) return deepest;
+      if (levels.size() >= static_cast<size_t>(depthLimit)) return ScanResult::kTooDeep;
+      levels.push_back({c == '[', 0});
     } else if (c == ']' || c == '}') {
-      --depth;
+      if (!levels.empty()) levels.pop_back();
+    } else if (c == ',' && !levels.empty() && levels.back().array) {
+      // n commas separate n + 1 items.
+      if (++levels.back().commas >= itemLimit) return ScanResult::kTooManyItems;
     }
   }
-  return deepest;
+  return ScanResult::kFits;
 }
 }  // namespace
 
@@ -89,9 +102,15 @@ bool ARJSONHelper::WriteJSON(const nlohmann::json& value, int options, std::stri
 }
 
 bool ARJSONHelper::ParseJSON(const uint8_t* data, size_t size, int options, nlohmann::json* out, ARError* error) {
-  if (NestingDepth(data, size, kARJSONMaxDepth) > kARJSONMaxDepth) {
-    if (error) *error = ReadError("JSON nested deeper than " + std::to_string(kARJSONMaxDepth) + " levels");
-    return false;
+  switch (ScanText(data, size, kARJSONMaxDepth, kARJSONMaxArrayItems)) {
+    case ScanResult::kTooDeep:
+      if (error) *error = ReadError("JSON nested deeper than " + std::to_string(kARJSONMaxDepth) + " levels");
+      return false;
+    case ScanResult::kTooManyItems:
+      if (error) *error = ReadError("a JSON array holds more than " + std::to_string(kARJSONMaxArrayItems) + " items");
+      return false;
+    case ScanResult::kFits:
+      break;
   }
   try {
     const char* text = reinterpret_cast<const char*>(data);

@@ -32,6 +32,9 @@ inline constexpr int kARJSONWritingPrettyPrinted = 1;
 inline constexpr int kARJSONReadingAllowFragments = 4;
 // Deepest nesting of arrays and dictionaries the reader accepts.
 inline constexpr int kARJSONMaxDepth = 128;
+// Most items of one array the reader accepts: the text is checked before a
+// value is made, so a body of millions of tiny items costs nothing.
+inline constexpr size_t kARJSONMaxArrayItems = 65536;
 
 class ARJSONHelper {
  public:
@@ -64,7 +67,8 @@ class ARJSONHelper {
   // when a length runs past the end.
   static bool ReadJsonex(const uint8_t* data, size_t size, std::string* json,
                          std::optional<std::vector<ARBytes>>* parts, ARError* error);
-  // Parses JSON text with the reading options and the nesting bound.
+  // Parses JSON text with the reading options, the nesting bound and the
+  // bound of an array's items.
   static bool ParseJSON(const uint8_t* data, size_t size, int options, nlohmann::json* out, ARError* error);
   // Compact (or indented) text; false when a text is not valid UTF-8.
   static bool WriteJSON(const nlohmann::json& value, int options, std::string* out, ARError* error);

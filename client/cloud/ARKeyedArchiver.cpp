@@ -1,5 +1,7 @@
 #include "client/cloud/ARKeyedArchiver.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "client/cloud/ARJSONHelper.h"
@@ -108,6 +110,12 @@ std::unique_ptr<ARJSONObject> ARKeyedArchiver::UnarchiveObjectWithData(const uin
     return nullptr;
   }
   std::unique_ptr<ARJSONObject> object = expected.make();
-  object->InitWithCoder(archive["$root"]);
+  try {
+    object->InitWithCoder(archive["$root"]);
+  } catch (const std::length_error& e) {
+    // A list past its bound: the archive is refused, not half read.
+    if (error) *error = ArchiveError(e.what());
+    return nullptr;
+  }
   return object;
 }

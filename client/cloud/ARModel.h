@@ -19,13 +19,21 @@
 // when read from JSON. A property listed with kARPropReadOnly is read from
 // JSON and archived, but never written to JSON (facts the service keeps).
 //
+// A list (an array of models, or a JSON array kept as it is) may be given its
+// most items as a fifth argument: v("waiters", "w", waiters, 0, 256). A list
+// read with more than that - or more than kARModelMaxItems without one -
+// throws std::length_error before anything is made for its items, and the
+// decoder refuses the whole answer (code 2).
+//
 // Member types: ARText, ARNumber, ARDateValue, ARBytes (archive only, never
 // in JSON), std::optional<M> of a model M, std::optional<std::vector<M>> of
 // models, and nlohmann::json kept as it is (null when empty).
 #pragma once
 
 #include <memory>
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,7 +54,19 @@ using ARDateValue = std::optional<ARDate>;
 
 enum : int { kARPropReplaceNewLines = 1, kARPropReadOnly = 2 };
 
+// The most items of a list without a bound of its own: the JSON reader's
+// bound of any array.
+inline constexpr size_t kARModelMaxItems = 65536;
+
 namespace ar_model {
+
+// Refuses a list of more items than its bound, before they are made.
+inline void CheckItems(size_t items, size_t maxItems, const char* key) {
+  if (items > maxItems) {
+    throw std::length_error(std::string("the list \"") + key + "\" holds " + std::to_string(items) +
+                            " items, more than " + std::to_string(maxItems));
+  }
+}
 
 template <class X>
 struct IsOptionalModel : std::false_type {};
@@ -73,13 +93,16 @@ struct ModelOf<std::optional<std::vector<M>>> {
 struct FromJSON {
   const nlohmann::json& dict;
   template <class P>
-  void operator()(const char*, const char* key, P& member, int options = 0) {
+  void operator()(const char*, const char* key, P& member, int options = 0, size_t maxItems = kARModelMaxItems) {
     const nlohmann::json* value = nullptr;
     if (dict.is_object()) {
       auto it = dict.find(key);
       if (it != dict.end()) value = &*it;
     }
     static const nlohmann::json kNull;
+    if constexpr (IsModelArray<P>::value || std::is_same_v<P, nlohmann::json>) {
+      if (value != nullptr && value->is_array()) CheckItems(value->size(), maxItems, key);
+    }
     Read(value != nullptr ? *value : kNull, member, options);
   }
   static void Read(const nlohmann::json& v, ARText& m, int options) {
@@ -123,7 +146,7 @@ struct FromJSON {
 struct ToJSON {
   nlohmann::json out = nlohmann::json::object();
   template <class P>
-  void operator()(const char*, const char* key, const P& member, int options = 0) {
+  void operator()(const char*, const char* key, const P& member, int options = 0, size_t = 0) {
     if (options & kARPropReadOnly) return;
     nlohmann::json v = Write(member);
     if (!v.is_null()) out[key] = std::move(v);
@@ -152,7 +175,7 @@ struct ToJSON {
 struct ToArchive {
   nlohmann::json& out;
   template <class P>
-  void operator()(const char*, const char* key, const P& member, int = 0) {
+  void operator()(const char*, const char* key, const P& member, int = 0, size_t = 0) {
     nlohmann::json v = Write(member);
     if (!v.is_null()) out[key] = std::move(v);
   }
@@ -184,12 +207,15 @@ struct ToArchive {
 struct FromArchive {
   const nlohmann::json& in;
   template <class P>
-  void operator()(const char*, const char* key, P& member, int = 0) {
+  void operator()(const char*, const char* key, P& member, int = 0, size_t maxItems = kARModelMaxItems) {
     static const nlohmann::json kNull;
     const nlohmann::json* value = &kNull;
     if (in.is_object()) {
       auto it = in.find(key);
       if (it != in.end()) value = &*it;
+    }
+    if constexpr (IsModelArray<P>::value || std::is_same_v<P, nlohmann::json>) {
+      if (value->is_array()) CheckItems(value->size(), maxItems, key);
     }
     Read(*value, member);
   }
@@ -222,7 +248,7 @@ struct FromArchive {
 struct Names {
   std::vector<std::string> out;
   template <class P>
-  void operator()(const char* name, const char*, const P&, int = 0) {
+  void operator()(const char* name, const char*, const P&, int = 0, size_t = 0) {
     out.emplace_back(name);
   }
 };
@@ -231,7 +257,7 @@ struct Describe {
   int level;
   std::string out;
   template <class P>
-  void operator()(const char* name, const char*, const P& member, int = 0) {
+  void operator()(const char* name, const char*, const P& member, int = 0, size_t = 0) {
     out += ARDescription::PropertyHead(name, level);
     if constexpr (IsOptionalModel<P>::value) {
       if (member) {

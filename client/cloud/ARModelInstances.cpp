@@ -3,6 +3,7 @@
 // use a model share this code instead of each instantiating the JSON and
 // archive visitors of every model they touch.
 
+#include "client/cloud/ARJSONHelper.h"
 #include "client/cloud/OBDAppointmentInfo.h"
 #include "client/cloud/OBDAppointmentModel.h"
 #include "client/cloud/OBDBaseUnitModel.h"
@@ -72,3 +73,6 @@ template class ARModel<OBDVehicleMaintenanceModel>;
 template class ARModel<OBDVehicleModel>;
 template class ARModel<OBDVehicleScoreModel, OBDScoreModel>;
 template class ARModel<OBDVehicleTravelModel>;
+
+// A list without a bound of its own takes the reader's bound of any array.
+static_assert(kARModelMaxItems == kARJSONMaxArrayItems);

@@ -42,7 +42,7 @@ auto ZeroScoreFailure(const TRequest& req, TLead... lead) {
 // An avatar upload of a picture file: the bytes, or -1 at once.
 template <class TRequest>
 bool ReadPicture(const TRequest& req, const char* picFile, std::vector<uint8_t>* bytes, bool logError) {
-  if (DEZUVNetReadFile(DEZUVNetPathText(picFile), bytes)) return true;
+  if (DEZUVNetReadFile(DEZUVNetPathText(picFile).c_str(), bytes)) return true;
   if (req.FailCode(-1, nullptr)) {
     if (logError) {
       req.Log(" Fail error=%s", "the picture file cannot be read");

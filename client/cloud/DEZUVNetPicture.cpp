@@ -36,15 +36,29 @@ void Outcome(const DEZUVNetPictureRequest& req, const DEZUVNetPictureTexts& text
 }
 
 // The picture encoded again (PNG, else JPEG at full quality) into the file.
-void Save(const DEZUVNetPictureRequest& req, const CImage& image, const std::string& dstFile,
-          const DEZUVNetPictureTexts& texts) {
-  if (texts.logFirst && texts.success != nullptr) req.Log("%s", texts.success);
+bool Write(const CImage& image, const std::string& dstFile) {
   std::vector<uint8_t> bytes;
   const bool encoded = CImageCodec::EncodePNG(image, &bytes) || CImageCodec::EncodeJPEG(image, 100, &bytes);
-  const bool written = encoded && DEZUVNetWriteFile(bytes, dstFile) == 1;
+  return encoded && DEZUVNetWriteFile(bytes, dstFile) == 1;
+}
+
+void Save(const DEZUVNetPictureRequest& req, const CImage& image, const std::string& dstFile,
+          const DEZUVNetPictureTexts& texts) {
   if (texts.logFirst) {
-    req.LogThenComplete(written ? nullptr : texts.writeFail, written ? 0 : -1);
+    // The success line comes before the file is written: all of it only for
+    // a call that still completes.
+    req.Outcome([&](auto complete) {
+      if (texts.success != nullptr) req.Log("%s", texts.success);
+      bool written = false;
+      try {
+        written = Write(image, dstFile);
+      } catch (...) {
+      }
+      if (!written && texts.writeFail != nullptr) req.Log("%s", texts.writeFail);
+      complete(written ? 0 : -1);
+    });
   } else {
+    const bool written = Write(image, dstFile);
     Outcome(req, texts, written ? 0 : -1, written ? texts.success : texts.writeFail);
   }
 }

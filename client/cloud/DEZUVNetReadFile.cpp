@@ -1,11 +1,14 @@
 #include "client/cloud/DEZUVNetReadFile.h"
 
 #include <cstdio>
+#include <cstring>
 
-bool DEZUVNetReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
+#include "systemlib/system/systemapi.h"
+
+bool DEZUVNetReadFile(const char* path, std::vector<uint8_t>* bytes) {
   bytes->clear();
-  if (path.empty()) return false;
-  FILE* f = fopen(path.c_str(), "rb");
+  if (path == nullptr || path[0] == '\0' || strnlen(path, SYS_MAX_PATH) >= SYS_MAX_PATH) return false;
+  FILE* f = SysFOpen(path, "rb");
   if (f == nullptr) return false;
   uint8_t chunk[64 * 1024];
   bool ok = true;
@@ -17,7 +20,7 @@ bool DEZUVNetReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
       break;
     }
   }
-  fclose(f);
+  SysFClose(f);
   if (!ok || bytes->empty()) {
     bytes->clear();
     return false;

@@ -37,6 +37,7 @@
 #include <utility>
 
 #include "client/cloud/ARError.h"
+#include "client/cloud/DEZUVNetCallRecord.h"
 #include "client/cloud/DEZUVNetCalls.h"
 #include "client/cloud/DEZUVNetMapError.h"
 #include "systemlib/system/systemapi.h"
@@ -92,11 +93,25 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
     if (done && text != nullptr) Log("%s", text);
     return done;
   }
+  // Runs fn only while the request can still complete (neither completed
+  // nor cancelled by Stop, which waits for it): fn writes the outcome lines
+  // and then calls the completion it is handed, complete(code, results...),
+  // once. So no line tells of an outcome that is never delivered. Answers
+  // whether fn ran.
+  template <class F>
+  bool Outcome(F fn) const {
+    const State& s = *m_state;
+    return DEZUVNetCalls::Shared().Deliver(s.call, [&] {
+      fn([&s](int code, TResults... results) { s.done(s.context, code, results...); });
+    });
+  }
   // The line first, then the completion (entries whose outcome line comes
-  // before their completion).
+  // before their completion); neither for a request Stop cancelled.
   bool LogThenComplete(const char* text, int code, TResults... results) const {
-    if (text != nullptr) Log("%s", text);
-    return Complete(code, results...);
+    return Outcome([&](auto complete) {
+      if (text != nullptr) Log("%s", text);
+      complete(code, results...);
+    });
   }
   // The mapped code of a service failure and " Fail".
   bool Fail(const ARError& error, const char* text = " Fail") const { return FailCode(DEZUVNetMapError(error), text); }
@@ -151,7 +166,11 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
  private:
   struct State {
     State(void* c, Done d, std::string n, DEZUVNetCalls::CallPtr k)
-        : context(c), done(d), name(std::move(n)), call(std::move(k)) {}
+        : context(c),
+          done(d),
+          name(std::move(n)),
+          call(std::move(k)),
+          record(std::move(dezuv_net_detail::PendingCallRecord())) {}
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -159,6 +178,9 @@ class DEZUVNetRequest<int (*)(void*, int, TResults...)> {
     Done done;
     std::string name;
     DEZUVNetCalls::CallPtr call;
+    // The adapter's record the context may point to (DEZUVNetCallRecord.h):
+    // it goes after the destructor's last completion.
+    std::shared_ptr<void> record;
     // The last copy gone without a completion (a block dropped, an entry
     // that forgot): the request ends with -1 rather than waiting for ever.
     ~State() {

@@ -6,7 +6,7 @@
 #include "client/cloud/DEZUVNetSampleRecords.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
 #include "client/cloud/DEZUVNetSinkSample.h"
-#include "client/cloud/DEZUVNetUploadFile.h"
+#include "client/cloud/DEZUVNetReadFile.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/DEZUVNetWriteFile.h"
 #include "client/cloud/OBDInspectionReportsService.h"
@@ -17,7 +17,7 @@ int DEZUVNetUploadDiagReport(void* context, const _taguuid_t* vehicleID, const _
   return DEZUVNetEntry(context, done, "UploadDiagReport",
                        [&](const DEZUVNetRequest<OLCBNNetUploadDiagReportDone_t>& req) {
                          std::vector<uint8_t> bytes;
-                         if (report == nullptr || !DEZUVNetReadUploadFile(reportFile, &bytes)) {
+                         if (report == nullptr || !DEZUVNetReadFile(reportFile, &bytes)) {
                            req.FailCode(-1);
                            return;
                          }

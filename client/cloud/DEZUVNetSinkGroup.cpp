@@ -16,14 +16,11 @@
 #include "client/cloud/OBDSPService.h"
 
 namespace {
-// The failure block of these entries: the line first, then the mapped code.
+// The failure block of these entries: the line first, then the mapped
+// code; neither for a call Stop cancelled.
 template <class TRequest>
 auto LoggedFailBlock(const TRequest& req, const char* text = " Fail") {
-  return [req, text](auto&&... args) {
-    const ARError* error = dezuv_net_detail::FindError(args...);
-    req.Log("%s", text);
-    req.FailCode(error != nullptr ? DEZUVNetMapError(*error) : -1, nullptr);
-  };
+  return req.FailBlock(text, true);
 }
 
 // Picture ids come as zero-terminated texts of at most a record's 64 units.
@@ -45,14 +42,12 @@ int Commit(void* context, TDone done, const char* name, int providerID, const _t
                         ARHTTPClient::Failure)) {
   return DEZUVNetEntry(context, done, name, [&](const DEZUVNetRequest<TDone>& req) {
     if (!model) {
-      req.Log(" Fail");
-      req.FailCode(-1, nullptr);
+      req.LogThenComplete(" Fail", -1);
       return;
     }
     call(DEZUVNetUuidToString(vehicleID), providerID, model,
          req.Guard([req](const CHttpRequest&, const CHttpResponse&, const ARJSONResult&) {
-           req.Log(" Suc");
-           req.Complete(0);
+           req.LogThenComplete(" Suc", 0);
          }),
          LoggedFailBlock(req));
   });
@@ -75,8 +70,8 @@ int Query(void* context, TDone done, const char* name, int providerID, const _ta
                std::vector<TRecord> records;
                const int total = DEZUVNetPageRecords<TPage>(result, count, fill, &records);
                const int n = static_cast<int>(records.size());
-               req.Log(" totalCnt=%d,cutCnt=%d", total, n);
-               req.Complete(0, total, n, records.data());
+               req.LogThenComplete(DEZUVNetFormat(" totalCnt=%d,cutCnt=%d", total, n).c_str(), 0, total, n,
+                                   records.data());
              }),
              LoggedFailBlock(req));
       });
@@ -90,17 +85,19 @@ int DEZUVNetSearchMyGroups(void* context, const char16_t* /*text*/, const _taguu
         DEZUVNetUuidToString(vehicleID),
         req.Guard([req](const CHttpRequest&, const CHttpResponse&, const ARJSONResult& result) {
           const std::vector<OBDSPModel*> providers = result.ArrayOf<OBDSPModel>();
-          req.Log(" Suc");
           if (providers.empty()) {
-            req.Log(" No Data");
-            req.FailCode(-17, nullptr);
+            req.Outcome([&](auto complete) {
+              req.Log(" Suc");
+              req.Log(" No Data");
+              complete(-17, nullptr);
+            });
             return;
           }
           // A vehicle has one provider: the first one the service names.
           tagOLCBNSPGroup_t group;
           DEZUVNetSPGroupFromModel(*providers.front(), &group);
           try {
-            req.Complete(0, &group);
+            req.LogThenComplete(" Suc", 0, &group);
           } catch (...) {
             DEZUVNetSPGroupRelease(&group);
             throw;
@@ -151,8 +148,7 @@ int DEZUVNetGroupGetBulletins(void* context, int providerID, int offset, int cou
               } release{bulletins};
               const int total = DEZUVNetPageRecords<OBDQueryResultOfSPProclamationModel>(
                   result, count, &DEZUVNetSPBulletinFromModel, &bulletins);
-              req.Log(" Suc");
-              req.Complete(0, total, static_cast<int>(bulletins.size()), bulletins.data());
+              req.LogThenComplete(" Suc", 0, total, static_cast<int>(bulletins.size()), bulletins.data());
             }),
             LoggedFailBlock(req));
       });

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/cloud/DEZUVNetReadFile.h"
 #include "client/cloud/DEZUVNetRequest.h"
 #include "client/cloud/DEZUVNetSampleRecords.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
-#include "client/cloud/DEZUVNetUploadFile.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/DEZUVNetWriteFile.h"
 #include "client/cloud/OBDSamplesService.h"
+#include "platform/http/CHttpRequest.h"
 
 bool DEZUVNetIsSampleAlreadyStored(const CHttpResponse& response, const nlohmann::json& errorJSON) {
   if (response.StatusCode() < 400 || !errorJSON.is_string()) return false;
-  const std::string mime = response.MIMEType();
+  // Media types compare without case ("Application/JSON" is the same type).
+  const std::string mime = HttpLowerCase(response.MIMEType());
   if (mime != "application/json" && mime != "text/json") return false;
   const std::string& text = errorJSON.get_ref<const std::string&>();
   return text.find("已存在") != std::string::npos && text.find("登录名已存在") == std::string::npos;
@@ -30,7 +32,7 @@ int DEZUVNetUploadSample(void* context, const _taguuid_t* vehicleID, const tagOL
                          const char* tourFile, OLCBNNetUploadSampleDone_t done) {
   return DEZUVNetEntry(context, done, "UploadSample", [&](const DEZUVNetRequest<OLCBNNetUploadSampleDone_t>& req) {
     std::vector<uint8_t> bytes;
-    if (tourInfo == nullptr || !DEZUVNetReadUploadFile(tourFile, &bytes)) {
+    if (tourInfo == nullptr || !DEZUVNetReadFile(tourFile, &bytes)) {
       req.FailCode(-1);
       return;
     }

@@ -1,5 +1,4 @@
-#include <atomic>
-
+#include "client/cloud/DEZUVNetCallRecord.h"
 #include "client/cloud/DEZUVNetOpaqueResults.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
 #include "client/cloud/DEZUVNetUserEntries.h"
@@ -15,99 +14,104 @@ namespace {
 
 using OpaqueDone = int (*)(void* context, int code, const void* value);
 
-// The online logic passes one completion function per slot, always the same
-// one, so the slot's entry keeps it here for its typed completion to find.
-template <int kSlot>
-std::atomic<OpaqueDone>& SlotDone() {
-  static std::atomic<OpaqueDone> done{nullptr};
-  return done;
+// Each call's own context and completion: the typed entry is handed this
+// record as its context, and its typed completion reaches the caller
+// through it. Per call, so tables with different completions never cross.
+struct SlotCall {
+  void* context;
+  OpaqueDone done;
+};
+
+int Relay(void* record, int code, const void* value) {
+  const auto* call = static_cast<const SlotCall*>(record);
+  return call->done(call->context, code, value);
 }
 
-template <int kSlot>
-int Relay(void* context, int code, const void* value) {
-  const OpaqueDone done = SlotDone<kSlot>().load();
-  return done != nullptr ? done(context, code, value) : 0;
-}
-
-template <int kSlot>
 int ScoreDone(void* context, int code, const tagOLUserEncourageStatusInfo_t* status, int syncTime) {
   const tagDEZUVNetScoreResult_t r{status, syncTime};
-  return Relay<kSlot>(context, code, &r);
+  return Relay(context, code, &r);
 }
 
-template <int kSlot>
 int PortraitDone(void* context, int code) {
-  return Relay<kSlot>(context, code, nullptr);
+  return Relay(context, code, nullptr);
 }
 
-template <int kSlot>
 int PortraitUploadDone(void* context, int code, const char16_t* picName, const tagOLUserEncourageStatusInfo_t* status,
                        int syncTime) {
   const tagDEZUVNetPortraitUploadResult_t r{picName, status, syncTime};
-  return Relay<kSlot>(context, code, &r);
+  return Relay(context, code, &r);
 }
 
-template <int kSlot>
 int SyncTimeDone(void* context, int code, int syncTime) {
   const tagDEZUVNetSyncTimeResult_t r{syncTime};
-  return Relay<kSlot>(context, code, &r);
+  return Relay(context, code, &r);
 }
 
-template <int kSlot>
 int DeviceScoreDone(void* context, int code, const tagOLCBNVehicleDeviceInfo_t* device,
                     const tagOLUserEncourageStatusInfo_t* status, int syncTime) {
   const tagDEZUVNetDeviceScoreResult_t r{device, status, syncTime};
-  return Relay<kSlot>(context, code, &r);
+  return Relay(context, code, &r);
 }
 
-// The typed completion, or none when the slot was given none (the entry
-// then answers -1 without a request).
-template <int kSlot, class TTyped>
-TTyped Typed(OpaqueDone done, TTyped typed) {
-  if (done == nullptr) return nullptr;
-  SlotDone<kSlot>().store(done);
-  return typed;
+// Calls entry with the call's record as its context and the typed
+// completion, or with none when the slot was given none (the entry then
+// answers -1 without a request).
+template <class TTyped, class TEntry>
+int WithRecord(void* context, OpaqueDone done, TTyped typed, TEntry entry) {
+  const DEZUVNetCallRecord<SlotCall> record(SlotCall{context, done});
+  return entry(record.Get(), done != nullptr ? typed : nullptr);
 }
 
 int UpdateUserSecdaryInfoSlot(void* context, const void* userInfo, OpaqueDone done) {
-  return DEZUVNetUpdateUserSecdaryInfo(context, static_cast<const tagOLCBNUserInfo_t*>(userInfo),
-                                       Typed<10>(done, &ScoreDone<10>));
+  return WithRecord(context, done, &ScoreDone, [&](void* record, auto typed) {
+    return DEZUVNetUpdateUserSecdaryInfo(record, static_cast<const tagOLCBNUserInfo_t*>(userInfo), typed);
+  });
 }
 
 int GetVehiclePortraitSlot(void* context, const void* picName, const void* dstFile, OpaqueDone done) {
-  return DEZUVNetGetVehiclePortrait(context, static_cast<const char16_t*>(picName), static_cast<const char*>(dstFile),
-                                    Typed<13>(done, &PortraitDone<13>));
+  return WithRecord(context, done, &PortraitDone, [&](void* record, auto typed) {
+    return DEZUVNetGetVehiclePortrait(record, static_cast<const char16_t*>(picName), static_cast<const char*>(dstFile),
+                                      typed);
+  });
 }
 
 int UpdateVehicleBaseInfoSlot(void* context, const void* base, OpaqueDone done) {
-  return DEZUVNetUpdateVehicleBaseInfo(context, static_cast<const tagOLCBNVehicleBaseInfo_t*>(base),
-                                       Typed<14>(done, &ScoreDone<14>));
+  return WithRecord(context, done, &ScoreDone, [&](void* record, auto typed) {
+    return DEZUVNetUpdateVehicleBaseInfo(record, static_cast<const tagOLCBNVehicleBaseInfo_t*>(base), typed);
+  });
 }
 
 int UpdateVehiclePortraitSlot(void* context, const void* vehicleID, const void* picFile, OpaqueDone done) {
-  return DEZUVNetUpdateVehiclePortrait(context, static_cast<const _taguuid_t*>(vehicleID),
-                                       static_cast<const char*>(picFile), Typed<15>(done, &PortraitUploadDone<15>));
+  return WithRecord(context, done, &PortraitUploadDone, [&](void* record, auto typed) {
+    return DEZUVNetUpdateVehiclePortrait(record, static_cast<const _taguuid_t*>(vehicleID),
+                                         static_cast<const char*>(picFile), typed);
+  });
 }
 
 int DelVehicleSlot(void* context, const void* vehicleID, OpaqueDone done) {
-  return DEZUVNetDelVehicle(context, static_cast<const _taguuid_t*>(vehicleID), Typed<16>(done, &SyncTimeDone<16>));
+  return WithRecord(context, done, &SyncTimeDone, [&](void* record, auto typed) {
+    return DEZUVNetDelVehicle(record, static_cast<const _taguuid_t*>(vehicleID), typed);
+  });
 }
 
 int AddVehicleSlot(void* context, const void* vehicle, OpaqueDone done) {
-  return DEZUVNetAddVehicle(context, static_cast<const tagOLCBNVehicleInfo_t*>(vehicle),
-                            Typed<17>(done, &DeviceScoreDone<17>));
+  return WithRecord(context, done, &DeviceScoreDone, [&](void* record, auto typed) {
+    return DEZUVNetAddVehicle(record, static_cast<const tagOLCBNVehicleInfo_t*>(vehicle), typed);
+  });
 }
 
 int UpdateVehicleMaintainInfoSlot(void* context, const void* vehicleID, const void* maintain, OpaqueDone done) {
-  return DEZUVNetUpdateVehicleMaintainInfo(context, static_cast<const _taguuid_t*>(vehicleID),
-                                           static_cast<const tagOLCBNVehicleMaintainInfo_t*>(maintain),
-                                           Typed<18>(done, &ScoreDone<18>));
+  return WithRecord(context, done, &ScoreDone, [&](void* record, auto typed) {
+    return DEZUVNetUpdateVehicleMaintainInfo(record, static_cast<const _taguuid_t*>(vehicleID),
+                                             static_cast<const tagOLCBNVehicleMaintainInfo_t*>(maintain), typed);
+  });
 }
 
 int UpdateVehicleDeviceInfoSlot(void* context, const void* vehicleID, const void* device, OpaqueDone done) {
-  return DEZUVNetUpdateVehicleDeviceInfo(context, static_cast<const _taguuid_t*>(vehicleID),
-                                         static_cast<const tagOLCBNVehicleDeviceInfo_t*>(device),
-                                         Typed<20>(done, &DeviceScoreDone<20>));
+  return WithRecord(context, done, &DeviceScoreDone, [&](void* record, auto typed) {
+    return DEZUVNetUpdateVehicleDeviceInfo(record, static_cast<const _taguuid_t*>(vehicleID),
+                                           static_cast<const tagOLCBNVehicleDeviceInfo_t*>(device), typed);
+  });
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "client/cloud/DEZUVNetCallRecord.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
 #include "client/cloud/DEZUVNetUnitEntries.h"
 #include "client/cloud/OBDWarningUnitsService.h"
@@ -7,17 +8,15 @@ namespace {
 using WarnKind = TDEZUVNetUnitKind<OBDWarningUnitsService, tagOLCBNUnitIdx_t>;
 
 // The warning picture slot's completion takes a third value, which the
-// picture shape does not give: it is reached through this record, which its
-// completion frees.
+// picture shape does not give: it is reached through this record, which
+// the call keeps until it ends, completed or cancelled.
 struct WarnPictureDone {
   void* context;
   OLCBNNetDownloadWarnUnitPicDone_t done;
 };
 int CompleteWarnPicture(void* record, int code) {
-  auto* target = static_cast<WarnPictureDone*>(record);
-  const int result = target->done(target->context, code, nullptr);
-  delete target;
-  return result;
+  const auto* target = static_cast<const WarnPictureDone*>(record);
+  return target->done(target->context, code, nullptr);
 }
 }  // namespace
 
@@ -27,9 +26,9 @@ int DEZUVNetSearchWarnUnit(void* context, int offset, int sortKind, int count, O
 int DEZUVNetDownloadWarnUnitPic(void* context, const void* picName, const void* dstFile,
                                 OLCBNNetDownloadWarnUnitPicDone_t done) {
   if (done == nullptr) return -1;
-  return DEZUVNetUnitPicture<WarnKind>("DownloadWarnUnitPic", new WarnPictureDone{context, done},
-                                       static_cast<const char16_t*>(picName), static_cast<const char*>(dstFile),
-                                       &CompleteWarnPicture);
+  const DEZUVNetCallRecord<WarnPictureDone> record(WarnPictureDone{context, done});
+  return DEZUVNetUnitPicture<WarnKind>("DownloadWarnUnitPic", record.Get(), static_cast<const char16_t*>(picName),
+                                       static_cast<const char*>(dstFile), &CompleteWarnPicture);
 }
 int DEZUVNetDownloadWarnUnit(void* context, const _taguuid_t* unitID, const char* dstFile,
                              OLCBNNetDownloadWarnUnitDone_t done) {

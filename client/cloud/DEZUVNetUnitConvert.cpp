@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "client/cloud/DEZUVNetReadFile.h"
 #include "client/cloud/DEZUVNetText.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/DEZUVNetWriteFile.h"
@@ -54,25 +55,6 @@ T* NewZeroed(size_t count) {
 }
 
 }  // namespace
-
-bool DEZUVNetReadFile(const char* path, std::vector<uint8_t>* bytes) {
-  bytes->clear();
-  if (path == nullptr || path[0] == 0 || strnlen(path, SYS_MAX_PATH) >= SYS_MAX_PATH) return false;
-  FILE* f = SysFOpen(path, "rb");
-  if (f == nullptr) return false;
-  bool ok = true;
-  uint8_t buffer[65536];
-  for (;;) {
-    const size_t n = fread(buffer, 1, sizeof(buffer), f);
-    bytes->insert(bytes->end(), buffer, buffer + n);
-    if (n < sizeof(buffer)) {
-      ok = ferror(f) == 0;
-      break;
-    }
-  }
-  SysFClose(f);
-  return ok;
-}
 
 void DEZUVNetUnitIdxWithPicFromModel(const OBDBaseUnitModel& model, tagOLCBNUnitIdxWithPic_t* record) {
   FillWithPic(model, model.unitID, record);
@@ -209,11 +191,10 @@ int DEZUVNetMyUnitsToModels(const tagOLCBNMyUnits_t* record, std::vector<OBDMyUn
     OBDMyUnitModel& model = models[static_cast<size_t>(i)];
     model.unitID = DEZUVNetUuidToString(&record->unitIds[i]);
     model.status = ARNumber(static_cast<uint32_t>(record->unitStates[i]));
-    // An unreadable file is never sent as an empty one.
-    char path[SYS_MAX_PATH] = {};
-    if (record->unitFiles[i] != nullptr) memcpy(path, record->unitFiles[i], strnlen(record->unitFiles[i], SYS_MAX_PATH - 1));
+    // An unreadable or empty file is never sent; a path that fills its
+    // 512 bytes without an end is refused by the reader, not cut.
     std::vector<uint8_t> bytes;
-    if (!DEZUVNetReadFile(path, &bytes)) return -1;
+    if (!DEZUVNetReadFile(record->unitFiles[i], &bytes)) return -1;
     model.data = std::move(bytes);
     DEZUVNetUnitIdxToModel(record->unitIdx[i], &model);
     std::string vehicles;

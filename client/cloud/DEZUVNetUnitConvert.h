@@ -41,12 +41,9 @@ inline constexpr size_t kDEZUVNetMaxMyUnits = 50000;
 int DEZUVNetMyUnitsFromModels(const std::vector<OBDMyUnitModel*>& models, const std::string& workPath,
                               tagOLCBNMyUnits_t* record);
 
-// A file of the online logic (a path of at most 511 bytes), read whole;
-// false when it cannot be opened or read.
-bool DEZUVNetReadFile(const char* path, std::vector<uint8_t>* bytes);
-
 // The record to the models of an upload, in record order, each with its file
 // and "vs" the ids of the vehicles that list it (in vehicle order, "" for
-// none). 0; -1 when a unit's file cannot be read (out is left empty) or the
-// record's counts and arrays disagree. A count below 1 gives no models.
+// none). 0; -1 when a unit's file cannot be read or is empty (out is left
+// empty; DEZUVNetReadFile.h) or the record's counts and arrays disagree. A
+// count below 1 gives no models.
 int DEZUVNetMyUnitsToModels(const tagOLCBNMyUnits_t* record, std::vector<OBDMyUnitModel>* out);

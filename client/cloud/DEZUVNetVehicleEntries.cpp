@@ -57,7 +57,7 @@ int DEZUVNetUpdateVehiclePortrait(void* context, const _taguuid_t* vehicleID, co
   return DEZUVNetEntry(
       context, done, "UpdateVehiclePortrait", [&](const DEZUVNetRequest<DEZUVNetPortraitUploadDone_t>& req) {
         std::vector<uint8_t> bytes;
-        if (!DEZUVNetReadFile(DEZUVNetPathText(picFile), &bytes)) {
+        if (!DEZUVNetReadFile(DEZUVNetPathText(picFile).c_str(), &bytes)) {
           req.FailCode(-1);  // nothing is sent for a picture that is not there
           return;
         }

@@ -16,11 +16,13 @@ class OBDLogonResultModel : public ARModel<OBDLogonResultModel> {
   std::optional<OBDOwnerModel> info;
   std::optional<OBDOwnerScoreModel> score;
   std::optional<std::vector<OBDVehicleModel>> vehicles;
+  // An owner's vehicles as the logon answers them: more is refused.
+  static constexpr size_t kMaxVehicles = 256;
   template <class V>
   void Properties(V& v) {
     v("info", "i", info);
     v("score", "s", score);
-    v("vehicles", "v", vehicles);
+    v("vehicles", "v", vehicles, 0, kMaxVehicles);
   }
 };
 

@@ -18,6 +18,8 @@ class OBDOwnerScoreModel : public ARModel<OBDOwnerScoreModel, OBDScoreModel> {
   std::optional<OBDVehicleScoreModel> vehicleScore;
   std::optional<std::vector<OBDScoreBonusModel>> bonuses;
   ARDateValue infoSyncTime;
+  // The bonuses one answer reports: more is refused.
+  static constexpr size_t kMaxBonuses = 256;
 
   bool IsPromoted() const { return promoted.BoolValue(); }
 
@@ -28,7 +30,7 @@ class OBDOwnerScoreModel : public ARModel<OBDOwnerScoreModel, OBDScoreModel> {
     v("points", "p", points);
     v("promoted", "u", promoted);
     v("vehicleScore", "s", vehicleScore);
-    v("bonuses", "b", bonuses);
+    v("bonuses", "b", bonuses, 0, kMaxBonuses);
     v("infoSyncTime", "st", infoSyncTime);
   }
 };

@@ -20,6 +20,10 @@ class OBDSPModel : public ARModel<OBDSPModel> {
   ARText logoID;
   std::optional<std::vector<OBDSPHotlineModel>> hotlines;
   std::optional<std::vector<OBDSPWaiterModel>> waiters;
+  // A provider's hotlines and staff as a desk shows them: the records the
+  // client makes of them are large, so an answer past these is refused.
+  static constexpr size_t kMaxHotlines = 32;
+  static constexpr size_t kMaxWaiters = 256;
   template <class V>
   void Properties(V& v) {
     v("type", "t", type);
@@ -30,8 +34,8 @@ class OBDSPModel : public ARModel<OBDSPModel> {
     v("businessAddressLatitude", "v", businessAddressLatitude);
     v("services", "s", services);
     v("logoID", "l", logoID);
-    v("hotlines", "o", hotlines);
-    v("waiters", "w", waiters);
+    v("hotlines", "o", hotlines, 0, kMaxHotlines);
+    v("waiters", "w", waiters, 0, kMaxWaiters);
   }
 };
 

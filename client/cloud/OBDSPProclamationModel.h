@@ -12,12 +12,14 @@ class OBDSPProclamationModel : public ARModel<OBDSPProclamationModel> {
   ARText title;
   ARText content;
   nlohmann::json imageIDs;  // the array of picture id texts as it came (null when absent)
+  // The pictures of one bulletin: more is refused.
+  static constexpr size_t kMaxPictures = 32;
   template <class V>
   void Properties(V& v) {
     v("publishTime", "ts", publishTime);
     v("title", "t", title);
     v("content", "c", content, kARPropReplaceNewLines);
-    v("imageIDs", "is", imageIDs);
+    v("imageIDs", "is", imageIDs, 0, kMaxPictures);
   }
 };
 

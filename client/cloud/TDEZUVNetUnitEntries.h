@@ -22,6 +22,7 @@
 #include "client/cloud/DEZUVNetPicture.h"
 #include "client/cloud/DEZUVNetRequest.h"
 #include "client/cloud/DEZUVNetText.h"
+#include "client/cloud/DEZUVNetReadFile.h"
 #include "client/cloud/DEZUVNetUnitConvert.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "client/cloud/DEZUVNetWorkPath.h"

@@ -13,25 +13,35 @@ namespace {
 // Connection status of a vehicle that can run a check.
 constexpr int kConnected = 3;
 
-bool Answer(int rc, int32_t flag) { return rc == 0 && flag != 0; }
+// A support test's answer: YES when the call succeeded and set its flag.
+// The call runs before the flag is read: as two arguments of one call the
+// flag could be read first (their order is not fixed), and was.
+template <class TCall>
+bool Answer(TCall&& call) {
+  int32_t flag = 0;
+  const int rc = call(&flag);
+  return rc == 0 && flag != 0;
+}
 
 }  // namespace
 
 bool DEZUVDiagMgr::isSupportModeMonitorItem(uint32_t itemId) {
-  int32_t flag = 0;
-  return Answer(OLDiagVehicleUnitIsSupportModeMonitorItem(static_cast<int32_t>(itemId), &flag), flag);
+  return Answer([&](int32_t* flag) {
+    return OLDiagVehicleUnitIsSupportModeMonitorItem(static_cast<int32_t>(itemId), flag);
+  });
 }
 
 bool DEZUVDiagMgr::isSupportModeMonitorSubItem(uint32_t itemId, uint32_t subItemId) {
-  int32_t flag = 0;
-  return Answer(OLDiagVehicleUnitIsSupportModeMonitorSubItem(static_cast<int32_t>(itemId),
-                                                           static_cast<int32_t>(subItemId), &flag),
-              flag);
+  return Answer([&](int32_t* flag) {
+    return OLDiagVehicleUnitIsSupportModeMonitorSubItem(static_cast<int32_t>(itemId), static_cast<int32_t>(subItemId),
+                                                        flag);
+  });
 }
 
 bool DEZUVDiagMgr::isSupportTraceMonitorItem(uint32_t itemId) {
-  int32_t flag = 0;
-  return Answer(OLDiagVehicleUnitIsSupportTraceMonitorItem(static_cast<int32_t>(itemId), &flag), flag);
+  return Answer([&](int32_t* flag) {
+    return OLDiagVehicleUnitIsSupportTraceMonitorItem(static_cast<int32_t>(itemId), flag);
+  });
 }
 
 bool DEZUVDiagMgr::isCanRunUnit(const _DEZUVUuid_t& unitId) {

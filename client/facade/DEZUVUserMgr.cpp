@@ -149,8 +149,15 @@ bool DEZUVUserMgr::addVehicle(DEZUVVehicleInfo* info) {
 }
 
 bool DEZUVUserMgr::delVehicle(const _DEZUVUuid_t& vehicle) {
+  const _DEZUVUuid_t before = getCurSelVehicle();
   const _taguuid_t id = DEZUVUuidToRecord(vehicle);
-  return OLUserInfoDelVehicle(&id) == 0;
+  const bool deleted = OLUserInfoDelVehicle(&id) == 0;
+  // Deleting the selected vehicle moves the selection on (the logic's
+  // deletion does): the listeners hear of it like of any other change.
+  if (!(getCurSelVehicle() == before)) {
+    if (std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance()) global->notifyVehicleSelChanged();
+  }
+  return deleted;
 }
 
 bool DEZUVUserMgr::modifyVehicle(const _DEZUVUuid_t& vehicle, const DEZUVVehicleBaseInfo* baseInfo) {

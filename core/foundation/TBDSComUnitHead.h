@@ -1,8 +1,9 @@
 #pragma once
 // The head of a unit record: the common unit information (196 + 2n + 2m bytes,
 // n and m the stored lengths of title and description):
-//   0 u32 version word 1 (1; 2 or more is refused)   4 u32 version word 2 (1)
-//   8 u32 unit kind      12 uuid      28 parent uuid
+//   0 u32 version word 1 (1; 2 or more is refused)   4 u32 version word 2 (1;
+//   another is refused)   8 u32 unit kind (refused when it is not the kind of
+//   the unit reading it)   12 uuid      28 parent uuid
 //  44 u32 version        48 u32 parent version        52 u32 vehicle type
 //  56 u16 n, 2n title    58+2n u16 m, 2m description
 //  60+2n+2m 32 reserved u32 (zero)
@@ -154,10 +155,17 @@ public:
         return 0;
     }
 
-    // Fills the common part of the info; the info's kind is left alone.
+    // Fills the common part of the info; the info's kind is left alone. A
+    // head naming another kind than the info's (the kind its controller made
+    // it as), or a second version word other than the one written, is
+    // damaged - the check value does not see every flipped byte: -1, and
+    // nothing reaches the info, so a safe read takes the backup.
     virtual int ToItem(const char* base, Info& info)
     {
         (void)base;
+        if (!HeadFits(info)) {
+            return -1;
+        }
         info.SetUuid(m_uuid);
         info.SetParentUuid(m_parentUuid);
         info.SetVersion(m_nVersion);
@@ -178,6 +186,14 @@ public:
     uint32_t GetBaseInfoSize() const { return m_nSize; }
 
 protected:
+    // The words a unit's read checks before anything reaches the info; an
+    // info of kind 0 (not made by a controller) takes any kind.
+    bool HeadFits(const Info& info) const
+    {
+        const uint32_t kind = static_cast<uint32_t>(info.GetKind());
+        return m_nVersion2 == V2 && (kind == 0 || m_nKind == kind);
+    }
+
     // Bytes that a derived head appends behind the unit part.
     virtual int ExtraSize() { return 0; }
 

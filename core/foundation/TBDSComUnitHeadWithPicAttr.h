@@ -96,7 +96,9 @@ public:
     // stored), attribute.
     int ToItem(const char* base, Info& info) override
     {
-        Base::ToItem(base, info);
+        if (Base::ToItem(base, info) < 0) {
+            return -1;  // damaged: nothing of it reaches the info
+        }
         info.SetSamplePicName(m_szPicName);
         if (m_szPicFile[0] != 0 && IsPlainFileName(m_szPicFile)) {
             char path[SYS_MAX_PATH];

@@ -90,11 +90,11 @@ void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
     // Whatever holds a pointer into the vehicle lets go of it first.
     OLNotifyVehicleLeaving(id);
     _taguuid_t current{};
-    int connected = 0;
-    if (m_pVehicleSel->GetCurSelVehicle(&current) != 0 || std::memcmp(&current, id, sizeof(current)) != 0 ||
-        m_pVehicleSel->IsConnectVehicle(&connected) != 0 || connected == 0) {
-        return;  // a current vehicle that is not connected stays current
+    if (m_pVehicleSel->GetCurSelVehicle(&current) != 0 || std::memcmp(&current, id, sizeof(current)) != 0) {
+        return;  // another vehicle is current
     }
+    // The current vehicle goes: the first other vehicle becomes current
+    // (its connection, if any, ends with the old one), or none is.
     int count = 0;
     m_pInfo->GetVehicleCount(&count);
     for (int i = 0; i < count; ++i) {
@@ -104,9 +104,9 @@ void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
             return;
         }
     }
-    // No other vehicle: the connection must still end before its vehicle
-    // goes, or the connection would keep the deleted vehicle.
-    m_pVehicleSel->DisconnectVehicle();
+    // No other vehicle: the connection ends before its vehicle goes, and
+    // nothing stays selected.
+    m_pVehicleSel->ClearCurVehicle();
 }
 
 void COLMgrUser::OnVehicleDeviceChanged(const _taguuid_t* id)

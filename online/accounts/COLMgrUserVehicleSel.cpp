@@ -118,6 +118,17 @@ int COLMgrUserVehicleSel::SelCurVehicle(const _taguuid_t* vehicle)
     return 0;
 }
 
+int COLMgrUserVehicleSel::ClearCurVehicle()
+{
+    if (m_bOpened == 0) {
+        return -1;
+    }
+    m_pWorker->Close(1);
+    m_bSelected = 0;
+    std::memset(&m_curVehicle, 0, sizeof(m_curVehicle));
+    return 0;
+}
+
 int COLMgrUserVehicleSel::GetCurSelVehicle(_taguuid_t* out)
 {
     if (m_bOpened == 0) {

@@ -51,6 +51,11 @@ public:
     int SetPhoneData(const uint8_t* record) override;
     int SetPhoneDataEx(const uint8_t* record) override;
 
+    // For the owner when the current vehicle is deleted and no other is
+    // left: ends and forgets the connection, and none is current. -1 when
+    // closed.
+    int ClearCurVehicle();
+
     // For the owner and the controller: ends the connection but keeps it
     // remembered for the next opening; -1 when closed or nothing is current.
     int CloseConnection() override;

@@ -1,6 +1,7 @@
 #include "online/accounts/OLDRApi.h"
 
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLSearchSinkWrapper.h"
 
@@ -14,10 +15,11 @@ int g_downloadTourSink = 0;
 template <class TCall>
 int Call(TCall&& call)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    IOLIFDRMgr* facade = ctrl != nullptr ? ctrl->GetDRMgr() : nullptr;
-    return facade != nullptr ? call(facade) : -7;
+    // Held for the call: a release waits for it (COLCtrlLease.h).
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFDRMgr* facade = ctrl != nullptr ? ctrl->GetDRMgr() : nullptr;
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "online/accounts/IOLIFUserGroupMgr.h"
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLSearchSinkWrapper.h"
 #include "online/core/api/COLSinkWrapper.h"
@@ -25,10 +26,8 @@ int g_succorSinkId = 0;
 
 // The service-provider facade (IOLIFCtrl slot 0, then sub-getter 3); null
 // while the controller has no account-side facade.
-IOLIFUserGroupMgr* Facade()
+IOLIFUserGroupMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserGroupMgr() : nullptr;
 }
@@ -36,8 +35,10 @@ IOLIFUserGroupMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFUserGroupMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFUserGroupMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 // The bulletin wrapper id slot of a vehicle; g_bulletinLock held.

@@ -3,6 +3,7 @@
 #include "online/accounts/IOLIFUserInfoMgr.h"
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLUserModifyPWSinkWrapper.h"
 
@@ -10,10 +11,8 @@ namespace {
 
 // The account-information facade (IOLIFCtrl slot 0, then sub-getter 0); null
 // while the controller has no account-side facade.
-IOLIFUserInfoMgr* Facade()
+IOLIFUserInfoMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserInfoMgr() : nullptr;
 }
@@ -21,8 +20,10 @@ IOLIFUserInfoMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFUserInfoMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFUserInfoMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

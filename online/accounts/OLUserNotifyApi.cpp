@@ -2,16 +2,15 @@
 
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/accounts/IOLIFUserNotifyMgr.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 
 namespace {
 
 // The notification facade (IOLIFCtrl slot 0, then sub-getter 1); null while
 // the controller has no account-side facade.
-IOLIFUserNotifyMgr* Facade()
+IOLIFUserNotifyMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserNotifyMgr() : nullptr;
 }
@@ -19,8 +18,10 @@ IOLIFUserNotifyMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFUserNotifyMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFUserNotifyMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

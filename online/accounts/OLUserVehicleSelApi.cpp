@@ -2,16 +2,15 @@
 
 #include "online/accounts/IOLIFUserMgr.h"
 #include "online/accounts/IOLIFUserVehicleSelMgr.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 
 namespace {
 
 // The vehicle-selection facade (IOLIFCtrl slot 0, then sub-getter 2); null
 // while the controller has no account-side facade.
-IOLIFUserVehicleSelMgr* Facade()
+IOLIFUserVehicleSelMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
     return user != nullptr ? user->GetUserVehicleSelMgr() : nullptr;
 }
@@ -19,8 +18,10 @@ IOLIFUserVehicleSelMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFUserVehicleSelMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFUserVehicleSelMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "online/accounts/IOLIFWarnUnitMgr.h"
 #include "online/accounts/IOLIFWarnVehicleUnitMgr.h"
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLSearchSinkWrapper.h"
 
@@ -14,27 +15,29 @@ int g_downloadWrapperId = 0;
 int g_searchWrapperId = 0;
 
 // The warning facade (IOLIFCtrl slot 3); null while the controller has none.
-IOLIFWarnMgr* Facade()
+IOLIFWarnMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     return ctrl != nullptr ? ctrl->GetWarnMgr() : nullptr;
 }
 
 template <class TCall>
 int Units(TCall&& call)
 {
-    IOLIFWarnMgr* warn = Facade();
-    IOLIFWarnUnitMgr* units = warn != nullptr ? warn->GetWarnUnitMgr() : nullptr;
-    return units != nullptr ? call(units) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFWarnMgr* warn = Facade(ctrl);
+        IOLIFWarnUnitMgr* units = warn != nullptr ? warn->GetWarnUnitMgr() : nullptr;
+        return units != nullptr ? call(units) : -7;
+    });
 }
 
 template <class TCall>
 int Vehicles(TCall&& call)
 {
-    IOLIFWarnMgr* warn = Facade();
-    IOLIFWarnVehicleUnitMgr* lists = warn != nullptr ? warn->GetWarnVehicleUnitMgr() : nullptr;
-    return lists != nullptr ? call(lists) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFWarnMgr* warn = Facade(ctrl);
+        IOLIFWarnVehicleUnitMgr* lists = warn != nullptr ? warn->GetWarnVehicleUnitMgr() : nullptr;
+        return lists != nullptr ? call(lists) : -7;
+    });
 }
 
 }  // namespace

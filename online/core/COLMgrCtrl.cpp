@@ -1,5 +1,6 @@
 #include "online/core/COLMgrCtrl.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "online/core/IOLDeviceSoftwareVersionSearch.h"
 #include "online/core/IOLIFGobalSink.h"
 #include "online/core/IOLInitPackData.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/IOLSessionWorker.h"
 #include "online/core/IOLUserVehicleSel.h"
 #include "online/core/IOLVehicleTypeCatalogue.h"
@@ -34,6 +36,9 @@ namespace {
 
 std::mutex g_ctrlLock;
 COLMgrCtrl* g_ctrl = nullptr;
+// Leases of g_ctrl in progress, and the release waiting for them to end.
+int g_leases = 0;
+std::condition_variable g_leasesEnded;
 
 enum { kUnitsVI = 0, kUnitsDiag = 1, kUnitsWarn = 2, kUnitsSkin = 3 };
 
@@ -52,11 +57,34 @@ void ReleaseOLCtrl()
 {
     COLMgrCtrl* ctrl = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_ctrlLock);
+        // Out of reach first, so no new lease gets it; then the leases in
+        // progress end before it goes.
+        std::unique_lock<std::mutex> lock(g_ctrlLock);
         ctrl = g_ctrl;
         g_ctrl = nullptr;
+        g_leasesEnded.wait(lock, [] { return g_leases == 0; });
     }
     delete ctrl;
+}
+
+COLCtrlLease::COLCtrlLease()
+{
+    std::lock_guard<std::mutex> lock(g_ctrlLock);
+    m_pCtrl = g_ctrl;
+    if (m_pCtrl != nullptr) {
+        ++g_leases;
+    }
+}
+
+COLCtrlLease::~COLCtrlLease()
+{
+    if (m_pCtrl == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_ctrlLock);
+    if (--g_leases == 0) {
+        g_leasesEnded.notify_all();
+    }
 }
 
 COLMgrCtrl* OLPeekCtrl()

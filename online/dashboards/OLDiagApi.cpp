@@ -1,6 +1,7 @@
 #include "online/dashboards/OLDiagApi.h"
 
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLDiagSinkWrapper.h"
 #include "online/core/api/COLSearchSinkWrapper.h"
@@ -22,31 +23,34 @@ int g_reportDownload = 0;
 template <class TCall>
 int CallDiagUnit(TCall&& call)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
-    IOLIFDiagUnitMgr* facade = diag != nullptr ? diag->GetDiagUnitMgr() : nullptr;
-    return facade != nullptr ? call(facade) : -7;
+    // Held for the call: a release waits for it (COLCtrlLease.h).
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
+        IOLIFDiagUnitMgr* facade = diag != nullptr ? diag->GetDiagUnitMgr() : nullptr;
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 template <class TCall>
 int CallDiagVehicleUnit(TCall&& call)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
-    IOLIFDiagVehicleUnitMgr* facade = diag != nullptr ? diag->GetDiagVehicleUnitMgr() : nullptr;
-    return facade != nullptr ? call(facade) : -7;
+    // Held for the call: a release waits for it (COLCtrlLease.h).
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
+        IOLIFDiagVehicleUnitMgr* facade = diag != nullptr ? diag->GetDiagVehicleUnitMgr() : nullptr;
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 template <class TCall>
 int CallDiagReport(TCall&& call)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
-    IOLIFDiagReportMgr* facade = diag != nullptr ? diag->GetDiagReportMgr() : nullptr;
-    return facade != nullptr ? call(facade) : -7;
+    // Held for the call: a release waits for it (COLCtrlLease.h).
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
+        IOLIFDiagReportMgr* facade = diag != nullptr ? diag->GetDiagReportMgr() : nullptr;
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 } // namespace

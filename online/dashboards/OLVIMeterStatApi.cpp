@@ -1,6 +1,7 @@
 #include "online/dashboards/OLVIMeterStatApi.h"
 
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLContinuousStatSinkWrapper.h"
 #include "online/core/api/COLProportionStatSinkWrapper.h"
@@ -12,10 +13,8 @@ namespace {
 int g_proportionWrapperId = 0;
 int g_continuousWrapperId = 0;
 
-IOLIFVIVehicleUnitMgr* Facade()
+IOLIFVIVehicleUnitMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     return vi != nullptr ? vi->GetVIVehicleUnitMgr() : nullptr;
 }
@@ -23,8 +22,10 @@ IOLIFVIVehicleUnitMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFVIVehicleUnitMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFVIVehicleUnitMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "online/dashboards/OLVISkinApi.h"
 
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLSearchSinkWrapper.h"
 #include "online/dashboards/IOLIFVIMgr.h"
@@ -16,21 +17,23 @@ int g_downloadWrapperId = 0;
 template <class TCall>
 int Skins(TCall&& call)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-    IOLIFVISkinMgr* skins = vi != nullptr ? vi->GetVISkinMgr() : nullptr;
-    return skins != nullptr ? call(skins) : -7;
+    // Held for the call: a release waits for it (COLCtrlLease.h).
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
+        IOLIFVISkinMgr* skins = vi != nullptr ? vi->GetVISkinMgr() : nullptr;
+        return skins != nullptr ? call(skins) : -7;
+    });
 }
 
 template <class TCall>
 int Vehicles(TCall&& call)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-    IOLIFVIVehicleSkinMgr* lists = vi != nullptr ? vi->GetVIVehicleSkinMgr() : nullptr;
-    return lists != nullptr ? call(lists) : -7;
+    // Held for the call: a release waits for it (COLCtrlLease.h).
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
+        IOLIFVIVehicleSkinMgr* lists = vi != nullptr ? vi->GetVIVehicleSkinMgr() : nullptr;
+        return lists != nullptr ? call(lists) : -7;
+    });
 }
 
 }  // namespace

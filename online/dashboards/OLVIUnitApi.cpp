@@ -1,6 +1,7 @@
 #include "online/dashboards/OLVIUnitApi.h"
 
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLSearchSinkWrapper.h"
 #include "online/dashboards/IOLIFVIMgr.h"
@@ -14,10 +15,8 @@ int g_downloadSinkId = 0;
 
 // The unit facade (IOLIFCtrl slot 1, then sub-getter 2); null while the
 // controller has no meter-board facade.
-IOLIFVIUnitMgr* Facade()
+IOLIFVIUnitMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     return vi != nullptr ? vi->GetVIUnitMgr() : nullptr;
 }
@@ -25,8 +24,10 @@ IOLIFVIUnitMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFVIUnitMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFVIUnitMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

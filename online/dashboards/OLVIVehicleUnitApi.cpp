@@ -1,6 +1,7 @@
 #include "online/dashboards/OLVIVehicleUnitApi.h"
 
 #include "online/accounts/OLFlatWrapperCall.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/api/COLDataUpdateSinkWrapper.h"
 #include "online/dashboards/IOLIFVIMgr.h"
@@ -13,10 +14,8 @@ int g_monitorWrapperId = 0;
 
 // The vehicle-unit facade (IOLIFCtrl slot 1, then sub-getter 3); null while
 // the controller has no meter-board facade.
-IOLIFVIVehicleUnitMgr* Facade()
+IOLIFVIVehicleUnitMgr* Facade(COLMgrCtrl* ctrl)
 {
-    // Peeked, not created: a call while no logic runs must not leave a controller behind.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
     IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
     return vi != nullptr ? vi->GetVIVehicleUnitMgr() : nullptr;
 }
@@ -24,8 +23,10 @@ IOLIFVIVehicleUnitMgr* Facade()
 template <class TCall>
 int Call(TCall&& call)
 {
-    IOLIFVIVehicleUnitMgr* facade = Facade();
-    return facade != nullptr ? call(facade) : -7;
+    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
+        IOLIFVIVehicleUnitMgr* facade = Facade(ctrl);
+        return facade != nullptr ? call(facade) : -7;
+    });
 }
 
 }  // namespace

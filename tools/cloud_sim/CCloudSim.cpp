@@ -259,6 +259,9 @@ void CCloudSim::Serve(const Handler& handler, const httplib::Request& req, httpl
         }
         break;
       }
+      case ECloudSimFault::kRawBody:
+        reply.Raw(fault->status, fault->contentType, std::move(fault->text));
+        break;
       case ECloudSimFault::kBigBody:
         reply.JSON(nlohmann::json(std::string(fault->size > 2 ? fault->size - 2 : 0, 'x')));
         break;

@@ -30,6 +30,7 @@ enum class ECloudSimFault {
   kWrongType,   // the usual body as text/html
   kExtraItems,  // a page ("i" array) with extraItems more items than asked
   kBigBody,     // 200, application/json, a JSON text of size bytes
+  kRawBody,     // status, a body of text as it is (type "application/json" unless given)
 };
 
 struct CCloudSimFault {
@@ -41,6 +42,7 @@ struct CCloudSimFault {
   std::string text;
   size_t size = 0;
   int extraItems = 1;
+  std::string contentType;
 
   static CCloudSimFault Of(ECloudSimFault kind, const std::string& pathPrefix, int count = 1) {
     CCloudSimFault f;
@@ -63,6 +65,15 @@ struct CCloudSimFault {
   static CCloudSimFault BigBody(const std::string& pathPrefix, size_t size, int count = 1) {
     CCloudSimFault f = Of(ECloudSimFault::kBigBody, pathPrefix, count);
     f.size = size;
+    return f;
+  }
+  // The answer's body replaced by text, sent as it is.
+  static CCloudSimFault RawBody(const std::string& pathPrefix, std::string body, int count = 1,
+                                const std::string& contentType = "application/json", int status = 200) {
+    CCloudSimFault f = Of(ECloudSimFault::kRawBody, pathPrefix, count);
+    f.text = std::move(body);
+    f.contentType = contentType;
+    f.status = status;
     return f;
   }
   static CCloudSimFault ExtraItems(const std::string& pathPrefix, int extra, int count = 1) {

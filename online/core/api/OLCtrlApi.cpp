@@ -3,6 +3,7 @@
 #include "core/dashboard/DataItemOps.h"
 #include "core/foundation/CommonTools.h"
 #include "online/core/COLCtrlFactory.h"
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLIFWrapper.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/OLIFSPRecords.h"
@@ -65,13 +66,15 @@ int OLGlobalUninit()
 {
     // The interface mutex stays until OLGlobalRelease: the logic thread
     // still changes the gate under it until it has torn down.
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    return ctrl != nullptr ? ctrl->Uninit() : -1;
+    return OLWithCtrl(-1, [](COLMgrCtrl* c) { return c->Uninit(); });
 }
 
 void OLGlobalRelease()
 {
     // The thread goes first: it may still be inside a call on a wrapper.
+    // The release waits for the flat calls in progress on other threads
+    // (their leases), and later ones find no controller, so the wrappers
+    // and the interface mutex go while nothing can reach them.
     ReleaseOLCtrl();
     FreeWrappers();
     OLIFDestroyMutex();
@@ -82,30 +85,35 @@ int OLDeviceFileOptBegin(const tagOLIFDeviceFileOptSink_t* record)
     if (record == nullptr) {
         return -4;
     }
-    if (g_sinkRegistry == nullptr) {
-        return -1;
-    }
-    auto* wrapper = new COLDeviceFileOptSinkWrapper(record);
-    unsigned id = wrapper->GetWrapperID();
-    g_sinkRegistry->AddSink(wrapper);
-    int rc = GetOLCtrl()->DeviceFileOptBegin(wrapper);
-    if (rc != 0) {
-        g_sinkRegistry->RemoveSink(id);
-    } else {
-        g_deviceFileSinkId = id;
-    }
-    return rc;
+    // Under the lease: the registry goes only after the controller.
+    return OLWithCtrl(-1, [&](COLMgrCtrl* c) {
+        if (g_sinkRegistry == nullptr) {
+            return -1;
+        }
+        auto* wrapper = new COLDeviceFileOptSinkWrapper(record);
+        unsigned id = wrapper->GetWrapperID();
+        g_sinkRegistry->AddSink(wrapper);
+        int rc = c->DeviceFileOptBegin(wrapper);
+        if (rc != 0) {
+            g_sinkRegistry->RemoveSink(id);
+        } else {
+            g_deviceFileSinkId = id;
+        }
+        return rc;
+    });
 }
 
 int OLDeviceFileOptEnd()
 {
-    // The worker stops calling the listener before its wrapper goes.
-    int rc = GetOLCtrl()->DeviceFileOptEnd();
-    if (g_sinkRegistry != nullptr && g_deviceFileSinkId != 0) {
-        g_sinkRegistry->RemoveSink(g_deviceFileSinkId);
-    }
-    g_deviceFileSinkId = 0;
-    return rc;
+    return OLWithCtrl(-7, [](COLMgrCtrl* c) {
+        // The worker stops calling the listener before its wrapper goes.
+        int rc = c->DeviceFileOptEnd();
+        if (g_sinkRegistry != nullptr && g_deviceFileSinkId != 0) {
+            g_sinkRegistry->RemoveSink(g_deviceFileSinkId);
+        }
+        g_deviceFileSinkId = 0;
+        return rc;
+    });
 }
 
 unsigned OLGetDeviceFileOptSinkId() { return g_deviceFileSinkId; }
@@ -148,88 +156,88 @@ void OLIFDestroyMutex() { COLIFWrapper::DestroyMutex(); }
 // Operation functions
 // ---------------------------------------------------------------------------
 
-int OLEnterBGRun() { return GetOLCtrl()->EnterBGRun(); }
+int OLEnterBGRun() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->EnterBGRun(); }); }
 
-int OLEnterBGPause() { return GetOLCtrl()->EnterBGPause(); }
+int OLEnterBGPause() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->EnterBGPause(); }); }
 
-int OLEnterFGRun() { return GetOLCtrl()->EnterFGRun(); }
+int OLEnterFGRun() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->EnterFGRun(); }); }
 
-int OLIsBackground(int* out) { return GetOLCtrl()->IsBackground(out); }
+int OLIsBackground(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->IsBackground(out); }); }
 
-int OLGetLocalAccountCnt(int* out) { return GetOLCtrl()->GetLocalAccountCnt(out); }
+int OLGetLocalAccountCnt(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetLocalAccountCnt(out); }); }
 
-int OLGetLocalAccount(int index, char16_t* out) { return GetOLCtrl()->GetLocalAccount(index, out); }
+int OLGetLocalAccount(int index, char16_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetLocalAccount(index, out); }); }
 
-int OLRegisterAccount(const char16_t* account, const char16_t* password, const tagOLUserSecondaryInfo_t* info) { return GetOLCtrl()->RegisterAccount(account, password, info); }
+int OLRegisterAccount(const char16_t* account, const char16_t* password, const tagOLUserSecondaryInfo_t* info) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->RegisterAccount(account, password, info); }); }
 
-int OLLoginAccount(const char16_t* account, const char16_t* password) { return GetOLCtrl()->LoginAccount(account, password); }
+int OLLoginAccount(const char16_t* account, const char16_t* password) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->LoginAccount(account, password); }); }
 
-int OLLogoutAccount() { return GetOLCtrl()->LogoutAccount(); }
+int OLLogoutAccount() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->LogoutAccount(); }); }
 
-int OLIsLogined(int* out) { return GetOLCtrl()->IsLogined(out); }
+int OLIsLogined(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->IsLogined(out); }); }
 
-int OLIsOnlineLogined(int* out) { return GetOLCtrl()->IsOnlineLogined(out); }
+int OLIsOnlineLogined(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->IsOnlineLogined(out); }); }
 
-int OLGetCurAccount(char16_t* out) { return GetOLCtrl()->GetCurAccount(out); }
+int OLGetCurAccount(char16_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetCurAccount(out); }); }
 
-int OLGetVehicleTypeBrandCnt(int* out) { return GetOLCtrl()->GetVehicleTypeBrandCnt(out); }
+int OLGetVehicleTypeBrandCnt(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeBrandCnt(out); }); }
 
-int OLGetVehicleTypeBrandAtIdx(int index, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeBrandAtIdx(index, out); }
+int OLGetVehicleTypeBrandAtIdx(int index, tagOLVehicleTypeInfo_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeBrandAtIdx(index, out); }); }
 
-int OLGetVehicleTypeBrandById(int brandId, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeBrandById(brandId, out); }
+int OLGetVehicleTypeBrandById(int brandId, tagOLVehicleTypeInfo_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeBrandById(brandId, out); }); }
 
-int OLGetVehicleTypeGroupCntByBrandId(int brandId, int* out) { return GetOLCtrl()->GetVehicleTypeGroupCntByBrandId(brandId, out); }
+int OLGetVehicleTypeGroupCntByBrandId(int brandId, int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeGroupCntByBrandId(brandId, out); }); }
 
-int OLGetVehicleTypeGroupAtIdx(int brandId, int index, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeGroupAtIdx(brandId, index, out); }
+int OLGetVehicleTypeGroupAtIdx(int brandId, int index, tagOLVehicleTypeInfo_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeGroupAtIdx(brandId, index, out); }); }
 
-int OLGetVehicleTypeGroupById(int groupId, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeGroupById(groupId, out); }
+int OLGetVehicleTypeGroupById(int groupId, tagOLVehicleTypeInfo_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeGroupById(groupId, out); }); }
 
-int OLGetVehicleTypeCntByGroupId(int groupId, int* out) { return GetOLCtrl()->GetVehicleTypeCntByGroupId(groupId, out); }
+int OLGetVehicleTypeCntByGroupId(int groupId, int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeCntByGroupId(groupId, out); }); }
 
-int OLGetVehicleTypeAtIdx(int groupId, int index, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeAtIdx(groupId, index, out); }
+int OLGetVehicleTypeAtIdx(int groupId, int index, tagOLVehicleTypeInfo_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeAtIdx(groupId, index, out); }); }
 
-int OLGetVehicleTypeById(int typeId, tagOLVehicleTypeInfo_t* out) { return GetOLCtrl()->GetVehicleTypeById(typeId, out); }
+int OLGetVehicleTypeById(int typeId, tagOLVehicleTypeInfo_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->GetVehicleTypeById(typeId, out); }); }
 
-int OLDeviceSelfCheck(const tagOLDeviceBT_t* device) { return GetOLCtrl()->DeviceSelfCheck(device); }
+int OLDeviceSelfCheck(const tagOLDeviceBT_t* device) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceSelfCheck(device); }); }
 
-int OLDeviceGetVersion(const tagOLDeviceBT_t* device, char16_t* out) { return GetOLCtrl()->DeviceGetVersion(device, out); }
+int OLDeviceGetVersion(const tagOLDeviceBT_t* device, char16_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceGetVersion(device, out); }); }
 
-int OLDeviceEnableDebug(const tagOLDeviceBT_t* device, int on) { return GetOLCtrl()->DeviceEnableDebug(device, on); }
+int OLDeviceEnableDebug(const tagOLDeviceBT_t* device, int on) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceEnableDebug(device, on); }); }
 
-int OLDeviceFileOptRecvStat() { return GetOLCtrl()->DeviceFileOptRecvStat(); }
+int OLDeviceFileOptRecvStat() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptRecvStat(); }); }
 
-int OLDeviceFileOptGetNeedSyncFileCount(int* out) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileCount(out); }
+int OLDeviceFileOptGetNeedSyncFileCount(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptGetNeedSyncFileCount(out); }); }
 
-int OLDeviceFileOptGetNeedSyncFileAtIdx(int index, tagOLDeviceTourRecordIdx_t* out) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileAtIdx(index, out); }
+int OLDeviceFileOptGetNeedSyncFileAtIdx(int index, tagOLDeviceTourRecordIdx_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptGetNeedSyncFileAtIdx(index, out); }); }
 
-int OLDeviceFileOptGetNeedSyncFileAtID(int fileId, tagOLDeviceTourRecordIdx_t* out) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileAtID(fileId, out); }
+int OLDeviceFileOptGetNeedSyncFileAtID(int fileId, tagOLDeviceTourRecordIdx_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptGetNeedSyncFileAtID(fileId, out); }); }
 
-int OLDeviceFileOptGetNeedSyncFileStatus(int fileId, int* status, int* ratio) { return GetOLCtrl()->DeviceFileOptGetNeedSyncFileStatus(fileId, status, ratio); }
+int OLDeviceFileOptGetNeedSyncFileStatus(int fileId, int* status, int* ratio) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptGetNeedSyncFileStatus(fileId, status, ratio); }); }
 
-int OLDeviceFileOptIsAllNeedSyncFileFinished(int* out) { return GetOLCtrl()->DeviceFileOptIsAllNeedSyncFileFinished(out); }
+int OLDeviceFileOptIsAllNeedSyncFileFinished(int* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptIsAllNeedSyncFileFinished(out); }); }
 
-int OLDeviceFileOptSyncFiles(int count, const int* fileIds) { return GetOLCtrl()->DeviceFileOptSyncFiles(count, fileIds); }
+int OLDeviceFileOptSyncFiles(int count, const int* fileIds) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptSyncFiles(count, fileIds); }); }
 
-int OLDeviceFileOptDelFiles(int count, const int* fileIds) { return GetOLCtrl()->DeviceFileOptDelFiles(count, fileIds); }
+int OLDeviceFileOptDelFiles(int count, const int* fileIds) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DeviceFileOptDelFiles(count, fileIds); }); }
 
-void OLDataChunnelLogEnable(int on) { GetOLCtrl()->DataChunnelLogEnable(on); }
+void OLDataChunnelLogEnable(int on) { OLWithCtrl([&](COLMgrCtrl* c) { c->DataChunnelLogEnable(on); }); }
 
-int OLDataChunnelLogIsEnabled() { return GetOLCtrl()->DataChunnelLogIsEnabled(); }
+int OLDataChunnelLogIsEnabled() { return OLWithCtrl(0, [](COLMgrCtrl* c) { return c->DataChunnelLogIsEnabled(); }); }
 
-int OLDataChunnelLogBeginIter() { return GetOLCtrl()->DataChunnelLogBeginIter(); }
+int OLDataChunnelLogBeginIter() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogBeginIter(); }); }
 
-int OLDataChunnelLogEndIter() { return GetOLCtrl()->DataChunnelLogEndIter(); }
+int OLDataChunnelLogEndIter() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogEndIter(); }); }
 
-int OLDataChunnelLogGetRecordCount() { return GetOLCtrl()->DataChunnelLogGetRecordCount(); }
+int OLDataChunnelLogGetRecordCount() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogGetRecordCount(); }); }
 
-int OLDataChunnelLogGetRecordByIdx(int index, tagOLDataChunnelLogRecord_t* out) { return GetOLCtrl()->DataChunnelLogGetRecordByIdx(index, out); }
+int OLDataChunnelLogGetRecordByIdx(int index, tagOLDataChunnelLogRecord_t* out) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogGetRecordByIdx(index, out); }); }
 
-int OLDataChunnelLogGetRecordFilePathByIdx(int index, char* path) { return GetOLCtrl()->DataChunnelLogGetRecordFilePathByIdx(index, path); }
+int OLDataChunnelLogGetRecordFilePathByIdx(int index, char* path) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogGetRecordFilePathByIdx(index, path); }); }
 
-int OLDataChunnelLogGetRecordFilePathByRecord(const tagOLDataChunnelLogRecord_t* record, char* path) { return GetOLCtrl()->DataChunnelLogGetRecordFilePathByRecord(record, path); }
+int OLDataChunnelLogGetRecordFilePathByRecord(const tagOLDataChunnelLogRecord_t* record, char* path) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogGetRecordFilePathByRecord(record, path); }); }
 
-int OLDataChunnelLogDelRecord(const tagOLDataChunnelLogRecord_t* record) { return GetOLCtrl()->DataChunnelLogDelRecord(record); }
+int OLDataChunnelLogDelRecord(const tagOLDataChunnelLogRecord_t* record) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogDelRecord(record); }); }
 
-int OLDataChunnelLogDelRecordByIdx(int index) { return GetOLCtrl()->DataChunnelLogDelRecordByIdx(index); }
+int OLDataChunnelLogDelRecordByIdx(int index) { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogDelRecordByIdx(index); }); }
 
-int OLDataChunnelLogDelAllRecord() { return GetOLCtrl()->DataChunnelLogDelAllRecord(); }
+int OLDataChunnelLogDelAllRecord() { return OLWithCtrl(-7, [&](COLMgrCtrl* c) { return c->DataChunnelLogDelAllRecord(); }); }

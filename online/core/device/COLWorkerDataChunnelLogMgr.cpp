@@ -27,6 +27,21 @@ int32_t FileSize(const char* path)
     return size > 0 ? size : 0;
 }
 
+// Whether something can still be opened at the path.
+bool FileIsThere(const char* path)
+{
+    FILE* f = SysFOpen(path, "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    SysFClose(f);
+    return true;
+}
+
+// Deletes a log file: true once nothing is left at the path (also when the
+// file had gone already).
+bool DeleteLogFile(const char* path) { return SysDeleteFile(path) == 0 || !FileIsThere(path); }
+
 // Deletes everything below the folder (ending in '/'). The platform's paths
 // take '\\' for a separator, so an entry whose name holds one would address
 // another file, possibly outside the folder: such entries are left alone.
@@ -257,16 +272,18 @@ int COLWorkerDataChunnelLogMgr::GetRecordFilePathByRecord(const tagOLDataChunnel
 
 int COLWorkerDataChunnelLogMgr::DelRecord(const tagOLDataChunnelLogRecord_t* record)
 {
+    // Outside a listing the log may be writing the very file: nothing is
+    // deleted, and the caller hears so.
     if (m_bListing == 0 || record == nullptr) {
-        return 0;
+        return -1;
     }
     tagOLDataChunnelLogRecord_t key;
     std::memcpy(&key, record, sizeof(key));
     // The path is rebuilt from the record, so it always names a log file of
     // the log folder, whatever the record holds.
     char path[512];
-    if (GetRecordFilePathByRecord(&key, path) == 0) {
-        SysDeleteFile(path);
+    if (GetRecordFilePathByRecord(&key, path) != 0 || !DeleteLogFile(path)) {
+        return -1;  // the record stays listed with its file
     }
     m_records.RemoveItemByKey(key);
     return 0;
@@ -284,15 +301,27 @@ int COLWorkerDataChunnelLogMgr::DelRecordByIdx(int index)
 int COLWorkerDataChunnelLogMgr::DelAllRecord()
 {
     if (m_bListing == 0) {
-        return 0;
+        return -1;
     }
     char folder[512];
     GetLogFolder(folder);
-    if (folder[0] != 0) {
-        DeleteBelow(folder, 0);
+    if (folder[0] == 0) {
+        return -1;
     }
-    m_records.Clear();
-    return 0;
+    DeleteBelow(folder, 0);
+    // A listed file that is still there stays listed, and the caller hears
+    // that not everything went.
+    int rc = 0;
+    for (int i = m_records.GetCount() - 1; i >= 0; --i) {
+        const tagOLDataChunnelLogRecord_t* record = m_records.GetItemPtrByIdx(i);
+        char path[512];
+        if (record != nullptr && GetRecordFilePathByRecord(record, path) == 0 && FileIsThere(path)) {
+            rc = -1;
+        } else {
+            m_records.RemoveItemByIdx(i);
+        }
+    }
+    return rc;
 }
 
 int COLWorkerDataChunnelLogMgr::Pause()

@@ -299,16 +299,12 @@ int COLWorkerDeviceFileOpt::Run()
     }
     {
         CSysAutoLock lock(m_hSessionMutex);
-        if (m_nState == kListKnown && taken.GetCount() == 0) {
-            StartNext();
-        }
         for (int i = 0; i < taken.GetCount(); ++i) {
             const tagCoreSyncedMsg_t& msg = *taken.GetItemPtrByIdx(i);
-            if (m_nState == kListRequested) {
-                if (msg.kind == kMsgLost) {
-                    m_nState = kLost;
-                    m_pSink->OnVehicleNotConnected();
-                } else if (msg.kind == kMsgList) {
+            if (msg.kind == kMsgLost) {
+                Lose();
+            } else if (m_nState == kListRequested) {
+                if (msg.kind == kMsgList) {
                     HandleListed(msg);
                 }
             } else if (m_nState == kListKnown) {
@@ -316,16 +312,44 @@ int COLWorkerDeviceFileOpt::Run()
                     HandleCopy(msg);
                 } else if (msg.kind == kMsgDelete) {
                     HandleDelete(msg);
-                } else if (msg.kind == kMsgLost) {
-                    m_nState = kLost;
-                    m_pSink->OnVehicleNotConnected();
                 }
             }
             // Other states drop what is left.
         }
+        // The core does not always tell of a connection that ended (a
+        // disconnect asked for, a link that dropped): the session ends with
+        // it all the same, so nothing waits for an adapter that is gone.
+        if (IsOpen() && !VehicleConnected()) {
+            Lose();
+        }
+        if (m_nState == kListKnown && taken.GetCount() == 0) {
+            StartNext();
+        }
     }
     FreeMsgs(&taken);
     return 0;
+}
+
+bool COLWorkerDeviceFileOpt::IsOpen() const
+{
+    return m_nState == kBegun || m_nState == kListRequested || m_nState == kListKnown;
+}
+
+bool COLWorkerDeviceFileOpt::VehicleConnected()
+{
+    Obd2Core::IKestrovane* vehicle = Vehicle();
+    return vehicle != nullptr && vehicle->GetConnectState() == 3;
+}
+
+void COLWorkerDeviceFileOpt::Lose()
+{
+    if (!IsOpen()) {
+        return;  // reported once
+    }
+    // Files keep their last status; nothing more is started, and End
+    // closes the core's side as before.
+    m_nState = kLost;
+    m_pSink->OnVehicleNotConnected();
 }
 
 void COLWorkerDeviceFileOpt::HandleListed(const tagCoreSyncedMsg_t& msg)

@@ -101,6 +101,14 @@ private:
     void HandleCopy(const tagCoreSyncedMsg_t& msg);
     void HandleDelete(const tagCoreSyncedMsg_t& msg);
     void StartNext();
+    // Begun and not yet lost.
+    bool IsOpen() const;
+    // The session's vehicle is there and connected.
+    bool VehicleConnected();
+    // The connection ended: the session is lost - the sink hears
+    // OnVehicleNotConnected once, files keep their last status, and later
+    // requests are refused at once (End still closes the session).
+    void Lose();
     // Index of the first listed file with this name, -1 when none.
     int FindByName(const char* name) const;
     int MarkFiles(int count, const int* fileIds, int from, int to);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "online/core/COLCtrlLease.h"
 #include "online/core/COLMgrCtrl.h"
 
 namespace {
@@ -10,8 +11,7 @@ std::atomic<OLOnlineLoginedQuery_t> g_query{nullptr};
 
 int AskController(int* out)
 {
-    COLMgrCtrl* ctrl = OLPeekCtrl();
-    return ctrl != nullptr ? ctrl->DoIsOnlineLogined(out) : -1;
+    return OLWithCtrl(-1, [&](COLMgrCtrl* ctrl) { return ctrl->DoIsOnlineLogined(out); });
 }
 
 }  // namespace

@@ -311,3 +311,33 @@ TEST(ARJSONHelperDecode, BadInputGivesErrors) {
   EXPECT_EQ(error.Code(), 2);
   EXPECT_NE(Decode(Frame("{}", {"z"}), &OBDTestNoteModel::ClassInfo(), "application/jsonex", &error).Model(), nullptr);
 }
+
+// An array's items are counted in the text before a value is made: the
+// bound holds, one more is refused whole, commas inside texts and nested
+// arrays do not count for the outer one.
+TEST(ARJSONHelperDecode, AnArrayPastItsBoundIsRefusedBeforeItIsMade) {
+  auto items = [](size_t n, const std::string& item) {
+    std::string s = "[";
+    for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + item;
+    return s + "]";
+  };
+  const struct {
+    std::string body;
+    bool read;
+  } cases[] = {
+      {items(kARJSONMaxArrayItems, "0"), true},
+      {items(kARJSONMaxArrayItems + 1, "0"), false},
+      {"{\"a\":" + items(kARJSONMaxArrayItems + 1, "{}") + "}", false},
+      {items(kARJSONMaxArrayItems, "\",,\""), true},
+      {items(2, items(kARJSONMaxArrayItems / 2, "1")), true},
+      {items(kARJSONMaxArrayItems, "{\"a\":1,\"b\":2}"), true},
+  };
+  for (const auto& c : cases) {
+    ARError error;
+    ARJSONResult result = Decode(Bytes(c.body), nullptr, "application/json", &error);
+    EXPECT_EQ(!result.IsNone(), c.read) << c.body.substr(0, 24) << " " << c.body.size();
+    if (!c.read) {
+      EXPECT_EQ(error.Domain(), "NSCocoaErrorDomain");
+    }
+  }
+}

@@ -3,19 +3,31 @@
 // requests, with their conversions and log lines.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "client/cloud/DEZUVNetHead.h"
 #include "client/cloud/DEZUVNetSinkGroup.h"
 #include "client/cloud/DEZUVNetText.h"
 #include "client/cloud/DEZUVNetUuid.h"
+#include "client/cloud/OBDSPModel.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tests/client/cloud/DEZUVNetSimFixture.h"
 #include "tools/cloud_sim/CCloudSimPaging.h"
 #include "tools/cloud_sim/CCloudSimProviderStore.h"
 
 namespace {
+
+// The process's peak resident size so far.
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 constexpr int32_t kMarch2015 = 1425168000;  // 2015-03-01 00:00:00 UTC
 
@@ -150,6 +162,93 @@ TEST_F(GroupEntries, BulletinsWithTheirPictures) {
   DEZUVNetGroupGetBulletins(big.Context(), 7, 0, 2, kMarch2015, kMarch2015 + 3600, big.Done());
   ASSERT_TRUE(big.Wait());
   EXPECT_EQ(count, 2);
+}
+
+// A provider answered with millions of staff entries (a body under the size
+// cap) is refused before a record is made: -1, and the process grows by
+// little more than the body's copies. Staff at their bound still come.
+TEST_F(GroupEntries, AProviderWithMillionsOfMembersIsRefusedWithoutMakingThem) {
+  constexpr size_t kMembers = 5000000;
+  std::string body = "[{\"i\":7,\"w\":[";
+  body.reserve(body.size() + kMembers * 3 + 8);
+  for (size_t i = 0; i < kMembers; ++i) body += i ? ",{}" : "{}";
+  body += "]}]";
+  ASSERT_LT(body.size(), size_t{16} << 20);
+  sim.ScriptFault(CCloudSimFault::RawBody("sps/", std::move(body)));
+  const long before = PeakKiB();
+  int code = 0;
+  const Group g = SearchGroup(&code);
+  const long grown = PeakKiB() - before;
+  EXPECT_EQ(code, -1);
+  EXPECT_TRUE(g.members.empty());
+  EXPECT_LT(grown, 256L * 1024) << "KiB";
+  EXPECT_EQ(LogOf("SearchMyGroups", 2).back(), "OBDService::SearchMyGroups Fail1");
+
+  nlohmann::json full = CCloudSimProviderStore::DefaultProvider();
+  full["w"] = nlohmann::json::array();
+  for (size_t i = 0; i < OBDSPModel::kMaxWaiters; ++i) full["w"].push_back({{"n", "m" + std::to_string(i)}});
+  store->SetProviders(VehicleText(), {full});
+  EXPECT_EQ(SearchGroup(&code).members.size(), OBDSPModel::kMaxWaiters);
+  EXPECT_EQ(code, 0);
+  full["w"].push_back({{"n", "one more"}});
+  store->SetProviders(VehicleText(), {full});
+  EXPECT_TRUE(SearchGroup(&code).members.empty());
+  EXPECT_EQ(code, -1);
+}
+
+// A call Stop cancels while the service holds it gets no outcome line: the
+// log tells only of outcomes that reached the online logic.
+TEST_F(GroupEntries, ACancelledCallLogsNoOutcome) {
+  tagOLCBNSPMaintainSession_t session{};
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"SearchMyGroups",
+       [&] {
+         DEZUVNetRecorder<OLCBNNetSearchMyGroupsDone_t> rec;
+         DEZUVNetSearchMyGroups(rec.Context(), u"", &vehicle, rec.Done());
+         DEZUVNetStop();
+         EXPECT_EQ(rec.Calls(), 0);
+       }},
+      {"GroupGetBulletins",
+       [&] {
+         DEZUVNetRecorder<OLCBNNetGroupGetBulletinsDone_t> rec;
+         DEZUVNetGroupGetBulletins(rec.Context(), 7, 0, 2, kMarch2015, kMarch2015 + 3600, rec.Done());
+         DEZUVNetStop();
+         EXPECT_EQ(rec.Calls(), 0);
+       }},
+      {"CommitMaintainSession",
+       [&] {
+         DEZUVNetRecorder<OLCBNNetCommitMaintainSessionDone_t> rec;
+         DEZUVNetCommitMaintainSession(rec.Context(), 7, &vehicle, &session, rec.Done());
+         DEZUVNetStop();
+         EXPECT_EQ(rec.Calls(), 0);
+       }},
+      {"QueryMaintainSessions",
+       [&] {
+         DEZUVNetRecorder<OLCBNNetQueryMaintainSessionsDone_t> rec;
+         DEZUVNetQueryMaintainSessions(rec.Context(), 7, &vehicle, kMarch2015, kMarch2015 + 3600, 5, 0, rec.Done());
+         DEZUVNetStop();
+         EXPECT_EQ(rec.Calls(), 0);
+       }},
+      {"GroupDownloadLogo",
+       [&] {
+         DEZUVNetRecorder<OLCBNNetGroupDownloadLogoDone_t> rec;
+         DEZUVNetGroupDownloadLogo(rec.Context(), u"LOGO7", (dir / "logo.png").c_str(), rec.Done());
+         DEZUVNetStop();
+         EXPECT_EQ(rec.Calls(), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    sim.ScriptFault(CCloudSimFault::Delay("", 300));
+    c.call();
+    OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
+    DEZUVNetStart();
+    const std::vector<std::string> lines = LogOf(c.name);
+    ASSERT_EQ(lines.size(), 1u) << c.name << ": " << lines.back();
+    EXPECT_EQ(lines[0].rfind(std::string("OBDService::") + c.name + " Begin", 0), 0u) << lines[0];
+  }
 }
 
 TEST_F(GroupEntries, AppointmentsAreFiledAndListedWithTheirStatus) {

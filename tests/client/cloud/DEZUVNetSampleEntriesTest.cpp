@@ -106,6 +106,19 @@ TEST_F(SampleEntries, UploadSendsJsonexWithTheFileThenAHeldSampleCountsAsStored)
   EXPECT_EQ(store->Samples().size(), 1u);
 }
 
+// The service's "already stored" answer with its media type in capitals is
+// still the duplicate it names: the upload counts as done.
+TEST_F(SampleEntries, AnAlreadyStoredAnswerInCapitalsIsADuplicate) {
+  const std::string path = WriteFile("tour.smp", "x");
+  const tagOLCBNTourInfo_t tour = Tour(4, kMarch2015);
+  sim.ScriptFault(CCloudSimFault::RawBody("vehicles/", "\"该样本已存在\"", 1, "Application/JSON", 409));
+  DEZUVNetRecorder<OLCBNNetUploadSampleDone_t> rec;
+  DEZUVNetUploadSample(rec.Context(), &vehicle, &tour, path.c_str(), rec.Done());
+  ASSERT_TRUE(rec.Wait());
+  EXPECT_EQ(rec.Code(), 0);
+  EXPECT_EQ(LogOf("UploadSample", 2).back(), "OBDService::UploadSample Suc already exit");
+}
+
 TEST_F(SampleEntries, UploadWithoutItsFileFailsAtOnceAndSendsNothing) {
   const tagOLCBNTourInfo_t tour = Tour(2, kMarch2015);
   DEZUVNetRecorder<OLCBNNetUploadSampleDone_t> rec;
@@ -154,6 +167,8 @@ TEST(SampleAlreadyStored, OnlyTheServicesOwnFailureText) {
     bool stored;
   } cases[] = {
       {"the service's failure", 409, "application/json; charset=utf-8", "该样本已存在", true},
+      {"the media type in capitals", 409, "Application/JSON", "该样本已存在", true},
+      {"the other JSON type in capitals", 409, "Text/JSON; charset=UTF-8", "该样本已存在", true},
       {"a login-name failure", 409, "application/json", "该登录名已存在", false},
       {"a proxy's page", 502, "text/html", "样本已存在", false},
       {"a success status", 200, "application/json", "已存在", false},

@@ -4,15 +4,21 @@
 // refusals that send nothing.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "client/cloud/DEZUVNetCalls.h"
+#include "client/cloud/DEZUVNetHead.h"
+#include "client/cloud/DEZUVNetSinkDiagReport.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
+#include "client/cloud/DEZUVNetSinkSample.h"
 #include "client/cloud/DEZUVNetText.h"
 #include "client/cloud/DEZUVNetUnitEntries.h"
+#include "client/cloud/DEZUVNetUserEntries.h"
 #include "client/cloud/DEZUVNetUuid.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tests/client/cloud/UnitCloudFixture.h"
@@ -409,4 +415,95 @@ TEST_F(DEZUVNetUnitEntriesTest, PicturesAreSavedByKind) {
   EXPECT_NE(warn.Code(), 0);
   EXPECT_EQ(value, nullptr);
   EXPECT_EQ(sim.Received().back().target, "units/warnings/image/NOPIC");
+}
+
+// A warning picture download the service holds, then Stop: no completion
+// comes, and the record the slot made for the call goes with the cancelled
+// call (LeakSanitizer reports it otherwise). A later call still completes.
+TEST_F(DEZUVNetUnitEntriesTest, AStoppedWarningPictureDownloadLeavesNothingBehind) {
+  sim.ScriptFault(CCloudSimFault::Delay("units/warnings/image/", 400));
+  const std::string png = work + "/held.png";
+  {
+    DEZUVNetRecorder<OLCBNNetDownloadWarnUnitPicDone_t> held;
+    DEZUVNetDownloadWarnUnitPic(held.Context(), u"HELD", png.c_str(), held.Done());
+    DEZUVNetStop();
+    EXPECT_EQ(held.Calls(), 0);
+    EXPECT_EQ(DEZUVNetCalls::Shared().OpenCount(), 0);
+  }
+  DEZUVNetStart();
+  DEZUVNetRecorder<OLCBNNetDownloadWarnUnitPicDone_t> later;
+  DEZUVNetDownloadWarnUnitPic(later.Context(), u"NOPIC", png.c_str(), later.Done());
+  ASSERT_TRUE(later.Wait());
+  EXPECT_NE(later.Code(), 0);
+  EXPECT_EQ(later.Calls(), 1);
+}
+
+// Every upload reads its file by one rule: an empty file, like a missing
+// one, completes -1 at once and nothing reaches the service - a picture for
+// a portrait as for a unit, a tour, a report, a unit of a list.
+TEST_F(DEZUVNetUnitEntriesTest, NoUploadSendsAnEmptyFile) {
+  Logon();
+  sim.ClearReceived();
+  const std::string empty = work + "/empty.file";
+  WriteFile(empty, "");
+  const _taguuid_t id = DEZUVNetStringToUuid(Id(1));
+  // Each case calls one upload entry on the file and answers its code once
+  // the completion ran (or 1 when none ran before the entry returned).
+  auto code = [](auto& rec) { return rec.Calls() == 1 ? rec.Code() : 1; };
+  const struct {
+    const char* entry;
+    std::function<int(const char*)> call;
+  } cases[] = {
+      {"UpdateUserPortrait",
+       [&](const char* f) {
+         DEZUVNetRecorder<OLCBNNetUpdateUserPortraitDone_t> rec;
+         DEZUVNetUpdateUserPortrait(rec.Context(), f, rec.Done());
+         return code(rec);
+       }},
+      {"UpdateVehiclePortrait",
+       [&](const char* f) {
+         DEZUVNetRecorder<DEZUVNetPortraitUploadDone_t> rec;
+         DEZUVNetUpdateVehiclePortrait(rec.Context(), &id, f, rec.Done());
+         return code(rec);
+       }},
+      {"UploadMBUnitPic",
+       [&](const char* f) {
+         DEZUVNetRecorder<OLCBNNetUploadMBUnitPicDone_t> rec;
+         DEZUVNetUploadMBUnitPic(rec.Context(), &id, f, rec.Done());
+         return code(rec);
+       }},
+      {"UploadSample",
+       [&](const char* f) {
+         const tagOLCBNTourInfo_t tour{};
+         DEZUVNetRecorder<OLCBNNetUploadSampleDone_t> rec;
+         DEZUVNetUploadSample(rec.Context(), &id, &tour, f, rec.Done());
+         return code(rec);
+       }},
+      {"UploadDiagReport",
+       [&](const char* f) {
+         const tagOLCBNDiagReport_t report{};
+         DEZUVNetRecorder<OLCBNNetUploadDiagReportDone_t> rec;
+         DEZUVNetUploadDiagReport(rec.Context(), &id, &id, &report, f, rec.Done());
+         return code(rec);
+       }},
+      {"VIUploadMyUnits",
+       [&](const char* f) {
+         char path[512] = {};
+         snprintf(path, sizeof(path), "%s", f);
+         char* files[1] = {path};
+         _taguuid_t ids[1] = {id};
+         int32_t states[1] = {1};
+         tagOLCBNUnitIdx_t idx[1] = {};
+         idx[0].unitId = id;
+         const tagOLCBNMyUnits_t list = {1, ids, states, files, idx, 0, nullptr, nullptr, nullptr};
+         DEZUVNetRecorder<OLCBNNetVIUploadMyUnitsDone_t> rec;
+         DEZUVNetVIUploadMyUnits(rec.Context(), &list, rec.Done());
+         return code(rec);
+       }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call(empty.c_str()), -1) << c.entry;
+    EXPECT_EQ(c.call((work + "/missing.file").c_str()), -1) << c.entry;
+  }
+  EXPECT_TRUE(sim.Received().empty());
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -616,6 +618,63 @@ TEST_F(NetUser, OpaqueSlotsForwardToTheTypedEntries) {
   EXPECT_EQ(table.user.DelVehicle(del.Context(), &id, nullptr), -1);
   OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
   EXPECT_EQ(deletes, 1);
+  OBDAPIClient::ReleaseSharedClient();
+  other.Stop();
+}
+
+// Two tables whose opaque slots are given different completions, each call
+// made before either answer came: every call completes once, through the
+// completion it was given, with its own context.
+TEST_F(NetUser, OpaqueSlotCallsKeepTheirOwnCompletions) {
+  sim.Stop();
+  CCloudSim other;
+  other.AddResource("DELETE", "vehicles/(\\w+)", [](const httplib::Request&, CCloudSimReply& reply) {
+    reply.JSON("2014-05-01T08:00:00.000Z");
+  });
+  other.ScriptFault(CCloudSimFault::Delay("vehicles/", 200));  // the first call is held
+  ASSERT_TRUE(other.Start(CCloudSimOptions()));
+  OBDAPIClient::ReleaseSharedClient();
+  OBDAPIClient::SetBaseURLString(other.BaseURL());
+
+  struct Seen {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<std::pair<char, void*>> calls;
+    void Add(char table, void* context) {
+      std::lock_guard<std::mutex> lock(mutex);
+      calls.emplace_back(table, context);
+      cv.notify_all();
+    }
+  };
+  static Seen seen;
+  seen.calls.clear();
+  const OLCBNNetDelVehicleDone_t doneA = [](void* context, int, const void*) -> int {
+    seen.Add('A', context);
+    return 0;
+  };
+  const OLCBNNetDelVehicleDone_t doneB = [](void* context, int, const void*) -> int {
+    seen.Add('B', context);
+    return 0;
+  };
+  tagOLCBNSinkMgr_t tableA, tableB;
+  DEZUVNetFillSinkMgr(&tableA);
+  DEZUVNetFillSinkMgr(&tableB);
+  const _taguuid_t id = DEZUVNetStringToUuid(kVehicleA);
+  int contextA = 0, contextB = 0;
+  tableA.user.DelVehicle(&contextA, &id, doneA);
+  tableB.user.DelVehicle(&contextB, &id, doneB);
+  {
+    std::unique_lock<std::mutex> lock(seen.mutex);
+    ASSERT_TRUE(seen.cv.wait_for(lock, std::chrono::seconds(10), [] { return seen.calls.size() >= 2; }));
+  }
+  OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
+  std::vector<std::pair<char, void*>> calls;
+  {
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    calls = seen.calls;
+  }
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::pair<char, void*>>{{'A', &contextA}, {'B', &contextB}}));
   OBDAPIClient::ReleaseSharedClient();
   other.Stop();
 }

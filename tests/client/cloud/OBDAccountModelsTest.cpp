@@ -3,6 +3,7 @@
 // archive or a description.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "client/cloud/ARJSONHelper.h"
@@ -13,6 +14,8 @@
 #include "client/cloud/OBDOwnerScoreWithTextModel.h"
 #include "client/cloud/OBDOwnerSignupModel.h"
 #include "client/cloud/OBDOwnerSyncModel.h"
+#include "client/cloud/OBDSPModel.h"
+#include "client/cloud/OBDSPProclamationModel.h"
 #include "client/cloud/OBDVehicleDeviceBindingRequestModel.h"
 
 namespace {
@@ -185,4 +188,66 @@ TEST(OBDAccountModelsTest, ScoreModels) {
   EXPECT_EQ(written.JSONDictionary(), nlohmann::json::object());
   written.promoted = ARNumber(false);
   EXPECT_EQ(written.JSONDictionary(), nlohmann::json({{"u", false}}));
+}
+
+// Every list an answer sizes has its own bound: at it the answer reads, one
+// item more refuses the whole answer (code 2) before an item is made, and a
+// bulletin's pictures past theirs refuse the page that holds it. An archive
+// past a bound is refused the same way.
+TEST(OBDModelLists, EachListReadsUpToItsBoundAndRefusesOneMore) {
+  auto list = [](size_t n, const nlohmann::json& item) {
+    nlohmann::json a = nlohmann::json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(item);
+    return a;
+  };
+  const nlohmann::json vehicle = nlohmann::json::object();
+  const struct {
+    const char* what;
+    const ARJSONClass* cls;
+    size_t bound;
+    std::function<nlohmann::json(size_t)> body;
+  } cases[] = {
+      {"hotlines", &OBDSPModel::ClassInfo(), OBDSPModel::kMaxHotlines,
+       [&](size_t n) { return nlohmann::json{{"i", 7}, {"o", list(n, {{"n", "a"}})}}; }},
+      {"staff", &OBDSPModel::ClassInfo(), OBDSPModel::kMaxWaiters,
+       [&](size_t n) { return nlohmann::json{{"i", 7}, {"w", list(n, nlohmann::json::object())}}; }},
+      {"bonuses", &OBDOwnerScoreModel::ClassInfo(), OBDOwnerScoreModel::kMaxBonuses,
+       [&](size_t n) { return nlohmann::json{{"l", 1}, {"b", list(n, {{"p", 1}})}}; }},
+      {"logon vehicles", &OBDLogonResultModel::ClassInfo(), OBDLogonResultModel::kMaxVehicles,
+       [&](size_t n) { return nlohmann::json{{"v", list(n, vehicle)}}; }},
+      {"score bonuses in a logon", &OBDLogonResultModel::ClassInfo(), OBDOwnerScoreModel::kMaxBonuses,
+       [&](size_t n) { return nlohmann::json{{"s", {{"b", list(n, {{"p", 1}})}}}}; }},
+      {"bulletin pictures", &OBDSPProclamationModel::ClassInfo(), OBDSPProclamationModel::kMaxPictures,
+       [&](size_t n) { return nlohmann::json{{"t", "x"}, {"is", list(n, "P")}}; }},
+      {"bulletin pictures in a page", &OBDQueryResultOfSPProclamationModel::ClassInfo(),
+       OBDSPProclamationModel::kMaxPictures, [&](size_t n) {
+         return nlohmann::json{{"c", 1}, {"i", {{{"t", "x"}, {"is", list(n, "P")}}}}};
+       }},
+  };
+  for (const auto& c : cases) {
+    for (size_t n : {c.bound, c.bound + 1}) {
+      const std::string text = c.body(n).dump();
+      ARError error;
+      ARJSONResult result = ARJSONHelper::JSONObjectWithData(reinterpret_cast<const uint8_t*>(text.data()),
+                                                             text.size(), c.cls, 0, &error);
+      if (n == c.bound) {
+        ASSERT_NE(result.Model(), nullptr) << c.what;
+        // The archive of what was read reads back; one with an item more does not.
+        std::vector<uint8_t> archive = ARKeyedArchiver::ArchivedDataWithRootObject(*result.Model());
+        EXPECT_NE(ARKeyedArchiver::UnarchiveObjectWithData(archive.data(), archive.size(), *c.cls, &error), nullptr)
+            << c.what;
+      } else {
+        EXPECT_TRUE(result.IsNone()) << c.what;
+        EXPECT_EQ(error.Code(), 2) << c.what;
+      }
+    }
+  }
+  // An archive whose list grew past its bound is refused, not half read.
+  nlohmann::json archive = {{"$class", "OBDSPModel"},
+                            {"$root", {{"w", list(OBDSPModel::kMaxWaiters + 1, nlohmann::json::object())}}}};
+  const std::string text = archive.dump();
+  ARError error;
+  EXPECT_EQ(ARKeyedArchiver::UnarchiveObjectWithData(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                                     OBDSPModel::ClassInfo(), &error),
+            nullptr);
 }

@@ -421,6 +421,51 @@ TEST_F(DEZUVDiagMgrTest, ModeCheckOfTheCarsTroubleCodesThenClearingThem) {
   EXPECT_EQ(mgr->endCheckUnit(false, &none), 0);
 }
 
+// On the connected simulated car every check item but the oxygen sensor
+// monitors (a legacy protocol's only) can run; after the car's codes are
+// cleared, the stored-codes check runs again and its report is OK.
+TEST_F(DEZUVDiagMgrTest, SupportOfTheCheckItemsAndACheckAfterClearing) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  const _DEZUVUuid_t vehicle = ConnectCar({0x0133});
+  std::string answers;
+  for (uint32_t item = 1; item <= 7; ++item) answers += mgr->isSupportModeMonitorItem(item) ? '1' : '0';
+  EXPECT_EQ(answers, "1110111") << "items 1-7";
+  // Sub-items of the sensor values need the car's PIDs; engine speed it has.
+  EXPECT_TRUE(mgr->isSupportModeMonitorSubItem(1, 1036));
+  EXPECT_TRUE(mgr->isSupportTraceMonitorItem(kSpeed));
+  const DEZUVDiagDashBoard mode = ModeBoard({kStoredCodes});
+  const _DEZUVUuid_t unit = mgr->createUnitWithDashBoard(&mode, "codes", "", 0);
+  ASSERT_TRUE(mgr->insertUnit(unit, vehicle, 0));
+
+  CDiagCalls first(m_loop);
+  ASSERT_TRUE(mgr->beginCheckUnit(unit, &first));
+  ASSERT_TRUE(PumpUntil([&] { return !first.results.empty(); }));
+  EXPECT_FALSE(mgr->isCurModeReportOK()) << "a stored code";
+  _DEZUVUuid_t none{};
+  EXPECT_EQ(mgr->endCheckUnit(false, &none), 0);
+
+  CDiagCalls clearing(m_loop);
+  ASSERT_TRUE(mgr->beginClearTC(&clearing));
+  ASSERT_TRUE(PumpUntil([&] { return !clearing.results.empty(); }));
+  EXPECT_TRUE(mgr->endClearTC());
+  EXPECT_TRUE(CarCodes().empty());
+
+  CDiagCalls again(m_loop);
+  ASSERT_TRUE(mgr->beginCheckUnit(unit, &again));
+  ASSERT_TRUE(PumpUntil([&] { return !again.results.empty(); }));
+  EXPECT_EQ(again.results, std::vector<int>{0});
+  // No code: the item's four lines, each OK.
+  ASSERT_EQ(mgr->getCurModeReportItemCntByParentItemId(kStoredCodes), 4);
+  for (int i = 0; i < 4; ++i) {
+    std::shared_ptr<DEZUVDiagModeItemValue> line = mgr->getCurModeReportItemValueByParentItemId(kStoredCodes, i);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isOk) << i;
+  }
+  EXPECT_TRUE(mgr->isCurModeReportOK()) << "no code is stored any more";
+  EXPECT_EQ(mgr->endCheckUnit(false, &none), 0);
+}
+
 TEST_F(DEZUVDiagMgrTest, TraceCheckRecordsOnceTheDriveMeetsItsBeginCondition) {
   ASSERT_TRUE(Start());
   auto mgr = Mgr();

@@ -218,6 +218,41 @@ TEST_F(UserMgrDeviceTest, TourFilesOfTheAdapterSyncedAndDeleted) {
   mgr->deviceFileOptEnd();
 }
 
+// The connection ends while a tour-file session is open: the session ends
+// with it and tells the delegate, and later requests answer at once.
+TEST_F(UserMgrDeviceTest, ATourFileSessionEndsWithItsConnection) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  const _DEZUVUuid_t vehicle = Connect();
+  const _taguuid_t v = DEZUVUuidToRecord(vehicle);
+  char vid[9] = {};
+  Obd2UuidToBase62(&v, vid);
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
+    m_streams[0]->Adapter().AddRecordedTour(vid, 240);
+  }
+  CFiles files(m_loop);
+  ASSERT_TRUE(mgr->deviceFileOptBegin(&files));
+  ASSERT_TRUE(mgr->deviceFileOptRecvStat());
+  ASSERT_TRUE(PumpUntil([&] { return files.has("stat 0"); }, 60));
+  ASSERT_GE(mgr->deviceFileOptGetNeedSyncFileCount(), 1);
+  auto file = std::make_shared<DEZUVDeviceTourRecordIdx>();
+  ASSERT_TRUE(mgr->deviceFileOptGetNeedSyncFile(file.get(), 0));
+
+  ASSERT_TRUE(mgr->disconnectVehicle());
+  ASSERT_TRUE(PumpUntil([&] { return files.has("lost"); }, 60));
+  EXPECT_EQ(std::count(files.events.begin(), files.events.end(), "lost"), 1);
+  // A copy asked for now is refused at once, and nothing more comes.
+  const size_t before = files.events.size();
+  EXPECT_FALSE(mgr->deviceFileOptSyncFiles({file}));
+  EXPECT_FALSE(mgr->deviceFileOptDelFiles({file}));
+  EXPECT_FALSE(mgr->deviceFileOptRecvStat());
+  Pump();
+  EXPECT_EQ(files.events.size(), before);
+  mgr->deviceFileOptEnd();
+  EXPECT_EQ(mgr->deviceFileOptDelegate(), nullptr);
+}
+
 TEST_F(UserMgrDeviceTest, DataChunnelLogOfTheLinkAndDeletedRecordFiles) {
   ASSERT_TRUE(Start());
   auto global = DEZUVGlobalMgr::getInstance();

@@ -27,6 +27,7 @@
 #include "client/facade/OLIOSSPGroup.h"
 #include "client/facade/OLIOSSPSuccorSession.h"
 #include "online/accounts/OLUserInfoApi.h"
+#include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/IOLCBSMgrSink.h"
 #include "online/core/IOLCBSMgrSinkUser.h"
@@ -251,13 +252,20 @@ TEST_F(UserMgrTest, VehiclesAndTheSelection) {
   EXPECT_FALSE(mgr->isConnectVehicle());
   EXPECT_FALSE(mgr->isConnectVehicle(added.uuid));
 
-  // Deleting the selected vehicle leaves none selected: the zero id is current.
+  // Deleting the selected vehicle selects the first vehicle left, and the
+  // listeners hear of it; deleting one that is not selected changes nothing.
   ASSERT_TRUE(mgr->delVehicle(added.uuid));
   EXPECT_EQ(mgr->getVehicleCount(), count);
-  if (DEZUVUuidIsZero(mgr->getCurSelVehicle())) {
-    EXPECT_TRUE(mgr->isCurVehicle(_DEZUVUuid_t{}));
-  }
+  EXPECT_EQ(mgr->getCurSelVehicle(), first.uuid);
+  EXPECT_EQ(listener->changes, 2);
   EXPECT_FALSE(mgr->delVehicle(added.uuid));
+  EXPECT_EQ(listener->changes, 2);
+  DEZUVVehicleInfo spare;
+  spare.baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
+  ASSERT_TRUE(mgr->addVehicle(&spare));
+  ASSERT_TRUE(mgr->delVehicle(spare.uuid));
+  EXPECT_EQ(mgr->getCurSelVehicle(), first.uuid);
+  EXPECT_EQ(listener->changes, 2);
 
   auto info = mgr->getSecondaryInfo();
   ASSERT_TRUE(info);
@@ -280,6 +288,37 @@ TEST_F(UserMgrTest, NoSelectionMakesTheZeroIdCurrent) {
   EXPECT_TRUE(mgr->isCurVehicle(_DEZUVUuid_t{}));
   EXPECT_FALSE(mgr->isCurVehicle(first.uuid));
   EXPECT_FALSE(mgr->isConnectVehicle(_DEZUVUuid_t{}));
+}
+
+// Deleting every vehicle while each is selected: the selection follows to
+// the next one left and, after the last, none is selected (the zero id).
+TEST_F(UserMgrTest, DeletingTheLastSelectedVehicleLeavesNoneSelected) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  auto listener = std::make_shared<CSelListener>();
+  DEZUVGlobalMgr::getInstance()->addListener(listener);
+  DEZUVVehicleInfo second;
+  second.baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
+  ASSERT_TRUE(mgr->addVehicle(&second));
+  int changes = 0;
+  while (mgr->getVehicleCount() > 0) {
+    DEZUVVehicleInfo selected;
+    ASSERT_TRUE(mgr->getVehicle(&selected, mgr->getVehicleCount() - 1));
+    ASSERT_TRUE(mgr->selCurVehicle(selected.uuid));
+    changes = listener->changes;
+    ASSERT_TRUE(mgr->delVehicle(selected.uuid));
+    EXPECT_EQ(listener->changes, changes + 1);
+    EXPECT_FALSE(mgr->getCurSelVehicle() == selected.uuid);
+    if (mgr->getVehicleCount() > 0) {
+      DEZUVVehicleInfo left;
+      ASSERT_TRUE(mgr->getVehicle(&left, 0));
+      EXPECT_EQ(mgr->getCurSelVehicle(), left.uuid);
+    }
+  }
+  EXPECT_TRUE(DEZUVUuidIsZero(mgr->getCurSelVehicle()));
+  _taguuid_t none{};
+  EXPECT_EQ(OLUserVehicleSelGetCurSelVehicle(&none), -17) << "none selected, not the zero id";
+  EXPECT_FALSE(mgr->connectVehicle());
 }
 
 TEST_F(UserMgrTest, NotificationPages) {

@@ -117,6 +117,48 @@ TEST_F(VIUnitCtrl, UnitFileOfAnotherKindMakesNoUnit)
     EXPECT_EQ(got, nullptr);
 }
 
+// A unit file whose head words were flipped (bytes 4-15: the second version
+// word, the kind, the start of the uuid) under a check value that still
+// holds: the unit's read refuses it, the good backup beside it is read and
+// restored, and the board is listed and shown as it was saved.
+TEST_F(VIUnitCtrl, ADamagedHeadIsReadFromItsBackup)
+{
+    ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
+    IUnitBase* unit = nullptr;
+    ASSERT_EQ(m_ctrl.CreateUnit(1, &unit), 0);
+    ASSERT_EQ(m_ctrl.AddUnit(0, unit), 0);
+    _taguuid_t uuid;
+    unit->GetUuid(&uuid);
+    IUnitProtocol* proto = dynamic_cast<IUnitProtocol*>(unit);
+    const std::string path =
+        m_core->m_dir + "vi_units/" + UuidText(*proto->GetLocalUuid()) + "/" + UuidText(uuid) + ".db";
+    unit->Release();
+    m_ctrl.Uninit();
+
+    const std::vector<uint8_t> good = ReadBytes(path);
+    ASSERT_GT(good.size(), 16u);
+    ASSERT_EQ(ReadBytes(path + ".sto"), good);
+    std::vector<uint8_t> bytes = good;
+    for (size_t i = 4; i < 16; ++i) bytes[i] ^= 0xFF;
+    WriteBytes(path, bytes);
+    // The check value is made over the damaged bytes; the backup stays good.
+    ASSERT_EQ(SysSafeFileCommit(path.c_str()), 1);
+    WriteBytes(path + ".sto", good);
+
+    ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
+    int count = 0;
+    m_ctrl.GetUnitCount(&count);
+    ASSERT_EQ(count, 1);
+    IUnitBase* got = nullptr;
+    ASSERT_EQ(m_ctrl.GetUnitByIdx(0, &got), 0);
+    ASSERT_NE(got, nullptr);
+    _taguuid_t gotUuid;
+    got->GetUuid(&gotUuid);
+    EXPECT_EQ(std::memcmp(&gotUuid, &uuid, sizeof(uuid)), 0);
+    got->Release();
+    EXPECT_EQ(ReadBytes(path), good) << "the backup is restored over the damaged file";
+}
+
 namespace {
 
 void MeterRecords(IVIUnit* unit, std::vector<tagVIUnitMeterInfo_t>& out)

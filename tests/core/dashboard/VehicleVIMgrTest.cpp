@@ -300,10 +300,11 @@ TEST_F(VIMgr, DamagedBoardFilesKeepTheBoardAndItsStatistics)
                 EXPECT_EQ(listed, 1);
                 int n = 0;
                 m_mgr->GetUnitCount(&n);
-                // A board file whose backup is there but cannot be restored over a
-                // folder is read from the backup; other damage leaves it listed
-                // but not shown.
-                const int shown = target.file != boardFile || d == kvtest::Damage::Folder ? 1 : 0;
+                // A board file with a damaged head, or a folder in its place, is
+                // read from its good backup; with both copies damaged, or no
+                // backup, the board stays listed but is not shown.
+                const int shown =
+                    target.file != boardFile || d == kvtest::Damage::Folder || d == kvtest::Damage::HeadFlip ? 1 : 0;
                 EXPECT_EQ(n, shown + start) << "boards shown";
                 if (start == 0) {
                     added = Board({1051});

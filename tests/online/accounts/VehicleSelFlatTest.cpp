@@ -98,11 +98,20 @@ TEST_F(VehicleSelFlatTest, ChangingTheConnectedVehiclesAdapterOrDeletingItEndsTh
     ASSERT_EQ(OLUserVehicleSelIsConnectVehicle(&connected), 0);
     EXPECT_EQ(connected, 0);
 
-    // A current vehicle that is not connected stays current when deleted.
+    // A current vehicle that is not connected does not stay current when
+    // deleted: the first vehicle left is, or none.
     ASSERT_EQ(OLUserInfoDelVehicle(&second.id), 0);
-    ASSERT_EQ(OLUserVehicleSelGetCurSelVehicle(&cur), 0);
-    EXPECT_TRUE(Same(cur, second.id));
-    EXPECT_EQ(OLUserVehicleSelConnectVehicle(), -1);
+    int count = -1;
+    ASSERT_EQ(OLUserInfoGetVehicleCount(&count), 0);
+    if (count > 0) {
+        tagOLVehicleInfo_t left{};
+        ASSERT_EQ(OLUserInfoGetVehicleAtIdx(0, &left), 0);
+        ASSERT_EQ(OLUserVehicleSelGetCurSelVehicle(&cur), 0);
+        EXPECT_TRUE(Same(cur, left.id));
+    } else {
+        EXPECT_EQ(OLUserVehicleSelGetCurSelVehicle(&cur), -17);
+        EXPECT_EQ(OLUserVehicleSelConnectVehicle(), -1);
+    }
 }
 
 TEST_F(VehicleSelFlatTest, TheLastVehicleDeletedWhileConnectedLeavesNoConnectionBehind)

@@ -7,6 +7,7 @@
 // for the thread to reach a point.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -859,6 +860,45 @@ TEST_F(MgrCtrlTest, PauseNeedsBackgroundRunAndHandshakesOnce)
     Session()->Push(1004);
     ASSERT_TRUE(m_f.m_log.WaitFor("event.6"));
     Stop();
+}
+
+// Flat functions called on another thread in a loop while the main thread
+// ends the logic and releases it: every call answers - a value, or -7 once
+// no logic runs - none reaches a controller that is gone, and none makes a
+// controller again.
+TEST_F(MgrCtrlTest, FlatCallsOnAnotherThreadAcrossTheFinalRelease)
+{
+    StartRunning();
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::atomic<int> refusedAfter{0};
+    std::atomic<bool> released{false};
+    std::thread caller([&] {
+        while (!stop.load()) {
+            const bool after = released.load();
+            int out = 0;
+            const int codes[] = {OLIsLogined(&out), OLGetLocalAccountCnt(&out), OLDataChunnelLogGetRecordCount(),
+                                 OLIsBackground(&out), OLDeviceFileOptRecvStat()};
+            OLDataChunnelLogEnable(0);
+            if (after) {
+                for (int code : codes) {
+                    refusedAfter.fetch_add(code == -7 ? 0 : 1);
+                }
+            }
+            rounds.fetch_add(1);
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return rounds.load() > 20; }));
+    ASSERT_EQ(OLGlobalUninit(), 0);
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.2"));
+    OLGlobalRelease();
+    released.store(true);
+    const int at = rounds.load();
+    EXPECT_TRUE(WaitUntil([&] { return rounds.load() > at + 20; }));
+    stop.store(true);
+    caller.join();
+    EXPECT_EQ(refusedAfter.load(), 0) << "after the release every call answers -7";
+    EXPECT_EQ(OLPeekCtrl(), nullptr) << "no call made a controller again";
 }
 
 TEST_F(MgrCtrlTest, BackgroundOperationsBeforeTheStartAnswerMinus1)

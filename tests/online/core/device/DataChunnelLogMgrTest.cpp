@@ -154,9 +154,9 @@ TEST_F(DataChunnelLogMgrTest, DeletingWorksOnlyInsideAListing)
     SysStrToUuid(kId, &rec.session);
     rec.time = 1;
     rec.size = 3;
-    EXPECT_EQ(log.DelRecord(&rec), 0);
-    EXPECT_EQ(log.DelAllRecord(), 0);
-    EXPECT_EQ(Files().size(), 3u) << "outside a listing nothing is deleted";
+    EXPECT_EQ(log.DelRecord(&rec), -1);
+    EXPECT_EQ(log.DelAllRecord(), -1);
+    EXPECT_EQ(Files().size(), 3u) << "outside a listing nothing is deleted, and the caller hears so";
 
     log.BeginIter();
     ASSERT_EQ(log.GetRecordCount(), 2);
@@ -177,6 +177,42 @@ TEST_F(DataChunnelLogMgrTest, DeletingWorksOnlyInsideAListing)
     fs::remove(m_folder + "..\\outside.txt");
     EXPECT_TRUE(fs::is_directory(m_folder)) << "the folder itself stays";
     EXPECT_EQ(log.GetRecordCount(), 0);
+}
+
+// A listed file that cannot be deleted is an error, and its record stays
+// listed: a deletion the caller was told of has happened.
+TEST_F(DataChunnelLogMgrTest, AFileThatCannotBeDeletedIsAnErrorAndStaysListed)
+{
+    const std::string a = std::string(kId) + "_1.txt";
+    const std::string b = std::string(kId) + "_2.txt";
+    Put(a);
+    Put(b);
+    COLWorkerDataChunnelLogMgr log;
+    log.BeginIter();
+    ASSERT_EQ(log.GetRecordCount(), 2);
+    tagOLDataChunnelLogRecord_t first = {};
+    ASSERT_EQ(log.GetRecordByIdx(0, &first), 0);
+    // The listed file became a folder nested deeper than the deletion
+    // goes: no deletion removes it.
+    char path[512];
+    ASSERT_EQ(log.GetRecordFilePathByRecord(&first, path), 0);
+    fs::remove(path);
+    std::string deep = path;
+    for (int i = 0; i < 20; ++i) deep += "/d";
+    fs::create_directories(deep);
+    EXPECT_EQ(log.DelRecord(&first), -1);
+    EXPECT_EQ(log.GetRecordCount(), 2);
+    EXPECT_EQ(log.DelAllRecord(), -1);
+    ASSERT_EQ(log.GetRecordCount(), 1);
+    tagOLDataChunnelLogRecord_t left = {};
+    ASSERT_EQ(log.GetRecordByIdx(0, &left), 0);
+    EXPECT_EQ(std::memcmp(&left, &first, sizeof(left)), 0);
+
+    // A listed file someone else removed already is deleted all the same.
+    fs::remove_all(path);
+    EXPECT_EQ(log.DelRecord(&first), 0);
+    EXPECT_EQ(log.GetRecordCount(), 0);
+    EXPECT_EQ(log.DelAllRecord(), 0);
 }
 
 TEST_F(DataChunnelLogMgrTest, AMissingFolderListsNothingAndTheLogWritesIntoItsFolder)
