@@ -1,8 +1,9 @@
 // The adapter search's reading of what an adapter tells about itself: the
 // value of its address characteristic and its advertised name, through the
-// binding screen's bridge over the Bluetooth LE stand-in. An address of fewer
-// than six bytes fails the connection; otherwise the record holds the address
-// text of the first six bytes and the name cut to fit, both terminated.
+// binding screen's bridge (the vehicle link's) over the Bluetooth LE stand-in.
+// An address of fewer than six bytes fails the connection; otherwise the
+// record holds the address text of the first six bytes and the name when it
+// fits its field with the terminator (else the field stays empty).
 //   input: one byte with the address length (0 to 16), that many bytes of
 //   address value, the rest the name (at most 63 bytes).
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include "platform/bluetooth/CBTSimPeripheral.h"
 #include "platform/bluetooth/CBTSimWorld.h"
 #include "ui/account/KSBLEBridge.h"
-#include "ui/account/KSBLESearchCentral.h"
 
 namespace {
 
@@ -49,13 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t exitFlag = 0;
     const tagBLEUuidParam_t param = KSBLEBridge::adapterParam();
     {
-        KSBLESearchCentral central(&exitFlag);
-        KV_FUZZ_CHECK(central.search(&param) == 0);
-        KV_FUZZ_CHECK(central.searchedDevCount() == 1);
-        const int32_t r = central.connectByIdx(0, &param);
+        const KSBLEBridge bridge = KSBLEBridge::vehicleLink();
+        void* central = bridge.create(&exitFlag);
+        KV_FUZZ_CHECK(bridge.search(central, &param) == 0);
+        KV_FUZZ_CHECK(bridge.getSearchedDevCount(central) == 1);
+        const int32_t r = bridge.connectByIdx(central, 0, &param);
         tagBLEDevInfo_t dev;
         std::memset(&dev, 0x5A, sizeof(dev));
-        KV_FUZZ_CHECK(central.getConnectDev(&dev) == 0);
+        KV_FUZZ_CHECK(bridge.getConnectDev(central, &dev) == 0);
         KV_FUZZ_CHECK(Terminated(dev.btAddr) && Terminated(dev.name));
         if (addrLen < 6) {
             KV_FUZZ_CHECK(r != 0);
@@ -66,12 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::snprintf(want, sizeof(want), "%02X-%02X-%02X-%02X-%02X-%02X", cfg.addrValue[0], cfg.addrValue[1],
                           cfg.addrValue[2], cfg.addrValue[3], cfg.addrValue[4], cfg.addrValue[5]);
             KV_FUZZ_CHECK(std::strcmp(dev.btAddr, want) == 0);
-            // The name as advertised, cut to fit its field.
+            // The name as advertised; one too long for its field is not cut
+            // (a cut could split a character) but left out.
             const std::string advertised(cfg.name, strnlen(cfg.name, sizeof(cfg.name)));
-            KV_FUZZ_CHECK(advertised.compare(0, std::strlen(dev.name), dev.name) == 0);
-            KV_FUZZ_CHECK(std::strlen(dev.name) == std::min<size_t>(advertised.size(), 31));
-            central.disconnect();
+            KV_FUZZ_CHECK(dev.name == (advertised.size() < sizeof(dev.name) ? advertised : std::string()));
+            bridge.disconnect(central);
         }
+        KV_FUZZ_CHECK(bridge.release(central) == 0);
     }
     CBTSimWorld::Instance().Clear();
     CBTDispatchQueue::WaitAllIdle();

@@ -1,7 +1,8 @@
 // BLEMgr.h - the flat bridge to the Bluetooth LE link, over an opaque
 // manager handle. Every call blocks its caller until it is done; none may be
 // made on the "bt40" queue. Used by the online logic's Bluetooth channel and
-// by the adapter-search worker (each with a manager of its own).
+// by the adapter-search worker through the facade (DEZUVBLELink), each with
+// a manager of its own.
 #pragma once
 
 #include <cstdint>

@@ -2,11 +2,21 @@
 
 #include <cstring>
 
-#include "ui/account/KSBLESearchCentral.h"
-
 KSBLEBridge& KSBLEBridge::shared() {
-    static KSBLEBridge bridge = KSBLESearchCentral::bridge();
+    static KSBLEBridge bridge = vehicleLink();
     return bridge;
+}
+
+KSBLEBridge KSBLEBridge::vehicleLink() {
+    KSBLEBridge b;
+    b.create = &DEZUVBLELink::create;
+    b.search = &DEZUVBLELink::search;
+    b.getSearchedDevCount = &DEZUVBLELink::searchedDevCount;
+    b.connectByIdx = &DEZUVBLELink::connectByIdx;
+    b.getConnectDev = &DEZUVBLELink::getConnectDev;
+    b.disconnect = &DEZUVBLELink::disconnect;
+    b.release = &DEZUVBLELink::release;
+    return b;
 }
 
 tagBLEUuidParam_t KSBLEBridge::adapterParam() {

@@ -16,7 +16,6 @@
 #include "systemlib/system/systemapi.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "ui/account/KSBLEBridge.h"
-#include "ui/account/KSBLESearchCentral.h"
 #include "ui/account/KSVehicleDeviceController.h"
 
 namespace {
@@ -46,9 +45,9 @@ struct VehicleSearchSim : VehicleScreens {
         SysTestClockSetInstantSleep(1);
         SysTestClockSetSettleHook(&CBTDispatchQueue::WaitAllIdle);
         cars.add("A");
-        // The stand-in's bridge, with what it was handed recorded.
+        // The vehicle link's bridge over the stand-in, with what it was handed recorded.
         auto& b = KSBLEBridge::shared();
-        b = KSBLESearchCentral::bridge();
+        b = KSBLEBridge::vehicleLink();
         auto search = b.search;
         b.search = [this, search](void* h, const tagBLEUuidParam_t* p) {
             {
