@@ -13,8 +13,8 @@
 // the login and the form and writes a new or an edited unit through the
 // facade. Nothing is written before it; back drops the copies. A new unit of
 // a vehicle joins the end of that vehicle's list. A refused write shows
-// "DEZUV_Ret_failed" and keeps the editor open with the user's copy. `Kind` is KSDiagUnitKind
-// or KSWarnUnitKind.
+// "DEZUV_Ret_failed" and keeps the editor open with the user's copy. `Kind`
+// is KSDiagUnitKind or KSWarnUnitKind.
 template <class Kind>
 class KSDiagUnitEditController : public KSFormController {
 public:

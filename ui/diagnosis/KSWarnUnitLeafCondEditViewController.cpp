@@ -17,6 +17,7 @@ constexpr double kValueX = 130;
 // Relations that compare a position with an area: 17 and 18 a rectangle, 19
 // and 20 a circle. Their value is the area, not a number.
 bool isPositionRel(int rel) { return rel >= 17 && rel <= 20; }
+
 const char* const kCaptions[] = {"KSWarnUnitLeafCondEdit_Item", "KSWarnUnitLeafCondEdit_Rel",
                                  "KSWarnUnitLeafCondEdit_Value", "KSWarnUnitLeafCondEdit_CanSet"};
 
