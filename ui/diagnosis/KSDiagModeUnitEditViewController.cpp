@@ -1,5 +1,7 @@
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 
+#include "ui/diagnosis/KSDiagServices.h"
+
 namespace {
 constexpr int kNewUnitStartCond = 5;
 constexpr uint32_t kNewUnitStartParam = 2000;
@@ -22,18 +24,28 @@ void KSDiagModeUnitEditViewController::viewDidLoad() {
 }
 
 std::shared_ptr<DEZUVDiagDashBoard> KSDiagModeUnitEditViewController::makeTmpDashBoard() const {
-    if (dashBoard) {
-        auto board = dashBoard->clone();
-        // A content without its mode part still edits as a mode unit.
-        if (!board->modeDB) board->modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
-        return board;
+    auto board = dashBoard ? dashBoard->clone() : std::make_shared<DEZUVDiagDashBoard>();
+    m_contentUnread = false;
+    if (idxInfo && !board->modeDB) {
+        // The opener's copy could not be read: the stored content is read
+        // afresh, since writing an empty one over it would lose its items.
+        auto stored = std::make_shared<DEZUVDiagDashBoard>();
+        auto& s = KSDiagServices::shared();
+        if (s.getUnitDashBoard && s.getUnitDashBoard(idxInfo->uuid, stored.get()) && stored->modeDB) board = stored;
+        else m_contentUnread = true;
     }
-    auto board = std::make_shared<DEZUVDiagDashBoard>();
+    // This editor writes mode units only, never a unit of no kind.
     board->kind = 1;
-    board->modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
-    board->modeDB->startCond = kNewUnitStartCond;
-    board->modeDB->startParam = kNewUnitStartParam;
+    if (!board->modeDB) {
+        board->modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
+        board->modeDB->startCond = kNewUnitStartCond;
+        board->modeDB->startParam = kNewUnitStartParam;
+    }
     return board;
+}
+
+const char* KSDiagModeUnitEditViewController::contentFaultKey() const {
+    return m_contentUnread ? "DEZUV_Ret_failed" : nullptr;
 }
 
 void KSDiagModeUnitEditViewController::notifyAdded() {

@@ -116,9 +116,14 @@ void KSDiagTraceUnitReportViewController::viewDidLoad() {
         showContent();
         return;
     }
-    m_downloading = true;
-    s.beginDownloadReport(reportUuid, vehicleUuid, unitUuid, this);
     contentStageView->setHidden(true);
+    if (!s.beginDownloadReport(reportUuid, vehicleUuid, unitUuid, this)) {
+        // Nothing will answer a refused download: no wait without end, the
+        // refusal is said as the mode report says it.
+        alertKey(s.isOnlineLogined() ? "DEZUV_Ret_failed" : "User_Info_Offline");
+        return;
+    }
+    m_downloading = true;
     waitStageView->setHidden(false);
     waitActivityIndicatorView->startAnimating();
 }

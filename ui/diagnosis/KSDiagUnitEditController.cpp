@@ -73,32 +73,45 @@ void KSDiagUnitEditController<Kind>::goFinish() {
     tmpIdxInfo->desc = table->unitDesc;
     tmpIdxInfo->title = table->unitTitle;
     tmpIdxInfo->vehicleType = table->unitVehicleType;
-    if (idxInfo) {
-        const _DEZUVUuid_t id = idxInfo->uuid;
-        (s.*Kind::setDashBoard)(id, tmpDashBoard.get());
-        (s.*Kind::setDesc)(id, tmpIdxInfo->desc);
-        (s.*Kind::setTitle)(id, tmpIdxInfo->title);
-        (s.*Kind::setVehicleType)(id, tmpIdxInfo->vehicleType);
-    } else {
-        const _DEZUVUuid_t id =
-            (s.*Kind::create)(tmpDashBoard.get(), tmpIdxInfo->title, tmpIdxInfo->desc, tmpIdxInfo->vehicleType);
+    // Every refused write stops here with the user's copy kept for another
+    // try: nothing is announced for a save the core did not take.
+    const bool editing = idxInfo != nullptr;
+    _DEZUVUuid_t id = editing ? idxInfo->uuid : m_createdUuid;
+    if (!editing && StaticTools::isNullUuid(id)) {
+        id = (s.*Kind::create)(tmpDashBoard.get(), tmpIdxInfo->title, tmpIdxInfo->desc, tmpIdxInfo->vehicleType);
         // No unit was made: nothing may be shared, inserted or announced on
-        // an all-zero id; the copies stay for another try.
+        // an all-zero id.
         if (StaticTools::isNullUuid(id)) {
             alertKey("DEZUV_Ret_failed");
             return;
         }
-        tmpIdxInfo->uuid = id;
+        // A later try after a refusal below writes into this unit rather
+        // than making another.
+        m_createdUuid = id;
+    } else if (!(s.*Kind::setDashBoard)(id, tmpDashBoard.get()) || !(s.*Kind::setDesc)(id, tmpIdxInfo->desc) ||
+               !(s.*Kind::setTitle)(id, tmpIdxInfo->title) ||
+               !(s.*Kind::setVehicleType)(id, tmpIdxInfo->vehicleType)) {
+        alertKey("DEZUV_Ret_failed");
+        return;
     }
-    const _DEZUVUuid_t id = tmpIdxInfo->uuid;
-    if (table->unitShared) (s.*Kind::share)(id);
-    else (s.*Kind::unshare)(id);
-    tmpIdxInfo->clear();
-    (s.*Kind::getIdxInfo)(id, tmpIdxInfo.get());
-    if (!idxInfo && !StaticTools::isNullUuid(vehicleUuid))
-        (s.*Kind::insertToVehicle)(id, vehicleUuid, (s.*Kind::cntInVehicle)(vehicleUuid));
+    const bool wantShared = table->unitShared;
+    const bool shareTaken = wantShared ? (s.*Kind::share)(id) : (s.*Kind::unshare)(id);
+    IdxInfo back;
+    const bool read = (s.*Kind::getIdxInfo)(id, &back);
+    // The logic also answers NO to a share that changes nothing (the unit is
+    // already so): what counts is the state the unit is in afterwards.
+    if (!shareTaken && !(read && isSharedAttr(back.attr) == wantShared)) {
+        alertKey("DEZUV_Ret_failed");
+        return;
+    }
+    if (!editing && !StaticTools::isNullUuid(vehicleUuid) &&
+        !(s.*Kind::insertToVehicle)(id, vehicleUuid, (s.*Kind::cntInVehicle)(vehicleUuid))) {
+        alertKey("DEZUV_Ret_failed");
+        return;
+    }
+    *tmpIdxInfo = back;
 
-    if (idxInfo) {
+    if (editing) {
         idxInfo->clear();
         (s.*Kind::getIdxInfo)(id, idxInfo.get());
         if (dashBoard) {

@@ -12,8 +12,9 @@
 // copies of the unit's index entry and content, and the finish that checks
 // the login and the form and writes a new or an edited unit through the
 // facade. Nothing is written before it; back drops the copies. A new unit of
-// a vehicle joins the end of that vehicle's list. `Kind` is KSDiagUnitKind
-// or KSWarnUnitKind.
+// a vehicle joins the end of that vehicle's list. A refused write shows
+// "DEZUV_Ret_failed" and keeps the editor open with the user's copy. `Kind`
+// is KSDiagUnitKind or KSWarnUnitKind.
 template <class Kind>
 class KSDiagUnitEditController : public KSFormController {
 public:
@@ -46,6 +47,11 @@ protected:
     // working content) or of an edited one (its own objects, read back).
     virtual void notifyAdded() = 0;
     virtual void notifyUpdated() = 0;
+
+private:
+    // The unit this editor made on an earlier finish whose later step (share
+    // or insert) was refused; all zero until then.
+    _DEZUVUuid_t m_createdUuid{};
 };
 
 extern template class KSDiagUnitEditController<KSDiagUnitKind>;

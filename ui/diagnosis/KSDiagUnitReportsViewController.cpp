@@ -93,9 +93,12 @@ void KSDiagUnitReportsViewController::onBeginSearch() {
             m_startingRefresh = false;
         }
     } else {
+        // Refused: no refreshing state, and the user hears why the list
+        // stays as it was.
         const DEZUVDate kept = KSDiagTabServices::shared().getSearchReportsLastTime(unitUuid, vehicleUuid);
         ui::MainLoop* loop = ui::MainLoop::current();
         reportTableView->finishRefreshing(kept.value_or(loop ? loop->clock().wallSeconds() : 0));
+        alertKey("DEZUV_Ret_failed");
     }
 }
 
@@ -109,6 +112,9 @@ void KSDiagUnitReportsViewController::onFinished(int result) {
         alertKey("DEZUV_Ret_net_error");
     } else if (result == 0 || result == 5) {
         reportTableView->reloadData();
+    } else {
+        // A failed search keeps the list as it was, but not in silence.
+        alertKey("DEZUV_Ret_failed");
     }
     reportTableView->setHasMore(tab.getSearchReportsCnt(unitUuid, vehicleUuid) >= 1);
     reportTableView->finishLoadingMore();

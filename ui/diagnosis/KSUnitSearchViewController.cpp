@@ -192,8 +192,12 @@ void KSUnitSearchViewController::onBeginSearch() {
         }
         searchUnitsTable->reloadData();
     } else {
+        // Refused: no refreshing state, and the user hears why the list
+        // stays empty.
         isSearching = false;
         searchUnitsTable->finishRefreshing(m_lastRefresh.value_or(0));
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
+                                        StaticTools::getUILocalString("btn_sure"));
     }
 }
 
@@ -207,9 +211,12 @@ void KSUnitSearchViewController::onFinished(int result) {
     if (result == 0 || result == 5) {
         searchUnitsTable->reloadData();
         m_lastRefresh = unitSearchDataSource->getSearchRetLastTime();
-    } else if (result == -21) {
-        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_net_error"), "",
-                                        StaticTools::getUILocalString("btn_sure"));
+    } else {
+        // Offline has its own text; any other failure keeps the list as it
+        // was, but not in silence.
+        StaticTools::showAlertWithTitle(
+            StaticTools::getUILocalString(result == -21 ? "DEZUV_Ret_net_error" : "DEZUV_Ret_failed"), "",
+            StaticTools::getUILocalString("btn_sure"));
     }
     searchUnitsTable->setHasMore(unitSearchDataSource->getSearchRetUnitCnt() >= 1);
     searchUnitsTable->finishLoadingMore();

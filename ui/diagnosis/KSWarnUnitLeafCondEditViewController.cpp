@@ -13,6 +13,11 @@
 
 namespace {
 constexpr double kValueX = 130;
+
+// Relations that compare a position with an area: 17 and 18 a rectangle, 19
+// and 20 a circle. Their value is the area, not a number.
+bool isPositionRel(int rel) { return rel >= 17 && rel <= 20; }
+
 const char* const kCaptions[] = {"KSWarnUnitLeafCondEdit_Item", "KSWarnUnitLeafCondEdit_Rel",
                                  "KSWarnUnitLeafCondEdit_Value", "KSWarnUnitLeafCondEdit_CanSet"};
 
@@ -54,6 +59,7 @@ void KSWarnUnitLeafCondEditViewController::loadView() {
     itemTableView->registerCell("ItemRelCell", [] { return makeCell("ItemRelCell", 1, false); });
     itemTableView->registerCell("ItemValueEnumCell", [] { return makeCell("ItemValueEnumCell", 2, false); });
     itemTableView->registerCell("ItemValueNumCell", [] { return makeCell("ItemValueNumCell", 2, true); });
+    itemTableView->registerCell("ItemValuePosCell", [] { return makeCell("ItemValuePosCell", 2, false); });
     itemTableView->registerCell("ItemCanSetCell", [] { return makeCell("ItemCanSetCell", 3, false); });
     contentView->addSubview(itemTableView);
 }
@@ -61,16 +67,6 @@ void KSWarnUnitLeafCondEditViewController::loadView() {
 void KSWarnUnitLeafCondEditViewController::viewDidLoad() {
     setUpBar("KSWarnUnitLeafCondEditViewController_title", "btn_finish_normal", "btn_finish_pressed",
              bind(&KSWarnUnitLeafCondEditViewController::goFinish));
-    std::weak_ptr<KSWarnUnitLeafCondEditViewController> weak = self<KSWarnUnitLeafCondEditViewController>();
-    itemRelSelMenuItems.clear();
-    itemRelSelMenuItemDatas.clear();
-    for (int rel = 1; rel <= 5; ++rel) {
-        itemRelSelMenuItemDatas.push_back(rel);
-        itemRelSelMenuItems.push_back({KSWarnTexts::text(KSWarnTexts::leafRelKey(rel)), ui::Action(weak, [weak, rel] {
-                                           if (auto s = weak.lock()) s->onSeledRelItem(rel);
-                                       }),
-                                       ui::TextAlignment::Left});
-    }
     if (leafCond) {
         tmpLeafCond = std::make_shared<DEZUVWarnLeafCond>();
         tmpLeafCond->unitId = leafCond->unitId;
@@ -84,11 +80,35 @@ void KSWarnUnitLeafCondEditViewController::viewDidLoad() {
         KSDiagServices::shared().getWarnRawMonitorItemByIdx(&monitorItem, 0);
         buildTmpLeafCond(monitorItem.itemId);
     }
+    buildRelSelMenuItems();
     buildValueEnumSelMenuItems();
     auto me = self<KSWarnUnitLeafCondEditViewController>();
     itemTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
     itemTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
     itemTableView->reloadData();
+}
+
+void KSWarnUnitLeafCondEditViewController::buildRelSelMenuItems() {
+    itemRelSelMenuItems.clear();
+    itemRelSelMenuItemDatas.clear();
+    // A number is compared by relations 1 to 5. A position leaf keeps its
+    // area: its menu offers inside and outside of the same shape only, as a
+    // number relation would read the area's bytes as a number.
+    std::vector<int> rels{1, 2, 3, 4, 5};
+    if (tmpLeafCond && isPositionRel(tmpLeafCond->rel))
+        rels = tmpLeafCond->rel <= 18 ? std::vector<int>{17, 18} : std::vector<int>{19, 20};
+    std::weak_ptr<KSWarnUnitLeafCondEditViewController> weak = self<KSWarnUnitLeafCondEditViewController>();
+    for (int rel : rels) {
+        itemRelSelMenuItemDatas.push_back(rel);
+        itemRelSelMenuItems.push_back({KSWarnTexts::text(KSWarnTexts::leafRelKey(rel)), ui::Action(weak, [weak, rel] {
+                                           if (auto s = weak.lock()) s->onSeledRelItem(rel);
+                                       }),
+                                       ui::TextAlignment::Left});
+    }
+}
+
+bool KSWarnUnitLeafCondEditViewController::isPositionLeaf() const {
+    return tmpLeafCond && isPositionRel(tmpLeafCond->rel);
 }
 
 void KSWarnUnitLeafCondEditViewController::buildTmpLeafCond(uint32_t itemId) {
@@ -148,10 +168,12 @@ std::string KSWarnUnitLeafCondEditViewController::valueFieldText() const {
 std::shared_ptr<ui::TableViewCell> KSWarnUnitLeafCondEditViewController::cellForRow(ui::TableView& table,
                                                                                     ui::IndexPath ip) {
     const bool isEnum = monitorItem.valueMVK == 1;
-    const char* id = ip.row == kRowItem    ? "ItemTitleCell"
-                     : ip.row == kRowRel   ? "ItemRelCell"
-                     : ip.row == kRowValue ? (isEnum ? "ItemValueEnumCell" : "ItemValueNumCell")
-                                           : "ItemCanSetCell";
+    const bool isPos = isPositionLeaf();
+    const char* id = ip.row == kRowItem  ? "ItemTitleCell"
+                     : ip.row == kRowRel ? "ItemRelCell"
+                     : ip.row == kRowValue
+                         ? (isPos ? "ItemValuePosCell" : isEnum ? "ItemValueEnumCell" : "ItemValueNumCell")
+                         : "ItemCanSetCell";
     auto cell = table.dequeueReusableCell(id);
     if (!cell || !tmpLeafCond) return cell ? cell : std::make_shared<ui::TableViewCell>();
     auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(100));
@@ -169,7 +191,10 @@ std::shared_ptr<ui::TableViewCell> KSWarnUnitLeafCondEditViewController::cellFor
         break;
     }
     case kRowValue:
-        if (isEnum) {
+        if (isPos) {
+            // The area as the detail pages show it; it is not edited here.
+            if (label) label->setText(KSWarnTexts::positionText(tmpLeafCond->rel, tmpLeafCond->satisfyValue));
+        } else if (isEnum) {
             std::string text;
             if (!itemValueEnumSelMenuItemDatas.empty()) {
                 text = itemValueEnumSelMenuItemDatas.front()->stringValue.value_or(std::string());
@@ -226,7 +251,7 @@ void KSWarnUnitLeafCondEditViewController::didSelectRow(ui::TableView& table, ui
         push(picker);
     } else if (ip.row == kRowRel) {
         showMenuAtRow(itemRelSelMenuItems, ip.row);
-    } else if (ip.row == kRowValue && monitorItem.valueMVK == 1) {
+    } else if (ip.row == kRowValue && monitorItem.valueMVK == 1 && !isPositionLeaf()) {
         showMenuAtRow(itemValueEnumSelMenuItems, ip.row);
     }
 }
@@ -241,6 +266,7 @@ void KSWarnUnitLeafCondEditViewController::showMenuAtRow(const std::vector<ui::P
 void KSWarnUnitLeafCondEditViewController::onSeledWatchItem(int itemId) {
     if (!tmpLeafCond || static_cast<uint32_t>(itemId) == tmpLeafCond->unitId) return;
     buildTmpLeafCond(static_cast<uint32_t>(itemId));
+    buildRelSelMenuItems();
     buildValueEnumSelMenuItems();
     itemTableView->reloadData();
 }
@@ -283,7 +309,8 @@ bool KSWarnUnitLeafCondEditViewController::textFieldShouldReturn() {
 
 void KSWarnUnitLeafCondEditViewController::goFinish() {
     if (!tmpLeafCond) return;
-    if (monitorItem.valueMVK != 1 && valueValueTextField && !textFieldShouldReturn()) return;
+    // A position leaf has no number field: its area goes back as it came.
+    if (!isPositionLeaf() && monitorItem.valueMVK != 1 && valueValueTextField && !textFieldShouldReturn()) return;
     std::shared_ptr<DEZUVWarnLeafCond> result = tmpLeafCond;
     if (leafCond) {
         leafCond->unitId = tmpLeafCond->unitId;

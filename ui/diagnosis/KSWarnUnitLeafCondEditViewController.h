@@ -15,7 +15,8 @@
 #include "ui/diagnosis/KSWarnUnitLeafCondEditViewControllerDelegate.h"
 
 // Creates a leaf condition or edits one on a working copy: the item (new
-// leaves only, through the item picker), the relation (1 to 5), the value
+// leaves only, through the item picker), the relation (1 to 5; inside or
+// outside for a position leaf, whose area is shown and kept), the value
 // and the can-set mark. Finish hands the result to the delegate; back drops
 // the copy.
 class KSWarnUnitLeafCondEditViewController : public KSDiagPageController,
@@ -42,6 +43,11 @@ public:
 
     void goFinish();
     void buildTmpLeafCond(uint32_t itemId);
+    // The relation menu: 1 to 5, or for a position leaf the two relations of
+    // its shape.
+    void buildRelSelMenuItems();
+    // The working copy compares a position with an area (relations 17-20).
+    bool isPositionLeaf() const;
     void buildValueEnumSelMenuItems();
     void onSeledWatchItem(int itemId);
     void onSeledRelItem(int rel);

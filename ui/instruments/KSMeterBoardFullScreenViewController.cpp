@@ -88,7 +88,7 @@ void KSMeterBoardFullScreenViewController::viewDidLoad() {
 void KSMeterBoardFullScreenViewController::startLive() {
   if (m_live) return;
   m_live = true;
-  m_services.beginMonitorUnit(m_unitUuid, this);
+  m_monitorBegun = m_services.beginMonitorUnit(m_unitUuid, this);
   meterBoardView->beginMonitor();
   if (ui::MainLoop* loop = ui::MainLoop::current()) {
     std::weak_ptr<KSMeterBoardFullScreenViewController> self =
@@ -106,7 +106,8 @@ void KSMeterBoardFullScreenViewController::startLive() {
 void KSMeterBoardFullScreenViewController::stopLive() {
   if (!m_live) return;
   m_live = false;
-  m_services.endMonitorUnit();
+  if (m_monitorBegun) m_services.endMonitorUnit();
+  m_monitorBegun = false;
   if (meterBoardView) meterBoardView->endMonitor();
   if (m_motionHandle) ui::Motion::shared().stopUpdates(m_motionHandle);
   m_motionHandle = 0;

@@ -79,6 +79,9 @@ class KSMeterBoardFullScreenViewController : public ui::ViewController,
   _DEZUVUuid_t m_unitUuid{};
   int m_showMode = 0;
   bool m_live = false;
+  // The facade took this screen's begin of monitoring; a refused begin
+  // leaves another screen's monitoring, which is not this screen's to end.
+  bool m_monitorBegun = false;
   bool m_liveBeforeBackground = false;
   int m_motionHandle = 0;
 };

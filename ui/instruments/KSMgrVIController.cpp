@@ -43,7 +43,7 @@ KSMgrVIController::KSMgrVIController(KSMeterServices* services)
 
 KSMgrVIController::~KSMgrVIController() {
     if (m_motionHandle) ui::Motion::shared().stopUpdates(m_motionHandle);
-    if (m_monitored) m_services.endMonitorUnit();
+    if (m_monitorUnitBegun) m_services.endMonitorUnit();
     if (bInited) KSVITabServices::shared().removeListener(this);
 }
 
@@ -160,14 +160,15 @@ void KSMgrVIController::beginMonitor() {
     auto board = visibleBoard();
     if (!board) return;
     board->beginMonitor();
-    m_services.beginMonitorUnit(board->unitUuid(), this);
+    m_monitorUnitBegun = m_services.beginMonitorUnit(board->unitUuid(), this);
     m_monitored = board;
 }
 
 void KSMgrVIController::endMonitor() {
     if (meterBoardViewArray.empty() && !m_monitored) return;
     if (auto board = m_monitored ? m_monitored : visibleBoard()) board->endMonitor();
-    m_services.endMonitorUnit();
+    if (m_monitorUnitBegun) m_services.endMonitorUnit();
+    m_monitorUnitBegun = false;
     m_monitored = nullptr;
 }
 

@@ -122,4 +122,8 @@ private:
     int m_motionHandle = 0;
     // The board whose unit is monitored now (null when none).
     std::shared_ptr<KSMeterBoardView> m_monitored;
+    // The facade took this screen's begin of monitoring: only then is there
+    // a monitoring of its own to end (a refused begin leaves another
+    // screen's running).
+    bool m_monitorUnitBegun = false;
 };

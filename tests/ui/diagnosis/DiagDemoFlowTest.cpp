@@ -15,6 +15,7 @@
 #include "systemlib/system/systemapi.h"
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/ui/ScreenDemoKit.h"
+#include "tests/ui/diagnosis/DiagFixture.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitViewController.h"
@@ -32,6 +33,12 @@ constexpr uint32_t kStoredCodes = 3;  // mode check item: the stored trouble cod
 struct Added : KSDiagModeUnitEditViewControllerDelegate {
     std::shared_ptr<DEZUVDiagUnitIdxInfo> info;
     std::shared_ptr<DEZUVDiagDashBoard> board;
+    int updated = 0;
+    void diagModeUnitEditViewControllerUpdated(KSDiagModeUnitEditViewController*,
+                                               const std::shared_ptr<DEZUVDiagUnitIdxInfo>&,
+                                               const std::shared_ptr<DEZUVDiagDashBoard>&) override {
+        ++updated;
+    }
     void diagModeUnitEditViewControllerAdded(KSDiagModeUnitEditViewController*,
                                              const std::shared_ptr<DEZUVDiagUnitIdxInfo>& i,
                                              const std::shared_ptr<DEZUVDiagDashBoard>& b) override {
@@ -87,6 +94,18 @@ protected:
         nav->pushViewController(vc, false);
         vc->view();
         host->advance(1);
+    }
+    // Presses the editor's finish button: its touch-up-inside actions.
+    void pressFinish(const KSDiagModeUnitEditViewController& editor) {
+        auto button = std::dynamic_pointer_cast<ui::Control>(formFinishButton(editor));
+        ASSERT_TRUE(button);
+        button->sendActions(ui::ControlEvent::TouchUpInside);
+        host->advance(1);
+    }
+    std::vector<std::string> alertTitles() {
+        std::vector<std::string> out;
+        for (auto& a : host->recorder().alerts) out.push_back(a.title);
+        return out;
     }
 };
 
@@ -246,4 +265,72 @@ TEST_F(DiagDemoFlow, PackQuickCheckNamesItsItems) {
     for (int i = 0; i < board->modeDB->totalItemNodeCnt(); ++i) rows.push_back(page->rowText({2, i}));
     EXPECT_EQ(rows, (std::vector<std::string>{"System status", "Monitor status", "Stored trouble codes",
                                               "Pending trouble codes", "Vehicle information"}));
+}
+
+// The core answers a share or unshare that changes nothing with a refusal:
+// such saves are saves. A unit that is gone refuses the writes: said, and the
+// editor stays.
+TEST_F(DiagDemoFlow, EditsSaveThroughTheCoresAnswersAndARefusedOneIsSaid) {
+    ASSERT_TRUE(Start());
+    ShowHost();
+    auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
+    auto made = std::make_shared<Added>();
+    auto editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+    editor->delegate = made;
+    show(editor);
+    editor->baseInfoController()->titleTextField->setText(std::string("Weekly"));
+    editor->baseInfoController()->descTextView->setText(std::string("All of it"));
+    pressFinish(*editor);
+    ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_TRUE(made->info);
+    const _DEZUVUuid_t unit = made->info->uuid;
+
+    struct Case {
+        const char* title;
+        bool shared;
+    };
+    // Unshared again, shared, shared again, unshared.
+    const Case cases[] = {{"Daily", false}, {"Shared", true}, {"Still shared", true}, {"Private", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto info = std::make_shared<DEZUVDiagUnitIdxInfo>();
+        auto board = std::make_shared<DEZUVDiagDashBoard>();
+        ASSERT_TRUE(diag->getUnit(unit, info.get()));
+        ASSERT_TRUE(diag->getUnit(unit, board.get()));
+        auto opener = std::make_shared<Added>();
+        editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+        editor->idxInfo = info;
+        editor->dashBoard = board;
+        editor->delegate = opener;
+        show(editor);
+        editor->baseInfoController()->titleTextField->setText(std::string(c.title));
+        editor->baseInfoController()->shareSwitch->setOn(c.shared);
+        pressFinish(*editor);
+        EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+        EXPECT_EQ(opener->updated, 1);
+        EXPECT_EQ(top(), rootPage);
+        EXPECT_EQ(info->title, std::optional<std::string>(c.title));
+        EXPECT_EQ(diag->isShareUnit(unit), c.shared);
+    }
+
+    // The unit goes while its editor is open.
+    auto info = std::make_shared<DEZUVDiagUnitIdxInfo>();
+    auto board = std::make_shared<DEZUVDiagDashBoard>();
+    ASSERT_TRUE(diag->getUnit(unit, info.get()));
+    ASSERT_TRUE(diag->getUnit(unit, board.get()));
+    auto opener = std::make_shared<Added>();
+    editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+    editor->idxInfo = info;
+    editor->dashBoard = board;
+    editor->delegate = opener;
+    show(editor);
+    editor->baseInfoController()->titleTextField->setText(std::string("Too late"));
+    ASSERT_TRUE(diag->removeUnit(unit));
+    pressFinish(*editor);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(opener->updated, 0);
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(editor->baseInfoController()->titleTextField->text(), std::optional<std::string>("Too late"));
+    host->answerAlert(0);
+    editor.reset();
 }

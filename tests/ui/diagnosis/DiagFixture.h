@@ -14,12 +14,14 @@
 #include "client/facade/DEZUVDiagUnitIdxInfo.h"
 #include "client/facade/DEZUVMonitorItem.h"
 #include "client/facade/DEZUVSearchDelegate.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestHost.h"
+#include "ui/account/KSFormController.h"
 #include "ui/diagnosis/KSDiagScenes.h"
 #include "ui/diagnosis/KSDiagServices.h"
 
@@ -59,6 +61,9 @@ struct FakeDiag {
     uint32_t nextUnit = 100;
     bool failCreate = false;
     bool refuseRemove = false;
+    // Writes the core refuses: the content, a share or unshare, an insert
+    // into the vehicle; a content read that fails.
+    bool refuseSet = false, refuseShare = false, refuseInsert = false, failBoardRead = false;
     std::vector<std::string> calls;
 
     // Check slot.
@@ -131,7 +136,7 @@ struct FakeDiag {
         };
         s.getUnitDashBoard = [this](Id id, DEZUVDiagDashBoard* b) {
             auto it = units.find(id.data1);
-            if (it == units.end() || DEZUVUuidIsZero(id)) return false;
+            if (failBoardRead || it == units.end() || DEZUVUuidIsZero(id)) return false;
             auto copy = it->second.board.clone();
             *b = *copy;
             return true;
@@ -156,6 +161,7 @@ struct FakeDiag {
         };
         s.setUnitDashBoard = [this](Id id, const DEZUVDiagDashBoard* b) {
             calls.push_back("setBoard " + idText(id));
+            if (refuseSet) return false;
             units.at(id.data1).board = *b->clone();
             return true;
         };
@@ -176,20 +182,20 @@ struct FakeDiag {
         };
         s.shareUnit = [this](Id id) {
             calls.push_back("share " + idText(id));
-            if (DEZUVUuidIsZero(id)) return false;
+            if (refuseShare || DEZUVUuidIsZero(id)) return false;
             units.at(id.data1).shared = true;
             return true;
         };
         s.unshareUnit = [this](Id id) {
             calls.push_back("unshare " + idText(id));
-            if (DEZUVUuidIsZero(id)) return false;
+            if (refuseShare || DEZUVUuidIsZero(id)) return false;
             units.at(id.data1).shared = false;
             return true;
         };
         s.getUnitCntInVehicle = [this](Id v) { return v == vehicle ? static_cast<int>(vehicleUnits.size()) : 0; };
         s.insertUnitToVehicle = [this](Id id, Id v, int pos) {
             calls.push_back("insert " + idText(id) + " at " + std::to_string(pos));
-            if (!(v == vehicle) || pos < 0 || pos > static_cast<int>(vehicleUnits.size())) return false;
+            if (refuseInsert || !(v == vehicle) || pos < 0 || pos > static_cast<int>(vehicleUnits.size())) return false;
             vehicleUnits.insert(vehicleUnits.begin() + pos, id);
             return true;
         };
@@ -286,6 +292,14 @@ struct FakeDiag {
     }
 };
 
+// The right button of the bar that a form screen (a unit editor) holds.
+inline std::shared_ptr<ui::View> formFinishButton(const KSFormController& form) {
+    if (form.titleView)
+        for (const auto& sub : form.titleView->subviews())
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(sub)) return bar->rightBtn();
+    return nullptr;
+}
+
 // The host, a navigation stack over a root page, and the fake facade.
 struct DiagScreens : ::testing::Test {
     ui::TestHost host;
@@ -334,6 +348,15 @@ struct DiagScreens : ::testing::Test {
         host.recorder().alerts.clear();
     }
     std::shared_ptr<ui::ViewController> top() const { return nav->topViewController(); }
+    // Presses a button of a bar: its touch-up-inside actions, as a finger
+    // lifted on it sends them (the test host's taps do not reach the bars'
+    // buttons yet).
+    void pressBarButton(const std::shared_ptr<ui::View>& v) {
+        auto button = std::dynamic_pointer_cast<ui::Control>(v);
+        ASSERT_TRUE(button);
+        button->sendActions(ui::ControlEvent::TouchUpInside);
+        host.advance(1);
+    }
 
     // What a table shows: one "identifier: text" per row of a section.
     static std::vector<std::string> rows(ui::TableView& table, int section) {

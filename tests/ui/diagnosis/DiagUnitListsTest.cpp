@@ -230,7 +230,7 @@ TEST_F(Reports, ModeUnitReportOpensTheModeReport) {
     EXPECT_EQ(page->reportUuid, diagId(41));
 }
 
-TEST_F(Reports, FailuresKeepTheListAndStopTheIndicators) {
+TEST_F(Reports, FailuresKeepTheListStopTheIndicatorsAndAreSaid) {
     tab.cloudReports = {report(1, 1401631530), report(2, 1401545100)};
     auto list = openReports(unit);
     tab.page(0, 1);
@@ -240,14 +240,16 @@ TEST_F(Reports, FailuresKeepTheListAndStopTheIndicators) {
         tab.page(result, 0);
         EXPECT_EQ(list->reportTableView->numberOfRows(0), 1) << result;
         EXPECT_NE(list->reportTableView->headerState(), ui::PullToRefreshTable::State::Loading);
-        EXPECT_EQ(alertTitles(), result == -21 ? std::vector<std::string>{"DEZUV_Ret_net_error"}
-                                               : std::vector<std::string>{});
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{result == -21 ? "DEZUV_Ret_net_error" : "DEZUV_Ret_failed"});
     }
-    // A refused begin leaves the refreshing state off.
+    // A refused begin: the refreshing state ends and the refusal is said.
+    closeAlerts();
     tab.searchDelegate = nullptr;
     tab.refuseSearch = true;
     list->onBeginSearch();
     EXPECT_NE(list->reportTableView->headerState(), ui::PullToRefreshTable::State::Loading);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(list->reportTableView->numberOfRows(0), 1);
 }
 
 TEST_F(Reports, DeferredRefreshAndLoadMoreDieWithTheScreen) {

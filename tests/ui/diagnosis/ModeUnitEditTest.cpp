@@ -62,6 +62,7 @@ struct ModeUnitEdit : DiagScreens {
         show(editor);
     }
     std::shared_ptr<KSDiagModeUnitEditTableViewController> table() { return editor->baseInfoController(); }
+    void pressFinish() { pressBarButton(formFinishButton(*editor)); }
 };
 
 }  // namespace
@@ -347,4 +348,95 @@ TEST_F(ModeUnitEdit, VehicleTypeComesFromThePicker) {
     EXPECT_EQ(d->info->vehicleType, 0x00102003u);
     EXPECT_EQ(d->info->title, "Typed first");
     KSAccountServices::shared() = savedAccount;
+}
+
+TEST_F(ModeUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
+    struct Case {
+        const char* what;
+        bool FakeDiag::*refuse;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"the content", &FakeDiag::refuseSet, false},
+        {"the share", &FakeDiag::refuseShare, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const _DEZUVUuid_t id = fake.addUnit("Weekly", "All of it", 1, {2}, {{}});
+        auto info = fake.infoOf(id);
+        auto board = fake.boardOf(id);
+        openEditor(info, board);
+        table()->titleTextField->setText("Daily");
+        table()->shareSwitch->setOn(c.shared);
+        fake.*c.refuse = true;
+        pressFinish();
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(top(), editor) << "the editor stays";
+        EXPECT_EQ(d->updated, 0) << "nothing announced";
+        EXPECT_EQ(info->title, "Weekly") << "the opener's objects are not read back";
+        EXPECT_EQ(table()->titleTextField->text(), "Daily") << "the user's copy stays";
+        closeAlerts();
+        // Another try once the core takes it.
+        fake.*c.refuse = false;
+        pressFinish();
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(d->updated, 1);
+        EXPECT_EQ(info->title, "Daily");
+        EXPECT_EQ(fake.units[id.data1].shared, c.shared);
+        EXPECT_EQ(top(), rootPage);
+        d->updated = 0;
+    }
+}
+
+TEST_F(ModeUnitEdit, ARefusedInsertIsSaidAndAnotherTryMakesNoSecondUnit) {
+    fake.vehicleUnits = {diagId(1)};
+    openEditor(nullptr, nullptr, fake.vehicle);
+    table()->titleTextField->setText("Morning check");
+    fake.refuseInsert = true;
+    pressFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(d->added, 0);
+    ASSERT_EQ(fake.units.size(), 1u) << "the unit itself was made";
+    const _DEZUVUuid_t made = fake.units.begin()->second.info.uuid;
+    EXPECT_EQ(fake.vehicleUnits.size(), 1u);
+    closeAlerts();
+    fake.refuseInsert = false;
+    fake.calls.clear();
+    pressFinish();
+    EXPECT_EQ(fake.units.size(), 1u) << "the made unit is written again, not made twice";
+    const std::string n = FakeDiag::idText(made);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"setBoard " + n, "setDesc " + n, "setTitle " + n, "setType " + n,
+                                                     "unshare " + n, "insert " + n + " at 1"}));
+    EXPECT_EQ(fake.vehicleUnits, (std::vector<_DEZUVUuid_t>{diagId(1), made}));
+    EXPECT_EQ(d->added, 1);
+    ASSERT_TRUE(d->info);
+    EXPECT_EQ(d->info->uuid, made);
+    EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(ModeUnitEdit, AnUnreadableCopyIsReadAgainAndNeverSavedWithoutItsModeContent) {
+    const _DEZUVUuid_t id = fake.addUnit("Weekly", "All of it", 1, {1, 3}, {{101}, {}}, 2, 30);
+    // What an opener holds when its read failed: a cleared content, kind 0.
+    auto unread = std::make_shared<DEZUVDiagDashBoard>();
+    openEditor(fake.infoOf(id), unread);
+    pressFinish();
+    EXPECT_TRUE(alertTitles().empty());
+    const auto& stored = fake.units[id.data1].board;
+    EXPECT_EQ(stored.kind, 1);
+    ASSERT_TRUE(stored.modeDB);
+    EXPECT_EQ(stored.modeDB->totalItemNodeCnt(), 3) << "the stored check items are kept";
+    EXPECT_EQ(stored.modeDB->startCond, 2);
+    EXPECT_EQ(d->updated, 1);
+
+    // Not readable from the store either: finish refuses and writes nothing.
+    fake.failBoardRead = true;
+    fake.calls.clear();
+    openEditor(fake.infoOf(id), std::make_shared<DEZUVDiagDashBoard>());
+    EXPECT_EQ(table()->dashBoard->kind, 1);
+    pressFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(fake.units[id.data1].board.modeDB->totalItemNodeCnt(), 3);
 }

@@ -308,4 +308,27 @@ TEST_F(TraceReport, AReportGoneAfterItsDownloadFinishedEndsIt) {
     }
 }
 
+TEST_F(TraceReport, ARefusedDownloadIsSaidAndNothingSpins) {
+    struct Case {
+        bool online;
+        const char* alert;
+    } cases[] = {{true, "DEZUV_Ret_failed"}, {false, "User_Info_Offline"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        fake.reportStored = false;
+        fake.acceptDownload = false;
+        fake.online = c.online;
+        auto r = open();
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
+        EXPECT_TRUE(r->waitStageView->hidden());
+        EXPECT_FALSE(r->waitActivityIndicatorView->isAnimating());
+        EXPECT_TRUE(r->contentStageView->hidden());
+        EXPECT_EQ(fake.downloadDelegate, nullptr);
+        closeAlerts();
+        r->goBack();
+        host.advance(1);
+        EXPECT_EQ(fake.relEnds, 0) << "no report was opened";
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/facade/DEZUVDiagTraceCond.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -87,6 +88,20 @@ struct TraceScreens : ::testing::Test {
         while (host.answerAlert(0)) {
         }
         host.recorder().alerts.clear();
+    }
+    std::vector<std::string> alertTitles() {
+        std::vector<std::string> out;
+        for (auto& a : host.recorder().alerts) out.push_back(a.title);
+        return out;
+    }
+    // Presses a button of a bar: its touch-up-inside actions, as a finger
+    // lifted on it sends them (the test host's taps do not reach the bars'
+    // buttons yet).
+    void pressBarButton(const std::shared_ptr<ui::View>& v) {
+        auto button = std::dynamic_pointer_cast<ui::Control>(v);
+        ASSERT_TRUE(button);
+        button->sendActions(ui::ControlEvent::TouchUpInside);
+        host.advance(1);
     }
     static std::string Tagged(const std::shared_ptr<ui::View>& v, int tag) {
         if (!v) return "<none>";

@@ -236,4 +236,25 @@ TEST_F(TraceEditor, AnEditRefreshesTheOpenersObjectsInPlace) {
     EXPECT_EQ(LeafCount(*board->traceDB->endCond), 0u);
 }
 
+TEST_F(TraceEditor, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
+    auto [info, board] = stored(1);
+    auto editor = open(info, board);
+    auto t = editor->baseInfoController();
+    t->titleTextField->setText(std::string("Renamed"));
+    fake.refuseSet = true;
+    pressBarButton(formFinishButton(*editor));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"setBoard 100"}) << "nothing more after a refusal";
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(client->updated, 0);
+    EXPECT_EQ(info->title, std::optional<std::string>("Drive"));
+    EXPECT_EQ(t->titleTextField->text(), std::optional<std::string>("Renamed"));
+    closeAlerts();
+    fake.refuseSet = false;
+    pressBarButton(formFinishButton(*editor));
+    EXPECT_EQ(client->updated, 1);
+    EXPECT_EQ(info->title, std::optional<std::string>("Renamed"));
+    EXPECT_NE(top(), editor);
+}
+
 }  // namespace

@@ -411,6 +411,28 @@ TEST_F(UnitStore, FooterFollowsTheResultAndOfflineAlerts) {
     EXPECT_EQ(store->searchUnitsTable->headerState(), ui::PullToRefreshTable::State::Normal);
 }
 
+TEST_F(UnitStore, AFailedOrRefusedSearchIsSaidAndEndsTheRefreshing) {
+    fill(3, 2);
+    auto store = openStore(3);
+    fake.page(3, 2, 5);
+    ASSERT_EQ(store->searchUnitsTable->numberOfRows(0), 2);
+    // A pull whose search fails: the list stays as it was, not refreshing.
+    store->searchUnitsTable->beginRefreshing();
+    host.advance(0.5);
+    EXPECT_EQ(store->searchUnitsTable->headerState(), ui::PullToRefreshTable::State::Loading);
+    fake.page(3, 0, -5);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_NE(store->searchUnitsTable->headerState(), ui::PullToRefreshTable::State::Loading);
+    host.recorder().alerts.clear();
+    // Another order whose begin is refused: said, and not refreshing.
+    fake.k(3).beginAnswer = false;
+    store->searchKindSegmentedCtrl->setSelectedIndex(1);
+    store->searchKindSegmentedCtrl->sendActions(ui::ControlEvent::ValueChanged);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_FALSE(store->isSearching);
+    EXPECT_EQ(store->searchUnitsTable->headerState(), ui::PullToRefreshTable::State::Normal);
+}
+
 TEST_F(UnitStore, LeavingTellsTheDelegateOnlyWhenTheVehicleGotAUnit) {
     for (bool download : {false, true}) {
         SCOPED_TRACE(download);

@@ -69,7 +69,7 @@ struct FakeWarn {
     std::map<uint32_t, Unit> units;
     std::vector<_DEZUVUuid_t> vehicleUnits;
     uint32_t nextUnit = 500;
-    bool failCreate = false, refuseRemove = false, refuseSet = false;
+    bool failCreate = false, refuseRemove = false, refuseSet = false, refuseShare = false, refuseInsert = false;
     std::vector<std::string> calls;
     FakeDiag* diag = nullptr;
 
@@ -205,13 +205,13 @@ struct FakeWarn {
         };
         s.shareWarnUnit = [this, known](Id id) {
             calls.push_back("share " + FakeDiag::idText(id));
-            if (!known(id)) return false;
+            if (refuseShare || !known(id)) return false;
             units.at(id.data1).shared = true;
             return true;
         };
         s.unshareWarnUnit = [this, known](Id id) {
             calls.push_back("unshare " + FakeDiag::idText(id));
-            if (!known(id)) return false;
+            if (refuseShare || !known(id)) return false;
             units.at(id.data1).shared = false;
             return true;
         };
@@ -220,7 +220,7 @@ struct FakeWarn {
         };
         s.insertWarnUnitToVehicle = [this](Id id, Id v, int pos) {
             calls.push_back("insert " + FakeDiag::idText(id) + " at " + std::to_string(pos));
-            if (!diag || !(v == diag->vehicle) || pos < 0 || pos > static_cast<int>(vehicleUnits.size())) return false;
+            if (refuseInsert || !diag || !(v == diag->vehicle) || pos < 0 || pos > static_cast<int>(vehicleUnits.size())) return false;
             vehicleUnits.insert(vehicleUnits.begin() + pos, id);
             return true;
         };

@@ -200,6 +200,62 @@ TEST_F(WarnLeaves, PickingItemsForANewLeaf) {
     EXPECT_EQ(working->satisfyValue.nValue, 3);
 }
 
+TEST_F(WarnLeaves, APositionLeafKeepsItsAreaAndItsRelation) {
+    ui::Strings::shared().set("PosRectValueFormat", "%d,%d - %d,%d");
+    ui::Strings::shared().set("PosCirValueFormat", "(%d, %d) r %d%.0d");
+    struct Case {
+        int rel;
+        int32_t area[4];
+        const char* relText;
+        const char* shown;
+        std::vector<std::string> menu;
+    };
+    const std::vector<std::string> rect{"DEZUV_WCIR_RectIncluded", "DEZUV_WCIR_RectUnIncluded"};
+    const std::vector<std::string> circle{"DEZUV_WCIR_CirIncluded", "DEZUV_WCIR_CirUnIncluded"};
+    const Case cases[] = {
+        {17, {10, 20, 30, 40}, "DEZUV_WCIR_RectIncluded", "10,20 - 30,40", rect},
+        {18, {-5, 7, 9, 11}, "DEZUV_WCIR_RectUnIncluded", "-5,7 - 9,11", rect},
+        {19, {5, 6, 7, 0}, "DEZUV_WCIR_CirIncluded", "(5, 6) r 7", circle},
+        {20, {1, 2, 300, 0}, "DEZUV_WCIR_CirUnIncluded", "(1, 2) r 300", circle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rel);
+        auto leaf = warnLeaf(kWarnPos, c.rel, 0, false);
+        std::memcpy(&leaf->satisfyValue, c.area, sizeof(c.area));
+        const _DEZUVWarnSatisfyValue_t before = leaf->satisfyValue;
+        auto e = leafEditor(leaf);
+        EXPECT_EQ(cellLabel(*e, 1), c.relText);
+        EXPECT_EQ(cellId(*e, 2), "ItemValuePosCell");
+        EXPECT_EQ(cellLabel(*e, 2), c.shown);
+        EXPECT_FALSE(e->valueValueTextField) << "no number field for an area";
+        EXPECT_EQ(e->itemRelSelMenuItemDatas, (std::vector<int>{c.rel <= 18 ? 17 : 19, c.rel <= 18 ? 18 : 20}));
+        pressBarButton(e->barView()->rightBtn());
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(top(), rootPage);
+        ASSERT_EQ(heard->leaves.size(), 1u);
+        EXPECT_EQ(heard->leaves[0], leaf);
+        EXPECT_EQ(leaf->rel, c.rel);
+        EXPECT_EQ(std::memcmp(&before, &leaf->satisfyValue, sizeof(before)), 0) << "the area is kept";
+        heard->leaves.clear();
+    }
+
+    // The other relation of the same shape keeps the area too.
+    auto leaf = warnLeaf(kWarnPos, 17, 0, true);
+    leaf->satisfyValue.stVertexs = {10, 20, 30, 40};
+    const _DEZUVWarnSatisfyValue_t before = leaf->satisfyValue;
+    auto e = leafEditor(leaf);
+    e->didSelectRow(*e->itemTableView, {0, 1});
+    ASSERT_EQ(host.recorder().menus.back(), rect);
+    host.chooseMenuItem(1);
+    host.advance(1);
+    EXPECT_EQ(cellLabel(*e, 1), "DEZUV_WCIR_RectUnIncluded");
+    EXPECT_EQ(cellLabel(*e, 2), "10,20 - 30,40");
+    pressBarButton(e->barView()->rightBtn());
+    EXPECT_EQ(leaf->rel, 18);
+    EXPECT_EQ(std::memcmp(&before, &leaf->satisfyValue, sizeof(before)), 0);
+    EXPECT_TRUE(leaf->isCanSet());
+}
+
 TEST_F(WarnLeaves, AnEditedLeafKeepsItsItemAndBackLeavesItUntouched) {
     auto leaf = warnLeaf(kWarnSpeed, 2, 80, false);
     auto e = leafEditor(leaf);

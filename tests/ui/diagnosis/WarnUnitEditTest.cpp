@@ -335,3 +335,49 @@ TEST_F(WarnUnitEdit, TheActionsRowOpensTheActionsEditorOnTheWorkingRuleSet) {
     EXPECT_EQ(e->baseInfoController()->warnActionsLabel->text(), "2 actions");
     EXPECT_EQ(e->dashBoard->actions->size(), 1u) << "the caller's rule set waits for the save";
 }
+
+TEST_F(WarnUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
+    struct Case {
+        const char* what;
+        bool FakeWarn::*refuse;
+        bool editing;
+    };
+    const Case cases[] = {
+        {"the rule set", &FakeWarn::refuseSet, true},
+        {"the insert into the vehicle", &FakeWarn::refuseInsert, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const _DEZUVUuid_t unit = warn.addUnit("Old", "Desc", 1, {warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 90)})});
+        auto e = c.editing ? editorFor(&unit) : editorFor(nullptr, fake.vehicle);
+        if (!c.editing) giveAction(*e);
+        e->baseInfoController()->titleTextField->setText("New");
+        const size_t units = warn.units.size();
+        warn.*c.refuse = true;
+        pressBarButton(formFinishButton(*e));
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(top(), e);
+        EXPECT_FALSE(opener->updated);
+        EXPECT_FALSE(opener->added);
+        if (c.editing) {
+            EXPECT_EQ(e->idxInfo->title, "Old");
+        }
+        EXPECT_EQ(e->baseInfoController()->titleTextField->text(), "New");
+        closeAlerts();
+        warn.*c.refuse = false;
+        pressBarButton(formFinishButton(*e));
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(top(), rootPage);
+        if (c.editing) {
+            ASSERT_TRUE(opener->updated);
+            EXPECT_EQ(opener->updated->title, "New");
+        } else {
+            ASSERT_TRUE(opener->added);
+            EXPECT_EQ(warn.units.size(), units + 1) << "one unit made over both tries";
+            EXPECT_EQ(warn.vehicleUnits, std::vector<_DEZUVUuid_t>{opener->added->uuid});
+        }
+        opener->updated.reset();
+        opener->added.reset();
+        warn.vehicleUnits.clear();
+    }
+}

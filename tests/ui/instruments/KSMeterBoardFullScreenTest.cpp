@@ -164,6 +164,34 @@ TEST_F(FullScreenTest, UpdatesFetchTheValuesAndAGoneScreenEndsMonitoring) {
   EXPECT_FALSE(svc.monitorDelegate);
 }
 
+TEST_F(FullScreenTest, ARefusedBeginLeavesAnotherScreensMonitoringRunning) {
+  nav->popViewController(false);
+  host.pump();
+  screen.reset();
+  // Another screen monitors now: the facade refuses a second begin.
+  struct Other : DEZUVDataUpdateDelegate {
+    void onUpdated() override {}
+  } other;
+  svc.monitorDelegate = &other;
+  const int ends = svc.monitorEnds;
+  auto second = std::make_shared<KSMeterBoardFullScreenViewController>(&svc);
+  second->setUnitUuid(Id(1));
+  nav->pushViewController(second, false);
+  host.advance(0.1);
+  EXPECT_EQ(svc.monitorDelegate, &other);
+  // Going back, into the background and away ends nothing of the other's.
+  host.app().enterBackground();
+  host.pump();
+  host.app().enterForeground();
+  host.pump();
+  nav->popViewController(false);
+  host.pump();
+  second.reset();
+  EXPECT_EQ(svc.monitorEnds, ends);
+  EXPECT_EQ(svc.monitorDelegate, &other);
+  svc.monitorDelegate = nullptr;
+}
+
 }  // namespace
 
 TEST_F(FullScreenTest, WarningConnectionAndEncourageNoticesLeaveTheBoardUncovered) {

@@ -35,9 +35,12 @@ struct TabBoardServices : metertest::BoardServices {
     _DEZUVUuid_t skinCur = Id(501);
     std::vector<uint32_t> monitored;  // unit ids in the order monitoring began
     bool live = false;
+    // Another screen monitors: every begin is refused.
+    bool busy = false;
     _DEZUVUuid_t curSelVehicle() override { return vehicle; }
     _DEZUVUuid_t curVISkin() override { return skinCur; }
     bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* d) override {
+        if (busy) return false;
         monitored.push_back(unit.data1);
         live = true;
         monitorDelegate = d;
@@ -191,6 +194,28 @@ TEST_F(InstrumentTab, AtMostThreeBoardViewsAndMonitoringFollowsTheVisiblePage) {
     host.pump();
     EXPECT_TRUE(boards.live);
     EXPECT_EQ(boards.monitored.back(), 14u);
+}
+
+TEST_F(InstrumentTab, ARefusedBeginLeavesAnotherScreensMonitoringRunning) {
+    vehicle(1, 3, 10);
+    boards.busy = true;
+    boards.live = true;
+    auto t = openTab();
+    EXPECT_TRUE(boards.monitored.empty());
+    scrollTo(*t, 1);
+    EXPECT_EQ(t->currentPage(), 1);
+    EXPECT_TRUE(boards.live) << "a page change ends nothing of the other's";
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    host.pump();
+    EXPECT_TRUE(boards.live) << "leaving the tab ends nothing of the other's";
+    nav->popViewController(false);
+    host.pump();
+    nav->popToRootViewController(false);
+    host.pump();
+    t.reset();
+    EXPECT_TRUE(boards.live);
+    boards.busy = false;
+    boards.live = false;
 }
 
 TEST_F(InstrumentTab, SwitchingVehiclesEmptiesTheSlotsAndReturnsToPageZero) {
