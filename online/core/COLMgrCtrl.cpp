@@ -433,6 +433,9 @@ void COLMgrCtrl::Teardown()
     CloseGate();
     CloseAccount();
     DeleteManagers();
+    // The adapter workers are reached by the same facade calls: they go
+    // behind the closed gate too.
+    DeleteAdapterWorkers();
     OpenGate();
     {
         std::lock_guard<std::mutex> lock(m_sessionLock);
@@ -441,7 +444,6 @@ void COLMgrCtrl::Teardown()
     }
     delete m_pInitPackData;
     m_pInitPackData = nullptr;
-    DeleteAdapterWorkers();
     if (m_pStorage != nullptr) {
         m_pStorage->Stop();
         if (m_bOwnsStorage != 0) {
