@@ -20,6 +20,27 @@ protected:
         m_ctrl.Uninit();
         DashFixture::TearDown();
     }
+    // Creates and adds one board, releases the controller and answers the
+    // board's file.
+    std::string StoreOneBoard(bool init = true, _taguuid_t* uuidOut = nullptr)
+    {
+        if (init) {
+            EXPECT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
+        }
+        IUnitBase* unit = nullptr;
+        EXPECT_EQ(m_ctrl.CreateUnit(1, &unit), 0);
+        if (unit == nullptr) return {};
+        EXPECT_EQ(m_ctrl.AddUnit(0, unit), 0);
+        _taguuid_t uuid;
+        unit->GetUuid(&uuid);
+        if (uuidOut != nullptr) *uuidOut = uuid;
+        IUnitProtocol* proto = dynamic_cast<IUnitProtocol*>(unit);
+        const std::string path =
+            m_core->m_dir + "vi_units/" + UuidText(*proto->GetLocalUuid()) + "/" + UuidText(uuid) + ".db";
+        unit->Release();
+        m_ctrl.Uninit();
+        return path;
+    }
     CVIUnitCtrl m_ctrl;
 };
 
@@ -92,15 +113,7 @@ TEST_F(VIUnitCtrl, UnitFileOfAnotherKindMakesNoUnit)
     IUnitBase* unit = nullptr;
     EXPECT_EQ(m_ctrl.CreateUnit(2, &unit), -1);
     EXPECT_EQ(unit, nullptr);
-    ASSERT_EQ(m_ctrl.CreateUnit(1, &unit), 0);
-    ASSERT_EQ(m_ctrl.AddUnit(0, unit), 0);
-    _taguuid_t uuid;
-    unit->GetUuid(&uuid);
-    IUnitProtocol* proto = dynamic_cast<IUnitProtocol*>(unit);
-    const std::string path =
-        m_core->m_dir + "vi_units/" + UuidText(*proto->GetLocalUuid()) + "/" + UuidText(uuid) + ".db";
-    unit->Release();
-    m_ctrl.Uninit();
+    const std::string path = StoreOneBoard(false);
 
     std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_GT(bytes.size(), 12u);
@@ -123,17 +136,8 @@ TEST_F(VIUnitCtrl, UnitFileOfAnotherKindMakesNoUnit)
 // restored, and the board is listed and shown as it was saved.
 TEST_F(VIUnitCtrl, ADamagedHeadIsReadFromItsBackup)
 {
-    ASSERT_EQ(m_ctrl.Init(&m_core->m_tb), 0);
-    IUnitBase* unit = nullptr;
-    ASSERT_EQ(m_ctrl.CreateUnit(1, &unit), 0);
-    ASSERT_EQ(m_ctrl.AddUnit(0, unit), 0);
     _taguuid_t uuid;
-    unit->GetUuid(&uuid);
-    IUnitProtocol* proto = dynamic_cast<IUnitProtocol*>(unit);
-    const std::string path =
-        m_core->m_dir + "vi_units/" + UuidText(*proto->GetLocalUuid()) + "/" + UuidText(uuid) + ".db";
-    unit->Release();
-    m_ctrl.Uninit();
+    const std::string path = StoreOneBoard(true, &uuid);
 
     const std::vector<uint8_t> good = ReadBytes(path);
     ASSERT_GT(good.size(), 16u);
