@@ -10,6 +10,11 @@
 #include "systemlib/system/systemapi.h"
 
 namespace {
+// The shortest sleep of a queue that polls, and the longest of one that waits
+// for nothing it knows of (a task or Wake ends it early).
+constexpr int64_t kPollMs = 2;
+constexpr int64_t kIdleMs = 50;
+
 std::mutex& RegistryMutex() {
   static std::mutex m;
   return m;
@@ -55,9 +60,15 @@ void CBTDispatchQueue::AsyncAfter(uint32_t delayMs, std::function<void()> fn) {
   m_wake.notify_one();
 }
 
-void CBTDispatchQueue::SetIdleHook(std::function<bool()> hook) {
+void CBTDispatchQueue::SetIdleHook(std::function<bool()> hook, std::function<int32_t()> nextMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_hook = std::move(hook);
+  m_hookNext = m_hook ? std::move(nextMs) : nullptr;
+}
+
+void CBTDispatchQueue::Wake() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_wake.notify_one();
 }
 
 bool CBTDispatchQueue::IsCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
@@ -94,19 +105,36 @@ void CBTDispatchQueue::Run() {
       ++m_tasksRun;
       continue;
     }
+    // On the test clock a test moves time under the queue: delayed tasks and
+    // the hook are polled every few ms. On the real clock the queue sleeps
+    // until the earliest thing it knows of, so an idle link costs no CPU.
+    const bool testClock = SysTestClockIsInstalled() != 0;
+    int64_t sleepMs = kIdleMs;
     if (m_hook) {
       std::function<bool()> hook = m_hook;
+      std::function<int32_t()> next = m_hookNext;
       lock.unlock();
       const bool posted = hook();
+      const int32_t hookMs = (!posted && next && !testClock) ? next() : 0;
       lock.lock();
       if (posted || !m_ready.empty()) continue;
+      if (hookMs >= 0) sleepMs = std::min<int64_t>(sleepMs, std::max<int32_t>(hookMs, kPollMs));
     }
+    if (!m_delayed.empty()) {
+      int64_t untilDue = kPollMs;
+      if (!testClock) {
+        const uint32_t now = SysGetTickCount();
+        untilDue = kIdleMs;
+        for (const Delayed& d : m_delayed) {
+          untilDue = std::min<int64_t>(untilDue, static_cast<int32_t>(SysTickDiff(d.due, now)));
+        }
+      }
+      sleepMs = std::min(sleepMs, std::max<int64_t>(untilDue, kPollMs));
+    }
+    if (testClock && m_hook) sleepMs = kPollMs;
     ++m_idlePasses;
     m_idle.notify_all();
-    // Delayed tasks and the idle hook are polled; a plain queue sleeps longer.
-    const auto wait = (m_hook || !m_delayed.empty()) ? std::chrono::milliseconds(2)
-                                                     : std::chrono::milliseconds(50);
-    m_wake.wait_for(lock, wait);
+    m_wake.wait_for(lock, std::chrono::milliseconds(sleepMs));
   }
   m_ready.clear();
   m_delayed.clear();

@@ -28,9 +28,15 @@ class CBTDispatchQueue {
   void Async(std::function<void()> fn);
   // Queues a task that runs when delayMs milliseconds of platform ticks passed.
   void AsyncAfter(uint32_t delayMs, std::function<void()> fn);
-  // A poll run on the queue whenever it has nothing else to do (at least
-  // every few ms); it answers true when it queued work. Null removes it.
-  void SetIdleHook(std::function<bool()> hook);
+  // A poll run on the queue whenever it has nothing else to do; it answers
+  // true when it queued work. Null removes it. Without nextMs it runs every
+  // few ms. nextMs (asked after a poll that found nothing) says when the poll
+  // must run again on the real clock: -1 only once woken (a task, Wake), else
+  // that many ms. On the test clock the hook keeps running every few ms, as
+  // a test moves time under it.
+  void SetIdleHook(std::function<bool()> hook, std::function<int32_t()> nextMs = nullptr);
+  // Runs the idle hook soon: something it polls changed off the queue.
+  void Wake();
   // True on the queue's own thread.
   bool IsCurrent() const;
   // Blocks until the queue has run every task that is due and its idle hook
@@ -58,6 +64,7 @@ class CBTDispatchQueue {
   std::deque<std::function<void()>> m_ready;
   std::vector<Delayed> m_delayed;
   std::function<bool()> m_hook;
+  std::function<int32_t()> m_hookNext;
   uint64_t m_seq = 0;
   uint64_t m_idlePasses = 0;
   uint64_t m_tasksRun = 0;

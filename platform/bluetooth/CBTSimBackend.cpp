@@ -12,7 +12,7 @@ void CBTSimBackend::Attach(IBTBackendSink* sink, CBTDispatchQueue* queue) {
   m_sink = sink;
   m_queue = queue;
   CBTSimWorld::Instance().Register(this);
-  m_queue->SetIdleHook([this] { return Pump(); });
+  m_queue->SetIdleHook([this] { return Pump(); }, [this] { return NextPumpMs(); });
   const int32_t state = CBTSimWorld::Instance().RadioState();
   // Like the platform, the first state report comes shortly after creation.
   m_queue->AsyncAfter(5, [this, state] {
@@ -165,6 +165,11 @@ void CBTSimBackend::CancelConnection(const std::string& id) {
       m_sink->OnBackendDisconnected(id, 0, "");
     }
   });
+}
+
+void CBTSimBackend::PeripheralHasNews() {
+  if (m_detached.load() || m_queue == nullptr) return;
+  m_queue->Wake();
 }
 
 void CBTSimBackend::PeripheralDropped(const std::string& id) {
@@ -320,4 +325,19 @@ bool CBTSimBackend::Pump() {
     }
   }
   return any;
+}
+
+int32_t CBTSimBackend::NextPumpMs() {
+  if (!Live()) return -1;
+  std::vector<std::shared_ptr<CBTSimPeripheral>> linked;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& kv : m_linked) linked.push_back(kv.second);
+  }
+  int32_t next = -1;
+  for (auto& p : linked) {
+    const int32_t ms = p->MsUntilNotification();
+    if (ms >= 0 && (next < 0 || ms < next)) next = ms;
+  }
+  return next;
 }

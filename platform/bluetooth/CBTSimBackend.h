@@ -42,12 +42,16 @@ class CBTSimBackend : public IBTBackend {
   // --- called by the world and the peripherals (any thread) ---
   void RadioStateChanged(int32_t state);
   void PeripheralDropped(const std::string& id);
+  // A linked peripheral has a value to notify that the central's sleep
+  // would not otherwise see.
+  void PeripheralHasNews();
 
  private:
   bool Live() const { return m_sink != nullptr && !m_detached.load(); }
   std::shared_ptr<CBTSimPeripheral> Linked(const std::string& id);  // connected to this central
   void ReportAdvertisement(uint64_t scanGen, std::shared_ptr<CBTSimPeripheral> p);
   bool Pump();  // queue idle poll
+  int32_t NextPumpMs();  // when Pump may find something next (-1: not before a write)
   void EndLink(const std::shared_ptr<CBTSimPeripheral>& p, int32_t err, const char* text);
 
   IBTBackendSink* m_sink = nullptr;

@@ -65,6 +65,18 @@ void CBTSimPeripheral::InjectNotification(const uint8_t* data, int32_t n) {
   if (data == nullptr || n <= 0) return;
   std::lock_guard<std::mutex> lock(m_mutex);
   m_injected.emplace_back(data, data + n);
+  // The central may be asleep until its next write: the value goes now.
+  if (m_link != nullptr) m_link->PeripheralHasNews();
+}
+
+int32_t CBTSimPeripheral::MsUntilNotification() {
+  std::shared_ptr<IBTSimByteStream> stream;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_injected.empty()) return 0;
+    stream = m_stream;
+  }
+  return stream ? stream->MsUntilNext() : -1;
 }
 
 std::vector<uint8_t> CBTSimPeripheral::Written() const {

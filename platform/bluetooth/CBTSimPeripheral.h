@@ -71,6 +71,9 @@ class CBTSimPeripheral {
   // The values to notify now: injected ones, then the stream's answer in
   // chunks (followed by "EOM" under that fault).
   std::vector<std::vector<uint8_t>> TakeNotifications();
+  // When TakeNotifications will next have something, in platform ms: 0 now
+  // or not known, -1 not before the central writes again.
+  int32_t MsUntilNotification();
 
  private:
   std::string m_id;

@@ -16,4 +16,8 @@ class IBTSimByteStream {
   virtual void Write(const uint8_t* data, int32_t n) = 0;
   // Bytes the adapter has ready to send now, at most cap; 0 when none.
   virtual int32_t Read(uint8_t* buf, int32_t cap) = 0;
+  // When the next bytes will be ready, in platform ms: 0 now or not known
+  // (the central then keeps asking every few ms), -1 not before the next
+  // Write. A stream that fills from a thread of its own keeps the default.
+  virtual int32_t MsUntilNext() { return 0; }
 };

@@ -23,6 +23,7 @@ class CAdapterLink : public IBTSimByteStream {
   explicit CAdapterLink(adapter_sim::CSimAdapterStream* s) : m_s(s) {}
   void Write(const uint8_t* d, int32_t n) override { m_s->Write(d, n); }
   int32_t Read(uint8_t* buf, int32_t cap) override { return m_s->Pull(buf, cap); }
+  int32_t MsUntilNext() override { return m_s->MsUntilNext(); }
 
  private:
   adapter_sim::CSimAdapterStream* m_s;

@@ -2,6 +2,10 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -97,4 +101,52 @@ TEST_F(BTDispatchQueueTest, StopDropsPendingTasksAndRefusesNewOnes) {
     q.WaitIdle();  // returns at once on a stopped queue
   }
   EXPECT_EQ(ran.load(), 0);
+}
+
+// On the real clock a queue whose hook knows there is nothing to poll sleeps
+// until it is woken or something is due: an idle link must not spin.
+TEST(BTDispatchQueueRealClockTest, IdleHookSleepsUntilWokenAndDelayedTasksStillRun) {
+  CBTDispatchQueue q("bt40");
+  std::mutex m;
+  std::condition_variable cv;
+  int polls = 0;
+  bool news = false;
+  bool seen = false;
+  bool ranDelayed = false;
+  q.SetIdleHook(
+      [&] {
+        std::lock_guard<std::mutex> lock(m);
+        ++polls;
+        if (news) seen = true;
+        cv.notify_all();
+        return false;
+      },
+      [] { return -1; });
+  const auto waitFor = [&](const std::function<bool()>& pred) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(5), pred);
+  };
+  ASSERT_TRUE(waitFor([&] { return polls > 0; }));
+  int before;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    before = polls;
+  }
+  // A polling queue would have run the hook about fifty times by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_LE(polls - before, 5);
+    news = true;
+  }
+  q.Wake();
+  EXPECT_TRUE(waitFor([&] { return seen; }));
+
+  q.AsyncAfter(30, [&] {
+    std::lock_guard<std::mutex> lock(m);
+    ranDelayed = true;
+    cv.notify_all();
+  });
+  EXPECT_TRUE(waitFor([&] { return ranDelayed; }));
+  q.SetIdleHook(nullptr);
 }
