@@ -198,6 +198,17 @@ struct FakeServices : KSMeterServices {
       if (x.itemId == id) return &x;
     return nullptr;
   }
+  // An item's lower or upper bound.
+  bool bound(DEZUVMonitorValue* v, uint32_t id, bool max) const {
+    if (items.empty()) {
+      *v = max ? itemMax : itemMin;
+      return true;
+    }
+    auto it = ranges.find(id);
+    if (it == ranges.end()) return false;
+    *v = max ? it->second.second : it->second.first;
+    return true;
+  }
   bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
   // A board's number as the log writes it.
   static std::string Num(const _DEZUVUuid_t& id) { return std::to_string(id.data1); }
@@ -284,16 +295,6 @@ struct FakeServices : KSMeterServices {
   }
   bool getNumberMonitorItemMinValue(DEZUVMonitorValue* v, uint32_t id) override { return bound(v, id, false); }
   bool getNumberMonitorItemMaxValue(DEZUVMonitorValue* v, uint32_t id) override { return bound(v, id, true); }
-  bool bound(DEZUVMonitorValue* v, uint32_t id, bool max) const {
-    if (items.empty()) {
-      *v = max ? itemMax : itemMin;
-      return true;
-    }
-    auto it = ranges.find(id);
-    if (it == ranges.end()) return false;
-    *v = max ? it->second.second : it->second.first;
-    return true;
-  }
   int getRawDoubleValueGetBaseMonitorHoldDecimalBitCnt(uint32_t id) override {
     auto it = decimals.find(id);
     return it == decimals.end() ? 0 : it->second;
