@@ -151,6 +151,7 @@ KSDiagServices KSDiagServices::facade() {
         return onDiag<std::shared_ptr<DEZUVMonitorValueSamples>>(
             [&](DEZUVDiagMgr& m) { return m.getRelTraceReportItemAllValueByItemId(id); });
     };
+    traceFacade(s);
     warnFacade(s);
     return s;
 }

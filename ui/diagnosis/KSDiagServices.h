@@ -11,6 +11,7 @@ class DEZUVDiagDashBoard;
 class DEZUVDiagDelegate;
 class DEZUVDiagModeItemValue;
 class DEZUVDiagReportInfo;
+class DEZUVDiagTraceLeafCond;
 class DEZUVDiagUnitIdxInfo;
 class DEZUVMonitorItem;
 class DEZUVMonitorItemValue;
@@ -58,10 +59,24 @@ struct KSDiagServices {
     std::function<bool(DEZUVMonitorItem*, int)> getRawTraceMonitorItemByIdx;
     std::function<bool(DEZUVMonitorItem*, uint32_t)> getRawTraceMonitorItemById;
     std::function<bool(const DEZUVMonitorValue*, DEZUVMonitorItemValue*, uint32_t)> traceMonitorValueToItemValue;
+    // The trace condition editors' bounds and enumerations of an item, and
+    // a leaf's item, value and text as the rows show them. Filled by
+    // traceFacade().
+    std::function<bool(DEZUVMonitorValue*, uint32_t)> getNumberTraceMonitorItemMinValue;
+    std::function<bool(DEZUVMonitorValue*, uint32_t)> getNumberTraceMonitorItemMaxValue;
+    std::function<DEZUVArray<DEZUVMonitorItemValue>(uint32_t)> getTraceMonitorItemsInEnumByItemId;
+    std::function<void(const DEZUVDiagTraceLeafCond*, DEZUVMonitorItem*, DEZUVMonitorValue*, DEZUVMonitorItemValue*)>
+        traceLeafCond;
 
     // --- Checks on the connected vehicle
     std::function<bool(const _DEZUVUuid_t&, DEZUVDiagDelegate*)> beginCheckUnit;
     std::function<int(bool, _DEZUVUuid_t*)> endCheckUnit;
+    // The running trace check, as its report screen follows it (filled by
+    // traceFacade()).
+    std::function<int()> getCurTraceReportSpendMilliSecond;
+    std::function<int()> getCurTraceReportCheckItemCnt;
+    std::function<bool(DEZUVMonitorItem*, int)> getCurTraceReportCheckItem;
+    std::function<bool(DEZUVMonitorItemValue*, uint32_t)> getCurTraceReportItemLastValue;
 
     // --- Reports: the download and the related (opened) report
     std::function<bool(const _DEZUVUuid_t&, const _DEZUVUuid_t&, const _DEZUVUuid_t&, DEZUVSearchDelegate*)>
@@ -104,6 +119,9 @@ struct KSDiagServices {
     std::function<bool(const _DEZUVUuid_t&, const _DEZUVUuid_t&)> removeWarnUnitInVehicle;
     // Sets the warning calls above to the facade's warning manager.
     static void warnFacade(KSDiagServices& s);
+    // Sets the trace editors' and the running trace check's calls above to
+    // the facade's diagnosis manager.
+    static void traceFacade(KSDiagServices& s);
 
     // The calls as the screens make them.
     static KSDiagServices& shared();

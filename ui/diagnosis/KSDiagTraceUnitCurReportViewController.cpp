@@ -4,7 +4,6 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagServices.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitReportViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -119,7 +118,7 @@ void KSDiagTraceUnitCurReportViewController::onTraceDiagBegin() { onTraceDiagUpd
 
 void KSDiagTraceUnitCurReportViewController::onTraceDiagUpdate() {
     curStatusLabel->setText(StaticTools::getUILocalString("KSTraceCheckStatus_Begined"));
-    const int ms = KSDiagTraceServices::shared().getCurTraceReportSpendMilliSecond();
+    const int ms = KSDiagServices::shared().getCurTraceReportSpendMilliSecond();
     spendTimeLabel->setText(ui::format("KSTraceCheckSpendMSFormat", ms / 1000, ms % 1000));
     contentTabelView->reloadData();
 }
@@ -147,14 +146,14 @@ void KSDiagTraceUnitCurReportViewController::openReport(const _DEZUVUuid_t& repo
 }
 
 int KSDiagTraceUnitCurReportViewController::numberOfRows(ui::TableView&, int) {
-    return std::max(0, KSDiagTraceServices::shared().getCurTraceReportCheckItemCnt());
+    return std::max(0, KSDiagServices::shared().getCurTraceReportCheckItemCnt());
 }
 
 std::shared_ptr<ui::TableViewCell> KSDiagTraceUnitCurReportViewController::cellForRow(ui::TableView& table,
                                                                                      ui::IndexPath ip) {
     auto cell = table.dequeueReusableCell("ItemCell");
     if (!cell) return std::make_shared<ui::TableViewCell>();
-    auto& t = KSDiagTraceServices::shared();
+    auto& t = KSDiagServices::shared();
     monitorItem.clear();
     t.getCurTraceReportCheckItem(&monitorItem, ip.row);
     if (auto title = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(100))) {

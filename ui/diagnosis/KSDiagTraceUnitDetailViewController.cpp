@@ -3,7 +3,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagServices.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -25,7 +24,7 @@ std::string KSDiagTraceUnitDetailViewController::condBlock(const std::shared_ptr
         tmpMonitorValue.clear();
         tmpMonitorItem.clear();
         tmpMonitorItemValue.clear();
-        if (leaf) KSDiagTraceServices::shared().traceLeafCond(leaf.get(), &tmpMonitorItem, &tmpMonitorValue, &tmpMonitorItemValue);
+        if (leaf) KSDiagServices::shared().traceLeafCond(leaf.get(), &tmpMonitorItem, &tmpMonitorValue, &tmpMonitorItemValue);
         const std::string title = tmpMonitorItem.title.value_or(std::string());
         const std::string rel = StaticTools::diagLeafCondByRelKind(leaf ? leaf->rel : 0).value_or(std::string());
         const std::string value = tmpMonitorItemValue.stringValue.value_or(std::string());

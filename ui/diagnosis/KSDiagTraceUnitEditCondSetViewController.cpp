@@ -6,7 +6,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "ui/diagnosis/KSDiagServices.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -88,7 +87,7 @@ void KSDiagTraceUnitEditCondSetViewController::viewDidLoad() {
 }
 
 void KSDiagTraceUnitEditCondSetViewController::setDefaultValue() {
-    auto& services = KSDiagTraceServices::shared();
+    auto& services = KSDiagServices::shared();
     minMonitorItem.clear();
     maxMonitorItem.clear();
     services.getNumberTraceMonitorItemMinValue(&minMonitorItem, monitorItem.itemId);
@@ -107,7 +106,7 @@ void KSDiagTraceUnitEditCondSetViewController::buildSelEnumValue() {
     selValueSelMenuItems.clear();
     enumSelValues.reset();
     if (monitorItem.valueMVK != 1) return;
-    enumSelValues = KSDiagTraceServices::shared().getTraceMonitorItemsInEnumByItemId(monitorItem.itemId);
+    enumSelValues = KSDiagServices::shared().getTraceMonitorItemsInEnumByItemId(monitorItem.itemId);
     if (!enumSelValues) return;
     std::weak_ptr<KSDiagTraceUnitEditCondSetViewController> weak =
         std::dynamic_pointer_cast<KSDiagTraceUnitEditCondSetViewController>(shared_from_this());
@@ -165,7 +164,7 @@ std::shared_ptr<ui::TableViewCell> KSDiagTraceUnitEditCondSetViewController::cel
         DEZUVMonitorItem item;
         DEZUVMonitorValue value;
         DEZUVMonitorItemValue text;
-        KSDiagTraceServices::shared().traceLeafCond(myLeafCond.get(), &item, &value, &text);
+        KSDiagServices::shared().traceLeafCond(myLeafCond.get(), &item, &value, &text);
         if (!isValueTyped()) {
             cell = table.dequeueReusableCell("SelValueCell");
             setLabel(text.stringValue.value_or(std::string()));

@@ -4,7 +4,7 @@
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StringFormat.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
+#include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -135,7 +135,7 @@ std::shared_ptr<ui::TableViewCell> KSDiagTraceUnitEditRootCondViewController::ce
     tmpMonitItem.clear();
     tmpMonitValue.clear();
     tmpMonitItemValue.clear();
-    KSDiagTraceServices::shared().traceLeafCond(leaf.get(), &tmpMonitItem, &tmpMonitValue, &tmpMonitItemValue);
+    KSDiagServices::shared().traceLeafCond(leaf.get(), &tmpMonitItem, &tmpMonitValue, &tmpMonitItemValue);
     if (auto title = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(100)))
         title->setText(tmpMonitItem.title.value_or(std::string()));
     if (auto detail = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(101))) {

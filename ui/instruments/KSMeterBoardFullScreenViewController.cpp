@@ -27,7 +27,7 @@ std::shared_ptr<KSMeterBoardFullScreenTishiLabel> MakeHint(const ui::Rect& frame
 }  // namespace
 
 KSMeterBoardFullScreenViewController::KSMeterBoardFullScreenViewController(KSMeterServices* services)
-    : m_services(services ? *services : KSMeterServices::facade()) {}
+    : m_services(services ? *services : KSMeterServices::shared()) {}
 
 KSMeterBoardFullScreenViewController::~KSMeterBoardFullScreenViewController() {
   // The facade keeps this screen as its delegate until monitoring ends.

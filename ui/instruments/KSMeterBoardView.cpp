@@ -29,7 +29,7 @@ const KSMeterBoardView::StatSlot KSMeterBoardView::kStatSlots[4] = {
 };
 
 KSMeterBoardView::KSMeterBoardView(const ui::Rect& frame, KSMeterServices* services)
-    : ui::View(frame), m_services(services ? *services : KSMeterServices::facade()) {}
+    : ui::View(frame), m_services(services ? *services : KSMeterServices::shared()) {}
 
 KSMeterBoardView::~KSMeterBoardView() {
   if (m_myTimer) m_myTimer->invalidate();

@@ -9,15 +9,32 @@
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Strings.h"
 #include "systemlib/system/systemapi.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+// The services put in the facade's place; nullptr while the facade's serve.
+KSMeterServices* g_shared = nullptr;
+}  // namespace
 
 KSMeterServices& KSMeterServices::facade() {
   static KSMeterFacadeServices services;
   return services;
 }
 
+KSMeterServices& KSMeterServices::shared() { return g_shared ? *g_shared : facade(); }
+
+void KSMeterServices::setShared(KSMeterServices* services) { g_shared = services; }
+
 std::shared_ptr<DOZERUZMgr> KSMeterFacadeServices::vi() {
   std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
   return global ? global->viMgr() : nullptr;
+}
+
+// With no logic running (or before the user manager is made) there is no
+// account, vehicle or status: every answer is the empty one.
+std::shared_ptr<DEZUVUserMgr> KSMeterFacadeServices::user() {
+  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
+  return global ? global->userMgr() : nullptr;
 }
 
 double KSMeterFacadeServices::now() {
@@ -120,17 +137,13 @@ bool KSMeterFacadeServices::getUnitMeterStatValue(const _DEZUVUuid_t& unit, cons
 }
 
 _DEZUVUuid_t KSMeterFacadeServices::curSelVehicle() {
-  // With no logic running (or before the user manager is made) there is no
-  // selected vehicle: the zero id.
-  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
-  std::shared_ptr<DEZUVUserMgr> user = global ? global->userMgr() : nullptr;
-  return user ? user->getCurSelVehicle() : _DEZUVUuid_t{};
+  auto u = user();
+  return u ? u->getCurSelVehicle() : _DEZUVUuid_t{};
 }
 
 int KSMeterFacadeServices::vehicleConnectStatus(const _DEZUVUuid_t& vehicle) {
-  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
-  std::shared_ptr<DEZUVUserMgr> user = global ? global->userMgr() : nullptr;
-  return user ? user->getVehicleConnectStatus(vehicle) : 0;
+  auto u = user();
+  return u ? u->getVehicleConnectStatus(vehicle) : 0;
 }
 
 bool KSMeterFacadeServices::getUnitDashBoard(const _DEZUVUuid_t& unit, DOZERUZDashBoard* dashBoard) {
@@ -212,4 +225,142 @@ _DEZUVUuid_t KSMeterFacadeServices::curVISkin() {
 bool KSMeterFacadeServices::getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) {
   auto m = vi();
   return m && m->getSkin(skin, info);
+}
+
+bool KSMeterFacadeServices::isLogined() {
+  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
+  return global && global->isLogined();
+}
+
+int KSMeterFacadeServices::getVehicleCount() {
+  auto u = user();
+  return u ? u->getVehicleCount() : 0;
+}
+
+bool KSMeterFacadeServices::getVehicleAtIdx(DEZUVVehicleInfo* vehicle, int idx) {
+  auto u = user();
+  return u && u->getVehicle(vehicle, idx);
+}
+
+std::string KSMeterFacadeServices::getVehicleTypeDesc(uint32_t vehicleType) {
+  return StaticTools::getVehicleTypeDesc(vehicleType);
+}
+
+int KSMeterFacadeServices::getUnitCnt() {
+  auto m = vi();
+  return m ? m->getUnitCnt() : 0;
+}
+
+bool KSMeterFacadeServices::getUnitIdxInfoAtIdx(DOZERUZUnitIdxInfo* info, int idx) {
+  auto m = vi();
+  return m && m->getUnitIdxInfo(info, idx);
+}
+
+bool KSMeterFacadeServices::getUnitIdxInfo(const _DEZUVUuid_t& unit, DOZERUZUnitIdxInfo* info) {
+  auto m = vi();
+  return m && m->getUnit(unit, info);
+}
+
+int KSMeterFacadeServices::getUnitCntInVehicle(const _DEZUVUuid_t& vehicle) {
+  auto m = vi();
+  return m ? m->getUnitCntInVehicle(vehicle) : 0;
+}
+
+bool KSMeterFacadeServices::getUnitIdxInfoInVehicle(DOZERUZUnitIdxInfo* info, int idx, const _DEZUVUuid_t& vehicle) {
+  auto m = vi();
+  return m && m->getUnitIdxInfo(info, idx, vehicle);
+}
+
+bool KSMeterFacadeServices::hasUnitInVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle) {
+  auto m = vi();
+  return m && m->hasUnit(unit, vehicle);
+}
+
+bool KSMeterFacadeServices::insertUnitToVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle, int atPos) {
+  auto m = vi();
+  return m && m->insertUnit(unit, vehicle, atPos);
+}
+
+bool KSMeterFacadeServices::removeUnit(const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->removeUnit(unit);
+}
+
+bool KSMeterFacadeServices::removeUnitInVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle) {
+  auto m = vi();
+  return m && m->removeUnit(unit, vehicle);
+}
+
+_DEZUVUuid_t KSMeterFacadeServices::createUnitWithDashBoard(const DOZERUZDashBoard* dashBoard,
+                                                            const DEZUVText& title, const DEZUVText& desc,
+                                                            uint32_t vehicleType) {
+  auto m = vi();
+  return m ? m->createUnitWithDashBoard(dashBoard, title, desc, vehicleType) : _DEZUVUuid_t{};
+}
+
+bool KSMeterFacadeServices::setUnitTitle(const _DEZUVUuid_t& unit, const DEZUVText& title) {
+  auto m = vi();
+  return m && m->setUnitTitle(unit, title);
+}
+
+bool KSMeterFacadeServices::setUnitDesc(const _DEZUVUuid_t& unit, const DEZUVText& desc) {
+  auto m = vi();
+  return m && m->setUnitDesc(unit, desc);
+}
+
+bool KSMeterFacadeServices::setUnitVehicleType(const _DEZUVUuid_t& unit, uint32_t vehicleType) {
+  auto m = vi();
+  return m && m->setUnitVehicleType(unit, vehicleType);
+}
+
+bool KSMeterFacadeServices::shareUnit(const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->shareUnit(unit);
+}
+
+bool KSMeterFacadeServices::unshareUnit(const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->unshareUnit(unit);
+}
+
+bool KSMeterFacadeServices::setUnitSamplePic(const _DEZUVUuid_t& unit, const std::string& path) {
+  auto m = vi();
+  return m && m->setUnitSamplePic(unit, path);
+}
+
+int KSMeterFacadeServices::getRawMonitorItemCnt() {
+  auto m = vi();
+  return m ? m->getRawMonitorItemCnt() : 0;
+}
+
+bool KSMeterFacadeServices::getRawMonitorItemByIdx(DEZUVMonitorItem* item, int idx) {
+  auto m = vi();
+  return m && m->getRawMonitorItemByItemIdx(item, idx);
+}
+
+int KSMeterFacadeServices::getRawDoubleValueGetBaseMonitorHoldDecimalBitCnt(uint32_t itemId) {
+  auto m = vi();
+  return m ? m->getRawDoubleValueGetBaseMonitorHoldDecimalBitCnt(static_cast<int>(itemId)) : 0;
+}
+
+bool KSMeterFacadeServices::setMeterBaseInfo(const _DEZUVUuid_t& meter, const DOZERUZMeterBaseInfo* baseInfo,
+                                             const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->setMeterBaseInfo(meter, baseInfo, unit);
+}
+
+bool KSMeterFacadeServices::setMeterStatValueShowed(const _DEZUVUuid_t& meter, int statKind, bool showed,
+                                                    const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->setMeterStatValueShowed(meter, statKind, showed, unit);
+}
+
+bool KSMeterFacadeServices::setMeterTitleShowed(const _DEZUVUuid_t& meter, bool showed, const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->setMeterTitleShowed(meter, showed, unit);
+}
+
+bool KSMeterFacadeServices::setMeterUnitShowed(const _DEZUVUuid_t& meter, bool showed, const _DEZUVUuid_t& unit) {
+  auto m = vi();
+  return m && m->setMeterUnitShowed(meter, showed, unit);
 }

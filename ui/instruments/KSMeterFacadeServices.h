@@ -1,13 +1,15 @@
-// KSMeterFacadeServices.h - the meter services over the running facade: the
-// global manager's meter-board manager and skin pictures, the shared string
-// table and the process's main loop clock. Without a started facade every
-// question answers NO, nil or a null picture.
+// KSMeterFacadeServices.h - the instrument screens' services over the running
+// facade: the global manager's meter-board and user managers and skin
+// pictures, the shared string table and the process's main loop clock.
+// Without a started facade every question answers NO, 0, nil, the all-zero
+// id or a null picture.
 #pragma once
 
 #include <memory>
 
 #include "ui/instruments/KSMeterServices.h"
 
+class DEZUVUserMgr;
 class DOZERUZMgr;
 
 class KSMeterFacadeServices : public KSMeterServices {
@@ -53,7 +55,38 @@ class KSMeterFacadeServices : public KSMeterServices {
   bool endMonitorUnit() override;
   _DEZUVUuid_t curVISkin() override;
   bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) override;
+  bool isLogined() override;
+  int getVehicleCount() override;
+  bool getVehicleAtIdx(DEZUVVehicleInfo* vehicle, int idx) override;
+  std::string getVehicleTypeDesc(uint32_t vehicleType) override;
+  int getUnitCnt() override;
+  bool getUnitIdxInfoAtIdx(DOZERUZUnitIdxInfo* info, int idx) override;
+  bool getUnitIdxInfo(const _DEZUVUuid_t& unit, DOZERUZUnitIdxInfo* info) override;
+  int getUnitCntInVehicle(const _DEZUVUuid_t& vehicle) override;
+  bool getUnitIdxInfoInVehicle(DOZERUZUnitIdxInfo* info, int idx, const _DEZUVUuid_t& vehicle) override;
+  bool hasUnitInVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle) override;
+  bool insertUnitToVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle, int atPos) override;
+  bool removeUnit(const _DEZUVUuid_t& unit) override;
+  bool removeUnitInVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle) override;
+  _DEZUVUuid_t createUnitWithDashBoard(const DOZERUZDashBoard* dashBoard, const DEZUVText& title,
+                                       const DEZUVText& desc, uint32_t vehicleType) override;
+  bool setUnitTitle(const _DEZUVUuid_t& unit, const DEZUVText& title) override;
+  bool setUnitDesc(const _DEZUVUuid_t& unit, const DEZUVText& desc) override;
+  bool setUnitVehicleType(const _DEZUVUuid_t& unit, uint32_t vehicleType) override;
+  bool shareUnit(const _DEZUVUuid_t& unit) override;
+  bool unshareUnit(const _DEZUVUuid_t& unit) override;
+  bool setUnitSamplePic(const _DEZUVUuid_t& unit, const std::string& path) override;
+  int getRawMonitorItemCnt() override;
+  bool getRawMonitorItemByIdx(DEZUVMonitorItem* item, int idx) override;
+  int getRawDoubleValueGetBaseMonitorHoldDecimalBitCnt(uint32_t itemId) override;
+  bool setMeterBaseInfo(const _DEZUVUuid_t& meter, const DOZERUZMeterBaseInfo* baseInfo,
+                        const _DEZUVUuid_t& unit) override;
+  bool setMeterStatValueShowed(const _DEZUVUuid_t& meter, int statKind, bool showed,
+                               const _DEZUVUuid_t& unit) override;
+  bool setMeterTitleShowed(const _DEZUVUuid_t& meter, bool showed, const _DEZUVUuid_t& unit) override;
+  bool setMeterUnitShowed(const _DEZUVUuid_t& meter, bool showed, const _DEZUVUuid_t& unit) override;
 
  private:
   static std::shared_ptr<DOZERUZMgr> vi();
+  static std::shared_ptr<DEZUVUserMgr> user();
 };

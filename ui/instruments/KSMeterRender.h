@@ -19,7 +19,7 @@
 
 class KSMeterRender {
  public:
-  explicit KSMeterRender(KSMeterServices* services) : m_services(services ? *services : KSMeterServices::facade()) {}
+  explicit KSMeterRender(KSMeterServices* services) : m_services(services ? *services : KSMeterServices::shared()) {}
   virtual ~KSMeterRender() = default;
   KSMeterRender(const KSMeterRender&) = delete;
   KSMeterRender& operator=(const KSMeterRender&) = delete;

@@ -1,7 +1,10 @@
-// KSMeterServices.h - what the meter renderers and the needle smoother ask of
-// the world around them: the facade's meter-board manager, the skin pictures,
-// the string table and the main loop's clock. One seam, so that a test can
-// answer for the facade and move time by hand.
+// KSMeterServices.h - what the instrument screens ask of the world around
+// them: the facade's meter-board manager (the meters and canvas of a board,
+// the monitor items, live monitoring, the skins), the account's boards and
+// vehicles as the board lists and the board editor keep them, the skin
+// pictures, the string table and the main loop's clock. One seam for the
+// whole family, so that a test can answer for the facade and move time by
+// hand.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +17,13 @@ class DEZUVDataUpdateDelegate;
 class DEZUVMonitorItem;
 class DEZUVMonitorItemValue;
 class DEZUVMonitorValue;
+class DEZUVVehicleInfo;
 class DOZERUZDashBoard;
 class DOZERUZMeter;
 class DOZERUZMeterBaseInfo;
 class DOZERUZMeterPosInfo;
 class DOZERUZSkinInfo;
+class DOZERUZUnitIdxInfo;
 
 class KSMeterServices {
  public:
@@ -81,6 +86,53 @@ class KSMeterServices {
   virtual _DEZUVUuid_t curVISkin() = 0;
   virtual bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) = 0;
 
+  // The account and its vehicles.
+  virtual bool isLogined() = 0;
+  virtual int getVehicleCount() = 0;
+  virtual bool getVehicleAtIdx(DEZUVVehicleInfo* vehicle, int idx) = 0;
+  virtual std::string getVehicleTypeDesc(uint32_t vehicleType) = 0;
+
+  // The account's boards and those of a vehicle, as the board lists, the
+  // board editor and the board detail page keep them.
+  virtual int getUnitCnt() = 0;
+  virtual bool getUnitIdxInfoAtIdx(DOZERUZUnitIdxInfo* info, int idx) = 0;
+  virtual bool getUnitIdxInfo(const _DEZUVUuid_t& unit, DOZERUZUnitIdxInfo* info) = 0;
+  virtual int getUnitCntInVehicle(const _DEZUVUuid_t& vehicle) = 0;
+  virtual bool getUnitIdxInfoInVehicle(DOZERUZUnitIdxInfo* info, int idx, const _DEZUVUuid_t& vehicle) = 0;
+  virtual bool hasUnitInVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle) = 0;
+  virtual bool insertUnitToVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle, int atPos) = 0;
+  virtual bool removeUnit(const _DEZUVUuid_t& unit) = 0;
+  virtual bool removeUnitInVehicle(const _DEZUVUuid_t& unit, const _DEZUVUuid_t& vehicle) = 0;
+  // The new board's id, or the all-zero id when refused.
+  virtual _DEZUVUuid_t createUnitWithDashBoard(const DOZERUZDashBoard* dashBoard, const DEZUVText& title,
+                                               const DEZUVText& desc, uint32_t vehicleType) = 0;
+  virtual bool setUnitTitle(const _DEZUVUuid_t& unit, const DEZUVText& title) = 0;
+  virtual bool setUnitDesc(const _DEZUVUuid_t& unit, const DEZUVText& desc) = 0;
+  virtual bool setUnitVehicleType(const _DEZUVUuid_t& unit, uint32_t vehicleType) = 0;
+  virtual bool shareUnit(const _DEZUVUuid_t& unit) = 0;
+  virtual bool unshareUnit(const _DEZUVUuid_t& unit) = 0;
+  virtual bool setUnitSamplePic(const _DEZUVUuid_t& unit, const std::string& path) = 0;
+
+  // The monitor items a new meter can show, and the decimals of a real one.
+  virtual int getRawMonitorItemCnt() = 0;
+  virtual bool getRawMonitorItemByIdx(DEZUVMonitorItem* item, int idx) = 0;
+  virtual int getRawDoubleValueGetBaseMonitorHoldDecimalBitCnt(uint32_t itemId) = 0;
+
+  // A meter's settings as its detail page stores them.
+  virtual bool setMeterBaseInfo(const _DEZUVUuid_t& meter, const DOZERUZMeterBaseInfo* baseInfo,
+                                const _DEZUVUuid_t& unit) = 0;
+  virtual bool setMeterStatValueShowed(const _DEZUVUuid_t& meter, int statKind, bool showed,
+                                       const _DEZUVUuid_t& unit) = 0;
+  virtual bool setMeterTitleShowed(const _DEZUVUuid_t& meter, bool showed, const _DEZUVUuid_t& unit) = 0;
+  virtual bool setMeterUnitShowed(const _DEZUVUuid_t& meter, bool showed, const _DEZUVUuid_t& unit) = 0;
+
   // The services of the running facade (KSMeterFacadeServices).
   static KSMeterServices& facade();
+  // The services a screen uses when none is handed to it: the facade's,
+  // unless a test has put its own in their place.
+  static KSMeterServices& shared();
+  // Puts `services` in the facade's place for the screens (nullptr: the
+  // facade's again). A view keeps the services it was made with, so the
+  // caller keeps them alive until those views are gone.
+  static void setShared(KSMeterServices* services);
 };

@@ -19,7 +19,7 @@ constexpr double kHalfTurn = 3.1415926;
 KSMeterView::KSMeterView(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& meterUuid, bool edited,
                          const ui::Rect& frame, KSMeterServices* services)
     : ui::View(frame),
-      m_services(services ? *services : KSMeterServices::facade()),
+      m_services(services ? *services : KSMeterServices::shared()),
       m_unitUuid(unitUuid),
       m_meterUuid(meterUuid),
       m_isEditing(edited),

@@ -17,11 +17,10 @@
 #include "ui/diagnosis/KSUnitSearchViewController.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
 #include "ui/instruments/KSMeterServices.h"
+#include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVISkinSelViewController.h"
 #include "ui/instruments/KSVITabServices.h"
-#include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIUnitSelViewController.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/instruments/KSVIUnitsViewController.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
@@ -39,7 +38,7 @@ constexpr double kPageControlHeight = 20;
 }  // namespace
 
 KSMgrVIController::KSMgrVIController(KSMeterServices* services)
-    : m_services(services ? *services : KSMeterServices::facade()) {}
+    : m_services(services ? *services : KSMeterServices::shared()) {}
 
 KSMgrVIController::~KSMgrVIController() {
     if (m_motionHandle) ui::Motion::shared().stopUpdates(m_motionHandle);
@@ -103,7 +102,7 @@ void KSMgrVIController::firstLayout() {
 void KSMgrVIController::viewWillAppear(bool) {
     if (!bInited) firstLayout();
     if (barView && barView->leftTishiImageView())
-        barView->leftTishiImageView()->setHidden(KSVIUnitServices::shared().isLogined());
+        barView->leftTishiImageView()->setHidden(m_services.isLogined());
 }
 
 void KSMgrVIController::viewDidAppear(bool) {
@@ -179,7 +178,6 @@ void KSMgrVIController::updateScrollViewContent() {
 }
 
 void KSMgrVIController::adjustScrollViewAndPageCtrl() {
-    auto& s = KSVIUnitServices::shared();
     const _DEZUVUuid_t vehicle = m_services.curSelVehicle();
     if (!(vehicle == curVehicleUuid)) {
         for (auto& slot : meterBoardViewArray)
@@ -190,7 +188,7 @@ void KSMgrVIController::adjustScrollViewAndPageCtrl() {
         myScrollView->setContentOffset({0, 0});
     }
     curVehicleUuid = vehicle;
-    const int n = std::max(0, s.getUnitCntInVehicle(vehicle));
+    const int n = std::max(0, m_services.getUnitCntInVehicle(vehicle));
     const int m = static_cast<int>(meterBoardViewArray.size());
     if (n == m) return;
     const double pw = scrollFrame.size.width, ph = scrollFrame.size.height;
@@ -217,7 +215,6 @@ std::shared_ptr<DOZERUZSkinInfo> KSMgrVIController::currentSkin() {
 }
 
 void KSMgrVIController::adjustMeterViewsInScrollViewByPageIdx(int p) {
-    auto& s = KSVIUnitServices::shared();
     const int n = static_cast<int>(meterBoardViewArray.size());
     std::shared_ptr<DOZERUZSkinInfo> skin;
     const _DEZUVUuid_t vehicle = curVehicleUuid;
@@ -234,7 +231,7 @@ void KSMgrVIController::adjustMeterViewsInScrollViewByPageIdx(int p) {
     std::weak_ptr<KSMgrVIController> weak = std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this());
     for (int i = std::max(p - 1, 0); i <= std::min(p + 1, n - 1); ++i) {
         DOZERUZUnitIdxInfo info;
-        s.getUnitIdxInfoInVehicle(&info, i, vehicle);
+        m_services.getUnitIdxInfoInVehicle(&info, i, vehicle);
         auto& slot = meterBoardViewArray[i];
         if (slot && slot->unitUuid() == info.uuid) continue;
         if (slot) {
@@ -268,7 +265,7 @@ void KSMgrVIController::adjustMeterViewsInScrollViewByPageIdx(int p) {
 void KSMgrVIController::updateControllerTitle() {
     std::string title;
     DOZERUZUnitIdxInfo info;
-    if (!hasNoBoard() && KSVIUnitServices::shared().getUnitIdxInfoInVehicle(&info, currentPage(), curVehicleUuid))
+    if (!hasNoBoard() && m_services.getUnitIdxInfoInVehicle(&info, currentPage(), curVehicleUuid))
         title = info.title.value_or("");
     if (title.empty()) title = local("KSMgrVIController_title");
     if (barView && barView->titleLabel()) barView->titleLabel()->setText(title);
@@ -334,7 +331,7 @@ void KSMgrVIController::onVehicleStatusUpdated(const _DEZUVUuid_t&, const std::s
 }
 
 void KSMgrVIController::insertAtVisiblePage(const _DEZUVUuid_t& unitUuid) {
-    KSVIUnitServices::shared().insertUnitToVehicle(unitUuid, m_services.curSelVehicle(),
+    m_services.insertUnitToVehicle(unitUuid, m_services.curSelVehicle(),
                                                    hasNoBoard() ? 0 : currentPage());
     bScrollViewUpdated = true;
 }
@@ -428,7 +425,7 @@ void KSMgrVIController::openEditor(const _DEZUVUuid_t* unitUuid) {
 void KSMgrVIController::selfMenuClick(int tag) {
     auto nav = navigationController();
     auto self = shared_from_this();
-    const bool logined = KSVIUnitServices::shared().isLogined();
+    const bool logined = m_services.isLogined();
     auto board = visibleBoard();
     switch (tag) {
         case 0: {
@@ -486,7 +483,7 @@ void KSMgrVIController::selfMenuClick(int tag) {
 }
 
 void KSMgrVIController::showAddUnitMenu() {
-    if (!KSVIUnitServices::shared().isLogined()) return alert("NoOperator_DemoUser");
+    if (!m_services.isLogined()) return alert("NoOperator_DemoUser");
     std::weak_ptr<KSMgrVIController> weak = std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this());
     auto item = [&](const char* key, void (KSMgrVIController::*fn)()) {
         return ui::PopupMenu::Item{local(key), ui::Action(weak, [weak, fn] {
@@ -524,7 +521,7 @@ void KSMgrVIController::onMenuAddUnitCreate() { openEditor(nullptr); }
 void KSMgrVIController::delConfirm() {
     auto board = visibleBoard();
     endMonitor();
-    if (board) KSVIUnitServices::shared().removeUnitInVehicle(board->unitUuid(), curVehicleUuid);
+    if (board) m_services.removeUnitInVehicle(board->unitUuid(), curVehicleUuid);
     updateScrollViewContent();
     beginMonitor();
 }

@@ -37,7 +37,8 @@ public:
     static constexpr double kShakeG = 2.0;
     static constexpr double kShakeGap = 1.2;
 
-    // Boards draw through `services` (the facade's when null).
+    // The tab and its boards ask `services` (KSMeterServices::shared() when
+    // null) for the vehicle's boards, the skin and the monitoring.
     explicit KSMgrVIController(KSMeterServices* services = nullptr);
     ~KSMgrVIController() override;
 

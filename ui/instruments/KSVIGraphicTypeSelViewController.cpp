@@ -1,7 +1,7 @@
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/StaticTools.h"
 
 void KSVIGraphicTypeSelViewController::loadView() {
@@ -12,7 +12,7 @@ void KSVIGraphicTypeSelViewController::loadView() {
 void KSVIGraphicTypeSelViewController::viewDidLoad() {
     KSVIPageController::viewDidLoad();
     installBar("KSVIGraphicTypeSelViewController_title");
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     graphicTaypeValues.clear();
     for (int type = 1; type <= 5; ++type) {
         if (!services.isSupportGraphicType(type, monitorItemId)) continue;

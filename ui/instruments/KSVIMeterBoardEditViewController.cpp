@@ -13,11 +13,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 #include "ui/instruments/KSVIMeterDetailViewController.h"
 #include "ui/instruments/KSVIMonitorItemSelViewController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -75,13 +75,13 @@ void KSVIMeterBoardEditViewController::viewDidLoad() {
     myContentScrollView->setFrame(ui::Rect(0, navH, b.width(), b.height() - navH));
     myContentScrollView->setContentSize({b.width(), b.height()});
 
-    meterBoardView = std::make_shared<KSMeterBoardEditView>(ui::Rect(0, 0, b.width(), b.height()), meterServices);
+    meterBoardView = std::make_shared<KSMeterBoardEditView>(ui::Rect(0, 0, b.width(), b.height()));
     meterBoardView->setBackgroundColor(ui::Color::clear());
     meterBoardView->setUnitUuid(unitUuid);
     meterBoardView->setDelegate(me);
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     auto skin = std::make_shared<DOZERUZSkinInfo>();
-    services.getSkin(services.getCurVISkin(), skin.get());
+    services.getSkin(services.curVISkin(), skin.get());
     meterBoardView->setSkinInfo(skin);
     myContentScrollView->addSubview(meterBoardView);
 
@@ -99,7 +99,7 @@ void KSVIMeterBoardEditViewController::buildEnv() {
         DOZERUZDashBoard board;
         board.dialWidth = static_cast<int>(ui::Screen::kWidth);
         board.dialHeight = static_cast<int>(ui::Screen::kHeight);
-        unitUuid = KSVIUnitServices::shared().createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
+        unitUuid = KSMeterServices::shared().createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
         // Leaving always reports a board made here.
         isEdited = true;
     } else {
@@ -182,13 +182,13 @@ void KSVIMeterBoardEditViewController::pushScreen(const char* identifier, const 
 
 std::shared_ptr<DOZERUZMeter> KSVIMeterBoardEditViewController::readSeledMeter() {
     auto meter = std::make_shared<DOZERUZMeter>();
-    KSVIUnitServices::shared().getMeterInfo(meterBoardView->getSeledMeterUuid(), meter.get(), unitUuid);
+    KSMeterServices::shared().getMeterInfo(meterBoardView->getSeledMeterUuid(), meter.get(), unitUuid);
     return meter;
 }
 
 void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSVIMeterBoardEditToolBarViewController&,
                                                                              int action) {
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     auto& board = *meterBoardView;
     switch (action) {
         case 1: {
@@ -294,7 +294,7 @@ void KSVIMeterBoardEditViewController::meterBoardEditViewMeterUpdated(KSMeterBoa
 
 void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetailViewController&,
                                                                   const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     if (info) {
         services.setUnitTitle(unitUuid, info->title);
         services.setUnitDesc(unitUuid, info->desc);
@@ -307,14 +307,14 @@ void KSVIMeterBoardEditViewController::viMonitorItemSelViewController(KSVIMonito
                                                                       uint32_t itemId) {
     meterBoardView->createMeter(itemId);
     isEdited = true;
-    meterBoardView->setSeledMeter(KSVIUnitServices::shared().getMeterCntInUnit(unitUuid) - 1);
+    meterBoardView->setSeledMeter(KSMeterServices::shared().getMeterCntInUnit(unitUuid) - 1);
     if (auto toolbar = m_toolbar.lock()) toolbar->setStatus(1);
     setScrolling(false);
     relay();
 }
 
 void KSVIMeterBoardEditViewController::viGraphicTypeSelViewController(KSVIGraphicTypeSelViewController&, int type) {
-    if (type == KSVIUnitServices::shared().getMeterGraphicType(meterBoardView->getSeledMeterUuid(), unitUuid)) return;
+    if (type == KSMeterServices::shared().getMeterGraphicType(meterBoardView->getSeledMeterUuid(), unitUuid)) return;
     meterBoardView->setSeledMeterGraphicType(type);
     isEdited = true;
 }
@@ -324,7 +324,7 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
                                                                    int graphicType, bool showMinValue,
                                                                    bool showMaxValue, bool showAvgValue,
                                                                    bool showTitle, bool showUnit) {
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
     if (meterInfo) services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
     services.setMeterGraphicType(id, graphicType, unitUuid);
@@ -347,7 +347,7 @@ void KSVIMeterBoardEditViewController::goBack() {
         const std::string path = samplePicPath();
         std::error_code ec;
         std::filesystem::remove(path, ec);
-        if (meterBoardView->savePic(path)) KSVIUnitServices::shared().setUnitSamplePic(unitUuid, path);
+        if (meterBoardView->savePic(path)) KSMeterServices::shared().setUnitSamplePic(unitUuid, path);
         if (auto d = delegate.lock()) {
             if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
             else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);

@@ -16,8 +16,6 @@
 #include "ui/instruments/KSVIUnitDetailViewControllerDelegate.h"
 #include "ui/shell/KSNaviBarView.h"
 
-class KSMeterServices;
-
 // The screen on which the user designs one meter board: the board in an edit
 // view under a floating tool bar whose cells drive it, open the pickers and
 // the detail pages, and note whether anything changed. Leaving a changed
@@ -38,8 +36,6 @@ public:
     _DEZUVUuid_t unitUuid{};
     bool isNewCreated = false;
     bool isEdited = false;
-    // The edit view's services (nullptr: the facade's).
-    KSMeterServices* meterServices = nullptr;
 
     std::weak_ptr<KSNaviBarView> barView;
     std::shared_ptr<ui::View> myNaviBarView;

@@ -1,6 +1,6 @@
 #include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
 
-#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/instruments/KSMeterServices.h"
 
 void KSVIMeterDetailEnumTableViewController::buildRows() {
     titleTextField = addFieldRow("KSVIMeterDetail_Title");
@@ -22,7 +22,7 @@ void KSVIMeterDetailEnumTableViewController::buildMenus() {
     m_menusBuilt = true;
     minValueMenuItems.clear();
     maxValueMenuItems.clear();
-    enumItems = KSVIUnitServices::shared().getMonitorItemsInEnumByItemId(meterInfo->unitId);
+    enumItems = KSMeterServices::shared().getMonitorItemsInEnumByItemId(meterInfo->unitId);
     if (!enumItems) return;
     std::weak_ptr<KSVIMeterDetailEnumTableViewController> weak =
         std::dynamic_pointer_cast<KSVIMeterDetailEnumTableViewController>(shared_from_this());

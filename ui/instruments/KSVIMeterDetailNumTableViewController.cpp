@@ -7,7 +7,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
 #include "ui/instruments/KSMeterDrawing.h"
-#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -58,11 +58,11 @@ void KSVIMeterDetailNumTableViewController::updateDataToUI() {
     if (!monitorItem) {
         // A failed read leaves zeros (and the whole-number kind): the checks
         // then compare against those.
-        auto& services = KSVIUnitServices::shared();
+        auto& services = KSMeterServices::shared();
         monitorItem = std::make_shared<DEZUVMonitorItem>();
         baseMinValue = std::make_shared<DEZUVMonitorValue>();
         baseMaxValue = std::make_shared<DEZUVMonitorValue>();
-        services.getRawMonitorItemById(monitorItem.get(), meterInfo->unitId);
+        services.getRawMonitorItemByItemId(monitorItem.get(), meterInfo->unitId);
         services.getNumberMonitorItemMinValue(baseMinValue.get(), meterInfo->unitId);
         services.getNumberMonitorItemMaxValue(baseMaxValue.get(), meterInfo->unitId);
         baseXiaoshuBitCnt = services.getRawDoubleValueGetBaseMonitorHoldDecimalBitCnt(meterInfo->unitId);

@@ -39,7 +39,7 @@ int ToInt(double v) {
 
 KSVIMeterMonitorValueMgr::KSVIMeterMonitorValueMgr(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& meterUuid,
                                                    KSMeterServices* services)
-    : m_services(services ? *services : KSMeterServices::facade()),
+    : m_services(services ? *services : KSMeterServices::shared()),
       m_unitUuid(unitUuid),
       m_meterUuid(meterUuid),
       m_monitorValue(std::make_shared<DEZUVMonitorValue>()) {

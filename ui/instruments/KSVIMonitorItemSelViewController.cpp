@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
-#include "ui/instruments/KSVIUnitServices.h"
 
 void KSVIMonitorItemSelViewController::loadView() {
     KSVIPageController::loadView();
@@ -20,14 +20,14 @@ void KSVIMonitorItemSelViewController::viewDidLoad() {
 }
 
 int KSVIMonitorItemSelViewController::numberOfRows(ui::TableView&, int) {
-    return std::max(0, KSVIUnitServices::shared().getRawMonitorItemCnt());
+    return std::max(0, KSMeterServices::shared().getRawMonitorItemCnt());
 }
 
 std::shared_ptr<ui::TableViewCell> KSVIMonitorItemSelViewController::cellForRow(ui::TableView& table,
                                                                                ui::IndexPath ip) {
     auto cell = table.dequeueReusableCell("ItemCell");
     monitorItem.clear();
-    KSVIUnitServices::shared().getRawMonitorItemByIdx(&monitorItem, ip.row);
+    KSMeterServices::shared().getRawMonitorItemByIdx(&monitorItem, ip.row);
     if (cell) KSVISetCellText(*cell, 100, monitorItem.title.value_or(std::string()));
     return cell;
 }
@@ -35,7 +35,7 @@ std::shared_ptr<ui::TableViewCell> KSVIMonitorItemSelViewController::cellForRow(
 void KSVIMonitorItemSelViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
     monitorItem.clear();
     // A row the core cannot read any more reports nothing: item 0 is no item.
-    if (!KSVIUnitServices::shared().getRawMonitorItemByIdx(&monitorItem, ip.row)) return;
+    if (!KSMeterServices::shared().getRawMonitorItemByIdx(&monitorItem, ip.row)) return;
     auto keep = shared_from_this();
     if (auto d = delegate.lock()) d->viMonitorItemSelViewController(*this, monitorItem.itemId);
     leave();

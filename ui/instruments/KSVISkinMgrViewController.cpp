@@ -3,10 +3,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVISkinSelViewController.h"
 #include "ui/instruments/KSVITabServices.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 
@@ -44,7 +44,7 @@ void KSVISkinMgrViewController::viewDidLoad() {
     naviBarView = bar;
     myNaviBarView->setFrame(bar->frame());
     myNaviBarView->addSubview(bar);
-    curUuid = KSVIUnitServices::shared().getCurVISkin();
+    curUuid = KSMeterServices::shared().curVISkin();
     unitTableVIew->setDataSource(me);
     unitTableVIew->setDelegate(me);
     unitTableVIew->reloadData();

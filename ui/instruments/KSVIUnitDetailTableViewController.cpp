@@ -6,8 +6,8 @@
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/KSVehicleBrandController.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -64,7 +64,7 @@ void KSVIUnitDetailTableViewController::viewDidLoad() { descFinishBtn->setHidden
 
 void KSVIUnitDetailTableViewController::updateDataToUI() {
     titleTextField->setText(unitTitle);
-    vehicleTypeLabel->setText(KSVIUnitServices::shared().getVehicleTypeDesc(unitVehicleType));
+    vehicleTypeLabel->setText(KSMeterServices::shared().getVehicleTypeDesc(unitVehicleType));
     shareSwitch->setOn(unitShared);
     descTextView->setText(unitDesc);
 }
@@ -95,5 +95,5 @@ void KSVIUnitDetailTableViewController::didSelectRow(int row) {
 
 void KSVIUnitDetailTableViewController::seledVehicleType(uint32_t typeId) {
     unitVehicleType = typeId;
-    vehicleTypeLabel->setText(KSVIUnitServices::shared().getVehicleTypeDesc(typeId));
+    vehicleTypeLabel->setText(KSMeterServices::shared().getVehicleTypeDesc(typeId));
 }

@@ -1,6 +1,6 @@
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 
-#include "ui/instruments/KSVIUnitServices.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/shell/StaticTools.h"
 
 void KSVIUnitDetailViewController::loadView() {
@@ -40,7 +40,7 @@ void KSVIUnitDetailViewController::buildTmpIdxInfo() {
 }
 
 void KSVIUnitDetailViewController::goFinish() {
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     if (!services.isLogined()) {
         alertKey("NoOperator_DemoUser");
         return;

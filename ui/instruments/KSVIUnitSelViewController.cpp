@@ -3,8 +3,8 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 
@@ -23,7 +23,7 @@ void KSVIUnitSelViewController::viewDidLoad() {
     titleView->setFrame(bar->frame());
     titleView->addSubview(bar);
     unitArray.clear();
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     const int count = services.getUnitCnt();
     auto scratch = std::make_shared<DOZERUZUnitIdxInfo>();
     for (int i = 0; i < count; ++i) {

@@ -7,10 +7,10 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StringFormat.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIPageController.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/StaticTools.h"
 
 bool KSVIUnitsViewController::isVehicleList() const { return !StaticTools::isNullUuid(vehicleUuid); }
@@ -46,7 +46,7 @@ void KSVIUnitsViewController::viewDidLoad() {
                                  }),
                                  ui::TextAlignment::Center});
 
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     const int count = isVehicleList() ? services.getUnitCntInVehicle(vehicleUuid) : services.getUnitCnt();
     for (int i = 0; i < count; ++i) {
         auto info = std::make_shared<DOZERUZUnitIdxInfo>();
@@ -69,7 +69,7 @@ void KSVIUnitsViewController::goMore() {
 
 void KSVIUnitsViewController::seledUnit(int index) {
     if (index == 0) {
-        if (!KSVIUnitServices::shared().isLogined()) {
+        if (!KSMeterServices::shared().isLogined()) {
             KSVIPageController::alertKey("NoOperator_DemoUser");
             return;
         }
@@ -115,7 +115,7 @@ std::shared_ptr<ui::TableViewCell> KSVIUnitsViewController::cellForRow(ui::Table
     }
     auto cell = table.dequeueReusableCell("UnitCell");
     KSVISetCellText(*cell, 100, KSVIBoardTitle(info));
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     int users = 0;
     const int vehicles = services.getVehicleCount();
     for (int i = 0; i < vehicles; ++i) {
@@ -128,7 +128,7 @@ std::shared_ptr<ui::TableViewCell> KSVIUnitsViewController::cellForRow(ui::Table
 }
 
 void KSVIUnitsViewController::commitDelete(ui::TableView& table, ui::IndexPath ip) {
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     if (!services.isLogined()) {
         KSVIPageController::alertKey("NoOperator_DemoUser");
         return;
@@ -150,7 +150,7 @@ void KSVIUnitsViewController::commitDelete(ui::TableView& table, ui::IndexPath i
 
 void KSVIUnitsViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
     table.deselectRow(ip);
-    if (!KSVIUnitServices::shared().isLogined()) {
+    if (!KSMeterServices::shared().isLogined()) {
         KSVIPageController::alertKey("NoOperator_DemoUser");
         return;
     }
@@ -171,7 +171,7 @@ void KSVIUnitsViewController::openEditor(const _DEZUVUuid_t* unitUuid) {
 
 void KSVIUnitsViewController::viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController&,
                                                                       const _DEZUVUuid_t& unitUuid) {
-    auto& services = KSVIUnitServices::shared();
+    auto& services = KSMeterServices::shared();
     if (isVehicleList())
         services.insertUnitToVehicle(unitUuid, vehicleUuid, services.getUnitCntInVehicle(vehicleUuid));
     auto info = std::make_shared<DOZERUZUnitIdxInfo>();
@@ -185,7 +185,7 @@ void KSVIUnitsViewController::viMeterBoardEditViewControllerUpdatedUnit(KSVIMete
                                                                         const _DEZUVUuid_t& unitUuid) {
     for (auto& info : unitArray) {
         if (info->uuid == unitUuid) {
-            KSVIUnitServices::shared().getUnitIdxInfo(unitUuid, info.get());
+            KSMeterServices::shared().getUnitIdxInfo(unitUuid, info.get());
             break;
         }
     }

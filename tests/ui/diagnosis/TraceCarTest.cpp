@@ -18,7 +18,6 @@
 #include "ui/diagnosis/KSDiagScenes.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceScenes.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitCurReportViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditViewController.h"
@@ -51,7 +50,6 @@ protected:
         KSDiagScenes::registerAll();
         KSDiagTraceScenes::registerAll();
         KSDiagServices::shared() = KSDiagServices::facade();
-        KSDiagTraceServices::shared() = KSDiagTraceServices::facade();
     }
 };
 

@@ -1,5 +1,5 @@
 // TraceScreens.h - the trace unit screens' fixture: the host, a navigation
-// stack over a root page, the trace services answered by FakeTrace, and
+// stack over a root page, the diagnosis services answered by FakeTrace, and
 // helpers to open screens, read tagged labels and answer alerts.
 #pragma once
 
@@ -44,7 +44,6 @@ struct TraceScreens : ::testing::Test {
     ui::TestHost host;
     FakeTrace fake;
     KSDiagServices saved = KSDiagServices::shared();
-    KSDiagTraceServices savedTrace = KSDiagTraceServices::shared();
     std::shared_ptr<ui::ViewController> rootPage = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::NavigationController> nav = std::make_shared<ui::NavigationController>(rootPage);
 
@@ -58,7 +57,6 @@ struct TraceScreens : ::testing::Test {
     void TearDown() override {
         closeAlerts();
         KSDiagServices::shared() = saved;
-        KSDiagTraceServices::shared() = savedTrace;
         ui::Strings::shared().clear();
     }
 

@@ -22,7 +22,6 @@
 #include "client/facade/DEZUVMonitorValueSamples.h"
 #include "tests/ui/diagnosis/DiagFixture.h"
 #include "ui/diagnosis/KSDiagServices.h"
-#include "ui/diagnosis/KSDiagTraceServices.h"
 
 namespace tracetest {
 
@@ -128,7 +127,6 @@ struct FakeTrace : FakeDiag {
 
     void install() {
         auto& s = KSDiagServices::shared();
-        auto& t = KSDiagTraceServices::shared();
         FakeDiag::install();
         s.beginCheckUnit = [this](const _DEZUVUuid_t& id, DEZUVDiagDelegate* d) {
             ++checkBegins;
@@ -155,7 +153,7 @@ struct FakeTrace : FakeDiag {
             return true;
         };
         s.getRawTraceMonitorItemById = [this](DEZUVMonitorItem* o, uint32_t id) { return item(o, id); };
-        t.getNumberTraceMonitorItemMinValue = [this](DEZUVMonitorValue* v, uint32_t id) {
+        s.getNumberTraceMonitorItemMinValue = [this](DEZUVMonitorValue* v, uint32_t id) {
             auto c = traceItem(id);
             if (!c) return false;
             v->mvk = c->kind;
@@ -163,7 +161,7 @@ struct FakeTrace : FakeDiag {
             v->dValue = c->min;
             return true;
         };
-        t.getNumberTraceMonitorItemMaxValue = [this](DEZUVMonitorValue* v, uint32_t id) {
+        s.getNumberTraceMonitorItemMaxValue = [this](DEZUVMonitorValue* v, uint32_t id) {
             auto c = traceItem(id);
             if (!c) return false;
             v->mvk = c->kind;
@@ -171,7 +169,7 @@ struct FakeTrace : FakeDiag {
             v->dValue = c->max;
             return true;
         };
-        t.getTraceMonitorItemsInEnumByItemId = [this](uint32_t id) -> DEZUVArray<DEZUVMonitorItemValue> {
+        s.getTraceMonitorItemsInEnumByItemId = [this](uint32_t id) -> DEZUVArray<DEZUVMonitorItemValue> {
             auto c = traceItem(id);
             if (!c || c->kind != 1) return nullptr;
             auto out = std::make_shared<std::vector<std::shared_ptr<DEZUVMonitorItemValue>>>();
@@ -190,7 +188,7 @@ struct FakeTrace : FakeDiag {
             fillText(o, *v);
             return true;
         };
-        t.traceLeafCond = [this](const DEZUVDiagTraceLeafCond* l, DEZUVMonitorItem* i, DEZUVMonitorValue* v,
+        s.traceLeafCond = [this](const DEZUVDiagTraceLeafCond* l, DEZUVMonitorItem* i, DEZUVMonitorValue* v,
                                  DEZUVMonitorItemValue* iv) {
             auto c = traceItem(l->itemId);
             if (!c) return;
@@ -200,12 +198,12 @@ struct FakeTrace : FakeDiag {
             else v->nValue = l->satisfyValue.nValue;
             fillText(iv, *v);
         };
-        t.getCurTraceReportSpendMilliSecond = [this] { return curSpendMs; };
-        t.getCurTraceReportCheckItemCnt = [this] { return static_cast<int>(curItems.size()); };
-        t.getCurTraceReportCheckItem = [this](DEZUVMonitorItem* o, int i) {
+        s.getCurTraceReportSpendMilliSecond = [this] { return curSpendMs; };
+        s.getCurTraceReportCheckItemCnt = [this] { return static_cast<int>(curItems.size()); };
+        s.getCurTraceReportCheckItem = [this](DEZUVMonitorItem* o, int i) {
             return i >= 0 && i < static_cast<int>(curItems.size()) && item(o, curItems[i]);
         };
-        t.getCurTraceReportItemLastValue = [this](DEZUVMonitorItemValue* o, uint32_t id) {
+        s.getCurTraceReportItemLastValue = [this](DEZUVMonitorItemValue* o, uint32_t id) {
             auto it = curLast.find(id);
             if (it == curLast.end()) return false;
             fillText(o, it->second);

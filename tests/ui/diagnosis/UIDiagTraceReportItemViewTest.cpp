@@ -22,7 +22,6 @@ class TraceGraph : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = KSDiagServices::shared();
-        savedTrace = KSDiagTraceServices::shared();
         fake.install();
         ui::Strings::shared().clear();
         ui::Strings::shared().set("KSTraceReportGraphDescFormat", "Values in %@");
@@ -30,7 +29,6 @@ protected:
     }
     void TearDown() override {
         KSDiagServices::shared() = saved;
-        KSDiagTraceServices::shared() = savedTrace;
         ui::Strings::shared().clear();
     }
 
@@ -68,7 +66,6 @@ protected:
 
     FakeTrace fake;
     KSDiagServices saved;
-    KSDiagTraceServices savedTrace;
     std::shared_ptr<UIDiagTraceReportItemView> view;
     ui::RecordingCanvas ctx;
 };

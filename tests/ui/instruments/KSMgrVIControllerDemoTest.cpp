@@ -15,7 +15,6 @@
 #include "tests/ui/instruments/BoardDemoKit.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVITabServices.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "platform/ui/Label.h"
 
@@ -30,7 +29,6 @@ class InstrumentTabDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTes
 protected:
     void SetUp() override {
         FacadeCarTest::SetUp();
-        KSVIUnitServices::shared() = KSVIUnitServices::facade();
         KSVITabServices::shared() = KSVITabServices::facade();
     }
     void TearDown() override {

@@ -28,17 +28,17 @@ namespace {
 
 using vitest::Id;
 
-// The boards' services with a settable vehicle and skin, noting which unit
-// is monitored.
+// The services on vehicle 1 with the skin 501, noting which unit is
+// monitored.
 struct TabBoardServices : metertest::BoardServices {
-    _DEZUVUuid_t vehicle = Id(1);
-    _DEZUVUuid_t skinCur = Id(501);
     std::vector<uint32_t> monitored;  // unit ids in the order monitoring began
     bool live = false;
     // Another screen monitors: every begin is refused.
     bool busy = false;
-    _DEZUVUuid_t curSelVehicle() override { return vehicle; }
-    _DEZUVUuid_t curVISkin() override { return skinCur; }
+    TabBoardServices() {
+        vehicle = Id(1);
+        skinCur = Id(501);
+    }
     bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* d) override {
         if (busy) return false;
         monitored.push_back(unit.data1);
@@ -103,30 +103,30 @@ struct FakeTab {
     }
 };
 
-struct InstrumentTab : vitest::VIScreens {
-    TabBoardServices boards;
+struct InstrumentTab : vitest::VIScreensOn<TabBoardServices> {
+    // The tab's services are the screens' own.
+    TabBoardServices& boards = fake;
     FakeTab tab;
     KSVITabServices savedTab = KSVITabServices::shared();
 
     void SetUp() override {
-        VIScreens::SetUp();
+        VIScreensOn::SetUp();
         KSInstrumentScenes::registerAll();
         KSUnitStoreScenes::registerAll();
         tab.boards = &boards;
         tab.install();
         for (uint32_t s : {501, 502, 503}) tab.addSkin(s);
-        KSVIUnitServices::shared().getCurVISkin = [this] { return boards.skinCur; };
     }
     void TearDown() override {
         // The tab ends its monitoring on the boards' services before they go.
         nav->popToRootViewController(false);
         host.pump();
         KSVITabServices::shared() = savedTab;
-        VIScreens::TearDown();
+        VIScreensOn::TearDown();
     }
     // A vehicle with boards numbered from `first`.
     void vehicle(uint32_t id, int boardCount, uint32_t first) {
-        vitest::FakeVI::Vehicle v{Id(id), {}};
+        metertest::FakeServices::Vehicle v{Id(id), {}};
         for (int i = 0; i < boardCount; ++i) {
             fake.addUnit(first + i, "Board" + std::to_string(first + i));
             v.units.push_back(Id(first + i));

@@ -24,7 +24,6 @@
 #include "ui/instruments/KSVIMeterDetailViewController.h"
 #include "ui/instruments/KSVIMonitorItemSelViewController.h"
 #include "ui/instruments/KSVIScenes.h"
-#include "ui/instruments/KSVIUnitServices.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -42,7 +41,6 @@ protected:
         ASSERT_TRUE(Start());
         ui::Strings::shared().clear();
         KSVIScenes::registerAll();
-        KSVIUnitServices::shared() = KSVIUnitServices::facade();
         StaticTools::setAppDocDir(m_dir + "/docs");
         fs::create_directories(m_dir + "/docs/Kestrovane");
         ShowHost();

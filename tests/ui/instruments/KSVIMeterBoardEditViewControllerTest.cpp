@@ -1,12 +1,13 @@
-// The board editor on the fake facade (its edit view on no running facade:
-// a board without meters): creation, what leaving saves and reports, the
-// tool bar's frame, full screen and the picture file.
+// The board editor on the fake facade, which starts without boards (its edit
+// view on the same fake: a board without meters): creation, what leaving
+// saves and reports, the tool bar's frame, full screen and the picture file.
 #include <filesystem>
 
 #include "VIScreensFixture.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "tests/ui/instruments/VIEditorClient.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/instruments/KSVIMonitorItemSelViewController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -43,6 +44,13 @@ struct Editor : VIScreens {
         host.advance(1);
     }
     std::string picture() const { return KSVIMeterBoardEditViewController::samplePicPath(); }
+    // A finger on the middle of a row of a table on screen.
+    void tapRow(ui::TableView& table, int row) {
+        host.render();
+        const ui::Rect r = table.convertRect(table.rectForRow({0, row}), nullptr);
+        host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+        host.advance(1);
+    }
 };
 
 TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUnchanged) {
@@ -50,7 +58,7 @@ TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUn
     EXPECT_TRUE(editor->isNewCreated);
     EXPECT_TRUE(editor->isEdited);
     EXPECT_EQ(editor->unitUuid, Id(100));
-    ASSERT_NE(fake.unit(Id(100)), nullptr);
+    ASSERT_NE(fake.findUnit(Id(100)), nullptr);
     leave(editor);
     EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)});
     EXPECT_TRUE(client->updated.empty());
@@ -58,6 +66,32 @@ TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUn
     EXPECT_EQ(picture(), docs + "/Kestrovane/viUnitImage.png");
     EXPECT_TRUE(fs::exists(picture()));
     EXPECT_EQ(top(), rootPage);
+}
+
+TEST_F(Editor, ABoardDesignedFromNothingTakesThePickedItemAsItsFirstMeterSelected) {
+    // Nothing stored yet: no board, no meter.
+    fake.units.clear();
+    fake.addItem(0x0C, "Engine speed", 0, Whole(0), Whole(8000), {2, 5});
+    auto editor = open({});
+    ASSERT_EQ(fake.units.size(), 1u);
+    EXPECT_EQ(fake.board.dialWidth, 320);  // the canvas the new board was made with
+    EXPECT_EQ(fake.board.dialHeight, 568);
+    EXPECT_TRUE(fake.meters.empty());
+    tapRow(*editor->toobarController()->tableView(), 3);  // the "add a meter" cell
+    auto picker = std::dynamic_pointer_cast<KSVIMonitorItemSelViewController>(top());
+    ASSERT_TRUE(picker);
+    tapRow(*picker->tableView, 0);
+    EXPECT_EQ(top(), editor);
+    ASSERT_EQ(fake.meters.size(), 1u);
+    EXPECT_EQ(fake.meters[0].info->unitId, 0x0Cu);
+    EXPECT_EQ(fake.meters[0].type, 5) << "the item has no round dial: drawn as text";
+    ASSERT_EQ(editor->meterBoardView->meterViews().size(), 1u);
+    EXPECT_EQ(editor->meterBoardView->getSeledMeterUuid(), fake.meters[0].info->uuid);
+    EXPECT_EQ(editor->toobarController()->status(), 1);
+    EXPECT_TRUE(editor->isEdited);
+    leave(editor);
+    EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)});
+    EXPECT_TRUE(fake.logged("samplePic:" + picture()));
 }
 
 TEST_F(Editor, AnExistingBoardLeftUnchangedSavesAndReportsNothing) {

@@ -1,7 +1,9 @@
-#include "ui/diagnosis/KSDiagTraceServices.h"
-
+// The trace unit screens' calls of the services seam: the condition editors'
+// catalogue and the running trace check.
 #include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "client/facade/DEZUVMonitorItemValue.h"
+#include "ui/diagnosis/KSDiagServices.h"
 
 namespace {
 // The manager of the moment: the global manager may be stopped and made
@@ -12,13 +14,7 @@ std::shared_ptr<DEZUVDiagMgr> d() {
 }
 }  // namespace
 
-KSDiagTraceServices& KSDiagTraceServices::shared() {
-    static KSDiagTraceServices services = facade();
-    return services;
-}
-
-KSDiagTraceServices KSDiagTraceServices::facade() {
-    KSDiagTraceServices s;
+void KSDiagServices::traceFacade(KSDiagServices& s) {
     s.getNumberTraceMonitorItemMinValue = [](DEZUVMonitorValue* v, uint32_t id) {
         return d() && d()->getNumberTraceMonitorItemMinValue(v, id);
     };
@@ -40,5 +36,4 @@ KSDiagTraceServices KSDiagTraceServices::facade() {
     s.getCurTraceReportItemLastValue = [](DEZUVMonitorItemValue* v, uint32_t id) {
         return d() && d()->getCurTraceReportItemLastValue(v, id);
     };
-    return s;
 }
