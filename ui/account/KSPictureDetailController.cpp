@@ -43,7 +43,7 @@ void KSPictureDetailController::viewDidLoad() {
         const int n = static_cast<int>(c.pictures.size());
         picsScrollView->setPagingEnabled(true);
         picsScrollView->setUserInteractionEnabled(true);
-        picsScrollView->setContentSize(ui::Size(size.width * n, size.height));
+        picsScrollView->setContentSize(ui::Size{size.width * n, size.height});
         for (int i = 0; i < n; ++i) {
             auto pic = std::make_shared<ui::ImageView>(ui::Rect(i * size.width, 0, size.width, size.height));
             const std::string& path = c.pictures[static_cast<size_t>(i)];
