@@ -43,7 +43,13 @@ std::shared_ptr<ui::TableViewCell> makeTourCell() {
     auto& c = cell->contentView();
     c->addSubview(label({12, 6, 130, 22}, 100, 16, ui::Color::rgb255(52, 73, 94)));
     c->addSubview(label({150, 6, kW - 162, 22}, 101, 14));
-    c->addSubview(label({12, 30, 96, 20}, 102, 13));
+    // The distance's figure has no unit of its own: the unit stands beside it.
+    auto distance = label({12, 30, 58, 20}, 102, 13);
+    distance->setAlignment(ui::TextAlignment::Right);
+    c->addSubview(distance);
+    auto unit = label({73, 30, 35, 20}, 0, 13);
+    unit->setText(StaticTools::getUILocalString("KeloMeter"));
+    c->addSubview(unit);
     c->addSubview(label({112, 30, 96, 20}, 103, 13));
     c->addSubview(label({212, 30, kW - 220, 20}, 104, 13));
     c->addSubview(label({12, 52, kW - 24, 20}, 105, 13));
