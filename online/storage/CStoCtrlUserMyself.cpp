@@ -508,6 +508,13 @@ int CStoCtrlUserMyself::GetUserDataVersion()
 void CStoCtrlUserMyself::SetUserInfoModified(int flag)
 {
     CSysAutoLock lock(m_hMutex);
+    // The logic marks the account data modified on every change of a driving
+    // vehicle's counters and position, several times a second: a mark that is
+    // already set changes nothing, and forcing a save for it would write the
+    // whole file each time, defeating the deferred save of those counters.
+    if (m_info.block.userInfoModified == flag) {
+        return;
+    }
     m_info.block.userInfoModified = flag;
     Changed(1);
 }

@@ -98,6 +98,31 @@ TEST_F(UserMyselfTest, DeferredChangeWaitsForTheNextSave)
     EXPECT_EQ(me->GetUserDataVersion(), 5);
 }
 
+// A driving vehicle's counters change every second and each change marks the
+// account data modified: the mark already set must not force out the file.
+TEST_F(UserMyselfTest, AModifiedMarkAlreadySetForcesNoSave)
+{
+    tagOLCBNVehicleInfo_t v = Vehicle(1);
+    auto me = Open();
+    me->AddVehicle(&v);
+    me->SetUserInfoModified(1);
+    const std::string marked = ReadFile(file);
+    tagOLCBNVehicleDynaInfo_t dyna{1, 2, 3, 4, 5};
+    for (int i = 0; i < 3; ++i) {
+        dyna.travelTime = 10 + i;
+        me->SetVehiclePartAt(0, offsetof(tagOLCBNVehicleInfo_t, dyna), &dyna, sizeof(dyna));
+        me->SetUserInfoModified(1);
+        EXPECT_EQ(ReadFile(file), marked) << i;
+    }
+    EXPECT_EQ(me->IsModified(), 1);
+    // Clearing the mark is a change: saved at once, with the pending counters.
+    me->SetUserInfoModified(0);
+    EXPECT_EQ(me->IsModified(), 0);
+    me = Open();
+    EXPECT_EQ(me->GetUserInfoModified(), 0);
+    EXPECT_EQ(me->GetVehicleAt(0)->vehicle.dyna.travelTime, 12);
+}
+
 TEST_F(UserMyselfTest, ReplacingVehiclesKeepsPicturesOnlyWhereTheNameStays)
 {
     auto me = Open();
