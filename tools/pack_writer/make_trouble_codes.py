@@ -18,14 +18,14 @@ import os
 import sys
 
 CODES = {}
-ORDER = []
 
 
 # A mode report's code line is titled with the code, a blank and the name, and
 # the online logic's diagnosis line keeps 31 characters of a title, so a name
-# has at most 25 (CTroubleCodeTable::kMaxName refuses longer ones). Names are short and use the abbreviations of the trade
-# (B1 S1 for bank 1 sensor 1, ckt for circuit, ECT, MAF, TP ...); the
-# description below the name says everything in full.
+# has at most 25 (CTroubleCodeTable::kMaxName refuses longer ones). Names are
+# short and use the abbreviations of the trade (B1 S1 for bank 1 sensor 1, ckt
+# for circuit, ECT, MAF, TP ...); the description below the name says
+# everything in full.
 NAME_LIMIT = 25
 
 # The endings of a family's names, each from the fullest to the shortest; a
@@ -58,17 +58,6 @@ def add(code, name, desc, phen="", cause="", fix=""):
     if code in CODES:
         raise SystemExit("duplicate code " + code)
     CODES[code] = [name, desc, phen, cause, fix]
-    ORDER.append(code)
-
-
-def detail(code, name=None, desc=None, phen=None, cause=None, fix=None):
-    """Replaces some texts of a code the families already made."""
-    if code not in CODES:
-        raise SystemExit("no family made " + code)
-    entry = CODES[code]
-    for i, text in enumerate((name, desc, phen, cause, fix)):
-        if text is not None:
-            entry[i] = text
 
 
 def hexcode(prefix, number):
@@ -288,14 +277,19 @@ SENSOR_FAMILIES = [
 KIND_LETTERS = {"c": "circuit", "r": "range", "l": "low", "h": "high", "i": "intermittent", "n": "nosignal"}
 
 
+def family(texts, first, kinds, name, what, use, phen):
+    """The codes of one family, numbered on from its first code, one per kind."""
+    number = int(first[2:])
+    for i, kind in enumerate(kinds):
+        code = hexcode(first[:2], number + i)
+        desc, cause, fix = texts[kind]
+        add(code, fit(name, kind, kinds),
+            desc.format(ctl=controller(code), what=what, What=what[0].upper() + what[1:], use=use), phen, cause, fix)
+
+
 def sensor_families():
-    for first, kinds, name, what, use, phen in SENSOR_FAMILIES:
-        number = int(first[2:])
-        for i, letter in enumerate(kinds.split()):
-            code = hexcode(first[:2], number + i)
-            kind = KIND_LETTERS[letter]
-            desc, cause, fix = SENSOR_TEXT[kind]
-            add(code, fit(name, kind, [KIND_LETTERS[k] for k in kinds.split()]), desc.format(ctl=controller(code), what=what, use=use), phen, cause, fix)
+    for first, letters, *rest in SENSOR_FAMILIES:
+        family(SENSOR_TEXT, first, [KIND_LETTERS[k] for k in letters.split()], *rest)
 
 
 # --------------------------------------------------------------- actuators
@@ -426,18 +420,10 @@ ACTUATOR_FAMILIES = [
      "The engine may overheat; the heater may not work well."),
 ]
 
-ACTUATOR_KINDS = {"open", "circuit", "range", "low", "high"}
-
 
 def actuator_families():
-    for first, kinds, name, what, use, phen in ACTUATOR_FAMILIES:
-        number = int(first[2:])
-        for i, kind in enumerate(kinds.split()):
-            assert kind in ACTUATOR_KINDS
-            code = hexcode(first[:2], number + i)
-            desc, cause, fix = ACTUATOR_TEXT[kind]
-            add(code, fit(name, kind, kinds.split()),
-                desc.format(ctl=controller(code), what=what, What=what[0].upper() + what[1:], use=use), phen, cause, fix)
+    for first, kinds, *rest in ACTUATOR_FAMILIES:
+        family(ACTUATOR_TEXT, first, kinds.split(), *rest)
 
 
 # ------------------------------------------------------------ oxygen sensors
@@ -491,23 +477,19 @@ def oxygen_sensors():
             "Usually nothing to notice; emissions and fuel use after a cold start may rise.",
             "A blown fuse, a broken heater element, or damaged wiring.",
             "Check the heater's fuse, supply and resistance; a broken heater means replacing the sensor.")
-    for i, (bank, sensor) in enumerate([(1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3)]):
-        code = p((53 if bank == 1 else 59) + sensor - 1)
-        add(code, "O2 heater resist " + bs(bank, sensor),
+    for bank, sensor, _ in SENSORS:
+        add(p((53 if bank == 1 else 59) + sensor - 1), "O2 heater resist " + bs(bank, sensor),
             "The resistance of the heater of %s is outside its expected range." % where(bank, sensor),
             "Usually nothing to notice; emissions after a cold start may rise.",
             "A worn heater element or a poor connection.",
             "Measure the heater's resistance at the connector; replace the sensor if it is wrong.")
-    add(p(40), "O2 B1 S1/B2 S1 swapped",
-        "The engine computer finds that the upstream oxygen sensors of the two banks seem to be connected the wrong way round.",
-        "Rough running and higher fuel consumption after work on the exhaust or engine.",
-        "The two sensors' connectors swapped during a repair, or crossed wiring.",
-        "Check that each sensor's connector goes to its own bank's harness.")
-    add(p(41), "O2 B1 S2/B2 S2 swapped",
-        "The engine computer finds that the downstream oxygen sensors of the two banks seem to be connected the wrong way round.",
-        "Usually nothing to notice while driving.",
-        "The two sensors' connectors swapped during a repair, or crossed wiring.",
-        "Check that each sensor's connector goes to its own bank's harness.")
+    for sensor, side, phen in ((1, "upstream", "Rough running and higher fuel consumption after work on the exhaust or engine."),
+                               (2, "downstream", "Usually nothing to notice while driving.")):
+        add(p(39 + sensor), "O2 B1 S%d/B2 S%d swapped" % (sensor, sensor),
+            "The engine computer finds that the %s oxygen sensors of the two banks seem to be connected the wrong way "
+            "round." % side, phen,
+            "The two sensors' connectors swapped during a repair, or crossed wiring.",
+            "Check that each sensor's connector goes to its own bank's harness.")
     stuck = [(195, 1, 1), (197, 2, 1), (270, 1, 2), (272, 2, 2), (274, 1, 3), (276, 2, 3)]
     for number, bank, sensor in stuck:
         for offset, side, other in ((0, "lean", "rich"), (1, "rich", "lean")):
@@ -518,7 +500,7 @@ def oxygen_sensors():
                 "A worn or contaminated sensor, an exhaust leak, or a real %s mixture (for example %s)." %
                 (side, "an intake air leak or a weak fuel pump" if side == "lean" else "a leaking injector or high fuel pressure"),
                 "Check for exhaust and intake leaks and the fuel pressure, then the sensor.")
-    for i, (bank, sensor) in enumerate([(1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3)]):
+    for i, (bank, sensor, _) in enumerate(SENSORS):
         add(p2(231 + i), "O2 short to heater " + bs(bank, sensor),
             "The signal wire of %s seems to be connected to its heater circuit, so its readings cannot be trusted." % where(bank, sensor),
             "Higher fuel consumption or rough running.",
@@ -631,18 +613,13 @@ def cylinders():
 # ---------------------------------------------------------------- singles
 def singles():
     # Fuel and air metering, auxiliary emission controls (P00xx)
-    add(p(8), "Engine position perf B1",
-        "The positions of the crankshaft and the bank 1 camshafts do not agree as they should, often because the timing "
-        "chain has stretched.",
-        "Rattling at start, rough running, less power.",
-        "A stretched timing chain or worn guides, a jumped tooth, or a faulty cam timing actuator.",
-        "Have the valve timing and the timing chain checked.")
-    add(p(9), "Engine position perf B2",
-        "The positions of the crankshaft and the bank 2 camshafts do not agree as they should, often because the timing "
-        "chain has stretched.",
-        "Rattling at start, rough running, less power.",
-        "A stretched timing chain or worn guides, a jumped tooth, or a faulty cam timing actuator.",
-        "Have the valve timing and the timing chain checked.")
+    for bank in (1, 2):
+        add(p(7 + bank), "Engine position perf B%d" % bank,
+            "The positions of the crankshaft and the bank %d camshafts do not agree as they should, often because the "
+            "timing chain has stretched." % bank,
+            "Rattling at start, rough running, less power.",
+            "A stretched timing chain or worn guides, a jumped tooth, or a faulty cam timing actuator.",
+            "Have the valve timing and the timing chain checked.")
     vvt = [(10, "A", 1), (13, "B", 1), (20, "A", 2), (23, "B", 2)]
     for first, cam, bank in vvt:
         which = "intake" if cam == "A" else "exhaust"
@@ -779,10 +756,9 @@ def singles():
             "A leaking injector, too high fuel pressure, a clogged air filter, a faulty air flow or coolant sensor.",
             "Check the air filter and the fuel pressure, then the injectors and sensors.")
     # Injector circuit (P02xx)
-    add(p(213), "Cold start injector 1", "The circuit of the first cold start injector is faulty.",
-        "Hard starting when cold.", "Wiring or injector fault.", "Check the injector and its wiring.")
-    add(p(214), "Cold start injector 2", "The circuit of the second cold start injector is faulty.",
-        "Hard starting when cold.", "Wiring or injector fault.", "Check the injector and its wiring.")
+    for n, which in ((1, "first"), (2, "second")):
+        add(p(212 + n), "Cold start injector %d" % n, "The circuit of the %s cold start injector is faulty." % which,
+            "Hard starting when cold.", "Wiring or injector fault.", "Check the injector and its wiring.")
     add(p(215), "Engine shutoff solenoid", "The solenoid that stops the engine (diesel) does not work as it should.",
         "The engine may not start or may not stop.", "A failed solenoid or its wiring.", "Check the solenoid and its wiring.")
     add(p(216), "Injection timing circuit",
@@ -961,12 +937,11 @@ def singles():
     add(p(419), "SAI relay B circuit",
         "The circuit of the second secondary air pump relay is faulty.", "The air pump does not run or does not stop.",
         "A failed relay or wiring.", "Check the relay and its wiring.")
-    add(p(491), "SAI insufficient flow B1",
-        "Too little air reaches the exhaust of bank 1 from the secondary air injection.", "Usually nothing to notice.",
-        "A weak air pump, a stuck valve or a blocked passage.", "Have the pump, valve and passages checked.")
-    add(p(492), "SAI insufficient flow B2",
-        "Too little air reaches the exhaust of bank 2 from the secondary air injection.", "Usually nothing to notice.",
-        "A weak air pump, a stuck valve or a blocked passage.", "Have the pump, valve and passages checked.")
+    for bank in (1, 2):
+        add(p(490 + bank), "SAI insufficient flow B%d" % bank,
+            "Too little air reaches the exhaust of bank %d from the secondary air injection." % bank,
+            "Usually nothing to notice.",
+            "A weak air pump, a stuck valve or a blocked passage.", "Have the pump, valve and passages checked.")
     cat = ("The catalytic converter turns harmful exhaust gases into harmless ones; the engine computer checks it by "
            "comparing the oxygen sensors before and after it.")
     for bank, first in ((1, 420), (2, 430)):
@@ -1557,9 +1532,8 @@ def network():
              (' (-) high', "The negative wire of the %s is shorted to a supply.", "A chafed wire or a faulty module."),
              (' (+)/(-) short', "The two wires of the %s are shorted together.", "Damaged wiring or a faulty module.")]
     for first, bus, short in buses:
-        for i in range(len(parts)):
-            suffix, desc, cause = parts[i]
-            lower = bus[0].lower() + bus[1:]
+        lower = bus[0].lower() + bus[1:]
+        for i, (suffix, desc, cause) in enumerate(parts):
             add(hexcode("U0", first + i), short + suffix, desc % lower,
                 "Several warning lamps at once, gauges or functions that stop working.", cause,
                 "Have the bus wiring and connectors checked; unplugging modules one by one finds one that disturbs it.")
@@ -1679,8 +1653,6 @@ def main():
         for f in fields:
             if "|" in f or "\n" in f:
                 raise SystemExit("bad character in " + code)
-        if len(fields[0]) > NAME_LIMIT:
-            raise SystemExit("name too long: %s %s (%d)" % (code, fields[0], len(fields[0])))
         while fields and fields[-1] == "":
             fields.pop()
         lines.append(" | ".join([code] + fields))
