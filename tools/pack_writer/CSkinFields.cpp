@@ -232,11 +232,6 @@ uint8_t* RecordOf(SkinPart part, tagSkinParts& parts)
 
 } // namespace
 
-const std::vector<tagSkinField>& CSkinFields::All()
-{
-    return Table();
-}
-
 const tagSkinField* CSkinFields::Find(const std::string& name)
 {
     for (const tagSkinField& field : Table()) {

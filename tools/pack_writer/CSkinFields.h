@@ -53,7 +53,6 @@ class CSkinFields {
 public:
     // The field of a name; null for a name no record has.
     static const tagSkinField* Find(const std::string& name);
-    static const std::vector<tagSkinField>& All();
 
     // Reads a value of the field's kind; 0, or -1 with the reason in error.
     // A picture's value is taken as it is written (the caller resolves it).
