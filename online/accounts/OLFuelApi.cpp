@@ -16,10 +16,7 @@ template <class TCall>
 int Call(TCall&& call)
 {
     // Held for the call: a release waits for it (COLCtrlLease.h).
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFFuelMgr* facade = ctrl != nullptr ? ctrl->GetFuelMgr() : nullptr;
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetFuelMgr);
 }
 
 }  // namespace

@@ -24,21 +24,12 @@ int g_maintainSinkId = 0;
 int g_repairSinkId = 0;
 int g_succorSinkId = 0;
 
-// The service-provider facade (IOLIFCtrl slot 0, then sub-getter 3); null
-// while the controller has no account-side facade.
-IOLIFUserGroupMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
-    return user != nullptr ? user->GetUserGroupMgr() : nullptr;
-}
-
+// A call on the service-provider facade (IOLIFCtrl slot 0, then sub-getter
+// 3); -7 while the controller has no account-side facade.
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFUserGroupMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetUserMgr, &IOLIFUserMgr::GetUserGroupMgr);
 }
 
 // The bulletin wrapper id slot of a vehicle; g_bulletinLock held.

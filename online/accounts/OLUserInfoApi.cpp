@@ -9,21 +9,12 @@
 
 namespace {
 
-// The account-information facade (IOLIFCtrl slot 0, then sub-getter 0); null
-// while the controller has no account-side facade.
-IOLIFUserInfoMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
-    return user != nullptr ? user->GetUserInfoMgr() : nullptr;
-}
-
+// A call on the account-information facade (IOLIFCtrl slot 0, then sub-getter
+// 0); -7 while the controller has no account-side facade.
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFUserInfoMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetUserMgr, &IOLIFUserMgr::GetUserInfoMgr);
 }
 
 }  // namespace

@@ -7,21 +7,12 @@
 
 namespace {
 
-// The notification facade (IOLIFCtrl slot 0, then sub-getter 1); null while
-// the controller has no account-side facade.
-IOLIFUserNotifyMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
-    return user != nullptr ? user->GetUserNotifyMgr() : nullptr;
-}
-
+// A call on the notification facade (IOLIFCtrl slot 0, then sub-getter 1); -7
+// while the controller has no account-side facade.
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFUserNotifyMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetUserMgr, &IOLIFUserMgr::GetUserNotifyMgr);
 }
 
 }  // namespace

@@ -7,21 +7,12 @@
 
 namespace {
 
-// The vehicle-selection facade (IOLIFCtrl slot 0, then sub-getter 2); null
-// while the controller has no account-side facade.
-IOLIFUserVehicleSelMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFUserMgr* user = ctrl != nullptr ? ctrl->GetUserMgr() : nullptr;
-    return user != nullptr ? user->GetUserVehicleSelMgr() : nullptr;
-}
-
+// A call on the vehicle-selection facade (IOLIFCtrl slot 0, then sub-getter
+// 2); -7 while the controller has no account-side facade.
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFUserVehicleSelMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetUserMgr, &IOLIFUserMgr::GetUserVehicleSelMgr);
 }
 
 }  // namespace

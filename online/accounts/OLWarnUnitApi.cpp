@@ -14,30 +14,18 @@ namespace {
 int g_downloadWrapperId = 0;
 int g_searchWrapperId = 0;
 
-// The warning facade (IOLIFCtrl slot 3); null while the controller has none.
-IOLIFWarnMgr* Facade(COLMgrCtrl* ctrl)
-{
-    return ctrl != nullptr ? ctrl->GetWarnMgr() : nullptr;
-}
-
+// Calls on the warning facade's parts (IOLIFCtrl slot 3); -7 while the
+// controller has none.
 template <class TCall>
 int Units(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFWarnMgr* warn = Facade(ctrl);
-        IOLIFWarnUnitMgr* units = warn != nullptr ? warn->GetWarnUnitMgr() : nullptr;
-        return units != nullptr ? call(units) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetWarnMgr, &IOLIFWarnMgr::GetWarnUnitMgr);
 }
 
 template <class TCall>
 int Vehicles(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFWarnMgr* warn = Facade(ctrl);
-        IOLIFWarnVehicleUnitMgr* lists = warn != nullptr ? warn->GetWarnVehicleUnitMgr() : nullptr;
-        return lists != nullptr ? call(lists) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetWarnMgr, &IOLIFWarnMgr::GetWarnVehicleUnitMgr);
 }
 
 }  // namespace

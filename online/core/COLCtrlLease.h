@@ -47,3 +47,27 @@ void OLWithCtrl(F&& fn)
         std::forward<F>(fn)(lease.Get());
     }
 }
+
+namespace ol_ctrl_lease_detail {
+template <class R, class TCall, class TPart>
+R Reach(R none, TCall& call, TPart* part)
+{
+    return part != nullptr ? call(part) : none;
+}
+template <class R, class TCall, class TPart, class TGet, class... TRest>
+R Reach(R none, TCall& call, TPart* part, TGet get, TRest... rest)
+{
+    return part != nullptr ? Reach(none, call, (part->*get)(), rest...) : none;
+}
+}  // namespace ol_ctrl_lease_detail
+
+// call(part) with the part of the running controller that the getters reach
+// in turn (a facade, or a facade's sub-facade), the controller held for the
+// call; none when no controller runs or a getter answers null.
+//
+//   return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetDiagMgr, &IOLIFDiagMgr::GetDiagUnitMgr);
+template <class R, class TCall, class... TGets>
+R OLWithCtrlPart(R none, TCall&& call, TGets... gets)
+{
+    return OLWithCtrl(none, [&](COLMgrCtrl* ctrl) { return ol_ctrl_lease_detail::Reach(none, call, ctrl, gets...); });
+}

@@ -24,33 +24,21 @@ template <class TCall>
 int CallDiagUnit(TCall&& call)
 {
     // Held for the call: a release waits for it (COLCtrlLease.h).
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
-        IOLIFDiagUnitMgr* facade = diag != nullptr ? diag->GetDiagUnitMgr() : nullptr;
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetDiagMgr, &IOLIFDiagMgr::GetDiagUnitMgr);
 }
 
 template <class TCall>
 int CallDiagVehicleUnit(TCall&& call)
 {
     // Held for the call: a release waits for it (COLCtrlLease.h).
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
-        IOLIFDiagVehicleUnitMgr* facade = diag != nullptr ? diag->GetDiagVehicleUnitMgr() : nullptr;
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetDiagMgr, &IOLIFDiagMgr::GetDiagVehicleUnitMgr);
 }
 
 template <class TCall>
 int CallDiagReport(TCall&& call)
 {
     // Held for the call: a release waits for it (COLCtrlLease.h).
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFDiagMgr* diag = ctrl != nullptr ? ctrl->GetDiagMgr() : nullptr;
-        IOLIFDiagReportMgr* facade = diag != nullptr ? diag->GetDiagReportMgr() : nullptr;
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetDiagMgr, &IOLIFDiagMgr::GetDiagReportMgr);
 }
 
 } // namespace

@@ -13,19 +13,10 @@ namespace {
 int g_proportionWrapperId = 0;
 int g_continuousWrapperId = 0;
 
-IOLIFVIVehicleUnitMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-    return vi != nullptr ? vi->GetVIVehicleUnitMgr() : nullptr;
-}
-
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFVIVehicleUnitMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetVIMgr, &IOLIFVIMgr::GetVIVehicleUnitMgr);
 }
 
 }  // namespace

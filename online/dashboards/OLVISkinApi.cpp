@@ -18,22 +18,14 @@ template <class TCall>
 int Skins(TCall&& call)
 {
     // Held for the call: a release waits for it (COLCtrlLease.h).
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-        IOLIFVISkinMgr* skins = vi != nullptr ? vi->GetVISkinMgr() : nullptr;
-        return skins != nullptr ? call(skins) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetVIMgr, &IOLIFVIMgr::GetVISkinMgr);
 }
 
 template <class TCall>
 int Vehicles(TCall&& call)
 {
     // Held for the call: a release waits for it (COLCtrlLease.h).
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-        IOLIFVIVehicleSkinMgr* lists = vi != nullptr ? vi->GetVIVehicleSkinMgr() : nullptr;
-        return lists != nullptr ? call(lists) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetVIMgr, &IOLIFVIMgr::GetVIVehicleSkinMgr);
 }
 
 }  // namespace

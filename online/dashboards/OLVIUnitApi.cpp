@@ -13,21 +13,12 @@ namespace {
 int g_searchSinkId = 0;
 int g_downloadSinkId = 0;
 
-// The unit facade (IOLIFCtrl slot 1, then sub-getter 2); null while the
-// controller has no meter-board facade.
-IOLIFVIUnitMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-    return vi != nullptr ? vi->GetVIUnitMgr() : nullptr;
-}
-
+// A call on the unit facade (IOLIFCtrl slot 1, then sub-getter 2); -7 while
+// the controller has no meter-board facade.
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFVIUnitMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetVIMgr, &IOLIFVIMgr::GetVIUnitMgr);
 }
 
 }  // namespace

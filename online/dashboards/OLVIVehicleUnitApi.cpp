@@ -12,21 +12,12 @@ namespace {
 // The id of the live-monitoring wrapper (0 when none).
 int g_monitorWrapperId = 0;
 
-// The vehicle-unit facade (IOLIFCtrl slot 1, then sub-getter 3); null while
-// the controller has no meter-board facade.
-IOLIFVIVehicleUnitMgr* Facade(COLMgrCtrl* ctrl)
-{
-    IOLIFVIMgr* vi = ctrl != nullptr ? ctrl->GetVIMgr() : nullptr;
-    return vi != nullptr ? vi->GetVIVehicleUnitMgr() : nullptr;
-}
-
+// A call on the vehicle-unit facade (IOLIFCtrl slot 1, then sub-getter 3); -7
+// while the controller has no meter-board facade.
 template <class TCall>
 int Call(TCall&& call)
 {
-    return OLWithCtrl(-7, [&](COLMgrCtrl* ctrl) {
-        IOLIFVIVehicleUnitMgr* facade = Facade(ctrl);
-        return facade != nullptr ? call(facade) : -7;
-    });
+    return OLWithCtrlPart(-7, call, &COLMgrCtrl::GetVIMgr, &IOLIFVIMgr::GetVIVehicleUnitMgr);
 }
 
 }  // namespace

@@ -84,6 +84,17 @@ class UserMgrTest : public FacadeTest {
     return ok;
   }
 
+  // Until the logic runs no password change any more: it checks the old
+  // password of a probe (-24) instead of refusing as busy (-1). The main
+  // loop is not pumped, so outcomes stay queued for it; 30 s at most.
+  static void WaitPasswordChangeIdle() {
+    const tagOLIFUserModifyPWSink_t probe{nullptr, [](void*, int) {}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (OLUserInfoModifyPassword(u"x", u"wrong", &probe) != -24 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
   // A vehicle of the account with a service provider of that id.
   _DEZUVUuid_t VehicleWithProvider(uint8_t fill, int32_t providerId) {
     const _DEZUVUuid_t id = Id(fill);
@@ -128,13 +139,8 @@ TEST_F(UserMgrTest, PasswordChangeSupersededAndRefused) {
   COneShot first, second;
   ASSERT_TRUE(mgr->modifyPassword("pw1", "pw0", &first));
   EXPECT_EQ(mgr->passwordUpdateDelegate(), &first);
-  // The logic is idle again once it checks the old password (-24) instead
-  // of refusing as busy (-1); nothing is pumped meanwhile.
-  const tagOLIFUserModifyPWSink_t probe{nullptr, [](void*, int) {}};
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (OLUserInfoModifyPassword(u"x", u"wrong", &probe) != -24 && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  // The logic finishes the first change; nothing is pumped meanwhile.
+  WaitPasswordChangeIdle();
   ASSERT_TRUE(mgr->modifyPassword("pw2", "pw1", &second));
   ASSERT_TRUE(PumpUntil([&] { return !second.results.empty(); }));
   Pump();
@@ -188,11 +194,7 @@ TEST_F(UserMgrTest, AWithdrawnDelegateHearsNothing) {
   goneCommit.reset();
 
   // Both requests go on at the logic; their outcomes arrive and are dropped.
-  const tagOLIFUserModifyPWSink_t probe{nullptr, [](void*, int) {}};
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (OLUserInfoModifyPassword(u"x", u"wrong", &probe) != -24 && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  WaitPasswordChangeIdle();
   COneShot next;
   ASSERT_TRUE(PumpUntil([&] { return mgr->commitSuccorSession(&rescue, vehicle, &next); }));
   ASSERT_TRUE(PumpUntil([&] { return !next.results.empty(); }));

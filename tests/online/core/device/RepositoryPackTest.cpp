@@ -31,7 +31,20 @@ namespace {
 
 using namespace Obd2Core;
 
-class RepositoryPackTest : public PackFixture {};
+class RepositoryPackTest : public PackFixture {
+protected:
+    // The application's pack, built by the pack writer from its sources,
+    // shipped at m_src.
+    void ShipBuiltPack()
+    {
+        kv_pack::CLogicPackWriter writer;
+        kv_pack::CPackManifest manifest;
+        fs::create_directories(m_root + "scratch");
+        ASSERT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", m_root + "scratch/", writer), 0)
+            << manifest.GetError();
+        ASSERT_EQ(writer.WriteFile(m_src), 0);
+    }
+};
 
 std::u16string TitleOf(IUnitBase* unit)
 {
@@ -116,12 +129,7 @@ double Luminance(int32_t colour)
 
 TEST_F(RepositoryPackTest, BuiltPackInstallsAndServesTheCore)
 {
-    kv_pack::CLogicPackWriter writer;
-    kv_pack::CPackManifest manifest;
-    fs::create_directories(m_root + "scratch");
-    ASSERT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", m_root + "scratch/", writer), 0)
-        << manifest.GetError();
-    ASSERT_EQ(writer.WriteFile(m_src), 0);
+    ASSERT_NO_FATAL_FAILURE(ShipBuiltPack());
 
     COLWorkerInitPackData worker(m_src.c_str(), OL_LANGUAGE_KIND_CN);
     ASSERT_EQ(worker.Run(), 0);
@@ -374,12 +382,7 @@ TEST_F(RepositoryPackTest, SkinFieldsReachThePartRecordsAndTheRestKeepsTheNewSki
 // title above it.
 TEST_F(RepositoryPackTest, ShippedSkinIsLightOnItsDarkBoardWithAnOpenBottomedDial)
 {
-    kv_pack::CLogicPackWriter writer;
-    kv_pack::CPackManifest manifest;
-    fs::create_directories(m_root + "scratch");
-    ASSERT_EQ(manifest.Build(std::string(KV_PACK_DATA_DIR) + "logic_pack.txt", m_root + "scratch/", writer), 0)
-        << manifest.GetError();
-    ASSERT_EQ(writer.WriteFile(m_src), 0);
+    ASSERT_NO_FATAL_FAILURE(ShipBuiltPack());
     kv_pack::tagSkinParts parts;
     std::string background;
     ASSERT_TRUE(FirstSkinOf(m_src, parts, background));
