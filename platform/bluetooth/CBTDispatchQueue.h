@@ -68,6 +68,7 @@ class CBTDispatchQueue {
   uint64_t m_seq = 0;
   uint64_t m_idlePasses = 0;
   uint64_t m_tasksRun = 0;
+  bool m_woken = false;  // Wake was called since the idle pass began
   bool m_stop = false;
   std::thread m_thread;
 };
