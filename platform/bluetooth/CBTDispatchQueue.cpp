@@ -119,6 +119,7 @@ void CBTDispatchQueue::Run() {
       std::function<int32_t()> next = m_hookNext;
       lock.unlock();
       const bool posted = hook();
+      // 0 (poll again after kPollMs) on the test clock or without nextMs.
       const int32_t hookMs = (!posted && next && !testClock) ? next() : 0;
       lock.lock();
       if (posted || !m_ready.empty() || m_woken) continue;
@@ -135,7 +136,6 @@ void CBTDispatchQueue::Run() {
       }
       sleepMs = std::min(sleepMs, std::max<int64_t>(untilDue, kPollMs));
     }
-    if (testClock && m_hook) sleepMs = kPollMs;
     ++m_idlePasses;
     m_idle.notify_all();
     m_wake.wait_for(lock, std::chrono::milliseconds(sleepMs));
