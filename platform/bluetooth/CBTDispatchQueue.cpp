@@ -68,6 +68,7 @@ void CBTDispatchQueue::SetIdleHook(std::function<bool()> hook, std::function<int
 
 void CBTDispatchQueue::Wake() {
   std::lock_guard<std::mutex> lock(m_mutex);
+  m_woken = true;
   m_wake.notify_one();
 }
 
@@ -110,14 +111,18 @@ void CBTDispatchQueue::Run() {
     // until the earliest thing it knows of, so an idle link costs no CPU.
     const bool testClock = SysTestClockIsInstalled() != 0;
     int64_t sleepMs = kIdleMs;
+    // A Wake from here on, while the hook runs unlocked, means another poll:
+    // its notify may come before the queue waits and so be missed.
+    m_woken = false;
     if (m_hook) {
       std::function<bool()> hook = m_hook;
       std::function<int32_t()> next = m_hookNext;
       lock.unlock();
       const bool posted = hook();
+      // 0 (poll again after kPollMs) on the test clock or without nextMs.
       const int32_t hookMs = (!posted && next && !testClock) ? next() : 0;
       lock.lock();
-      if (posted || !m_ready.empty()) continue;
+      if (posted || !m_ready.empty() || m_woken) continue;
       if (hookMs >= 0) sleepMs = std::min<int64_t>(sleepMs, std::max<int32_t>(hookMs, kPollMs));
     }
     if (!m_delayed.empty()) {
@@ -131,7 +136,6 @@ void CBTDispatchQueue::Run() {
       }
       sleepMs = std::min(sleepMs, std::max<int64_t>(untilDue, kPollMs));
     }
-    if (testClock && m_hook) sleepMs = kPollMs;
     ++m_idlePasses;
     m_idle.notify_all();
     m_wake.wait_for(lock, std::chrono::milliseconds(sleepMs));

@@ -31,9 +31,10 @@ class CBTDispatchQueue {
   // A poll run on the queue whenever it has nothing else to do; it answers
   // true when it queued work. Null removes it. Without nextMs it runs every
   // few ms. nextMs (asked after a poll that found nothing) says when the poll
-  // must run again on the real clock: -1 only once woken (a task, Wake), else
-  // that many ms. On the test clock the hook keeps running every few ms, as
-  // a test moves time under it.
+  // must run again on the real clock: -1 once woken (a task, Wake), else
+  // after that many ms; the queue never sleeps longer than its idle sleep
+  // (50 ms) either way. On the test clock the hook keeps running every few
+  // ms, as a test moves time under it.
   void SetIdleHook(std::function<bool()> hook, std::function<int32_t()> nextMs = nullptr);
   // Runs the idle hook soon: something it polls changed off the queue.
   void Wake();
@@ -68,6 +69,7 @@ class CBTDispatchQueue {
   uint64_t m_seq = 0;
   uint64_t m_idlePasses = 0;
   uint64_t m_tasksRun = 0;
+  bool m_woken = false;  // Wake was called since the idle pass began
   bool m_stop = false;
   std::thread m_thread;
 };

@@ -309,15 +309,17 @@ void CBTSimBackend::WriteValue(const std::string& id, const CBTUUID& service,
   });
 }
 
+std::vector<std::shared_ptr<CBTSimPeripheral>> CBTSimBackend::AllLinked() {
+  std::vector<std::shared_ptr<CBTSimPeripheral>> linked;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& kv : m_linked) linked.push_back(kv.second);
+  return linked;
+}
+
 bool CBTSimBackend::Pump() {
   if (!Live()) return false;
-  std::vector<std::shared_ptr<CBTSimPeripheral>> linked;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& kv : m_linked) linked.push_back(kv.second);
-  }
   bool any = false;
-  for (auto& p : linked) {
+  for (auto& p : AllLinked()) {
     for (auto& value : p->TakeNotifications()) {
       any = true;
       m_sink->OnBackendValue(p->Identifier(), CBTSimPeripheral::ServiceData(),
@@ -329,13 +331,8 @@ bool CBTSimBackend::Pump() {
 
 int32_t CBTSimBackend::NextPumpMs() {
   if (!Live()) return -1;
-  std::vector<std::shared_ptr<CBTSimPeripheral>> linked;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& kv : m_linked) linked.push_back(kv.second);
-  }
   int32_t next = -1;
-  for (auto& p : linked) {
+  for (auto& p : AllLinked()) {
     const int32_t ms = p->MsUntilNotification();
     if (ms >= 0 && (next < 0 || ms < next)) next = ms;
   }

@@ -49,6 +49,7 @@ class CBTSimBackend : public IBTBackend {
  private:
   bool Live() const { return m_sink != nullptr && !m_detached.load(); }
   std::shared_ptr<CBTSimPeripheral> Linked(const std::string& id);  // connected to this central
+  std::vector<std::shared_ptr<CBTSimPeripheral>> AllLinked();       // a copy, taken under the lock
   void ReportAdvertisement(uint64_t scanGen, std::shared_ptr<CBTSimPeripheral> p);
   bool Pump();  // queue idle poll
   int32_t NextPumpMs();  // when Pump may find something next (-1: not before a write)

@@ -64,14 +64,11 @@ char* SysGetConsoleFile(char* buf, int32_t size) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
-int32_t SysConsole(int32_t toError, const char* fmt, ...) {
+int32_t SysConsoleV(int32_t toError, const char* fmt, va_list ap) {
   if (fmt == nullptr) return 0;
-  va_list ap;
-  va_start(ap, fmt);
   va_list again;
   va_copy(again, ap);
   const int n = vsnprintf(nullptr, 0, fmt, ap);
-  va_end(ap);
   std::string text;
   if (n > 0) {
     text.resize(static_cast<size_t>(n) + 1);
@@ -80,6 +77,14 @@ int32_t SysConsole(int32_t toError, const char* fmt, ...) {
   }
   va_end(again);
   return ConsoleWrite(toError, text);
+}
+
+int32_t SysConsole(int32_t toError, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int32_t rc = SysConsoleV(toError, fmt, ap);
+  va_end(ap);
+  return rc;
 }
 
 #pragma GCC diagnostic pop

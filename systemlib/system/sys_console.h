@@ -6,8 +6,11 @@
 // file is dropped: a run that chose a file wants a quiet console.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 void SysSetConsoleFile(const char* path);
 char* SysGetConsoleFile(char* buf, int32_t size);
 int32_t SysConsole(int32_t toError, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// The same for a logger's own arguments, the line of any length.
+int32_t SysConsoleV(int32_t toError, const char* fmt, va_list ap) __attribute__((format(printf, 2, 0)));

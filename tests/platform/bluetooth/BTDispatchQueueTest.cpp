@@ -150,3 +150,49 @@ TEST(BTDispatchQueueRealClockTest, IdleHookSleepsUntilWokenAndDelayedTasksStillR
   EXPECT_TRUE(waitFor([&] { return ranDelayed; }));
   q.SetIdleHook(nullptr);
 }
+
+// A Wake that lands after the hook found nothing but before the queue sleeps
+// (here: while nextMs is asked) still runs the hook again at once; a lost one
+// would leave the news waiting for the longest sleep.
+TEST(BTDispatchQueueRealClockTest, AWakeBetweenThePollAndTheSleepIsNotLost) {
+  using Clock = std::chrono::steady_clock;
+  CBTDispatchQueue q("bt40");
+  std::mutex m;
+  std::condition_variable cv;
+  bool armed = false;
+  bool news = false;
+  bool seen = false;
+  Clock::time_point wokeAt;
+  Clock::time_point seenAt;
+  q.SetIdleHook(
+      [&] {
+        std::lock_guard<std::mutex> lock(m);
+        if (news && !seen) {
+          seen = true;
+          seenAt = Clock::now();
+          cv.notify_all();
+        }
+        return false;
+      },
+      [&] {
+        {
+          std::lock_guard<std::mutex> lock(m);
+          if (!armed || news) return -1;
+          news = true;
+          wokeAt = Clock::now();
+        }
+        q.Wake();
+        return -1;
+      });
+  {
+    std::lock_guard<std::mutex> lock(m);
+    armed = true;
+  }
+  q.Wake();
+  std::unique_lock<std::mutex> lock(m);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return seen; }));
+  // The longest sleep is 50 ms; a kept wake costs one more pass.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(seenAt - wokeAt).count(), 25);
+  lock.unlock();
+  q.SetIdleHook(nullptr);
+}
