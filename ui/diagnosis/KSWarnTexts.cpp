@@ -65,8 +65,8 @@ std::string KSWarnTexts::numberText(const DEZUVMonitorItem& item, const _DEZUVWa
 }
 
 std::string KSWarnTexts::positionText(int rel, const _DEZUVWarnSatisfyValue_t& value) {
-    const char* key = rel == 17 || rel == 18 ? "PosRectValueFormat" : rel == 19 || rel == 20 ? "PosCirValueFormat" : nullptr;
-    if (!key) return std::string();
+    if (!isPositionRel(rel)) return std::string();
+    const char* key = rel <= 18 ? "PosRectValueFormat" : "PosCirValueFormat";
     int32_t w[4];
     static_assert(sizeof(w) == sizeof(value));
     std::memcpy(w, &value, sizeof(w));

@@ -17,6 +17,9 @@ public:
     static const char* leafRelKey(int rel);
     // The localised text of such a key, "" for no key.
     static std::string text(const char* key);
+    // A leaf relation that compares a position with an area: 17 and 18 a
+    // rectangle, 19 and 20 a circle. Its value is the area, not a number.
+    static bool isPositionRel(int rel) { return rel >= 17 && rel <= 20; }
 
     // The item of a leaf as the warning catalogue knows it (an empty item
     // when unknown).

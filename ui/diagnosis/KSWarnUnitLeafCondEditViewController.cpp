@@ -14,10 +14,6 @@
 namespace {
 constexpr double kValueX = 130;
 
-// Relations that compare a position with an area: 17 and 18 a rectangle, 19
-// and 20 a circle. Their value is the area, not a number.
-bool isPositionRel(int rel) { return rel >= 17 && rel <= 20; }
-
 const char* const kCaptions[] = {"KSWarnUnitLeafCondEdit_Item", "KSWarnUnitLeafCondEdit_Rel",
                                  "KSWarnUnitLeafCondEdit_Value", "KSWarnUnitLeafCondEdit_CanSet"};
 
@@ -95,7 +91,7 @@ void KSWarnUnitLeafCondEditViewController::buildRelSelMenuItems() {
     // area: its menu offers inside and outside of the same shape only, as a
     // number relation would read the area's bytes as a number.
     std::vector<int> rels{1, 2, 3, 4, 5};
-    if (tmpLeafCond && isPositionRel(tmpLeafCond->rel))
+    if (isPositionLeaf())
         rels = tmpLeafCond->rel <= 18 ? std::vector<int>{17, 18} : std::vector<int>{19, 20};
     std::weak_ptr<KSWarnUnitLeafCondEditViewController> weak = self<KSWarnUnitLeafCondEditViewController>();
     for (int rel : rels) {
@@ -108,7 +104,7 @@ void KSWarnUnitLeafCondEditViewController::buildRelSelMenuItems() {
 }
 
 bool KSWarnUnitLeafCondEditViewController::isPositionLeaf() const {
-    return tmpLeafCond && isPositionRel(tmpLeafCond->rel);
+    return tmpLeafCond && KSWarnTexts::isPositionRel(tmpLeafCond->rel);
 }
 
 void KSWarnUnitLeafCondEditViewController::buildTmpLeafCond(uint32_t itemId) {

@@ -26,15 +26,13 @@ KSMeterServices& KSMeterServices::shared() { return g_shared ? *g_shared : facad
 void KSMeterServices::setShared(KSMeterServices* services) { g_shared = services; }
 
 std::shared_ptr<DOZERUZMgr> KSMeterFacadeServices::vi() {
-  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
-  return global ? global->viMgr() : nullptr;
+  return DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::viMgr);
 }
 
 // With no logic running (or before the user manager is made) there is no
 // account, vehicle or status: every answer is the empty one.
 std::shared_ptr<DEZUVUserMgr> KSMeterFacadeServices::user() {
-  std::shared_ptr<DEZUVGlobalMgr> global = DEZUVGlobalMgr::peekInstance();
-  return global ? global->userMgr() : nullptr;
+  return DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::userMgr);
 }
 
 double KSMeterFacadeServices::now() {

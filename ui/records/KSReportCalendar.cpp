@@ -69,21 +69,14 @@ int KSReportCalendar::columnCount(double begin, double end, int span) {
     return static_cast<int>(whole) + 1;
 }
 
-double KSReportCalendar::nextColumnDate(double date, int span) {
-    if (!std::isfinite(date)) return date;
-    const Parts p = parts(date);
-    // A calendar day, not 86,400 s: a day at a clock change lasts 23 or 25
-    // hours, and a fixed step would draw one day twice or skip one.
-    if (span == kDay) return LocalMidnight(p.year, p.month, p.day + 1);
-    if (span == kMonth) return p.month >= 12 ? LocalMidnight(p.year + 1, 1) : LocalMidnight(p.year, p.month + 1);
-    if (span == kYear) return LocalMidnight(p.year + 1, 1);
-    return date;
-}
+double KSReportCalendar::nextColumnDate(double date, int span) { return columnDate(date, 1, span); }
 
 double KSReportCalendar::columnDate(double begin, int column, int span) {
     if (column <= 0 || !std::isfinite(begin) || span < kYear || span > kDay) return begin;
     const Parts p = parts(begin);
-    // mktime carries days past a month's end and months past December over.
+    // Calendar days, not 86,400 s: a day at a clock change lasts 23 or 25
+    // hours, and a fixed step would draw one day twice or skip one. mktime
+    // carries days past a month's end and months past December over.
     if (span == kDay) return LocalMidnight(p.year, p.month, p.day + column);
     if (span == kMonth) return LocalMidnight(p.year, p.month + column);
     return LocalMidnight(p.year + column, 1);

@@ -27,12 +27,12 @@ public:
     // another span) still gives one column, which every division by the
     // column count relies on.
     static int columnCount(double begin, double end, int span);
-    // The date of the next column: local midnight of the next calendar day,
-    // of the first day of the next month or of the next year.
-    static double nextColumnDate(double date, int span);
     // The date of column i of a range that begins at begin: the begin itself
-    // for column 0, then the calendar steps of nextColumnDate.
+    // for column 0, else local midnight of the i-th calendar day after it, or
+    // of the first day of the i-th month or year after it.
     static double columnDate(double begin, int column, int span);
+    // The date of the next column: columnDate(date, 1, span).
+    static double nextColumnDate(double date, int span);
     // a before, in or after b's period at the span's precision: -1, 0, 1.
     static int comparePeriod(const Parts& a, const Parts& b, int span);
 

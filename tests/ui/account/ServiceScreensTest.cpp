@@ -1,9 +1,9 @@
 // The service-provider screens and the messages on a fake facade.
-#include <ctime>
 
 #include "ServiceFixture.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Label.h"
+#include "tests/ui/LocalTimeKit.h"
 #include "ui/account/KSAppointmentEditTableController.h"
 #include "ui/account/KSMessageDetailController.h"
 #include "ui/account/KSMessagesController.h"
@@ -18,17 +18,6 @@
 #include "ui/account/KSSuccorReportEditTableController.h"
 
 namespace {
-
-double localTime(int y, int mon, int d, int h, int min) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mon - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = min;
-    tm.tm_isdst = -1;
-    return static_cast<double>(std::mktime(&tm));
-}
 
 std::string labelText(ui::View& v, int tag) {
     auto l = std::dynamic_pointer_cast<ui::Label>(v.viewWithTag(tag));
@@ -135,7 +124,7 @@ TEST_F(ServiceScreens, FirstOpeningSearchesFromJune2014ToNowInPagesOf20) {
     ASSERT_EQ(fake.begins.size(), 1u);
     EXPECT_EQ(fake.begins[0].kind, 1);
     EXPECT_EQ(fake.begins[0].recvCnt, 20);
-    EXPECT_EQ(fake.begins[0].begin, localTime(2014, 6, 1, 0, 0));
+    EXPECT_EQ(fake.begins[0].begin, LocalTime(2014, 6, 1, 0, 0));
     EXPECT_EQ(fake.begins[0].end, 1750000000.0);
     EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Loading);
 
@@ -155,8 +144,8 @@ TEST_F(ServiceScreens, FirstOpeningSearchesFromJune2014ToNowInPagesOf20) {
 }
 
 TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow24HourTimes) {
-    fake.appointments = {appointment(localTime(2024, 3, 5, 14, 30), "Booked"),
-                         appointment(localTime(2024, 3, 6, 21, 5), "Done", 0)};
+    fake.appointments = {appointment(LocalTime(2024, 3, 5, 14, 30), "Booked"),
+                         appointment(LocalTime(2024, 3, 6, 21, 5), "Done", 0)};
     fake.count[0] = 2;
     fake.updateTime[0] = 1699990000.0;
     auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
@@ -425,7 +414,7 @@ TEST_F(ServiceScreens, MessagesMarkReadAndDeleteOnlyWhenTheFacadeTookIt) {
         auto n = std::make_shared<DEZUVNotify>();
         n->notifyId = id;
         n->title = "Note " + std::to_string(id);
-        n->date = localTime(2024, 5, 6, 10, 0);
+        n->date = LocalTime(2024, 5, 6, 10, 0);
         if (id == 2) n->picFilePaths = std::make_shared<std::vector<std::string>>(3, "/nonexistent.png");
         fake.notes.push_back(n);
     }

@@ -8,6 +8,7 @@
 
 #include "ReportFixture.h"
 #include "platform/ui/RecordingCanvas.h"
+#include "tests/ui/LocalTimeKit.h"
 #include "ui/records/KSDRReportItemContinusSamplesView.h"
 #include "ui/records/KSDRReportTimeSegmentContinusSamplesView.h"
 #include "ui/records/KSFuelReportGraphicTableView.h"
@@ -332,15 +333,6 @@ struct InZone {
     }
 };
 
-double LocalMidnight(int y, int mo, int d) {
-    struct tm t = {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_isdst = -1;
-    return static_cast<double>(mktime(&t));
-}
-
 }  // namespace
 
 TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
@@ -350,7 +342,7 @@ TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
     const int starts[][3] = {{2026, 10, 22}, {2026, 3, 26}};
     for (const auto& st : starts) {
         std::vector<double> days;
-        for (int i = 0; i <= 7; ++i) days.push_back(LocalMidnight(st[0], st[1], st[2] + i));
+        for (int i = 0; i <= 7; ++i) days.push_back(LocalTime(st[0], st[1], st[2] + i));
         KSDRReportItemContinusSamplesView::Samples drives;
         KSFuelReportGraphicTableView::Samples fuels;
         for (int i = 0; i < 7; ++i) {

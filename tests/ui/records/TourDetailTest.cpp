@@ -1,10 +1,10 @@
 // The tour detail on a fake facade: the download for the list's vehicle and
 // the tour opened for that same vehicle, the first item the tour holds, the
 // picker, the description's figures, pages, share and back.
-#include <ctime>
 
 #include "TourFixture.h"
 #include "platform/ui/Button.h"
+#include "tests/ui/LocalTimeKit.h"
 #include "ui/records/KSDRTourDetailDescTableViewController.h"
 #include "ui/records/KSDRTourDetailStatItemSelViewController.h"
 #include "ui/records/KSDRTourDetailViewController.h"
@@ -232,14 +232,7 @@ TEST(TourDescription, SpeedAndConsumption) {
 TEST_F(TourDetail, TheDescriptionShowsItsTimesOnTheTwentyFourHourClock) {
     // A drive begun at 21:52 local time: 12-hour hours without a day-half
     // mark would show it as 09:52.
-    struct tm evening = {};
-    evening.tm_year = 2026 - 1900;
-    evening.tm_mon = 11;
-    evening.tm_mday = 14;
-    evening.tm_hour = 21;
-    evening.tm_min = 52;
-    evening.tm_isdst = -1;
-    tour = Tour(5, static_cast<double>(mktime(&evening)), 600, 1000);
+    tour = Tour(5, LocalTime(2026, 12, 14, 21, 52), 600, 1000);
     open();
     download(0);
     EXPECT_EQ(detail->descController->beginDateLabel->text(), "2026-12-14 21:52");

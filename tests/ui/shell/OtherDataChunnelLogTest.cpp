@@ -1,13 +1,13 @@
 // The adapter-log page over the fake facade with log files in a temporary
 // folder: loading and grouping, marks, deletion, and mailing the marked
 // files as one ZIP archive into the outbox.
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include "OtherPagesFixture.h"
 #include "platform/mail/CMailComposeViewController.h"
 #include "tests/platform/mail/ZipReader.h"
+#include "tests/ui/LocalTimeKit.h"
 #include "ui/shell/KSOtherDataChunnelLogViewController.h"
 
 namespace fs = std::filesystem;
@@ -95,14 +95,7 @@ TEST_F(LogPage, FilesGroupByRunNewestRunFirstAndEachRunOldestFirst)
 TEST_F(LogPage, FileRowsShowTheirTimeOnTheTwentyFourHourClock)
 {
     // 21:52 local: without a day-half mark a 12-hour clock would show 09:52.
-    struct tm evening = {};
-    evening.tm_year = 2026 - 1900;
-    evening.tm_mon = 11;
-    evening.tm_mday = 14;
-    evening.tm_hour = 21;
-    evening.tm_min = 52;
-    evening.tm_isdst = -1;
-    fake.addFile(logs, 1, static_cast<double>(mktime(&evening)), "run1_a.dat", "evening");
+    fake.addFile(logs, 1, LocalTime(2026, 12, 14, 21, 52), "run1_a.dat", "evening");
     page->onLoadRecordBtnClicked();
     ASSERT_EQ(page->numberOfRows(*page->myTableView, 0), 2);
     auto cell = page->cellForRow(*page->myTableView, {0, 1});
