@@ -114,7 +114,8 @@ void KSStatReportController::endOpenSearch() {
 
 void KSStatReportController::onFinished(int result) {
     showWait(false);
-    const _DEZUVUuid_t vehicle = KSReportServices::shared().getCurSelVehicle();
+    // The answer is the searched vehicle's, whichever is selected by now.
+    const _DEZUVUuid_t vehicle = m_searchOpen ? m_searchVehicle : KSReportServices::shared().getCurSelVehicle();
     if (result == 0 || result == 12) {
         if (fillPages(vehicle) == 0) alertKey(emptyKey());
     } else if (result == -21) {
@@ -128,8 +129,9 @@ void KSStatReportController::onFinished(int result) {
 }
 
 void KSStatReportController::goBack() {
+    const _DEZUVUuid_t vehicle = m_searchOpen ? m_searchVehicle : KSReportServices::shared().getCurSelVehicle();
     m_searchOpen = false;
-    endSearch(KSReportServices::shared().getCurSelVehicle());
+    endSearch(vehicle);
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 

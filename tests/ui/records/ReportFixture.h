@@ -61,6 +61,7 @@ struct FakeReports {
     _DEZUVUuid_t vehicle{};
     std::vector<Search> drSearches, fuelSearches;
     int drEnds = 0, fuelEnds = 0;
+    std::vector<_DEZUVUuid_t> drEnded;  // the vehicle of each drive-record end
     // An open search keeps its delegate until it is ended.
     DEZUVSearchDelegate* drOpen = nullptr;
     DEZUVSearchDelegate* fuelOpen = nullptr;
@@ -85,8 +86,9 @@ struct FakeReports {
             if (i < 0 || i >= static_cast<int>(drSamples.size()) || !drSamples[static_cast<size_t>(i)]) return nullptr;
             return std::make_shared<DEZUVDriveRecordSample>(*drSamples[static_cast<size_t>(i)]);
         };
-        s.drEndSearchSamples = [this](const _DEZUVUuid_t&) {
+        s.drEndSearchSamples = [this](const _DEZUVUuid_t& v) {
             ++drEnds;
+            drEnded.push_back(v);
             const bool was = drOpen != nullptr;
             drOpen = nullptr;
             return was;

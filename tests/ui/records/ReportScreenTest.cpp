@@ -193,6 +193,32 @@ TEST_F(ReportScreen, AReportGoneWhileItsSearchIsOpenEndsIt) {
     EXPECT_EQ(fake.drEnds, 2);
 }
 
+// Another vehicle selected while a report's search runs: the search that
+// ends, by its outcome or by the back button, is the one the report began.
+TEST_F(ReportScreen, TheSearchEndedIsTheOneBegunWhateverIsSelectedSince) {
+    const double d0 = Utc(2026, 5, 4);
+    const _DEZUVUuid_t searched = fake.vehicle;
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back button" : "outcome");
+        fake.vehicle = searched;
+        fake.drEnded.clear();
+        auto dr = openDR(d0, d0 + 86400);
+        ASSERT_TRUE(fake.drOpen);
+        fake.vehicle.data1 = 8;
+        if (back) {
+            dr->goBack();
+        } else {
+            fake.drOpen->onFinished(0);
+            closeAlerts();
+            nav->popToRootViewController(false);
+        }
+        host.advance(1);
+        ASSERT_EQ(fake.drEnded.size(), 1u);
+        EXPECT_EQ(fake.drEnded[0].data1, searched.data1);
+    }
+    fake.vehicle = searched;
+}
+
 TEST_F(ReportScreen, SegmentsAndSwipesMoveBetweenPagesAndShareTheOneShown) {
     const double d0 = Utc(2026, 5, 4);
     auto dr = openDR(d0, d0 + 86400);
