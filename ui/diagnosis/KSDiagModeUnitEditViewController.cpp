@@ -24,16 +24,7 @@ void KSDiagModeUnitEditViewController::viewDidLoad() {
 }
 
 std::shared_ptr<DEZUVDiagDashBoard> KSDiagModeUnitEditViewController::makeTmpDashBoard() const {
-    auto board = dashBoard ? dashBoard->clone() : std::make_shared<DEZUVDiagDashBoard>();
-    m_contentUnread = false;
-    if (idxInfo && !board->modeDB) {
-        // The opener's copy could not be read: the stored content is read
-        // afresh, since writing an empty one over it would lose its items.
-        auto stored = std::make_shared<DEZUVDiagDashBoard>();
-        auto& s = KSDiagServices::shared();
-        if (s.getUnitDashBoard && s.getUnitDashBoard(idxInfo->uuid, stored.get()) && stored->modeDB) board = stored;
-        else m_contentUnread = true;
-    }
+    auto board = copyOfContent([](const DEZUVDiagDashBoard& b) { return b.modeDB != nullptr; });
     // This editor writes mode units only, never a unit of no kind.
     board->kind = 1;
     if (!board->modeDB) {
@@ -42,10 +33,6 @@ std::shared_ptr<DEZUVDiagDashBoard> KSDiagModeUnitEditViewController::makeTmpDas
         board->modeDB->startParam = kNewUnitStartParam;
     }
     return board;
-}
-
-const char* KSDiagModeUnitEditViewController::contentFaultKey() const {
-    return m_contentUnread ? "DEZUV_Ret_failed" : nullptr;
 }
 
 void KSDiagModeUnitEditViewController::notifyAdded() {

@@ -18,13 +18,6 @@ protected:
     std::shared_ptr<KSFormTableController> makeFormTable() override;
     std::string titleKey() const override { return "KSDiagModeUnitEditViewController_title"; }
     std::shared_ptr<DEZUVDiagDashBoard> makeTmpDashBoard() const override;
-    // An edited unit whose content could be read neither from the opener's
-    // copy nor from the store: finish refuses rather than write an empty
-    // content over it.
-    const char* contentFaultKey() const override;
     void notifyAdded() override;
     void notifyUpdated() override;
-
-private:
-    mutable bool m_contentUnread = false;
 };

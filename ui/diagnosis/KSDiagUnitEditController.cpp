@@ -46,6 +46,23 @@ void KSDiagUnitEditController<Kind>::viewDidLoad() {
 }
 
 template <class Kind>
+std::shared_ptr<typename Kind::DashBoard> KSDiagUnitEditController<Kind>::copyOfContent(
+    bool (*holdsPart)(const DashBoard&)) const {
+    auto board = dashBoard ? dashBoard->clone() : std::make_shared<DashBoard>();
+    m_contentUnread = false;
+    if (idxInfo && !holdsPart(*board)) {
+        auto stored = std::make_shared<DashBoard>();
+        const auto& read = KSDiagServices::shared().*Kind::getDashBoard;
+        if (read && read(idxInfo->uuid, stored.get()) && holdsPart(*stored)) {
+            board = stored;
+        } else {
+            m_contentUnread = true;
+        }
+    }
+    return board;
+}
+
+template <class Kind>
 void KSDiagUnitEditController<Kind>::goFinish() {
     auto& s = KSDiagServices::shared();
     auto table = editTable();

@@ -40,8 +40,14 @@ protected:
     // The working content: a copy of the unit's, or a new one of the kind.
     virtual std::shared_ptr<DashBoard> makeTmpDashBoard() const = 0;
     // A fault of the working content that finish alerts before anything
-    // else is checked; nothing when there is none.
-    virtual const char* contentFaultKey() const { return nullptr; }
+    // else is checked; nothing when there is none. By default: the content
+    // of an edited unit could not be read ("DEZUV_Ret_failed").
+    virtual const char* contentFaultKey() const { return m_contentUnread ? "DEZUV_Ret_failed" : nullptr; }
+    // A copy of the opener's content, or a new one. When an edited unit's
+    // copy lacks what this editor edits (the opener's read failed), the
+    // stored content is read afresh: writing a fresh part over it would lose
+    // what it holds. Read neither way, finish refuses to write.
+    std::shared_ptr<DashBoard> copyOfContent(bool (*holdsPart)(const DashBoard&)) const;
     std::shared_ptr<KSDiagUnitEditTableController> editTable() const;
     // The opener is told of a new unit (the entry as read back and the
     // working content) or of an edited one (its own objects, read back).
@@ -49,6 +55,7 @@ protected:
     virtual void notifyUpdated() = 0;
 
 private:
+    mutable bool m_contentUnread = false;
     // The unit this editor made on an earlier finish whose later step (share
     // or insert) was refused; all zero until then.
     _DEZUVUuid_t m_createdUuid{};
