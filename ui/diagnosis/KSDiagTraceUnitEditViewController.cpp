@@ -25,7 +25,7 @@ void KSDiagTraceUnitEditViewController::viewDidLoad() {
 }
 
 std::shared_ptr<DEZUVDiagDashBoard> KSDiagTraceUnitEditViewController::makeTmpDashBoard() const {
-    auto board = dashBoard ? dashBoard->clone() : std::make_shared<DEZUVDiagDashBoard>();
+    auto board = copyOfContent([](const DEZUVDiagDashBoard& b) { return b.traceDB != nullptr; });
     board->kind = 2;
     // A content without its trace part (or without a condition) still edits
     // as a trace unit.

@@ -257,4 +257,29 @@ TEST_F(TraceEditor, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
     EXPECT_NE(top(), editor);
 }
 
+// What an opener holds when its read failed (a cleared content, kind 0): the
+// stored conditions are read again, and an unreadable unit is never written.
+TEST_F(TraceEditor, AnUnreadableCopyIsReadAgainAndNeverSavedWithoutItsTracePart) {
+    auto [info, board] = stored(1);
+    const int id = info->uuid.data1;
+    auto editor = open(info, std::make_shared<DEZUVDiagDashBoard>());
+    pressBarButton(formFinishButton(*editor));
+    EXPECT_TRUE(alertTitles().empty());
+    const auto& kept = fake.units[id].board;
+    ASSERT_TRUE(kept.traceDB);
+    EXPECT_EQ(LeafCount(*kept.traceDB->beginCond), 1u) << "the stored conditions are kept";
+    EXPECT_EQ(LeafCount(*kept.traceDB->endCond), 1u);
+    EXPECT_EQ(client->updated, 1);
+
+    fake.failBoardRead = true;
+    fake.calls.clear();
+    editor = open(info, std::make_shared<DEZUVDiagDashBoard>());
+    EXPECT_EQ(editor->tmpDashBoard->kind, 2);
+    pressBarButton(formFinishButton(*editor));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(LeafCount(*fake.units[id].board.traceDB->beginCond), 1u);
+}
+
 }  // namespace
