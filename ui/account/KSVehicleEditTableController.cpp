@@ -60,6 +60,7 @@ void KSVehicleEditTableController::buildRows() {
     deviceConnectSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
     lastCell()->contentView()->addSubview(deviceConnectSwitch);
     addActionRow("VehicleEdit_BindDevice");
+    boundDeviceLabel = lastCell()->detailTextLabel();
     addSpacerRow(12);
     addActionRow("VehicleEdit_DeviceVersion");
     addActionRow("VehicleEdit_DeviceSelfCheck");
@@ -147,9 +148,13 @@ void KSVehicleEditTableController::updateDataToUI() {
         fuelPriceTextField->setText(priceText(b.gasPrice));
         vehicleNoTextField->setText(b.vehicleID.value_or(""));
         vehicleEngineNoTextField->setText(b.engineID.value_or(""));
-        fuelTypeLabel->setText(b.gasKind != 0 ? std::to_string(b.gasKind) : std::string());
+        fuelTypeLabel->setText(KSVehicleFactMenus::fuelGradeText(b.gasKind));
         vehicleBuyDateLabel->setText(KSVehicleDateSeled::dayText(b.buyDate));
     }
+    std::string bound;
+    if (v.deviceInfo) bound = v.deviceInfo->btName.value_or(std::string());
+    if (bound.empty() && v.deviceInfo) bound = v.deviceInfo->btAddr.value_or(std::string());
+    boundDeviceLabel->setText(bound);
     if (v.dynaInfo) curDriveDistanceTextField->setText(std::to_string(v.dynaInfo->totalDist / 1000));
     if (v.maintainInfo) {
         const auto& m = *v.maintainInfo;

@@ -52,7 +52,7 @@ TEST_F(VehicleEdit, ShownValues) {
     open();
     EXPECT_EQ(t->vehicleEDTextField->text(), "2.0");
     EXPECT_EQ(t->fuelPriceTextField->text(), "7.35");
-    EXPECT_EQ(t->fuelTypeLabel->text(), "95");
+    EXPECT_EQ(t->fuelTypeLabel->text(), "95#");
     EXPECT_EQ(t->curDriveDistanceTextField->text(), "5000");
     EXPECT_EQ(t->maintainSpanTimeTextField->text(), "6");
     EXPECT_EQ(t->maintainSpanDistanceTextField->text(), "5000");
