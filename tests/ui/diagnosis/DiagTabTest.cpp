@@ -89,7 +89,13 @@ TEST_F(DiagTab, ChosenUnitLandsLastInItsGroupAndTellsTheTab) {
     page->unitsChangedSel = [&] { ++told; };
     show(page);
 
-    page->onMenuAddUnitFromMyUnits();
+    // The mode heading's "+", then "from my units", by taps.
+    auto addCell = page->myTableView->cellForRow({0, 0});
+    ASSERT_TRUE(addCell);
+    auto add = KSDiagCellButton(*addCell, 100);
+    ASSERT_TRUE(add);
+    ASSERT_NO_FATAL_FAILURE(tapView(*add));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
     host.pump();
     auto picker = topAs<KSDiagUnitSelViewController>();
     ASSERT_TRUE(picker);
@@ -163,27 +169,42 @@ TEST_F(DiagTab, HeadingButtonsOpenAddMenusThatReachEveryScreen) {
     show(page);
     auto rows = page->myTableView;
     for (int row : {0, 1}) {
-        auto cell = rows->dataSource()->cellForRow(*rows, {0, row});
-        auto add = KSDiagCellButton(*cell, 100);
-        ASSERT_TRUE(add);
+        // The heading's "+" and the menu's rows, tapped where a finger would.
+        auto tapAdd = [&] {
+            auto cell = rows->cellForRow({0, row});
+            ASSERT_TRUE(cell);
+            auto add = KSDiagCellButton(*cell, 100);
+            ASSERT_TRUE(add);
+            tapView(*add);
+        };
         host.recorder().menus.clear();
-        add->sendActions(ui::ControlEvent::TouchUpInside);
-        host.pump();
+        ASSERT_NO_FATAL_FAILURE(tapAdd());
         ASSERT_EQ(host.recorder().menus.size(), 1u) << row;
         EXPECT_EQ(host.recorder().menus[0],
                   (std::vector<std::string>{"AddUnitFromNet", "AddUnitFromMyUnits", "AddUnitCreate"}));
         // The store is the diagnosis store from either heading.
-        ASSERT_TRUE(host.chooseMenuItem(0));
+        ASSERT_NO_FATAL_FAILURE(tapMenuItem(0));
         host.pump();
         auto store = topAs<KSUnitSearchViewController>();
         ASSERT_TRUE(store);
         EXPECT_EQ(store->searchKind, 2);
         nav->popToViewController(page, false);
         host.pump();
-        // Create: the editor of the heading's kind, for the current vehicle.
-        add->sendActions(ui::ControlEvent::TouchUpInside);
+        // The store's notice (nobody is signed in on the fake) answered, as a person would.
+        while (host.answerAlert(0)) {
+        }
+        // From my units: the choice for the current vehicle.
+        ASSERT_NO_FATAL_FAILURE(tapAdd());
+        ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
         host.pump();
-        ASSERT_TRUE(host.chooseMenuItem(2));
+        auto picker = topAs<KSDiagUnitSelViewController>();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->curVehicleUuid, fake.vehicle);
+        nav->popToViewController(page, false);
+        host.pump();
+        // Create: the editor of the heading's kind, for the current vehicle.
+        ASSERT_NO_FATAL_FAILURE(tapAdd());
+        ASSERT_NO_FATAL_FAILURE(tapMenuItem(2));
         host.pump();
         if (row == 0) {
             auto editor = topAs<KSDiagModeUnitEditViewController>();
