@@ -131,6 +131,14 @@ std::string Describe(const ui::View& v) {
     if (text.size() > 40) text = text.substr(0, 40);
     std::string out = ClassOf(v);
     if (!text.empty()) out += " \"" + text + "\"";
+    // A button without a title in a row (the "+" of a heading): named by the row.
+    if (text.empty() && !dynamic_cast<const ui::TableViewCell*>(&v))
+        for (auto p = v.superview(); p; p = p->superview())
+            if (dynamic_cast<const ui::TableViewCell*>(p.get())) {
+                const std::string row = RowText(*p);
+                if (!row.empty()) out += " in the row \"" + row.substr(0, 40) + "\"";
+                break;
+            }
     if (auto bar = dynamic_cast<const KSNaviBarView*>(v.superview().get())) {
         if (bar->leftBtn().get() == &v) out += " (bar's left button)";
         if (bar->rightBtn().get() == &v) out += " (bar's right button)";
