@@ -17,6 +17,7 @@
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 #include "ui/instruments/KSVIMeterDetailViewController.h"
 #include "ui/instruments/KSVIMonitorItemSelViewController.h"
+#include "ui/instruments/KSVIPageController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -100,11 +101,24 @@ void KSVIMeterBoardEditViewController::buildEnv() {
         board.dialWidth = static_cast<int>(ui::Screen::kWidth);
         board.dialHeight = static_cast<int>(ui::Screen::kHeight);
         unitUuid = KSMeterServices::shared().createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
+        if (StaticTools::isNullUuid(unitUuid)) {
+            // No board was made: there is nothing to design, and nothing may
+            // be reported added. The editor says so and leaves once shown.
+            m_createRefused = true;
+            view()->setUserInteractionEnabled(false);
+            KSVIPageController::alertKey("DEZUV_Ret_failed");
+            return;
+        }
         // Leaving always reports a board made here.
         isEdited = true;
     } else {
         isNewCreated = false;
     }
+}
+
+void KSVIMeterBoardEditViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (m_createRefused) goBack();
 }
 
 ui::Rect KSVIMeterBoardEditViewController::calcToolbarFrame() {
@@ -295,11 +309,11 @@ void KSVIMeterBoardEditViewController::meterBoardEditViewMeterUpdated(KSMeterBoa
 void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetailViewController&,
                                                                   const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
     auto& services = KSMeterServices::shared();
-    if (info) {
-        services.setUnitTitle(unitUuid, info->title);
-        services.setUnitDesc(unitUuid, info->desc);
-        services.setUnitVehicleType(unitUuid, info->vehicleType);
-    }
+    if (info && !(services.setUnitTitle(unitUuid, info->title) && services.setUnitDesc(unitUuid, info->desc) &&
+                  services.setUnitVehicleType(unitUuid, info->vehicleType)))
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
+    // The detail page stored the information before it reported it: the
+    // board changed either way.
     isEdited = true;
 }
 
@@ -326,13 +340,16 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
                                                                    bool showTitle, bool showUnit) {
     auto& services = KSMeterServices::shared();
     const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
-    if (meterInfo) services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
-    services.setMeterGraphicType(id, graphicType, unitUuid);
-    services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid);
-    services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid);
-    services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid);
-    services.setMeterTitleShowed(id, showTitle, unitUuid);
-    services.setMeterUnitShowed(id, showUnit, unitUuid);
+    // Every setting is tried; the meter then shows what was stored, and a
+    // refused one is said.
+    bool written = !meterInfo || services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
+    written &= services.setMeterGraphicType(id, graphicType, unitUuid);
+    written &= services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid);
+    written &= services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid);
+    written &= services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid);
+    written &= services.setMeterTitleShowed(id, showTitle, unitUuid);
+    written &= services.setMeterUnitShowed(id, showUnit, unitUuid);
+    if (!written) KSVIPageController::alertKey("DEZUV_Ret_failed");
     meterBoardView->seledMeterUpdated();
     isEdited = true;
     relay();

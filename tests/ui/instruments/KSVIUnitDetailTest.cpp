@@ -2,6 +2,7 @@
 #include "VIScreensFixture.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 using namespace vitest;
 
@@ -29,6 +30,12 @@ struct UnitDetail : VIScreens {
         page->setIdxInfo(info);
         show(page);
         return page;
+    }
+    // The finish button of the page's bar.
+    void tapFinish(KSVIUnitDetailViewController& page) {
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(page.titleView->subviews().at(0));
+        ASSERT_TRUE(bar && bar->rightBtn());
+        tapView(*bar->rightBtn());
     }
 };
 
@@ -108,6 +115,41 @@ TEST_F(UnitDetail, SharingNeedsAnOwnBoardWithTitleAndDescriptionUnsharingNeedsNe
             EXPECT_EQ(top(), rootPage);
         }
         closeAlerts();
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(UnitDetail, ARefusedWriteIsSaidAndThePageStaysWithTheEntriesUntilTheStoreTakesThem) {
+    struct Case {
+        const char* refused;
+        int attr;
+        bool toggleShare;  // a finger on the switch first
+    } cases[] = {
+        {"share", 1, true}, {"unshare", 2, true}, {"title", 1, false}, {"desc", 2, false}, {"vehicleType", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        fake.refused = {c.refused};
+        client->told.clear();
+        auto page = openBoard(c.attr, "Cruise", "Long trips");
+        auto t = page->baseInfoController();
+        if (c.toggleShare) tapView(*t->shareSwitch);
+        const bool shareOn = t->shareSwitch->isOn();
+        tapFinish(*page);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(top(), page);
+        EXPECT_TRUE(client->told.empty());
+        EXPECT_EQ(fake.units[0].attr, c.attr) << "the stored share state changed";
+        EXPECT_EQ(t->shareSwitch->isOn(), shareOn);
+        EXPECT_EQ(info->attr, c.attr);
+        closeAlerts();
+        // Taken on another try: saved, told and left.
+        fake.refused.clear();
+        tapFinish(*page);
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(top(), rootPage);
+        ASSERT_EQ(client->told.size(), 1u);
+        EXPECT_EQ(client->told[0].attr == 2 || client->told[0].attr == 5, shareOn);
         nav->popToRootViewController(false);
     }
 }
