@@ -309,11 +309,11 @@ void KSVIMeterBoardEditViewController::meterBoardEditViewMeterUpdated(KSMeterBoa
 void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetailViewController&,
                                                                   const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
     auto& services = KSMeterServices::shared();
-    if (info && !(services.setUnitTitle(unitUuid, info->title) && services.setUnitDesc(unitUuid, info->desc) &&
-                  services.setUnitVehicleType(unitUuid, info->vehicleType)))
-        KSVIPageController::alertKey("DEZUV_Ret_failed");
-    // The detail page stored the information before it reported it: the
-    // board changed either way.
+    if (info) {
+        services.setUnitTitle(unitUuid, info->title);
+        services.setUnitDesc(unitUuid, info->desc);
+        services.setUnitVehicleType(unitUuid, info->vehicleType);
+    }
     isEdited = true;
 }
 
@@ -340,16 +340,13 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
                                                                    bool showTitle, bool showUnit) {
     auto& services = KSMeterServices::shared();
     const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
-    // Every setting is tried; the meter then shows what was stored, and a
-    // refused one is said.
-    bool written = !meterInfo || services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
-    written &= services.setMeterGraphicType(id, graphicType, unitUuid);
-    written &= services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid);
-    written &= services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid);
-    written &= services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid);
-    written &= services.setMeterTitleShowed(id, showTitle, unitUuid);
-    written &= services.setMeterUnitShowed(id, showUnit, unitUuid);
-    if (!written) KSVIPageController::alertKey("DEZUV_Ret_failed");
+    if (meterInfo) services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
+    services.setMeterGraphicType(id, graphicType, unitUuid);
+    services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid);
+    services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid);
+    services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid);
+    services.setMeterTitleShowed(id, showTitle, unitUuid);
+    services.setMeterUnitShowed(id, showUnit, unitUuid);
     meterBoardView->seledMeterUpdated();
     isEdited = true;
     relay();

@@ -67,6 +67,7 @@ struct FakeTab {
     bool shake = true;
     bool background = false;
     bool removeSkinAnswer = true;
+    bool clearAnswer = true;
     std::vector<std::string> log;
     TabBoardServices* boards = nullptr;
 
@@ -96,7 +97,7 @@ struct FakeTab {
         };
         t.clearUnitInVehicle = [this](const _DEZUVUuid_t& u, const _DEZUVUuid_t&) {
             log.push_back("clear:" + std::to_string(u.data1));
-            return true;
+            return clearAnswer;
         };
         t.isShakeChangeSkin = [this] { return shake; };
         t.isBackground = [this] { return background; };
@@ -505,6 +506,27 @@ TEST_F(InstrumentTab, ABoardTheVehicleRefusesGetsNoPageAndIsSaid) {
     EXPECT_EQ(top(), tabs);
     EXPECT_EQ(t->pageControllerView->numberOfPages(), 1);
     EXPECT_EQ(slotUnits(*t), std::vector<uint32_t>{10});
+}
+
+TEST_F(InstrumentTab, ARefusedDeleteOrResetIsSaidAndTheBoardStays) {
+    vehicle(1, 2, 10);
+    fake.removeAnswer = false;
+    tab.clearAnswer = false;
+    auto t = openInTabs();
+    tapView(*t->barView->rightBtn());
+    tapMenuItem(3);  // "KSVICtrlMenu_DelMB"
+    ASSERT_TRUE(host.answerAlert(1));  // the confirmation's OK
+    host.advance(1);
+    EXPECT_TRUE(fake.logged("removeInVehicle:10"));
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"DelTishi", "DEZUV_Ret_failed"}));
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 2);
+    EXPECT_EQ(t->visibleBoard()->unitUuid(), Id(10));
+    EXPECT_EQ(boards.monitored.back(), 10u);
+    closeAlerts();
+    tapView(*t->barView->rightBtn());
+    tapMenuItem(4);  // "KSVICtrlMenu_ResetMB"
+    EXPECT_EQ(tab.log.back(), "clear:10");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
 }
 
 }  // namespace
