@@ -319,7 +319,10 @@ void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetail
 
 void KSVIMeterBoardEditViewController::viMonitorItemSelViewController(KSVIMonitorItemSelViewController&,
                                                                       uint32_t itemId) {
-    meterBoardView->createMeter(itemId);
+    if (!meterBoardView->createMeter(itemId)) {
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
+        return;
+    }
     isEdited = true;
     meterBoardView->setSeledMeter(KSMeterServices::shared().getMeterCntInUnit(unitUuid) - 1);
     if (auto toolbar = m_toolbar.lock()) toolbar->setStatus(1);

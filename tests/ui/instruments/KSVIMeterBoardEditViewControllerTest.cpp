@@ -101,6 +101,22 @@ TEST_F(Editor, ABoardTheStoreRefusesToMakeIsSaidAndNothingIsReportedAdded) {
     for (const auto& entry : fake.log) EXPECT_NE(entry.rfind("samplePic:", 0), 0u) << entry;
 }
 
+TEST_F(Editor, AMeterTheStoreRefusesIsSaidAndGetsNoView) {
+    fake.addItem(0x0C, "Engine speed", 0, Whole(0), Whole(8000), {2, 5});
+    fake.refused = {"createMeter"};
+    auto editor = open(Id(7));
+    tapRow(*editor->toobarController()->tableView(), 3);  // the "add a meter" cell
+    auto picker = std::dynamic_pointer_cast<KSVIMonitorItemSelViewController>(top());
+    ASSERT_TRUE(picker);
+    tapRow(*picker->tableView, 0);
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_TRUE(fake.meters.empty());
+    EXPECT_TRUE(editor->meterBoardView->meterViews().empty());
+    EXPECT_EQ(editor->toobarController()->status(), 0);
+    EXPECT_FALSE(editor->isEdited);
+}
+
 TEST_F(Editor, AnExistingBoardLeftUnchangedSavesAndReportsNothing) {
     auto editor = open(Id(7));
     EXPECT_FALSE(editor->isNewCreated);

@@ -131,7 +131,8 @@ struct FakeServices : KSMeterServices {
   bool logined = true;
   bool removeAnswer = true;
   // Writes the facade refuses, by the name the log gives them ("title",
-  // "desc", "vehicleType", "share", "unshare", "insert", "create"): they
+  // "desc", "vehicleType", "share", "unshare", "insert", "create",
+  // "createMeter"): they
   // answer NO (an all-zero id) and store nothing.
   std::set<std::string> refused;
   std::vector<DOZERUZUnitIdxInfo> units;
@@ -360,6 +361,7 @@ struct FakeServices : KSMeterServices {
   }
   _DEZUVUuid_t createMeterWithPosInfo(const DOZERUZMeterPosInfo* pos, uint32_t itemId, int type, bool, int atPos,
                                       const _DEZUVUuid_t&) override {
+    if (refused.count("createMeter")) return {};
     auto info = MakeMeter(IntValue(0), IntValue(100), 5);
     info->uuid = Id(nextId++);
     info->unitId = itemId;
