@@ -153,6 +153,9 @@ int CVDMUnitWatcher::BeginByHand()
 {
     // A check its start condition began is taken over where it stands: the
     // user asked for this unit's report and gets the one under way.
+    if (m_nByHand != 0) {
+        return 0;  // one check by hand at a time
+    }
     if (m_uiState == kIdle && Begin() == 0) {
         return 0;
     }

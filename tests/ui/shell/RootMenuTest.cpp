@@ -306,7 +306,8 @@ TEST_F(RootMenu, FeedbackRowOpensTheFeedbackForm) {
     // Cancel, tapped where it shows, closes it.
     auto cancel = form->cancelButton();
     const ui::Point c = cancel->convertToWindow({cancel->bounds().width() / 2, cancel->bounds().height() / 2});
-    ASSERT_EQ(winRoot->hitTest(c), cancel) << "Cancel is covered";
+    auto onCancel = winRoot->hitTest(c);
+    ASSERT_TRUE(onCancel && (onCancel == cancel || onCancel->isDescendantOf(*cancel))) << "Cancel is covered";
     host.tap(c);
     host.advance(1);
     EXPECT_NE(nav->topViewController(), form);

@@ -256,21 +256,27 @@ TEST_F(DemoNetMgrTest, ProviderListsHoldOneItemOfTheDayBefore)
             ASSERT_EQ(q->GetRet(), 0);
             EXPECT_EQ(q->GetTotal(), c.total);
             ASSERT_EQ(q->GetResultCount(), c.count);
-            if (c.count == 1) EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Yearly service");
+            if (c.count == 1) {
+                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Yearly service");
+            }
         });
         auto* repair = new COLCBNActionGroupQueryRepairSessions;
         repair->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
         Send<COLCBNActionGroupQueryRepairSessions>(repair, [&](COLCBNActionGroupQueryRepairSessions* q) {
             ASSERT_EQ(q->GetRet(), 0);
             ASSERT_EQ(q->GetResultCount(), c.count);
-            if (c.count == 1) EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Brake noise");
+            if (c.count == 1) {
+                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Brake noise");
+            }
         });
         auto* rescue = new COLCBNActionGroupQuerySuccorSessions;
         rescue->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
         Send<COLCBNActionGroupQuerySuccorSessions>(rescue, [&](COLCBNActionGroupQuerySuccorSessions* q) {
             ASSERT_EQ(q->GetRet(), 0);
             ASSERT_EQ(q->GetResultCount(), c.count);
-            if (c.count == 1) EXPECT_NEAR(q->GetResultByIdx(0)->time, dayBefore, 5);
+            if (c.count == 1) {
+                EXPECT_NEAR(q->GetResultByIdx(0)->time, dayBefore, 5);
+            }
         });
     }
 }
