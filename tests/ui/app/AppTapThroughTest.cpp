@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <memory>
@@ -574,11 +575,11 @@ TEST_F(AppTapThrough, FeedbackAndShareShowTheirOwnScreens) {
     ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
     ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Feedback")));
     ASSERT_EQ(Depth(), 2u) << Screen();
-    auto form = std::dynamic_pointer_cast<ui::FeedbackPanel>(Nav()->topViewController());
-    ASSERT_TRUE(form) << Screen();
-    ASSERT_NO_FATAL_FAILURE(TapView(*form->entry(0), "the remark box"));
+    auto panel = std::dynamic_pointer_cast<ui::FeedbackPanel>(Nav()->topViewController());
+    ASSERT_TRUE(panel) << Screen();
+    ASSERT_NO_FATAL_FAILURE(TapView(*panel->entry(0), "the remark box"));
     host->type("The needles lag");
-    ASSERT_NO_FATAL_FAILURE(TapView(*form->entry(1), "the contact line"));
+    ASSERT_NO_FATAL_FAILURE(TapView(*panel->entry(1), "the contact line"));
     host->type("tapper@example.com");
     ASSERT_NO_FATAL_FAILURE(TapText("Send"));
     EXPECT_EQ(Depth(), 1u) << Screen();
@@ -606,7 +607,7 @@ TEST_F(AppTapThrough, FeedbackAndShareShowTheirOwnScreens) {
     ASSERT_TRUE(table);
     ASSERT_NO_FATAL_FAILURE(TapRow(*table, {0, 1}));  // the first check, under its heading
     ASSERT_EQ(Depth(), 2u) << Screen();
-    for (const char* target : {"QQ", nullptr}) {
+    for (const char* target : std::initializer_list<const char*>{"QQ", nullptr}) {
         auto bar = TopBar();
         ASSERT_TRUE(bar);
         TapView(*bar->rightBtn(), "the page's menu button");
