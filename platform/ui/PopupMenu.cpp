@@ -1,6 +1,7 @@
 #include "platform/ui/PopupMenu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Application.h"
 
@@ -14,13 +15,46 @@ void PopupMenu::showFrom(const View& inView, const Rect& anchor) {
     const Size screen = app->window().size();
     setFrame(Rect(0, 0, screen.width, screen.height));
     const Rect a = inView.convertRect(anchor, nullptr);
-    const double h = kRowHeight * static_cast<double>(m_items.size());
-    double x = std::clamp(a.maxX() - kWidth, 4.0, std::max(4.0, screen.width - kWidth - 4));
-    double y = a.maxY() + 4;
-    if (y + h > screen.height && a.minY() - 4 - h >= 0) y = a.minY() - 4 - h;
+    // At most the window's height less the margins: a taller menu scrolls.
+    const double room = std::max(kRowHeight, screen.height - 2 * kMargin);
+    const double h = std::min(contentHeight(), room);
+    const double x = std::clamp(a.maxX() - kWidth, kMargin, std::max(kMargin, screen.width - kWidth - kMargin));
+    double y = a.maxY() + kMargin;
+    if (y + h > screen.height - kMargin) {
+        const double above = a.minY() - kMargin - h;
+        // Above the anchor when it fits there; else as low as the window
+        // allows, over the anchor's lower part (an anchor as tall as the
+        // table it names leaves no room on either side).
+        y = above >= kMargin ? above : screen.height - kMargin - h;
+    }
+    y = std::clamp(y, kMargin, std::max(kMargin, screen.height - kMargin - h));
     m_menu = Rect(x, y, kWidth, h);
+    m_offset = 0;
+    m_down = m_dragging = false;
     m_shown = true;
     app->presentMenu(std::static_pointer_cast<PopupMenu>(shared_from_this()));
+}
+
+Rect PopupMenu::rowRect(int index) const {
+    return Rect(m_menu.x(), m_menu.y() + kRowHeight * double(index) - m_offset, m_menu.width(), kRowHeight);
+}
+
+double PopupMenu::maxScrollOffset() const { return std::max(0.0, contentHeight() - m_menu.height()); }
+
+void PopupMenu::setScrollOffset(double offset) {
+    const double o = std::clamp(std::isfinite(offset) ? offset : 0.0, 0.0, maxScrollOffset());
+    if (o == m_offset) return;
+    m_offset = o;
+    setNeedsDisplay();
+}
+
+void PopupMenu::scrollRowToVisible(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size()) return;
+    const Rect r = rowRect(index);
+    if (r.minY() < m_menu.minY())
+        setScrollOffset(m_offset - (m_menu.minY() - r.minY()));
+    else if (r.maxY() > m_menu.maxY())
+        setScrollOffset(m_offset + (r.maxY() - m_menu.maxY()));
 }
 
 void PopupMenu::close() {
@@ -43,11 +77,15 @@ void PopupMenu::draw(Canvas& c) {
     c.beginPath();
     c.addRoundedRect(m_menu, 4);
     c.fillPath();
+    c.save();
+    c.clipRect(m_menu);
     TextStyle s;
     s.font = Font::system(15);
     s.color = Color::white();
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const Rect row(m_menu.x() + 12, m_menu.y() + kRowHeight * double(i), m_menu.width() - 24, kRowHeight);
+        const Rect r = rowRect(static_cast<int>(i));
+        if (r.maxY() < m_menu.minY() || r.minY() > m_menu.maxY()) continue;
+        const Rect row(r.x() + 12, r.y(), r.width() - 24, kRowHeight);
         s.alignment = m_items[i].alignment;
         const Size ts = c.measureText(m_items[i].title, {row.width(), row.height()}, s);
         c.drawText(m_items[i].title, Rect(row.x(), row.y() + (row.height() - ts.height) / 2, row.width(), ts.height), s);
@@ -57,13 +95,46 @@ void PopupMenu::draw(Canvas& c) {
             c.strokeLine({m_menu.x(), row.maxY()}, {m_menu.maxX(), row.maxY()});
         }
     }
+    c.restore();
+    // A scrolling menu shows where its rows are: a thin bar at its right edge.
+    const double max = maxScrollOffset();
+    if (max > 0) {
+        const double total = contentHeight();
+        const double barH = std::max(20.0, m_menu.height() * m_menu.height() / total);
+        const double barY = m_menu.y() + (m_menu.height() - barH) * (m_offset / max);
+        c.setFillColor(Color::white(0.6));
+        c.beginPath();
+        c.addRoundedRect(Rect(m_menu.maxX() - 5, barY + 2, 3, barH - 4), 1.5);
+        c.fillPath();
+    }
+}
+
+void PopupMenu::touchesBegan(const std::vector<Touch>& touches, const TouchEvent&) {
+    if (touches.empty()) return;
+    m_down = true;
+    m_dragging = false;
+    m_downAt = touches.front().locationIn(*this);
+    m_downOffset = m_offset;
+}
+
+void PopupMenu::touchesMoved(const std::vector<Touch>& touches, const TouchEvent&) {
+    if (touches.empty() || !m_down) return;
+    const Point p = touches.front().locationIn(*this);
+    const double dy = p.y - m_downAt.y;
+    if (!m_dragging && std::fabs(dy) < kDragSlop && std::fabs(p.x - m_downAt.x) < kDragSlop) return;
+    // Only a drag that began on the menu scrolls it; any move makes it no tap.
+    m_dragging = true;
+    if (m_menu.contains(m_downAt)) setScrollOffset(m_downOffset - dy);
 }
 
 void PopupMenu::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&) {
     if (touches.empty()) return;
+    const bool dragged = m_dragging;
+    m_down = m_dragging = false;
+    if (dragged) return;
     const Point p = touches.front().locationIn(*this);
     if (m_menu.contains(p)) {
-        choose(static_cast<int>((p.y - m_menu.y()) / kRowHeight));
+        choose(static_cast<int>((p.y - m_menu.y() + m_offset) / kRowHeight));
     } else {
         close();
     }

@@ -11,7 +11,11 @@ namespace ui {
 
 // A menu of text items shown from an anchor rectangle, tinted with the accent
 // colour. A tap on an item closes the menu and runs its action; a tap
-// elsewhere only closes it.
+// elsewhere only closes it. The menu lies wholly inside the window: below
+// the anchor when it fits there, else above it when it fits there, else as
+// near the anchor as the window allows. A menu taller than the window (less
+// a margin) shows what fits and scrolls: a drag moves its rows, a tap still
+// chooses the row under the finger.
 class PopupMenu : public View {
 public:
     struct Item {
@@ -28,21 +32,43 @@ public:
     void showFrom(const View& inView, const Rect& anchor);
     void choose(int index);
     void close();
+    // The part of the window the menu covers (its own coordinates are the window's).
     Rect menuRect() const { return m_menu; }
+    // Where row i is drawn now, scrolled; it may lie outside menuRect().
+    Rect rowRect(int index) const;
+    // How far the rows are scrolled up, and the most they can be.
+    double scrollOffset() const { return m_offset; }
+    double maxScrollOffset() const;
+    void setScrollOffset(double offset);
+    // The menu scrolls so that row i is wholly shown.
+    void scrollRowToVisible(int index);
 
     void draw(Canvas& c) override;
+    void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
-    void touchesBegan(const std::vector<Touch>&, const TouchEvent&) override {}
-    void touchesMoved(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override { m_dragging = false; }
 
     static constexpr double kRowHeight = 40;
     static constexpr double kWidth = 150;
+    // Kept free between the menu and the window's edges.
+    static constexpr double kMargin = 4;
+    // A finger that moves this far is a drag, not a tap.
+    static constexpr double kDragSlop = 8;
 
 private:
+    double contentHeight() const { return kRowHeight * static_cast<double>(m_items.size()); }
+
     std::vector<Item> m_items;
     Color m_tint = Color::accent();
     Rect m_menu;
     bool m_shown = false;
+    double m_offset = 0;
+    // The finger down: where, and the offset then; a drag once it moved.
+    Point m_downAt;
+    double m_downOffset = 0;
+    bool m_down = false;
+    bool m_dragging = false;
 };
 
 }  // namespace ui

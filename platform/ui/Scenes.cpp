@@ -17,6 +17,13 @@ bool Scenes::has(const std::string& scene, const std::string& identifier) const 
     return m_factories.count({scene, identifier}) != 0;
 }
 
+std::vector<std::pair<std::string, std::string>> Scenes::registered() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, factory] : m_factories)
+        if (factory) out.push_back(key);
+    return out;
+}
+
 std::shared_ptr<ViewController> Scenes::instantiate(const std::string& scene, const std::string& identifier) const {
     auto it = m_factories.find({scene, identifier});
     if (it == m_factories.end() || !it->second) {

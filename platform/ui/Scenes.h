@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/ViewController.h"
 
@@ -21,6 +22,8 @@ public:
 
     void registerScene(const std::string& scene, const std::string& identifier, Factory factory);
     bool has(const std::string& scene, const std::string& identifier) const;
+    // Every (scene, identifier) registered, in order.
+    std::vector<std::pair<std::string, std::string>> registered() const;
     // A new controller, its scene identifier set; nullptr (and a log line) when unknown.
     std::shared_ptr<ViewController> instantiate(const std::string& scene, const std::string& identifier) const;
     template <class T>

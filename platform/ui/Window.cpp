@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/CairoCanvas.h"
@@ -160,19 +161,72 @@ void Window::setFirstResponder(const std::shared_ptr<View>& v) {
 }
 
 void Window::typeText(const std::string& text) {
-    auto fr = firstResponder();
-    if (!fr) return;
     std::string run;
     for (char ch : text) {
-        if (ch == '\b') {
+        auto fr = firstResponder();
+        if (!fr) return;
+        if (ch == '\b' || ch == '\t' || ch == '\n' || ch == '\r') {
             if (!run.empty()) fr->insertText(run);
             run.clear();
-            fr->deleteBackward();
+            if (ch == '\b')
+                fr->deleteBackward();
+            else if (ch == '\t')
+                focusNextField();
+            else
+                // The return key on its own: what follows it goes to the
+                // field the return made first responder.
+                fr->insertText("\n");
         } else {
             run += ch;
         }
     }
-    if (!run.empty()) fr->insertText(run);
+    if (auto fr = firstResponder(); fr && !run.empty()) fr->insertText(run);
+}
+
+namespace {
+// A view a finger reaches at its middle: shown, and the window's hit test
+// there answers it or a view inside it.
+bool reachableAtMiddle(View& root, View& v, Size window) {
+    for (const View* p = &v; p; p = p->superview().get())
+        if (p->hidden() || p->alpha() < 0.01 || !p->userInteractionEnabled()) return false;
+    const Rect b = v.bounds();
+    const Point c = v.convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+    if (c.x < 0 || c.y < 0 || c.x >= window.width || c.y >= window.height) return false;
+    auto hit = root.hitTest(root.convertFromWindow(c));
+    return hit && (hit.get() == &v || hit->isDescendantOf(v));
+}
+
+void collectFields(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
+    if (v->hidden()) return;
+    if (v->canBecomeFirstResponder()) out.push_back(v);
+    for (const auto& s : v->subviews()) collectFields(s, out);
+}
+}  // namespace
+
+std::vector<std::shared_ptr<View>> Window::fieldsInOrder() const {
+    std::vector<std::shared_ptr<View>> all, out;
+    collectFields(m_root, all);
+    for (auto& f : all)
+        if (reachableAtMiddle(*m_root, *f, m_size)) out.push_back(f);
+    // Reading order: top to bottom, then left to right.
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        const Point pa = a->convertToWindow({a->bounds().x(), a->bounds().y()});
+        const Point pb = b->convertToWindow({b->bounds().x(), b->bounds().y()});
+        if (std::fabs(pa.y - pb.y) > 0.5) return pa.y < pb.y;
+        return pa.x < pb.x;
+    });
+    return out;
+}
+
+bool Window::focusNextField() {
+    const auto fields = fieldsInOrder();
+    if (fields.empty()) return false;
+    auto current = firstResponder();
+    size_t next = 0;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i] == current) next = (i + 1) % fields.size();
+    if (fields[next] == current) return false;
+    return fields[next]->becomeFirstResponder();
 }
 
 void Window::viewWillLeave(View& v) {

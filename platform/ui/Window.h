@@ -64,8 +64,16 @@ public:
 
     std::shared_ptr<View> firstResponder() const { return m_firstResponder.lock(); }
     void setFirstResponder(const std::shared_ptr<View>& v);
-    // Typed text reaches the first responder; "\b" deletes backward.
+    // Typed text reaches the first responder; "\b" deletes backward, "\t"
+    // moves to the next field (focusNextField); "\n" is the return key, which
+    // the field itself handles.
     void typeText(const std::string& text);
+    // The views that take typing and that a finger reaches at their middle,
+    // in reading order (top to bottom, then left to right).
+    std::vector<std::shared_ptr<View>> fieldsInOrder() const;
+    // The first responder becomes the next of fieldsInOrder() (after the
+    // last, the first); false when there is no other field.
+    bool focusNextField();
 
     // Called as a view leaves the tree: its fingers are cancelled, and it
     // stops being first responder.

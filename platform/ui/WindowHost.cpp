@@ -101,7 +101,13 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
+                // SDL sends these as keys, never as text: they reach the
+                // first responder as the test host's typing does.
                 case SDLK_BACKSPACE: m_window.typeText("\b"); break;
+                case SDLK_RETURN:
+                case SDLK_RETURN2:
+                case SDLK_KP_ENTER: m_window.typeText("\n"); break;
+                case SDLK_TAB: m_window.typeText("\t"); break;
                 case SDLK_F1: {
                     // A shake: a few strong samples, then rest.
                     Motion::shared().setAcceleration(2.2, 0.4, -1);

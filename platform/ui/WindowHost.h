@@ -18,7 +18,9 @@ namespace ui {
 // mouse is one finger (click counts are tap counts); with Ctrl held a second
 // finger mirrors it about the centre (pinch). F1 shakes, F2/F3 tilt left and
 // right, F4 lays the phone flat, F5/F6 send the app to the background and
-// back; typed text goes to the first responder; closing the window ends the app.
+// back; typed text goes to the first responder, and so do Backspace, Return
+// (and keypad Enter: the return key, "\n") and Tab (to the next field, "\t"),
+// through Window::typeText as the test host's typing; closing the window ends the app.
 class WindowHost {
 public:
     explicit WindowHost(const std::string& title, Size size = Screen::size(), double scale = Screen::kScale);

@@ -1,5 +1,7 @@
 #include "ui/account/KSFormController.h"
 
+#include <algorithm>
+
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -35,6 +37,49 @@ void KSFormController::setUpForm(const std::shared_ptr<KSNaviBarView>& bar) {
     waitView = KSScreenParts::makeWaitView(v->bounds(), &waitIndicatorView);
     v->addSubview(waitView);
     m_form = contentTableView->findEmbeddedController<KSFormTableController>();
+}
+
+void KSFormController::addBlankButton() {
+    if (blankBtn) return;
+    const ui::Rect area = contentTableView->bounds();
+    blankBtn = std::make_shared<ui::Button>(area);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    blankBtn->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak] {
+                            if (auto s = std::dynamic_pointer_cast<KSFormController>(weak.lock())) s->onBlankBtnClick();
+                        }));
+    contentTableView->insertSubview(blankBtn, 0);
+    // The rows only: below them the finger meets the blank button (or the
+    // form's buttons), as behind a storyboard's table of static cells.
+    double rows = area.height();
+    if (auto form = formTable()) {
+        if (auto table = form->tableView()) {
+            table->numberOfSections();  // the rows' geometry, hence the content height
+            rows = std::min(area.height(), table->contentSize().height);
+            table->setFrame(ui::Rect(0, 0, area.width(), rows));
+            table->setScrollEnabled(false);
+        }
+    }
+    m_nextButtonY = rows + 24;
+}
+
+std::shared_ptr<ui::Button> KSFormController::placeFormButton(const std::string& titleKey, bool primary,
+                                                              ui::Action action) {
+    if (!blankBtn) addBlankButton();
+    const double w = contentTableView->bounds().width();
+    const ui::Rect frame(20, m_nextButtonY, w - 40, 44);
+    std::shared_ptr<ui::Button> b;
+    if (primary) {
+        b = KSScreenParts::makeButton(frame, titleKey, ui::Color::rgb255(41, 128, 185));
+    } else {
+        b = std::make_shared<ui::Button>(frame);
+        b->setTitle(StaticTools::getUILocalString(titleKey));
+        b->setTitleColor(ui::Color::rgb255(41, 128, 185));
+    }
+    b->addAction(ui::ControlEvent::TouchUpInside, std::move(action));
+    contentTableView->addSubview(b);
+    formButtons.push_back(b);
+    m_nextButtonY += 44 + 12;
+    return b;
 }
 
 void KSFormController::showWait(bool spinning) {

@@ -97,6 +97,12 @@ void KSKestrovaneController::onSeledOpt(int item) {
         form->setVehicleUuid(info.uuid, [weak] {
             if (auto s = weak.lock()) s->addVehicleUpdatedInfo();
         }, weak.lock());
+        // The form's way back leaves without the vehicle: the list takes back
+        // the one it added for the form.
+        const _DEZUVUuid_t added = info.uuid;
+        form->setCancelAction([weak, added] {
+            if (auto s = weak.lock()) s->addVehicleCancelled(added);
+        }, weak.lock());
         nav->pushViewController(form, true);
     } else if (item == kOptDel) {
         if (services.getVehicleCount() < 2) {
@@ -177,6 +183,10 @@ void KSKestrovaneController::didSelectRow(ui::TableView& table, ui::IndexPath ip
 
 void KSKestrovaneController::vehicleInfoChanged() { vehicleTable->reloadData(); }
 void KSKestrovaneController::addVehicleUpdatedInfo() { vehicleTable->reloadData(); }
+void KSKestrovaneController::addVehicleCancelled(const _DEZUVUuid_t& added) {
+    if (!DEZUVUuidIsZero(added)) KSVehicleServices::shared().delVehicle(added);
+    vehicleTable->reloadData();
+}
 void KSKestrovaneController::onVehicleSelChanged() {
     if (vehicleTable) vehicleTable->reloadData();
 }

@@ -43,6 +43,9 @@ public:
 
     void vehicleInfoChanged();
     void addVehicleUpdatedInfo();
+    // The vehicle form left by its return button: the vehicle added for it
+    // goes again.
+    void addVehicleCancelled(const _DEZUVUuid_t& added);
     void onVehicleSelChanged() override;
 
     int numberOfRows(ui::TableView&, int section) override;

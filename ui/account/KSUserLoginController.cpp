@@ -13,7 +13,14 @@ std::shared_ptr<KSUserLoginTableController> KSUserLoginController::contentContro
     return std::dynamic_pointer_cast<KSUserLoginTableController>(formTable());
 }
 
-void KSUserLoginController::viewDidLoad() { setUpForm(backBar("KSUserLoginController_title")); }
+void KSUserLoginController::viewDidLoad() {
+    setUpForm(backBar("KSUserLoginController_title"));
+    // Below the fields: sign in, then the way to a new account; behind them
+    // the blank button that ends the edit. The wait view still lies over all.
+    addBlankButton();
+    loginBtn = addFormButton("UserLogin_LoginBtn", true, &KSUserLoginController::onLoginBtnClick);
+    regBtn = addFormButton("UserLogin_RegBtn", false, &KSUserLoginController::onRegBtnClick);
+}
 
 void KSUserLoginController::onLoginBtnClick() {
     if (!checkForm()) return;

@@ -8,6 +8,10 @@
 // the login's outcome as a global listener, only while a request runs.
 class KSUserLoginController : public KSFormController, public IOLIOSGobalDelegate {
 public:
+    // The login button and the register button below the fields.
+    std::shared_ptr<ui::Button> loginBtn;
+    std::shared_ptr<ui::Button> regBtn;
+
     std::shared_ptr<KSUserLoginTableController> contentController() const;
 
     void viewDidLoad() override;

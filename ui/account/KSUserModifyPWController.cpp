@@ -15,7 +15,11 @@ std::shared_ptr<KSUserModifyPWTableController> KSUserModifyPWController::content
     return std::dynamic_pointer_cast<KSUserModifyPWTableController>(formTable());
 }
 
-void KSUserModifyPWController::viewDidLoad() { setUpForm(backBar("KSUserModifyPWController_title")); }
+void KSUserModifyPWController::viewDidLoad() {
+    setUpForm(backBar("KSUserModifyPWController_title"));
+    addBlankButton();
+    modifyBtn = addFormButton("ModifyPW_ModifyBtn", true, &KSUserModifyPWController::onModifyPW);
+}
 
 void KSUserModifyPWController::blankBtnOnClick() { onBlankBtnClick(); }
 

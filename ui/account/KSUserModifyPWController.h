@@ -10,6 +10,9 @@ public:
     // The facade keeps a plain pointer to the form while a change runs.
     ~KSUserModifyPWController() override;
 
+    // The change button below the fields.
+    std::shared_ptr<ui::Button> modifyBtn;
+
     std::shared_ptr<KSUserModifyPWTableController> contentController() const;
 
     void viewDidLoad() override;

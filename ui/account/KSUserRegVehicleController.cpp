@@ -21,14 +21,28 @@ void KSUserRegVehicleController::setVehicleUuid(const _DEZUVUuid_t& uuid, std::f
     m_hasUpdateTarget = true;
 }
 
+void KSUserRegVehicleController::setCancelAction(std::function<void()> cancelAction, ui::Owner cancelTarget) {
+    m_cancel = ui::Action(std::move(cancelTarget), std::move(cancelAction));
+    m_hasCancel = true;
+}
+
 void KSUserRegVehicleController::viewDidLoad() {
     auto me = self<KSUserRegVehicleController>();
     std::weak_ptr<KSUserRegVehicleController> weak = me;
-    m_bar = KSNaviBarView::createWithTitleRight(StaticTools::getUILocalString("KSUserRegVehicleController_title"),
-                                                {"btn_finish_normal", "btn_finish_pressed", me, [weak] {
-                                                     if (auto s = weak.lock()) s->onCompleteBtnClick();
-                                                 }});
+    const std::string title = StaticTools::getUILocalString("KSUserRegVehicleController_title");
+    const KSNaviBarView::ButtonSpec finish{"btn_finish_normal", "btn_finish_pressed", me, [weak] {
+                                               if (auto s = weak.lock()) s->onCompleteBtnClick();
+                                           }};
+    if (m_hasCancel)
+        m_bar = KSNaviBarView::createWithTitle(title,
+                                               {"btn_return_common", "btn_return_pressed", me, [weak] {
+                                                    if (auto s = weak.lock()) s->goBack();
+                                                }},
+                                               finish);
+    else
+        m_bar = KSNaviBarView::createWithTitleRight(title, finish);
     setUpForm(m_bar);
+    addBlankButton();
     auto form = contentController();
     if (!form) return;
     form->parentController = me;
@@ -64,6 +78,7 @@ void KSUserRegVehicleController::onCompleteBtnClick() {
         // Never half a vehicle: the base information goes back to what it
         // held when the dynamic information is refused.
         if (baseStored && m_loadedBase) services.modifyVehicleBase(info.uuid, m_loadedBase.get());
+        m_storeFailed = true;
         offerLater();
         StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"),
                                         StaticTools::getUILocalString("UserRegVehicleStoreFailedLater"),
@@ -90,6 +105,17 @@ void KSUserRegVehicleController::offerLater() {
 void KSUserRegVehicleController::onLaterBtnClick() {
     onBlankBtnClick();
     leave();
+}
+
+void KSUserRegVehicleController::goBack() {
+    if (!m_hasCancel || m_storeFailed) {
+        onLaterBtnClick();
+        return;
+    }
+    onBlankBtnClick();
+    auto keep = shared_from_this();
+    m_cancel();
+    popSelf(true);
 }
 
 void KSUserRegVehicleController::leave() {

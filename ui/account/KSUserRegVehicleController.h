@@ -9,9 +9,12 @@
 
 // The form of a new vehicle: after a registration for the account's first
 // vehicle (finishing goes to the root page), or for a vehicle the list just
-// added (finishing tells the list and returns to it). No way back but finish,
-// until a store fails: then the bar offers to leave and describe the vehicle
-// later from the vehicle list.
+// added (finishing tells the list and returns to it). After a registration no
+// way back but finish, until a store fails: then the bar offers to leave and
+// describe the vehicle later from the vehicle list. From the list the bar has a
+// return button from the start, which leaves without the vehicle: the list
+// takes back the vehicle it added (after a failed store it leaves the vehicle
+// to be described later, as the failure's alert says).
 class KSUserRegVehicleController : public KSFormController {
 public:
     _DEZUVUuid_t vehicleUuid = {};
@@ -21,6 +24,12 @@ public:
 
     void viewDidLoad() override;
     void onCompleteBtnClick();
+    // The list's undo of its add, run by the return button; set before the
+    // form is pushed, it gives the bar its return button.
+    void setCancelAction(std::function<void()> cancelAction, ui::Owner cancelTarget);
+    // The return button: the keyboard closes, the list takes its vehicle back
+    // and the form pops (after a failed store: as onLaterBtnClick).
+    void goBack() override;
     // Leaves without the vehicle's facts, as finishing would (shown after a
     // failed store only).
     void onLaterBtnClick();
@@ -36,4 +45,7 @@ private:
     std::shared_ptr<DEZUVVehicleBaseInfo> m_loadedBase;
     bool m_hasUpdateTarget = false;
     ui::Action m_update;
+    bool m_hasCancel = false;
+    ui::Action m_cancel;
+    bool m_storeFailed = false;
 };

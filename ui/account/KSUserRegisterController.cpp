@@ -13,7 +13,12 @@ std::shared_ptr<KSUserRegisterTableController> KSUserRegisterController::content
     return std::dynamic_pointer_cast<KSUserRegisterTableController>(formTable());
 }
 
-void KSUserRegisterController::viewDidLoad() { setUpForm(backBar("KSUserRegisterController_title")); }
+void KSUserRegisterController::viewDidLoad() {
+    setUpForm(backBar("KSUserRegisterController_title"));
+    addBlankButton();
+    regBtn = addFormButton("UserReg_RegBtn", true, &KSUserRegisterController::onRegBtnClick);
+    policyBtn = addFormButton("UserReg_PolicyBtn", false, &KSUserRegisterController::onPolicyBtnClick);
+}
 
 void KSUserRegisterController::onRegBtnClick() {
     if (!checkForm()) return;

@@ -8,6 +8,10 @@
 // logged in and goes on to the form of its first vehicle.
 class KSUserRegisterController : public KSFormController, public IOLIOSGobalDelegate {
 public:
+    // The register button and the policy button below the fields.
+    std::shared_ptr<ui::Button> regBtn;
+    std::shared_ptr<ui::Button> policyBtn;
+
     std::shared_ptr<KSUserRegisterTableController> contentController() const;
 
     void viewDidLoad() override;

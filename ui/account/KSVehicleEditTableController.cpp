@@ -11,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleDeviceBindTarget.h"
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
 #include "ui/account/KSVehicleEditController.h"
@@ -274,7 +275,7 @@ void KSVehicleEditTableController::onSelDeviceVersion() {
 
 void KSVehicleEditTableController::onSelDeviceSelfCheck() {
     if (!vehicleInfo || !vehicleInfo->deviceInfo) return alert("KSVehicleDeviceNoDeviceSelfCheck");
-    KSVehicleServices::shared().deviceSelfCheck(vehicleInfo->deviceInfo.get());
+    KSVehicleDeviceBindTarget::selfCheck(vehicleInfo->deviceInfo.get());
 }
 
 void KSVehicleEditTableController::onSelDeviceTourFiles() {

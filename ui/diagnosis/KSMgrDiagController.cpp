@@ -5,6 +5,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SideMenuContainer.h"
+#include "platform/ui/TabController.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
 #include "ui/diagnosis/KSDiagUnitsViewController.h"
@@ -32,7 +33,11 @@ KSMgrDiagController::~KSMgrDiagController() {
 }
 
 void KSMgrDiagController::loadView() {
-    const double w = ui::Screen::kWidth, h = ui::Screen::kHeight;
+    // A tab page: the tab bar takes the window's bottom, so the page (and the
+    // pages of its scroll view, made from its height) ends above it, as the
+    // tab controller frames it; a taller page would put its last rows under
+    // the bar, out of a finger's reach.
+    const double w = ui::Screen::kWidth, h = ui::Screen::kHeight - ui::TabController::kBarHeight;
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
     v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
     setView(v);

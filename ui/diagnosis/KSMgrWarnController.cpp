@@ -3,6 +3,8 @@
 #include "client/facade/DEZUVWarnDashBoard.h"
 #include "client/facade/DEZUVWarnUnitIdxInfo.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabController.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagServices.h"
@@ -33,6 +35,12 @@ KSMgrWarnController::~KSMgrWarnController() {
 
 void KSMgrWarnController::loadView() {
     KSDiagPageController::loadView();
+    // A tab page: it ends above the tab bar, as the tab controller frames it,
+    // and so does its table; else the last units lie under the bar, out of a
+    // finger's reach.
+    const double w = ui::Screen::kWidth, h = ui::Screen::kHeight - ui::TabController::kBarHeight;
+    view()->setFrame(ui::Rect(0, 0, w, h));
+    contentView->setFrame(ui::Rect(0, contentView->frame().y(), w, h - contentView->frame().y()));
     view()->setBackgroundColor(ui::Color::white());
     contentTableView = std::make_shared<ui::TableView>(contentView->bounds());
     KSDiagRegisterHeaderCell(*contentTableView, "SectionCell", StaticTools::getUILocalString("KSMgrWarnSectionUnits"),

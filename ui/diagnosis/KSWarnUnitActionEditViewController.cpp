@@ -28,7 +28,10 @@ void KSWarnUnitActionEditViewController::loadView() {
     // button strip.
     const ui::Rect all = contentTableView->frame();
     contentTableView->setFrame(ui::Rect(all.x(), all.y(), all.width(), kFormHeight));
-    if (auto form = formTable()) form->view()->setFrame(contentTableView->bounds());
+    // The form's table is embedded by now but not yet found (setUpForm finds
+    // it): its view is the container's subview, which keeps to the container,
+    // else its lower rows lie under the leaves' table and the button strip.
+    for (const auto& sub : contentTableView->subviews()) sub->setFrame(contentTableView->bounds());
     const double bar = KSWarnUnitActionsEditViewController::kButtonBarHeight;
     const double top = all.y() + kFormHeight + 20;
     leafCondTableView = std::make_shared<ui::TableView>(ui::Rect(0, top, all.width(), all.maxY() - top - bar));

@@ -37,13 +37,15 @@ void KSStatReportController::loadView() {
     myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(myNaviBarView);
     addPagerViews(*v, segmentKeys());
-    waitView = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
+    // The wait view covers the pages but not the bar: back stays in reach
+    // while the search runs, and ends it.
+    waitView = std::make_shared<ui::View>(ui::Rect(0, 64, w, h - 64));
     waitView->setBackgroundColor(ui::Color::rgb255(0, 0, 0));
     waitView->setAlpha(0.5);
     waitView->setHidden(true);
     waitActivityIndicatorView =
         std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::WhiteLarge, ui::Rect(0, 0, 60, 60));
-    waitActivityIndicatorView->setCenter({w / 2, h / 2});
+    waitActivityIndicatorView->setCenter({w / 2, h / 2 - 64});
     waitView->addSubview(waitActivityIndicatorView);
     v->addSubview(waitView);
 }
@@ -136,6 +138,8 @@ void KSStatReportController::goBack() {
 }
 
 void KSStatReportController::goShare() {
+    // Nothing to share before the search answered.
+    if (waitView && !waitView->hidden()) return;
     const int n = pageCount();
     if (n == 0) return;
     int i = selectedSegment();

@@ -13,7 +13,7 @@
 
 // What the drive-record and the fuel report share: the range widened to whole
 // days, the grouping chosen from its length, one statistic-sample search on
-// the first appearance with the wait view over the screen, the pages filled
+// the first appearance with the wait view over the pages (not the bar), the pages filled
 // from its result, back (which ends the search) and share (the page on show).
 // A report names its storyboard, pages, manager calls and texts.
 class KSStatReportController : public KSPagerController, public DEZUVSearchDelegate, public KSDateRangeReceiver {

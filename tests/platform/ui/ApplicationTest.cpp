@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Motion.h"
@@ -88,6 +90,106 @@ TEST(ApplicationMenus, ChosenItemRunsItsActionAndATapOutsideOnlyCloses) {
     menu->showFrom(*vc->view(), Rect(0, 0, 44, 44));
     EXPECT_TRUE(host.chooseMenuItem(0));
     EXPECT_EQ(chosen.back(), 9);
+}
+
+namespace {
+std::vector<PopupMenu::Item> numberedItems(int n, std::vector<int>& chosen) {
+    std::vector<PopupMenu::Item> items;
+    for (int i = 0; i < n; ++i)
+        items.push_back({"Item " + std::to_string(i), Action([&chosen, i] { chosen.push_back(i); }), TextAlignment::Left});
+    return items;
+}
+bool inside(const Rect& r, Size s) { return r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= s.width && r.maxY() <= s.height; }
+}  // namespace
+
+// An anchor that reaches the window's bottom (a whole table) leaves no room
+// below or above a menu of three: it still lies inside the window, and a tap
+// on a row chooses it.
+TEST(ApplicationMenus, AMenuAnchoredAtATallTableLiesInsideTheWindow) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    host.setRoot(vc);
+    std::vector<int> chosen;
+    for (const Rect anchor : {Rect(0, 110, 320, 458), Rect(0, 64, 320, 504), Rect(0, 110, 320, 409)}) {
+        auto menu = std::make_shared<PopupMenu>(numberedItems(3, chosen));
+        menu->showFrom(*vc->view(), anchor);
+        const Rect r = menu->menuRect();
+        EXPECT_TRUE(inside(r, host.window().size())) << r.y() << " + " << r.height();
+        EXPECT_EQ(r.height(), 3 * PopupMenu::kRowHeight);
+        const Rect row = menu->rowRect(2);
+        EXPECT_EQ(host.window().root()->hitTest({row.midX(), row.midY()}), menu);
+        host.tap({row.midX(), row.midY()});
+        EXPECT_EQ(host.app().topMenu(), nullptr);
+    }
+    EXPECT_EQ(chosen, (std::vector<int>{2, 2, 2}));
+}
+
+// Ten kinds of gear box from a row in the middle: all ten show, inside the window.
+TEST(ApplicationMenus, AMenuThatFitsTheWindowShowsEveryRow) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    host.setRoot(vc);
+    std::vector<int> chosen;
+    auto menu = std::make_shared<PopupMenu>(numberedItems(10, chosen));
+    menu->showFrom(*vc->view(), Rect(160, 300, 150, 44));
+    const Rect r = menu->menuRect();
+    EXPECT_TRUE(inside(r, host.window().size()));
+    EXPECT_EQ(r.height(), 10 * PopupMenu::kRowHeight);
+    EXPECT_EQ(menu->maxScrollOffset(), 0);
+    const Rect last = menu->rowRect(9);
+    host.tap({last.midX(), last.midY()});
+    EXPECT_EQ(chosen, (std::vector<int>{9}));
+}
+
+// Seventeen values are taller than the window: the menu takes the window's
+// height, a drag scrolls it without choosing, a tap chooses the row under
+// the finger, and a drag that begins beside it neither scrolls nor closes it.
+TEST(ApplicationMenus, AMenuTallerThanTheWindowScrolls) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    host.setRoot(vc);
+    std::vector<int> chosen;
+    auto menu = std::make_shared<PopupMenu>(numberedItems(17, chosen));
+    menu->showFrom(*vc->view(), Rect(160, 200, 150, 44));
+    const Size s = host.window().size();
+    const Rect r = menu->menuRect();
+    EXPECT_TRUE(inside(r, s));
+    EXPECT_EQ(r.height(), s.height - 2 * PopupMenu::kMargin);
+    EXPECT_GT(menu->maxScrollOffset(), 0);
+    // The first row at once: no drag needed.
+    host.tap({r.midX(), menu->rowRect(0).midY()});
+    EXPECT_EQ(chosen, (std::vector<int>{0}));
+
+    menu = std::make_shared<PopupMenu>(numberedItems(17, chosen));
+    menu->showFrom(*vc->view(), Rect(160, 200, 150, 44));
+    const Rect m = menu->menuRect();
+    host.drag({m.midX(), m.maxY() - 20}, {m.midX(), m.maxY() - 70}, 8);
+    EXPECT_EQ(host.app().topMenu(), menu) << "a drag closed the menu";
+    EXPECT_EQ(chosen.size(), 1u) << "a drag chose a row";
+    EXPECT_NEAR(menu->scrollOffset(), 50, 1e-6);
+    host.drag({m.midX(), m.maxY() - 20}, {m.midX(), m.minY() + 5}, 8);
+    EXPECT_EQ(menu->scrollOffset(), menu->maxScrollOffset());
+    const Rect last = menu->rowRect(16);
+    EXPECT_LE(last.maxY(), m.maxY() + 1e-6);
+    EXPECT_GE(last.minY(), m.minY());
+    // A drag beside the menu neither scrolls it nor closes it.
+    host.drag({2, 300}, {2, 100}, 4);
+    EXPECT_EQ(host.app().topMenu(), menu);
+    EXPECT_EQ(menu->scrollOffset(), menu->maxScrollOffset());
+    // A tap on the row under the finger: the last.
+    host.tap({last.midX(), last.midY()});
+    EXPECT_EQ(chosen, (std::vector<int>{0, 16}));
+    EXPECT_EQ(host.app().topMenu(), nullptr);
+
+    // Scrolled to a row from code, the row shows inside.
+    menu = std::make_shared<PopupMenu>(numberedItems(17, chosen));
+    menu->showFrom(*vc->view(), Rect(0, 0, 44, 44));
+    menu->scrollRowToVisible(12);
+    EXPECT_GE(menu->rowRect(12).minY(), menu->menuRect().minY());
+    EXPECT_LE(menu->rowRect(12).maxY(), menu->menuRect().maxY() + 1e-6);
+    const Rect row12 = menu->rowRect(12);
+    host.tap({row12.midX(), row12.midY()});
+    EXPECT_EQ(chosen.back(), 12);
 }
 
 TEST(ApplicationServices, RecordersMotionAndMissingPictures) {

@@ -27,7 +27,9 @@
 #include "ui/account/KSUserModifyPWController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
+#include "tests/ui/TapKit.h"
 
 namespace {
 
@@ -38,7 +40,20 @@ protected:
         auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_user", id);
         nav->pushViewController(vc, false);
         vc->view();
+        host->advance(0.5);
         return vc;
+    }
+    // A finger on the control where the window sends it.
+    void Tap(const std::shared_ptr<ui::View>& v, const char* what, double settle = 1) {
+        ASSERT_TRUE(v) << what;
+        ASSERT_TRUE(uitap::Tap(*host, *v, settle)) << what << " cannot be reached by a finger";
+    }
+    void Type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(uitap::TypeInto(*host, *field, text));
+    }
+    static std::shared_ptr<KSNaviBarView> Bar(KSFormController& form) {
+        return std::dynamic_pointer_cast<KSNaviBarView>(form.titleView->subviews().at(0));
     }
 };
 
@@ -51,14 +66,13 @@ TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
 
     // Registration from the login screen.
     auto login = open<KSUserLoginController>("KSUserLoginController");
-    login->onRegBtnClick();
-    host->advance(1);
+    Tap(login->regBtn, "the login screen's register button");
     auto reg = std::dynamic_pointer_cast<KSUserRegisterController>(top());
     ASSERT_TRUE(reg);
-    reg->contentController()->accountTextField->setText("flow_driver");
-    reg->contentController()->pwTextField->setText("secret_1");
-    reg->contentController()->surePWTextField->setText("secret_1");
-    reg->onRegBtnClick();
+    Type(reg->contentController()->accountTextField, "flow_driver");
+    Type(reg->contentController()->pwTextField, "secret_1");
+    Type(reg->contentController()->surePWTextField, "secret_1");
+    Tap(reg->regBtn, "the register button");
     ASSERT_TRUE(Until([&] { return std::dynamic_pointer_cast<KSUserRegVehicleController>(top()) != nullptr; }))
         << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
     host->advance(1);
@@ -71,12 +85,11 @@ TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
     ASSERT_TRUE(global->getVehicleTypeGroupByBrandId(group, brand.typeID, 0));
     table->seledVehicleType(group.typeID);
     table->seledGearBoxType(1);
-    table->vehicleEDTextField->setText("1.6");
+    Type(table->vehicleEDTextField, "1.6");
     table->seledFuelKind(3);
-    table->fuelPriceTextField->setText("7.9");
-    table->vehicleDistanceTextField->setText("12345");
-    form->onCompleteBtnClick();
-    host->advance(1);
+    Type(table->fuelPriceTextField, "7.9");
+    Type(table->vehicleDistanceTextField, "12345");
+    Tap(Bar(*form)->rightBtn(), "the vehicle form's finish button");
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     EXPECT_EQ(top(), rootPage);
     DEZUVVehicleInfo stored;
@@ -110,9 +123,9 @@ TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
 
     // Log in again.
     login = open<KSUserLoginController>("KSUserLoginController");
-    login->contentController()->accountTextField->setText("flow_driver");
-    login->contentController()->passwordTextField->setText("secret_1");
-    login->onLoginBtnClick();
+    Type(login->contentController()->accountTextField, "flow_driver");
+    Type(login->contentController()->passwordTextField, "secret_1");
+    Tap(login->loginBtn, "the login button");
     ASSERT_TRUE(Until([&] { return top() == rootPage || !host->recorder().alerts.empty(); }));
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     host->advance(1);
@@ -158,9 +171,10 @@ TEST_F(AccountDemoFlow, APasswordFormGoneWhileItsChangeRunsIsNotTold) {
     std::weak_ptr<KSUserModifyPWController> gone;
     {
         auto form = open<KSUserModifyPWController>("KSUserModifyPWController");
-        form->contentController()->myNewPWTF->setText("secret_2");
-        form->contentController()->myOldPWTF->setText("secret_1");
-        form->onModifyPW();
+        Type(form->contentController()->myNewPWTF, "secret_2");
+        Type(form->contentController()->myOldPWTF, "secret_1");
+        // No time for the change to come through before the form goes.
+        Tap(form->modifyBtn, "the change button", 0);
         ASSERT_EQ(global->userMgr()->passwordUpdateDelegate(), form.get())
             << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
         gone = form;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "client/facade/IOLIOSDelegate.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSAccountServices.h"
+#include "tests/ui/TapKit.h"
 
 // A facade that answers at once and remembers what the screens asked.
 struct FakeAccount {
@@ -198,4 +201,18 @@ struct AccountScreens : ::testing::Test {
         host.recorder().alerts.clear();
     }
     std::shared_ptr<ui::ViewController> top() const { return nav->topViewController(); }
+
+    // Where a finger lands on the view (tests/ui/TapKit.h).
+    std::optional<ui::Point> reachable(const ui::View& v) { return uitap::Reachable(host, v); }
+    // A finger on the view, where the window would send it; the slides run out.
+    void tap(const std::shared_ptr<ui::View>& v, const char* what = "the control") {
+        ASSERT_TRUE(v) << what << " is missing";
+        ASSERT_TRUE(uitap::Tap(host, *v)) << what << " cannot be reached by a finger";
+    }
+    // A tap on the field, its text erased with the delete key and the text
+    // typed on the keyboard (\n is Return).
+    void typeInto(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(uitap::TypeInto(host, *field, text)) << "the field cannot be typed into";
+    }
 };

@@ -5,6 +5,7 @@
 #include "ui/account/KSUserEditController.h"
 #include "ui/account/KSUserLoginController.h"
 #include "ui/account/KSUserRegVehicleController.h"
+#include "ui/account/KSUserRegisterController.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/account/KSVehicleTypeController.h"
 #include "ui/shell/StaticTools.h"
@@ -19,6 +20,8 @@ struct AccountPictures : AccountScreens {
             {"KSUserLoginController_title", "Log in"},
             {"UserLogin_Account", "Name"},
             {"UserLogin_Password", "Password"},
+            {"UserLogin_LoginBtn", "Log in"},
+            {"UserLogin_RegBtn", "New account"},
             {"KSUserRegVehicleController_title", "Your vehicle"},
             {"UserRegVehicle_VehicleType", "Type"},
             {"UserRegVehicle_GearBox", "Gear box"},
@@ -62,9 +65,10 @@ struct AccountPictures : AccountScreens {
 
 TEST_F(AccountPictures, LoginWhileWaiting) {
     auto screen = push<KSUserLoginController>("mgr_user", "KSUserLoginController");
-    screen->contentController()->accountTextField->setText("driver_1");
-    screen->contentController()->passwordTextField->setText("secret_1");
-    screen->onLoginBtnClick();
+    typeInto(screen->contentController()->accountTextField, "driver_1");
+    typeInto(screen->contentController()->passwordTextField, "secret_1");
+    ASSERT_TRUE(uitap::Reachable(host, *screen->loginBtn));
+    host.tap(*uitap::Reachable(host, *screen->loginBtn));
     host.advance(0.25);
     expectReference("account_login_waiting");
 }
@@ -108,10 +112,25 @@ TEST_F(AccountPictures, LoginWithTheApplicationsStringTable) {
     ui::Strings::shared().clear();
     ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
     auto screen = push<KSUserLoginController>("mgr_user", "KSUserLoginController");
-    screen->contentController()->accountTextField->setText("d");
-    screen->onLoginBtnClick();
-    host.advance(1);
+    typeInto(screen->contentController()->accountTextField, "d");
+    tap(screen->loginBtn, "the login button");
     ASSERT_EQ(alertTitles(), std::vector<std::string>{"The user name is not valid"});
     EXPECT_EQ(host.recorder().alerts[0].buttons, std::vector<std::string>{"OK"});
     expectReference("account_login_string_table");
+}
+
+// The registration form as a new user meets it, in the application's own
+// texts: the fields, the register button and the policy button below them.
+TEST_F(AccountPictures, RegistrationWithItsButtons) {
+    ui::Strings::shared().clear();
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto screen = push<KSUserRegisterController>("mgr_user", "KSUserRegisterController");
+    typeInto(screen->contentController()->accountTextField, "new_driver");
+    typeInto(screen->contentController()->pwTextField, "secret_1");
+    host.tap({160, 480});  // the blank area closes the keyboard
+    host.advance(1);
+    ASSERT_FALSE(screen->contentController()->pwTextField->isFirstResponder());
+    EXPECT_EQ(screen->regBtn->currentTitle(), "Register");
+    EXPECT_EQ(screen->policyBtn->currentTitle(), "Privacy policy");
+    expectReference("account_register_buttons");
 }

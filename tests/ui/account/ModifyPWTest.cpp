@@ -1,5 +1,8 @@
+// The password change in a person's hands: the fields typed on the keyboard
+// and the change button below them tapped where the window sends a finger.
 #include "AccountFixture.h"
 #include "ui/account/KSUserModifyPWController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 namespace {
 
@@ -11,13 +14,68 @@ struct ModifyPW : AccountScreens {
         nav->pushViewController(profile, false);
         screen = push<KSUserModifyPWController>("mgr_user", "KSUserModifyPWController");
     }
+    // Typed into the fields; a missing text is a field never typed into.
     void fill(std::optional<std::string> n, std::optional<std::string> o) {
-        screen->contentController()->myNewPWTF->setText(std::move(n));
-        screen->contentController()->myOldPWTF->setText(std::move(o));
+        auto f = screen->contentController();
+        if (n) typeInto(f->myNewPWTF, *n);
+        else f->myNewPWTF->setText(std::nullopt);
+        if (o) typeInto(f->myOldPWTF, *o);
+        else f->myOldPWTF->setText(std::nullopt);
     }
+    void tapChange() { tap(screen->modifyBtn, "the change button"); }
 };
 
 }  // namespace
+
+TEST_F(ModifyPW, TheChangeButtonLiesBelowTheFieldsInsideTheWindow) {
+    ASSERT_TRUE(screen->modifyBtn);
+    EXPECT_EQ(screen->modifyBtn->currentTitle(), "ModifyPW_ModifyBtn");
+    ASSERT_TRUE(reachable(*screen->modifyBtn));
+    const double fieldsBottom = screen->contentController()->myOldPWTF->convertToWindow({0, 44}).y;
+    EXPECT_GT(screen->modifyBtn->convertToWindow({0, 0}).y, fieldsBottom);
+    EXPECT_LE(screen->modifyBtn->convertToWindow({0, 44}).y, ui::Screen::kHeight - 216);
+}
+
+// Return in the new password moves to the old one; Return there only closes
+// the keyboard. The button sends the change.
+TEST_F(ModifyPW, ChangeByTypingAndTappingTheButton) {
+    auto f = screen->contentController();
+    tap(f->myNewPWTF, "the new-password field");
+    host.type("secret_2\n");
+    EXPECT_TRUE(f->myOldPWTF->isFirstResponder());
+    host.type("secret_1\n");
+    EXPECT_FALSE(f->myOldPWTF->isFirstResponder());
+    EXPECT_TRUE(fake.passwordChanges.empty());
+    tapChange();
+    ASSERT_EQ(fake.passwordChanges.size(), 1u);
+    EXPECT_EQ(fake.passwordChanges[0], std::make_pair(std::string("secret_2"), std::string("secret_1")));
+    ASSERT_EQ(fake.pwDelegate, screen.get());
+    // Waiting: only the dimming, over the bar too.
+    EXPECT_FALSE(screen->waitView->hidden());
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    EXPECT_FALSE(reachable(*bar->leftBtn()));
+    EXPECT_FALSE(reachable(*screen->modifyBtn));
+    fake.pwDelegate->onFinished(0);
+    EXPECT_EQ(top(), profile);
+}
+
+TEST_F(ModifyPW, ATapOnTheBlankAreaEndsTheEdit) {
+    auto f = screen->contentController();
+    typeInto(f->myOldPWTF, "secret_1");
+    ASSERT_TRUE(f->myOldPWTF->isFirstResponder());
+    ASSERT_TRUE(screen->blankBtn);
+    host.tap({160, 450});
+    host.advance(1);
+    EXPECT_FALSE(f->myOldPWTF->isFirstResponder());
+    EXPECT_TRUE(fake.passwordChanges.empty());
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(ModifyPW, BackReturnsToTheProfile) {
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    tap(bar->leftBtn(), "the back button");
+    EXPECT_EQ(top(), profile);
+}
 
 TEST_F(ModifyPW, Checks) {
     struct Case {
@@ -30,7 +88,7 @@ TEST_F(ModifyPW, Checks) {
                           {"secret_2", "bad pw!", "ModifyPWOldPWInputError_PWRegule"}};
     for (const auto& c : cases) {
         fill(c.n, c.o);
-        screen->onModifyPW();
+        tapChange();
         EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key});
         closeAlerts();
     }
@@ -43,11 +101,11 @@ TEST_F(ModifyPW, RefusedRequestOfflineAndOnline) {
     fill("secret_2", "secret_2");  // equal passwords are sent
     fake.acceptRequests = false;
     fake.online = false;
-    screen->onModifyPW();
+    tapChange();
     EXPECT_EQ(lastAlert(), "User_Info_Offline");
     closeAlerts();
     fake.online = true;
-    screen->onModifyPW();
+    tapChange();
     EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
     EXPECT_TRUE(screen->waitView->hidden());
     EXPECT_EQ(fake.passwordChanges.size(), 2u);
@@ -57,7 +115,7 @@ TEST_F(ModifyPW, Results) {
     fill("secret_2", "secret_1");
     const std::pair<int, const char*> failures[] = {{-21, "DEZUV_Ret_net_error"}, {-24, "DEZUV_Ret_failed"}};
     for (auto [code, key] : failures) {
-        screen->onModifyPW();
+        tapChange();
         ASSERT_EQ(fake.pwDelegate, screen.get());
         EXPECT_FALSE(screen->waitView->hidden());
         EXPECT_FALSE(screen->waitIndicatorView->isAnimating());
@@ -66,7 +124,7 @@ TEST_F(ModifyPW, Results) {
         EXPECT_TRUE(screen->waitView->hidden());
         closeAlerts();
     }
-    screen->onModifyPW();
+    tapChange();
     fake.pwDelegate->onFinished(0);
     // Without animation: the profile is on top at once.
     EXPECT_EQ(top(), profile);
@@ -79,7 +137,7 @@ TEST_F(ModifyPW, Results) {
 // that comes later reaches no one.
 TEST_F(ModifyPW, AFormLeftWhileItsChangeRunsIsNotTold) {
     fill("secret_2", "secret_1");
-    screen->onModifyPW();
+    tapChange();
     ASSERT_EQ(fake.pwDelegate, screen.get());
     std::weak_ptr<KSUserModifyPWController> gone = screen;
     nav->popViewController(false);

@@ -171,3 +171,69 @@ TEST_F(RegVehicle, MenusOpenFromTheRows) {
     EXPECT_EQ(table->vehicleInfo->baseInfo->gasKind, 92);
     EXPECT_EQ(table->fuelTypeLabel->text(), "92#");
 }
+
+// A tap on the empty space below the rows ends the edit; nothing is stored.
+TEST_F(RegVehicle, ATapOnTheBlankAreaEndsTheEdit) {
+    ASSERT_TRUE(screen->blankBtn);
+    typeInto(table->vehicleDistanceTextField, "123");
+    ASSERT_TRUE(table->vehicleDistanceTextField->isFirstResponder());
+    host.tap({160, 450});
+    host.advance(1);
+    EXPECT_FALSE(table->vehicleDistanceTextField->isFirstResponder());
+    EXPECT_EQ(table->vehicleDistanceTextField->text(), "123");
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
+}
+
+// Opened by the vehicle list to describe the vehicle it added, the form has
+// a way back from the start: it leaves without the vehicle (the list takes it
+// back) and tells no one it was described.
+TEST_F(RegVehicle, FromTheVehicleListItsBackButtonLeavesWithoutTheVehicle) {
+    nav->popToRootViewController(false);
+    auto list = std::make_shared<ui::ViewController>();
+    nav->pushViewController(list, false);
+    auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+    int told = 0, cancelled = 0;
+    form->setVehicleUuid(fake.vehicle.uuid, [&told] { ++told; }, list);
+    form->setCancelAction([&cancelled] { ++cancelled; }, list);
+    nav->pushViewController(form, false);
+    form->view();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->leftBtn()->hidden());
+    typeInto(form->contentController()->fuelPriceTextField, "8");
+    tap(bar->leftBtn(), "the back button");
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+}
+
+// After a store failed, the way back leaves the vehicle to be described
+// later in the list, as the failure's alert says: the list is told, nothing
+// is taken back.
+TEST_F(RegVehicle, FromTheVehicleListAfterAFailedStoreBackKeepsTheVehicleForLater) {
+    nav->popToRootViewController(false);
+    auto list = std::make_shared<ui::ViewController>();
+    nav->pushViewController(list, false);
+    auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+    int told = 0, cancelled = 0;
+    form->setVehicleUuid(fake.vehicle.uuid, [&told] { ++told; }, list);
+    form->setCancelAction([&cancelled] { ++cancelled; }, list);
+    nav->pushViewController(form, false);
+    form->view();
+    table = form->contentController();
+    fillValid();
+    fake.storeDyna = false;
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().at(0));
+    tap(bar->rightBtn(), "the finish button");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    closeAlerts();
+    EXPECT_EQ(top(), form);
+    tap(bar->leftBtn(), "the back button");
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(cancelled, 0);
+}

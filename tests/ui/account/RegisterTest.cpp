@@ -1,7 +1,12 @@
+// The registration screen in a person's hands: the fields typed on the
+// keyboard, the register and policy buttons below them tapped where the
+// window sends a finger.
 #include "AccountFixture.h"
 #include "ui/account/KSPrivacyPolicyController.h"
+#include "ui/account/KSUserLoginController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 namespace {
 
@@ -11,15 +16,33 @@ struct Register : AccountScreens {
         AccountScreens::SetUp();
         screen = push<KSUserRegisterController>("mgr_user", "KSUserRegisterController");
     }
+    // Typed into the fields; a missing text is a field never typed into.
     void fill(std::optional<std::string> name, std::optional<std::string> pw, std::optional<std::string> sure) {
         auto f = screen->contentController();
-        f->accountTextField->setText(std::move(name));
-        f->pwTextField->setText(std::move(pw));
-        f->surePWTextField->setText(std::move(sure));
+        const std::pair<std::shared_ptr<ui::TextField>, std::optional<std::string>> fields[] = {
+            {f->accountTextField, name}, {f->pwTextField, pw}, {f->surePWTextField, sure}};
+        for (auto& [field, text] : fields) {
+            if (text) typeInto(field, *text);
+            else field->setText(std::nullopt);
+        }
     }
+    void tapRegister() { tap(screen->regBtn, "the register button"); }
 };
 
 }  // namespace
+
+TEST_F(Register, TheButtonsLieBelowTheFieldsInsideTheWindow) {
+    ASSERT_TRUE(screen->regBtn);
+    ASSERT_TRUE(screen->policyBtn);
+    EXPECT_EQ(screen->regBtn->currentTitle(), "UserReg_RegBtn");
+    EXPECT_EQ(screen->policyBtn->currentTitle(), "UserReg_PolicyBtn");
+    const double fieldsBottom = screen->contentController()->surePWTextField->convertToWindow({0, 44}).y;
+    for (auto& b : {screen->regBtn, screen->policyBtn}) {
+        ASSERT_TRUE(reachable(*b)) << b->currentTitle();
+        EXPECT_GT(b->convertToWindow({0, 0}).y, fieldsBottom) << b->currentTitle();
+        EXPECT_LE(b->convertToWindow({b->bounds().width(), b->bounds().height()}).y, ui::Screen::kHeight - 216);
+    }
+}
 
 TEST_F(Register, ChecksInOrder) {
     struct Case {
@@ -37,7 +60,7 @@ TEST_F(Register, ChecksInOrder) {
     };
     for (const auto& c : cases) {
         fill(c.name, c.pw, c.sure);
-        screen->onRegBtnClick();
+        tapRegister();
         EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key});
         closeAlerts();
     }
@@ -46,12 +69,63 @@ TEST_F(Register, ChecksInOrder) {
     EXPECT_TRUE(screen->contentController()->surePWTextField->secureTextEntry());
 }
 
+// What a new user may type that the service cannot take, each refused by the
+// register button with its text, and nothing sent.
+TEST_F(Register, RefusedRegistrationsShowTheirTexts) {
+    struct Case {
+        const char* what;
+        std::string name, pw, sure;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"empty fields", "", "", "", "UserRegInputError_AccountNull"},
+        {"no password", "driver", "", "", "UserRegInputError_PWNull"},
+        {"no confirmation", "driver", "secret_1", "", "UserRegInputError_SurePWNull"},
+        {"passwords that differ", "driver", "secret_1", "secret_2", "UserRegInputError_SurePWRegule"},
+        {"a 200-character name", std::string(200, 'a'), "secret_1", "secret_1", "UserRegInputError_AccountRegule"},
+        {"Chinese characters", "\u674e\u660e\u9a7e\u9a76", "secret_1", "secret_1", "UserRegInputError_AccountRegule"},
+        {"a Chinese password", "driver", "\u5bc6\u7801\u5bc6\u7801\u5bc6\u7801", "\u5bc6\u7801\u5bc6\u7801\u5bc6\u7801",
+         "UserRegInputError_PWRegule"},
+    };
+    for (const auto& c : cases) {
+        fill(c.name, c.pw, c.sure);
+        EXPECT_EQ(screen->contentController()->accountTextField->text().value_or(""), c.name) << c.what;
+        tapRegister();
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key}) << c.what;
+        EXPECT_TRUE(screen->waitView->hidden()) << c.what;
+        EXPECT_EQ(top(), screen) << c.what;
+        closeAlerts();
+    }
+    EXPECT_TRUE(fake.registrations.empty());
+    EXPECT_EQ(fake.listenerCount(), 0);
+}
+
+// Return moves from the name to the password and on to the confirmation;
+// Return there only closes the keyboard. The button registers.
+TEST_F(Register, TypedWithReturnThenRegisteredByTheButton) {
+    auto f = screen->contentController();
+    tap(f->accountTextField, "the name field");
+    host.type("driver\n");
+    EXPECT_TRUE(f->pwTextField->isFirstResponder());
+    host.type("secret_1\n");
+    EXPECT_TRUE(f->surePWTextField->isFirstResponder());
+    host.type("secret_1\n");
+    EXPECT_FALSE(f->surePWTextField->isFirstResponder());
+    EXPECT_TRUE(fake.registrations.empty());
+    tapRegister();
+    ASSERT_EQ(fake.registrations.size(), 1u);
+    EXPECT_EQ(fake.registrations[0], std::make_pair(std::string("driver"), std::string("secret_1")));
+    EXPECT_EQ(fake.listenerCount(), 1);
+    EXPECT_FALSE(screen->waitView->hidden());
+    EXPECT_TRUE(screen->waitIndicatorView->isAnimating());
+}
+
 TEST_F(Register, FailureCodes) {
     const std::pair<int, const char*> cases[] = {
         {-25, "DEZUV_Ret_Repeat_User_error"}, {-24, "DEZUV_Ret_failed"}, {-21, "DEZUV_Ret_net_error"}, {-3, "DEZUV_Ret_failed"}};
+    fill("driver", "secret_1", "secret_1");
     for (auto [code, key] : cases) {
-        fill("driver", "secret_1", "secret_1");
-        screen->onRegBtnClick();
+        tapRegister();
         ASSERT_EQ(fake.listenerCount(), 1);
         screen->onUserLoginedFailed(code);
         EXPECT_EQ(lastAlert(), key);
@@ -62,12 +136,15 @@ TEST_F(Register, FailureCodes) {
 }
 
 TEST_F(Register, SuccessShowsTheVehicleFormWithoutWayBackAndItsFinishReturnsToRoot) {
-    // Login, then registration, as the side menu opens them.
+    // Login, then registration, as the side menu opens them: by the login
+    // screen's register button.
     nav->popToRootViewController(false);
-    auto login = push<ui::ViewController>("mgr_user", "KSUserLoginController");
-    screen = push<KSUserRegisterController>("mgr_user", "KSUserRegisterController");
+    auto login = push<KSUserLoginController>("mgr_user", "KSUserLoginController");
+    tap(login->regBtn, "the login screen's register button");
+    screen = std::dynamic_pointer_cast<KSUserRegisterController>(top());
+    ASSERT_TRUE(screen);
     fill("driver", "secret_1", "secret_1");
-    screen->onRegBtnClick();
+    tapRegister();
     ASSERT_EQ(fake.listenerCount(), 1);
     screen->onUserLoginedOnline(true, nullptr);
     host.advance(1);
@@ -82,21 +159,33 @@ TEST_F(Register, SuccessShowsTheVehicleFormWithoutWayBackAndItsFinishReturnsToRo
     auto table = form->contentController();
     table->seledVehicleType(FakeAccount::groupId(0) | 1);
     table->seledGearBoxType(1);
-    table->vehicleEDTextField->setText("1.6");
+    typeInto(table->vehicleEDTextField, "1.6");
     table->seledFuelKind(3);
-    table->fuelPriceTextField->setText("7.9");
-    table->vehicleDistanceTextField->setText("12345");
-    form->onCompleteBtnClick();
-    host.advance(1);
+    typeInto(table->fuelPriceTextField, "7.9");
+    typeInto(table->vehicleDistanceTextField, "12345");
+    tap(naviBar->rightBtn(), "the finish button");
     EXPECT_TRUE(host.recorder().alerts.empty());
     EXPECT_EQ(top(), rootPage);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
-TEST_F(Register, PolicyPageShowsTheBundlePage) {
-    screen->onPolicyBtnClick();
-    host.advance(1);
+TEST_F(Register, PolicyButtonOpensTheBundlePage) {
+    typeInto(screen->contentController()->accountTextField, "driver");
+    tap(screen->policyBtn, "the policy button");
+    EXPECT_FALSE(screen->contentController()->accountTextField->isFirstResponder());
     auto policy = std::dynamic_pointer_cast<KSPrivacyPolicyController>(top());
     ASSERT_TRUE(policy);
     EXPECT_FALSE(policy->webView->text().empty());
+    EXPECT_TRUE(fake.registrations.empty());
+}
+
+TEST_F(Register, ATapOnTheBlankAreaEndsTheEdit) {
+    auto f = screen->contentController();
+    typeInto(f->surePWTextField, "secret_1");
+    ASSERT_TRUE(f->surePWTextField->isFirstResponder());
+    host.tap({160, 480});
+    host.advance(1);
+    EXPECT_FALSE(f->surePWTextField->isFirstResponder());
+    EXPECT_TRUE(fake.registrations.empty());
+    EXPECT_EQ(top(), screen);
 }

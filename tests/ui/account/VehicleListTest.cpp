@@ -124,6 +124,29 @@ TEST_F(VehicleList, AddMakesTheVehicleThenAsksForItsFactsAndReloadsWhenTold) {
     EXPECT_EQ(form->vehicleUuid, FakeVehicles::id(1));
 }
 
+// "Add vehicle" by taps: the bar's menu adds the vehicle and opens its form;
+// the form's back button leaves without it, and the list shows what it had.
+TEST_F(VehicleList, AddVehiclesBackButtonLeavesWithoutAddingByTaps) {
+    cars.add("A");
+    auto list = open();
+    ASSERT_EQ(list->vehicleTable->numberOfRows(0), 1);
+    tap(list->naviBarView->rightBtn(), "the list's menu button");
+    ASSERT_TRUE(host.chooseMenuItem(KSKestrovaneController::kOptAdd));
+    host.advance(1);
+    auto form = std::dynamic_pointer_cast<KSUserRegVehicleController>(top());
+    ASSERT_TRUE(form);
+    ASSERT_EQ(cars.vehicles.size(), 2u);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    tap(bar->leftBtn(), "the form's back button");
+    EXPECT_EQ(top(), list);
+    ASSERT_EQ(cars.vehicles.size(), 1u);
+    EXPECT_EQ(cars.vehicles[0].baseInfo->vehicleID, "A");
+    EXPECT_EQ(cars.calls.back(), "del " + std::to_string(FakeVehicles::id(1).data1));
+    host.render();
+    EXPECT_EQ(list->vehicleTable->numberOfRows(0), 1);
+}
+
 TEST_F(VehicleList, ARowOpensItsEditorAndAFinishedEditReloadsTheList) {
     cars.add("A");
     cars.add("B");

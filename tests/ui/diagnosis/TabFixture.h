@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "WarnFixture.h"
@@ -11,6 +12,7 @@
 #include "client/facade/DEZUVDiagTraceDashBoard.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
+#include "platform/ui/PopupMenu.h"
 #include "ui/diagnosis/KSDiagTabScenes.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
 
@@ -227,6 +229,32 @@ struct TabScreens : WarnScreens {
             out.push_back(cell->reuseIdentifier() + (label ? ": " + label->text() : std::string()));
         }
         return out;
+    }
+    // A tap at the middle of the view, where the window's hit test must send the finger.
+    void tapView(ui::View& v) {
+        // Where the last change put the views, as a finger finds them.
+        host.pump();
+        const ui::Point at = v.convertToWindow({v.bounds().midX(), v.bounds().midY()});
+        auto winRoot = host.window().root();
+        auto hit = winRoot->hitTest(at);
+        ASSERT_TRUE(hit && (hit.get() == &v || hit->isDescendantOf(v)))
+            << "the view is covered at its middle (" << at.x << ", " << at.y << ") by "
+            << (hit ? typeid(*hit).name() : "nothing") << " in "
+            << (hit && hit->superview() ? typeid(*hit->superview()).name() : "nothing") << ", the view at "
+            << v.convertToWindow({0, 0}).x << ", " << v.convertToWindow({0, 0}).y << " size " << v.bounds().width()
+            << " x " << v.bounds().height();
+        host.tap(at);
+    }
+    // The row of the menu on screen, tapped where it is drawn (scrolled to first).
+    void tapMenuItem(int index) {
+        auto menu = host.app().topMenu();
+        ASSERT_TRUE(menu) << "no menu shows";
+        menu->scrollRowToVisible(index);
+        const ui::Rect r = menu->rowRect(index);
+        const ui::Size s = host.window().size();
+        ASSERT_TRUE(r.minY() >= 0 && r.maxY() <= s.height) << "the menu's row lies outside the window";
+        ASSERT_EQ(host.window().root()->hitTest({r.midX(), r.midY()}), menu) << "the menu's row is covered";
+        host.tap({r.midX(), r.midY()});
     }
     // The pushed screen of the class on top, or null.
     template <class T>

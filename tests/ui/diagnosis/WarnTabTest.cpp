@@ -17,6 +17,14 @@ struct WarnTab : TabScreens {
         show(t);
         return t;
     }
+    // The add row's "+", tapped where a finger would.
+    void tapAdd(KSMgrWarnController& t) {
+        auto cell = t.contentTableView->cellForRow({0, 0});
+        ASSERT_TRUE(cell);
+        auto add = KSDiagCellButton(*cell, 100);
+        ASSERT_TRUE(add);
+        tapView(*add);
+    }
 };
 
 TEST_F(WarnTab, RowsAreTheAddRowAndTheVehicleUnits) {
@@ -41,15 +49,11 @@ TEST_F(WarnTab, PickedUnitGoesLastAndTheAddMenuReachesEveryScreen) {
     const auto c = warn.addUnit("Night", "", 1);
     warn.vehicleUnits = {b};
     auto t = openTab();
-    auto cell = t->contentTableView->dataSource()->cellForRow(*t->contentTableView, {0, 0});
-    auto add = KSDiagCellButton(*cell, 100);
-    ASSERT_TRUE(add);
-    add->sendActions(ui::ControlEvent::TouchUpInside);
-    host.pump();
+    ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
     ASSERT_EQ(host.recorder().menus.size(), 1u);
     EXPECT_EQ(host.recorder().menus[0],
               (std::vector<std::string>{"AddUnitFromNet", "AddUnitFromMyUnits", "AddUnitCreate"}));
-    ASSERT_TRUE(host.chooseMenuItem(1));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
     host.pump();
     auto picker = topAs<KSWarnUnitSelViewController>();
     ASSERT_TRUE(picker);
@@ -63,13 +67,21 @@ TEST_F(WarnTab, PickedUnitGoesLastAndTheAddMenuReachesEveryScreen) {
     EXPECT_EQ(shown(*t->contentTableView),
               (std::vector<std::string>{"SectionCell", "UnitCell: Coolant", "UnitCell: Night"}));
 
-    // The store of warning units, and the editor of a new unit for the vehicle.
-    t->onMenuAddUnitFormNet();
+    // The store of warning units, and the editor of a new unit for the vehicle
+    // (once the picker's slide back has run out).
+    host.advance(1);
+    ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(0));
     host.pump();
     ASSERT_TRUE(topAs<KSUnitSearchViewController>());
     EXPECT_EQ(topAs<KSUnitSearchViewController>()->searchKind, 3);
     nav->popToViewController(t, false);
-    t->onMenuAddUnitCreate();
+    // The store's notice (nobody is signed in on the fake) answered, as a person would.
+    while (host.answerAlert(0)) {
+    }
+    host.pump();
+    ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(2));
     host.pump();
     auto editor = topAs<KSWarnUnitEditViewController>();
     ASSERT_TRUE(editor);
@@ -89,7 +101,8 @@ TEST_F(WarnTab, PickedUnitGoesLastAndTheAddMenuReachesEveryScreen) {
 TEST_F(WarnTab, PickerIsEmptyWhenTheVehicleUsesEveryUnit) {
     warn.vehicleUnits = {warn.addUnit("Speeding", "", 1), warn.addUnit("", "", 1)};
     auto t = openTab();
-    t->onMenuAddUnitFromMyUnits();
+    ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
     host.pump();
     auto picker = topAs<KSWarnUnitSelViewController>();
     ASSERT_TRUE(picker);

@@ -35,6 +35,8 @@
 #include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportScenes.h"
 #include "ui/records/KSReportServices.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "tests/ui/TapKit.h"
 
 namespace {
 
@@ -172,6 +174,8 @@ TEST_F(ReportDemo, TheDistancePageShowsADayColumnPerDriveOfTheWeek) {
         ASSERT_TRUE(s) << day;
         EXPECT_EQ(s->driveDistance, tours[static_cast<size_t>(day)].second) << day;
     }
-    report->goBack();
-    host->advance(1);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(report->myNaviBarView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(uitap::Tap(*host, *bar->leftBtn())) << "the back button cannot be reached by a finger";
+    EXPECT_EQ(nav->topViewController(), rootPage);
 }

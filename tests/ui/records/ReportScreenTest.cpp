@@ -3,6 +3,8 @@
 #include "ReportFixture.h"
 #include "ui/records/KSDRReportViewController.h"
 #include "ui/records/KSFuelReportViewController.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "tests/ui/TapKit.h"
 
 namespace {
 
@@ -12,6 +14,15 @@ struct ReportScreen : ReportScreens {
     }
     std::shared_ptr<KSFuelReportViewController> openFuel(double begin, double end) {
         return open<KSFuelReportViewController>("mgr_fuel", "KSFuelReportViewController", begin, end);
+    }
+    static std::shared_ptr<KSNaviBarView> bar(KSStatReportController& report) {
+        return std::dynamic_pointer_cast<KSNaviBarView>(report.myNaviBarView->subviews().at(0));
+    }
+    // The bar's back button, tapped where the window sends a finger.
+    void tapBack(KSStatReportController& report) {
+        auto b = bar(report);
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(uitap::Tap(host, *b->leftBtn())) << "the back button cannot be reached by a finger";
     }
     static int rows(const std::shared_ptr<KSReportTablePage>& page) {
         return page ? page->tableView->numberOfRows(0) : -1;
@@ -139,6 +150,34 @@ TEST_F(ReportScreen, NotLoggedInOrRefusedNothingIsSearched) {
     }
 }
 
+// While the search runs the wait view covers the pages but not the bar: the
+// back button is in a finger's reach and ends the search, on either report;
+// share waits for the answer.
+TEST_F(ReportScreen, TheBarStaysInReachWhileTheSearchRunsAndBackEndsIt) {
+    const double d0 = Utc(2026, 5, 4);
+    for (bool fuel : {false, true}) {
+        SCOPED_TRACE(fuel ? "fuel" : "drive records");
+        std::shared_ptr<KSStatReportController> report;
+        if (fuel) report = openFuel(d0, d0 + 86400);
+        else report = openDR(d0, d0 + 86400);
+        ASSERT_TRUE(fuel ? fake.fuelOpen : fake.drOpen);
+        ASSERT_FALSE(report->waitView->hidden());
+        EXPECT_TRUE(uitap::Reachable(host, *bar(*report)->leftBtn()));
+        // The pages below are covered.
+        EXPECT_FALSE(uitap::Reachable(host, *report->mySegmentedController));
+        ASSERT_TRUE(uitap::Tap(host, *bar(*report)->rightBtn()));
+        EXPECT_TRUE(fake.shared.empty()) << "nothing to share before the answer";
+        EXPECT_EQ(top(), report);
+        tapBack(*report);
+        EXPECT_EQ(top(), rootPage);
+        EXPECT_EQ(fuel ? fake.fuelOpen : fake.drOpen, nullptr);
+        EXPECT_EQ(fuel ? fake.fuelEnds : fake.drEnds, 1);
+        report.reset();
+        host.advance(1);
+        EXPECT_TRUE(host.recorder().alerts.empty());
+    }
+}
+
 TEST_F(ReportScreen, BackWhileWaitingEndsTheSearchAndNothingFollows) {
     const double d0 = Utc(2026, 5, 4);
     std::weak_ptr<KSDRReportViewController> gone;
@@ -146,7 +185,8 @@ TEST_F(ReportScreen, BackWhileWaitingEndsTheSearchAndNothingFollows) {
         auto dr = openDR(d0, d0 + 86400);
         gone = dr;
         ASSERT_TRUE(fake.drOpen);
-        dr->goBack();
+        ASSERT_FALSE(dr->waitView->hidden());
+        tapBack(*dr);
     }
     host.advance(1);
     EXPECT_EQ(top(), rootPage);
@@ -206,7 +246,7 @@ TEST_F(ReportScreen, TheSearchEndedIsTheOneBegunWhateverIsSelectedSince) {
         ASSERT_TRUE(fake.drOpen);
         fake.vehicle.data1 = 8;
         if (back) {
-            dr->goBack();
+            tapBack(*dr);
         } else {
             fake.drOpen->onFinished(0);
             closeAlerts();

@@ -58,8 +58,7 @@ TEST_F(TourDetail, OpensTheDownloadedTourForTheListsVehicleWithTheFirstItemItHol
     EXPECT_EQ(detail->statController->numberOfRows(*detail->statController->sampleTableView, 0), 3);
     EXPECT_EQ(detail->descController->avgSpeedLabel->text(), "36 KeloMeter/Hour");
     // Back closes the tour and ends the download.
-    detail->goBack();
-    host.advance(0.5);
+    tapBack(*detail->myNaviBarView);
     EXPECT_EQ(fake.relEnds, 1);
     EXPECT_NE(top(), detail);
 }
@@ -101,8 +100,7 @@ TEST_F(TourDetail, FailuresShowTheirAlertAndLeaveThePagesUndrawn) {
         EXPECT_FALSE(detail->statController->curSelItem);
         EXPECT_EQ(detail->descController->avgSpeedLabel->text(), "");
         closeAlerts();
-        detail->goBack();
-        host.advance(0.5);
+        tapBack(*detail->myNaviBarView);
     }
 }
 

@@ -18,6 +18,8 @@
 #include "ui/records/KSDRTourDetailMapViewController.h"
 #include "ui/records/KSTourScenes.h"
 #include "ui/records/KSTourServices.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "tests/ui/TapKit.h"
 
 inline _DEZUVUuid_t TourId(uint32_t n) {
     _DEZUVUuid_t id{};
@@ -223,6 +225,14 @@ struct TourScreens : ::testing::Test {
         host.recorder().alerts.clear();
     }
     std::shared_ptr<ui::ViewController> top() const { return nav->topViewController(); }
+    // The back button of the bar in the screen's bar holder, tapped where the
+    // window sends a finger.
+    void tapBack(ui::View& barHolder) {
+        ASSERT_FALSE(barHolder.subviews().empty());
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(barHolder.subviews().front());
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(uitap::Tap(host, *bar->leftBtn(), 0.5)) << "the back button cannot be reached by a finger";
+    }
     static std::string LabelText(ui::View& v, int tag) {
         auto l = std::dynamic_pointer_cast<ui::Label>(v.viewWithTag(tag));
         return l ? l->text() : std::string("<none>");

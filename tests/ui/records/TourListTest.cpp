@@ -274,8 +274,7 @@ TEST_F(TourList, ATapOnATourOpensItsDetailForTheListsVehicleAndADayRowOnlyDesele
 
 TEST_F(TourList, BackOrTeardownEndsTheSearchAndADeferredRefreshDiesWithTheScreen) {
     open();
-    list->goBack();
-    host.advance(0.5);
+    tapBack(*list->myNaviBarView);
     EXPECT_EQ(fake.searchDelegate, nullptr);
     EXPECT_NE(top(), list);
     // Pulled, then gone before the deferred refresh fires: nothing begins.
