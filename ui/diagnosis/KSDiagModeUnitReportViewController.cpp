@@ -29,14 +29,16 @@ void KSDiagModeUnitReportViewController::loadView() {
     contentView->addSubview(contentStageView);
     contentScrollView = std::make_shared<ui::ScrollView>(contentStageView->bounds());
     contentStageView->addSubview(contentScrollView);
+    // The wait covers the page below the bar: Back stays in reach and ends
+    // the download.
     const ui::Rect b = view()->bounds();
-    waitStageView = std::make_shared<ui::View>(b);
+    waitStageView = std::make_shared<ui::View>(ui::Rect(0, 64, b.width(), b.height() - 64));
     waitStageView->setBackgroundColor(ui::Color::black());
     waitStageView->setAlpha(0.5);
     waitStageView->setHidden(true);
     waitActivityIndicatorView = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::WhiteLarge,
                                                                         ui::Rect(0, 0, 60, 60));
-    waitActivityIndicatorView->setCenter({b.width() / 2, b.height() / 2});
+    waitActivityIndicatorView->setCenter({b.width() / 2, (b.height() - 64) / 2});
     waitStageView->addSubview(waitActivityIndicatorView);
     view()->addSubview(waitStageView);
 }
@@ -95,6 +97,7 @@ void KSDiagModeUnitReportViewController::goBack() {
 }
 
 void KSDiagModeUnitReportViewController::goShare() {
+    if (m_downloading) return;  // nothing to share before the report has come
     if (contentStageView) StaticTools::toShareWithView(*contentStageView, *this);
 }
 

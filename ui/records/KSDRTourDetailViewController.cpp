@@ -37,13 +37,14 @@ void KSDRTourDetailViewController::loadView() {
     v->addSubview(mySegmentedController);
     myScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 105, kW, kH - 105));
     v->addSubview(myScrollView);
-    waitView = std::make_shared<ui::View>(ui::Rect(0, 0, kW, kH));
+    // Below the bar, so that Back stays in reach and ends the download.
+    waitView = std::make_shared<ui::View>(ui::Rect(0, 64, kW, kH - 64));
     waitView->setBackgroundColor(ui::Color::rgb255(0, 0, 0));
     waitView->setAlpha(0.5);
     waitView->setHidden(true);
     waitActivityIndicatorView =
         std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::WhiteLarge, ui::Rect(0, 0, 60, 60));
-    waitActivityIndicatorView->setCenter({kW / 2, kH / 2});
+    waitActivityIndicatorView->setCenter({kW / 2, (kH - 64) / 2});
     waitView->addSubview(waitActivityIndicatorView);
     v->addSubview(waitView);
 }

@@ -159,45 +159,6 @@ struct Fault {
     std::string text() const { return screen + ": " + control + ": " + why; }
 };
 
-// Faults the scan finds in areas that other branches mend, named one by one
-// so that any other fault fails the scan. The coordinator removes an entry
-// once the branch that mends it is merged; an entry that no longer matches
-// is printed, not failed, so that the merges need not come in one order.
-// An entry matches a fault whose screen is `screen` and whose control
-// description and reason contain `control`.
-struct KnownFault {
-    const char* screen;
-    const char* control;
-    const char* owner;
-};
-const KnownFault kKnownFaults[] = {
-    // The instrument tab (ui/instruments, mended on the instruments branch):
-    // its board pager reaches under the tab bar, and the page indicator at
-    // its foot lies under the bar.
-    {"Main/KSMgrVIController", "ScrollView: its frame's bottom lies under TabBar", "instrument tab: page indicator"},
-    {"Main/KSMgrVIController", "PageControl: a tap at its middle", "instrument tab: page indicator"},
-    // The report screens' wait view (mended on its own branch): opened
-    // without a report that answers, the dimmed wait view stays over the
-    // whole page, its back button included.
-    {"mgr_diag/KSDiagModeUnitReportViewController", "lands on View ", "report screens' wait view"},
-    // The tour detail's wait view, the same fault: opened without a tour, the
-    // download it begins never answers and the wait view covers the page.
-    {"mgr_dr/KSDRTourDetailViewController", "lands on View ", "report screens' wait view"},
-    {"mgr_dr/KSDRTourDetailViewController", "its frame's bottom lies under View ", "report screens' wait view"},
-};
-
-bool IsKnown(const Fault& f, std::set<size_t>* used) {
-    for (size_t i = 0; i < sizeof kKnownFaults / sizeof kKnownFaults[0]; ++i) {
-        const KnownFault& k = kKnownFaults[i];
-        if (!*k.screen) continue;
-        if (f.screen != k.screen) continue;
-        if ((f.control + ": " + f.why).find(k.control) == std::string::npos) continue;
-        if (used) used->insert(i);
-        return true;
-    }
-    return false;
-}
-
 class AppScreenScan : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -602,24 +563,14 @@ TEST_F(AppScreenScan, EveryRegisteredScreenShowsItsControlsWithinReach) {
         scanned.push_back(name);
     }
 
-    std::set<size_t> used;
-    std::ostringstream known, unknown;
+    std::ostringstream unknown;
     int unknownCount = 0;
     for (const auto& f : faults) {
-        if (IsKnown(f, &used))
-            known << "  " << f.text() << "\n";
-        else {
-            unknown << "  " << f.text() << "\n";
-            ++unknownCount;
-        }
+        unknown << "  " << f.text() << "\n";
+        ++unknownCount;
     }
     std::cout << "[scan] " << scanned.size() << " screens scanned\n";
     for (const auto& n : leftAtOnce) std::cout << "[scan] left at once when opened without its opener's data: " << n << "\n";
-    if (!known.str().empty()) std::cout << "[scan] known faults, mended on other branches:\n" << known.str();
-    for (size_t i = 0; i < sizeof kKnownFaults / sizeof kKnownFaults[0]; ++i)
-        if (*kKnownFaults[i].screen && !used.count(i))
-            std::cout << "[scan] the known fault " << kKnownFaults[i].screen << ": " << kKnownFaults[i].control
-                      << " (" << kKnownFaults[i].owner << ") no longer shows: remove its entry\n";
     EXPECT_EQ(unknownCount, 0) << "controls out of a finger's reach:\n" << unknown.str();
 }
 
