@@ -164,7 +164,8 @@ TEST_F(ServiceFlow, OnTheDemoTheVehicleHasNoProviderAndNothingIsSent) {
     const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
 
     // The demo's vehicle has no provider: the centre is empty, a list
-    // begins no search, and a request is refused before it is sent.
+    // begins no search and says so, and a request is refused before it is
+    // sent.
     auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
                                             [&](auto& c) { c.vehicleUuid = vehicle; });
     ASSERT_TRUE(centre);
@@ -176,6 +177,9 @@ TEST_F(ServiceFlow, OnTheDemoTheVehicleHasNoProviderAndNothingIsSent) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
     EXPECT_EQ(list->searchTableView->numberOfRows(0), 0);
+    ASSERT_EQ(host->recorder().alerts.size(), 1u);
+    EXPECT_EQ(host->recorder().alerts.back().title, "DEZUV_Ret_failed");
+    host->recorder().alerts.clear();
     list->commitSessionBtnClick();
     host->advance(1);
     auto form = std::dynamic_pointer_cast<KSSessionEditController>(top());
