@@ -412,6 +412,7 @@ TEST_F(WarnUnitEdit, AnUnreadableCopyIsReadAgainAndNeverWrittenOver) {
 
     warn.failBoardRead = true;
     warn.calls.clear();
+    opener->updated.reset();
     e = openUnread();
     f = e->baseInfoController();
     pressBarButton(formFinishButton(*e));
