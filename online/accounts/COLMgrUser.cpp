@@ -4,10 +4,10 @@
 
 #include "online/core/IOLVehicleLeaveListen.h"
 
-COLMgrUser::COLMgrUser()
+COLMgrUser::COLMgrUser(IOLVehicleConnectionHost* host)
     : m_bOpened(0),
       m_pInfo(new COLMgrUserInfo(this)),
-      m_pVehicleSel(new COLMgrUserVehicleSel(m_pInfo)),
+      m_pVehicleSel(new COLMgrUserVehicleSel(m_pInfo, host)),
       m_pNotify(new COLMgrNotify()),
       m_pGroup(new COLMgrUserGroup())
 {
@@ -81,7 +81,14 @@ int COLMgrUser::EnterFGRun()
     return 0;
 }
 
-void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
+bool COLMgrUser::IsCurrentVehicle(const _taguuid_t* id)
+{
+    _taguuid_t current{};
+    return id != nullptr && m_pVehicleSel->GetCurSelVehicle(&current) == 0 &&
+           std::memcmp(&current, id, sizeof(current)) == 0;
+}
+
+void COLMgrUser::OnVehicleLeaving(const _taguuid_t* id)
 {
     if (id == nullptr) {
         return;
@@ -89,12 +96,20 @@ void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
     m_pGroup->RemoveVehicleBulletinSearch(id);
     // Whatever holds a pointer into the vehicle lets go of it first.
     OLNotifyVehicleLeaving(id);
-    _taguuid_t current{};
-    if (m_pVehicleSel->GetCurSelVehicle(&current) != 0 || std::memcmp(&current, id, sizeof(current)) != 0) {
+    // The connection, if any, ends before its vehicle goes; the selection
+    // stays until the vehicle is gone.
+    if (IsCurrentVehicle(id)) {
+        m_pVehicleSel->DisconnectVehicle();
+    }
+}
+
+void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
+{
+    if (!IsCurrentVehicle(id)) {
         return;  // another vehicle is current
     }
-    // The current vehicle goes: the first other vehicle becomes current
-    // (its connection, if any, ends with the old one), or none is.
+    // The current vehicle went: the first other vehicle becomes current, or
+    // none is.
     int count = 0;
     m_pInfo->GetVehicleCount(&count);
     for (int i = 0; i < count; ++i) {
@@ -104,8 +119,6 @@ void COLMgrUser::OnVehicleDeleted(const _taguuid_t* id)
             return;
         }
     }
-    // No other vehicle: the connection ends before its vehicle goes, and
-    // nothing stays selected.
     m_pVehicleSel->ClearCurVehicle();
 }
 

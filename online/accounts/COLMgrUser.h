@@ -11,7 +11,9 @@
 
 class COLMgrUser final : public COLMgr, public IOLIFUserMgr {
 public:
-    COLMgrUser();
+    // host: the vehicle connection's surroundings for the vehicle selection
+    // (see COLMgrUserVehicleSel); null takes the running controller's.
+    explicit COLMgrUser(IOLVehicleConnectionHost* host = nullptr);
     ~COLMgrUser() override;
     COLMgrUser(const COLMgrUser&) = delete;
     COLMgrUser& operator=(const COLMgrUser&) = delete;
@@ -32,13 +34,18 @@ public:
     COLMgrNotify* GetNotify() { return m_pNotify; }
     COLMgrUserGroup* GetGroup() { return m_pGroup; }
     COLMgrUserVehicleSel* GetVehicleSel() { return m_pVehicleSel; }
-    // Called by the account information before it deletes a vehicle or
-    // changes its bound adapter; they reach the vehicle selection and the
-    // group manager.
+    // Called by the account information before it deletes a vehicle (what
+    // holds the vehicle lets go, and its connection ends), after the deletion
+    // succeeded (the selection moves off it: the first other vehicle, or
+    // none), and before it changes a vehicle's bound adapter. They reach the
+    // vehicle selection and the group manager.
+    void OnVehicleLeaving(const _taguuid_t* id);
     void OnVehicleDeleted(const _taguuid_t* id);
     void OnVehicleDeviceChanged(const _taguuid_t* id);
 
 private:
+    bool IsCurrentVehicle(const _taguuid_t* id);
+
     int m_bOpened;
     COLMgrUserInfo* m_pInfo;
     COLMgrUserVehicleSel* m_pVehicleSel;

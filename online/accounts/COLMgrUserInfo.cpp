@@ -334,7 +334,7 @@ int COLMgrUserInfo::DelVehicle(const _taguuid_t* id)
         return -1;
     }
     if (m_pOwner != nullptr) {
-        m_pOwner->OnVehicleDeleted(id);
+        m_pOwner->OnVehicleLeaving(id);
     }
     // The worker's step walks the core's vehicles under its mutex: the
     // vehicle may not go while it holds one of them.
@@ -342,12 +342,15 @@ int COLMgrUserInfo::DelVehicle(const _taguuid_t* id)
     int ret = vehicles->Remove(id);
     if (ret != 0) {
         SysUnlockMutex(m_pWorker->Mutex());
-        return ret;
+        return ret;  // still the account's, and still selected if it was
     }
     store->RemoveVehicleById(id);
     m_pWorker->NoteAccountChange();
     m_pWorker->DropVehicle(id);
     SysUnlockMutex(m_pWorker->Mutex());
+    if (m_pOwner != nullptr) {
+        m_pOwner->OnVehicleDeleted(id);
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // CCloudSim.h - the simulated cloud service: an HTTP or HTTPS server on
 // 127.0.0.1 (never another address) under the base path /api/, with
-// resources that each cloud issue adds (AddResource, CloudSimResources.cpp),
+// the resources the client's calls reach (AddResource; the built-in ones in
+// CloudSimResources.cpp),
 // the session cookie, the checks of digests, jsonex parts and multipart
 // names, scripted faults, a log of what it received, and a stop when idle.
 //

@@ -87,7 +87,12 @@ void KSKestrovaneController::onSeledOpt(int item) {
         const double now = KSVehicleServices::nowSeconds();
         info.baseInfo->buyDate = now;
         info.maintainInfo->lastDate = now;
-        services.addVehicle(&info);
+        if (!services.addVehicle || !services.addVehicle(&info)) {
+            // No vehicle was made: there is nothing to describe.
+            StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
+                                            StaticTools::getUILocalString("btn_sure"));
+            return;
+        }
         auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user",
                                                                                    "KSUserRegVehicleController");
         auto nav = navigationController();

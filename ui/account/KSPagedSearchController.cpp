@@ -56,12 +56,15 @@ void KSPagedSearchController::viewDidLoad() {
     searchTableView->setDataSource(me);
     searchTableView->setDelegate(me);
     searchTableView->setHasMore(true);
-    searchTableView->reloadData();
+    listFromFacade();
     setLastRefresh(m_search.lastDate ? m_search.lastDate(vehicleUuid) : std::nullopt);
     // No stored result for this vehicle: search at once, the header loading.
     // (The table's triggers are set afterwards, so that showing the header's
     // loading state does not pull a second time.)
-    if (!m_lastRefresh && beginSearch()) searchTableView->beginRefreshing();
+    if (!m_lastRefresh) {
+        if (beginSearch()) searchTableView->beginRefreshing();
+        else alertKey("DEZUV_Ret_failed");
+    }
     searchTableView->setOnRefresh(ui::Action(weak, [weak] {
         if (auto s = weak.lock()) s->onRefresh();
     }));
@@ -94,12 +97,28 @@ void KSPagedSearchController::stopRefreshing() {
     searchTableView->finishRefreshing(m_lastRefresh.value_or(-1));
 }
 
+void KSPagedSearchController::listFromFacade() {
+    const int count = recordCount();
+    m_rows.clear();
+    m_rows.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) m_rows.push_back(readRecord(row));
+    searchTableView->reloadData();
+}
+
+void KSPagedSearchController::alertKey(const char* key) {
+    StaticTools::showAlertWithTitle(StaticTools::getUILocalString(key), std::string(),
+                                    StaticTools::getUILocalString("btn_sure"));
+}
+
 void KSPagedSearchController::onRefresh() {
+    // Ending drops the facade's stored rows; the listed ones stay until the
+    // new search's first page.
     if (m_search.end) m_search.end(vehicleUuid);
     searchTableView->finishLoadingMore();
-    // Ending dropped the stored rows: the table must not show or open them.
-    searchTableView->reloadData();
-    if (!beginSearch()) stopRefreshing();
+    if (!beginSearch()) {
+        stopRefreshing();
+        alertKey("DEZUV_Ret_failed");
+    }
 }
 
 void KSPagedSearchController::onLoadMore() {
@@ -112,20 +131,30 @@ void KSPagedSearchController::onLoadMore() {
 
 void KSPagedSearchController::onFinished(int result) {
     auto keep = shared_from_this();
-    searchTableView->reloadData();
     if (result == 0 || result == 5) {
-        if (recordCount() == 0) KSMsg::showShortTermMsg(*this, StaticTools::getUILocalString(m_noResultKey));
+        listFromFacade();
+        if (m_rows.empty()) KSMsg::showShortTermMsg(*this, StaticTools::getUILocalString(m_noResultKey));
         setLastRefresh(m_search.lastDate ? m_search.lastDate(vehicleUuid) : std::nullopt);
-    } else if (result == -21) {
-        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_net_error"), std::string(),
-                                        StaticTools::getUILocalString("btn_sure"));
+    } else {
+        // What was listed stays, and the failure is said: offline has its
+        // own text.
+        alertKey(result == -21 ? "DEZUV_Ret_net_error" : "DEZUV_Ret_failed");
     }
     stopRefreshing();
 }
 
-void KSPagedSearchController::onPicUpdate(int, bool) { searchTableView->reloadData(); }
+void KSPagedSearchController::onPicUpdate(int, bool) {
+    // A picture of a listed record arrived: the rows the facade holds are
+    // read again, the others stay as listed.
+    const size_t count = std::min(m_rows.size(), static_cast<size_t>(recordCount()));
+    for (size_t row = 0; row < count; ++row) {
+        Record fresh = readRecord(static_cast<int>(row));
+        if (fresh.has_value()) m_rows[row] = std::move(fresh);
+    }
+    searchTableView->reloadData();
+}
 
-int KSPagedSearchController::numberOfRows(ui::TableView&, int) { return recordCount(); }
+int KSPagedSearchController::numberOfRows(ui::TableView&, int) { return static_cast<int>(m_rows.size()); }
 
 void KSPagedSearchController::clearCell(ui::TableViewCell& cell) const {
     for (int tag = 100; tag < 110; ++tag)
@@ -135,19 +164,21 @@ void KSPagedSearchController::clearCell(ui::TableViewCell& cell) const {
 std::shared_ptr<ui::TableViewCell> KSPagedSearchController::cellForRow(ui::TableView& table, ui::IndexPath ip) {
     auto cell = table.dequeueReusableCell(m_cellId);
     if (!cell) cell = makeCell();
-    if (ip.row >= 0 && ip.row < recordCount())
-        fillCell(*cell, ip.row);
+    const Record* record = rowRecord(ip.row);
+    if (record)
+        fillCell(*cell, *record);
     else
         clearCell(*cell);
     return cell;
 }
 
+const KSPagedSearchController::Record* KSPagedSearchController::rowRecord(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || !m_rows[static_cast<size_t>(row)].has_value())
+        return nullptr;
+    return &m_rows[static_cast<size_t>(row)];
+}
+
 void KSPagedSearchController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
     table.deselectRow(ip);
-    if (ip.row < 0 || ip.row >= recordCount()) {
-        // The table still shows rows of a result that is gone.
-        table.reloadData();
-        return;
-    }
-    openRow(ip.row);
+    if (const Record* record = rowRecord(ip.row)) openRecord(*record);
 }

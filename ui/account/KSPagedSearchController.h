@@ -1,9 +1,11 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/facade/DEZUVSearchDelegate.h"
 #include "client/facade/DEZUVTypes.h"
@@ -14,10 +16,11 @@
 // A list of what a vehicle's service provider holds, filled by a paged search
 // over the time from local midnight of 2014-06-01 to the moment of the search,
 // 20 a page, in a pull-to-refresh table with load-more. A stored result of an
-// earlier visit shows at once; only a pull searches anew. Rows are read from
-// the facade by index, and only below its current count: the count drops to 0
-// when a pull restarts the search and after a failed one, so the table is
-// reloaded then, and a row at or past the count is neither drawn nor opened.
+// earlier visit shows at once; only a pull searches anew. The list shows the
+// records as read when they were listed (below the facade's count then): the
+// facade's count drops to 0 when a pull restarts the search and stays so
+// after a failed one, and what was listed stays listed until a page arrives.
+// A refused search or a failed answer ends the refreshing and is said.
 class KSPagedSearchController : public ui::ViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
@@ -65,12 +68,17 @@ protected:
     KSPagedSearchController(std::string titleKey, std::string noResultKey, std::string cellId, double rowHeight,
                             Search search);
 
+    // A listed record, of the kind the subclass reads.
+    using Record = std::any;
     // A new cell of the reuse identifier with its tagged parts.
     virtual std::shared_ptr<ui::TableViewCell> makeCell() const = 0;
-    // Writes record `row` (below the count) into the cell.
-    virtual void fillCell(ui::TableViewCell& cell, int row) = 0;
-    // Record `row` (below the count) was touched.
-    virtual void openRow(int row) = 0;
+    // Record `row` (below the count) as the facade holds it now; empty when
+    // it cannot be read.
+    virtual Record readRecord(int row) = 0;
+    // Writes a listed record (never empty) into the cell.
+    virtual void fillCell(ui::TableViewCell& cell, const Record& record) = 0;
+    // A listed record (never empty) was touched.
+    virtual void openRecord(const Record& record) = 0;
     // Views of the screen beyond the bar and the table.
     virtual void addExtraViews(ui::View& root) { (void)root; }
     // Clears what fillCell writes, for a row past the count.
@@ -82,6 +90,12 @@ protected:
 private:
     void setLastRefresh(const DEZUVDate& date);
     void stopRefreshing();
+    // Lists what the facade holds now.
+    void listFromFacade();
+    // The listed record of the row; null past the list or for one that could
+    // not be read.
+    const Record* rowRecord(int row) const;
+    void alertKey(const char* key);
 
     std::string m_titleKey;
     std::string m_noResultKey;
@@ -89,4 +103,5 @@ private:
     double m_rowHeight;
     Search m_search;
     DEZUVDate m_lastRefresh;
+    std::vector<Record> m_rows;
 };

@@ -58,24 +58,26 @@ void KSServiceMsgsController::clearCell(ui::TableViewCell& cell) const {
     if (auto pic = std::dynamic_pointer_cast<ui::ImageView>(cell.viewWithTag(100))) pic->setImage(ui::Image());
 }
 
-void KSServiceMsgsController::fillCell(ui::TableViewCell& cell, int row) {
+KSPagedSearchController::Record KSServiceMsgsController::readRecord(int row) {
     auto& f = KSServiceServices::shared().getBulletin;
     auto bulletin = f ? f(vehicleUuid, row) : nullptr;
-    if (auto pic = std::dynamic_pointer_cast<ui::ImageView>(cell.viewWithTag(100))) {
-        const std::string path = bulletin && bulletin->pics && !bulletin->pics->empty() ? bulletin->pics->front() : "";
-        pic->setImage(path.empty() ? ui::Image() : ui::Image::fromPNG(path));
-    }
-    if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(101)))
-        l->setText(bulletin ? bulletin->title.value_or("") : "");
+    return bulletin ? Record(bulletin) : Record();
 }
 
-void KSServiceMsgsController::openRow(int row) {
-    auto& f = KSServiceServices::shared().getBulletin;
-    auto bulletin = f ? f(vehicleUuid, row) : nullptr;
+void KSServiceMsgsController::fillCell(ui::TableViewCell& cell, const Record& record) {
+    auto bulletin = std::any_cast<std::shared_ptr<OLIOSSPBulletin>>(record);
+    if (auto pic = std::dynamic_pointer_cast<ui::ImageView>(cell.viewWithTag(100))) {
+        const std::string path = bulletin->pics && !bulletin->pics->empty() ? bulletin->pics->front() : "";
+        pic->setImage(path.empty() ? ui::Image() : ui::Image::fromPNG(path));
+    }
+    if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(101))) l->setText(bulletin->title.value_or(""));
+}
+
+void KSServiceMsgsController::openRecord(const Record& record) {
     auto page = ui::Scenes::shared().instantiateAs<KSServiceMsgDetailController>("mgr_service_center",
                                                                                 "KSServiceMsgDetailController");
     auto nav = navigationController();
-    if (!bulletin || !page || !nav) return;
-    page->bulletin = bulletin;
+    if (!page || !nav) return;
+    page->bulletin = std::any_cast<std::shared_ptr<OLIOSSPBulletin>>(record);
     nav->pushViewController(page, true);
 }

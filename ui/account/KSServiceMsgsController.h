@@ -10,7 +10,8 @@ public:
 
 protected:
     std::shared_ptr<ui::TableViewCell> makeCell() const override;
-    void fillCell(ui::TableViewCell& cell, int row) override;
+    Record readRecord(int row) override;
+    void fillCell(ui::TableViewCell& cell, const Record& record) override;
     void clearCell(ui::TableViewCell& cell) const override;
-    void openRow(int row) override;
+    void openRecord(const Record& record) override;
 };

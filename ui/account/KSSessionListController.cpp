@@ -32,31 +32,6 @@ const char* noResultKey(KSSessionKind k) {
     return "";
 }
 
-// Bespeak and status of record `row` of the kind; false when it cannot be read.
-bool readRow(KSSessionKind k, const _DEZUVUuid_t& v, int row, DEZUVDate* bespeak, DEZUVText* status) {
-    auto& s = KSServiceServices::shared();
-    switch (k) {
-        case KSSessionKind::Maintain:
-        case KSSessionKind::Repair: {
-            std::shared_ptr<OLIOSSPAppointment> a;
-            if (k == KSSessionKind::Maintain) a = s.getMaintainSession(v, row);
-            else a = s.getRepairSession(v, row);
-            if (!a) return false;
-            *bespeak = a->bespeak;
-            *status = a->status;
-            return true;
-        }
-        case KSSessionKind::Succor: {
-            auto r = s.getSuccorSession(v, row);
-            if (!r) return false;
-            *bespeak = r->bespeak;
-            *status = r->status;
-            return true;
-        }
-    }
-    return false;
-}
-
 KSPagedSearchController::Search searchOf(KSSessionKind k) {
     KSPagedSearchController::Search s;
     s.begin = [k](const _DEZUVUuid_t& v, const DEZUVDate& b, const DEZUVDate& e, DEZUVSearchDelegate* d) {
@@ -146,25 +121,47 @@ std::shared_ptr<ui::TableViewCell> KSSessionListController::makeCell() const {
     return cell;
 }
 
-void KSSessionListController::fillCell(ui::TableViewCell& cell, int row) {
+KSPagedSearchController::Record KSSessionListController::readRecord(int row) {
+    auto& s = KSServiceServices::shared();
+    // Maintenance and repair bookings are kept as appointments, rescues as
+    // they are.
+    std::shared_ptr<OLIOSSPAppointment> appointment;
+    switch (m_kind) {
+        case KSSessionKind::Maintain:
+            if (s.getMaintainSession) appointment = s.getMaintainSession(vehicleUuid, row);
+            break;
+        case KSSessionKind::Repair:
+            if (s.getRepairSession) appointment = s.getRepairSession(vehicleUuid, row);
+            break;
+        case KSSessionKind::Succor: {
+            auto rescue = s.getSuccorSession ? s.getSuccorSession(vehicleUuid, row) : nullptr;
+            return rescue ? Record(rescue) : Record();
+        }
+    }
+    return appointment ? Record(appointment) : Record();
+}
+
+void KSSessionListController::fillCell(ui::TableViewCell& cell, const Record& record) {
     DEZUVDate bespeak;
     DEZUVText status;
-    readRow(m_kind, vehicleUuid, row, &bespeak, &status);
+    if (auto a = std::any_cast<std::shared_ptr<OLIOSSPAppointment>>(&record)) {
+        bespeak = (*a)->bespeak;
+        status = (*a)->status;
+    } else if (auto r = std::any_cast<std::shared_ptr<OLIOSSPSuccorSession>>(&record)) {
+        bespeak = (*r)->bespeak;
+        status = (*r)->status;
+    }
     if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(100))) l->setText(bespeakText(bespeak));
     if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(101))) l->setText(status.value_or(""));
 }
 
-void KSSessionListController::openRow(int row) {
+void KSSessionListController::openRecord(const Record& record) {
     auto page = ui::Scenes::shared().instantiateAs<KSSessionInfoController>("mgr_service_center",
                                                                            infoControllerId(m_kind));
     auto nav = navigationController();
     if (!page || !nav) return;
-    auto& s = KSServiceServices::shared();
-    switch (m_kind) {
-        case KSSessionKind::Maintain: page->appointment = s.getMaintainSession(vehicleUuid, row); break;
-        case KSSessionKind::Repair: page->appointment = s.getRepairSession(vehicleUuid, row); break;
-        case KSSessionKind::Succor: page->succor = s.getSuccorSession(vehicleUuid, row); break;
-    }
+    if (auto a = std::any_cast<std::shared_ptr<OLIOSSPAppointment>>(&record)) page->appointment = *a;
+    if (auto r = std::any_cast<std::shared_ptr<OLIOSSPSuccorSession>>(&record)) page->succor = *r;
     page->vehicleUuid = vehicleUuid;
     nav->pushViewController(page, true);
 }

@@ -32,8 +32,9 @@ protected:
     explicit KSSessionListController(KSSessionKind kind);
 
     std::shared_ptr<ui::TableViewCell> makeCell() const override;
-    void fillCell(ui::TableViewCell& cell, int row) override;
-    void openRow(int row) override;
+    Record readRecord(int row) override;
+    void fillCell(ui::TableViewCell& cell, const Record& record) override;
+    void openRecord(const Record& record) override;
     void addExtraViews(ui::View& root) override;
 
 private:

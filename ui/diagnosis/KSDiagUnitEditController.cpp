@@ -1,5 +1,7 @@
 #include "ui/diagnosis/KSDiagUnitEditController.h"
 
+#include <string_view>
+
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/shell/StaticTools.h"
 
@@ -63,12 +65,35 @@ std::shared_ptr<typename Kind::DashBoard> KSDiagUnitEditController<Kind>::copyOf
 }
 
 template <class Kind>
+void KSDiagUnitEditController<Kind>::refused(const char* part, bool someTaken) {
+    if (idxInfo && someTaken) {
+        // Writes before the refused one were taken: the opener's objects are
+        // read back, so that the screens behind show the unit as stored.
+        auto& s = KSDiagServices::shared();
+        IdxInfo info;
+        if ((s.*Kind::getIdxInfo)(idxInfo->uuid, &info)) *idxInfo = info;
+        if (dashBoard) {
+            DashBoard board;
+            if ((s.*Kind::getDashBoard)(idxInfo->uuid, &board)) *dashBoard = std::move(board);
+        }
+        notifyUpdated();
+    }
+    alertKey(part);
+}
+
+template <class Kind>
 void KSDiagUnitEditController<Kind>::goFinish() {
     auto& s = KSDiagServices::shared();
     auto table = editTable();
     if (!table) return;
     if (!s.isLogined()) {
         alertKey("NoOperator_DemoUser");
+        return;
+    }
+    // Before the form's checks: an unread content's blank fields would
+    // otherwise be what the alert speaks of.
+    if (m_contentUnread) {
+        alertKey("DEZUV_Ret_failed");
         return;
     }
     if (!checkForm()) return;
@@ -91,7 +116,8 @@ void KSDiagUnitEditController<Kind>::goFinish() {
     tmpIdxInfo->title = table->unitTitle;
     tmpIdxInfo->vehicleType = table->unitVehicleType;
     // Every refused write stops here with the user's copy kept for another
-    // try: nothing is announced for a save the core did not take.
+    // try: nothing is announced as saved that the core did not take, and the
+    // alert names the part refused (the parts before it were written).
     const bool editing = idxInfo != nullptr;
     _DEZUVUuid_t id = editing ? idxInfo->uuid : m_createdUuid;
     if (!editing && StaticTools::isNullUuid(id)) {
@@ -105,11 +131,16 @@ void KSDiagUnitEditController<Kind>::goFinish() {
         // A later try after a refusal below writes into this unit rather
         // than making another.
         m_createdUuid = id;
-    } else if (!(s.*Kind::setDashBoard)(id, tmpDashBoard.get()) || !(s.*Kind::setDesc)(id, tmpIdxInfo->desc) ||
-               !(s.*Kind::setTitle)(id, tmpIdxInfo->title) ||
-               !(s.*Kind::setVehicleType)(id, tmpIdxInfo->vehicleType)) {
-        alertKey("DEZUV_Ret_failed");
-        return;
+    } else {
+        const char* part = nullptr;
+        if (!(s.*Kind::setDashBoard)(id, tmpDashBoard.get())) part = "KSUnitSaveRefused_Content";
+        else if (!(s.*Kind::setDesc)(id, tmpIdxInfo->desc)) part = "KSUnitSaveRefused_Desc";
+        else if (!(s.*Kind::setTitle)(id, tmpIdxInfo->title)) part = "KSUnitSaveRefused_Title";
+        else if (!(s.*Kind::setVehicleType)(id, tmpIdxInfo->vehicleType)) part = "KSUnitSaveRefused_VehicleType";
+        if (part) {
+            refused(part, part != std::string_view("KSUnitSaveRefused_Content"));
+            return;
+        }
     }
     const bool wantShared = table->unitShared;
     const bool shareTaken = wantShared ? (s.*Kind::share)(id) : (s.*Kind::unshare)(id);
@@ -118,12 +149,12 @@ void KSDiagUnitEditController<Kind>::goFinish() {
     // The logic also answers NO to a share that changes nothing (the unit is
     // already so): what counts is the state the unit is in afterwards.
     if (!shareTaken && !(read && isSharedAttr(back.attr) == wantShared)) {
-        alertKey("DEZUV_Ret_failed");
+        refused("KSUnitSaveRefused_Share", true);
         return;
     }
     if (!editing && !StaticTools::isNullUuid(vehicleUuid) &&
         !(s.*Kind::insertToVehicle)(id, vehicleUuid, (s.*Kind::cntInVehicle)(vehicleUuid))) {
-        alertKey("DEZUV_Ret_failed");
+        alertKey("KSUnitSaveRefused_Insert");
         return;
     }
     *tmpIdxInfo = back;

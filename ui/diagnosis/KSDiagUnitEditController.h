@@ -12,9 +12,12 @@
 // copies of the unit's index entry and content, and the finish that checks
 // the login and the form and writes a new or an edited unit through the
 // facade. Nothing is written before it; back drops the copies. A new unit of
-// a vehicle joins the end of that vehicle's list. A refused write shows
-// "DEZUV_Ret_failed" and keeps the editor open with the user's copy. `Kind`
-// is KSDiagUnitKind or KSWarnUnitKind.
+// a vehicle joins the end of that vehicle's list. A save is several writes
+// (content, description, title, vehicle type, then the share; a new unit is
+// made whole, then shared and joined to the vehicle): a refused one names the
+// part refused, shows the unit as stored behind the editor and keeps the
+// editor open with the user's copy. `Kind` is KSDiagUnitKind or
+// KSWarnUnitKind.
 template <class Kind>
 class KSDiagUnitEditController : public KSFormController {
 public:
@@ -39,14 +42,14 @@ protected:
     virtual std::string titleKey() const = 0;
     // The working content: a copy of the unit's, or a new one of the kind.
     virtual std::shared_ptr<DashBoard> makeTmpDashBoard() const = 0;
-    // A fault of the working content that finish alerts before anything
-    // else is checked; nothing when there is none. By default: the content
-    // of an edited unit could not be read ("DEZUV_Ret_failed").
-    virtual const char* contentFaultKey() const { return m_contentUnread ? "DEZUV_Ret_failed" : nullptr; }
+    // A fault of the working content that finish alerts after the form's
+    // checks; nothing when there is none.
+    virtual const char* contentFaultKey() const { return nullptr; }
     // A copy of the opener's content, or a new one. When an edited unit's
     // copy lacks what this editor edits (the opener's read failed), the
     // stored content is read afresh: writing a fresh part over it would lose
-    // what it holds. Read neither way, finish refuses to write.
+    // what it holds. Read neither way, finish refuses to write
+    // ("DEZUV_Ret_failed", before any other check).
     std::shared_ptr<DashBoard> copyOfContent(bool (*holdsPart)(const DashBoard&)) const;
     std::shared_ptr<KSDiagUnitEditTableController> editTable() const;
     // The opener is told of a new unit (the entry as read back and the
@@ -55,6 +58,12 @@ protected:
     virtual void notifyUpdated() = 0;
 
 private:
+    // A write of the save was refused; the alert names the part. When
+    // writes before it were taken, the opener's objects of an edited unit
+    // are read back and the opener told, so that the screens behind show the
+    // unit as stored.
+    void refused(const char* part, bool someTaken);
+
     mutable bool m_contentUnread = false;
     // The unit this editor made on an earlier finish whose later step (share
     // or insert) was refused; all zero until then.

@@ -231,8 +231,11 @@ void KSUnitSearchDetailViewController::onFinished(int result) {
         KSStoreItem first{kind};
         const _DEZUVUuid_t vehicle = s.curSelVehicle();
         if (s.localItem(kind, 0, &first) && (first.uuid == idxInfo.uuid || first.parentUuid == idxInfo.uuid) &&
-            !s.hasInVehicle(kind, first.uuid, vehicle))
-            s.insertToVehicle(kind, first.uuid, vehicle, 0);
+            !s.hasInVehicle(kind, first.uuid, vehicle) && !s.insertToVehicle(kind, first.uuid, vehicle, 0)) {
+            // Taken into use, but not into the vehicle's list: said, not
+            // left for the user to find missing.
+            alert("KSUnitSaveRefused_Insert");
+        }
         myTableView->reloadData();
     } else {
         alert("DEZUV_Ret_failed");

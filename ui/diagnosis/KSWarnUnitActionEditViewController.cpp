@@ -112,9 +112,10 @@ std::string KSWarnUnitActionEditViewController::getActionTitle(int row) const {
     if (row < 0 || row >= leafCount()) return std::string();
     const auto& leaf = *(*tmpWarnAction->cond->leafConds)[row];
     const DEZUVMonitorItem item = KSWarnTexts::itemOf(leaf.unitId);
-    const char* rel = leaf.rel >= 1 && leaf.rel <= 5 ? KSWarnTexts::leafRelKey(leaf.rel) : nullptr;
-    return KSWarnTexts::words({item.title.value_or(std::string()), KSWarnTexts::text(rel),
-                               KSWarnTexts::numberText(item, leaf.satisfyValue), item.unit.value_or(std::string())});
+    // The value as the leaf's pages show it: a position's area by its format,
+    // not the union's first int.
+    return KSWarnTexts::words({item.title.value_or(std::string()), KSWarnTexts::text(KSWarnTexts::leafRelKey(leaf.rel)),
+                               KSWarnTexts::shownValue(item, leaf), item.unit.value_or(std::string())});
 }
 
 int KSWarnUnitActionEditViewController::numberOfRows(ui::TableView&, int) { return leafCount(); }

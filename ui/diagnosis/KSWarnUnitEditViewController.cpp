@@ -17,7 +17,17 @@ void KSWarnUnitEditViewController::viewDidLoad() {
 }
 
 std::shared_ptr<DEZUVWarnDashBoard> KSWarnUnitEditViewController::makeTmpDashBoard() const {
-    if (dashBoard) return dashBoard->clone();
+    if (dashBoard || idxInfo) {
+        // What an opener holds when its read failed is a cleared rule set
+        // (no spans, no rules), which no saved unit is: the stored one is
+        // read again rather than written over.
+        auto board = copyOfContent([](const DEZUVWarnDashBoard& b) {
+            return b.checkSecond != 0 || b.warnSecondSpan != 0 || (b.actions && !b.actions->empty());
+        });
+        // As a clone has: a list of rules, empty when there are none.
+        if (!board->actions) board->actions = std::make_shared<std::vector<std::shared_ptr<DEZUVWarnAction>>>();
+        return board;
+    }
     auto board = std::make_shared<DEZUVWarnDashBoard>();
     board->checkSecond = kNewCheckSecond;
     board->warnSecondSpan = kNewWarnSecondSpan;

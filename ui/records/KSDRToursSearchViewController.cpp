@@ -177,9 +177,18 @@ bool KSDRToursSearchViewController::nextSearch() {
 }
 
 void KSDRToursSearchViewController::endSearch() {
+    closeSearch();
+    clearList();
+}
+
+void KSDRToursSearchViewController::closeSearch() {
     auto& s = KSTourServices::shared();
     if (s.endSearchTours) s.endSearchTours(curVehicleId);
     m_searchOpen = false;
+    m_replaceList = false;
+}
+
+void KSDRToursSearchViewController::clearList() {
     curIdxTour = 0;
     tableDayCells.clear();
     poiAddresses.clear();
@@ -193,22 +202,24 @@ void KSDRToursSearchViewController::endSearch() {
 void KSDRToursSearchViewController::onBeginSearch() {
     myTabelView->finishLoadingMore();
     myTabelView->setHasMore(false);
-    endSearch();
-    if (KSTourServices::shared().isLogined()) {
-        if (beginSearch()) {
-            if (myTabelView->headerState() != ui::PullToRefreshTable::State::Loading) {
-                // Shown as refreshing only: the table's own refresh call must
-                // not start a second search.
-                m_showingRefresh = true;
-                myTabelView->beginRefreshing();
-                m_showingRefresh = false;
-            }
-        } else {
-            myTabelView->finishRefreshing(ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0);
+    // The listed tours stay until the new search's first page replaces them.
+    closeSearch();
+    const bool logined = KSTourServices::shared().isLogined();
+    if (logined && beginSearch()) {
+        m_replaceList = true;
+        if (myTabelView->headerState() != ui::PullToRefreshTable::State::Loading) {
+            // Shown as refreshing only: the table's own refresh call must
+            // not start a second search.
+            m_showingRefresh = true;
+            myTabelView->beginRefreshing();
+            m_showingRefresh = false;
         }
-    } else {
-        myTabelView->finishRefreshing(ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0);
+        return;
     }
+    // Refused: the list stays as it was, the header closes on the age it told
+    // before, and the user hears why.
+    myTabelView->finishRefreshing(m_refreshedAt);
+    alertKey(logined ? "DEZUV_Ret_failed" : "NoOperator_DemoUser");
 }
 
 void KSDRToursSearchViewController::onLoadMore() {
@@ -217,8 +228,11 @@ void KSDRToursSearchViewController::onLoadMore() {
 
 void KSDRToursSearchViewController::onFinished(int result) {
     auto& s = KSTourServices::shared();
-    double refreshed = ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0;
     if (result == 0 || result == 5) {
+        if (m_replaceList) {
+            clearList();
+            m_replaceList = false;
+        }
         const int n = s.getSearchToursCnt(curVehicleId);
         for (int i = curIdxTour; i < n; ++i) {
             auto tour = s.getSearchTour(curVehicleId, i);
@@ -233,17 +247,18 @@ void KSDRToursSearchViewController::onFinished(int result) {
         }
         if (n > curIdxTour) curIdxTour = n;
         myTabelView->reloadData();
+        m_refreshedAt = ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0;
         if (s.getSearchToursUpdateTime)
-            if (DEZUVDate t = s.getSearchToursUpdateTime(curVehicleId)) refreshed = *t;
+            if (DEZUVDate t = s.getSearchToursUpdateTime(curVehicleId)) m_refreshedAt = *t;
         beginPoiSearch();
-    } else if (result == -21) {
-        alertKey("DEZUV_Ret_net_error");
     } else {
-        alertKey("DEZUV_Ret_failed");
+        // The list stays as it was (a pull's until its first page), and the
+        // header is not told refreshed.
+        alertKey(result == -21 ? "DEZUV_Ret_net_error" : "DEZUV_Ret_failed");
     }
     myTabelView->setHasMore(s.getSearchToursCnt(curVehicleId) >= 1);
     myTabelView->finishLoadingMore();
-    myTabelView->finishRefreshing(refreshed);
+    myTabelView->finishRefreshing(m_refreshedAt);
 }
 
 void KSDRToursSearchViewController::addTourToTabelCell(const std::shared_ptr<DEZUVTourSample>& tour) {

@@ -16,7 +16,10 @@
 // The current vehicle's tours between two days, 20 at a time, grouped by the
 // day they began, each with its figures and the addresses of its two ends,
 // looked up one at a time. Made from "mgr_dr" by its class name; the opener
-// sets the two dates before pushing it. A tap opens the tour detail.
+// sets the two dates before pushing it. A tap opens the tour detail. A pull
+// searches anew: the listed tours stay until its first page; a refused search
+// or a failed answer keeps them, closes the header on the age it told before
+// and is said.
 class KSDRToursSearchViewController : public ui::ViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
@@ -91,6 +94,10 @@ private:
     // An address lookup answered: the lookup it answers is named by the list
     // it was asked for, the entry and the end.
     void onPoiAnswer(int generation, int entry, bool beginEnd, int error, const std::string& address);
+    // Ends the facade's search; the list stays.
+    void closeSearch();
+    // Empties the list and drops its lookups.
+    void clearList();
     void fillTourCell(ui::TableViewCell& cell, const DEZUVTourSample& tour);
     static void alertKey(const std::string& key);
 
@@ -100,4 +107,8 @@ private:
     bool m_geoActive = false;
     bool m_searchOpen = false;
     bool m_showingRefresh = false;
+    // The open search's first page replaces the list.
+    bool m_replaceList = false;
+    // When the listed result was refreshed (-1: never), as the header tells it.
+    double m_refreshedAt = -1;
 };

@@ -3,7 +3,7 @@
 //
 //   DEZUVNetRecorder<OLCBNNetLogoffDone_t> rec;
 //   DEZUVNetLogoff(rec.Context(), rec.Done());
-//   ASSERT_TRUE(rec.Wait());                 // the completion ran (real-time bound)
+//   ASSERT_TRUE(rec.Wait());                 // the completion ran
 //   EXPECT_EQ(rec.Code(), 0);
 //
 // Results are read inside the completion only: give OnDone a function that
@@ -13,7 +13,6 @@
 
 #include <pthread.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -32,10 +31,14 @@ class DEZUVNetRecorder<int (*)(void*, int, TResults...)> {
   DoneFn Done() const { return &Record; }
   void OnDone(std::function<void(int, TResults...)> fn) { m_onDone = std::move(fn); }
 
-  // Waits (real time, bounded) until the completion ran at least once.
-  bool Wait(int ms = 10000) {
+  // Waits until the completion ran at least once, however long the call
+  // takes on a loaded machine (every entry completes: with its answer, a
+  // failure or the client's own timeout). One that never does shows as the
+  // suite's timeout. True once it ran.
+  bool Wait() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_calls > 0; });
+    m_cv.wait(lock, [&] { return m_calls > 0; });
+    return true;
   }
   int Calls() const {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -24,6 +24,7 @@
 #include "online/core/COLIFWrapper.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/IOLIFUserModifyPWSink.h"
+#include "online/core/device/IOLVehicleConnectionHost.h"
 #include "tests/core/dashboard/DashboardTestKit.h"
 
 namespace {
@@ -103,6 +104,19 @@ public:
     int dynaWrites = 0;
     std::map<std::string, std::string> pics;
     std::map<std::string, int> picModified;
+};
+
+// The vehicle selection's surroundings: the test's core, no events, no
+// remembered vehicle.
+class CCoreHost final : public IOLVehicleConnectionHost {
+public:
+    explicit CCoreHost(Obd2Core::ICtrl* core) : m_core(core) {}
+    Obd2Core::ICtrl* GetCoreCtrl() override { return m_core; }
+    IOLVehicleEventSink* GetVehicleEventSink() override { return nullptr; }
+    IOLUserVehicleStore* GetUserVehicleStore() override { return nullptr; }
+
+private:
+    Obd2Core::ICtrl* m_core;
 };
 
 CTestStore* g_store = nullptr;
@@ -885,6 +899,42 @@ TEST_F(AccountSyncOnUserStorage, VehiclePicturesAreStoredMarkedAndRecorded)
     ASSERT_EQ(Info()->DelVehicle(&vehicle.id), 0);
     EXPECT_FALSE(std::filesystem::exists(out.base.portraitFilePath));
     m_logic.Run([&] { EXPECT_EQ(m_user->GetInfo()->GetWorker()->GetVehiclePicChangeTick(&vehicle.id, &tick), 0); });
+}
+
+// The selection moves off a deleted current vehicle only once the vehicle is
+// gone: a deletion that fails leaves it current.
+TEST_F(AccountInfoTest, TheSelectionMovesOffADeletedVehicleOnlyOnceItIsGone)
+{
+    CCoreHost host(m_core);
+    m_logic.Run([&] {
+        m_user = std::make_unique<COLMgrUser>(&host);
+        m_user->GetInfo()->SetCoreCtrl(m_core);
+    });
+    OpenOnline();
+    tagOLVehicleInfo_t first{}, second{};
+    ASSERT_EQ(Info()->AddVehicle(&first), 0);
+    ASSERT_EQ(Info()->AddVehicle(&second), 0);
+    IOLIFUserVehicleSelMgr* selection = m_user->GetUserVehicleSelMgr();
+    ASSERT_EQ(selection->SelCurVehicle(&second.id), 0);
+
+    // The core no longer holds the vehicle: the account's removal fails.
+    Obd2Core::IVehicleCtrl* vehicles = nullptr;
+    ASSERT_EQ(m_core->GetVehicleCtrl(&vehicles), 0);
+    ASSERT_EQ(vehicles->Remove(&second.id), 0);
+    EXPECT_NE(Info()->DelVehicle(&second.id), 0);
+    EXPECT_EQ(m_store.GetVehicleCnt(), 2);
+    _taguuid_t current{};
+    ASSERT_EQ(selection->GetCurSelVehicle(&current), 0);
+    EXPECT_EQ(SysMemCmp(&current, &second.id, sizeof(current)), 0) << "the selection did not move";
+
+    // A deletion that succeeds moves it to the first other vehicle.
+    ASSERT_EQ(selection->SelCurVehicle(&first.id), 0);
+    ASSERT_EQ(Info()->DelVehicle(&first.id), 0);
+    EXPECT_EQ(m_store.GetVehicleCnt(), 1);
+    ASSERT_EQ(selection->GetCurSelVehicle(&current), 0);
+    EXPECT_EQ(SysMemCmp(&current, &second.id, sizeof(current)), 0);
+    // The host goes with this test: so does the account that uses it.
+    m_logic.Run([this] { m_user.reset(); });
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
-// The pattern the screen issues follow: a controller made through Scenes with
-// its outlets (bar holder, title, back button, table with a prototype cell
-// whose parts carry tags 100 and 101, a button that shows an alert).
+// A screen of the shape the application's screens take: a controller made
+// through Scenes with its outlets (bar holder, title, back button, table with
+// a prototype cell whose parts carry tags 100 and 101, a button that shows an
+// alert).
 
 #include <memory>
 #include <string>

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestHost.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSServiceServices.h"
@@ -226,6 +227,23 @@ struct ServiceScreens : ::testing::Test {
         return vc;
     }
     std::shared_ptr<ui::ViewController> top() { return nav->topViewController(); }
+    // A finger pulls the table down past its refresh threshold and lets go.
+    void pullDown(ui::TableView& table) {
+        host.pull(table.convertToWindow({table.bounds().width() / 2, 30}), 120);
+        host.advance(1);
+    }
+    // A finger taps the middle of the row.
+    void tapRow(ui::TableView& table, int row) {
+        const ui::Rect r = table.rectForRow({0, row});
+        host.tap(table.convertToWindow({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}));
+        host.advance(1);
+    }
+    void closeAlerts() {
+        while (host.answerAlert(0)) {
+        }
+        host.recorder().alerts.clear();
+        host.advance(1);
+    }
     std::vector<std::string> alertTitles() {
         std::vector<std::string> t;
         for (auto& a : host.recorder().alerts) t.push_back(a.title);

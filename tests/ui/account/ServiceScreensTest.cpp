@@ -167,7 +167,10 @@ TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow24HourTimes) {
     EXPECT_EQ(table->statusLabel->text(), "Done");
 }
 
-TEST_F(ServiceScreens, AfterAPullOrAFailedSearchNoStaleRowIsReadOrOpened) {
+// The facade drops its stored result when a pull restarts the search and
+// holds none after a failed one: the list keeps what it listed until a page
+// arrives, and a refusal or a failure ends the refreshing and is said.
+TEST_F(ServiceScreens, ARefusedOrFailedPullKeepsWhatWasListedAndSaysSo) {
     fake.appointments = {appointment(1.7e9, "A"), appointment(1.7e9, "B"), appointment(1.7e9, "C")};
     fake.count[0] = 3;
     fake.updateTime[0] = 1699990000.0;
@@ -175,27 +178,57 @@ TEST_F(ServiceScreens, AfterAPullOrAFailedSearchNoStaleRowIsReadOrOpened) {
                                               [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
     ASSERT_EQ(list->searchTableView->numberOfRows(0), 3);
     const size_t pushes = nav->viewControllers().size();
+    auto statuses = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < list->searchTableView->numberOfRows(0); ++r)
+            out.push_back(labelText(*list->cellForRow(*list->searchTableView, {0, r}), 101));
+        return out;
+    };
+    const std::vector<std::string> listed{"A", "B", "C"};
+    auto age = [&] { return list->searchTableView->lastRefreshText(host.clock().wallSeconds()); };
+    const std::string told = age();
 
-    list->onRefresh();  // ends the search: the stored rows are gone
-    EXPECT_EQ(fake.ends[0], 1);
-    EXPECT_EQ(fake.begins.size(), 1u);
-    EXPECT_EQ(list->searchTableView->numberOfRows(0), 0) << "the table follows the count at once";
-    list->didSelectRow(*list->searchTableView, {0, 1});
+    struct Case {
+        const char* what;
+        bool refuseBegin;
+        int result;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"an answer of another failure", false, -3, "DEZUV_Ret_failed"},
+        {"offline", false, -21, "DEZUV_Ret_net_error"},
+        {"a refused pull", true, 0, "DEZUV_Ret_failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.acceptBegin[0] = !c.refuseBegin;
+        pullDown(*list->searchTableView);
+        EXPECT_EQ(fake.count[0], 0) << "the facade's stored result is dropped";
+        EXPECT_EQ(statuses(), listed) << "what was listed stays while the search runs";
+        if (!c.refuseBegin) fake.deliver(0, c.result);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
+        EXPECT_EQ(age(), told) << "not told as refreshed";
+        EXPECT_EQ(statuses(), listed);
+        closeAlerts();
+    }
+    // A kept row opens its record without reading the facade past its count.
+    tapRow(*list->searchTableView, 1);
+    ASSERT_EQ(nav->viewControllers().size(), pushes + 1);
+    auto info = std::dynamic_pointer_cast<KSSessionInfoController>(top());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->contentController()->statusLabel->text(), "B");
+    EXPECT_EQ(fake.readPastCount, 0);
+    nav->popViewController(false);
     host.advance(1);
-    EXPECT_EQ(nav->viewControllers().size(), pushes);
 
-    // The search fails: the count stays 0 and the alert tells of the network.
-    fake.deliver(0, -21);
-    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"DEZUV_Ret_net_error"}));
-    list->didSelectRow(*list->searchTableView, {0, 0});
-    host.advance(1);
-    EXPECT_EQ(nav->viewControllers().size(), pushes);
-    EXPECT_EQ(fake.readPastCount, 0) << "no record was read at or past the count";
-
-    // A refused pull closes the header at once.
-    fake.acceptBegin[0] = false;
-    list->onRefresh();
-    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
+    // A page arrives: the list is what the facade holds.
+    fake.acceptBegin[0] = true;
+    fake.appointments = {appointment(1.7e9, "D")};
+    pullDown(*list->searchTableView);
+    fake.deliver(0, 5, 1);
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_EQ(statuses(), std::vector<std::string>{"D"});
 }
 
 // ---------------------------------------------------------------- forms

@@ -19,7 +19,7 @@ struct FakeVehicles {
     _DEZUVUuid_t current = {};
     bool connected = false;
     int status = 0;
-    bool storeBase = true, storeDyna = true, storeMaintain = true, storeDevice = true, deleteOk = true;
+    bool storeBase = true, storeDyna = true, storeMaintain = true, storeDevice = true, deleteOk = true, addOk = true;
     bool hasSP = false;
     std::vector<std::string> calls;
     std::vector<DEZUVVehicleDeviceInfo> selfChecks;
@@ -77,6 +77,7 @@ struct FakeVehicles {
         };
         s.addVehicle = [this](DEZUVVehicleInfo* v) {
             calls.push_back("add");
+            if (!addOk) return false;
             auto& n = add();
             *n.baseInfo = *v->baseInfo;
             *n.maintainInfo = *v->maintainInfo;

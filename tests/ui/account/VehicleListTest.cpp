@@ -192,3 +192,18 @@ TEST_F(VehicleList, TheChoiceSelectsClosesAndTellsTheOpener) {
     again->goBack();
     EXPECT_EQ(*opener, 2);
 }
+
+TEST_F(VehicleList, ARefusedAddIsSaidAndOpensNoForm) {
+    cars.add("A");
+    auto list = open();
+    cars.addOk = false;
+    list->naviBarView->rightBtn()->sendActions(ui::ControlEvent::TouchUpInside);
+    host.advance(1);
+    ASSERT_TRUE(host.chooseMenuItem(KSKestrovaneController::kOptAdd));
+    host.advance(1);
+    EXPECT_EQ(cars.calls, std::vector<std::string>{"add"});
+    EXPECT_EQ(cars.vehicles.size(), 1u);
+    EXPECT_EQ(top(), list) << "no form for a vehicle that was not made";
+    ASSERT_FALSE(host.recorder().alerts.empty());
+    EXPECT_EQ(host.recorder().alerts.back().title, "DEZUV_Ret_failed");
+}

@@ -327,7 +327,7 @@ TEST_F(DiagDemoFlow, EditsSaveThroughTheCoresAnswersAndARefusedOneIsSaid) {
     editor->baseInfoController()->titleTextField->setText(std::string("Too late"));
     ASSERT_TRUE(diag->removeUnit(unit));
     pressFinish(*editor);
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSUnitSaveRefused_Content"});
     EXPECT_EQ(opener->updated, 0);
     EXPECT_EQ(top(), editor);
     EXPECT_EQ(editor->baseInfoController()->titleTextField->text(), std::optional<std::string>("Too late"));

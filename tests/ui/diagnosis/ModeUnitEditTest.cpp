@@ -355,10 +355,14 @@ TEST_F(ModeUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
         const char* what;
         bool FakeDiag::*refuse;
         bool shared;
+        const char* alert;
+        // The writes before the refused one were taken: the opener's
+        // objects show the unit as stored.
+        bool partWritten;
     };
     const Case cases[] = {
-        {"the content", &FakeDiag::refuseSet, false},
-        {"the share", &FakeDiag::refuseShare, true},
+        {"the content", &FakeDiag::refuseSet, false, "KSUnitSaveRefused_Content", false},
+        {"the share", &FakeDiag::refuseShare, true, "KSUnitSaveRefused_Share", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,17 +374,18 @@ TEST_F(ModeUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
         table()->shareSwitch->setOn(c.shared);
         fake.*c.refuse = true;
         pressFinish();
-        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
         EXPECT_EQ(top(), editor) << "the editor stays";
-        EXPECT_EQ(d->updated, 0) << "nothing announced";
-        EXPECT_EQ(info->title, "Weekly") << "the opener's objects are not read back";
+        EXPECT_EQ(d->updated, c.partWritten ? 1 : 0) << "the opener is told only of what was written";
+        EXPECT_EQ(info->title, c.partWritten ? "Daily" : "Weekly") << "the opener's objects are as stored";
+        EXPECT_FALSE(fake.units[id.data1].shared);
         EXPECT_EQ(table()->titleTextField->text(), "Daily") << "the user's copy stays";
         closeAlerts();
         // Another try once the core takes it.
         fake.*c.refuse = false;
         pressFinish();
         EXPECT_TRUE(alertTitles().empty());
-        EXPECT_EQ(d->updated, 1);
+        EXPECT_EQ(d->updated, c.partWritten ? 2 : 1);
         EXPECT_EQ(info->title, "Daily");
         EXPECT_EQ(fake.units[id.data1].shared, c.shared);
         EXPECT_EQ(top(), rootPage);
@@ -394,7 +399,7 @@ TEST_F(ModeUnitEdit, ARefusedInsertIsSaidAndAnotherTryMakesNoSecondUnit) {
     table()->titleTextField->setText("Morning check");
     fake.refuseInsert = true;
     pressFinish();
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSUnitSaveRefused_Insert"});
     EXPECT_EQ(top(), editor);
     EXPECT_EQ(d->added, 0);
     ASSERT_EQ(fake.units.size(), 1u) << "the unit itself was made";

@@ -243,7 +243,7 @@ TEST_F(TraceEditor, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
     t->titleTextField->setText(std::string("Renamed"));
     fake.refuseSet = true;
     pressBarButton(formFinishButton(*editor));
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSUnitSaveRefused_Content"});
     EXPECT_EQ(fake.calls, std::vector<std::string>{"setBoard 100"}) << "nothing more after a refusal";
     EXPECT_EQ(top(), editor);
     EXPECT_EQ(client->updated, 0);

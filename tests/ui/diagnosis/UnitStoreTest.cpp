@@ -70,7 +70,7 @@ struct FakeStore {
         int delivered = 0;                // results the search holds so far
         int sortKind = 1;
         DEZUVDate time;
-        bool beginAnswer = true, nextAnswer = true, downloadAnswer = true, useAnswer = true;
+        bool beginAnswer = true, nextAnswer = true, downloadAnswer = true, useAnswer = true, insertAnswer = true;
         DEZUVSearchDelegate* search = nullptr;
         DEZUVSearchDelegate* download = nullptr;
         std::vector<KSStoreItem> local;
@@ -151,6 +151,7 @@ struct FakeStore {
         };
         s.insertToVehicle = [this](int kind, const _DEZUVUuid_t& id, const _DEZUVUuid_t&, int pos) {
             log.push_back("insert:" + std::to_string(id.data1) + "@" + std::to_string(pos));
+            if (!k(kind).insertAnswer) return false;
             auto& v = k(kind).vehicle;
             v.insert(v.begin() + pos, id);
             return true;
@@ -574,6 +575,20 @@ TEST_F(UnitStore, DownloadPutsTheNewCopyFirstInTheVehicleOnce) {
     auto again = detail->myTableView->cellForRow({0, 0});
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->viewWithTag(105)->hidden());
+}
+
+TEST_F(UnitStore, ADownloadedCopyTheVehicleRefusesIsSaid) {
+    fill(0, 2);
+    fake.k(0).vehicle = {Id(300)};
+    fake.k(0).insertAnswer = false;
+    auto detail = openDetail(fake.k(0).shared[1]);
+    auto stat = detail->myTableView->cellForRow({0, 0});
+    std::dynamic_pointer_cast<ui::Button>(stat->viewWithTag(104))->sendActions(ui::ControlEvent::TouchUpInside);
+    fake.k(0).download->onFinished(0);
+    EXPECT_TRUE(fake.logged("insert:5000@0"));
+    EXPECT_EQ(fake.k(0).vehicle, std::vector<_DEZUVUuid_t>{Id(300)});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSUnitSaveRefused_Insert"});
+    EXPECT_TRUE(fake.logged("endDownload"));
 }
 
 TEST_F(UnitStore, DownloadInsertsNothingWhenUseFailsOrTheHeadIsAnotherItem) {

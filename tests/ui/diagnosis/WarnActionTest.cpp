@@ -91,12 +91,20 @@ TEST_F(WarnActions, BackAfterAddingLeavesLeavesTheActionUnchanged) {
 TEST_F(WarnActions, LeafRowsOfTheActionEditor) {
     ui::Strings::shared().set("DEZUV_WCIR_Greater", ">");
     ui::Strings::shared().set("DEZUV_WCIR_Less", "<");
+    ui::Strings::shared().set("DEZUV_WCIR_RectIncluded", "in");
+    ui::Strings::shared().set("DEZUV_WCIR_CirIncluded", "in");
+    ui::Strings::shared().set("PosRectValueFormat", "%d,%d - %d,%d");
+    ui::Strings::shared().set("PosCirValueFormat", "(%d, %d) r %d%.0d");
+    auto rect = warnLeaf(kWarnPos, 17, 0);
+    rect->satisfyValue.stVertexs = {100, 400, 300, 200};
+    auto circle = warnLeaf(kWarnPos, 19, 0);
+    circle->satisfyValue.stCir = {11650000, 3990000, 500};
     auto e = actionEditor(warnAction(1, "x", {warnLeaf(kWarnSpeed, 1, 50), warnRealLeaf(kWarnCoolant, 2, 2.25),
-                                              warnLeaf(kWarnGear, 5, 3), warnLeaf(kWarnPos, 19, 7)}));
+                                              warnLeaf(kWarnGear, 5, 3), rect, circle}));
     EXPECT_EQ(texts(*e->leafCondTableView, 101),
               (std::vector<std::string>{"Vehicle speed > 50 km/h", "Coolant < 2.25 C", "Gear DEZUV_WCIR_Equal D",
-                                        "Position 7"}))
-        << "relations 1-5 only; a real by its double, every other kind by its int";
+                                        "Position in 100,400 - 300,200", "Position in (11650000, 3990000) r 500"}))
+        << "a real by its double, an enumeration by its name, a position by its area";
 }
 
 TEST_F(WarnActions, ActionsEditorWorksOnCopies) {

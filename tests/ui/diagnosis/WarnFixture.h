@@ -70,6 +70,8 @@ struct FakeWarn {
     std::vector<_DEZUVUuid_t> vehicleUnits;
     uint32_t nextUnit = 500;
     bool failCreate = false, refuseRemove = false, refuseSet = false, refuseShare = false, refuseInsert = false;
+    // A title the core refuses; a rule set that cannot be read.
+    bool refuseTitle = false, failBoardRead = false;
     std::vector<std::string> calls;
     FakeDiag* diag = nullptr;
 
@@ -161,7 +163,7 @@ struct FakeWarn {
             return true;
         };
         s.getWarnUnitDashBoard = [this, known](Id id, DEZUVWarnDashBoard* b) {
-            if (!known(id)) return false;
+            if (failBoardRead || !known(id)) return false;
             *b = *units.at(id.data1).board.clone();
             return true;
         };
@@ -190,6 +192,7 @@ struct FakeWarn {
         };
         s.setWarnUnitTitle = [this](Id id, const DEZUVText& t) {
             calls.push_back("setTitle " + FakeDiag::idText(id));
+            if (refuseTitle) return false;
             units.at(id.data1).info.title = t;
             return true;
         };

@@ -341,10 +341,11 @@ TEST_F(WarnUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
         const char* what;
         bool FakeWarn::*refuse;
         bool editing;
+        const char* alert;
     };
     const Case cases[] = {
-        {"the rule set", &FakeWarn::refuseSet, true},
-        {"the insert into the vehicle", &FakeWarn::refuseInsert, false},
+        {"the rule set", &FakeWarn::refuseSet, true, "KSUnitSaveRefused_Content"},
+        {"the insert into the vehicle", &FakeWarn::refuseInsert, false, "KSUnitSaveRefused_Insert"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,7 +356,7 @@ TEST_F(WarnUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
         const size_t units = warn.units.size();
         warn.*c.refuse = true;
         pressBarButton(formFinishButton(*e));
-        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
         EXPECT_EQ(top(), e);
         EXPECT_FALSE(opener->updated);
         EXPECT_FALSE(opener->added);
@@ -380,4 +381,94 @@ TEST_F(WarnUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
         opener->added.reset();
         warn.vehicleUnits.clear();
     }
+}
+
+// What an opener holds when its read failed is a cleared rule set (no spans,
+// no rules): the stored rules are read again, and a unit whose rules cannot
+// be read is never written, whatever the user fills in.
+TEST_F(WarnUnitEdit, AnUnreadableCopyIsReadAgainAndNeverWrittenOver) {
+    ui::Strings::shared().set("KSWarnUnitActionsCellFormat", "%d actions");
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "d", 1,
+                                           {warnAction(1, "Too fast", {warnLeaf(kWarnSpeed, 1, 50)}),
+                                            warnAction(16, "Coolant hot", {warnRealLeaf(kWarnCoolant, 1, 105.5)})});
+    auto openUnread = [&] {
+        auto e = openWarn<KSWarnUnitEditViewController>("KSWarnUnitEditViewController");
+        e->idxInfo = warn.infoOf(unit);
+        e->dashBoard = std::make_shared<DEZUVWarnDashBoard>();
+        e->delegate = opener;
+        show(e);
+        return e;
+    };
+    auto e = openUnread();
+    auto f = e->baseInfoController();
+    EXPECT_EQ(f->checkSecondTextField->text(), "5");
+    EXPECT_EQ(f->sameWarnSecondTextField->text(), "60");
+    EXPECT_EQ(f->warnActionsLabel->text(), "2 actions");
+    pressBarButton(formFinishButton(*e));
+    EXPECT_TRUE(alertTitles().empty());
+    ASSERT_TRUE(warn.units.at(unit.data1).board.actions);
+    EXPECT_EQ(warn.units.at(unit.data1).board.actions->size(), 2u) << "the stored rules are kept";
+    EXPECT_EQ(top(), rootPage);
+
+    warn.failBoardRead = true;
+    warn.calls.clear();
+    opener->updated.reset();
+    e = openUnread();
+    f = e->baseInfoController();
+    pressBarButton(formFinishButton(*e));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"}) << "not a fault of the blank spans";
+    closeAlerts();
+    // The user refills the spans and adds a rule: still nothing is written.
+    f->checkSecondTextField->setText("5");
+    f->sameWarnSecondTextField->setText("60");
+    giveAction(*e);
+    pressBarButton(formFinishButton(*e));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_TRUE(warn.calls.empty());
+    EXPECT_EQ(top(), e);
+    EXPECT_FALSE(opener->updated);
+    EXPECT_EQ(warn.units.at(unit.data1).board.actions->size(), 2u);
+}
+
+// A save is several writes: one refused part-way leaves the unit half
+// written. The alert names the refused part, the detail behind shows the unit
+// as stored, and the editor keeps the user's copy for another try.
+TEST_F(WarnUnitEdit, ASaveRefusedPartWayNamesThePartAndTheDetailShowsWhatIsStored) {
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "d", 1, {warnAction(1, "Fast", {warnLeaf(kWarnSpeed, 1, 50)})});
+    auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+    d->idxInfo = warn.infoOf(unit);
+    d->dashBoard = warn.boardOf(unit);
+    d->delegate = opener;
+    show(d);
+    pressBarButton(d->barView()->rightBtn());
+    host.chooseMenuItem(0);
+    host.advance(1);
+    auto e = std::dynamic_pointer_cast<KSWarnUnitEditViewController>(top());
+    ASSERT_TRUE(e);
+    auto f = e->baseInfoController();
+    f->titleTextField->setText("City");
+    f->checkSecondTextField->setText("7");
+    warn.refuseTitle = true;
+    pressBarButton(formFinishButton(*e));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSUnitSaveRefused_Title"});
+    const std::string id = FakeDiag::idText(unit);
+    EXPECT_EQ(warn.calls, (std::vector<std::string>{"setBoard " + id, "setDesc " + id, "setTitle " + id}));
+    EXPECT_EQ(top(), e) << "the editor stays";
+    EXPECT_EQ(f->titleTextField->text(), "City") << "with the user's copy";
+    EXPECT_EQ(f->checkSecondTextField->text(), "7");
+    // The rule set was written, the title was not: so the detail shows it.
+    EXPECT_EQ(d->dashBoard->checkSecond, 7);
+    const auto rows1 = rows(*d->actionTableView, 0);
+    EXPECT_EQ(rows1[1], "TitleCell: Town");
+    EXPECT_EQ(rows1[2], "CheckTimeSpanCell: 7");
+    EXPECT_EQ(opener->detailUpdates, 1) << "the list behind the detail is told too";
+    closeAlerts();
+
+    warn.refuseTitle = false;
+    pressBarButton(formFinishButton(*e));
+    EXPECT_TRUE(alertTitles().empty());
+    host.advance(1);
+    EXPECT_EQ(top(), d);
+    EXPECT_EQ(rows(*d->actionTableView, 0)[1], "TitleCell: City");
+    EXPECT_EQ(opener->detailUpdates, 2);
 }

@@ -1,9 +1,16 @@
 // The demo account's first board on the running facade, its vehicle on the
-// simulated adapter: idling, at speed, in the two head-up modes, and in the
-// edit view, each compared with a reviewed reference picture.
+// simulated adapter: live while idling and at speed, then showing the
+// figures of the reviewed pictures (idling, at speed, the two head-up modes)
+// and in the edit view, each compared with its reference picture.
 // KV_UI_UPDATE_REFERENCES=1 writes the pictures for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "client/facade/DEZUVMonitorItemValue.h"
+#include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/NavigationController.h"
@@ -14,16 +21,35 @@
 #include "tests/ui/instruments/BoardDemoKit.h"
 #include "ui/instruments/KSMeterBoardEditView.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
+#include "ui/instruments/KSMeterServices.h"
+#include "ui/instruments/KSVIMeterMonitorValue.h"
 
 namespace {
 
-// Idle for a while, then up to 70 km/h and cruising.
+// Idling until the test has seen it, then up to 70 km/h and cruising: the
+// drive moves on when the test says so, not after a time that a loaded
+// machine may spend connecting.
+const adapter_sim::tagSimDriveSegment_t kIdle[] = {
+    {adapter_sim::SIM_PHASE_IDLE, 600000, 0},
+};
 const adapter_sim::tagSimDriveSegment_t kDrive[] = {
-    {adapter_sim::SIM_PHASE_IDLE, 5000, 0},
     {adapter_sim::SIM_PHASE_ACCELERATE, 3000, 70},
     {adapter_sim::SIM_PHASE_CRUISE, 600000, 70},
 };
 constexpr uint32_t kSpeedItem = 1052;
+constexpr uint32_t kEngineSpeedItem = 1051;
+constexpr uint32_t kLoadItem = 1039;
+constexpr uint32_t kCoolantItem = 1040;
+
+// What the reviewed pictures show: speed, engine speed, load and coolant.
+// The live values move with the simulated car's time (coolant warms, engine
+// speed and load carry noise), so the pictures are of these figures, handed
+// to the meters as a monitoring update hands them.
+struct Figures {
+  double speed, engineSpeed, load, coolant;
+};
+constexpr Figures kIdleFigures{0, 1075, 64 * 100.0 / 255, 20};
+constexpr Figures kSpeedFigures{70, 2228, 100, 21};
 
 class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
  protected:
@@ -40,6 +66,32 @@ class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
   }
   // The speed meter's latest value.
   int Speed() { return boarddemo::LatestValue(screen->meterBoardView.get(), kSpeedItem); }
+  // Each meter shows its figure, converted by the facade as a monitoring
+  // update is; the needles settle on the host's clock. Use under
+  // ASSERT_NO_FATAL_FAILURE.
+  void ShowFigures(const _DEZUVUuid_t& board, const Figures& f) {
+    for (const auto& view : screen->meterBoardView->meterViews()) {
+      const uint32_t item = view->meterInfo()->unitId;
+      const double figure = item == kSpeedItem         ? f.speed
+                            : item == kEngineSpeedItem ? f.engineSpeed
+                            : item == kLoadItem        ? f.load
+                                                       : f.coolant;
+      ASSERT_TRUE(item == kSpeedItem || item == kEngineSpeedItem || item == kLoadItem || item == kCoolantItem);
+      const auto& live = view->monitorValueMgr().destValue();
+      ASSERT_TRUE(live.hasCur && live.curValue && live.curValue->dataValue);
+      DEZUVMonitorValue value;
+      live.curValue->dataValue->copyTo(&value);  // the kind as the facade gave it
+      value.nValue = static_cast<int>(std::lround(figure));
+      value.dValue = figure;
+      KSVIMeterMonitorValue shown;
+      shown.hasCur = true;
+      shown.curValue = std::make_shared<DEZUVMonitorItemValue>();
+      ASSERT_TRUE(KSMeterServices::shared().meterMonitorValueToMonitorItemValue(
+          &value, shown.curValue.get(), board, view->meterUuid()));
+      view->setMeterMonitorValue(shown, false);
+    }
+    host->advance(3);  // the needles settle
+  }
   void ExpectReference(const char* name) {
     std::string why;
     EXPECT_TRUE(host->matchesReference(name, &why)) << why;
@@ -51,7 +103,7 @@ class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
   ASSERT_TRUE(Start());
   host = std::make_unique<ui::TestHost>();
-  const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 3);
+  const _DEZUVUuid_t vehicle = ConnectCar(kIdle, 1);
   auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
   DOZERUZUnitIdxInfo board;
   ASSERT_TRUE(vi->getUnitIdxInfo(&board, 0, vehicle));
@@ -68,17 +120,21 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
   ASSERT_TRUE(screen->isLive());
 
   // Idling: the engine runs, the car stands.
-  ASSERT_TRUE(Until([&] { return Speed() == 0 && screen->meterBoardView->meterViews()[1]->monitorValueMgr()
-                                                        .destValue().curValue->dataValue->nValue > 500; }));
-  host->advance(3);  // the needles settle
-  ExpectReference("board_demo_idle");
-
-  // Cruising at 70 km/h.
+  ASSERT_TRUE(Until([&] {
+    return Speed() == 0 && boarddemo::LatestValue(screen->meterBoardView.get(), kEngineSpeedItem) > 500;
+  }));
+  // Then cruising at 70 km/h.
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_streams.back()->Lock());
+    m_streams.back()->Car().SetProfile(kDrive, 2);
+  }
   ASSERT_TRUE(Until([&] { return Speed() == 70; }, 40));
-  host->advance(3);
-  ExpectReference("board_demo_speed");
-  // No more updates: the head-up pictures show the values of this one.
+  // No more updates: the pictures show the figures handed to the meters.
   ASSERT_TRUE(vi->endMonitorUnit());
+  ASSERT_NO_FATAL_FAILURE(ShowFigures(board.uuid, kIdleFigures));
+  ExpectReference("board_demo_idle");
+  ASSERT_NO_FATAL_FAILURE(ShowFigures(board.uuid, kSpeedFigures));
+  ExpectReference("board_demo_speed");
 
   // The right third: head-up, then reversed head-up.
   screen->testRangeTapFinished(2);

@@ -47,6 +47,18 @@ struct TourList : TourScreens {
         fake.searchDelegate->onFinished(result);
         host.pump();
     }
+    // A finger pulls the list down past its refresh threshold and lets go;
+    // the search begins a moment later.
+    void pullDown() {
+        host.pull(list->myTabelView->convertToWindow({list->myTabelView->bounds().width() / 2, 30}), 120);
+        host.advance(0.5);
+    }
+    // A finger taps the middle of the row.
+    void tapRow(int row) {
+        const ui::Rect r = list->myTabelView->rectForRow({0, row});
+        host.tap(list->myTabelView->convertToWindow({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}));
+        host.advance(0.5);
+    }
     std::shared_ptr<ui::TableViewCell> cell(int row) { return list->cellForRow(*list->myTabelView, {0, row}); }
     std::string text(int row, int tag) {
         auto c = cell(row);
@@ -188,8 +200,9 @@ TEST_F(TourList, AnAnswerArrivingAfterARefreshChangesNothing) {
     open();
     page({Tour(1, kDay1 + 3600)});
     ASSERT_EQ(fake.lookups.size(), 1u);
-    list->onBeginSearch();
-    EXPECT_EQ(list->searchingPoiRelCnt, 0);
+    pullDown();
+    EXPECT_EQ(fake.searchBegins, 2);
+    EXPECT_EQ(list->poiAddresses.size(), 1u) << "the listed tours stay until the new search's first page";
     page({Tour(9, kDay1 + 5000)});
     // The new list asks for its own first tour at once.
     ASSERT_EQ(fake.lookups.size(), 2u);
@@ -246,6 +259,48 @@ TEST_F(TourList, ResultsRefusalsAndTheLoginDecideWhatShows) {
     fake.searchDelegate = nullptr;
     list->onLoadMore();
     EXPECT_EQ(list->myTabelView->footerState(), ui::PullToRefreshTable::State::Normal);
+}
+
+// A pull ends the open search before it begins the next: a refused begin or a
+// failed answer keeps the listed tours, closes the header on the age it told
+// before (not "refreshed now") and is said.
+TEST_F(TourList, ARefusedOrFailedPullKeepsTheListAndTheHeadersAgeAndIsSaid) {
+    open();
+    page({Tour(1, kDay1 + 3600)});
+    ASSERT_EQ(list->numberOfRows(*list->myTabelView, 0), 2);
+    auto age = [&] { return list->myTabelView->lastRefreshText(host.clock().wallSeconds()); };
+    const std::string told = age();
+    ASSERT_FALSE(told.empty());
+    struct Case {
+        const char* what;
+        bool refuse;
+        int result;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"a refused search", true, 0, "DEZUV_Ret_failed"},
+        {"a failed answer", false, -3, "DEZUV_Ret_failed"},
+        {"offline", false, -21, "DEZUV_Ret_net_error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.acceptSearch = !c.refuse;
+        pullDown();
+        EXPECT_EQ(list->numberOfRows(*list->myTabelView, 0), 2) << "the list stays while the search runs";
+        if (!c.refuse) page({}, c.result);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(list->myTabelView->headerState(), ui::PullToRefreshTable::State::Normal);
+        EXPECT_EQ(age(), told);
+        EXPECT_EQ(list->numberOfRows(*list->myTabelView, 0), 2);
+        EXPECT_NE(text(1, 100).find('~'), std::string::npos) << "the tour row still shows";
+        closeAlerts();
+    }
+    // The kept tour still opens.
+    host.advance(1);
+    tapRow(1);
+    auto detail = std::dynamic_pointer_cast<KSDRTourDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->tourInfo->tourId, TourId(1));
 }
 
 TEST_F(TourList, NobodyLoggedInGetsTheAlertAndNoSearch) {
