@@ -503,6 +503,7 @@ def drive(level, element="coil"):
     cause, fix = (DRIVE_LOW, DRIVE_LOW_FIX) if level == "low" else (DRIVE_HIGH, DRIVE_HIGH_FIX)
     return cause.format(element=element), fix.format(element=element)
 
+
 ACTUATOR_FAMILIES = [
     (p(1), "open range low high", "Fuel vol reg", "the fuel volume regulator",
      "It sets how much fuel the high-pressure pump delivers.",
