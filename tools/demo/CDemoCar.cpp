@@ -61,6 +61,11 @@ CDemoCar::CDemoCar(int cruiseMs) {
   m_address = address;
 }
 
+void CDemoCar::SetStoredCodes(const std::vector<uint16_t>& codes) {
+  std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+  m_stream->Car().SetCodes(3, codes);
+}
+
 CDemoCar::~CDemoCar() {
   CBTSimWorld::Instance().Clear();
   CBTDispatchQueue::WaitAllIdle();

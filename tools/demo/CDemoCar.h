@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/facade/DEZUVTypes.h"
 #include "tools/adapter_sim/CSimAdapterStream.h"
@@ -35,6 +36,8 @@ class CDemoCar {
   double SpeedKmh();
   // The engine goes off, and the adapter with it: the link drops.
   void DropLink();
+  // The car's stored trouble codes (A*256+B form) in place of its one.
+  void SetStoredCodes(const std::vector<uint16_t>& codes);
 
   // The account's current vehicle (a new one when the account has none,
   // the first when none is current) bound to this adapter; the zero id when

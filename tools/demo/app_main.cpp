@@ -19,7 +19,12 @@
 // The core's own log lines go to "log.txt" in the work folder, whose path the
 // run prints; the console shows the run's steps.
 //
-// Usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]
+// --codes LIST gives the car other stored trouble codes than its one (P0133):
+// five-character codes separated by commas, for example
+// --codes P0031,P0642,P20EE; the mode report then shows their texts, in as
+// many pictures as its page needs (mode_report, mode_report_2 ...).
+//
+// Usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep] [--codes LIST]
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,9 +86,43 @@ constexpr int kWarnAboveKmh = 40;        // the car cruises at 70
 constexpr int kCruiseMs = 8000;          // the headless drive's cruise
 constexpr const char* kRunAccount = "run_driver";
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
+constexpr uint32_t kSensorItem = 1;           // mode check item: sensor values
+constexpr uint32_t kMonitorStatusSubItem = 1025;  // its sub-item: the monitor status (PID 01)
 
 void Usage(FILE* out) {
-  fprintf(out, "usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep]\n");
+  fprintf(out,
+          "usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep] "
+          "[--codes LIST]\n");
+}
+
+// A trouble code's two bytes from its five characters: the system letter
+// (P C B U) and the first digit (0-3) in the top four bits, then three hex
+// digits (P0133 is 0x0133, C0035 0x4035, P20EE 0x20EE); -1 when not a code.
+int ParseTroubleCode(const std::string& text) {
+  static const char kSystems[] = "PCBU";
+  const char* system = text.empty() ? nullptr : std::strchr(kSystems, text[0]);
+  if (text.size() != 5 || system == nullptr || text[1] < '0' || text[1] > '3') return -1;
+  int code = static_cast<int>(system - kSystems) << 14 | (text[1] - '0') << 12;
+  for (size_t i = 2; i < 5; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return -1;
+    code |= digit << (4 * (4 - static_cast<int>(i)));
+  }
+  return code;
+}
+
+// "P0031,P0642" as codes; false when one of them is not a code.
+bool ParseTroubleCodes(const std::string& list, std::vector<uint16_t>* codes) {
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    const int code = ParseTroubleCode(list.substr(from, comma - from));
+    if (code < 0) return false;
+    codes->push_back(static_cast<uint16_t>(code));
+    from = comma + 1;
+  }
+  return !codes->empty();
 }
 
 struct CSearchDone : DEZUVSearchDelegate {
@@ -229,8 +268,8 @@ class CApp {
 // The headless run with its checks.
 class CHeadlessRun {
  public:
-  CHeadlessRun(CHost& host, std::string pack, fs::path out)
-      : m_host(host), m_app(host, std::move(pack)), m_out(std::move(out)) {}
+  CHeadlessRun(CHost& host, std::string pack, fs::path out, std::vector<uint16_t> codes)
+      : m_host(host), m_app(host, std::move(pack)), m_out(std::move(out)), m_codes(std::move(codes)) {}
 
   int Main();
 
@@ -265,6 +304,7 @@ class CHeadlessRun {
   CDemoRoute m_route;  // the location service's source from before the launch
   CApp m_app;
   fs::path m_out;
+  std::vector<uint16_t> m_codes;  // the car's stored codes; empty: its own
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
   std::unique_ptr<CDemoCar> m_car;
   _DEZUVUuid_t m_vehicle{};
@@ -464,7 +504,10 @@ bool CHeadlessRun::Report() {
   DEZUVDiagDashBoard board;
   board.kind = 1;
   board.modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
-  board.modeDB->setRootItemIds({kStoredCodesItem}, {});
+  // With codes of the run's own, the monitor status too: its first line
+  // counts the stored codes.
+  if (m_codes.empty()) board.modeDB->setRootItemIds({kStoredCodesItem}, {});
+  else board.modeDB->setRootItemIds({kSensorItem, kStoredCodesItem}, {{kMonitorStatusSubItem}, {}});
   const _DEZUVUuid_t unit = diag->createUnitWithDashBoard(&board, std::string("Run code check"), DEZUVText{}, 0);
   if (DEZUVUuidIsZero(unit) || !diag->insertUnit(unit, m_vehicle, 0)) return false;
   auto user = g->userMgr();
@@ -493,6 +536,14 @@ bool CHeadlessRun::Report() {
   nav->pushViewController(report, false);
   m_app.PumpFor(1);
   Shot("mode_report");
+  // A report longer than the page: a picture for each further page.
+  if (auto scroll = report->contentScrollView) {
+    const double page = scroll->frame().height();
+    for (int n = 2; page > 0 && n <= 20 && (n - 1) * page < scroll->contentSize().height; ++n) {
+      scroll->setContentOffset(ui::Point{0, std::min((n - 1) * page, scroll->contentSize().height - page)});
+      Shot("mode_report_" + std::to_string(n));
+    }
+  }
   nav->popViewController(false);
   if (ui::Scenes::shared().has("other", "KSOtherSettingController")) {
     nav->pushViewController(ui::Scenes::shared().instantiate("other", "KSOtherSettingController"), false);
@@ -566,6 +617,7 @@ int CHeadlessRun::Main() {
   }
   if (ok) {
     m_car = std::make_unique<CDemoCar>(kCruiseMs);
+    if (!m_codes.empty()) m_car->SetStoredCodes(m_codes);
     const int fixes = m_route.Play(*ui::MainLoop::current(), kCruiseMs);
     const CLocation from = CDemoRoute::Fixes(kCruiseMs).front();
     printf("[route] the car's route plays through the location service: %d fixes, one a second, from %.5f, %.5f\n",
@@ -652,6 +704,7 @@ int main(int argc, char** argv) {
   const fs::path bin = RunExeDir(argv[0]);
   std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
   std::string out;
+  std::vector<uint16_t> codes;
   bool keep = false;
   int seconds = 0;
   const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
@@ -669,6 +722,11 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
       pack = argv[++i];
+    } else if (std::strcmp(argv[i], "--codes") == 0 && i + 1 < argc) {
+      if (!ParseTroubleCodes(argv[++i], &codes)) {
+        fprintf(stderr, "kestrovane-app: '%s' is not a list of trouble codes (P0031,P20EE ...)\n", argv[i]);
+        return 2;
+      }
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       Usage(stdout);
       return 0;
@@ -717,7 +775,7 @@ int main(int argc, char** argv) {
     fs::create_directories(out, ec);
     {
       COffscreenHost host;
-      CHeadlessRun run(host, pack, out);
+      CHeadlessRun run(host, pack, out, codes);
       rc = run.Main();
     }
     printf("screens: %s\n", fs::absolute(out).c_str());

@@ -15,6 +15,7 @@ code in a report's title, so it has at most 25 characters (NAME_LIMIT).
 """
 
 import os
+import re
 import sys
 
 CODES = {}
@@ -52,7 +53,14 @@ def fit(base, kind, kinds=()):
     raise SystemExit("no name of %s %s fits in %d characters" % (base, kind, NAME_LIMIT))
 
 
+# A code's text form: the system letter, the first digit (0-3) and three hex
+# digits, the 16-bit code as the standard writes it (P0133, P20EE, P0A80, U3FFF).
+CODE_FORM = re.compile(r"[PCBU][0-3][0-9A-F]{3}\Z")
+
+
 def add(code, name, desc, phen="", cause="", fix=""):
+    if not CODE_FORM.match(code):
+        raise SystemExit("not a trouble code: %r" % code)
     if len(name) > NAME_LIMIT:
         raise SystemExit("name too long: %s %s (%d)" % (code, name, len(name)))
     if code in CODES:
@@ -61,11 +69,32 @@ def add(code, name, desc, phen="", cause="", fix=""):
 
 
 def hexcode(prefix, number):
-    """The code of a family member: the generic codes count on in decimal
-    (P0079 is followed by P0080), so numbers here are the decimal digits."""
-    if not 0 <= number <= 999:
+    """The code of prefix ("P0", "U0" ...) and its last three digits.
+
+    The three digits are hex digits of the 16-bit code, and most generic
+    families count on in decimal (P0079 is followed by P0080), so a number is
+    written as its three decimal digits; the codes that use the letters A-F
+    (P0A80, P20EE, P2A00) are given as text, for example hexcode("P2", "0EE")."""
+    if isinstance(number, str):
+        digits = number.upper()
+        if not re.fullmatch(r"[0-9A-F]{3}", digits):
+            raise SystemExit("not three hex digits: %s%s" % (prefix, number))
+    elif 0 <= number <= 999:
+        digits = "%03d" % number
+    else:
         raise SystemExit("code number out of range: %s%d" % (prefix, number))
-    return "%s%03d" % (prefix, number)
+    code = prefix + digits
+    if not CODE_FORM.match(code):
+        raise SystemExit("not a trouble code: %r" % code)
+    return code
+
+
+def next_code(code, step=1):
+    """The code step members on in a family: decimal where the code is all
+    decimal digits, in hex where it has letters (P20B9, P20BA ...)."""
+    if re.fullmatch(r"[0-9]{3}", code[2:]):
+        return hexcode(code[:2], int(code[2:]) + step)
+    return hexcode(code[:2], "%03X" % (int(code[2:], 16) + step))
 
 
 def p(number):
@@ -206,14 +235,14 @@ SENSOR_FAMILIES = [
     (p(435), "c r l h", "Cat temp B2", "the bank 2 catalyst temperature sensor",
      "It watches the catalytic converter's temperature to protect it from overheating.",
      "Usually nothing to notice while driving."),
-    (p(450), "c r l h i", "EVAP pressure", "the fuel vapour system pressure sensor",
-     "It measures the pressure in the fuel tank and vapour system for the leak test.",
+    (p(450), "c r l h i", "EVAP pressure", "the fuel vapor system pressure sensor",
+     "It measures the pressure in the fuel tank and vapor system for the leak test.",
      "Nothing to notice while driving; the leak test cannot run."),
     (p(460), "c r l h i", "Fuel level A", "the fuel level sender in the tank",
-     "It drives the fuel gauge and tells the computer when a fuel vapour test may run.",
+     "It drives the fuel gauge and tells the computer when a fuel vapor test may run.",
      "A wrong or jumping fuel gauge, or a low-fuel warning that comes on at the wrong time."),
-    (p(465), "c r l h i", "EVAP purge flow", "the fuel vapour purge flow sensor",
-     "It measures the flow of fuel vapour from the charcoal canister into the engine.",
+    (p(465), "c r l h i", "EVAP purge flow", "the fuel vapor purge flow sensor",
+     "It measures the flow of fuel vapor from the charcoal canister into the engine.",
      "Usually nothing to notice while driving."),
     (p(470), "c r l h i", "EBP sensor A", "the exhaust back-pressure sensor",
      "It measures the pressure in the exhaust, used for exhaust gas recirculation and exhaust brake control.",
@@ -228,8 +257,8 @@ SENSOR_FAMILIES = [
      "It lets the engine computer raise the idle when the steering needs power, such as when parking.",
      "The idle dips or the engine stalls while turning the wheel at standstill."),
     (p(666), "c r l h", "Module temp A", "the temperature sensor inside the control module",
-     "The control module protects its electronics from overheating with it.",
-     "Usually nothing to notice."),
+     "The module uses it to protect its electronics from overheating.",
+     "Usually nothing to notice; the module may limit some functions to protect itself."),
     (p(705), "c r l h i", "TR sensor A", "the gear selector position sensor",
      "It tells the transmission and engine which position (P, R, N, D) the selector is in.",
      "The engine does not start in P or N, the gear display is wrong, or shifting is harsh."),
@@ -245,6 +274,10 @@ SENSOR_FAMILIES = [
     (p(725), "c r n i", "Eng speed input", "the engine speed signal the transmission receives",
      "The transmission uses engine speed to judge slip and to time the shifts.",
      "Harsh or erratic shifting."),
+    (p(840), "c r l h i", "TFP sensor A", 'the transmission fluid pressure sensor or switch "A"',
+     "It tells the transmission computer the hydraulic pressure in a clutch circuit, which confirms the gear "
+     "engaged.",
+     "Harsh or late shifts, a torque converter clutch that does not lock, or a transmission stuck in one gear."),
     (p2(14), "c r l h i", "IMRC sensor B1", "the bank 1 intake runner position sensor",
      "It reports the position of the flaps that change the length of the intake runners.",
      "A little less power at some engine speeds."),
@@ -270,29 +303,153 @@ SENSOR_FAMILIES = [
      "It measures how much soot the diesel particulate filter holds, to start its cleaning (regeneration).",
      "Regeneration runs too often or not at all; the engine may limit its power."),
     (p2(505), "c r l h i", "ECM power input", "the power supply input of the engine computer",
-     "The engine computer needs a steady supply to run the engine and keep its memory.",
-     "Stalling, hard starting or lost learned values."),
+     "The engine computer needs a steady supply to run the engine and keep its learned values.",
+     "Stalling, hard starting, warning lamps coming and going, or lost learned values."),
 ]
 
 KIND_LETTERS = {"c": "circuit", "r": "range", "l": "low", "h": "high", "i": "intermittent", "n": "nosignal"}
 
 
-def family(texts, first, kinds, name, what, use, phen):
-    """The codes of one family, numbered on from its first code, one per kind."""
-    number = int(first[2:])
+def family(texts, first, kinds, name, what, use, phen, element="coil"):
+    """The codes of one family, numbered on from its first code, one per kind.
+    element names what is inside a driven part (its coil, heater element,
+    motor) for the texts of its output circuit."""
     for i, kind in enumerate(kinds):
-        code = hexcode(first[:2], number + i)
-        desc, cause, fix = texts[kind]
-        add(code, fit(name, kind, kinds),
-            desc.format(ctl=controller(code), what=what, What=what[0].upper() + what[1:], use=use), phen, cause, fix)
+        code = next_code(first, i)
+        keys = dict(ctl=controller(code), what=what, What=what[0].upper() + what[1:], use=use, element=element)
+        desc, cause, fix = (t.format(**keys) for t in texts[kind])
+        add(code, fit(name, kind, kinds), desc, phen, cause, fix)
+
+
+# A knock sensor is a piezo element bolted to the engine block: it makes its
+# own small signal and has no supply, and it hears the engine only when it is
+# tightened to its torque on a clean face.
+KNOCK_TEXT = dict(SENSOR_TEXT)
+KNOCK_TEXT.update({
+    "circuit": (
+        "The {ctl} has found a fault in the circuit of {what}. {use}",
+        "A damaged wire or connector (the sensor's wiring often runs under the intake manifold), a failed sensor, or "
+        "a sensor not tightened to its torque.",
+        "Check the sensor's connector and wiring and its mounting torque, measure the sensor's resistance, then replace "
+        "the sensor if it is faulty.",
+    ),
+    "range": (
+        "The signal of {what} is electrically in order but does not fit the engine's running: it stays too quiet or "
+        "too noisy for the engine speed and load. {use}",
+        "A sensor not tightened to its torque or mounted on a dirty face, a failed sensor, or mechanical noise from "
+        "the engine (loose parts, valve or bearing noise).",
+        "Check the sensor's mounting and torque and listen for mechanical noises; replace the sensor if it is faulty.",
+    ),
+    "low": (
+        "The signal of {what} is lower than a working sensor gives. {use}",
+        "A knock sensor has no supply: a signal wire shorted to ground or to its shield, a broken sensor, or a sensor "
+        "not tightened to its torque (a loose or over-tightened sensor hears the engine poorly).",
+        "Check the sensor's mounting torque and face, the signal wires for chafing and for a short to ground, measure "
+        "the sensor's resistance, then replace the sensor if it is faulty.",
+    ),
+    "high": (
+        "The signal of {what} is higher than a working sensor gives. {use}",
+        "A broken signal wire or a loose connector, a signal wire shorted to a supply voltage, or a failed sensor.",
+        "Check the connector and the signal wires for a break or a short to a supply voltage, then the sensor.",
+    ),
+})
+
+# The temperature sensor of a control module sits on its circuit board: there is
+# no sensor connector or wiring to check, and it is not replaced on its own.
+MODULE_FIX = ("Check the module's supply voltage, grounds and connectors and whether a software update exists for it; "
+              "if the code returns, the module is replaced (its sensor cannot be replaced on its own).")
+MODULE_TEMP_TEXT = {
+    "circuit": (
+        "The control module (engine or transmission computer) has found a fault in the circuit of the temperature "
+        "sensor inside it. {use}",
+        "A fault inside the module; sometimes a poor supply or ground of the module that upsets its own measurements.",
+        MODULE_FIX,
+    ),
+    "range": (
+        "The temperature the control module measures inside itself does not make sense: for example after a night's "
+        "rest it differs much from the coolant and outside air temperatures. {use}",
+        "A fault inside the module, a module that really gets too hot where it sits (blocked cooling air, heat from "
+        "the exhaust), or a poor supply or ground of the module.",
+        "Compare the reading with the outside temperature after the car has stood cold; check the module's mounting, "
+        "cooling and grounds; if the reading is still wrong, the module is replaced.",
+    ),
+    "low": (
+        "The temperature sensor inside the control module reads below the lowest value it can give. {use}",
+        "A fault inside the module; less often a poor supply or ground of the module.",
+        MODULE_FIX,
+    ),
+    "high": (
+        "The temperature sensor inside the control module reads above the highest value it can give. {use}",
+        "A fault inside the module; less often a poor supply or ground of the module.",
+        MODULE_FIX,
+    ),
+}
+
+# The engine computer's power input is its battery or ignition feed.
+POWER_INPUT_TEXT = {
+    "circuit": (
+        "The engine computer has found a fault in its own power input, the battery or ignition feed that powers it. "
+        "{use}",
+        "A blown fuse, a failed main or ignition relay, a loose or corroded connector or battery terminal, or a poor "
+        "ground of the computer.",
+        "Check the computer's fuses and relays, measure the supply at its connector while cranking and running, and "
+        "check its ground connections for a voltage drop.",
+    ),
+    "range": (
+        "The supply voltage at the engine computer does not fit the battery voltage and what other modules measure. "
+        "{use}",
+        "A voltage drop in the feed or the ground of the computer (a corroded connector, loose terminal or worn "
+        "relay contact), or a charging fault.",
+        "Compare the voltage at the computer's supply pins with the battery voltage under load; a difference points "
+        "to the feed or the ground between them.",
+    ),
+    "low": (
+        "The supply voltage at the engine computer is lower than it needs. {use}",
+        "A weak or flat battery, a charging fault, a blown fuse or failing relay in the feed, or a high resistance in "
+        "the feed or the computer's ground.",
+        "Have the battery and the charging system tested, then measure the voltage drop along the computer's feed "
+        "and ground.",
+    ),
+    "high": (
+        "The supply voltage at the engine computer is higher than allowed. {use}",
+        "A faulty voltage regulator in the alternator, jump-starting or charging with too high a voltage, or a feed "
+        "shorted to another supply.",
+        "Have the charging voltage measured; ask how the car was last jump-started or charged.",
+    ),
+    "intermittent": (
+        "The supply of the engine computer drops out for short moments. {use}",
+        "A loose or corroded battery terminal, fuse or relay contact, a chafed feed wire, or a poor ground of the "
+        "computer.",
+        "With the engine running, gently move the computer's harness, fuses and relays while watching its supply "
+        "voltage; clean and tighten the connection that makes it drop.",
+    ),
+}
+
+SPECIAL_SENSOR_TEXT = {p(325): KNOCK_TEXT, p(330): KNOCK_TEXT, p(666): MODULE_TEMP_TEXT, p2(505): POWER_INPUT_TEXT}
 
 
 def sensor_families():
     for first, letters, *rest in SENSOR_FAMILIES:
-        family(SENSOR_TEXT, first, [KIND_LETTERS[k] for k in letters.split()], *rest)
+        family(SPECIAL_SENSOR_TEXT.get(first, SENSOR_TEXT), first, [KIND_LETTERS[k] for k in letters.split()], *rest)
 
 
 # --------------------------------------------------------------- actuators
+# The causes of a driven part's low and high circuit codes, for both kinds of
+# driver. Most outputs are switched on their ground side while the part gets
+# its supply through a fuse or relay; the computer watches the voltage on the
+# control wire, which an open part, wire, fuse or supply pulls low just as a
+# short to ground does. Parts switched on their supply side read low when the
+# control wire is shorted to ground and high when the part is open.
+DRIVE_LOW = ("Most parts are switched on their ground side, so an open {element}, a broken wire, a blown fuse or a "
+             "missing supply voltage sets this code as often as a control wire shorted to ground.")
+DRIVE_LOW_FIX = ("With the ignition on, check the fuse and the supply voltage at the part's connector, measure the "
+                 "resistance of the {element}, then check the control wire to the computer for a break or a short to "
+                 "ground.")
+DRIVE_HIGH = ("A control wire shorted to a supply voltage, or a shorted {element} that draws too much current; on a "
+              "part switched on its supply side, also an open {element} or wire.")
+DRIVE_HIGH_FIX = ("Measure the resistance of the {element} (too low means a shorted part), then check the control wire "
+                  "for a short to a supply voltage and, on a supply-side switched part, for a break.")
+
 ACTUATOR_TEXT = {
     "open": (
         "The {ctl} has found the circuit that drives {what} open or faulty, so the part cannot work as commanded. {use}",
@@ -310,16 +467,42 @@ ACTUATOR_TEXT = {
         "Have the part tested for free movement and response; clean or replace it.",
     ),
     "low": (
-        "The circuit that drives {what} reads lower than it should. {use}",
-        "A wire shorted to ground, or a part that draws too much current.",
-        "Check the wiring for chafing against the body or engine and measure the part's resistance.",
+        "The {ctl} sees a lower voltage than it expects on the circuit that drives {what}. {use}",
+        DRIVE_LOW,
+        DRIVE_LOW_FIX,
     ),
     "high": (
-        "The circuit that drives {what} reads higher than it should. {use}",
-        "An open part or wire, or a wire shorted to a supply voltage.",
-        "Check the connector and the part's resistance, and the wiring for a short to a supply.",
+        "The {ctl} sees a higher voltage or current than it expects on the circuit that drives {what}. {use}",
+        DRIVE_HIGH,
+        DRIVE_HIGH_FIX,
     ),
 }
+
+# An oxygen sensor's heater is switched on its ground side almost everywhere and
+# burns out far more often than its wiring fails.
+HEATER_TEXT = dict(ACTUATOR_TEXT)
+HEATER_TEXT["low"] = (
+    ACTUATOR_TEXT["low"][0],
+    "Most often a burnt-out (open) heater element; also a blown heater fuse, a broken supply or control wire, or a "
+    "control wire shorted to ground. The heater is switched on its ground side, so an open circuit reads low.",
+    "With the ignition on, check the heater fuse and the supply voltage at the sensor's connector, then measure the "
+    "heater's resistance at the sensor (open means replacing the sensor); last check the control wire to the "
+    "computer.",
+)
+HEATER_TEXT["high"] = (
+    ACTUATOR_TEXT["high"][0],
+    "A control wire shorted to a supply voltage, or a heater element shorted inside the sensor so that it draws too "
+    "much current.",
+    "Measure the heater's resistance at the sensor (too low means replacing the sensor), then check the control wire "
+    "for a short to a supply voltage.",
+)
+
+
+def drive(level, element="coil"):
+    """The causes and what to do of a single code's low or high output circuit."""
+    cause, fix = (DRIVE_LOW, DRIVE_LOW_FIX) if level == "low" else (DRIVE_HIGH, DRIVE_HIGH_FIX)
+    return cause.format(element=element), fix.format(element=element)
+
 
 ACTUATOR_FAMILIES = [
     (p(1), "open range low high", "Fuel vol reg", "the fuel volume regulator",
@@ -382,18 +565,9 @@ ACTUATOR_FAMILIES = [
     (p(627), "open low high", "Fuel pump A", "the fuel pump",
      "It delivers fuel from the tank to the engine.",
      "The engine does not start, stalls, or loses power under load."),
-    (p(641), "open low high", "5V ref A", 'the 5-volt sensor supply "A"',
-     "Several sensors share this supply; a fault in one of them can pull it down for all.",
-     "Several sensor codes at once, poor running or a reduced-power mode."),
     (p(645), "circuit low high", "A/C clutch relay", "the air conditioning compressor clutch relay",
      "It switches the air conditioning compressor on and off.",
      "The air conditioning does not cool, or the compressor does not switch off."),
-    (p(651), "open low high", "5V ref B", 'the 5-volt sensor supply "B"',
-     "Several sensors share this supply; a fault in one of them can pull it down for all.",
-     "Several sensor codes at once, poor running or a reduced-power mode."),
-    (p(657), "open low high", "Actuator pwr A", 'the actuator supply "A"',
-     "The engine computer feeds several actuators through this supply.",
-     "Several parts stop working at once; the engine may run poorly."),
     (p(660), "open low high", "IMT valve B1", "the bank 1 intake manifold tuning valve",
      "It changes the path of the intake air to give more torque over the speed range.",
      "A little less power at some engine speeds."),
@@ -403,17 +577,14 @@ ACTUATOR_FAMILIES = [
     (p(685), "open low high", "PCM power relay", "the main power relay of the engine computer",
      "It keeps the engine computer and its parts supplied while the engine runs and shortly after.",
      "The engine does not start or stalls, or the battery runs flat."),
-    (p(697), "open low high", "5V ref C", 'the 5-volt sensor supply "C"',
-     "Several sensors share this supply; a fault in one of them can pull it down for all.",
-     "Several sensor codes at once, poor running or a reduced-power mode."),
     (p2(100), "open range low high", "Throttle motor", "the electric throttle motor",
      "The motor opens and closes the throttle as the accelerator pedal asks.",
      "Poor response to the pedal, high idle, or a reduced-power mode."),
-    (p2(400), "open low high", "EVAP leak pump", "the fuel vapour leak detection pump",
-     "It pressurises the fuel vapour system to test it for leaks.",
+    (p2(400), "open low high", "EVAP leak pump", "the fuel vapor leak detection pump",
+     "It pressurizes the fuel vapor system to test it for leaks.",
      "Nothing to notice while driving; the leak test cannot run."),
-    (p2(418), "open low high", "EVAP sw valve", "the fuel vapour switching valve",
-     "It changes the vapour path for the leak test.",
+    (p2(418), "open low high", "EVAP sw valve", "the fuel vapor switching valve",
+     "It changes the vapor path for the leak test.",
      "Nothing to notice while driving; the leak test cannot run."),
     (p2(600), "open range low high", "Coolant pump A", "the electric coolant pump",
      "It circulates coolant through the engine or an auxiliary circuit.",
@@ -421,9 +592,92 @@ ACTUATOR_FAMILIES = [
 ]
 
 
+# What is inside a family's part, for its output circuit's texts; a solenoid
+# or valve ("coil") where not named here.
+ELEMENTS = {
+    p(30): "heater element", p(36): "heater element", p(42): "heater element", p(50): "heater element",
+    p(56): "heater element", p(62): "heater element",
+    p(615): "relay coil", p(645): "relay coil", p(685): "relay coil", p(627): "relay coil",
+    p2(100): "motor", p2(400): "pump motor", p2(600): "pump motor",
+}
+
+
 def actuator_families():
     for first, kinds, *rest in ACTUATOR_FAMILIES:
-        family(ACTUATOR_TEXT, first, kinds.split(), *rest)
+        element = ELEMENTS.get(first, "coil")
+        texts = HEATER_TEXT if element == "heater element" else ACTUATOR_TEXT
+        family(texts, first, kinds.split(), *rest, element=element)
+    supplies()
+
+
+# The computer's own supplies: a 5-volt reference that several sensors share,
+# and a supply voltage it switches to several actuators. Neither is a part
+# with a resistance to measure: the supply is pulled down or up by a wire or
+# by one of the parts it feeds.
+REFERENCE_TEXT = {
+    "open": (
+        "The engine computer finds its 5-volt sensor reference {letter} out of its range or interrupted. The computer "
+        "feeds this steady 5 volts to several sensors (often pressure sensors and the throttle and pedal sensors); "
+        "when it fails, all of them read wrong.",
+        "The reference wire shorted to ground or to a higher voltage, most often by one of the sensors it feeds or "
+        "a chafed wire or wet connector of one of them; rarely a fault inside the computer.",
+        "Measure the reference at a sensor's connector with the ignition on (about 5 volts). If it is wrong, unplug "
+        "the sensors on this reference one at a time: the one whose unplugging brings the 5 volts back is faulty; "
+        "if none does, look for a chafed or shorted reference wire.",
+    ),
+    "low": (
+        "The engine computer finds its 5-volt sensor reference {letter} pulled below its range. The computer feeds "
+        "this steady 5 volts to several sensors; when it is low, all of them read wrong.",
+        "The reference shorted to ground: a sensor on it with an internal short, a chafed reference wire, or water "
+        "in a connector of one of the sensors it feeds.",
+        "Watch the reference voltage while unplugging the sensors on it one at a time: the sensor whose unplugging "
+        "brings back about 5 volts is shorted. If none does, look for a reference wire shorted to ground.",
+    ),
+    "high": (
+        "The engine computer finds its 5-volt sensor reference {letter} above its range. The computer feeds this "
+        "steady 5 volts to several sensors; when it is high, all of them read wrong.",
+        "The reference shorted to a higher voltage, such as the battery supply or another circuit, in the harness or "
+        "inside one of the sensors it feeds.",
+        "Watch the reference voltage while unplugging the sensors on it one at a time; if none brings it back to "
+        "about 5 volts, look for a reference wire shorted to a supply voltage.",
+    ),
+}
+SUPPLY_TEXT = {
+    "open": (
+        'The engine computer finds the actuator supply voltage "A" missing or interrupted. The computer switches '
+        "this supply to several actuators (for example valves and solenoids), so they all stop working with it.",
+        "A blown fuse or a failed relay in the feed to the computer's supply output, a broken wire, or a fault in "
+        "the computer.",
+        "Check the fuse and the relay of the feed, then measure the supply at the actuators with the ignition on.",
+    ),
+    "low": (
+        'The actuator supply voltage "A" that the engine computer switches to several actuators is lower than it '
+        "should be.",
+        "The supply wire or one of the actuators on it shorted to ground, an actuator that draws too much current, "
+        "or a poor feed to the computer.",
+        "Unplug the actuators on this supply one at a time while watching its voltage; if none brings it back, look "
+        "for a supply wire shorted to ground.",
+    ),
+    "high": (
+        'The actuator supply voltage "A" is higher than it should be, or is present while the engine computer has '
+        "switched it off.",
+        "The supply wire shorted to another supply voltage, or a fault in the computer's switch.",
+        "Check the supply wire for a short to another supply; if the wiring is in order, have the computer checked.",
+    ),
+}
+
+
+def supplies():
+    phen = "Several sensor codes at once, poor running, or a reduced-power mode; sometimes the engine does not start."
+    for first, letter in ((p(641), "A"), (p(651), "B"), (p(697), "C")):
+        for i, kind in enumerate(("open", "low", "high")):
+            desc, cause, fix = REFERENCE_TEXT[kind]
+            name = "5V ref %s %s" % (letter, {"open": "circuit/open", "low": "circuit low", "high": "circuit high"}[kind])
+            add(next_code(first, i), name, desc.format(letter='"%s"' % letter), phen, cause, fix)
+    for i, kind in enumerate(("open", "low", "high")):
+        desc, cause, fix = SUPPLY_TEXT[kind]
+        add(next_code(p(657), i), fit("Actuator pwr A", kind, ("low", "high")), desc,
+            "Several parts stop working at once; the engine may run poorly.", cause, fix)
 
 
 # ------------------------------------------------------------ oxygen sensors
@@ -554,15 +808,22 @@ def cylinders():
             "Check the injector's connector and wiring and measure its resistance; replace the injector if it is open.")
         base = 261 + 3 * (n - 1)
         add(p(base), "Injector %d circuit low" % n,
-            "The drive circuit of the fuel injector of cylinder %d reads lower than it should." % n,
+            "The engine computer sees a lower voltage than it expects on the drive circuit of the fuel injector of "
+            "cylinder %d." % n,
             "Misfire or rough running on cylinder %d." % n,
-            "A wire shorted to ground or an injector that draws too much current.",
-            "Check the injector wiring for a short and measure the injector's resistance.")
+            "Injectors are usually switched on their ground side, so an open injector coil, a broken wire or a loose "
+            "connector sets this code as often as a control wire shorted to ground; if several injectors report it, "
+            "look at their shared fuse or supply.",
+            "Check the injector's connector, the supply voltage at it with the ignition on and the injector's "
+            "resistance, then the control wire to the computer for a break or a short to ground.")
         add(p(base + 1), "Injector %d circuit high" % n,
-            "The drive circuit of the fuel injector of cylinder %d reads higher than it should." % n,
+            "The engine computer sees a higher voltage or current than it expects on the drive circuit of the fuel "
+            "injector of cylinder %d." % n,
             "Misfire or rough running on cylinder %d." % n,
-            "An open injector coil or wire, or a wire shorted to a supply voltage.",
-            "Check the injector's connector and resistance and the wiring for a short to a supply.")
+            "A control wire shorted to a supply voltage, or a shorted injector coil that draws too much current; on "
+            "injectors switched on their supply side, also an open coil or wire.",
+            "Measure the injector's resistance (too low means a shorted injector), then check the control wire for a "
+            "short to a supply voltage.")
         add(p(base + 2), "Cyl %d contrib/balance" % n,
             "Cylinder %d adds less (or more) to the engine's turning than the other cylinders." % n,
             "Rough idle, vibration or a misfire feel.",
@@ -573,7 +834,7 @@ def cylinders():
             "converter and can overheat it." % n,
             "Rough running, shaking at idle, loss of power; a flashing engine lamp means a severe misfire.",
             "A worn spark plug, a failed ignition coil or injector on that cylinder, a vacuum leak, or low compression.",
-            "Check the spark plug, the ignition coil (swap it with a neighbour's to see whether the fault moves) and the "
+            "Check the spark plug, the ignition coil (swap it with a neighbor's to see whether the fault moves) and the "
             "injector; if the lamp flashes, drive gently and have it repaired soon.")
         letter = ORDINAL_COILS[n - 1]
         add(p(350 + n), "Ignition coil %s pri/sec" % letter,
@@ -581,18 +842,25 @@ def cylinders():
             % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
             "A failed coil, a loose connector or damaged wiring.",
-            "Check the coil's connector and wiring; swap the coil with a neighbour's to see whether the fault moves.")
+            "Check the coil's connector and wiring; swap the coil with a neighbor's to see whether the fault moves.")
         base = 300 + 3 * (n - 1)
         add(p2(base), "Ignition coil %s pri low" % letter,
-            'The control circuit of ignition coil "%s" (usually cylinder %d) reads lower than it should.' % (letter, n),
+            'The engine computer sees a lower voltage than it expects on the control circuit of ignition coil "%s" '
+            "(usually cylinder %d)." % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
-            "A wire shorted to ground or a failed coil.",
-            "Check the coil's wiring for a short and the coil itself.")
+            "An open primary winding, a broken wire or loose connector, a missing coil supply (blown fuse or ignition "
+            "relay), or a control wire shorted to ground; on coils with their own driver, a failed coil.",
+            "With the ignition on, check the coil's supply voltage and ground at its connector, then the control wire "
+            "to the computer for a break or a short to ground; swap the coil with a neighbor's to see whether the "
+            "fault moves.")
         add(p2(base + 1), "Ignition coil %s pri high" % letter,
-            'The control circuit of ignition coil "%s" (usually cylinder %d) reads higher than it should.' % (letter, n),
+            'The engine computer sees a higher voltage or current than it expects on the control circuit of ignition '
+            'coil "%s" (usually cylinder %d).' % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
-            "An open coil or wire, or a wire shorted to a supply voltage.",
-            "Check the coil's connector and wiring, then the coil.")
+            "A control wire shorted to a supply voltage, or a shorted primary winding that draws too much current; on "
+            "coils with their own driver, also a broken control wire or a failed coil.",
+            "Check the control wire for a short to a supply voltage or a break, then the coil; swap the coil with a "
+            "neighbor's to see whether the fault moves.")
         add(p2(base + 2), "Ignition coil %s secondary" % letter,
             'The high-voltage side of ignition coil "%s" (usually cylinder %d) does not work as it should.' % (letter, n),
             "Misfire on that cylinder: rough running and loss of power.",
@@ -659,14 +927,14 @@ def singles():
         "A sticking or torn valve, a leaking hose.",
         "Check the valve and its hoses.")
     add(p(65), "Air assist inj range/perf",
-        "The air that helps atomise the fuel at the injectors is not controlled as it should be.",
+        "The air that helps atomize the fuel at the injectors is not controlled as it should be.",
         "Rough idle or higher emissions.", "A sticking valve or a leaking hose.", "Check the valve and its hoses.")
     add(p(66), "Air assist inj ckt low",
-        "The control circuit of the air-assisted injector valve reads low.",
-        "Rough idle or higher emissions.", "A wire shorted to ground or a failed valve.", "Check the wiring and the valve.")
+        "The control circuit of the air-assisted injector valve reads lower than the engine computer expects.",
+        "Rough idle or higher emissions.", *drive("low"))
     add(p(67), "Air assist inj ckt high",
-        "The control circuit of the air-assisted injector valve reads high.",
-        "Rough idle or higher emissions.", "An open valve or wire.", "Check the wiring and the valve.")
+        "The control circuit of the air-assisted injector valve reads higher than the engine computer expects.",
+        "Rough idle or higher emissions.", *drive("high"))
     add(p(68), "MAP/MAF - TP correlation",
         "The air flow or manifold pressure does not fit the throttle opening: more or less air arrives than the throttle "
         "position allows.",
@@ -856,11 +1124,16 @@ def singles():
         "The second glow plug circuit of the diesel engine is faulty.", "Hard starting when cold.",
         "A failed glow plug, relay or wiring.", "Check the glow plugs, relay and wiring.")
     add(p(383), "Glow plug module ckt low",
-        "The circuit that commands the glow plug control module reads low.", "Hard starting when cold.",
-        "A short to ground or a failed module.", "Check the wiring and the module.")
+        "The circuit with which the engine computer commands the glow plug control module reads low.",
+        "Hard starting when cold.",
+        "A command wire shorted to ground or broken, a loose connector, a missing supply or ground of the glow plug "
+        "module, or a failed module.",
+        "Check the module's fuse, supply and ground, then the command wire for a break or a short to ground.")
     add(p(384), "Glow plug module ckt high",
-        "The circuit that commands the glow plug control module reads high.", "Hard starting when cold.",
-        "An open circuit or a failed module.", "Check the wiring and the module.")
+        "The circuit with which the engine computer commands the glow plug control module reads high.",
+        "Hard starting when cold.",
+        "A command wire shorted to a supply voltage or broken, or a failed module.",
+        "Check the command wire for a short to a supply voltage or a break, then the module.")
     # Auxiliary emission controls (P04xx)
     egr = "the exhaust gas recirculation (EGR), which returns some exhaust into the intake to lower combustion temperatures"
     add(p(400), "EGR A flow",
@@ -908,11 +1181,11 @@ def singles():
         "The EGR throttle does not move as commanded.", "Loss of power or higher emissions.",
         "Soot on the throttle or a sticking throttle.", "Clean or replace the throttle.")
     add(p(489), "EGR A control ckt low",
-        "The drive circuit of the EGR valve reads low.", "Pinging or rough idle.",
-        "A short to ground or a failed valve.", "Check the wiring and the valve.")
+        "The engine computer sees a lower voltage than it expects on the drive circuit of the EGR valve.",
+        "Pinging or rough idle.", *drive("low", "valve's coil or motor"))
     add(p(490), "EGR A control ckt high",
-        "The drive circuit of the EGR valve reads high.", "Pinging or rough idle.",
-        "An open valve or wire, or a short to a supply.", "Check the wiring and the valve.")
+        "The engine computer sees a higher voltage or current than it expects on the drive circuit of the EGR valve.",
+        "Pinging or rough idle.", *drive("high", "valve's coil or motor"))
     sai = "the secondary air injection, which pumps fresh air into the exhaust after a cold start to warm the catalytic converter quickly"
     add(p(410), "SAI system",
         "The engine computer has found a fault in %s." % sai,
@@ -947,7 +1220,7 @@ def singles():
     for bank, first in ((1, 420), (2, 430)):
         add(p(first), "Cat efficiency low B%d" % bank,
             "The catalytic converter of bank %d no longer cleans the exhaust well enough. %s" % (bank, cat),
-            "Usually nothing to notice; sometimes a sulphur smell, a rattle from the converter or less power.",
+            "Usually nothing to notice; sometimes a sulfur smell, a rattle from the converter or less power.",
             "A worn or damaged catalytic converter (often after misfires), an exhaust leak, or a faulty downstream oxygen sensor.",
             "Repair any misfire or mixture fault first, check for exhaust leaks and the downstream sensor; then replace "
             "the converter if it is worn.")
@@ -968,23 +1241,23 @@ def singles():
         add(p(first + 9), "Cat heater circuit B%d" % bank,
             "The circuit of the catalytic converter's heater of bank %d is faulty." % bank,
             "Usually nothing to notice.", "Wiring or a failed heater.", "Check the heater and its wiring.")
-    evap = ("The fuel vapour (EVAP) system catches the vapour from the fuel tank in a charcoal canister and lets the "
+    evap = ("The fuel vapor (EVAP) system catches the vapor from the fuel tank in a charcoal canister and lets the "
             "engine burn it.")
     add(p(440), "EVAP system",
-        "The engine computer has found a fault in the fuel vapour system. %s" % evap,
+        "The engine computer has found a fault in the fuel vapor system. %s" % evap,
         "Sometimes a fuel smell; usually nothing else.", "A leak, a faulty valve or a faulty sensor.",
         "Check the fuel cap first, then have the system tested for leaks.")
     add(p(441), "EVAP incorrect purge flow",
-        "The flow of fuel vapour from the canister into the engine is not what the engine computer commands. %s" % evap,
-        "Sometimes rough idle after refuelling.", "A sticking purge valve, a blocked or leaking hose.",
+        "The flow of fuel vapor from the canister into the engine is not what the engine computer commands. %s" % evap,
+        "Sometimes rough idle after refueling.", "A sticking purge valve, a blocked or leaking hose.",
         "Check the purge valve and its hoses.")
     add(p(442), "EVAP small leak",
-        "The fuel vapour system's leak test has found a small leak. %s" % evap,
+        "The fuel vapor system's leak test has found a small leak. %s" % evap,
         "Usually nothing; sometimes a faint fuel smell.",
         "A loose or worn fuel cap seal, a cracked hose, or a leaking purge or vent valve.",
         "Check that the fuel cap is tight and its seal whole; then have the system smoke-tested for leaks.")
     add(p(443), "EVAP purge valve circuit",
-        "The circuit of the valve that lets fuel vapour into the engine is faulty.", "Sometimes rough idle.",
+        "The circuit of the valve that lets fuel vapor into the engine is faulty.", "Sometimes rough idle.",
         "A failed valve, connector or wiring.", "Check the valve and its wiring.")
     add(p(444), "EVAP purge circuit open",
         "The circuit of the purge valve is open.", "Usually nothing to notice.",
@@ -993,7 +1266,7 @@ def singles():
         "The circuit of the purge valve is shorted.", "Sometimes rough idle.", "A short in the wiring or the valve.",
         "Check the wiring and the valve.")
     add(p(446), "EVAP vent control circuit",
-        "The vent valve of the fuel vapour system does not work as commanded.",
+        "The vent valve of the fuel vapor system does not work as commanded.",
         "Sometimes trouble filling the tank (the pump nozzle clicks off).", "A sticking vent valve, a blocked vent filter, or wiring.",
         "Check the vent valve, its filter and the wiring.")
     add(p(447), "EVAP vent circuit open", "The circuit of the vent valve is open.", "Usually nothing to notice.",
@@ -1003,30 +1276,34 @@ def singles():
     add(p(449), "EVAP vent sol circuit", "The circuit of the vent valve's solenoid is faulty.",
         "Usually nothing to notice.", "Wiring or a failed solenoid.", "Check the wiring and the solenoid.")
     add(p(455), "EVAP large leak",
-        "The fuel vapour system's leak test has found a large leak or no flow at all. %s" % evap,
+        "The fuel vapor system's leak test has found a large leak or no flow at all. %s" % evap,
         "Often a fuel smell.", "A missing or loose fuel cap, a disconnected or cracked hose, a purge valve stuck shut.",
         "Check the fuel cap first; then have the hoses and valves checked.")
     add(p(456), "EVAP very small leak",
-        "The fuel vapour system's leak test has found a very small leak. %s" % evap,
+        "The fuel vapor system's leak test has found a very small leak. %s" % evap,
         "Usually nothing to notice.", "A worn fuel cap seal, a tiny crack in a hose, or a leaking valve.",
         "Check the fuel cap seal; then have the system smoke-tested.")
     add(p(457), "EVAP leak, fuel cap loose",
         "The leak test has found a leak that points to a loose or missing fuel cap.", "Sometimes a fuel smell.",
         "A fuel cap that is loose, missing or has a worn seal.", "Tighten or replace the fuel cap; the code clears after some drives.")
-    add(p(458), "EVAP purge circuit low", "The circuit of the purge valve reads low.",
-        "Usually nothing to notice.", "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(459), "EVAP purge circuit high", "The circuit of the purge valve reads high.",
-        "Usually nothing to notice.", "An open valve or wire.", "Check the wiring and the valve.")
+    add(p(458), "EVAP purge circuit low",
+        "The engine computer sees a lower voltage than it expects on the drive circuit of the purge valve.",
+        "Usually nothing to notice.", *drive("low", "valve coil"))
+    add(p(459), "EVAP purge circuit high",
+        "The engine computer sees a higher voltage or current than it expects on the drive circuit of the purge valve.",
+        "Usually nothing to notice.", *drive("high", "valve coil"))
     add(p(496), "EVAP high purge flow",
-        "More fuel vapour flows into the engine than commanded, for example through a purge valve stuck open.",
-        "Rough idle or hard starting just after refuelling.", "A purge valve stuck open.", "Check and replace the purge valve.")
+        "More fuel vapor flows into the engine than commanded, for example through a purge valve stuck open.",
+        "Rough idle or hard starting just after refueling.", "A purge valve stuck open.", "Check and replace the purge valve.")
     add(p(497), "EVAP low purge flow",
-        "Less fuel vapour flows into the engine than commanded.", "Usually nothing; sometimes a fuel smell.",
+        "Less fuel vapor flows into the engine than commanded.", "Usually nothing; sometimes a fuel smell.",
         "A blocked hose or a purge valve stuck shut.", "Check the hoses and the purge valve.")
-    add(p(498), "EVAP vent circuit low", "The circuit of the vent valve reads low.", "Usually nothing to notice.",
-        "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(499), "EVAP vent circuit high", "The circuit of the vent valve reads high.", "Usually nothing to notice.",
-        "An open valve or wire.", "Check the wiring and the valve.")
+    add(p(498), "EVAP vent circuit low",
+        "The engine computer sees a lower voltage than it expects on the drive circuit of the vent valve.",
+        "Usually nothing to notice.", *drive("low", "valve coil"))
+    add(p(499), "EVAP vent circuit high",
+        "The engine computer sees a higher voltage or current than it expects on the drive circuit of the vent valve.",
+        "Usually nothing to notice.", *drive("high", "valve coil"))
     fan = ("The engine computer switches the electric cooling fan, which keeps the engine and the air conditioning cool "
            "at low speed.")
     for i in range(3):
@@ -1043,9 +1320,10 @@ def singles():
         "The engine runs hot in traffic.", "A blown fuse or a broken ground.", "Check the fuse and the ground connection.")
     for i, (fan_no, kind) in enumerate([(1, "low"), (1, "high"), (2, "low"), (2, "high")]):
         add(p(691 + i), "Fan %d circuit %s" % (fan_no, kind),
-            "The control circuit of cooling fan %d reads %s." % (fan_no, kind), "The engine may run hot in traffic.",
-            "A short to ground or a failed relay." if kind == "low" else "An open relay coil or a short to a supply.",
-            "Check the relay and the wiring.")
+            "The engine computer sees a %s voltage%s than it expects on the control circuit of cooling fan %d (its "
+            "relay or fan module)." % ("lower" if kind == "low" else "higher", "" if kind == "low" else " or current",
+                                        fan_no),
+            "The engine may run hot in traffic.", *drive(kind, "relay coil"))
     # Speed, idle control and auxiliary inputs (P05xx)
     add(p(500), "Vehicle speed sensor A",
         "The engine computer receives no usable road speed signal.",
@@ -1054,8 +1332,8 @@ def singles():
         "Check the speed sensor and its wiring; other modules' codes point to where the signal is lost.")
     add(p(501), "VSS A range/perf",
         "The road speed signal does not fit the engine speed and gear, or jumps.",
-        "An erratic speedometer or shifting.", "A failed sensor, a loose connection or wrong tyre sizes.",
-        "Check the sensor, its connection and the tyre sizes.")
+        "An erratic speedometer or shifting.", "A failed sensor, a loose connection or wrong tire sizes.",
+        "Check the sensor, its connection and the tire sizes.")
     add(p(502), "VSS A circuit low input",
         "The road speed signal stays too low, as if the car were standing while it drives.",
         "A speedometer that reads zero.", "A broken wire, a short to ground or a failed sensor.", "Check the wiring and the sensor.")
@@ -1077,10 +1355,12 @@ def singles():
         "The idle speed stays above what the engine computer wants.", "High idle, the car creeps strongly in gear.",
         "An air leak after the throttle, a sticking throttle or idle valve.",
         "Look for vacuum leaks and clean the throttle body or idle valve.")
-    add(p(508), "IAC circuit low", "The circuit of the idle air control valve reads low.",
-        "Idle problems or stalling.", "A short to ground or a failed valve.", "Check the wiring and the valve.")
-    add(p(509), "IAC circuit high", "The circuit of the idle air control valve reads high.",
-        "Idle problems or stalling.", "An open valve or wire.", "Check the wiring and the valve.")
+    add(p(508), "IAC circuit low",
+        "The engine computer sees a lower voltage than it expects on the circuit of the idle air control valve.",
+        "Idle problems or stalling.", *drive("low", "valve's coil"))
+    add(p(509), "IAC circuit high",
+        "The engine computer sees a higher voltage or current than it expects on the circuit of the idle air control "
+        "valve.", "Idle problems or stalling.", *drive("high", "valve's coil"))
     add(p(510), "Closed throttle switch",
         "The switch that reports a fully closed throttle does not work as it should.", "Idle problems.",
         "A misadjusted or failed switch.", "Check and adjust the switch.")
@@ -1090,11 +1370,11 @@ def singles():
         "The circuit that asks the engine computer to start the engine is faulty.", "The engine may not crank.",
         "A faulty ignition switch or start button, or wiring.", "Check the switch and its wiring.")
     add(p(513), "Invalid immobilizer key",
-        "The engine computer does not accept the key as one of the car's own, so the immobiliser keeps the engine from "
+        "The engine computer does not accept the key as one of the car's own, so the immobilizer keeps the engine from "
         "running.",
         "The engine does not start, or starts and dies at once.",
-        "A key that is not programmed to the car, a weak key battery or transponder, or an immobiliser fault.",
-        "Try the spare key; have the key programmed or the immobiliser checked.")
+        "A key that is not programmed to the car, a weak key battery or transponder, or an immobilizer fault.",
+        "Try the spare key; have the key programmed or the immobilizer checked.")
     add(p(515), "Battery temp circuit",
         "The circuit of the battery temperature sensor is faulty.", "Charging may not adapt to temperature.",
         "Wiring or a failed sensor.", "Check the wiring and the sensor.")
@@ -1213,10 +1493,12 @@ def singles():
         "The engine may not start or the transmission may not shift well.", "A replaced module of the wrong kind.",
         "Fit or program matching modules.")
     add(p(618), "Alt fuel KAM error",
-        "The gas (alternative fuel) control module has lost its kept memory.", "Poor running on gas.",
+        "The alternative fuel control module (of a gas or other alternative fuel system) has lost the values it "
+        "keeps while switched off.", "Poor running on the alternative fuel.",
         "A supply interruption or a failed module.", "Check its supply.")
     add(p(619), "Alt fuel RAM/ROM error",
-        "The gas (alternative fuel) control module has found a memory error.", "Poor running on gas.", "A failed module.",
+        "The alternative fuel control module (of a gas or other alternative fuel system) has found an error in its "
+        "memory.", "Poor running on the alternative fuel.", "A failed module.",
         "Have the module checked.")
     add(p(620), "Generator control circuit",
         "The circuit through which the engine computer controls the alternator is faulty.",
@@ -1236,8 +1518,8 @@ def singles():
         "fit.", "Usually nothing to notice.",
         "A new or swapped module.", "Have the VIN programmed into the module.")
     add(p(633), "Key not programmed - ECM",
-        "No key has been programmed to the engine computer's immobiliser.", "The engine does not start.",
-        "A new module or immobiliser.", "Have the keys programmed to the car.")
+        "No key has been programmed to the engine computer's immobilizer.", "The engine does not start.",
+        "A new module or immobilizer.", "Have the keys programmed to the car.")
     add(p(638), "Throttle range/perf B1",
         "The electric throttle does not reach the position the engine computer commands.",
         "Poor response to the pedal, high or low idle, or a reduced-power mode.",
@@ -1315,21 +1597,27 @@ def singles():
         "intermittent": ("{N} intermittent", "The circuit of {what} drops out for moments.",
                          "A loose connector or worn wiring."),
     }
-    solenoids = [(740, "TCC sol", "the torque converter clutch (lock-up) solenoid",
+    solenoids = [(p(740), "TCC sol", "the torque converter clutch (lock-up) solenoid",
                   "The lock-up clutch does not engage or release: higher fuel use, engine speed too high at cruise, or "
                   "stalling when stopping."),
-                 (745, "PC sol A", "the pressure control solenoid",
-                  "Harsh or soft, slipping shifts; limp mode.")]
+                 (p(745), "PC sol A", 'the pressure control solenoid "A"',
+                  "Harsh or soft, slipping shifts; limp mode."),
+                 (p(775), "PC sol B", 'the pressure control solenoid "B"',
+                  "Harsh or soft, slipping shifts in the gears it serves; limp mode."),
+                 (p(795), "PC sol C", 'the pressure control solenoid "C"',
+                  "Harsh or soft, slipping shifts in the gears it serves; limp mode."),
+                 (p2(713), "PC sol D", 'the pressure control solenoid "D"',
+                  "Harsh or soft, slipping shifts in the gears it serves; limp mode.")]
     for i, letter in enumerate("ABCDE"):
-        solenoids.append((750 + 5 * i, "Shift sol %s" % letter, 'shift solenoid "%s"' % letter,
+        solenoids.append((p(750 + 5 * i), "Shift sol %s" % letter, 'shift solenoid "%s"' % letter,
                           "Missing or wrong gears, harsh shifting, or limp mode."))
     for first, name, what, phen in solenoids:
         for i, kind in enumerate(("circuit", "stuckoff", "stuckon", "electrical", "intermittent")):
             title, desc, cause = solenoid_text[kind]
             title = title.format(N=name)
-            if first == 740 and kind == "circuit":
+            if first == p(740) and kind == "circuit":
                 title += "/open"
-            add(p(first + i), title, desc.format(what=what, What=what[0].upper() + what[1:]), phen, cause,
+            add(next_code(first, i), title, desc.format(what=what, What=what[0].upper() + what[1:]), phen, cause,
                 "Check the fluid level and condition, the transmission's connector and the solenoid's resistance.")
     add(p(780), "Shift error", "A gear change did not happen as commanded.", "Harsh, late or missing shifts.",
         "Low fluid, a sticking solenoid or valve, worn clutches.", "Check the fluid; have the transmission checked.")
@@ -1346,10 +1634,10 @@ def singles():
     # P2xxx
     add(p2(0), "NOx trap eff low B1",
         "The nitrogen oxide trap of bank 1 no longer stores and cleans nitrogen oxides well enough.",
-        "Usually nothing to notice.", "A worn or sulphur-poisoned trap, or a sensor fault.", "Have the after-treatment checked.")
+        "Usually nothing to notice.", "A worn or sulfur-poisoned trap, or a sensor fault.", "Have the after-treatment checked.")
     add(p2(1), "NOx trap eff low B2",
         "The nitrogen oxide trap of bank 2 no longer stores and cleans nitrogen oxides well enough.",
-        "Usually nothing to notice.", "A worn or sulphur-poisoned trap, or a sensor fault.", "Have the after-treatment checked.")
+        "Usually nothing to notice.", "A worn or sulfur-poisoned trap, or a sensor fault.", "Have the after-treatment checked.")
     for bank, number in ((1, 2), (2, 3)):
         add(p2(number), "DPF efficiency low B%d" % bank,
             "The diesel particulate filter of bank %d lets too much soot through, for example because it is cracked." % bank,
@@ -1362,17 +1650,25 @@ def singles():
             "Have the flaps and their actuator checked.")
     for i, (kind, bank) in enumerate([("circuit/open", 1), ("circuit low", 1), ("circuit high", 1),
                                       ("circuit/open", 2), ("circuit low", 2), ("circuit high", 2)]):
-        add(p2(8 + i), "IMRC %s B%d" % (kind, bank),
-            "The control circuit of the intake runner flaps of bank %d is faulty (%s)." % (bank, kind),
-            "A little less power at some engine speeds.", "Wiring or a failed actuator.", "Check the actuator and its wiring.")
+        level = kind.split()[-1]
+        if level in ("low", "high"):
+            desc = ("The engine computer sees a %s voltage%s than it expects on the control circuit of the intake "
+                    "runner flaps' actuator of bank %d." % ("lower" if level == "low" else "higher",
+                                                            "" if level == "low" else " or current", bank))
+            cause, fix = drive(level, "actuator's coil or motor")
+        else:
+            desc = "The control circuit of the intake runner flaps' actuator of bank %d is open or faulty." % bank
+            cause, fix = ("A broken wire or loose connector, a failed actuator, or a fault in its supply.",
+                          "Check the actuator's connector, supply and wiring, then the actuator.")
+        add(p2(8 + i), "IMRC %s B%d" % (kind, bank), desc, "A little less power at some engine speeds.", cause, fix)
     cams = [(88, "A", 1), (90, "B", 1), (92, "A", 2), (94, "B", 2)]
     for first, cam, bank in cams:
         for i, level in enumerate(("low", "high")):
             add(p2(first + i), "Cam %s control ckt %s B%d" % (cam, level, bank),
-                'The control circuit of the "%s" camshaft timing actuator of bank %d reads %s.' % (cam, bank, level),
-                "Rough idle, less power.",
-                "A short to ground or a failed solenoid." if level == "low" else "An open solenoid or wire, or a short to a supply.",
-                "Check the solenoid and its wiring.")
+                'The engine computer sees a %s voltage%s than it expects on the control circuit of the "%s" camshaft '
+                "timing actuator (oil control solenoid) of bank %d." %
+                ("lower" if level == "low" else "higher", "" if level == "low" else " or current", cam, bank),
+                "Rough idle, less power.", *drive(level, "solenoid coil"))
     for i, (kind, bank) in enumerate([("lean", 1), ("rich", 1), ("lean", 2), ("rich", 2)]):
         add(p2(96 + i), "Post-cat trim too %s B%d" % (kind, bank),
             "The downstream oxygen sensor of bank %d shows a mixture after the catalytic converter that stays too %s, "
@@ -1450,11 +1746,11 @@ def singles():
         "The two intake air temperature sensors disagree more than they should.", "Usually nothing to notice.",
         "One of the sensors reads wrong, or a poor connection.", "Compare both readings with the engine cold and replace the wrong one.")
     add(p2(257), "SAI control A ckt low",
-        "The control circuit of the secondary air injection reads low.", "Usually nothing to notice.",
-        "A short to ground or a failed relay.", "Check the relay and its wiring.")
+        "The engine computer sees a lower voltage than it expects on the control circuit of the secondary air "
+        "injection (its pump relay).", "Usually nothing to notice.", *drive("low", "relay coil"))
     add(p2(258), "SAI control A ckt high",
-        "The control circuit of the secondary air injection reads high.", "The air pump may keep running.",
-        "An open relay coil or a short to a supply.", "Check the relay and its wiring.")
+        "The engine computer sees a higher voltage or current than it expects on the control circuit of the "
+        "secondary air injection (its pump relay).", "The air pump may keep running.", *drive("high", "relay coil"))
     add(p2(261), "Turbo bypass mechanical",
         "The turbo or supercharger bypass valve does not move as it should.", "A fluttering noise or poor boost.",
         "A sticking or torn valve.", "Check and replace the valve.")
@@ -1464,7 +1760,7 @@ def singles():
         "A cracked intake hose, a leaking gasket, a loose oil filler cap or a split crankcase breather hose.",
         "Look and listen for leaks in the intake and breather hoses.")
     add(p2(422), "EVAP vent stuck closed",
-        "The vent valve of the fuel vapour system stays closed.",
+        "The vent valve of the fuel vapor system stays closed.",
         "Trouble filling the tank; the pump nozzle clicks off early.", "A sticking valve or a blocked vent filter.",
         "Check the vent valve and its filter.")
     for i, (state, bank) in enumerate([("stuck open", 1), ("stuck closed", 1), ("stuck open", 2), ("stuck closed", 2)]):
@@ -1515,6 +1811,255 @@ def singles():
         "Have the fuel pressure and flow measured; check the filter and the pump's supply.")
 
 
+# ------------------------------------------------- codes drivers often meet
+def often_met():
+    """Codes that drivers often bring to a workshop, one by one."""
+    # Fuel, air and ignition (P00xx - P03xx)
+    add(p(49), "Turbo turbine overspeed",
+        "The turbocharger's turbine has turned faster than its allowed limit, as measured by a speed sensor or worked "
+        "out by the engine computer from boost and air flow.",
+        "Loss of power or a reduced-power mode; sometimes a whistle or howl from the turbocharger.",
+        "A wastegate or variable vanes stuck closed, a leak in the charge air path that makes the turbocharger work "
+        "harder, a clogged air filter or exhaust, or a faulty boost or speed sensor.",
+        "Check the charge air hoses and cooler for leaks and the air filter, then the wastegate or vane control and "
+        "the boost sensor; have the turbocharger checked for damage.")
+    add(p(324), "Knock control system err",
+        "The engine computer finds its knock control not working as it should, so it cannot rely on the knock sensors "
+        "to protect the engine.",
+        "Usually little to notice; the computer may retard the ignition, so power and economy drop.",
+        "A failed knock sensor or its wiring, a sensor not tightened to its torque, loud mechanical noise from the "
+        "engine, or a fault in the computer.",
+        "Read the other stored codes first; check the knock sensors' wiring and mounting torque and listen for "
+        "mechanical noises.")
+    add(p(479), "Exh press ctrl A intermit",
+        "The circuit that drives the exhaust pressure control valve drops out for short moments. The valve closes the "
+        "exhaust partly to warm the engine quickly or to brake it (diesel engines).",
+        "Slow warm-up, less power, or an exhaust brake that works only at times.",
+        "A loose or corroded connector, a wire that breaks contact when the engine moves, or a valve with an internal "
+        "fault.",
+        "Gently move the valve's connector and harness while it is commanded; repair the connection that makes it "
+        "drop out, or replace the valve.")
+    fan = "The cooling fan keeps the engine and the air conditioning cool at low speed."
+    add(p(493), "Fan overspeed",
+        "The engine cooling fan turns faster than the engine computer expects; on a fan with a viscous clutch, the "
+        "clutch stays locked. %s" % fan,
+        "A loud, roaring fan, most of all with a cold engine; slightly higher fuel consumption.",
+        "A fan clutch that stays engaged, a fault in the clutch's control, or a faulty fan speed sensor.",
+        "With the engine cold and off, check that the fan turns freely on its clutch; then check the clutch's control "
+        "and the fan speed sensor.")
+    add(p(494), "Fan speed low",
+        "The engine cooling fan turns slower than commanded. %s" % fan,
+        "The engine runs hot in traffic or when towing; the air conditioning cools poorly at standstill.",
+        "A slipping fan clutch, a worn fan motor, a fault in the fan's control or supply, or a faulty fan speed sensor.",
+        "Check the fan's supply and control, the motor or clutch, and the fan speed sensor.")
+    add(p(495), "Fan speed high",
+        "The engine cooling fan turns faster than commanded. %s" % fan,
+        "A loud fan.",
+        "A fan clutch stuck engaged, a fan control stuck on, or a faulty fan speed sensor.",
+        "Check the fan clutch or fan control, then the fan speed sensor.")
+    add(p(519), "Idle control system perf",
+        "The engine computer cannot hold the idle speed close to its target, or its idle control has reached its "
+        "limits.",
+        "An idle that surges, dips or stays too high; stalling when coming to a stop.",
+        "A dirty throttle body or idle air valve, a vacuum leak, a sticking throttle, or an idle position not learned "
+        "after a repair or battery change.",
+        "Clean the throttle body or idle valve, look for vacuum leaks, then have the idle or throttle relearn run.")
+    heater = "The intake air heater warms the intake air of a diesel engine for a cold start."
+    add(p(541), "Intake heater A ckt low",
+        "The engine computer sees a lower voltage than it expects on the control circuit of the intake air heater "
+        "(its relay). %s" % heater,
+        "Hard starting when cold, white smoke.", *drive("low", "relay coil"))
+    add(p(542), "Intake heater A ckt high",
+        "The engine computer sees a higher voltage or current than it expects on the control circuit of the intake "
+        "air heater (its relay). %s" % heater,
+        "Hard starting when cold; a heater that stays on can drain the battery.", *drive("high", "relay coil"))
+    add(p(576), "Cruise input circuit low",
+        "The cruise control's switch signal stays below its range.",
+        "The cruise control does not work.",
+        "A signal wire shorted to ground, a failed switch, or a worn clock spring in the steering wheel.",
+        "Check the switch's signal while pressing each button, then the clock spring and the wiring.")
+    add(p(577), "Cruise input circuit high",
+        "The cruise control's switch signal stays above its range.",
+        "The cruise control does not work.",
+        "A broken signal or ground wire, a worn clock spring in the steering wheel, or a failed switch.",
+        "Check the switch's signal while pressing each button, then the clock spring and the wiring.")
+    # Computer and output circuits (P06xx)
+    add(p(634), "Module internal temp high",
+        "The engine or transmission computer has become hotter inside than allowed.",
+        "The module may limit some functions to protect itself; sometimes stalling or limp mode.",
+        "A module mounted where it gets hot and lacks cooling air, a shorted output that makes the module's driver "
+        "work too hard, or a fault inside the module.",
+        "Check the module's mounting and cooling and look for other codes of shorted outputs; if none, the module may "
+        "need replacing.")
+    relay = ("The engine computer reads back the output of its main power relay to know whether the relay has "
+             "switched.")
+    add(p(689), "PCM relay sense ckt low",
+        "The engine computer reads too low a voltage on the output of its main power relay, although it has switched "
+        "the relay on. %s" % relay,
+        "The engine may not start or may stall.",
+        "A failed relay, a blown fuse in the relay's feed, a broken sense wire, or the relay's output shorted to "
+        "ground.",
+        "Check the relay's fuse and the relay, then the sense wire between the relay and the computer.")
+    add(p(690), "PCM relay sense ckt high",
+        "The engine computer reads a voltage on the output of its main power relay while the relay should be off. %s"
+        % relay,
+        "The battery may run flat because the computer stays awake after switching off.",
+        "Relay contacts stuck closed, or the sense wire shorted to a supply voltage.",
+        "Swap or replace the relay, then check the sense wire for a short to a supply voltage.")
+    # Transmission (P08xx)
+    add(p(868), "Trans fluid pressure low",
+        "The transmission's hydraulic pressure stays below what the transmission computer commands.",
+        "Slipping, late or harsh shifts, no drive in some gears; a warning lamp or limp mode.",
+        "Low or burnt fluid, a clogged filter, a worn pump, leaking seals or valve body, or a faulty pressure control "
+        "solenoid.",
+        "Check the fluid level and condition first; have the line pressure measured with a gauge.")
+    tcm = "The transmission computer needs a steady supply to control the shifts."
+    add(p(882), "TCM power input low",
+        "The supply voltage at the transmission computer is lower than it needs. %s" % tcm,
+        "Harsh shifting, a transmission stuck in one gear (limp mode), or several warning lamps.",
+        "A weak or flat battery, a charging fault, a blown fuse or failing relay in the feed, or a high resistance in "
+        "the feed or the computer's ground.",
+        "Have the battery and the charging system tested, then measure the voltage drop along the transmission "
+        "computer's feed and ground.")
+    add(p(883), "TCM power input high",
+        "The supply voltage at the transmission computer is higher than allowed. %s" % tcm,
+        "Harsh shifting or limp mode.",
+        "A faulty voltage regulator in the alternator, jump-starting or charging with too high a voltage, or a feed "
+        "shorted to another supply.",
+        "Have the charging voltage measured; ask how the car was last jump-started or charged.")
+    add(p(894), "Trans component slipping",
+        "The transmission computer sees a clutch, band or the torque converter slip: the input and output speeds do "
+        "not match the engaged gear.",
+        "Engine speed flares during shifts or under load, delayed engagement, sometimes a burnt smell.",
+        "Low or worn fluid, worn clutches or bands, low line pressure, or a sticking valve or solenoid.",
+        "Check the fluid level and condition; have the line pressure and the transmission checked.")
+    add(p(897), "Trans fluid deteriorated",
+        "The transmission computer judges the fluid to be worn out, from its temperature history and use.",
+        "A service message; shifts may become harsher.",
+        "Fluid past its service life, much towing or hard driving with a hot transmission, or a fluid life counter "
+        "not reset after a fluid change.",
+        "Change the fluid (and filter) with the type the maker specifies and reset the fluid life counter.")
+    # Hybrid (P0Axx)
+    add(hexcode("P0", "A80"), "Replace hybrid battery",
+        "The hybrid system finds its high-voltage battery worn: one or more blocks of its cells hold less charge or "
+        "differ too much in voltage from the others.",
+        "Hybrid system warning lamps; the engine runs more often, less electric assist, higher fuel consumption.",
+        "Aged or weak cells in the high-voltage battery, often hastened by heat; a blocked battery cooling fan or "
+        "air intake.",
+        "Have a workshop trained for hybrid systems check the battery's block voltages; clean the battery's cooling "
+        "intake and fan. Never open the high-voltage battery yourself.")
+    # P2xxx
+    add(p2(263), "Turbo boost system perf",
+        "The boost pressure does not follow the engine computer's target as it should: it builds too slowly, too "
+        "little or too much.",
+        "Loss of power, slow acceleration or a reduced-power mode.",
+        "A leak in the charge air hoses or cooler, a sticking wastegate or vanes, a faulty boost control valve or "
+        "its vacuum hose, or a worn turbocharger.",
+        "Check the charge air path for leaks, then the wastegate or vane control and the boost sensor.")
+    add(p2(269), "Water in fuel",
+        "The water-in-fuel sensor in the diesel fuel filter reports water collected in the filter.",
+        "A water-in-fuel lamp; rough running or loss of power if water reaches the injection system.",
+        "Water in the fuel from a contaminated fill or condensation in the tank, a filter that was not drained in "
+        "time, or a faulty water sensor.",
+        "Drain the water from the fuel filter or replace the filter; if the lamp stays on, check the sensor and its "
+        "wiring. Water can damage the injection pump and injectors.")
+    add(p2(299), "Brake - APP incompatible",
+        "The brake and the accelerator pedal were pressed at the same time, so the engine computer cut the engine's "
+        "power to idle (brake override).",
+        "The engine loses power while both pedals are pressed.",
+        "A foot resting on the brake, a floor mat holding the accelerator down, a sticking pedal, or a faulty brake "
+        "switch or pedal sensor.",
+        "Check the floor mat and that both pedals return freely; then check the brake lamp switch and the pedal "
+        "sensor.")
+    add(p2(413), "EGR system performance",
+        "The exhaust gas recirculation (EGR) does not have the effect the engine computer expects: the intake "
+        "pressure, air flow or temperature do not change as they should when the EGR valve opens.",
+        "Pinging under load, rough idle or higher emissions; on diesels sometimes a reduced-power mode.",
+        "Carbon in the EGR valve, cooler or passages, a sticking valve, a leaking or blocked EGR cooler, or a faulty "
+        "air flow or pressure sensor.",
+        "Have the EGR valve, its passages and its cooler checked and cleaned, and the sensors it is judged with tested.")
+    add(p2(428), "Exhaust gas temp high B1",
+        "The exhaust temperature of bank 1 has gone above the limit that protects the turbocharger, the catalytic "
+        "converter or the particulate filter.",
+        "A reduced-power mode; sometimes a hot smell.",
+        "A very long particulate filter regeneration, a leaking injector, too much fuel or late combustion, a "
+        "restricted exhaust, or a faulty temperature sensor.",
+        "Compare the exhaust temperature readings with each other to rule out the sensor; have the injectors, the "
+        "boost and the exhaust checked.")
+    sai = "The sensor watches the air that the secondary air pump blows into the exhaust after a cold start."
+    add(p2(431), "SAI press sensor rng B1",
+        "The signal of the secondary air flow or pressure sensor of bank 1 does not fit what the system does: it does "
+        "not change when the air pump runs, or reads wrong while it is off. %s" % sai,
+        "Usually nothing to notice.",
+        "A sensor clogged by moisture or carbon, a leaking or blocked hose to it, a faulty sensor, or a weak air pump "
+        "or sticking valve.",
+        "Check the sensor's hoses and the air pump and valve, then compare the sensor's reading with the outside air "
+        "pressure with the pump off.")
+    add(p2(432), "SAI press sensor low B1",
+        "The signal of the secondary air flow or pressure sensor of bank 1 stays below the lowest value a working "
+        "sensor gives. %s" % sai,
+        "Usually nothing to notice.",
+        "A signal wire shorted to ground, a missing 5-volt reference, or a failed sensor.",
+        "Check the sensor's 5-volt reference and ground at its connector, then the signal wire for a short to ground, "
+        "then the sensor.")
+    add(p2(459), "DPF regen frequency",
+        "The diesel particulate filter is cleaned (regenerated) more often than it should be.",
+        "Higher fuel consumption, a fan running after stopping, an oil level that rises from fuel in the oil.",
+        "A fault that makes the engine sooty (leaking injector, EGR or boost fault), a faulty differential pressure "
+        "sensor or its hoses, or many short trips.",
+        "Check the filter's pressure sensor and hoses and repair any fault that makes the engine smoke; check the oil "
+        "level for fuel dilution.")
+    add(p2(563), "Turbo vane pos sensor rng",
+        "The signal of the sensor that reports the position of the turbocharger's variable vanes (boost control "
+        "position sensor A) does not fit the commanded position, or the vanes do not move as commanded.",
+        "Loss of power, a reduced-power mode, sometimes too much boost.",
+        "Vanes sticking from soot or rust, a failing vane actuator, a worn position sensor, or a poor connection.",
+        "Have the vane actuator and the vanes checked for free movement, then the sensor and its connector; a "
+        "sticking turbocharger may need cleaning or replacing.")
+    rocker = ("The rocker arm actuator system switches the valve lift or turns valves off (for example variable valve "
+              "lift or cylinder deactivation), using engine oil pressure through a control solenoid.")
+    add(p2(646), "Rocker arm A perf B1",
+        'The "A" rocker arm actuator system of bank 1 does not switch as commanded, or stays in its off position. %s'
+        % rocker,
+        "Less power at high engine speed; sometimes rough running.",
+        "Low or dirty engine oil, a clogged oil screen at the control solenoid, a sticking solenoid, or a faulty oil "
+        "pressure switch.",
+        "Check the oil level and condition first; then clean the solenoid's oil screen and test the solenoid and the "
+        "oil pressure switch.")
+    add(p2(647), "Rocker arm A stuck on B1",
+        'The "A" rocker arm actuator system of bank 1 stays switched on although the engine computer switched it off. '
+        "%s" % rocker,
+        "Rough idle or stalling, or a lack of power at low speed.",
+        "A sticking control solenoid, dirty oil, or a faulty oil pressure switch or its wiring.",
+        "Check the oil; then test the control solenoid and the oil pressure switch and its wiring.")
+    # Diesel NOx reduction (SCR) with diesel exhaust fluid
+    scr = ("The selective catalytic reduction (SCR) catalyst turns the nitrogen oxides of the exhaust into nitrogen and "
+           "water with diesel exhaust fluid (a urea solution, the reductant).")
+    limit = "A warning lamp and message; if it is not repaired, a countdown to a speed limit or to no restart."
+    add(hexcode("P2", "0EE"), "SCR NOx cat eff low B1",
+        "The SCR catalyst of bank 1 removes fewer nitrogen oxides than it should: the NOx sensor after it reads too "
+        "high for what the sensor before it sees. %s" % scr,
+        limit,
+        "Poor or diluted diesel exhaust fluid, a clogged or leaking dosing injector, a faulty NOx sensor, an exhaust "
+        "leak, or an aged or damaged catalyst.",
+        "Check the diesel exhaust fluid's quality (a refractometer), then the dosing rate, the NOx sensors and the "
+        "exhaust for leaks.")
+    add(hexcode("P2", "03F"), "Reductant level low",
+        "The tank of diesel exhaust fluid (the reductant) is nearly empty. %s" % scr,
+        limit,
+        "The fluid has been used up; less often a faulty level sensor or a leak.",
+        "Fill the tank with diesel exhaust fluid (to ISO 22241); if the warning stays, check the level sensor and the "
+        "tank and lines for leaks.")
+    add(hexcode("P2", "0BA"), "Reductant heater A perf",
+        'The heater "A" of the diesel exhaust fluid (often in the tank) does not warm the fluid as expected when it '
+        "is switched on. The fluid freezes at about -11 C. %s" % scr,
+        "Usually nothing in warm weather; in frost the SCR system may not work and the warning may light.",
+        "A failed heater element, a faulty heater relay, fuse or wiring, or a fluid temperature sensor that reads "
+        "wrong.",
+        "Check the heater's resistance, fuse, relay and wiring; the heater is often part of the tank's pump or sender "
+        "unit.")
+
+
 # ------------------------------------------------------------------ network
 def network():
     buses = [(1, "High speed CAN communication bus", "HS CAN bus"),
@@ -1554,7 +2099,7 @@ def network():
         (105, "FICM", "the fuel injector control module"),
         (106, "GPCM", "the glow plug control module"),
         (107, "TACM", "the electric throttle module"),
-        (108, "gas ECU", "the gas (alternative fuel) module"),
+        (108, "alt fuel", "the alternative fuel control module"),
         (109, "FPCM", "the fuel pump module"),
         (110, "motor ECU", "the electric drive motor module"),
         (111, "BECM A", "the battery energy module"),
@@ -1566,17 +2111,23 @@ def network():
         (124, "lat accel", "the lateral acceleration sensor"),
         (125, "multi-axis", "the multi-axis acceleration sensor"),
         (126, "SAS module", "the steering angle sensor"),
-        (127, "TPMS", "the tyre pressure monitor"),
+        (127, "TPMS", "the tire pressure monitor"),
         (128, "EPB module", "the electric park brake module"),
         (129, "brake ECU", "the brake system module"),
         (131, "PSCM", "the power steering module"),
         (140, "BCM", "the body control module"),
+        (141, "BCM A", 'the body control module "A"'),
+        (146, "gateway A", 'the gateway module "A"'),
         (151, "airbag ECU", "the airbag module"),
         (155, "cluster", "the instrument cluster"),
         (164, "HVAC", "the climate control module"),
-        (167, "immo ECU", "the immobiliser module"),
+        (167, "immo ECU", "the immobilizer module"),
         (168, "alarm ECU", "the alarm (security) module"),
         (184, "radio", "the radio"),
+        (199, "door ECU A", 'the door control module "A" (usually the driver\'s door)'),
+        (212, "SCCM", "the steering column control module"),
+        (214, "RFA module", "the remote function (keyless entry) module"),
+        (235, "ACC sensor", "the front distance sensor of the adaptive cruise control"),
     ]
     for number, name, what in lost:
         add(hexcode("U0", number), "Lost comm with " + name,
@@ -1596,7 +2147,9 @@ def network():
                (415, "ABS module", "the ABS module"), (416, "ESC module", "the stability control module"),
                (418, "brake ECU", "the brake system module"), (422, "BCM", "the body control module"),
                (423, "cluster", "the instrument cluster"),
-               (428, "SAS module", "the steering angle sensor")]
+               (420, "PSCM", "the power steering (steering effort) module"),
+               (428, "SAS module", "the steering angle sensor"),
+               (447, "gateway A", 'the gateway module "A"')]
     for number, name, what in invalid:
         add(hexcode("U0", number), "Invalid data: " + name,
             "A control module receives messages from %s, but their contents are not valid or not plausible." % what,
@@ -1607,28 +2160,104 @@ def network():
 
 # ------------------------------------------------------------ body, chassis
 def body_chassis():
-    airbag = ("The airbag module checks the ignition circuits of the airbags; with this fault the airbag may not "
-              "deploy in a crash.")
+    # Restraints (B00xx). The airbag module tests each igniter (squib) circuit
+    # and each sensor all the time; its lamp stays on with any fault.
+    airbag = ("The airbag module checks the ignition circuits of the airbags and pretensioners; with this fault the "
+              "%s may not %s in a crash.")
+    lamp = "The airbag lamp stays on."
+    workshop = "Have the airbag system checked by a workshop; do not probe airbag circuits yourself."
     deploy = [("B0001", "Driver airbag stage 1", "the first stage of the driver's front airbag"),
               ("B0002", "Driver airbag stage 2", "the second stage of the driver's front airbag"),
+              ("B0003", "Driver airbag stage 3", "the third stage of the driver's front airbag"),
               ("B0010", "Passenger airbag stage 1", "the first stage of the passenger's front airbag"),
               ("B0011", "Passenger airbag stage 2", "the second stage of the passenger's front airbag"),
+              ("B0012", "Passenger airbag stage 3", "the third stage of the passenger's front airbag"),
               ("B0020", "Left side airbag control", "the left side airbag"),
-              ("B0028", "Right side airbag control", "the right side airbag")]
+              ("B0022", "Left curtain airbag", "the left curtain (roof rail) airbag"),
+              ("B0028", "Right side airbag control", "the right side airbag"),
+              ("B0030", "Right curtain airbag", "the right curtain (roof rail) airbag"),
+              ("B0045", "Driver pretensioner", "the driver's seat belt pretensioner")]
     for code, name, what in deploy:
-        add(code, name, "The ignition circuit of %s is faulty. %s" % (what, airbag),
-            "The airbag lamp stays on.",
-            "A loose connector (often under a seat or behind the steering wheel), a worn clock spring, or wiring.",
-            "Have the airbag system checked by a workshop; do not probe airbag circuits yourself.")
-    wheels = [("C0035", "Left front", "LF"), ("C0040", "Right front", "RF"), ("C0045", "Left rear", "LR"),
-              ("C0050", "Right rear", "RR")]
-    for code, wheel, short in wheels:
-        add(code, "Wheel speed sensor " + short,
-            "The ABS module has found a fault in the circuit of the %s wheel speed sensor. The wheel speeds drive the "
-            "anti-lock brakes and the stability control." % wheel.lower(),
-            "The ABS and stability control lamps light; the brakes still work, but without ABS.",
-            "A damaged sensor or wire near the wheel, a loose connector, dirt on the sensor or a damaged tone ring.",
-            "Check the sensor's wiring at the wheel and clean the sensor; replace the sensor or the tone ring if damaged.")
+        part = ("pretensioner", "tighten the belt") if "pretensioner" in what else ("airbag", "deploy")
+        add(code, name, "The ignition circuit of %s is faulty. %s" % (what, airbag % part), lamp,
+            "A loose connector (often under a seat, in the roof lining or behind the steering wheel), a worn clock "
+            "spring, or wiring.", workshop)
+    add("B0050", "Driver seatbelt sensor",
+        "The circuit of the sensor that tells the airbag module whether the driver's seat belt is buckled is faulty. "
+        "The module uses it to choose how the airbags and pretensioners fire.",
+        "The airbag lamp stays on; the seat belt reminder may be wrong.",
+        "A loose connector under the seat, a damaged wire, or a failed buckle switch.",
+        "Check the connector under the seat with the ignition off; " + workshop[0].lower() + workshop[1:])
+    add("B0051", "Deployment commanded",
+        "The airbag module has recorded a crash in which it fired one or more airbags or pretensioners.",
+        lamp, "A crash, or a module that fired without one.",
+        "The fired parts and the airbag module are replaced after a crash; have a workshop repair the system.")
+    add("B0052", "Passenger seatbelt sensor",
+        "The circuit of the sensor that tells the airbag module whether the front passenger's seat belt is buckled is "
+        "faulty. The module uses it to choose how the airbags and pretensioners fire.",
+        "The airbag lamp stays on; the seat belt reminder may be wrong.",
+        "A loose connector under the seat, a damaged wire, or a failed buckle switch.",
+        "Check the connector under the seat with the ignition off; " + workshop[0].lower() + workshop[1:])
+    add("B0053", "Deploy cmd w/ loop faults",
+        "The airbag module has recorded a crash in which it fired airbags or pretensioners while faults were present "
+        "in their circuits.",
+        lamp, "A crash with circuits that were already faulty, or damaged by the crash.",
+        "The fired parts and the airbag module are replaced after a crash; have a workshop repair the system.")
+    add("B0081", "Occupant classification",
+        "The occupant classification (passenger presence) system, which tells the airbag module whether someone sits "
+        "in the front passenger seat and how heavy they are, has a fault.",
+        "The airbag lamp or the passenger airbag off lamp stays on.",
+        "Objects on or under the seat, a damaged seat cushion sensor or its connector, or a system that needs "
+        "recalibrating after seat work.",
+        "Clear the seat and the space under it; " + workshop[0].lower() + workshop[1:])
+    for code, side in (("B0092", "left"), ("B0096", "right")):
+        add(code, "%s side impact sensor" % side.capitalize(),
+            "The airbag module has found a fault in the %s side impact sensor (side restraint sensor 1), which it "
+            "needs to fire the %s side airbags in time." % (side, side),
+            lamp, "A loose connector or damaged wire (often in the door or pillar), a failed or water-damaged sensor.",
+            workshop)
+    for code, n in (("B0100", 1), ("B0103", 2)):
+        add(code, "Front impact sensor %d" % n,
+            "The airbag module has found a fault in front impact sensor %d (electronic frontal sensor %d), which helps "
+            "it judge a frontal crash." % (n, n),
+            lamp, "A loose connector or damaged wire near the front of the car, often after a minor collision, or a "
+            "failed sensor.", workshop)
+    # Chassis (C00xx): the wheel speed sensors, five codes for each wheel.
+    use = ("The wheel speeds drive the anti-lock brakes, the traction and stability control and often the "
+           "speedometer.")
+    phen = "The ABS and stability control lamps light; the brakes still work, but without ABS."
+    texts = {
+        "circuit": ("The ABS module has found a fault in the circuit of the {wheel} wheel speed sensor. " + use,
+                    "A damaged sensor or wire near the wheel, a loose or corroded connector, or dirt on the sensor.",
+                    "Check the sensor's wiring and connector at the wheel and clean the sensor; replace the sensor or "
+                    "repair the wiring if damaged."),
+        "range": ("The {wheel} wheel speed signal is electrically in order but does not fit the other wheels: it "
+                  "drops out, jumps or differs too much. " + use,
+                  "Too large a gap between sensor and tone ring, a damaged, dirty or rusted tone ring, a worn wheel "
+                  "bearing, or tires of different sizes.",
+                  "Check the tire sizes, the sensor's seat and the tone ring; replace the ring or the wheel bearing "
+                  "if it is damaged or loose."),
+        "low": ("The {wheel} wheel speed sensor circuit reads lower than it should. " + use,
+                "A wire shorted to ground, a broken wire or water in the connector (on active sensors an open circuit "
+                "reads low), or a failed sensor.",
+                "Check the wiring from the wheel to the ABS module for a break or a short to ground, then the sensor."),
+        "high": ("The {wheel} wheel speed sensor circuit reads higher than it should. " + use,
+                 "A wire shorted to a supply voltage, the two sensor wires shorted together, or a failed sensor.",
+                 "Check the wiring for a short to a supply voltage or between its wires, then the sensor."),
+        "intermittent": ("The {wheel} wheel speed signal drops out for short moments. " + use,
+                         "A wire that breaks contact when the wheel or suspension moves, a loose connector, or a "
+                         "cracked tone ring.",
+                         "Move the harness at the wheel while watching the live speed; repair the wire or connector "
+                         "that makes it drop out."),
+    }
+    wheels = [("C0035", "left front", "LF"), ("C0040", "right front", "RF"), ("C0045", "left rear", "LR"),
+              ("C0050", "right rear", "RR")]
+    kinds = ("circuit", "range", "low", "high", "intermittent")
+    for first, wheel, short in wheels:
+        for i, kind in enumerate(kinds):
+            desc, cause, fix = texts[kind]
+            add(next_code(first, i), fit("Wheel speed " + short, kind, kinds), desc.format(wheel=wheel), phen, cause,
+                fix)
 
 
 def main():
@@ -1637,6 +2266,7 @@ def main():
     oxygen_sensors()
     cylinders()
     singles()
+    often_met()
     network()
     body_chassis()
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "codes", "trouble_codes.txt")

@@ -315,7 +315,8 @@ TEST_F(DEZUVDiagMgrTest, ChecksNeedAConnectedVehicle) {
 TEST_F(DEZUVDiagMgrTest, ModeCheckOfTheCarsTroubleCodesThenClearingThem) {
   ASSERT_TRUE(Start());
   auto mgr = Mgr();
-  const _DEZUVUuid_t vehicle = ConnectCar({0x0133, 0x0420});
+  // The second code has hex letters: its two bytes 20 EE are the code P20EE.
+  const _DEZUVUuid_t vehicle = ConnectCar({0x0133, 0x20EE});
   const DEZUVDiagDashBoard mode = ModeBoard({kStoredCodes});
   const _DEZUVUuid_t unit = mgr->createUnitWithDashBoard(&mode, "codes", "", 0);
   ASSERT_TRUE(mgr->insertUnit(unit, vehicle, 0));
@@ -349,6 +350,9 @@ TEST_F(DEZUVDiagMgrTest, ModeCheckOfTheCarsTroubleCodesThenClearingThem) {
   ASSERT_TRUE(line);
   // The code and its whole name from the pack's table: the title keeps 31 characters.
   EXPECT_EQ(line->title.value_or(""), "P0133 O2 sensor slow B1 S1");
+  line = mgr->getCurModeReportItemValueByParentItemId(kStoredCodes, 1);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->title.value_or(""), "P20EE SCR NOx cat eff low B1");
   EXPECT_FALSE(mgr->getCurModeReportItemValueByParentItemId(kStoredCodes, 2));
   EXPECT_FALSE(mgr->isCurModeReportOK());
 

@@ -246,6 +246,13 @@ TEST_F(PackStringFileTest, EveryUnitTypeHasAName)
     for (int type = 1; type <= CConfigCtrl::kUnitTypeCount; ++type) {
         char16_t text[128] = {};
         EXPECT_EQ(m_config->GetUnitName(type, text), 0);
+        // A count has no unit: the core writes a unit right behind its
+        // number, and "Codes stored 3" reads right where "3x" did not.
+        if (std::string(kKeys[type - 1]) == "Count") {
+            EXPECT_TRUE(FileText("UnitRel", "Count").empty());
+            EXPECT_EQ(text[0], 0) << Narrow(text);
+            continue;
+        }
         Need("UnitRel", kKeys[type - 1], text);
     }
 }
@@ -307,8 +314,13 @@ TEST_F(PackStringFileTest, EveryItemOfEveryListHasATitleAndUnit)
     s_core->GetDriveRecordCtrl(&records);
     ASSERT_TRUE(boards && warnings && diagnosis && fuel && records);
 
+    // Counts (the stored codes, the warm-ups since they were cleared) have no
+    // unit: the number alone reads right behind the item's title.
+    constexpr int kCountUnit = 16; // "Count" among the unit keys
     auto unitOf = [this](const std::string& what, int id, const tagMonitorItem_t& item, int unitType) {
-        if (unitType != 0) {
+        if (unitType == kCountUnit) {
+            EXPECT_EQ(item.szUnit[0], 0) << what << " unit of item " << id << ": " << Narrow(item.szUnit);
+        } else if (unitType != 0) {
             NeedText(what + " unit of item " + std::to_string(id), item.szUnit);
         }
     };

@@ -2,6 +2,7 @@
 // the round trip through the core's code text database.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,178 @@ TEST_F(TroubleCodeTableTest, ProjectTableCoversTheGenericCodesAndTheSimulatedCar
     // The code the simulated car keeps a freeze frame for, by name.
     ASSERT_TRUE(entries.count(0x0133));
     EXPECT_EQ(Narrow(entries.at(0x0133)[0]), " O2 sensor slow B1 S1");
+}
+
+// The committed source is what make_trouble_codes.py writes: the script is
+// where the texts are changed, and the table must not drift from it.
+TEST_F(TroubleCodeTableTest, CommittedSourceIsTheScriptsOutput)
+{
+    const std::string out = (m_dir / "trouble_codes.txt").string();
+    const std::string command = std::string(KV_PYTHON3) + " " + KV_TROUBLE_CODES_SCRIPT + " " + out + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<uint8_t> written, committed;
+    ASSERT_EQ(kv_pack::ReadWholeFile(out, written), 0);
+    ASSERT_EQ(kv_pack::ReadWholeFile(kSource, committed), 0);
+    EXPECT_TRUE(written == committed)
+        << "tools/pack_writer/data/codes/trouble_codes.txt differs from what make_trouble_codes.py writes; run "
+           "python3 tools/pack_writer/make_trouble_codes.py";
+}
+
+// Codes whose last digits are hex letters (P20EE, P0A80) take the slot of
+// their 16-bit value, the two bytes of the DTC: the database finds them and
+// writes them back in the same form.
+TEST_F(TroubleCodeTableTest, HexLetterCodesLookUpByTheirTwoBytes)
+{
+    kv_pack::CTroubleCodeTable table;
+    std::string error;
+    ASSERT_EQ(table.ReadSource(kSource, error), 0) << error;
+    const std::string path = Write("table.db", kv_pack::BlockCompressed(table.Build()));
+    ASSERT_EQ(Obd2LibOpenCodeTextDb(path.c_str()), 0);
+    const std::pair<uint16_t, const char*> cases[] = {
+        {0x20EE, "P20EE"}, {0x203F, "P203F"}, {0x20BA, "P20BA"}, {0x0A80, "P0A80"}, {0x2A00, "P2A00"},
+        {0x0133, "P0133"}, {0x4035, "C0035"}, {0x8001, "B0001"}, {0xC447, "U0447"},
+    };
+    for (const auto& [code, text] : cases) {
+        ASSERT_EQ(kv_pack::CTroubleCodeTable::ParseCode(text), code) << text;
+        tagObd2CodeText_t record;
+        std::memset(&record, 0, sizeof(record));
+        ASSERT_EQ(Obd2LibGetCodeText(code, &record), 0) << text;
+        EXPECT_EQ(Narrow(record.szCodeText), text);
+        EXPECT_EQ(Or(record.pName), table.Entries().at(code)[0]) << text;
+        for (const char16_t* field : {record.pName, record.pDesc, record.pPhenomena, record.pReason, record.pResolution}) {
+            EXPECT_GT(Or(field).size(), 1u) << text;
+        }
+        Obd2LibFreeCodeText(&record);
+    }
+    // A neighbor's slot of a hex code stays empty: 0x20EF is not in the table.
+    tagObd2CodeText_t record;
+    std::memset(&record, 0, sizeof(record));
+    EXPECT_EQ(Obd2LibGetCodeText(0x20EF, &record), -17);
+    EXPECT_EQ(Narrow(record.szCodeText), "P20EF");
+    Obd2LibFreeCodeText(&record);
+}
+
+namespace {
+
+std::string Texts(const std::array<std::u16string, 5>& texts)
+{
+    std::string all;
+    for (const std::u16string& t : texts) all += Narrow(t) + " | ";
+    return all;
+}
+
+bool Has(const std::u16string& text, const std::string& part)
+{
+    return Narrow(text).find(part) != std::string::npos;
+}
+
+} // namespace
+
+// The codes drivers often meet, each with all five texts.
+TEST_F(TroubleCodeTableTest, OftenMetCodesHaveAllFiveTexts)
+{
+    kv_pack::CTroubleCodeTable table;
+    std::string error;
+    ASSERT_EQ(table.ReadSource(kSource, error), 0) << error;
+    const char* const codes[] = {
+        "P0049", "P0324", "P0479", "P0493", "P0494", "P0495", "P0519", "P0541", "P0576", "P0634", "P0689",
+        "P0690", "P0776", "P0777", "P0796", "P0797", "P0798", "P0799", "P0841", "P0842", "P0868", "P0882",
+        "P0883", "P0894", "P0897", "P0A80", "P2263", "P2269", "P2299", "P2413", "P2428", "P2431", "P2432",
+        "P2459", "P2563", "P2646", "P2647", "P2714", "P20EE", "P203F", "P20BA", "U0141", "U0146", "U0199",
+        "U0212", "U0214", "U0235", "U0420", "U0447",
+    };
+    for (const char* text : codes) {
+        const int code = kv_pack::CTroubleCodeTable::ParseCode(text);
+        ASSERT_TRUE(table.Entries().count(static_cast<uint16_t>(code))) << text;
+        for (const std::u16string& field : table.Entries().at(static_cast<uint16_t>(code))) {
+            EXPECT_GT(field.size(), 1u) << text;
+        }
+    }
+    int body = 0, chassis = 0;
+    for (const auto& [code, texts] : table.Entries()) {
+        body += (code >> 12) == 0x8;
+        chassis += (code >> 12) == 0x4;
+        if ((code >> 12) == 0x8 || (code >> 12) == 0x4) {
+            for (const std::u16string& field : texts) EXPECT_GT(field.size(), 1u) << std::hex << code;
+        }
+    }
+    EXPECT_GE(body, 20);
+    EXPECT_GE(chassis, 20);
+}
+
+// The families whose texts once misled read as an engineer would write them.
+TEST_F(TroubleCodeTableTest, MendedFamiliesReadRight)
+{
+    kv_pack::CTroubleCodeTable table;
+    std::string error;
+    ASSERT_EQ(table.ReadSource(kSource, error), 0) << error;
+    auto at = [&](const char* text) -> const std::array<std::u16string, 5>& {
+        static const std::array<std::u16string, 5> none;
+        const auto it = table.Entries().find(static_cast<uint16_t>(kv_pack::CTroubleCodeTable::ParseCode(text)));
+        EXPECT_TRUE(it != table.Entries().end()) << text;
+        return it == table.Entries().end() ? none : it->second;
+    };
+    // Output circuits: an open part, wire or supply sets the low code.
+    for (const char* code : {"P0003", "P0031", "P0037", "P0051", "P0057", "P0076", "P0091", "P0261", "P0294",
+                             "P0628", "P2088", "P2094", "P2300", "P2333", "P0686", "P2401"}) {
+        const auto& texts = at(code);
+        EXPECT_TRUE(Has(texts[3], "open") && (Has(texts[3], "fuse") || Has(texts[3], "supply")) &&
+                    Has(texts[3], "ground"))
+            << code << ": " << Texts(texts);
+    }
+    for (const char* code : {"P0031", "P0037"}) {
+        EXPECT_EQ(Narrow(at(code)[3]).rfind("Most often a burnt-out (open) heater element", 0), 0u) << code;
+    }
+    for (const char* code : {"P0004", "P0032", "P0262", "P0629", "P2301"}) {
+        EXPECT_TRUE(Has(at(code)[3], "short") && Has(at(code)[3], "supply")) << code << ": " << Texts(at(code));
+    }
+    // The 5-volt references: shorted by a sensor they feed, found by unplugging.
+    for (const char* code : {"P0641", "P0642", "P0643", "P0651", "P0652", "P0653", "P0697", "P0698", "P0699"}) {
+        const auto& texts = at(code);
+        EXPECT_TRUE(Has(texts[4], "one at a time") && Has(texts[3], "shorted")) << code << ": " << Texts(texts);
+        EXPECT_FALSE(Has(texts[4], "resistance")) << code;
+    }
+    // The module's own temperature sensor has no connector of its own.
+    for (const char* code : {"P0666", "P0667", "P0668", "P0669"}) {
+        const auto& texts = at(code);
+        EXPECT_TRUE(Has(texts[1], "inside")) << code << ": " << Texts(texts);
+        EXPECT_FALSE(Has(texts[3] + texts[4], "sensor's connector") || Has(texts[3], "signal wire")) << code;
+    }
+    // The engine computer's power input: its feed, fuse, relay and ground.
+    for (const char* code : {"P2505", "P2506", "P2507", "P2508", "P2509"}) {
+        const auto& texts = at(code);
+        EXPECT_FALSE(Has(texts[3], "reference")) << code;
+        EXPECT_TRUE(Has(texts[3] + texts[4], "ground") || Has(texts[3], "regulator")) << code << ": " << Texts(texts);
+    }
+    // A knock sensor has no supply.
+    for (const char* code : {"P0327", "P0332"}) {
+        const auto& texts = at(code);
+        EXPECT_TRUE(Has(texts[3], "no supply") && Has(texts[3], "torque")) << code << ": " << Texts(texts);
+        EXPECT_FALSE(Has(texts[3], "reference")) << code;
+    }
+    EXPECT_EQ(Narrow(at("U0108")[0]), " Lost comm with alt fuel");
+    EXPECT_TRUE(Has(at("U0108")[1], "alternative fuel control module"));
+}
+
+// One spelling through the whole data pack: the US spellings of SAE J2012.
+TEST_F(TroubleCodeTableTest, DataPackUsesOneSpelling)
+{
+    const char* const british[] = {"vapour", "immobilis", "tyre", "sulphur", "neighbour", "colour", "pressuris",
+                                   "atomis", "refuelling", "behaviour", "centre", "metre"};
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(KV_PACK_DATA_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".txt" && ext != ".ini")) continue;
+        ++files;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(kv_pack::ReadWholeFile(entry.path().string(), bytes), 0);
+        std::string text(bytes.begin(), bytes.end());
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : british) {
+            EXPECT_EQ(text.find(word), std::string::npos) << entry.path() << " spells " << word;
+        }
+    }
+    EXPECT_GE(files, 5);
 }
 
 TEST_F(TroubleCodeTableTest, BytesFollowTheDatabaseLayout)
