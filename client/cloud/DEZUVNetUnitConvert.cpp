@@ -118,7 +118,7 @@ int DEZUVNetMyUnitsFromModels(const std::vector<OBDMyUnitModel*>& models, const 
       const std::string_view piece = rest.substr(0, comma);
       auto [it, added] = vehicleIndex.try_emplace(piece, vehicleTexts.size());
       if (added) {
-        if (vehicleTexts.size() >= kDEZUVNetMaxUnitVehicles) return -1;
+        if (vehicleTexts.size() >= kDEZUVNetMaxListVehicles) return -1;
         vehicleTexts.push_back(piece);
         vehicleUnits.emplace_back();
       }

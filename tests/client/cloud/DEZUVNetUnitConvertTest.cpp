@@ -188,9 +188,15 @@ TEST_F(DEZUVNetUnitConvertTest, HostileVehicleListStaysLinear) {
   std::vector<OBDMyUnitModel> one = {Mine(Id(1), oneMore.c_str(), "")};
   EXPECT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(one), work, &rec), -1);
   EXPECT_EQ(rec.unitIds, nullptr);
-  const std::string first = names(0x10000, 200), second = names(0x20000, 200);
-  std::vector<OBDMyUnitModel> two = {Mine(Id(1), first.c_str(), ""), Mine(Id(2), second.c_str(), "")};
-  EXPECT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(two), work, &rec), -1);
+  const size_t units = kDEZUVNetMaxListVehicles / kDEZUVNetMaxUnitVehicles + 1;
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < units; ++i) {
+    texts.push_back(names(0x100000 + static_cast<int>(i * kDEZUVNetMaxUnitVehicles), kDEZUVNetMaxUnitVehicles));
+  }
+  std::vector<OBDMyUnitModel> wide;
+  for (size_t i = 0; i < units; ++i) wide.push_back(Mine(Id(static_cast<int>(i) + 1), texts[i].c_str(), ""));
+  EXPECT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(wide), work, &rec), -1);
+  EXPECT_EQ(rec.unitIds, nullptr);
   const std::string twice = Id(0x10000) + "," + Id(0x10000);
   std::vector<OBDMyUnitModel> repeated = {Mine(Id(1), twice.c_str(), "")};
   ASSERT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(repeated), work, &rec), 0);
