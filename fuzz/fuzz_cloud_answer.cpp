@@ -6,10 +6,18 @@
 //
 // What must hold: no crash, no exception out of the decoder; a decoded
 // model written again and read again gives the same bytes (the layer is
-// stable after one pass); an archive reads back to the same model.
+// stable after one pass); an archive reads back to the same model. An
+// answer within the body cap costs bounded memory: scripts/fuzz runs this
+// target with -max_len at the cap and -rss_limit_mb / -malloc_limit_mb, over
+// the committed seeds and the worst answer of each shape at the cap
+// (tools/cloud_sim/HostileAnswers.h), written by KvFuzzWriteSeeds - with
+// KV_FUZZ_WRITE_SEEDS=folder in a libFuzzer build, --write-seeds in a replayer
+// (the committed seeds stay small: the large ones are made, not kept).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "client/cloud/ARJSONHelper.h"
@@ -17,6 +25,7 @@
 #include "tests/client/cloud/CloudAnswerClasses.h"
 #include "tests/client/cloud/CloudAnswerServiceClasses.h"
 #include "fuzz/CloudUnitListFuzz.h"
+#include "tools/cloud_sim/HostileAnswers.h"
 
 namespace {
 // Bit 5 picks the sample, report and provider answers; otherwise bits 1-4
@@ -40,6 +49,41 @@ std::vector<uint8_t> Encode(const ARJSONResult& result, const ARJSONClass* cls, 
   return *body;
 }
 }  // namespace
+
+// The worst answer of each shape at the body cap, each behind the selector
+// of the class (or the unit list) that reads it.
+extern "C" int KvFuzzWriteSeeds(const char* folder) {
+  const struct {
+    const char* name;
+    uint8_t selector;
+  } seeds[] = {
+      {"logon_array", 0x0A},      // OBDLogonResultModel
+      {"providers", 0x28},        // OBDSPModel
+      {"sample_pages", 0x22},     // OBDQueryResultOfSampleModel
+      {"bulletin_nested", 0x2A},  // OBDQueryResultOfSPProclamationModel
+      {"nested_chains", 0x0A},
+      {"unit_vehicles", kFuzzUnitListSelector},
+      {"jsonex_parts", kFuzzUnitListSelector | 1},
+      {"object_keys", 0x0A},
+  };
+  for (const HostileAnswer::Shape& shape : HostileAnswer::Shapes()) {
+    for (const auto& seed : seeds) {
+      if (std::string(seed.name) != shape.name) continue;
+      std::ofstream out(std::string(folder) + "/cap_" + shape.name, std::ios::binary);
+      out.put(static_cast<char>(seed.selector));
+      const std::string body = shape.make(HostileAnswer::kCap);
+      out.write(body.data(), static_cast<std::streamsize>(body.size()));
+      if (!out) return 1;
+    }
+  }
+  return 0;
+}
+
+// In a libFuzzer build, KV_FUZZ_WRITE_SEEDS=folder writes the seeds and ends.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* folder = std::getenv("KV_FUZZ_WRITE_SEEDS")) std::exit(KvFuzzWriteSeeds(folder));
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

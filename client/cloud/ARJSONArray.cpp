@@ -1,6 +1,9 @@
 #include "client/cloud/ARJSONArray.h"
 
+#include <algorithm>
+
 #include "client/cloud/ARDescription.h"
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/ARError.h"
 #include "client/cloud/ARJSONException.h"
 
@@ -30,18 +33,22 @@ nlohmann::json ARJSONArray::JSONArrayWithJSONItemClass(const std::vector<std::sh
 
 std::vector<std::shared_ptr<ARJSONObject>> ARJSONArray::ArrayWithJSONItemClass(const nlohmann::json& array,
                                                                                const ARJSONClass& itemClass,
-                                                                               const std::vector<ARBytes>* parts) {
+                                                                               const std::vector<ARBytes>* parts,
+                                                                               size_t maxItems) {
   std::vector<std::shared_ptr<ARJSONObject>> out;
   if (!array.is_array()) return out;
-  if (parts != nullptr && parts->size() < array.size()) {
+  const size_t count = std::min(array.size(), maxItems);
+  if (parts != nullptr && parts->size() < count) {
     throw ARJSONException{"NSRangeException",
                           "index " + std::to_string(parts->size()) + " beyond bounds [0 .. " +
                               std::to_string(parts->empty() ? 0 : parts->size() - 1) + "]",
                           {}};
   }
-  out.reserve(array.size());
+  ARJSONDecodeBudget::ChargeModels(count, itemClass.name);
+  out.reserve(count);
   size_t index = 0;
   for (const auto& element : array) {
+    if (index == count) break;
     if (!element.is_object()) {
       throw ARJSONException{"NSArray",
                             std::string("The item class ") + ARDescription::ClassNameOf(element) +

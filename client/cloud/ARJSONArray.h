@@ -2,6 +2,7 @@
 // the binary parts of models that carry bytes matched by index.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,10 @@ class ARJSONArray {
   // The models of the dictionaries, in order; with parts, part i becomes the
   // bytes of model i. Raises ARJSONException for an element that is not a
   // dictionary, for fewer parts than elements, and for bytes given to a
-  // class that carries none.
-  static std::vector<std::shared_ptr<ARJSONObject>> ArrayWithJSONItemClass(const nlohmann::json& array,
-                                                                           const ARJSONClass& itemClass,
-                                                                           const std::vector<ARBytes>* parts);
+  // class that carries none. Only the first maxItems elements are looked at
+  // and made; within a decoding they are charged against the answer's model
+  // budget before any is made (std::length_error past it).
+  static std::vector<std::shared_ptr<ARJSONObject>> ArrayWithJSONItemClass(
+      const nlohmann::json& array, const ARJSONClass& itemClass, const std::vector<ARBytes>* parts,
+      size_t maxItems = std::numeric_limits<size_t>::max());
 };

@@ -1,5 +1,6 @@
 #include "client/cloud/ARJSONHelper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -49,45 +50,80 @@ ARError ReadError(const std::string& reason) {
   return error;
 }
 
-// What the text scan found past a bound, if anything.
-enum class ScanResult { kFits, kTooDeep, kTooManyItems };
+// Builds the tree of a JSON text as nlohmann's DOM parser does, counting
+// as it goes: every value (array elements, object members and scalars), the
+// items of each array and the members of each object, and the depth. Past a
+// bound the parse stops at once, before what would pass it is made.
+class BudgetSax {
+ public:
+  using json = nlohmann::json;
+  explicit BudgetSax(json& root) : m_dom(root, false) { m_levels.reserve(kARJSONMaxDepth + 1); }
 
-// Scans JSON text (strings skipped) for nesting deeper than depthLimit and
-// for an array of more than itemLimit items (its commas counted).
-ScanResult ScanText(const uint8_t* data, size_t size, int depthLimit, size_t itemLimit) {
+  bool null() { return Value() && m_dom.null(); }
+  bool boolean(bool v) { return Value() && m_dom.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return Value() && m_dom.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value() && m_dom.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& s) { return Value() && m_dom.number_float(v, s); }
+  bool string(json::string_t& v) { return Value() && m_dom.string(v); }
+  bool binary(json::binary_t& v) { return Value() && m_dom.binary(v); }
+  bool start_object(std::size_t n) { return Open(false) && m_dom.start_object(n); }
+  bool key(json::string_t& v) {
+    // A member is counted by its value; its key counts against the object's bound.
+    if (!m_levels.empty() && ++m_levels.back().count > kARJSONMaxArrayItems) {
+      return Fail("a JSON object holds more than " + std::to_string(kARJSONMaxArrayItems) + " members");
+    }
+    return m_dom.key(v);
+  }
+  bool end_object() {
+    if (!m_levels.empty()) m_levels.pop_back();
+    return m_dom.end_object();
+  }
+  bool start_array(std::size_t n) { return Open(true) && m_dom.start_array(n); }
+  bool end_array() {
+    if (!m_levels.empty()) m_levels.pop_back();
+    return m_dom.end_array();
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    if (m_reason.empty()) m_reason = e.what();
+    return false;
+  }
+
+  const std::string& Reason() const { return m_reason; }
+  size_t Values() const { return m_values; }
+
+ private:
+  // One more value, in the container open at the top.
+  bool Value() {
+    if (++m_values > kARJSONMaxValues) {
+      return Fail("the JSON answer holds more than " + std::to_string(kARJSONMaxValues) + " values");
+    }
+    if (!m_levels.empty() && m_levels.back().array && ++m_levels.back().count > kARJSONMaxArrayItems) {
+      return Fail("a JSON array holds more than " + std::to_string(kARJSONMaxArrayItems) + " items");
+    }
+    return true;
+  }
+  bool Open(bool array) {
+    if (!Value()) return false;
+    if (m_levels.size() >= static_cast<size_t>(kARJSONMaxDepth)) {
+      return Fail("JSON nested deeper than " + std::to_string(kARJSONMaxDepth) + " levels");
+    }
+    m_levels.push_back({array, 0});
+    return true;
+  }
+  bool Fail(std::string reason) {
+    m_reason = std::move(reason);
+    return false;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> m_dom;
   struct Level {
     bool array;
-    size_t commas;
+    size_t count;  // its items, or its members
   };
-  std::vector<Level> levels;
-  levels.reserve(static_cast<size_t>(depthLimit) + 1);
-  bool inString = false, escaped = false;
-  for (size_t i = 0; i < size; ++i) {
-    const uint8_t c = data[i];
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (levels.size() >= static_cast<size_t>(depthLimit)) return ScanResult::kTooDeep;
-      levels.push_back({c == '[', 0});
-    } else if (c == ']' || c == '}') {
-      if (!levels.empty()) levels.pop_back();
-    } else if (c == ',' && !levels.empty() && levels.back().array) {
-      // n commas separate n + 1 items.
-      if (++levels.back().commas >= itemLimit) return ScanResult::kTooManyItems;
-    }
-  }
-  return ScanResult::kFits;
-}
+  std::vector<Level> m_levels;  // the open containers, outermost first
+  size_t m_values = 0;
+  std::string m_reason;
+};
 }  // namespace
 
 bool ARJSONHelper::WriteJSON(const nlohmann::json& value, int options, std::string* out, ARError* error) {
@@ -102,28 +138,32 @@ bool ARJSONHelper::WriteJSON(const nlohmann::json& value, int options, std::stri
 }
 
 bool ARJSONHelper::ParseJSON(const uint8_t* data, size_t size, int options, nlohmann::json* out, ARError* error) {
-  switch (ScanText(data, size, kARJSONMaxDepth, kARJSONMaxArrayItems)) {
-    case ScanResult::kTooDeep:
-      if (error) *error = ReadError("JSON nested deeper than " + std::to_string(kARJSONMaxDepth) + " levels");
-      return false;
-    case ScanResult::kTooManyItems:
-      if (error) *error = ReadError("a JSON array holds more than " + std::to_string(kARJSONMaxArrayItems) + " items");
-      return false;
-    case ScanResult::kFits:
-      break;
-  }
+  return ParseJSON(data, size, options, out, nullptr, error);
+}
+
+bool ARJSONHelper::ParseJSON(const uint8_t* data, size_t size, int options, nlohmann::json* out, size_t* values,
+                             ARError* error) {
+  nlohmann::json parsed;
+  BudgetSax sax(parsed);
+  bool ok = false;
   try {
     const char* text = reinterpret_cast<const char*>(data);
-    *out = nlohmann::json::parse(text, text + size);
+    ok = nlohmann::json::sax_parse(text, text + size, &sax);
   } catch (const std::exception& e) {
     if (error) *error = ReadError(e.what());
     return false;
   }
-  if (!(options & kARJSONReadingAllowFragments) && !out->is_array() && !out->is_object()) {
+  if (!ok) {
+    if (error) *error = ReadError(sax.Reason().empty() ? std::string("the JSON text could not be read") : sax.Reason());
+    return false;
+  }
+  if (!(options & kARJSONReadingAllowFragments) && !parsed.is_array() && !parsed.is_object()) {
     if (error) *error = ReadError("JSON text did not start with array or object and option to allow fragments not set.");
     *out = nullptr;
     return false;
   }
+  *out = std::move(parsed);
+  if (values) *values = sax.Values();
   return true;
 }
 
@@ -166,6 +206,13 @@ bool ARJSONHelper::ReadJsonex(const uint8_t* data, size_t size, std::string* jso
   left -= 4;
   parts->reset();
   if (k == 0) return true;
+  if (k > kARJSONMaxParts) {
+    if (error) {
+      *error = CodeTwo("NSRangeException",
+                       "jsonex: " + std::to_string(k) + " parts, more than " + std::to_string(kARJSONMaxParts));
+    }
+    return false;
+  }
   // Each part needs at least its length word.
   if (k > left / 4) return fail("the part lengths");
   std::vector<ARBytes> out;
@@ -238,7 +285,8 @@ std::optional<std::vector<uint8_t>> ARJSONHelper::DataWithJSONObject(const ARJSO
 }
 
 ARJSONResult ARJSONHelper::JSONObjectWithData(const uint8_t* data, size_t size, const ARJSONClass* cls, int options,
-                                              const std::string& mimeType, ARError* error) {
+                                              const std::string& mimeType, const ARJSONExpect& expect,
+                                              ARError* error) {
   try {
     const std::string lower = HttpLowerCase(mimeType);
     std::string framedJSON;
@@ -259,12 +307,33 @@ ARJSONResult ARJSONHelper::JSONObjectWithData(const uint8_t* data, size_t size, 
     }
 
     nlohmann::json value;
-    if (!ParseJSON(jsonData, jsonSize, options, &value, error)) return ARJSONResult();
+    size_t values = 0;
+    if (!ParseJSON(jsonData, jsonSize, options, &value, &values, error)) return ARJSONResult();
+    framedJSON.clear();
+    framedJSON.shrink_to_fit();
+    // The shape is checked before a model is made: an answer of the other
+    // shape is refused, never taken as a success.
+    if (expect.shape == ARJSONExpect::Shape::kObject && value.is_array()) {
+      if (error) *error = CodeTwo("NSInvalidArgumentException", "an array where one object is expected");
+      return ARJSONResult();
+    }
+    if (expect.shape == ARJSONExpect::Shape::kArray && value.is_object()) {
+      if (error) *error = CodeTwo("NSInvalidArgumentException", "an object where an array is expected");
+      return ARJSONResult();
+    }
     if (cls == nullptr) return ARJSONResult::FromJSON(std::move(value));
+    // What is left of the value budget pays for JSON copied as it came.
+    ARJSONDecodeBudget budget(kARJSONMaxValues - std::min(values, kARJSONMaxValues), kARJSONMaxModels,
+                              expect.shape == ARJSONExpect::Shape::kObject ? expect.maxItems
+                                                                           : std::numeric_limits<size_t>::max());
     if (value.is_array()) {
-      return ARJSONResult::FromModels(ARJSONArray::ArrayWithJSONItemClass(value, *cls, parts ? &*parts : nullptr));
+      const size_t maxItems = expect.shape == ARJSONExpect::Shape::kArray ? expect.maxItems
+                                                                           : std::numeric_limits<size_t>::max();
+      return ARJSONResult::FromModels(
+          ARJSONArray::ArrayWithJSONItemClass(value, *cls, parts ? &*parts : nullptr, maxItems));
     }
     if (value.is_object()) {
+      ARJSONDecodeBudget::ChargeModels(1, cls->name);
       std::shared_ptr<ARJSONObject> model(cls->InstanceWithJSONDictionary(value));
       if (model && parts && !parts->empty() && (*parts)[0]) {
         if (ARBinaryData* binary = model->BinaryData()) binary->data = (*parts)[0];

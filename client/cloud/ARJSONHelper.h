@@ -20,6 +20,7 @@
 #include "client/cloud/ARBinaryData.h"
 #include "client/cloud/ARError.h"
 #include "client/cloud/ARJSONBody.h"
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/ARJSONClass.h"
 #include "client/cloud/ARJSONResult.h"
 
@@ -32,9 +33,13 @@ inline constexpr int kARJSONWritingPrettyPrinted = 1;
 inline constexpr int kARJSONReadingAllowFragments = 4;
 // Deepest nesting of arrays and dictionaries the reader accepts.
 inline constexpr int kARJSONMaxDepth = 128;
-// Most items of one array the reader accepts: the text is checked before a
-// value is made, so a body of millions of tiny items costs nothing.
+// Most items of one array, or members of one object, the reader accepts:
+// they are counted while the text is parsed, before a value past the bound
+// is made. The whole answer has its budget too (ARJSONBudget.h).
 inline constexpr size_t kARJSONMaxArrayItems = 65536;
+// Most binary parts of a jsonex frame: one per model of the top-level
+// array, which holds at most kARJSONMaxArrayItems.
+inline constexpr size_t kARJSONMaxParts = kARJSONMaxArrayItems;
 
 class ARJSONHelper {
  public:
@@ -55,7 +60,16 @@ class ARJSONHelper {
   // types); with a class, a dictionary becomes that model and an array an
   // array of those models, each with its part. None with *error on failure.
   static ARJSONResult JSONObjectWithData(const uint8_t* data, size_t size, const ARJSONClass* objectOrItemClass,
-                                         int options, const std::string& mimeType, ARError* error);
+                                         int options, const std::string& mimeType, ARError* error) {
+    return JSONObjectWithData(data, size, objectOrItemClass, options, mimeType, ARJSONExpect::Any(), error);
+  }
+  // The same, refusing (code 2) a top-level value of the other shape than
+  // expected, and making at most expect.maxItems models of a top-level array
+  // (or of a page's items). The answer's values and models are bounded by
+  // the budgets of ARJSONBudget.h whatever is expected.
+  static ARJSONResult JSONObjectWithData(const uint8_t* data, size_t size, const ARJSONClass* objectOrItemClass,
+                                         int options, const std::string& mimeType, const ARJSONExpect& expect,
+                                         ARError* error);
   static ARJSONResult JSONObjectWithData(const uint8_t* data, size_t size, const ARJSONClass* objectOrItemClass,
                                          int options, ARError* error) {
     return JSONObjectWithData(data, size, objectOrItemClass, options, kARMIMETypeJSON, error);
@@ -64,12 +78,16 @@ class ARJSONHelper {
   // The frame of a JSON text and its parts.
   static std::vector<uint8_t> JsonexFrame(const std::string& json, const std::vector<ARBytes>& parts);
   // Splits a frame; parts is none when K is 0. False with *error (code 2)
-  // when a length runs past the end.
+  // when a length runs past the end, or K is more than kARJSONMaxParts.
   static bool ReadJsonex(const uint8_t* data, size_t size, std::string* json,
                          std::optional<std::vector<ARBytes>>* parts, ARError* error);
-  // Parses JSON text with the reading options, the nesting bound and the
-  // bound of an array's items.
+  // Parses JSON text with the reading options, the nesting bound, the bound
+  // of an array's items (an object's members) and the answer's budget of
+  // values (kARJSONMaxValues), all counted while the text is read: nothing
+  // past a bound is made. *values, when given, gets the values counted.
   static bool ParseJSON(const uint8_t* data, size_t size, int options, nlohmann::json* out, ARError* error);
+  static bool ParseJSON(const uint8_t* data, size_t size, int options, nlohmann::json* out, size_t* values,
+                        ARError* error);
   // Compact (or indented) text; false when a text is not valid UTF-8.
   static bool WriteJSON(const nlohmann::json& value, int options, std::string* out, ARError* error);
 };

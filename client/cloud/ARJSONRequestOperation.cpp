@@ -24,7 +24,13 @@ ARJSONRequestOperation::ARJSONRequestOperation(CHttpRequest request, ARJSONBody 
     : CHttpRequestOperation(std::move(request), kHttpBodyJSON),
       m_object(std::move(object)),
       m_itemClass(itemClass),
-      m_resultClass(resultOrItemClass) {}
+      m_resultClass(resultOrItemClass) {
+  if (const ARJSONExpect* expect = ARJSONExpectScope::Current()) {
+    m_expect = *expect;
+  } else if (resultOrItemClass != nullptr) {
+    m_expect = ARJSONExpect::Object();
+  }
+}
 
 const std::set<std::string>& ARJSONRequestOperation::AcceptableContentTypesSet() {
   static const std::set<std::string> types = {"application/json", "text/json", "text/javascript",
@@ -61,7 +67,8 @@ const ARJSONResult& ARJSONRequestOperation::ResponseJSON() {
   ARError error;
   const std::vector<uint8_t>& body = ResponseData();
   ARJSONResult result = ARJSONHelper::JSONObjectWithData(body.data(), body.size(), m_resultClass,
-                                                         kARJSONReadingAllowFragments, Response().MIMEType(), &error);
+                                                         kARJSONReadingAllowFragments, Response().MIMEType(), m_expect,
+                                                         &error);
   if (!error.Domain().empty()) {
     m_JSONError = error;
     m_responseJSON = ARJSONResult::FromText(ResponseString());

@@ -13,6 +13,7 @@
 
 #include "client/cloud/ARError.h"
 #include "client/cloud/ARJSONBody.h"
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/ARJSONClass.h"
 #include "client/cloud/ARJSONResult.h"
 #include "platform/http/CHttpRequestOperation.h"
@@ -59,6 +60,9 @@ class ARJSONRequestOperation : public CHttpRequestOperation {
   ARJSONBody m_object;
   const ARJSONClass* m_itemClass;
   const ARJSONClass* m_resultClass;
+  // What the answer must look like: the ARJSONExpectScope in force when the
+  // operation was made, else one object when a result class is given.
+  ARJSONExpect m_expect;
   bool m_decoded = false;
   ARJSONResult m_responseJSON;
   std::optional<ARError> m_JSONError;

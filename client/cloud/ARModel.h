@@ -23,7 +23,10 @@
 // most items as a fifth argument: v("waiters", "w", waiters, 0, 256). A list
 // read with more than that - or more than kARModelMaxItems without one -
 // throws std::length_error before anything is made for its items, and the
-// decoder refuses the whole answer (code 2).
+// decoder refuses the whole answer (code 2). While an answer is decoded,
+// every model made and every JSON value kept as it came is charged to the
+// answer's budget first (ARJSONBudget.h): lists within their own bounds
+// cannot multiply past it.
 //
 // Member types: ARText, ARNumber, ARDateValue, ARBytes (archive only, never
 // in JSON), std::optional<M> of a model M, std::optional<std::vector<M>> of
@@ -44,6 +47,7 @@
 #include "client/cloud/ARDate.h"
 #include "client/cloud/ARDateHelper.h"
 #include "client/cloud/ARDescription.h"
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/ARJSONObject.h"
 #include "client/cloud/ARKeyedArchiver.h"
 #include "client/cloud/ARNumber.h"
@@ -102,6 +106,16 @@ struct FromJSON {
     static const nlohmann::json kNull;
     if constexpr (IsModelArray<P>::value || std::is_same_v<P, nlohmann::json>) {
       if (value != nullptr && value->is_array()) CheckItems(value->size(), maxItems, key);
+    }
+    // What is about to be made is charged to the answer's budget first.
+    if (value != nullptr) {
+      if constexpr (IsModelArray<P>::value) {
+        if (value->is_array()) ARJSONDecodeBudget::ChargeModels(value->size(), key);
+      } else if constexpr (IsOptionalModel<P>::value) {
+        if (value->is_object()) ARJSONDecodeBudget::ChargeModels(1, key);
+      } else if constexpr (std::is_same_v<P, nlohmann::json>) {
+        ARJSONDecodeBudget::ChargeCopy(*value, key);
+      }
     }
     Read(value != nullptr ? *value : kNull, member, options);
   }

@@ -2,6 +2,7 @@
 
 #include "client/cloud/ARDescription.h"
 #include "client/cloud/ARJSONArray.h"
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/ARJSONException.h"
 
 const ARJSONClass& ARQueryResult::ClassInfo() {
@@ -43,12 +44,14 @@ void ARQueryResult::InitWithJSONDictionary(const nlohmann::json& dictionary) {
   if (it == dictionary.end()) return;
   const ARJSONClass* itemClass = ItemClass();
   if (itemClass == nullptr) {
+    ARJSONDecodeBudget::ChargeCopy(*it, "i");
     rawItems = *it;
     return;
   }
   if (!it->is_array()) return;
   try {
-    items = ARJSONArray::ArrayWithJSONItemClass(*it, *itemClass, nullptr);
+    // Only the items the caller asked for are made (all outside a decoding).
+    items = ARJSONArray::ArrayWithJSONItemClass(*it, *itemClass, nullptr, ARJSONDecodeBudget::PageItems());
   } catch (const ARJSONException&) {
     items.reset();  // not an array of dictionaries: no items
   }

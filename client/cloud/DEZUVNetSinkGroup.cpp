@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/DEZUVNetGroupRecords.h"
 #include "client/cloud/DEZUVNetPicture.h"
 #include "client/cloud/DEZUVNetRequest.h"
@@ -81,6 +82,8 @@ int Query(void* context, TDone done, const char* name, int providerID, const _ta
 int DEZUVNetSearchMyGroups(void* context, const char16_t* /*text*/, const _taguuid_t* vehicleID,
                            OLCBNNetSearchMyGroupsDone_t done) {
   return DEZUVNetEntry(context, done, "SearchMyGroups", [&](const DEZUVNetRequest<OLCBNNetSearchMyGroupsDone_t>& req) {
+    // A vehicle has one provider: the first one; the others are not made.
+    const ARJSONExpectScope expect(ARJSONExpect::Array(1));
     OBDSPService::GetMySPsWithVehicleID(
         DEZUVNetUuidToString(vehicleID),
         req.Guard([req](const CHttpRequest&, const CHttpResponse&, const ARJSONResult& result) {

@@ -110,15 +110,20 @@ int DEZUVNetMyUnitsFromModels(const std::vector<OBDMyUnitModel*>& models, const 
     const ARText& vs = models[i]->vehicles;
     if (!vs || vs->empty()) continue;
     std::string_view rest(*vs);
+    size_t named = 0;
     for (;;) {
+      // Bounded before anything is made for the piece.
+      if (++named > kDEZUVNetMaxUnitVehicles) return -1;
       const size_t comma = rest.find(',');
       const std::string_view piece = rest.substr(0, comma);
       auto [it, added] = vehicleIndex.try_emplace(piece, vehicleTexts.size());
       if (added) {
+        if (vehicleTexts.size() >= kDEZUVNetMaxListVehicles) return -1;
         vehicleTexts.push_back(piece);
         vehicleUnits.emplace_back();
       }
-      vehicleUnits[it->second].push_back(i);
+      std::vector<size_t>& units = vehicleUnits[it->second];
+      if (units.empty() || units.back() != i) units.push_back(i);
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }

@@ -27,6 +27,12 @@ void DEZUVNetUnitIdxToModel(const tagOLCBNUnitIdx_t& record, OBDBaseUnitModel* m
 // path buffer and a description (about 1.7 KB), so an answer cannot size its
 // allocations past this.
 inline constexpr size_t kDEZUVNetMaxMyUnits = 50000;
+// Most vehicles one unit's "vs" may name: a user has at most as many
+// vehicles as a logon lists (OBDLogonResultModel::kMaxVehicles).
+inline constexpr size_t kDEZUVNetMaxUnitVehicles = 256;
+// Most distinct vehicles the whole list may name (vehicles a user had once
+// may still be named): each costs the record a list, ~100 bytes here.
+inline constexpr size_t kDEZUVNetMaxListVehicles = 65536;
 
 // A downloaded list to the record (zeroed first; free with
 // OLFreeCBNMyUnits). Each unit's file is written under workPath, named by the
@@ -36,7 +42,10 @@ inline constexpr size_t kDEZUVNetMaxMyUnits = 50000;
 // name them ("vs", split at ","), each with its units in list order.
 // 0; -1 when an id is not 32 hex digits (checked before anything is written),
 // the work path is empty or too long, the list holds more than
-// kDEZUVNetMaxMyUnits units, or a file cannot be written - the record is then
+// kDEZUVNetMaxMyUnits units, a unit's "vs" names more than
+// kDEZUVNetMaxUnitVehicles vehicles or the whole list more than
+// kDEZUVNetMaxListVehicles (a vehicle named twice by one unit counts once),
+// or a file cannot be written - the record is then
 // freed (empty).
 int DEZUVNetMyUnitsFromModels(const std::vector<OBDMyUnitModel*>& models, const std::string& workPath,
                               tagOLCBNMyUnits_t* record);

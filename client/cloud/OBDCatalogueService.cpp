@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/ARDateHelper.h"
 #include "systemlib/system/systemapi.h"
 
@@ -40,6 +41,7 @@ bool OBDCatalogueService::GetPage(const std::string& base, const char* exception
   }
   // The counts go as the unsigned values they are: no text is formatted in.
   const std::string path = base + "/" + word + "?offset=" + std::to_string(offset) + "&limit=" + std::to_string(limit);
+  const ARJSONExpectScope expect(ARJSONExpect::Page(limit));  // the page's items beyond it are not made
   Client().GetPath(path, &resultClass, std::move(success), std::move(failure));
   return true;
 }
@@ -66,6 +68,7 @@ void OBDCatalogueService::PutImage(const std::string& base, const std::string& i
 }
 
 void OBDCatalogueService::GetMyUnits(const std::string& base, Success success, Failure failure) {
+  const ARJSONExpectScope expect(ARJSONExpect::Array());  // the list of the user's units
   Client().GetPath(base, &OBDMyUnitModel::ClassInfo(), std::move(success), std::move(failure));
 }
 

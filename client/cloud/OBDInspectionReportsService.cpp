@@ -1,11 +1,13 @@
 #include "client/cloud/OBDInspectionReportsService.h"
 
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/OBDQueryPath.h"
 
 void OBDInspectionReportsService::GetReportsWithVehicleID(const std::string& vehicleID, const std::string& unitID,
                                                           int32_t offset, int32_t limit, const ARDate& start,
                                                           const ARDate& end, ARHTTPClient::Success success,
                                                           ARHTTPClient::Failure failure) {
+  const ARJSONExpectScope expect(ARJSONExpect::Page(limit));  // the page's items beyond it are not made
   Client().GetPath("vehicles/" + Escape(vehicleID) + "/inspectionreports/" + Escape(unitID) +
                        OBDQueryPath::PageQuery(offset, limit, start, end),
                    &OBDQueryResultOfInspectionReportModel::ClassInfo(), std::move(success), std::move(failure));

@@ -1,5 +1,6 @@
 #include "client/cloud/OBDMaintenancesService.h"
 
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/OBDQueryPath.h"
 #include "client/cloud/OBDSPService.h"
 
@@ -10,6 +11,7 @@ std::string OBDMaintenancesService::Path(const std::string& vehicleID, int32_t s
 void OBDMaintenancesService::GetAppointmentsWithVehicleID(const std::string& vehicleID, int32_t spID, int32_t offset, int32_t limit,
                                const ARDate& start, const ARDate& end, ARHTTPClient::Success success,
                                ARHTTPClient::Failure failure) {
+  const ARJSONExpectScope expect(ARJSONExpect::Page(limit));  // the page's items beyond it are not made
   Client().GetPath(Path(vehicleID, spID) + OBDQueryPath::PageQuery(offset, limit, start, end), &OBDQueryResultOfAppointmentInfo::ClassInfo(),
                    std::move(success), std::move(failure));
 }

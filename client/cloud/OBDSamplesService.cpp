@@ -1,5 +1,6 @@
 #include "client/cloud/OBDSamplesService.h"
 
+#include "client/cloud/ARJSONBudget.h"
 #include "client/cloud/OBDQueryPath.h"
 
 void OBDSamplesService::SaveSampleWithVehicleID(const std::string& vehicleID,
@@ -13,6 +14,7 @@ void OBDSamplesService::SaveSampleWithVehicleID(const std::string& vehicleID,
 void OBDSamplesService::GetSamplesWithVehicleID(const std::string& vehicleID, int32_t offset, int32_t limit,
                                                 const ARDate& start, const ARDate& end,
                                                 ARHTTPClient::Success success, ARHTTPClient::Failure failure) {
+  const ARJSONExpectScope expect(ARJSONExpect::Page(limit));  // the page's items beyond it are not made
   Client().GetPath("vehicles/" + Escape(vehicleID) + "/samples" + OBDQueryPath::PageQuery(offset, limit, start, end),
                    &OBDQueryResultOfSampleModel::ClassInfo(), std::move(success), std::move(failure));
 }

@@ -285,6 +285,9 @@ void CHttpOperationQueue::EndTransfer(Transfer* t, int code) {
   if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     error = MakeError(kHttpErrDataLengthExceedsMaximum, "The answer is larger than allowed.",
                       "limit " + std::to_string(t->cap) + " bytes", url);
+    // What arrived of an answer refused for its size is never read: not as
+    // the answer, not as an error body.
+    std::vector<uint8_t>().swap(t->body);
   } else if (code == CURLE_ABORTED_BY_CALLBACK || t->op->IsCancelled()) {
     error = CancelledError(url);
   } else if (code != CURLE_OK) {

@@ -341,3 +341,75 @@ TEST(ARJSONHelperDecode, AnArrayPastItsBoundIsRefusedBeforeItIsMade) {
     }
   }
 }
+
+// One budget for the whole answer, counted while the text is parsed: every
+// value (array elements, object members, scalars) counts, an object's
+// members have the bound of an array's items, and past either the answer is
+// refused before a tree exists. Lists within their own bounds cannot
+// multiply past it.
+TEST(ARJSONHelperDecode, TheAnswersBudgetIsCountedWhileItIsParsed) {
+  auto items = [](size_t n, const std::string& item) {
+    std::string s = "[";
+    for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + item;
+    return s + "]";
+  };
+  auto keys = [](size_t n) {
+    std::string s = "{";
+    for (size_t i = 0; i < n; ++i) s += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return s + "}";
+  };
+  const std::string half = items(kARJSONMaxArrayItems - 1, "0");  // 65,536 values with its array
+  const struct {
+    std::string body;
+    bool read;
+  } cases[] = {
+      {keys(kARJSONMaxArrayItems), true},
+      {keys(kARJSONMaxArrayItems + 1), false},
+      // 16 arrays of 65,536 values, and the outer one: one past the budget.
+      {items(kARJSONMaxValues / kARJSONMaxArrayItems, half), false},
+      {items(kARJSONMaxValues / kARJSONMaxArrayItems - 1, half), true},
+  };
+  for (const auto& c : cases) {
+    ARError error;
+    ARJSONResult result = Decode(Bytes(c.body), nullptr, "application/json", &error);
+    EXPECT_EQ(!result.IsNone(), c.read) << c.body.substr(0, 24) << " " << c.body.size();
+    if (!c.read) EXPECT_EQ(error.Domain(), "NSCocoaErrorDomain");
+  }
+}
+
+// The shape a call expects is checked before a model is made, and a list is
+// cut to what was asked before its items are made; more parts than a frame
+// may hold are refused.
+TEST(ARJSONHelperDecode, TheExpectedShapeIsCheckedAndListsAreCutBeforeModelsAreMade) {
+  const std::string array = "[{\"id\":\"A\"},{\"id\":\"B\"},{\"id\":\"C\"}]";
+  const ARJSONClass* report = &OBDTestReportModel::ClassInfo();
+  auto decode = [&](const std::string& body, const ARJSONClass* cls, const ARJSONExpect& expect, ARError* error) {
+    const std::vector<uint8_t> bytes = Bytes(body);
+    return ARJSONHelper::JSONObjectWithData(bytes.data(), bytes.size(), cls, kARJSONReadingAllowFragments,
+                                            "application/json", expect, error);
+  };
+  ARError error;
+  EXPECT_TRUE(decode(array, report, ARJSONExpect::Object(), &error).IsNone());
+  EXPECT_EQ(error.Code(), 2);
+  error = ARError();
+  EXPECT_TRUE(decode("{\"id\":\"A\"}", report, ARJSONExpect::Array(), &error).IsNone());
+  EXPECT_EQ(error.Code(), 2);
+  error = ARError();
+  ARJSONResult first = decode(array, report, ARJSONExpect::Array(1), &error);
+  ASSERT_NE(first.ModelArray(), nullptr);
+  EXPECT_EQ(first.ModelArray()->size(), 1u);
+  EXPECT_EQ(decode(array, report, ARJSONExpect::Any(), &error).ModelArray()->size(), 3u);
+
+  const std::string page = "{\"c\":3,\"i\":" + array + "}";
+  ARJSONResult cut = decode(page, &OBDQueryResultOfTestReportModel::ClassInfo(), ARJSONExpect::Page(2), &error);
+  ASSERT_NE(cut.As<OBDQueryResultOfTestReportModel>(), nullptr);
+  EXPECT_EQ(cut.As<OBDQueryResultOfTestReportModel>()->Items().size(), 2u);
+
+  std::vector<std::string> parts(kARJSONMaxParts + 1);
+  error = ARError();
+  EXPECT_TRUE(Decode(Frame("[]", parts), report, "application/jsonex", &error).IsNone());
+  EXPECT_EQ(error.Code(), 2);
+  parts.pop_back();
+  error = ARError();
+  EXPECT_FALSE(Decode(Frame("[]", parts), report, "application/jsonex", &error).IsNone());
+}

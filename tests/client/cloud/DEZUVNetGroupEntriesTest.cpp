@@ -166,7 +166,10 @@ TEST_F(GroupEntries, BulletinsWithTheirPictures) {
 
 // A provider answered with millions of staff entries (a body under the size
 // cap) is refused before a record is made: -1, and the process grows by
-// little more than the body's copies. Staff at their bound still come.
+// little more than the body's copies. Its 5,000,002 values are past the
+// answer's budget (kARJSONMaxValues, ARJSONBudget.h), so it is refused while
+// it is parsed, before any tree is built - as it is past the staff list's
+// own bound. Staff at their bound still come.
 TEST_F(GroupEntries, AProviderWithMillionsOfMembersIsRefusedWithoutMakingThem) {
   constexpr size_t kMembers = 5000000;
   std::string body = "[{\"i\":7,\"w\":[";

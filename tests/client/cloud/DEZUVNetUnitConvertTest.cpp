@@ -166,15 +166,42 @@ TEST_F(DEZUVNetUnitConvertTest, ListDownloadRefusesIdsThatAreNoIdsBeforeWritingA
 }
 
 TEST_F(DEZUVNetUnitConvertTest, HostileVehicleListStaysLinear) {
-  // 50 units each naming the same 2,000 vehicles: 100,000 pieces.
-  std::string vs;
-  for (int j = 0; j < 2000; ++j) vs += (j ? "," : "") + Id(0x10000 + j);
+  // A user has at most kDEZUVNetMaxUnitVehicles vehicles (as many as a logon
+  // lists): 50 units each naming all of them come, each vehicle with its 50.
+  auto names = [](int first, size_t n) {
+    std::string vs;
+    for (size_t j = 0; j < n; ++j) vs += (j ? "," : "") + Id(first + static_cast<int>(j));
+    return vs;
+  };
+  const std::string all = names(0x10000, kDEZUVNetMaxUnitVehicles);
   std::vector<OBDMyUnitModel> models;
-  for (int i = 0; i < 50; ++i) models.push_back(Mine(Id(i + 1), vs.c_str(), ""));
+  for (int i = 0; i < 50; ++i) models.push_back(Mine(Id(i + 1), all.c_str(), ""));
   tagOLCBNMyUnits_t rec;
   ASSERT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(models), work, &rec), 0);
-  EXPECT_EQ(rec.vehicleCount, 2000);
-  EXPECT_EQ(rec.listLengths[1999], 50);
+  EXPECT_EQ(rec.vehicleCount, static_cast<int32_t>(kDEZUVNetMaxUnitVehicles));
+  EXPECT_EQ(rec.listLengths[kDEZUVNetMaxUnitVehicles - 1], 50);
+  OLFreeCBNMyUnits(&rec);
+
+  // One vehicle more - in one unit's "vs", or over the whole list - is
+  // refused before a record is made; a vehicle a unit names twice counts once.
+  const std::string oneMore = names(0x10000, kDEZUVNetMaxUnitVehicles + 1);
+  std::vector<OBDMyUnitModel> one = {Mine(Id(1), oneMore.c_str(), "")};
+  EXPECT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(one), work, &rec), -1);
+  EXPECT_EQ(rec.unitIds, nullptr);
+  const size_t units = kDEZUVNetMaxListVehicles / kDEZUVNetMaxUnitVehicles + 1;
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < units; ++i) {
+    texts.push_back(names(0x100000 + static_cast<int>(i * kDEZUVNetMaxUnitVehicles), kDEZUVNetMaxUnitVehicles));
+  }
+  std::vector<OBDMyUnitModel> wide;
+  for (size_t i = 0; i < units; ++i) wide.push_back(Mine(Id(static_cast<int>(i) + 1), texts[i].c_str(), ""));
+  EXPECT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(wide), work, &rec), -1);
+  EXPECT_EQ(rec.unitIds, nullptr);
+  const std::string twice = Id(0x10000) + "," + Id(0x10000);
+  std::vector<OBDMyUnitModel> repeated = {Mine(Id(1), twice.c_str(), "")};
+  ASSERT_EQ(DEZUVNetMyUnitsFromModels(Ptrs(repeated), work, &rec), 0);
+  EXPECT_EQ(rec.vehicleCount, 1);
+  EXPECT_EQ(rec.listLengths[0], 1);
   OLFreeCBNMyUnits(&rec);
 
   std::vector<OBDMyUnitModel> tooMany(kDEZUVNetMaxMyUnits + 1);

@@ -1,0 +1,203 @@
+// Hostile answers at the body cap, through the real client (curl, the
+// loopback service's raw-body fault) and the entries that read them: every
+// list within its own bound, but multiplied by the lists around it. Each is
+// refused - never a success - or, for lists the caller cuts, answered
+// without what was not asked. The test asserts results; bench_cloud_answers
+// measures what they cost.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "client/cloud/DEZUVNetHead.h"
+#include "client/cloud/DEZUVNetSinkGroup.h"
+#include "client/cloud/DEZUVNetSinkSample.h"
+#include "client/cloud/DEZUVNetText.h"
+#include "client/cloud/DEZUVNetUnitEntries.h"
+#include "client/cloud/DEZUVNetUserEntries.h"
+#include "client/cloud/DEZUVNetUuid.h"
+#include "client/cloud/DEZUVNetWorkPath.h"
+#include "tests/client/cloud/DEZUVNetRecorder.h"
+#include "tests/client/cloud/DEZUVNetSimFixture.h"
+#include "tools/cloud_sim/CCloudSimAccounts.h"
+#include "tools/cloud_sim/CCloudSimProviderStore.h"
+#include "tools/cloud_sim/CCloudSimSampleStore.h"
+#include "tools/cloud_sim/CCloudSimUnits.h"
+#include "tools/cloud_sim/HostileAnswers.h"
+
+namespace {
+
+// With a charset the service sends the body as it is: its HTTP library
+// compresses only a bare "application/json", and compressing 16 MiB for
+// every row would cost the test minutes, not the client anything.
+constexpr const char* kJSON = "application/json; charset=utf-8";
+
+class HostileAnswers : public DEZUVNetSimFixture {
+ public:
+  void SetUp() override {
+    CCloudSimAccounts::Install(sim);
+    CCloudSimProviderStore::Install(sim);
+    CCloudSimSampleStore::Install(sim);
+    CloudSimInstallUnitResources(sim);
+    StartSim();
+    DEZUVNetSetWorkPath(dir.string());
+    vehicle.Data1 = 0xBEEF;
+  }
+  void TearDown() override {
+    DEZUVNetSetWorkPath("");
+    DEZUVNetSimFixture::TearDown();
+  }
+
+  // Each entry's code and whether its log says it succeeded.
+  struct Outcome {
+    int code = 1;
+    bool logged = false;  // a " Suc" line
+    int items = -1;       // members, records or units handed over
+  };
+  Outcome Logon() {
+    DEZUVNetRecorder<OLCBNNetLogonDone_t> rec;
+    tagOLCBNUserAccount_t account = {};
+    account.account[0] = u'u';
+    account.password[0] = u'p';
+    Outcome out;
+    const size_t before = LogOf("Logon").size();
+    rec.OnDone([&](int, const tagOLCBNUserInfo_t*, int count, const tagOLCBNVehicleInfo_t*,
+                   const tagOLUserEncourageStatusInfo_t*, int) { out.items = count; });
+    DEZUVNetLogon(rec.Context(), &account, rec.Done());
+    return Finish(rec, "Logon", out, before);
+  }
+  Outcome SearchGroup() {
+    DEZUVNetRecorder<OLCBNNetSearchMyGroupsDone_t> rec;
+    Outcome out;
+    const size_t before = LogOf("SearchMyGroups").size();
+    rec.OnDone([&](int, const tagOLCBNSPGroup_t* g) { out.items = g != nullptr ? g->memberCount : -1; });
+    DEZUVNetSearchMyGroups(rec.Context(), u"", &vehicle, rec.Done());
+    return Finish(rec, "SearchMyGroups", out, before);
+  }
+  Outcome SearchSamples(int wanted) {
+    DEZUVNetRecorder<OLCBNNetSearchSamplesDone_t> rec;
+    Outcome out;
+    const size_t before = LogOf("SearchSamples").size();
+    rec.OnDone([&](int, int, int count, const tagOLCBNTourInfo_t*) { out.items = count; });
+    DEZUVNetSearchSamples(rec.Context(), &vehicle, 0, 1, 0, wanted, rec.Done());
+    return Finish(rec, "SearchSamples", out, before);
+  }
+  Outcome Bulletins(int wanted) {
+    DEZUVNetRecorder<OLCBNNetGroupGetBulletinsDone_t> rec;
+    Outcome out;
+    const size_t before = LogOf("GroupGetBulletins").size();
+    rec.OnDone([&](int, int, int n, const tagOLCBNSPBulletin_t*) { out.items = n; });
+    DEZUVNetGroupGetBulletins(rec.Context(), 7, 0, wanted, 0, 1, rec.Done());
+    return Finish(rec, "GroupGetBulletins", out, before);
+  }
+  Outcome MyUnits() {
+    DEZUVNetRecorder<OLCBNNetVIDownloadMyUnitsDone_t> rec;
+    Outcome out;
+    const size_t before = LogOf("VIDownloadMyUnits").size();
+    rec.OnDone([&](int, const tagOLCBNMyUnits_t* u) { out.items = u != nullptr ? u->unitCount : -1; });
+    DEZUVNetVIDownloadMyUnits(rec.Context(), rec.Done());
+    return Finish(rec, "VIDownloadMyUnits", out, before);
+  }
+
+  template <class R>
+  Outcome Finish(R& rec, const char* name, Outcome& out, size_t linesBefore) {
+    const bool done = rec.Wait(60000);
+    EXPECT_TRUE(done) << name;
+    if (!done) {
+      for (const std::string& line : Log()) std::cerr << line.substr(0, 200) << "\n";
+      for (const CCloudSimRecord& r : sim.Received()) std::cerr << r.method << " " << r.path << "\n";
+    }
+    out.code = rec.Code();
+    OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
+    const std::vector<std::string> lines = LogOf(name, linesBefore + 2);
+    for (size_t i = linesBefore; i < lines.size(); ++i) {
+      if (lines[i].find(" Suc") != std::string::npos) out.logged = true;
+    }
+    return out;
+  }
+
+  _taguuid_t vehicle{};
+};
+
+// One row per shape: the answer (at the cap, or over it), where it is sent,
+// and the entry that reads it. Every one is refused: a code other than 0,
+// no success line.
+TEST_F(HostileAnswers, EveryShapeAtTheCapIsRefusedNeverASuccess) {
+  using H = HostileAnswer;
+  const struct {
+    const char* name;
+    std::string body;
+    const char* path;
+    std::function<Outcome(HostileAnswers&)> call;
+    const char* type = kJSON;
+    int status = 200;
+  } rows[] = {
+      {"logon: an array of results of 256 vehicles", H::LogonArray(), "",
+       [](HostileAnswers& t) { return t.Logon(); }},
+      {"provider search: providers of 256 staff", H::Providers(), "sps/",
+       [](HostileAnswers& t) { return t.SearchGroup(); }},
+      {"samples: an array of pages of 65,536 items", H::SamplePages(), "vehicles/",
+       [](HostileAnswers& t) { return t.SearchSamples(10); }},
+      {"bulletins: nested arrays kept as they came", H::BulletinNested(), "sps/",
+       [](HostileAnswers& t) { return t.Bulletins(10); }},
+      {"chains of 127 nested arrays", H::NestedChains(), "",
+       [](HostileAnswers& t) { return t.Logon(); }},
+      {"a unit whose vs names millions of vehicles", H::UnitVehicles(), "units/",
+       [](HostileAnswers& t) { return t.MyUnits(); }},
+      {"a jsonex frame of millions of parts", H::JsonexParts(), "units/",
+       [](HostileAnswers& t) { return t.MyUnits(); }, "application/jsonex"},
+      {"one object of millions of keys", H::ObjectKeys(), "",
+       [](HostileAnswers& t) { return t.Logon(); }},
+      {"status 500: an array of results", H::LogonArray(), "",
+       [](HostileAnswers& t) { return t.Logon(); }, kJSON, 500},
+      {"status 500: one object of millions of keys", H::ObjectKeys(), "",
+       [](HostileAnswers& t) { return t.Logon(); }, kJSON, 500},
+      {"status 404: chains of nested arrays", H::NestedChains(), "sps/",
+       [](HostileAnswers& t) { return t.SearchGroup(); }, kJSON, 404},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_LE(row.body.size(), size_t{16} << 20);
+    ASSERT_GE(row.body.size(), size_t{15} << 20);
+    sim.ScriptFault(CCloudSimFault::RawBody(row.path, row.body, 1, row.type, row.status));
+    const Outcome out = row.call(*this);
+    EXPECT_NE(out.code, 0);
+    EXPECT_FALSE(out.logged);
+  }
+
+  // Over the cap: refused for its size, as an answer and as an error body.
+  for (int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    std::string big = H::ObjectKeys();
+    big += big;
+    sim.ScriptFault(CCloudSimFault::RawBody("", std::move(big), 1, kJSON, status));
+    const Outcome out = Logon();
+    EXPECT_NE(out.code, 0);
+    EXPECT_FALSE(out.logged);
+  }
+}
+
+// Lists the caller cuts are answered with what was asked: the first
+// provider of several, a page's first items.
+TEST_F(HostileAnswers, ListsWithinBoundsAnswerWhatWasAsked) {
+  sim.ScriptFault(CCloudSimFault::RawBody("sps/", HostileAnswer::Providers(3), 1, kJSON));
+  Outcome out = SearchGroup();
+  EXPECT_EQ(out.code, 0);
+  EXPECT_EQ(out.items, 256);
+
+  sim.ScriptFault(CCloudSimFault::RawBody("vehicles/", HostileAnswer::SamplePage(60000), 1, kJSON));
+  out = SearchSamples(2);
+  EXPECT_EQ(out.code, 0);
+  EXPECT_EQ(out.items, 2);
+
+  // One object where an array is expected is no list of providers.
+  sim.ScriptFault(CCloudSimFault::RawBody("sps/", "{\"i\":7,\"w\":[]}"));
+  out = SearchGroup();
+  EXPECT_NE(out.code, 0);
+  EXPECT_FALSE(out.logged);
+}
+
+}  // namespace
