@@ -104,7 +104,7 @@ class HostileAnswers : public DEZUVNetSimFixture {
 
   template <class R>
   Outcome Finish(R& rec, const char* name, Outcome& out, size_t linesBefore) {
-    const bool done = rec.Wait(60000);
+    const bool done = rec.Wait();
     EXPECT_TRUE(done) << name;
     if (!done) {
       for (const std::string& line : Log()) std::cerr << line.substr(0, 200) << "\n";
