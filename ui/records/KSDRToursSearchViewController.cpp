@@ -96,6 +96,7 @@ void KSDRToursSearchViewController::loadView() {
     myTabelView->registerCell("DayCell", makeDayCell);
     myTabelView->registerCell("TourCell", makeTourCell);
     v->addSubview(myTabelView);
+    emptyNote = KSEmptyListNote::addOver(*myTabelView, "KSDRToursEmpty");
     setView(v);
 }
 
@@ -153,9 +154,15 @@ void KSDRToursSearchViewController::viewDidAppear(bool animated) {
         onBeginSearch();
     } else {
         myTabelView->setHasMore(false);
+        showSignInNote();
         alertKey("NoOperator_DemoUser");
     }
     isStartuped = true;
+}
+
+void KSDRToursSearchViewController::showSignInNote() {
+    emptyNote->setText(StaticTools::getUILocalString("KSDRToursSignIn"));
+    emptyNote->showIfEmpty(true);
 }
 
 void KSDRToursSearchViewController::alertKey(const std::string& key) {
@@ -194,6 +201,7 @@ void KSDRToursSearchViewController::onBeginSearch() {
     myTabelView->finishLoadingMore();
     myTabelView->setHasMore(false);
     endSearch();
+    emptyNote->showIfEmpty(false);
     if (KSTourServices::shared().isLogined()) {
         if (beginSearch()) {
             if (myTabelView->headerState() != ui::PullToRefreshTable::State::Loading) {
@@ -207,6 +215,7 @@ void KSDRToursSearchViewController::onBeginSearch() {
             myTabelView->finishRefreshing(ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0);
         }
     } else {
+        showSignInNote();
         myTabelView->finishRefreshing(ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0);
     }
 }
@@ -233,6 +242,8 @@ void KSDRToursSearchViewController::onFinished(int result) {
         }
         if (n > curIdxTour) curIdxTour = n;
         myTabelView->reloadData();
+        emptyNote->setText(StaticTools::getUILocalString("KSDRToursEmpty"));
+        emptyNote->showIfEmpty(tableDayCells.empty());
         if (s.getSearchToursUpdateTime)
             if (DEZUVDate t = s.getSearchToursUpdateTime(curVehicleId)) refreshed = *t;
         beginPoiSearch();

@@ -70,7 +70,7 @@ void KSFuelReportGraphicTableView::buildEnv() {
     }
     if (minYValue > 0) minYValue = 0;
     if (maxYValue < 0) maxYValue = 0;
-    yScaleCnt = minYValue == maxYValue ? 0 : 5;
+    yScaleCnt = LabelSteps(minYValue, maxYValue, 0.01);  // labels of two decimals
 
     const ui::TextStyle style = LabelStyle(ui::TextAlignment::Left, ui::LineBreak::WordWrap);
     const double step = yScaleCnt > 0 ? (maxYValue - minYValue) / yScaleCnt : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,19 @@ inline void DrawYTicks(ui::Canvas& c, double x, double middle, double top, doubl
         }
     }
     c.strokePath();
+}
+
+// The value axis's steps from min up: up to five, each a whole number of the
+// labels' smallest unit, and the top raised to the last step, so that no two
+// labels read the same ("0 0 0 0 0 0" under small figures). No steps (0) when
+// the range is empty.
+inline int LabelSteps(double minValue, double& maxValue, double unit) {
+    if (!(maxValue > minValue) || !(unit > 0)) return 0;
+    const double span = maxValue - minValue;
+    const double step = std::max(1.0, std::ceil(span / 5 / unit - 1e-9)) * unit;
+    const int steps = std::clamp(static_cast<int>(std::ceil(span / step - 1e-9)), 1, 5);
+    maxValue = minValue + step * steps;
+    return steps;
 }
 
 // Every how many columns a tick and a date label stand: (int)(N / wanted + 0.5)

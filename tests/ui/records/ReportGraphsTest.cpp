@@ -241,9 +241,9 @@ TEST_F(Graphs, HoursOfTheDayAreDotsAboveTheirDay) {
     for (const auto& op : ops)
         if (op.name == "addEllipse") dots.push_back(op);
     ASSERT_EQ(dots.size(), 3u) << "a day without driving has no dot";
+    // On the middle of its day's column, where the day's date is written.
     const double col = cb.width() / 7;
-    const double range = 7 * 86400;
-    const double x = cb.x() + col / 2 + (2 * 86400) / range * (cb.width() - col) - 4;
+    const double x = cb.x() + col * 2 + col / 2 - 4;
     const int hoursDriven[] = {7, 8, 18};
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(dots[i].args[0], x);
