@@ -199,9 +199,11 @@ TEST_F(OfflineFixture, TheStateOutlivesTheProcessThroughItsStoreFile)
     ASSERT_TRUE(first->start(12));
     loop.advance(clock, 3.0);
     ASSERT_EQ(first->element(11)->ratio, 30);
-    // Killed: the instance is simply never used again.
+    // Killed: the instance goes without a word; what it had said is all there is.
+    first.reset();
 
-    CMapOfflineDownloads second(catalogue, &loop, file);
+    auto made = std::make_shared<CMapOfflineDownloads>(catalogue, &loop, file);
+    CMapOfflineDownloads& second = *made;
     ASSERT_EQ(second.elements().size(), 3u);
     EXPECT_EQ(second.element(5)->status, kMapOfflineStatusFinished);
     EXPECT_EQ(second.element(5)->ratio, 100);
