@@ -288,7 +288,8 @@ void KSMeterBoardEditView::createMeter(uint32_t itemId) {
   const auto overlaps = [this](double l, double t, double r, double b) {
     constexpr double kEps = 1e-3;
     for (const auto& v : meterViews()) {
-      const DOZERUZMeterPosInfo& o = v->posInfo();
+      DOZERUZMeterPosInfo o;
+      if (!services().getMeterPosInfo(v->meterUuid(), &o, unitUuid())) continue;
       if (l < o.rightVertexRatio - kEps && o.leftVertexRatio < r - kEps && t < o.bottomVertexRatio - kEps &&
           o.topVertexRatio < b - kEps)
         return true;
