@@ -250,7 +250,25 @@ int CVDMReportInfoItemSensor::UnpackFrom(const uint8_t* buf, int len, int flag)
     record.iCounter2 = SysBufReadI32(buf + counterAt, f);
     record.iCounter1 = SysBufReadI32(buf + counterAt + 4, f);
     m_record = record;
+    // Reports kept before the status was rated read as they were made.
+    if (m_uiKind == 1u) m_iOK = MonitorStatusOK();
     return 0;
+}
+
+void CVDMReportInfoItemSensor::SetRecord(const tagVDMSensorRecord_t& record)
+{
+    m_record = record;
+    if (m_uiKind == 1u) m_iOK = MonitorStatusOK();
+}
+
+int CVDMReportInfoItemSensor::MonitorStatusOK() const
+{
+    constexpr int kMonitorStatusNo = 5;  // PID 0x01
+    if (IsSubItemBit(m_record.ucBitmap, kMonitorStatusNo) == 0 || PidSupported(0x01) == 0) {
+        return 1;
+    }
+    const uint8_t a = m_record.stValues.ucPid01[0];
+    return (a & 0x7F) == 0 && (a & 0x80) == 0 ? 1 : 0;
 }
 
 int CVDMReportInfoItemSensor::GetSubItemNoByIdx(int n) const
@@ -385,7 +403,8 @@ int CVDMReportInfoItemSensor::FirstLine(int idx, tagDiagnoseModeItemValue_t* out
     if (w < 0) {
         return -4;
     }
-    BeginLine(out, m_uiKind + static_cast<uint32_t>(w) * 256u, m_iOK);
+    // Only the monitor status can be at fault; the other values are readings.
+    BeginLine(out, m_uiKind + static_cast<uint32_t>(w) * 256u, w == 5 ? m_iOK : 1);
     CDiagnoseRel* rel = Texts();
     char16_t text[128] = {};
     switch (w) {
@@ -495,10 +514,12 @@ void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemVa
     uint8_t c = bytes[2];
     uint8_t d = bytes[3];
     if (k == 0) {
+        out->iOK = (a & 0x7F) == 0 ? 1 : 0;
         AppendNumberUnit(out, a & 0x7F, UNIT_COUNT);
         return;
     }
     if (k == 1) {
+        out->iOK = (a >> 7) == 0 ? 1 : 0;
         if (m_pConfig != nullptr) m_pConfig->GetMilText(a >> 7, text);
         AppendValue(out, text);
         return;
@@ -513,6 +534,11 @@ void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemVa
         finished = ((d >> (k - 5)) & 1) == 0 ? 1 : 0;
     }
     AppendSupport(out, supported);
+    // A monitor the car does not have is never run: "not complete" beside
+    // "not supported" would read as a test still owed.
+    if (supported == 0) {
+        return;
+    }
     AppendValue(out, u"  ");
     if (m_pConfig != nullptr) m_pConfig->GetFinishText(finished, text);
     AppendValue(out, text);
@@ -520,7 +546,7 @@ void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemVa
 
 int CVDMReportInfoItemSensor::SecondLine(uint32_t parent, int w, int j, tagDiagnoseModeItemValue_t* out) const
 {
-    BeginLine(out, parent + static_cast<uint32_t>(j + 1) * 65536u, m_iOK);
+    BeginLine(out, parent + static_cast<uint32_t>(j + 1) * 65536u, 1);
     if (j >= SecondCount(w)) {
         return 0;
     }

@@ -41,8 +41,10 @@ public:
     // -1 when fewer are present. The freeze frame passes over number 4.
     int GetSubItemNoByIdx(int n) const;
 
-    // Copies the record.
-    void SetRecord(const tagVDMSensorRecord_t& record) { m_record = record; }
+    // Copies the record. A system status whose monitor status shows stored
+    // trouble codes or a lit check-engine lamp is not OK: the item must not
+    // read "OK" above the very lines that say otherwise.
+    void SetRecord(const tagVDMSensorRecord_t& record);
     const tagVDMSensorRecord_t& GetRecord() const { return m_record; }
 
     // The sub-item number of a check item's data-item id.
@@ -60,6 +62,8 @@ private:
     int SecondLine(uint32_t parent, int w, int j, tagDiagnoseModeItemValue_t* out) const;
     void PositionLine(int j, tagDiagnoseModeItemValue_t* out) const;
     void MonitorLine(int pid, int k, tagDiagnoseModeItemValue_t* out) const;
+    // 1 unless the shown monitor status reports stored codes or the lamp on.
+    int MonitorStatusOK() const;
     int SecondCount(int w) const;
     int PidSupported(int pid) const;
     int32_t PosI32(int at) const;

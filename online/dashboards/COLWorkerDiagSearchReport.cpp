@@ -161,6 +161,11 @@ void COLWorkerDiagSearchReport::SearchOffline()
             int count = 0;
             int first = 0;
             ret = mgr->GetUnitReportCountInTimeSpan(m_unit, m_nBeginTime, m_nEndTime, &count, &first);
+            // The store answers "none" for a unit without reports in the span:
+            // an empty list, not a failed search.
+            if (ret == -17 && count == 0) {
+                ret = 0;
+            }
             if (ret == 0) {
                 m_nSearchTime = SysGetTime();
                 // The store keeps each list in time order: newest first is from the end.

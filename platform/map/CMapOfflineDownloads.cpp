@@ -1,6 +1,10 @@
 #include "platform/map/CMapOfflineDownloads.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "platform/mainloop/MainLoop.h"
 
@@ -13,6 +17,15 @@ std::shared_ptr<CMapOfflineDownloads>& sharedSlot()
     static std::shared_ptr<CMapOfflineDownloads> slot;
     return slot;
 }
+
+std::string& sharedStoreFile()
+{
+    static std::string path;
+    return path;
+}
+
+// The first line of a store file; a file without it is not ours.
+constexpr const char* kStoreHead = "kestrovane offline maps 1";
 
 CMapOfflineCity City(int id, const char* name, int size)
 {
@@ -40,11 +53,19 @@ CMapOfflineCity Province(int id, const char* name, std::vector<CMapOfflineCity> 
 std::shared_ptr<CMapOfflineDownloads> CMapOfflineDownloads::shared()
 {
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<CMapOfflineDownloads>(defaultCatalogue(), ui::MainLoop::current());
+    if (!slot)
+        slot = std::make_shared<CMapOfflineDownloads>(defaultCatalogue(), ui::MainLoop::current(), sharedStoreFile());
     return slot;
 }
 
 void CMapOfflineDownloads::resetShared() { sharedSlot().reset(); }
+
+void CMapOfflineDownloads::setSharedStoreFile(const std::string& path)
+{
+    if (path == sharedStoreFile()) return;
+    sharedStoreFile() = path;
+    resetShared();
+}
 
 std::vector<CMapOfflineCity> CMapOfflineDownloads::defaultCatalogue()
 {
@@ -59,9 +80,61 @@ std::vector<CMapOfflineCity> CMapOfflineDownloads::defaultCatalogue()
     };
 }
 
-CMapOfflineDownloads::CMapOfflineDownloads(std::vector<CMapOfflineCity> catalogue, ui::MainLoop* loop)
-    : m_catalogue(std::move(catalogue)), m_loop(loop)
+CMapOfflineDownloads::CMapOfflineDownloads(std::vector<CMapOfflineCity> catalogue, ui::MainLoop* loop,
+                                           std::string storeFile)
+    : m_catalogue(std::move(catalogue)), m_loop(loop), m_storeFile(std::move(storeFile))
 {
+    load();
+}
+
+void CMapOfflineDownloads::load()
+{
+    if (m_storeFile.empty()) return;
+    std::ifstream in(m_storeFile);
+    std::string line;
+    if (!std::getline(in, line) || line != kStoreHead) return;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Entry e;
+        int status = 0;
+        if (!(fields >> e.element.cityID >> status >> e.element.version >> e.fetched)) continue;
+        const CMapOfflineCity* city = findCity(e.element.cityID);
+        // A city the catalogue no longer has, or one read twice, is passed over.
+        if (!city || city->size <= 0 || find(e.element.cityID)) continue;
+        switch (status) {
+            case kMapOfflineStatusFinished:
+            case kMapOfflineStatusNewerOffered:
+            case kMapOfflineStatusPaused: break;
+            case kMapOfflineStatusDownloading:
+            case kMapOfflineStatusWaiting: status = kMapOfflineStatusPaused; break;
+            default: continue;
+        }
+        e.element.status = status;
+        e.element.cityName = city->cityName;
+        e.element.size = city->size;
+        e.element.version = std::max(1, e.element.version);
+        const long long size = city->size;
+        e.fetched = status == kMapOfflineStatusPaused ? std::clamp(e.fetched, 0LL, size) : size;
+        e.element.ratio = static_cast<int>(e.fetched * 100 / size);
+        m_entries.push_back(e);
+    }
+}
+
+void CMapOfflineDownloads::save() const
+{
+    if (m_storeFile.empty()) return;
+    // Written aside and renamed over, so that a kill mid-write leaves the old state.
+    const std::string temp = m_storeFile + ".new";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out) return;
+        out << kStoreHead << '\n';
+        for (const auto& e : m_entries)
+            out << e.element.cityID << ' ' << e.element.status << ' ' << e.element.version << ' ' << e.fetched << '\n';
+        if (!out.flush()) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, m_storeFile, ec);
 }
 
 CMapOfflineDownloads::~CMapOfflineDownloads()
@@ -231,6 +304,8 @@ void CMapOfflineDownloads::tick()
 
 void CMapOfflineDownloads::notify(int type, int value)
 {
+    // Every change of the state is told: it is kept before anyone hears it.
+    save();
     // A copy: a listener may add or drop listeners while it hears.
     std::vector<std::shared_ptr<Listener>> live;
     for (auto it = m_listeners.begin(); it != m_listeners.end();) {

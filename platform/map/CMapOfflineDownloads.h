@@ -2,12 +2,15 @@
 // The offline city maps of the process: the catalogue of ours, and every city
 // with map data or a download under way. One download runs at a time, the
 // others wait their turn in the order they were asked for; the running one
-// moves on every second of the main loop's clock at the download rate. The
-// state lives as long as the process (the pages that show it come and go).
+// moves on every second of the main loop's clock at the download rate. With
+// a store file the state outlives the process, as map data on a phone does:
+// each change is written at once (a killed app loses nothing), and a
+// download that was running or waiting comes back paused.
 // Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/map/MapOfflineDefs.h"
@@ -25,10 +28,14 @@ public:
     // main loop); reset drops it, so the next use starts afresh.
     static std::shared_ptr<CMapOfflineDownloads> shared();
     static void resetShared();
+    // The file the process's instance keeps its state in (empty: none); the
+    // next use of shared() reads it.
+    static void setSharedStoreFile(const std::string& path);
     // The catalogue every instance starts with.
     static std::vector<CMapOfflineCity> defaultCatalogue();
 
-    CMapOfflineDownloads(std::vector<CMapOfflineCity> catalogue, ui::MainLoop* loop);
+    // The state is read from `storeFile` (when given) and written back to it.
+    CMapOfflineDownloads(std::vector<CMapOfflineCity> catalogue, ui::MainLoop* loop, std::string storeFile = {});
     ~CMapOfflineDownloads();
     CMapOfflineDownloads(const CMapOfflineDownloads&) = delete;
     CMapOfflineDownloads& operator=(const CMapOfflineDownloads&) = delete;
@@ -71,9 +78,12 @@ private:
     void startNext();
     void ensureTimer();
     void notify(int type, int value);
+    void load();
+    void save() const;
 
     std::vector<CMapOfflineCity> m_catalogue;
     ui::MainLoop* m_loop;
+    std::string m_storeFile;
     std::vector<Entry> m_entries;
     std::vector<std::weak_ptr<Listener>> m_listeners;
     std::shared_ptr<ui::Timer> m_timer;

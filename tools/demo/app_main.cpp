@@ -2,9 +2,12 @@
 // the Bluetooth LE stand-in's radio and the offline demo back end.
 //
 //   --window     the app in an SDL2 window (the default with a display): the
-//                car drives behind the adapter round its route, the
-//                instrument tab's needles follow it; closing the window (or
-//                --seconds N) ends the app.
+//                car drives behind the adapter round its route; while nobody
+//                is signed in no car is connected, and once an account is
+//                signed in (register any name on the demo back end) its
+//                vehicle is bound to the adapter and connected, and the
+//                instrument tab's needles follow the car; closing the window
+//                (or --seconds N) ends the app.
 //   --headless   the same run offscreen (the default without a display): the
 //                account opens, the car connects, values go live, a warning
 //                fires, the drive's tour is recorded with its track (the
@@ -661,20 +664,36 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
     printf("[start] work folder %s; the logic started: %s\n", app.Delegate()->work.c_str(), launched ? "yes" : "NO");
     auto g = DEZUVGlobalMgr::peekInstance();
     if (launched && g) {
-      // An hour of driving behind the adapter, round the route; the app
-      // connects it.
+      // An hour of driving behind the adapter, round the route. Nobody signed
+      // in has no car connected (every page says so); once an account is
+      // signed in (registered on the demo back end, any name), its current
+      // vehicle is bound to the adapter and connected.
       constexpr int kHourMs = 3600 * 1000;
       CDemoCar car(kHourMs);
       route.Play(*ui::MainLoop::current(), kHourMs);
-      const _DEZUVUuid_t vehicle = car.BindCurrentVehicle(*g->userMgr());
-      if (!DEZUVUuidIsZero(vehicle)) g->userMgr()->connectVehicle();
       printf("[window] the car drives behind the adapter at %s round its route; close the window to end\n",
              car.Address().c_str());
+      if (!g->isLogined())
+        printf("[window] nobody is signed in: no car is connected. Register (any name) or sign in from the side "
+               "menu to connect the simulated car\n");
+      std::string boundFor;  // the signed-in account whose vehicle is bound to the car
       // Frames when something changed; every two seconds the car and the needle.
       const auto start = std::chrono::steady_clock::now();
       auto next = start;
       while (host.Frame()) {
         const auto now = std::chrono::steady_clock::now();
+        if (!g->isLogined()) {
+          boundFor.clear();
+        } else if (g->getCurAccount() != boundFor && now >= next) {
+          // Asked again at most every two seconds while the account opens.
+          const _DEZUVUuid_t vehicle = car.BindCurrentVehicle(*g->userMgr());
+          if (!DEZUVUuidIsZero(vehicle)) {
+            boundFor = g->getCurAccount();
+            g->userMgr()->connectVehicle();
+            printf("[window] \"%s\" signed in: vehicle %s bound to the adapter and connecting\n", boundFor.c_str(),
+                   RunIdText(vehicle).c_str());
+          }
+        }
         if (now >= next) {
           const double needle = SpeedNeedle();
           printf("  car %5.1f km/h, speed needle %s\n", car.SpeedKmh(),

@@ -128,6 +128,7 @@ void KSVehicleDeviceController::loadView() {
         return cell;
     });
     v->addSubview(searchDeviceTableView);
+    emptyNote = KSEmptyListNote::addOver(*searchDeviceTableView, "KSVehicleDeviceSearchEmpty");
     v->addSubview(titleView);
 }
 
@@ -182,6 +183,7 @@ void KSVehicleDeviceController::researchDevice() {
     job->bridge = KSBLEBridge::shared();
     searchIndicatorView->setHidden(false);
     searchIndicatorView->startAnimating();
+    emptyNote->showIfEmpty(false);
     m_search->workers.fetch_add(1);
     sysHandle thread = SysCreateThread(&deviceSearchThreadMain, job.get(), 2, nullptr);
     if (thread == nullptr) {
@@ -213,6 +215,7 @@ void KSVehicleDeviceController::searchFinished(std::shared_ptr<DeviceList> list)
         deviceTargets.push_back(t);
     }
     searchDeviceTableView->reloadData();
+    emptyNote->showIfEmpty(searchDevices.empty());
 }
 
 void KSVehicleDeviceController::searchEnded(std::shared_ptr<DeviceList>) {

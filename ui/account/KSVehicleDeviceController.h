@@ -13,6 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/account/KSVehicleDeviceBindTarget.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // Binds a Bluetooth LE adapter to one vehicle: shows the bound one, searches
 // for adapters in range on a worker thread of its own, lists them with bind
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<ui::Label> factBindDeviceName;
     std::shared_ptr<ui::Label> factBindDeviceAddr;
     std::shared_ptr<ui::TableView> searchDeviceTableView;
+    // Over the list when a search found no adapter.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
     std::shared_ptr<ui::ActivityIndicator> searchIndicatorView;
     std::shared_ptr<ui::Button> searchBtn;
     std::shared_ptr<ui::Button> buyBtn;

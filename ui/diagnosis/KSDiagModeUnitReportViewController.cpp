@@ -126,8 +126,12 @@ void KSDiagModeUnitReportViewController::buildContent() {
     auto line3 = boxes.addLabel(10, line2->frame().y() + line2->frame().height() + 2,
                                 local(infoOk ? "DiagModeReportTishiNormal" : "DiagModeReportTishiError"), stateColor, 18);
     if (modeOk) {
-        auto stamp = std::make_shared<ui::ImageView>(ui::Rect(w - 110, 0, 100, 50),
-                                                     ui::ImageStore::shared().image("check_passed"));
+        // The badge keeps to the date's row, right of it: the lines below run
+        // the box's whole width and it must not cover them.
+        const double side = std::min(24.0, std::floor(line1->frame().height()));
+        auto stamp = std::make_shared<ui::ImageView>(
+            ui::Rect(w - 16 - side, std::floor(line1->frame().midY() - side / 2), side, side),
+            ui::ImageStore::shared().image("check_passed"));
         stamp->setContentMode(ui::ContentMode::AspectFit);
         contentScrollView->addSubview(stamp);
     }

@@ -82,6 +82,14 @@ void KSDiagUnitEditController<Kind>::refused(const char* part, bool someTaken) {
 }
 
 template <class Kind>
+void KSDiagUnitEditController<Kind>::viewDidAppear(bool animated) {
+    KSFormController::viewDidAppear(animated);
+    if (m_toldNoSave || KSDiagServices::shared().isLogined()) return;
+    m_toldNoSave = true;
+    alertKey("NoOperator_DemoUser");
+}
+
+template <class Kind>
 void KSDiagUnitEditController<Kind>::goFinish() {
     auto& s = KSDiagServices::shared();
     auto table = editTable();

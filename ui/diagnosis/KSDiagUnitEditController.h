@@ -32,6 +32,9 @@ public:
     std::shared_ptr<DashBoard> tmpDashBoard;
 
     void viewDidLoad() override;
+    // Nobody signed in may not save a unit: the editor says so as it opens,
+    // not after the whole edit at finish.
+    void viewDidAppear(bool animated) override;
     void goFinish();
 
     // Unit attributes that may be shared: own units only.
@@ -65,6 +68,7 @@ private:
     void refused(const char* part, bool someTaken);
 
     mutable bool m_contentUnread = false;
+    bool m_toldNoSave = false;
     // The unit this editor made on an earlier finish whose later step (share
     // or insert) was refused; all zero until then.
     _DEZUVUuid_t m_createdUuid{};

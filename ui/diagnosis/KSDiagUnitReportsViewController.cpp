@@ -22,6 +22,7 @@ void KSDiagUnitReportsViewController::loadView() {
     reportTableView = std::make_shared<ui::PullToRefreshTable>(contentView->bounds());
     KSDiagRegisterReportCells(*reportTableView);
     contentView->addSubview(reportTableView);
+    emptyNote = KSEmptyListNote::addOver(*reportTableView, "KSDiagUnitReportsEmpty");
 }
 
 void KSDiagUnitReportsViewController::viewDidLoad() {
@@ -49,12 +50,12 @@ void KSDiagUnitReportsViewController::viewDidLoad() {
     reportTableView->setOnRefresh(later(&KSDiagUnitReportsViewController::onBeginSearch));
     reportTableView->setOnLoadMore(later(&KSDiagUnitReportsViewController::onLoadMore));
 
+    // A kept result may be from an earlier run, older than reports made
+    // since: the list is searched afresh every time it opens. The kept
+    // result's time stays the last refresh until the search answers.
     const DEZUVDate kept = KSDiagTabServices::shared().getSearchReportsLastTime(unitUuid, vehicleUuid);
     setLastRefresh(kept);
-    if (kept)
-        reportTableView->setHasMore(false);
-    else
-        onBeginSearch();
+    onBeginSearch();
     reportTableView->reloadData();
 }
 
@@ -82,6 +83,7 @@ void KSDiagUnitReportsViewController::endSearch() {
 void KSDiagUnitReportsViewController::onBeginSearch() {
     reportTableView->finishLoadingMore();
     reportTableView->setHasMore(false);
+    emptyNote->showIfEmpty(false);
     endSearch();
     if (beginSearch()) {
         m_searchOpen = true;
@@ -112,6 +114,7 @@ void KSDiagUnitReportsViewController::onFinished(int result) {
         alertKey("DEZUV_Ret_net_error");
     } else if (result == 0 || result == 5) {
         reportTableView->reloadData();
+        emptyNote->showIfEmpty(tab.getSearchReportsCnt(unitUuid, vehicleUuid) == 0);
     } else {
         // A failed search keeps the list as it was, but not in silence.
         alertKey("DEZUV_Ret_failed");

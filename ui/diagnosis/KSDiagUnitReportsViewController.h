@@ -6,12 +6,14 @@
 #include "client/facade/DEZUVTypes.h"
 #include "platform/ui/PullToRefreshTable.h"
 #include "ui/diagnosis/KSDiagPageController.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 class DEZUVDiagReportInfo;
 
 // The reports the cloud keeps for one unit in one vehicle, searched in pages
-// of 20 from local midnight of 1 June 2014 to now, newest first; a kept
-// result shows at once until the user pulls. A tap opens the mode or trace
+// of 20 from local midnight of 1 June 2014 to now, newest first; it is
+// searched afresh whenever it opens (a kept result may be older than the
+// reports made since), and says so when there are none. A tap opens the mode or trace
 // report. The pull and the footer answer 0.2 s later, bound to the screen,
 // and the screen ends its search when it goes, so neither a deferred call
 // nor a page of the facade reaches a screen that is gone.
@@ -30,6 +32,8 @@ public:
     _DEZUVUuid_t unitUuid{};
     std::shared_ptr<ui::PullToRefreshTable> reportTableView;
     std::shared_ptr<DEZUVDiagReportInfo> tmpReportInfo;
+    // "No reports yet", over the list when a search found none.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void loadView() override;
     void viewDidLoad() override;

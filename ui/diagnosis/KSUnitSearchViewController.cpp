@@ -81,6 +81,7 @@ void KSUnitSearchViewController::loadView() {
     searchUnitsTable->registerCell("UnitHasPicCell", makePicCell);
     searchUnitsTable->registerCell("UnitNoPicCell", makeNoPicCell);
     v->addSubview(searchUnitsTable);
+    emptyNote = KSEmptyListNote::addOver(*searchUnitsTable, "KSUnitSearchEmpty");
     setView(v);
 }
 
@@ -176,6 +177,7 @@ void KSUnitSearchViewController::onBeginSearch() {
     if (!unitSearchDataSource) return;
     searchUnitsTable->finishLoadingMore();
     searchUnitsTable->setHasMore(false);
+    emptyNote->showIfEmpty(false);
     endSearch();
     const int sortKind = getSortKindBySegmentCtrl();
     m_lastRefresh = unitSearchDataSource->getSearchRetSortKind() == sortKind
@@ -211,6 +213,7 @@ void KSUnitSearchViewController::onFinished(int result) {
     if (result == 0 || result == 5) {
         searchUnitsTable->reloadData();
         m_lastRefresh = unitSearchDataSource->getSearchRetLastTime();
+        emptyNote->showIfEmpty(unitSearchDataSource->getSearchRetUnitCnt() == 0);
     } else {
         // Offline has its own text; any other failure keeps the list as it
         // was, but not in silence.

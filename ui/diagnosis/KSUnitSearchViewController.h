@@ -10,6 +10,7 @@
 #include "platform/ui/ViewController.h"
 #include "ui/diagnosis/KSUnitSearchDataSource.h"
 #include "ui/diagnosis/KSUnitSearchViewControllerDelegate.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // The store of shared units of one kind (0 meter boards, 1 skins,
 // 2 diagnosis units, any other warning units), searched in pages of 20 in
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<ui::View> titleView;
     std::shared_ptr<ui::SegmentedControl> searchKindSegmentedCtrl;
     std::shared_ptr<ui::PullToRefreshTable> searchUnitsTable;
+    // Over the list when the store's answer holds nothing.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
     int oldUnitCount = 0;
     bool isSearching = false;
 

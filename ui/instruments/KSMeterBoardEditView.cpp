@@ -281,11 +281,38 @@ void KSMeterBoardEditView::seledMeterUpdated() {
 }
 
 bool KSMeterBoardEditView::createMeter(uint32_t itemId) {
+  // A half-width square in the first free place of a two-column grid, top
+  // to bottom: dropped on the meter before it, the new one would hide it and
+  // look like one meter. A full board gets the grid's first place.
+  const double side = dashBoard().dialHeight > 0 ? (dashBoard().dialWidth * 0.5) / dashBoard().dialHeight : 0.5;
+  const auto overlaps = [this](double l, double t, double r, double b) {
+    constexpr double kEps = 1e-3;
+    for (const auto& v : meterViews()) {
+      DOZERUZMeterPosInfo o;
+      if (!services().getMeterPosInfo(v->meterUuid(), &o, unitUuid())) continue;
+      if (l < o.rightVertexRatio - kEps && o.leftVertexRatio < r - kEps && t < o.bottomVertexRatio - kEps &&
+          o.topVertexRatio < b - kEps)
+        return true;
+    }
+    return false;
+  };
   DOZERUZMeterPosInfo pos;
   pos.leftVertexRatio = 0;
   pos.rightVertexRatio = 0.5f;
   pos.topVertexRatio = 0;
-  pos.bottomVertexRatio = static_cast<float>((dashBoard().dialWidth * 0.5) / dashBoard().dialHeight);
+  pos.bottomVertexRatio = static_cast<float>(side);
+  bool placed = false;
+  for (int row = 0; !placed && side > 0 && (row + 1) * side <= 1 + 1e-6; ++row) {
+    for (int col = 0; col < 2 && !placed; ++col) {
+      const double l = 0.5 * col, t = side * row;
+      if (overlaps(l, t, l + 0.5, t + side)) continue;
+      pos.leftVertexRatio = static_cast<float>(l);
+      pos.rightVertexRatio = static_cast<float>(l + 0.5);
+      pos.topVertexRatio = static_cast<float>(t);
+      pos.bottomVertexRatio = static_cast<float>(t + side);
+      placed = true;
+    }
+  }
   const int type = services().isSupportGraphicType(1, itemId) ? 1 : 5;
   const _DEZUVUuid_t meter = services().createMeterWithPosInfo(&pos, itemId, type, true,
                                                                static_cast<int>(meterViews().size()), unitUuid());

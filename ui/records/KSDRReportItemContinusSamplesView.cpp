@@ -83,7 +83,15 @@ void KSDRReportItemContinusSamplesView::buildEnv() {
     }
     if (minYValue > 0) minYValue = 0;
     if (maxYValue < 0) maxYValue = 0;
-    yScaleCnt = minYValue == maxYValue ? 0 : 5;
+    double unit = 1;  // the labels' smallest step
+    switch (itemKind) {
+        case 0: unit = 1000; break;  // whole km
+        case 1: unit = 36; break;    // 0.01 h
+        case 2:
+        case 3: unit = 0.01; break;
+        default: break;
+    }
+    yScaleCnt = LabelSteps(minYValue, maxYValue, unit);
 
     const ui::TextStyle style = LabelStyle(ui::TextAlignment::Left, ui::LineBreak::WordWrap);
     const double step = yScaleCnt > 0 ? (maxYValue - minYValue) / yScaleCnt : 0;

@@ -145,13 +145,16 @@ void KSDRReportTimeSegmentContinusSamplesView::renderDynmicValue() {
     const ui::Rect& cb = coordinateBound;
     const int n = std::max(xScaleFactCnt, 1);
     const double col = cb.width() / n;
-    const double range = maxXValue - minXValue;
     c.setFillColor(Line());
     for (const auto& s : sampleArray) {
         if (!s || !s->beginTime) continue;
-        // A range that ends before it begins puts every dot on the first column.
-        const double share = range > 0 ? (*s->beginTime - minXValue) / range : 0;
-        const double x = cb.x() + col / 2 + share * (cb.width() - col) - 4;
+        // On its own column's middle, where that column's date is written: a
+        // share of the range would draw it left of its day. A sample outside
+        // the range is not drawn.
+        if (*s->beginTime < minXValue) continue;
+        const int column = KSReportCalendar::columnCount(minXValue, *s->beginTime, timeSpan) - 1;
+        if (column >= n) continue;
+        const double x = cb.x() + col * column + col / 2 - 4;
         for (int j = 0; j < 24; ++j) {
             if (s->driveHour[j] == 0) continue;
             c.fillEllipse(ui::Rect(x, cb.y() + cb.height() - 1 - cb.height() * j / 24 - 4, 8, 8));

@@ -96,6 +96,7 @@ void KSDRToursSearchViewController::loadView() {
     myTabelView->registerCell("DayCell", makeDayCell);
     myTabelView->registerCell("TourCell", makeTourCell);
     v->addSubview(myTabelView);
+    emptyNote = KSEmptyListNote::addOver(*myTabelView, "KSDRToursEmpty");
     setView(v);
 }
 
@@ -153,9 +154,15 @@ void KSDRToursSearchViewController::viewDidAppear(bool animated) {
         onBeginSearch();
     } else {
         myTabelView->setHasMore(false);
+        showSignInNote();
         alertKey("NoOperator_DemoUser");
     }
     isStartuped = true;
+}
+
+void KSDRToursSearchViewController::showSignInNote() {
+    emptyNote->setText(StaticTools::getUILocalString("KSDRToursSignIn"));
+    emptyNote->showIfEmpty(true);
 }
 
 void KSDRToursSearchViewController::alertKey(const std::string& key) {
@@ -204,6 +211,7 @@ void KSDRToursSearchViewController::onBeginSearch() {
     myTabelView->setHasMore(false);
     // The listed tours stay until the new search's first page replaces them.
     closeSearch();
+    emptyNote->showIfEmpty(false);
     const bool logined = KSTourServices::shared().isLogined();
     if (logined && beginSearch()) {
         m_replaceList = true;
@@ -219,6 +227,7 @@ void KSDRToursSearchViewController::onBeginSearch() {
     // Refused: the list stays as it was, the header closes on the age it told
     // before, and the user hears why.
     myTabelView->finishRefreshing(m_refreshedAt);
+    if (!logined) showSignInNote();
     alertKey(logined ? "DEZUV_Ret_failed" : "NoOperator_DemoUser");
 }
 
@@ -248,6 +257,8 @@ void KSDRToursSearchViewController::onFinished(int result) {
         if (n > curIdxTour) curIdxTour = n;
         myTabelView->reloadData();
         m_refreshedAt = ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0;
+        emptyNote->setText(StaticTools::getUILocalString("KSDRToursEmpty"));
+        emptyNote->showIfEmpty(tableDayCells.empty());
         if (s.getSearchToursUpdateTime)
             if (DEZUVDate t = s.getSearchToursUpdateTime(curVehicleId)) m_refreshedAt = *t;
         beginPoiSearch();

@@ -12,6 +12,7 @@
 #include "ui/records/KSDRTourTableCell.h"
 #include "ui/records/KSDateRangeReceiver.h"
 #include "ui/records/KSTourPoi.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // The current vehicle's tours between two days, 20 at a time, grouped by the
 // day they began, each with its figures and the addresses of its two ends,
@@ -58,6 +59,9 @@ public:
     bool isStartuped = false;
     std::shared_ptr<ui::View> myNaviBarView;
     std::shared_ptr<ui::PullToRefreshTable> myTabelView;
+    // Over the list when it has no rows: why (nobody signed in, or no trip
+    // in the range), never a blank page.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     bool beginSearch();
     bool nextSearch();
@@ -100,6 +104,7 @@ private:
     void clearList();
     void fillTourCell(ui::TableViewCell& cell, const DEZUVTourSample& tour);
     static void alertKey(const std::string& key);
+    void showSignInNote();
 
     // Changes whenever the list is cleared or the screen is covered: an
     // answer asked for before belongs to no current lookup.

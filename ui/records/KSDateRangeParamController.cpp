@@ -141,6 +141,8 @@ void KSDateRangeParamController::beginDateBtnClick() {
     datePickerView->flag = 0;
     datePickerView->setMinDate(std::nullopt,
                                endDate ? std::optional<long long>(static_cast<long long>(*endDate)) : std::nullopt);
+    // The sheet opens on the day its field shows, not on the last one turned to.
+    if (beginDate) datePickerView->datePicker()->setDate(static_cast<long long>(*beginDate));
     datePickerView->setHidden(false);
 }
 
@@ -151,6 +153,7 @@ void KSDateRangeParamController::endDateBtnClick() {
     datePickerView->flag = 1;
     datePickerView->setMinDate(beginDate ? std::optional<long long>(static_cast<long long>(*beginDate)) : std::nullopt,
                                std::nullopt);
+    if (endDate) datePickerView->datePicker()->setDate(static_cast<long long>(*endDate));
     datePickerView->setHidden(false);
 }
 

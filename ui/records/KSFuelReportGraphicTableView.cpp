@@ -70,7 +70,7 @@ void KSFuelReportGraphicTableView::buildEnv() {
     }
     if (minYValue > 0) minYValue = 0;
     if (maxYValue < 0) maxYValue = 0;
-    yScaleCnt = minYValue == maxYValue ? 0 : 5;
+    yScaleCnt = LabelSteps(minYValue, maxYValue, 0.01);  // labels of two decimals
 
     const ui::TextStyle style = LabelStyle(ui::TextAlignment::Left, ui::LineBreak::WordWrap);
     const double step = yScaleCnt > 0 ? (maxYValue - minYValue) / yScaleCnt : 0;
@@ -165,6 +165,7 @@ void KSFuelReportGraphicTableView::renderXAxisScaleText() {
     const int n = std::max(xScaleFactCnt, 1);
     const double col = cb.width() / n;
     const int k = labelStride();
+    double lastRight = -kUnlimited;
     for (int i = 0; i < n; ++i) {
         if (i % k != 0 && i != n - 1) continue;
         // The column's own date: an even split of the range names the wrong
@@ -174,6 +175,10 @@ void KSFuelReportGraphicTableView::renderXAxisScaleText() {
         if (text.empty()) continue;
         const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
         const double centre = cb.x() + col * i + col / 2;
+        // Narrow columns: a date that would touch the one before is left out
+        // rather than run into it ("12-0812-09").
+        if (centre - m.width / 2 < lastRight + 4) continue;
+        lastRight = centre + m.width / 2;
         c.drawText(text, ui::Rect(centre - m.width / 2, cb.y() + cb.height() + 6, m.width, m.height), style);
     }
 }

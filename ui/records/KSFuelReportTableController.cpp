@@ -49,10 +49,11 @@ std::shared_ptr<ui::TableViewCell> KSFuelReportTableController::cellForRow(ui::T
 
 std::string KSFuelReportTableController::sampleDateText(const DEZUVFuelGasSample& s) const {
     if (!s.beginTime) return {};
+    // As the drive report writes them: "26-12-15" reads as a day of the year 2015.
     switch (timeSpan) {
-        case KSReportCalendar::kYear: return KSReportCalendar::formatDate(*s.beginTime, "yy");
-        case KSReportCalendar::kMonth: return KSReportCalendar::formatDate(*s.beginTime, "yy-MM");
-        case KSReportCalendar::kDay: return KSReportCalendar::formatDate(*s.beginTime, "yy-MM-dd");
+        case KSReportCalendar::kYear: return KSReportCalendar::formatDate(*s.beginTime, "yyyy");
+        case KSReportCalendar::kMonth: return KSReportCalendar::formatDate(*s.beginTime, "yyyy-MM");
+        case KSReportCalendar::kDay: return KSReportCalendar::formatDate(*s.beginTime, "MM-dd");
         default: return {};
     }
 }

@@ -59,6 +59,7 @@ void KSOtherDeviceTourSyncViewController::loadView() {
         return cell;
     });
     v->addSubview(myTableView);
+    emptyNote = KSEmptyListNote::addOver(*myTableView, "KSVehicleSyncFileEmpty");
     optView = std::make_shared<ui::View>(ui::Rect(0, h - 60, w, 60));
     optView->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
     syncBtn = KSScreenParts::makeButton(ui::Rect(15, 10, w / 2 - 22, 40), "KSVehicleSyncFileBtnSync", ui::Color::rgb255(41, 128, 185));
@@ -121,8 +122,12 @@ void KSOtherDeviceTourSyncViewController::viewDidAppear(bool) {
 void KSOtherDeviceTourSyncViewController::onFileStatRecved(int result) {
     stopWaiting();
     optView->setHidden(false);
-    if (result != 0) alert("KSVehicleSyncFileNo");
-    else myTableView->reloadData();
+    if (result != 0) {
+        alert("KSVehicleSyncFileNo");
+        return;
+    }
+    myTableView->reloadData();
+    emptyNote->showIfEmpty(KSDeviceFileServices::shared().count() <= 0);
 }
 
 int KSOtherDeviceTourSyncViewController::numberOfRows(ui::TableView&, int) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // The tour files the connected adapter recorded by itself and the phone does
 // not have yet: the user chooses some and copies them to the phone (where they
@@ -36,6 +37,8 @@ public:
 
     std::shared_ptr<ui::View> titleView;
     std::shared_ptr<ui::TableView> myTableView;
+    // Over the list when the adapter holds no trip.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
     std::shared_ptr<ui::View> waitView;
     std::shared_ptr<ui::View> optView;
     std::shared_ptr<ui::Button> syncBtn;

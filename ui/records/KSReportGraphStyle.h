@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,21 @@ inline void DrawYTicks(ui::Canvas& c, double x, double middle, double top, doubl
         }
     }
     c.strokePath();
+}
+
+// The value axis's steps from min up: five, unless a fifth of the range is
+// less than the labels' smallest unit; then fewer, each a whole number of
+// that unit, the top raised to the last step. So no two labels read the
+// same ("0 0 0 0 0 0" under small figures). No steps (0) when the range is
+// empty.
+inline int LabelSteps(double minValue, double& maxValue, double unit) {
+    if (!(maxValue > minValue)) return 0;
+    const double span = maxValue - minValue;
+    if (!(unit > 0) || span / 5 >= unit) return 5;
+    const double step = std::max(1.0, std::ceil(span / 5 / unit - 1e-9)) * unit;
+    const int steps = std::clamp(static_cast<int>(std::ceil(span / step - 1e-9)), 1, 5);
+    maxValue = minValue + step * steps;
+    return steps;
 }
 
 // Every how many columns a tick and a date label stand: (int)(N / wanted + 0.5)

@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "ui/shell/StaticTools.h"
 
 void KSReportTablePage::loadView() {
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight - 105));
@@ -34,6 +35,11 @@ std::shared_ptr<ui::TableViewCell> KSReportTablePage::makeStatCell(const std::st
     graph->setClipsToBounds(true);
     cell->contentView()->addSubview(graph);
     if (withTotal) {
+        // The bold figure is named: alone it reads as any of the rows below.
+        auto name = std::make_shared<ui::Label>(ui::Rect(10, 202, 150, 28));
+        name->setFont(ui::Font::boldSystem(17));
+        name->setText(StaticTools::getUILocalString("KSReportTotalName"));
+        cell->contentView()->addSubview(name);
         auto total = std::make_shared<ui::Label>(ui::Rect(8, 202, ui::Screen::kWidth - 16, 28));
         total->setTag(101);
         total->setFont(ui::Font::boldSystem(17));

@@ -10,6 +10,7 @@
 
 #include "client/facade/DEZUVConnectStatusContent.h"
 #include "platform/foundation/CUserDefaults.h"
+#include "platform/map/CMapOfflineDownloads.h"
 #include "platform/share/FeedbackPanel.h"
 #include "platform/share/UsageAnalytics.h"
 #include "platform/ui/Application.h"
@@ -114,6 +115,9 @@ bool AppDelegate::didFinishLaunching() {
     // 10: the map component has nothing to start on the desktop beyond its
     // key, which must be present.
     if (keys.value("map_key").empty()) note("manager start failed!");
+    // The offline city maps belong to the phone, not to an account: they
+    // stay in the documents folder across runs.
+    CMapOfflineDownloads::setSharedStoreFile(StaticTools::appDocDir() + "/offline_maps");
 
     // 11: the keep-screen-lit setting.
     m_services.setIdleTimerDisabled(m_services.isScreenLongLight());

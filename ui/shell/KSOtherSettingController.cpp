@@ -1,5 +1,8 @@
 #include "ui/shell/KSOtherSettingController.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "ui/shell/KSOtherServices.h"
@@ -34,6 +37,28 @@ void KSOtherSettingController::viewDidLoad()
     table->warnCententTishi = s.isWarnTishiContentSpeak();
     table->deviceConnectedSucTishi = s.isDeviceConnectedSucTishiSpeak();
     table->updateDataToUI();
+
+    // Each switch is stored the moment it turns: a page that is never left
+    // (the app killed on it) must not lose what the user set.
+    using Setter = std::function<void(KSOtherServices&, bool)>;
+    const std::pair<std::shared_ptr<ui::Switch>, Setter> stores[] = {
+        {table->screenLongLightSwitch,
+         [](KSOtherServices& s, bool on) {
+             s.setScreenLongLight(on);
+             if (auto* app = ui::Application::current()) app->setIdleTimerDisabled(on);
+         }},
+        {table->sheckChangeSkinSwitch, [](KSOtherServices& s, bool on) { s.setShakeChangeSkin(on); }},
+        {table->warnVoiceTishiSwitch, [](KSOtherServices& s, bool on) { s.setWarnVoiceTishi(on); }},
+        {table->warnContentTishiSwitch, [](KSOtherServices& s, bool on) { s.setWarnTishiContentSpeak(on); }},
+        {table->deviceConnectedSucTishiSwitch, [](KSOtherServices& s, bool on) { s.setDeviceConnectedSucTishiSpeak(on); }},
+    };
+    std::weak_ptr<ui::ViewController> weak = me;
+    for (const auto& [sw, store] : stores) {
+        std::weak_ptr<ui::Switch> weakSwitch = sw;
+        sw->addAction(ui::ControlEvent::ValueChanged, ui::Action(weak, [weakSwitch, store] {
+                          if (auto turned = weakSwitch.lock()) store(KSOtherServices::shared(), turned->isOn());
+                      }));
+    }
 }
 
 void KSOtherSettingController::goFinish()

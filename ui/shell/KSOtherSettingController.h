@@ -1,7 +1,8 @@
 #pragma once
 // The settings page: the bar and a container that embeds the settings
-// table. The switches are read once when the page loads and written to the
-// account's settings when the page is left by its back button.
+// table. The switches are read once when the page loads; each is written to
+// the account's settings as soon as it turns, and all again when the page is
+// left by its back button.
 #include <memory>
 
 #include "platform/ui/ViewController.h"

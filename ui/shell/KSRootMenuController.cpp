@@ -46,17 +46,20 @@ void KSRootMenuController::loadView() {
     eidtUserBtn->setTitleColor(ui::Color::accent());
     std::weak_ptr<ViewController> weak = weak_from_this();
     eidtUserBtn->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [this] { editUser(); }));
-    const auto figure = [&](double x, double y) {
-        auto l = std::make_shared<ui::Label>(ui::Rect(x, y, (kMenuWidth - 32) / 2, 22));
+    const auto figure = [&](double x, double y, double width) {
+        auto l = std::make_shared<ui::Label>(ui::Rect(x, y, width, 22));
         l->setFont(ui::Font::system(13));
         l->setTextColor(ui::Color::gray(0.25));
         v->addSubview(l);
         return l;
     };
-    userScoreLabel = figure(16, 108);
-    userLevelLabel = figure(16 + (kMenuWidth - 32) / 2, 108);
-    userDistanceLabel = figure(16, 134);
-    userDriveTimeLabel = figure(16 + (kMenuWidth - 32) / 2, 134);
+    // Each figure is named: bare numbers read as anything (or as the drive
+    // tab's, which counts only the vehicle's trips since its reset).
+    const double half = (kMenuWidth - 32) / 2;
+    userScoreLabel = figure(16, 108, half);
+    userLevelLabel = figure(16 + half, 108, half);
+    userDistanceLabel = figure(16, 134, half - 16);
+    userDriveTimeLabel = figure(half, 134, kMenuWidth - half - 8);
     for (const auto& part : {std::static_pointer_cast<ui::View>(userImageView),
                              std::static_pointer_cast<ui::View>(userNameWelcome),
                              std::static_pointer_cast<ui::View>(eidtUserBtn)})
@@ -117,10 +120,11 @@ void KSRootMenuController::updateUserInfo() {
     }
     std::shared_ptr<DEZUVUserStatusInfo> stat = s.getStatInfo();
     const DEZUVUserStatusInfo totals = stat ? *stat : DEZUVUserStatusInfo{};
-    userScoreLabel->setText(ui::StringFormat::render("%d", {totals.score}, ""));
-    userLevelLabel->setText(ui::StringFormat::render("%d", {totals.level}, ""));
-    userDistanceLabel->setText(distanceText(totals.driveDist));
-    userDriveTimeLabel->setText(driveTimeText(totals.driveTime));
+    const auto named = [](const char* key, const std::string& figure) { return local(key) + " " + figure; };
+    userScoreLabel->setText(named("RootMenuUser_Score", ui::StringFormat::render("%d", {totals.score}, "")));
+    userLevelLabel->setText(named("RootMenuUser_Level", ui::StringFormat::render("%d", {totals.level}, "")));
+    userDistanceLabel->setText(named("RootMenuUser_Distance", distanceText(totals.driveDist)));
+    userDriveTimeLabel->setText(named("RootMenuUser_DriveTime", driveTimeText(totals.driveTime)));
 }
 
 void KSRootMenuController::editUser() {

@@ -328,10 +328,37 @@ TEST_F(ItemsTest, SensorLines)
     EXPECT_EQ(misfire.iItemId, 0x501 + 3 * 65536);
     EXPECT_EQ(Text(misfire.szTitle), u"Misfire");
     EXPECT_EQ(Text(misfire.szValue), u"supported  finished");
+    // A monitor the car lacks reads only that it is unsupported.
+    EXPECT_EQ(Text(Line(*item, 0x501, 5).szValue), u"unsupported");
     // An index beyond the lines gives only its id.
     tagDiagnoseModeItemValue_t past = Line(*item, 0x501, 20);
     EXPECT_EQ(past.iItemId, 0x501 + 21 * 65536);
     EXPECT_EQ(past.szTitle[0], 0);
+
+    // Stored codes and the lamp on: the status, its monitor line and those
+    // two lines are at fault; the readings beside them are not.
+    EXPECT_EQ(item->IsOK(), 0);
+    EXPECT_EQ(Line(*item, 1, 1).iOK, 0);
+    EXPECT_EQ(Line(*item, 1, 0).iOK, 1);
+    EXPECT_EQ(rpm.iOK, 1);
+    EXPECT_EQ(Line(*item, 0x501, 0).iOK, 0);
+    EXPECT_EQ(Line(*item, 0x501, 1).iOK, 0);
+    EXPECT_EQ(misfire.iOK, 1);
+    struct Status {
+        uint8_t a;
+        bool shown;
+        int ok;
+    } statuses[] = {{0x00, true, 1}, {0x01, true, 0}, {0x80, true, 0}, {0x83, false, 1}};
+    for (const Status& c : statuses) {
+        tagVDMSensorRecord_t r = rec;
+        r.stValues.ucPid01[0] = c.a;
+        if (!c.shown) std::memset(r.ucBitmap, 0, sizeof(r.ucBitmap));
+        CVDMReportInfoItemSysStatus rated(&m_cfg);
+        rated.SetRecord(r);
+        EXPECT_EQ(rated.IsOK(), c.ok) << int(c.a) << " shown " << c.shown;
+        // A kept report reads its status the same way.
+        EXPECT_EQ(RoundTrip(rated, 0)->IsOK(), c.ok);
+    }
 
     struct Case {
         int32_t fix;

@@ -54,10 +54,11 @@ TEST_F(DiagReports, OfflineSearchGivesTheStoresReportsNewestFirstAtOnce)
     EXPECT_EQ(m_fake.CallCount(43), 0);
     ASSERT_EQ(m_reports->EndSearchReports(), 0);
 
-    // A range without reports: the store's code, then everything is in.
+    // A range without reports: an empty answer, everything in, no failure.
     ASSERT_EQ(m_reports->BeginSearchReports(m_vtb.GetUuid(), &m_unit, 1, 2, 10, &m_search), 0);
     Step();
-    EXPECT_EQ(m_search.results.back(), -17);
+    EXPECT_EQ(m_search.results.back(), 5);
+    EXPECT_TRUE(Results().empty());
     EXPECT_EQ(m_reports->NextSearchReports(), 5);
     ASSERT_EQ(m_reports->EndSearchReports(), 0);
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -174,3 +178,59 @@ TEST(OfflineCatalogue, EveryCityOfOursCanBeFoundAndProvincesSumTheirCities)
 }
 
 }  // namespace
+
+// Map data stays on the phone: a new process (a new instance on the same
+// store file) finds the finished cities, and a download that ran or waited
+// comes back paused where it was; the killed process never said goodbye.
+TEST_F(OfflineFixture, TheStateOutlivesTheProcessThroughItsStoreFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kv_offline_store_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "offline_maps").string();
+    const auto catalogue = downloads->catalogue();
+    auto first = std::make_shared<CMapOfflineDownloads>(catalogue, &loop, file);
+    first->setDownloadRate(100);
+    ASSERT_TRUE(first->start(5));
+    loop.advance(clock, 5.0);
+    ASSERT_EQ(first->element(5)->status, kMapOfflineStatusFinished);
+    ASSERT_TRUE(first->start(11));
+    ASSERT_TRUE(first->start(12));
+    loop.advance(clock, 3.0);
+    ASSERT_EQ(first->element(11)->ratio, 30);
+    // Killed: the instance goes without a word; what it had said is all there is.
+    first.reset();
+
+    auto made = std::make_shared<CMapOfflineDownloads>(catalogue, &loop, file);
+    CMapOfflineDownloads& second = *made;
+    ASSERT_EQ(second.elements().size(), 3u);
+    EXPECT_EQ(second.element(5)->status, kMapOfflineStatusFinished);
+    EXPECT_EQ(second.element(5)->ratio, 100);
+    EXPECT_EQ(second.element(5)->cityName, "c5");
+    EXPECT_EQ(second.element(11)->status, kMapOfflineStatusPaused);
+    EXPECT_EQ(second.element(11)->ratio, 30);
+    EXPECT_EQ(second.element(12)->status, kMapOfflineStatusPaused);
+    // Resumed, it goes on from where it stood.
+    ASSERT_TRUE(second.start(11));
+    loop.advance(clock, 7.0);
+    EXPECT_EQ(second.element(11)->status, kMapOfflineStatusFinished);
+    // A removal is kept too.
+    ASSERT_TRUE(second.remove(5));
+    CMapOfflineDownloads third(catalogue, &loop, file);
+    EXPECT_FALSE(third.element(5));
+    EXPECT_EQ(third.element(11)->status, kMapOfflineStatusFinished);
+
+    // A broken or foreign file is no state, and no crash.
+    const std::pair<const char*, const char*> files[] = {
+        {"broken", "kestrovane offline maps 1\n5 4\nx y z\n99 4 1 10\n7 4 1 0\n5 77 1 0\n"},
+        {"foreign", "5 4 1 500\n"},
+    };
+    for (const auto& [name, text] : files) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        CMapOfflineDownloads read(catalogue, &loop, path);
+        EXPECT_TRUE(read.elements().empty()) << name;
+    }
+    fs::remove_all(dir);
+}

@@ -168,6 +168,18 @@ TEST_F(VehicleDevice, NoAdapterBoundListsEveryFoundOneWithItsBindButton) {
     EXPECT_EQ(bridge.s->releases.load(), 1);
 }
 
+TEST_F(VehicleDevice, ASearchThatFindsNoAdapterSaysSo) {
+    open();
+    EXPECT_TRUE(screen->emptyNote->hidden()) << "nothing searched yet";
+    search({});
+    EXPECT_TRUE(screen->searchDevices.empty());
+    EXPECT_FALSE(screen->emptyNote->hidden());
+    EXPECT_EQ(screen->emptyNote->text(), "KSVehicleDeviceSearchEmpty");
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    search({kTwo[0]});
+    EXPECT_TRUE(screen->emptyNote->hidden());
+}
+
 TEST_F(VehicleDevice, BindingShowsTheAdapterOnlyWhenTheCoreTookIt) {
     cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
     cars.vehicles[0].deviceInfo->btName = kTwo[0].second;

@@ -200,23 +200,42 @@ TEST_F(Reports, CompleteFirstAnswerShowsAtOnceAndUntitledReportsShowTheirTimeOnl
     EXPECT_TRUE(list->reportTableView->hasMore());
 }
 
-TEST_F(Reports, KeptResultShowsWithoutSearchingAndTapOpensTheReport) {
+TEST_F(Reports, KeptResultIsSearchedAfreshOnOpeningAndATapOpensTheReport) {
+    // Kept from an earlier run; a report was made after that search.
     const auto trace = tab.addTraceUnit("Brakes");
     tab.searchedUnit = trace;
     tab.searchedVehicle = fake.vehicle;
     tab.shown = {report(31, 1401631530)};
-    tab.lastTime = 1700000000;
+    tab.lastTime = 1600000000;
+    tab.cloudReports = {report(32, 1401700000), report(31, 1401631530)};
     auto list = openReports(trace);
-    EXPECT_EQ(tab.searchBegins, 0);
-    EXPECT_FALSE(list->reportTableView->hasMore());
-    EXPECT_EQ(list->reportTableView->numberOfRows(0), 1);
-    list->didSelectRow(*list->reportTableView, {0, 0});
+    EXPECT_EQ(tab.searchBegins, 1) << "the kept result is not taken as the whole list";
+    EXPECT_EQ(tab.searchedUnit, trace);
+    tab.page(0, 2);
+    host.pump();
+    ASSERT_EQ(list->reportTableView->numberOfRows(0), 2);
+    host.tap(list->reportTableView->convertToWindow(list->reportTableView->rectForRow({0, 0}).center()));
     host.pump();
     auto page = topAs<KSDiagTraceUnitReportViewController>();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->reportUuid, diagId(31));
+    EXPECT_EQ(page->reportUuid, diagId(32));
     EXPECT_EQ(page->unitUuid, trace);
     EXPECT_EQ(page->vehicleUuid, fake.vehicle);
+}
+
+TEST_F(Reports, AUnitWithoutReportsSaysSoAndNothingFailed) {
+    auto list = openReports(unit);
+    EXPECT_TRUE(list->emptyNote->hidden()) << "not while it searches";
+    tab.page(5, 0);
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_FALSE(list->emptyNote->hidden());
+    EXPECT_EQ(list->emptyNote->text(), "KSDiagUnitReportsEmpty");
+    // A search that finds one hides it again.
+    tab.cloudReports = {report(1, 1401631530)};
+    list->onBeginSearch();
+    EXPECT_TRUE(list->emptyNote->hidden());
+    tab.page(5, 1);
+    EXPECT_TRUE(list->emptyNote->hidden());
 }
 
 TEST_F(Reports, ModeUnitReportOpensTheModeReport) {

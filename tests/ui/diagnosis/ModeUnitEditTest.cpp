@@ -242,14 +242,25 @@ TEST_F(ModeUnitEdit, SharingNeedsTitleAndDescription) {
     EXPECT_TRUE(fake.units[other.data1].shared);
 }
 
-TEST_F(ModeUnitEdit, NobodyLoggedInWritesNothing) {
+TEST_F(ModeUnitEdit, NobodyLoggedInIsToldAtOnceAndWritesNothing) {
     fake.logined = false;
     openEditor();
-    editor->goFinish();
-    host.advance(1);
+    // Said as the editor opens, before any edit is made.
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
+    closeAlerts();
+    pressFinish();
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(top(), editor);
+    // Once only: coming back from a sub-page does not say it again.
+    closeAlerts();
+    editor->viewDidAppear(false);
+    EXPECT_TRUE(alertTitles().empty());
+
+    // A signed-in user hears nothing on opening.
+    fake.logined = true;
+    openEditor();
+    EXPECT_TRUE(alertTitles().empty());
 }
 
 TEST_F(ModeUnitEdit, FieldsAndSubPagesWorkOnTheCopy) {

@@ -102,12 +102,13 @@ TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     EXPECT_EQ(hint->color, kGreen);
     EXPECT_DOUBLE_EQ(b[0]->frame().height(), hint->frame.maxY()) << "the summary box reaches the hint's bottom";
 
-    // The stamp of a passed report.
-    bool stamp = false;
+    // The stamp of a passed report, inside the summary box, over no text.
+    std::shared_ptr<ui::ImageView> stamp;
     for (auto& v : report->contentScrollView->subviews())
-        if (auto iv = std::dynamic_pointer_cast<ui::ImageView>(v))
-            stamp = stamp || iv->frame() == ui::Rect(w - 110, 0, 100, 50);
-    EXPECT_TRUE(stamp);
+        if (auto iv = std::dynamic_pointer_cast<ui::ImageView>(v)) stamp = iv;
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(b[0]->frame().intersection(stamp->frame()), stamp->frame());
+    for (const Line& l : lines()) EXPECT_FALSE(l.frame.intersects(stamp->frame())) << l.text;
 
     // Levels: 18 for the box title, 16 for level 1, 14 for level 2.
     const std::optional<Line> title = find("1. Engine (ok)");
@@ -147,6 +148,17 @@ TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     const double end = report->contentScrollView->contentSize().height;
     EXPECT_GE(end, b[1]->frame().maxY());
     EXPECT_LT(end, b[1]->frame().maxY() + 1);
+}
+
+TEST_F(ModeUnitReport, TheStampCoversNoLongSummary) {
+    ui::Strings::shared().set("DiagModeReportStateNormal", "Items checked: %d, all passed and nothing more to say");
+    fake.addResult(0, 1, true, "System status");
+    openReport();
+    std::shared_ptr<ui::ImageView> stamp;
+    for (auto& v : report->contentScrollView->subviews())
+        if (auto iv = std::dynamic_pointer_cast<ui::ImageView>(v)) stamp = iv;
+    ASSERT_TRUE(stamp);
+    for (const Line& l : lines()) EXPECT_FALSE(l.frame.intersects(stamp->frame())) << l.text;
 }
 
 TEST_F(ModeUnitReport, FailedReport) {

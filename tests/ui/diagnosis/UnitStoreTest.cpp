@@ -394,13 +394,18 @@ TEST_F(UnitStore, SegmentChangeEndsRunningSearchAndIgnoresItsLateAnswer) {
 
 TEST_F(UnitStore, FooterFollowsTheResultAndOfflineAlerts) {
     auto store = openStore(3);
+    EXPECT_TRUE(store->emptyNote->hidden()) << "not while it searches";
     fake.page(3, 0, 5);
     EXPECT_FALSE(store->searchUnitsTable->hasMore());
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_FALSE(store->emptyNote->hidden()) << "an empty store says so";
+    EXPECT_EQ(store->emptyNote->text(), "KSUnitSearchEmpty");
     fake.page(3, 0, -21);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_net_error"});
     fill(3, 2);
     fake.page(3, 2, 5);
     EXPECT_TRUE(store->searchUnitsTable->hasMore());
+    EXPECT_TRUE(store->emptyNote->hidden());
     // A refused next page shows no load-more indicator.
     fake.k(3).nextAnswer = false;
     store->onLoadMore();

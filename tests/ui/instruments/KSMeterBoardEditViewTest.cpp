@@ -327,6 +327,25 @@ TEST_F(EditViewTest, ANewMeterGoesOnTopInTheTopLeftCorner) {
   EXPECT_EQ(svc.meters.back().type, 1);
 }
 
+TEST_F(EditViewTest, ANewMeterTakesTheFirstFreePlaceNotTheOneBefore) {
+  svc.board.dialWidth = 320;
+  svc.board.dialHeight = 568;
+  const float side = static_cast<float>(160.0 / 568);
+  svc.add(1, Pos(0, 0, 0.5f, side));
+  auto v = makeView();
+  struct Want {
+    float left, top;
+  } wants[] = {{0.5f, 0}, {0, side}, {0.5f, side}, {0, 2 * side}};
+  for (const Want& w : wants) {
+    v->createMeter(0x0C);
+    const auto& m = svc.meters.back();
+    EXPECT_FLOAT_EQ(m.pos.leftVertexRatio, w.left);
+    EXPECT_FLOAT_EQ(m.pos.topVertexRatio, w.top);
+    EXPECT_FLOAT_EQ(m.pos.rightVertexRatio - m.pos.leftVertexRatio, 0.5f);
+    EXPECT_FLOAT_EQ(m.pos.bottomVertexRatio - m.pos.topVertexRatio, side);
+  }
+}
+
 TEST_F(EditViewTest, DeletionAndGraphicType) {
   svc.add(1, Pos(0, 0, 0.5f, 0.5f));
   svc.add(1, Pos(0.5f, 0.5f, 1, 1));

@@ -163,6 +163,7 @@ TEST_F(DeviceTourSync, TheListArrivesAfterTheWait) {
     EXPECT_TRUE(screen->waitView->hidden());
     EXPECT_FALSE(screen->optView->hidden());
     ASSERT_EQ(screen->myTableView->numberOfRows(0), 3);
+    EXPECT_TRUE(screen->emptyNote->hidden());
     EXPECT_EQ(part<ui::Label>(0, 100)->text(), KSOtherDeviceTourSyncViewController::dateText(1700000060.0));
     EXPECT_EQ(part<ui::Label>(0, 103)->text(), "1Minite1Second");
     EXPECT_TRUE(part<ui::Label>(0, 101)->hidden());
@@ -170,6 +171,16 @@ TEST_F(DeviceTourSync, TheListArrivesAfterTheWait) {
     // A non-zero answer: no list.
     fake.delegate->onFileStatRecved(4);
     EXPECT_EQ(alerts(), std::vector<std::string>{"KSVehicleSyncFileNo"});
+}
+
+TEST_F(DeviceTourSync, AnAdapterWithoutTripsSaysSo) {
+    fake.files.clear();
+    open();
+    EXPECT_TRUE(screen->emptyNote->hidden()) << "not while it waits";
+    listArrives();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_FALSE(screen->emptyNote->hidden());
+    EXPECT_EQ(screen->emptyNote->text(), "KSVehicleSyncFileEmpty");
 }
 
 TEST_F(DeviceTourSync, AnExchangeThatCannotStartEndsTheWaitAndBackAnswersATap) {

@@ -113,6 +113,7 @@ TEST_F(RangePages, TheSheetCoversTheTabAndStopsAtTheOtherDate) {
         EXPECT_EQ(sheet->frame(), tab->view()->bounds());
         EXPECT_EQ(sheet->titleLabel()->text(), p.selBeginKey);
         EXPECT_EQ(sheet->flag, 0);
+        EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(Local(2026, 3, 4))) << "on the field's day";
         sheet->datePicker()->setDate(static_cast<long long>(Local(2026, 3, 20)));
         EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(Local(2026, 3, 11)));
         tap(sheet->btnCancel());
@@ -123,6 +124,7 @@ TEST_F(RangePages, TheSheetCoversTheTabAndStopsAtTheOtherDate) {
         EXPECT_FALSE(sheet->hidden());
         EXPECT_EQ(sheet->titleLabel()->text(), p.selEndKey);
         EXPECT_EQ(sheet->flag, 1);
+        EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(Local(2026, 3, 11)));
         sheet->datePicker()->setDate(static_cast<long long>(Local(2026, 2, 1)));
         EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(Local(2026, 3, 4)));
         // Nothing past today is ruled out for the end.
@@ -130,6 +132,11 @@ TEST_F(RangePages, TheSheetCoversTheTabAndStopsAtTheOtherDate) {
         EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(Local(2026, 4, 1)));
         tap(sheet->btnCancel());
         EXPECT_EQ(page->endDate, Local(2026, 3, 11)) << "cancel keeps the date";
+        // Opened again, each field's sheet shows that field's day, not the
+        // day last turned to.
+        tap(page->beginDateBtn);
+        EXPECT_EQ(sheet->datePicker()->date(), static_cast<long long>(Local(2026, 3, 4)));
+        tap(sheet->btnCancel());
         nav->popViewController(false);
         host.advance(0.5);
     }

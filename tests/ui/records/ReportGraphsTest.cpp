@@ -63,6 +63,18 @@ Ops Draw(View& v) {
     return c.ops();
 }
 
+// Some of the wanted labels, in their order, the first among them.
+bool KeptInOrder(const std::vector<std::string>& shown, const std::vector<std::string>& wanted) {
+    if (shown.empty() || wanted.empty() || shown.front() != wanted.front()) return false;
+    size_t at = 0;
+    for (const auto& s : shown) {
+        while (at < wanted.size() && wanted[at] != s) ++at;
+        if (at == wanted.size()) return false;
+        ++at;
+    }
+    return true;
+}
+
 std::shared_ptr<DEZUVDriveRecordSample> Day(double begin, int distance) { return DriveSample(begin, begin + 86399, distance); }
 
 struct Graphs : ReportScreens {
@@ -177,23 +189,33 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
         hours.setEndTime(c.end);
         hours.setTimeSpan(c.span);
         EXPECT_EQ(DateLabels(Draw(hours), hours.coordinateBound.maxY()), c.labels) << c.columns;
+        // The fuel graph's value labels are wider and its columns narrower: a
+        // date that would run into the one before is left out, never drawn
+        // over it.
         fuel.setReportBeginDate(c.begin, c.end, c.span, {}, 0);
-        EXPECT_EQ(DateLabels(Draw(fuel), fuel.coordinateBound.maxY()), c.labels) << c.columns;
+        EXPECT_TRUE(KeptInOrder(DateLabels(Draw(fuel), fuel.coordinateBound.maxY()), c.labels)) << c.columns;
     }
 }
 
-TEST_F(Graphs, DistanceLabelsRoundToWholeKilometres) {
+TEST_F(Graphs, DistanceLabelsRoundToWholeKilometresAndNeverRepeat) {
     const double d0 = Utc(2026, 5, 4);
     range(d0, d0 + 86399, 2);
     item.setItemKind(0);
-    const std::pair<int, const char*> cases[] = {{1499, "1"}, {1500, "2"}, {499, "0"}};
-    for (auto [metres, top] : cases) {
+    // Under five kilometres the steps are whole kilometres, the top raised to
+    // the last one: six steps of 300 m would all read "0" or "1".
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {1499, {"2", "1", "0"}}, {1500, {"2", "1", "0"}}, {499, {"1", "0"}}, {300, {"1", "0"}},
+        {4999, {"5", "4", "3", "2", "1", "0"}}};
+    for (const auto& [metres, labels] : cases) {
         item.setSampleArray({Day(d0, metres)});
-        const auto labels = ValueLabels(Draw(item));
-        ASSERT_EQ(labels.size(), 6u);
-        EXPECT_EQ(labels.front(), top) << metres;
-        EXPECT_EQ(labels.back(), "0");
+        EXPECT_EQ(ValueLabels(Draw(item)), labels) << metres;
     }
+    // Hours: 19 seconds of driving read "0.01 0.00", not six labels of 0.00.
+    item.setItemKind(1);
+    auto brief = Day(d0, 300);
+    brief->driveTime = 19;
+    item.setSampleArray({brief});
+    EXPECT_EQ(ValueLabels(Draw(item)), (std::vector<std::string>{"0.01", "0.00"}));
 }
 
 TEST_F(Graphs, AnEndBeforeTheBeginDrawsOneColumn) {
@@ -241,9 +263,9 @@ TEST_F(Graphs, HoursOfTheDayAreDotsAboveTheirDay) {
     for (const auto& op : ops)
         if (op.name == "addEllipse") dots.push_back(op);
     ASSERT_EQ(dots.size(), 3u) << "a day without driving has no dot";
+    // On the middle of its day's column, where the day's date is written.
     const double col = cb.width() / 7;
-    const double range = 7 * 86400;
-    const double x = cb.x() + col / 2 + (2 * 86400) / range * (cb.width() - col) - 4;
+    const double x = cb.x() + col * 2 + col / 2 - 4;
     const int hoursDriven[] = {7, 8, 18};
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(dots[i].args[0], x);
@@ -384,7 +406,10 @@ TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
                 std::snprintf(text, sizeof(text), "%02d-%02d", parts.tm_mon + 1, parts.tm_mday);
                 labels.push_back(text);
             }
-            EXPECT_EQ(DateLabels(g.ops, g.cb.maxY()), labels) << g.name << " month " << st[1];
+            if (std::string(g.name) == "item")
+                EXPECT_EQ(DateLabels(g.ops, g.cb.maxY()), labels) << g.name << " month " << st[1];
+            else
+                EXPECT_TRUE(KeptInOrder(DateLabels(g.ops, g.cb.maxY()), labels)) << g.name << " month " << st[1];
         }
     }
 }

@@ -206,22 +206,22 @@ TEST_F(ReportPages, FuelPagesFiguresWithTheConsumptionsStandIn) {
     const Case cases[] = {
         {"KSFuelReportTableGasSpendViewController",
          {normal, unused},
-         {{"26-05-04", "37.75", "30.50", "7.25"}, {"26-05-06", "0.00", "0.00", "0.00"}},
+         {{"05-04", "37.75", "30.50", "7.25"}, {"05-06", "0.00", "0.00", "0.00"}},
          "37.75",
          0},
         {"KSFuelReportTableGasUseViewController",
          {normal, noDistance},
-         {{"26-05-04", "5.00", "4.00", "1.00"}, {"26-05-05", "2.00", "1.50", "0.50"}},
+         {{"05-04", "5.00", "4.00", "1.00"}, {"05-05", "2.00", "1.50", "0.50"}},
          "7.00",
          1},
         // Fuel without distance shows 50.00, no fuel 0.00; idling without
         // idling time 50.00.
         {"KSFuelReportTableGasViewController",
          {normal, noDistance, unused},
-         {{"26-05-04", "5.00", "4.00", "2.00"}, {"26-05-05", "50.00", "50.00", "50.00"}, {"26-05-06", "0.00", "0.00", "0.00"}},
+         {{"05-04", "5.00", "4.00", "2.00"}, {"05-05", "50.00", "50.00", "50.00"}, {"05-06", "0.00", "0.00", "0.00"}},
          "6.66",
          2},
-        {"KSFuelReportTableGasViewController", {noDistance}, {{"26-05-05", "50.00", "50.00", "50.00"}}, "50.00", 2},
+        {"KSFuelReportTableGasViewController", {noDistance}, {{"05-05", "50.00", "50.00", "50.00"}}, "50.00", 2},
         {"KSFuelReportTableGasViewController", {}, {}, "50.00", 2},
         {"KSFuelReportTableGasSpendViewController", {}, {}, "0.00", 0},
         {"KSFuelReportTableGasUseViewController", {}, {}, "0.00", 1},
@@ -239,9 +239,10 @@ TEST_F(ReportPages, FuelPagesFiguresWithTheConsumptionsStandIn) {
         EXPECT_EQ(graph->kind, c.kind);
         EXPECT_EQ(graph->sampleArray.size(), c.samples.size());
     }
-    // The sample date by the span.
+    // The sample date by the span, as the drive report writes it (a two-digit
+    // year first reads as a day of another year).
     auto p = page<KSFuelReportTableController>("mgr_fuel", "KSFuelReportTableGasUseViewController");
-    const std::pair<int, const char*> spans[] = {{0, "26"}, {1, "26-05"}, {2, "26-05-04"}};
+    const std::pair<int, const char*> spans[] = {{0, "2026"}, {1, "2026-05"}, {2, "05-04"}};
     for (auto [span, text] : spans) {
         p->setReportBeginDate(d0, d0, span, {normal});
         EXPECT_EQ(rowTexts(*p, 1)[0], text);

@@ -34,6 +34,7 @@ struct ReportPictures : ReportScreens {
             {"KSDRStatGraphIdlingLongCntFormat", "Long idling per %@"},
             {"KSFuelStatGraphGasDescFormat", "Consumption per %@ (l/100 km)"},
             {"KSChuXingShiJianHead", "At "},
+            {"KSReportTotalName", "Total"},
             {"KSDRReportBehaveUrgentAcce", "Hard accelerations"},
             {"KSDRReportBehaveUrgentDece", "Hard braking"},
             {"KSDRReportBehaveTired", "Tired driving"},

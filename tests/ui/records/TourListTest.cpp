@@ -240,8 +240,11 @@ TEST_F(TourList, ALostAnswerDoesNotStopTheLookupsOnceTheListReappears) {
 
 TEST_F(TourList, ResultsRefusalsAndTheLoginDecideWhatShows) {
     open();
+    EXPECT_TRUE(list->emptyNote->hidden()) << "not while it searches";
     page({}, 0);
     EXPECT_EQ(list->numberOfRows(*list->myTabelView, 0), 0);
+    EXPECT_FALSE(list->emptyNote->hidden()) << "an empty answer says so";
+    EXPECT_EQ(list->emptyNote->text(), "KSDRToursEmpty");
     EXPECT_FALSE(list->myTabelView->hasMore());
     EXPECT_TRUE(fake.lookups.empty());
     page({Tour(1, kDay1 + 3600)}, -21);
@@ -309,6 +312,16 @@ TEST_F(TourList, NobodyLoggedInGetsTheAlertAndNoSearch) {
     EXPECT_EQ(fake.searchBegins, 0);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
     EXPECT_FALSE(list->myTabelView->hasMore());
+    // Once the alert is gone the page is not blank: it says why.
+    closeAlerts();
+    EXPECT_FALSE(list->emptyNote->hidden());
+    EXPECT_EQ(list->emptyNote->text(), "KSDRToursSignIn");
+}
+
+TEST_F(TourList, ToursFoundHideTheEmptyNote) {
+    open();
+    page({Tour(1, kDay1 + 3600)});
+    EXPECT_TRUE(list->emptyNote->hidden());
 }
 
 TEST_F(TourList, ATapOnATourOpensItsDetailForTheListsVehicleAndADayRowOnlyDeselects) {

@@ -147,6 +147,7 @@ struct OtherPages : ::testing::Test {
         StaticTools::setAppDocDir(dir.string());
         ui::Strings::shared().clear();
         KSOtherScenes::registerAll();
+        CMapOfflineDownloads::setSharedStoreFile("");
         CMapOfflineDownloads::resetShared();
         fake.install();
         host.setRoot(nav);

@@ -1,6 +1,8 @@
-// The settings page over the fake facade: the switches are read once, written
-// in order when the page is left, and the rows open the lists by name.
+// The settings page over the fake facade: the switches are read once, each
+// is stored as it turns and all again when the page is left, and the rows
+// open the lists by name.
 #include "OtherPagesFixture.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSOtherSettingController.h"
 
 namespace {
@@ -9,6 +11,17 @@ struct StandIn : ui::ViewController {};
 
 struct SettingPage : OtherPages {
     std::vector<std::string> prepared;
+    // Where a person sees a control: its middle in the window.
+    static ui::Point middle(const ui::View& v)
+    {
+        return v.convertToWindow({v.bounds().width() / 2, v.bounds().height() / 2});
+    }
+    static std::shared_ptr<ui::View> backButton(const KSOtherSettingController& page)
+    {
+        for (const auto& v : page.titleView->subviews())
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(v)) return bar->leftBtn();
+        return nullptr;
+    }
     void SetUp() override
     {
         OtherPages::SetUp();
@@ -34,7 +47,7 @@ struct SettingPage : OtherPages {
     }
 };
 
-TEST_F(SettingPage, SwitchesShowTheAccountsFlagsAndAreWrittenInOrderOnlyWhenLeft)
+TEST_F(SettingPage, EachSwitchIsStoredWhenItTurnsAndAllAgainWhenLeft)
 {
     fake.flags = {{"screen", false}, {"voice", false}};
     host.app().setIdleTimerDisabled(false);
@@ -48,25 +61,35 @@ TEST_F(SettingPage, SwitchesShowTheAccountsFlagsAndAreWrittenInOrderOnlyWhenLeft
     EXPECT_TRUE(t->warnContentTishiSwitch->isOn());
     EXPECT_TRUE(t->deviceConnectedSucTishiSwitch->isOn());
 
-    t->screenLongLightSwitch->setOn(true);
-    t->deviceConnectedSucTishiSwitch->setOn(false);
-    EXPECT_TRUE(fake.writes.empty()) << "the switches act only when the page is left";
-    page->goBack();
-    host.pump();
-    EXPECT_EQ(fake.writes, (std::vector<std::string>{"screen", "shake", "voice", "content", "connected"}));
+    // Two switches turned and the page never left (the app killed on it):
+    // both are stored already, each alone.
+    host.tap(middle(*t->screenLongLightSwitch));
+    host.tap(middle(*t->deviceConnectedSucTishiSwitch));
+    EXPECT_EQ(fake.writes, (std::vector<std::string>{"screen", "connected"}));
     EXPECT_TRUE(fake.flags["screen"]);
     EXPECT_FALSE(fake.flags["connected"]);
-    EXPECT_TRUE(fake.flags["shake"]);
     // The screen-lit switch takes hold at once.
     EXPECT_TRUE(host.app().idleTimerDisabled());
-    EXPECT_EQ(top(), rootPage);
 
-    // goFinish writes and stays.
+    // A new page reads what was stored.
     auto again = push<KSOtherSettingController>("KSOtherSettingController");
-    again->myTableController.lock()->screenLongLightSwitch->setOn(false);
-    again->goFinish();
+    auto t2 = again->myTableController.lock();
+    ASSERT_TRUE(t2);
+    EXPECT_TRUE(t2->screenLongLightSwitch->isOn());
+    EXPECT_FALSE(t2->deviceConnectedSucTishiSwitch->isOn());
+    host.tap(middle(*t2->screenLongLightSwitch));
     EXPECT_FALSE(host.app().idleTimerDisabled());
-    EXPECT_EQ(top(), again);
+    EXPECT_FALSE(fake.flags["screen"]);
+
+    // The back button writes all five in order and leaves.
+    fake.writes.clear();
+    host.tap(middle(*backButton(*again)));
+    host.pump();
+    EXPECT_EQ(fake.writes, (std::vector<std::string>{"screen", "shake", "voice", "content", "connected"}));
+    EXPECT_FALSE(fake.flags["screen"]);
+    EXPECT_FALSE(fake.flags["connected"]);
+    EXPECT_TRUE(fake.flags["shake"]);
+    EXPECT_EQ(top(), page);
 }
 
 TEST_F(SettingPage, RowsOpenTheirScreensByNameAndOtherRowsOnlyDeselect)

@@ -144,10 +144,10 @@ TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
     EXPECT_EQ(menu->userNameWelcome->text(), "driver");
     EXPECT_EQ(menu->userNameWelcome->style().color, ui::Color::black());
     EXPECT_EQ(menu->eidtUserBtn->currentTitle(), "RootMenuUser_Edit");
-    EXPECT_EQ(menu->userScoreLabel->text(), "120");
-    EXPECT_EQ(menu->userLevelLabel->text(), "3");
-    EXPECT_EQ(menu->userDistanceLabel->text(), "2KeloMeter");
-    EXPECT_EQ(menu->userDriveTimeLabel->text(), "1Hour1Minite");
+    EXPECT_EQ(menu->userScoreLabel->text(), "RootMenuUser_Score 120");
+    EXPECT_EQ(menu->userLevelLabel->text(), "RootMenuUser_Level 3");
+    EXPECT_EQ(menu->userDistanceLabel->text(), "RootMenuUser_Distance 2KeloMeter");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 1Hour1Minite");
     EXPECT_FALSE(menu->userImageView->image().isNull());
 
     state.logined = false;
@@ -156,8 +156,8 @@ TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
     EXPECT_EQ(menu->userNameWelcome->text(), "RootMenuUser_Null");
     EXPECT_EQ(menu->userNameWelcome->style().color, ui::Color::rgb(1, 0, 0, 1));
     EXPECT_EQ(menu->eidtUserBtn->currentTitle(), "RootMenuUser_RegLogin");
-    EXPECT_EQ(menu->userScoreLabel->text(), "0");
-    EXPECT_EQ(menu->userDriveTimeLabel->text(), "0Minite");
+    EXPECT_EQ(menu->userScoreLabel->text(), "RootMenuUser_Score 0");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 0Minite");
 
     menu->editUser();
     host.render();

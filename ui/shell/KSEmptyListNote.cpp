@@ -1,0 +1,19 @@
+#include "ui/shell/KSEmptyListNote.h"
+
+#include "platform/ui/Color.h"
+#include "ui/shell/StaticTools.h"
+
+std::shared_ptr<KSEmptyListNote> KSEmptyListNote::addOver(ui::View& list, const std::string& textKey) {
+    const ui::Rect at = list.frame();
+    auto note = std::make_shared<KSEmptyListNote>();
+    note->setFrame(ui::Rect(at.x() + 15, at.y() + 24, at.width() - 30, 44));
+    note->setText(StaticTools::getUILocalString(textKey));
+    note->setFont(ui::Font::system(15));
+    note->setTextColor(ui::Color::gray(0.45));
+    note->setAlignment(ui::TextAlignment::Center);
+    note->setNumberOfLines(0);
+    note->setUserInteractionEnabled(false);
+    note->setHidden(true);
+    if (auto parent = list.superview()) parent->addSubview(note);
+    return note;
+}
