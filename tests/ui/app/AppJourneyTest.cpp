@@ -14,6 +14,7 @@
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/DEZUVWarnMgr.h"
+#include "platform/ui/StringFormat.h"
 #include "tests/ui/TapKit.h"
 #include "ui/account/KSFormController.h"
 #include "ui/account/KSKestrovaneController.h"
@@ -33,9 +34,13 @@
 #include "ui/diagnosis/KSMgrDiagController.h"
 #include "ui/diagnosis/KSMgrDiagUnitViewController.h"
 #include "ui/diagnosis/KSMgrWarnController.h"
+#include "ui/diagnosis/KSWarnUnitActionEditTableViewController.h"
+#include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitEditTableViewController.h"
 #include "ui/diagnosis/KSWarnUnitEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
 
 namespace {
 
@@ -333,7 +338,7 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_NO_FATAL_FAILURE(Back("the check's page"));
     }
 
-    // 8. A warning from the warnings tab's "+": titled, its timing typed, saved.
+    // 8. A warning from the warnings tab's "+": titled, its timing typed, its rule made, saved.
     {
         ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrWarnController"));
         auto tab = KSMgrWarnController::getInstance();
@@ -348,6 +353,31 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_NO_FATAL_FAILURE(Type(*fields->titleTextField, "Too fast\n", "the warning's title"));
         ASSERT_NO_FATAL_FAILURE(Type(*fields->checkSecondTextField, "5\n", "the check interval"));
         ASSERT_NO_FATAL_FAILURE(Type(*fields->sameWarnSecondTextField, "60\n", "the repeat interval"));
+        {
+            // Its rule: an alert, saying "Slow down", on a condition taken
+            // as its editor proposes it; each editor left by its finish.
+            SCOPED_TRACE("the warning's rule");
+            ASSERT_NO_FATAL_FAILURE(TapFormRow(*editor, local("KSWarnUnitEdit_Actions")));
+            auto alerts = OnTop<KSWarnUnitActionsEditViewController>("the alerts");
+            ASSERT_TRUE(alerts);
+            ASSERT_NO_FATAL_FAILURE(TapView(*alerts->addBtn, "the alerts' add button"));
+            auto alert = OnTop<KSWarnUnitActionEditViewController>("the alert's editor");
+            ASSERT_TRUE(alert && alert->baseInfoController());
+            ASSERT_NO_FATAL_FAILURE(
+                Type(*alert->baseInfoController()->tishiContentTextField, "Slow down\n", "the alert's text"));
+            ASSERT_NO_FATAL_FAILURE(TapView(*alert->addBtn, "the conditions' add button"));
+            ASSERT_TRUE(OnTop<KSWarnUnitLeafCondEditViewController>("the condition's editor"));
+            ASSERT_NO_FATAL_FAILURE(TapBarRight("the condition editor's finish button"));
+            ASSERT_EQ(Nav()->topViewController(), alert) << Screen();
+            EXPECT_EQ(alert->leafCondTableView->numberOfRows(0), 1) << "the alert shows no condition";
+            ASSERT_NO_FATAL_FAILURE(TapBarRight("the alert editor's finish button"));
+            EXPECT_FALSE(host->app().topAlert()) << "the alert was refused: " << AlertText();
+            ASSERT_EQ(Nav()->topViewController(), alerts) << Screen();
+            ASSERT_NO_FATAL_FAILURE(TapBarRight("the alerts' finish button"));
+            EXPECT_FALSE(host->app().topAlert()) << "the alerts were refused: " << AlertText();
+            ASSERT_EQ(Nav()->topViewController(), editor) << Screen();
+            EXPECT_EQ(fields->warnActionsLabel->text(), ui::format("KSWarnUnitActionsCellFormat", 1));
+        }
         ASSERT_NO_FATAL_FAILURE(TapBarRight("the warning editor's finish button"));
         EXPECT_FALSE(host->app().topAlert()) << "the warning was refused: " << AlertText();
         EXPECT_EQ(Depth(), 1u) << "the warning's editor stayed; " << Screen();
