@@ -280,7 +280,7 @@ void KSMeterBoardEditView::seledMeterUpdated() {
   if (sel) sel->meterInfoUpdated();
 }
 
-void KSMeterBoardEditView::createMeter(uint32_t itemId) {
+bool KSMeterBoardEditView::createMeter(uint32_t itemId) {
   DOZERUZMeterPosInfo pos;
   pos.leftVertexRatio = 0;
   pos.rightVertexRatio = 0.5f;
@@ -289,11 +289,14 @@ void KSMeterBoardEditView::createMeter(uint32_t itemId) {
   const int type = services().isSupportGraphicType(1, itemId) ? 1 : 5;
   const _DEZUVUuid_t meter = services().createMeterWithPosInfo(&pos, itemId, type, true,
                                                                static_cast<int>(meterViews().size()), unitUuid());
+  // A meter the store did not make gets no view: it would stand for nothing.
+  if (meter == _DEZUVUuid_t{}) return false;
   auto view = makeMeterView(meter, meterLogicPosToUIFrame(pos, getMyTransformFromLogicToUI(currentOrientation())));
   view->setForceUpdateView(true);
   meterDataUpdated(*view);
   addSubview(view);
   mutableMeterViews().push_back(view);
+  return true;
 }
 
 bool KSMeterBoardEditView::adjustScreenSize() {

@@ -55,7 +55,8 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   void setSeledMeterGraphicType(int graphicType);
   void seledMeterUpdated();
   // A new meter of the item on top, in the board's top-left corner.
-  void createMeter(uint32_t itemId);
+  // False, with no view added, when the store refuses the meter.
+  bool createMeter(uint32_t itemId);
   // The board's canvas made the screen's upright size; YES when it changed.
   bool adjustScreenSize();
   // The view as shown, as a PNG file.

@@ -5,6 +5,7 @@
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "systemlib/system/systemapi.h"
@@ -13,6 +14,8 @@
 namespace {
 constexpr double kHintHeight = 44;
 constexpr double kPageHeight = 30;
+constexpr double kCloseSize = 44;
+constexpr double kCloseMargin = 8;
 
 std::shared_ptr<KSMeterBoardFullScreenTishiLabel> MakeHint(const ui::Rect& frame) {
   auto label = std::make_shared<KSMeterBoardFullScreenTishiLabel>(frame);
@@ -59,6 +62,15 @@ void KSMeterBoardFullScreenViewController::loadView() {
   myPageController = std::make_shared<ui::PageControl>(ui::Rect(0, screen.height - kPageHeight, screen.width, kPageHeight));
   myPageController->setUserInteractionEnabled(false);
   root->addSubview(myPageController);
+  // The way back that shows: a tap on the middle third does the same, but
+  // nothing on the board says so until a finger is down.
+  closeBtn = std::make_shared<ui::Button>(ui::Rect(kCloseMargin, kCloseMargin, kCloseSize, kCloseSize));
+  closeBtn->setImage(ui::ImageStore::shared().image("btn_return_common"), ui::StateNormal);
+  closeBtn->setImage(ui::ImageStore::shared().image("btn_return_pressed"), ui::StateHighlighted);
+  closeBtn->setBackgroundColor(ui::Color::black(0.5));
+  closeBtn->setCornerRadius(kCloseSize / 2);
+  closeBtn->setClipsToBounds(true);
+  root->addSubview(closeBtn);
   setView(root);
 }
 
@@ -82,6 +94,10 @@ void KSMeterBoardFullScreenViewController::viewDidLoad() {
   meterBoardView->setTestRangeTapCancel([self] {
     if (auto s = self.lock()) s->testRangeTapFinish();
   });
+  closeBtn->addAction(ui::ControlEvent::TouchUpInside, ui::Action(ui::Owner(self), [self] {
+                        if (auto s = self.lock()) s->goBack();
+                      }));
+  midRangeLabel->setText(m_services.localString("KSVIMBGoBack"));
   fillLeftRightRangeLabelText();
 }
 

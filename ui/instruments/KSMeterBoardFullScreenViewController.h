@@ -3,15 +3,17 @@
 // (mirrored left to right), 2 reversed head-up (turned half a turn, then
 // mirrored). A tap in the left or right third shows the previous or next
 // mode, in the middle third goes back; while a finger is down a hint names
-// what its zone will do. The accelerometer turns the meters a quarter when
-// the phone is held sideways. Live (monitoring, the board's timer, the
-// accelerometer) while on screen and in the foreground. Main thread only.
+// what its zone will do; a back button in the corner shows the way out. The
+// accelerometer turns the meters a quarter when the phone is held sideways.
+// Live (monitoring, the board's timer, the accelerometer) while on screen and
+// in the foreground. Main thread only.
 #pragma once
 
 #include <memory>
 
 #include "client/facade/DEZUVDataUpdateDelegate.h"
 #include "client/facade/DEZUVTypes.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ViewController.h"
@@ -69,6 +71,7 @@ class KSMeterBoardFullScreenViewController : public ui::ViewController,
   std::shared_ptr<KSMeterBoardFullScreenTishiLabel> leftRangeLabel;
   std::shared_ptr<KSMeterBoardFullScreenTishiLabel> midRangeLabel;
   std::shared_ptr<KSMeterBoardFullScreenTishiLabel> rightRangeLabel;
+  std::shared_ptr<ui::Button> closeBtn;
 
  private:
   // Monitoring, the board's timer and the accelerometer on or off together.

@@ -5,6 +5,7 @@
 #include "client/facade/DOZERUZMeter.h"
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "ui/instruments/KSMeterServices.h"
 
 namespace {
@@ -254,20 +255,45 @@ void KSMeterBoardView::draw(ui::Canvas& ctx) {
   ctx.restore();
 }
 
-void KSMeterBoardView::touchesBegan(const std::vector<ui::Touch>& touches, const ui::TouchEvent&) {
+std::shared_ptr<ui::ScrollView> KSMeterBoardView::pager() const {
+  for (auto v = superview(); v; v = v->superview())
+    if (auto s = std::dynamic_pointer_cast<ui::ScrollView>(v)) return s->pagingEnabled() ? s : nullptr;
+  return nullptr;
+}
+
+bool KSMeterBoardView::pagerTookTouch(const std::shared_ptr<ui::ScrollView>& pager) {
+  if (m_pagerDragged || !pager || !pager->dragging()) return m_pagerDragged;
+  // From here on the finger turns the pages: the zones hear it cancelled.
+  m_pagerDragged = true;
+  if (Live(m_rangeTarget) && m_rangeCancel) m_rangeCancel();
+  return true;
+}
+
+void KSMeterBoardView::touchesBegan(const std::vector<ui::Touch>& touches, const ui::TouchEvent& event) {
   if (touches.empty()) return;
+  m_pagerDragged = false;
+  if (auto p = pager()) p->touchesBegan(touches, event);
   m_touchTimer = touches.front().timestamp;
   if (touches.size() == 1 && Live(m_rangeTarget) && m_rangeChanged)
     m_rangeChanged(zoneOf(touches.front().locationIn(*this).x, frame().width()));
 }
 
-void KSMeterBoardView::touchesMoved(const std::vector<ui::Touch>& touches, const ui::TouchEvent&) {
+void KSMeterBoardView::touchesMoved(const std::vector<ui::Touch>& touches, const ui::TouchEvent& event) {
+  auto p = pager();
+  if (p) p->touchesMoved(touches, event);
+  if (pagerTookTouch(p)) return;
   if (touches.size() == 1 && Live(m_rangeTarget) && m_rangeChanged)
     m_rangeChanged(zoneOf(touches.front().locationIn(*this).x, frame().width()));
 }
 
-void KSMeterBoardView::touchesEnded(const std::vector<ui::Touch>& touches, const ui::TouchEvent&) {
+void KSMeterBoardView::touchesEnded(const std::vector<ui::Touch>& touches, const ui::TouchEvent& event) {
   if (touches.empty()) return;
+  // A finger that dragged the pages was no tap (the pager settles its page
+  // as it hears the end).
+  auto p = pager();
+  const bool dragged = pagerTookTouch(p);
+  if (p) p->touchesEnded(touches, event);
+  if (dragged) return;
   const ui::Touch& touch = touches.front();
   m_touchTimer = touch.timestamp - m_touchTimer;
   if (Live(m_singleTarget) && m_singleTap && touch.tapCount == 1 && m_touchTimer <= kSingleTapSeconds) m_singleTap();
@@ -275,6 +301,8 @@ void KSMeterBoardView::touchesEnded(const std::vector<ui::Touch>& touches, const
     m_rangeFinished(zoneOf(touch.locationIn(*this).x, frame().width()));
 }
 
-void KSMeterBoardView::touchesCancelled(const std::vector<ui::Touch>&, const ui::TouchEvent&) {
+void KSMeterBoardView::touchesCancelled(const std::vector<ui::Touch>& touches, const ui::TouchEvent& event) {
+  if (auto p = pager()) p->touchesCancelled(touches, event);
+  if (m_pagerDragged) return;
   if (Live(m_rangeTarget) && m_rangeCancel) m_rangeCancel();
 }

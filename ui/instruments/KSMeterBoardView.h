@@ -2,7 +2,8 @@
 // the board's area, one meter view per meter placed from its position ratios,
 // the meters' values fetched when the owner says the facade has new data,
 // needles stepped by a 0.05 s timer, and taps and touches reported in three
-// vertical zones (0 left third, 1 middle, 2 right third). Main thread only.
+// vertical zones (0 left third, 1 middle, 2 right third); on a page of a
+// paged scroll view a sideways drag turns the page instead. Main thread only.
 //
 // The timer belongs to the board: it never keeps the board alive and stops
 // with it, so a board dropped without endMonitor neither leaks nor ticks.
@@ -20,6 +21,7 @@
 #include "platform/mainloop/Owner.h"
 #include "platform/mainloop/Timer.h"
 #include "platform/ui/Affine.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "ui/instruments/KSMeterView.h"
 #include "ui/instruments/KSVIMeterMonitorValue.h"
@@ -109,6 +111,13 @@ class KSMeterBoardView : public ui::View {
   void timerFired();
 
  private:
+  // The paged scroll view the board is a page of (the tab's), or null. It
+  // hears the board's fingers: a finger it drags turns its pages and is no
+  // tap and no zone's.
+  std::shared_ptr<ui::ScrollView> pager() const;
+  // Whether the pager has taken this finger as a drag (zones told of a cancel once).
+  bool pagerTookTouch(const std::shared_ptr<ui::ScrollView>& pager);
+
   KSMeterServices& m_services;
   std::vector<std::shared_ptr<KSMeterView>> m_meterViews;
   KSVIMeterMonitorValue m_curMonitorValue;
@@ -125,4 +134,5 @@ class KSMeterBoardView : public ui::View {
   ui::Owner m_singleTarget;
   std::function<void()> m_singleTap;
   double m_touchTimer = 0;
+  bool m_pagerDragged = false;
 };

@@ -1,6 +1,8 @@
 #include "ui/instruments/KSMgrVIController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "client/facade/DOZERUZSkinIdxInfo.h"
 #include "client/facade/DOZERUZSkinInfo.h"
@@ -35,6 +37,17 @@ void alert(const char* key) { StaticTools::showAlertWithTitle(local(key), "", lo
 
 constexpr double kPageControlHeight = 20;
 
+// The tab's root view: it lays its parts out within whatever frame the tab
+// page gets (above a tab bar, the page is shorter than the screen).
+class TabPageView : public ui::View {
+public:
+    using ui::View::View;
+    std::function<void()> onLayout;
+    void layoutSubviews() override {
+        if (onLayout) onLayout();
+    }
+};
+
 }  // namespace
 
 KSMgrVIController::KSMgrVIController(KSMeterServices* services)
@@ -55,7 +68,7 @@ double KSMgrVIController::now() const {
 
 void KSMgrVIController::loadView() {
     const double w = ui::Screen::kWidth, h = ui::Screen::kHeight;
-    auto v = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
+    auto v = std::make_shared<TabPageView>(ui::Rect(0, 0, w, h));
     v->setBackgroundColor(ui::Color::black());
     titleBarView = std::make_shared<ui::View>(ui::Rect(0, 0, w, 64));
     myScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 64, w, h - 64 - kPageControlHeight));
@@ -89,9 +102,36 @@ void KSMgrVIController::viewDidLoad() {
     titleBarView->setFrame(barView->frame());
     titleBarView->addSubview(barView);
     myScrollView->setDelegate(me);
+    if (auto page = std::dynamic_pointer_cast<TabPageView>(view()))
+        page->onLayout = [weak] {
+            if (auto s = weak.lock()) s->layoutPage();
+        };
+    // The dots step a page as a drag does.
+    pageControllerView->addAction(ui::ControlEvent::ValueChanged, ui::Action(weak, [weak] {
+                                      if (auto s = weak.lock()) s->turnToPage(s->currentPage());
+                                  }));
 }
 
+void KSMgrVIController::layoutPage() {
+    const ui::Rect b = view()->bounds();
+    const double top = titleBarView->frame().maxY();
+    pageControllerView->setFrame(ui::Rect(0, b.height() - kPageControlHeight, b.width(), kPageControlHeight));
+    myScrollView->setFrame(ui::Rect(0, top, b.width(), std::max(0.0, b.height() - top - kPageControlHeight)));
+    if (!bInited || myScrollView->frame().size == scrollFrame.size) return;
+    // A new page size: every placed board, the content and the offset follow.
+    scrollFrame = myScrollView->frame();
+    const double pw = scrollFrame.size.width, ph = scrollFrame.size.height;
+    const int n = static_cast<int>(meterBoardViewArray.size());
+    myScrollView->setContentSize({n * pw, ph});
+    for (int i = 0; i < n; ++i)
+        if (meterBoardViewArray[i]) meterBoardViewArray[i]->setFrame(ui::Rect(i * pw, 0, pw, ph));
+    myScrollView->setContentOffset({currentPage() * pw, 0});
+}
+
+void KSMgrVIController::turnToPage(int page) { myScrollView->setContentOffset({page * scrollFrame.size.width, 0}); }
+
 void KSMgrVIController::firstLayout() {
+    layoutPage();
     scrollFrame = myScrollView->frame();
     updateScrollViewContent();
     KSVITabServices::shared().addListener(std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this()));
@@ -331,8 +371,10 @@ void KSMgrVIController::onVehicleStatusUpdated(const _DEZUVUuid_t&, const std::s
 }
 
 void KSMgrVIController::insertAtVisiblePage(const _DEZUVUuid_t& unitUuid) {
-    m_services.insertUnitToVehicle(unitUuid, m_services.curSelVehicle(),
-                                                   hasNoBoard() ? 0 : currentPage());
+    // A board the vehicle did not take gets no page, and the person is told
+    // why the board they chose does not show.
+    if (!m_services.insertUnitToVehicle(unitUuid, m_services.curSelVehicle(), hasNoBoard() ? 0 : currentPage()))
+        return alert("DEZUV_Ret_failed");
     bScrollViewUpdated = true;
 }
 
@@ -460,7 +502,8 @@ void KSMgrVIController::selfMenuClick(int tag) {
             return;
         case 4:
             if (hasNoBoard()) return alert("KSVINoUnitTitle");
-            if (board) KSVITabServices::shared().clearUnitInVehicle(board->unitUuid(), curVehicleUuid);
+            if (board && !KSVITabServices::shared().clearUnitInVehicle(board->unitUuid(), curVehicleUuid))
+                alert("DEZUV_Ret_failed");
             return;
         case 5: {
             auto list = ui::Scenes::shared().instantiateAs<KSVIUnitsViewController>("mgr_vi", "KSVIUnitsViewController");
@@ -521,7 +564,7 @@ void KSMgrVIController::onMenuAddUnitCreate() { openEditor(nullptr); }
 void KSMgrVIController::delConfirm() {
     auto board = visibleBoard();
     endMonitor();
-    if (board) m_services.removeUnitInVehicle(board->unitUuid(), curVehicleUuid);
+    if (board && !m_services.removeUnitInVehicle(board->unitUuid(), curVehicleUuid)) alert("DEZUV_Ret_failed");
     updateScrollViewContent();
     beginMonitor();
 }

@@ -109,6 +109,11 @@ public:
 
 private:
     void firstLayout();
+    // The bar at the top, the dots at the foot of the page and the pages
+    // between, within the view's bounds.
+    void layoutPage();
+    // Shows that page, as a drag to it would.
+    void turnToPage(int page);
     ui::Rect menuAnchor();
     void rebuildOrMark(bool rewatch = false);
     void everyBoardDataUpdated();

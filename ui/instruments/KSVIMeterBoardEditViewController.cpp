@@ -17,6 +17,7 @@
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 #include "ui/instruments/KSVIMeterDetailViewController.h"
 #include "ui/instruments/KSVIMonitorItemSelViewController.h"
+#include "ui/instruments/KSVIPageController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -100,11 +101,24 @@ void KSVIMeterBoardEditViewController::buildEnv() {
         board.dialWidth = static_cast<int>(ui::Screen::kWidth);
         board.dialHeight = static_cast<int>(ui::Screen::kHeight);
         unitUuid = KSMeterServices::shared().createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
+        if (StaticTools::isNullUuid(unitUuid)) {
+            // No board was made: there is nothing to design, and nothing may
+            // be reported added. The editor says so and leaves once shown.
+            m_createRefused = true;
+            view()->setUserInteractionEnabled(false);
+            KSVIPageController::alertKey("DEZUV_Ret_failed");
+            return;
+        }
         // Leaving always reports a board made here.
         isEdited = true;
     } else {
         isNewCreated = false;
     }
+}
+
+void KSVIMeterBoardEditViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (m_createRefused) goBack();
 }
 
 ui::Rect KSVIMeterBoardEditViewController::calcToolbarFrame() {
@@ -305,7 +319,10 @@ void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetail
 
 void KSVIMeterBoardEditViewController::viMonitorItemSelViewController(KSVIMonitorItemSelViewController&,
                                                                       uint32_t itemId) {
-    meterBoardView->createMeter(itemId);
+    if (!meterBoardView->createMeter(itemId)) {
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
+        return;
+    }
     isEdited = true;
     meterBoardView->setSeledMeter(KSMeterServices::shared().getMeterCntInUnit(unitUuid) - 1);
     if (auto toolbar = m_toolbar.lock()) toolbar->setStatus(1);

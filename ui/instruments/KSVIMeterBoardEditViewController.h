@@ -20,7 +20,8 @@
 // view under a floating tool bar whose cells drive it, open the pickers and
 // the detail pages, and note whether anything changed. Leaving a changed
 // board stores its picture as the board's sample and tells the opener which
-// board was added or updated. Without a board id it creates a new board.
+// board was added or updated. Without a board id it creates a new board; when
+// the store refuses to make one, it says so and leaves, reporting nothing.
 class KSVIMeterBoardEditViewController : public ui::ViewController,
                                          public KSVIMeterBoardEditToolBarViewControllerDelegate,
                                          public KSMeterBoardEditViewDelegate,
@@ -46,6 +47,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void buildEnv();
     ui::Rect calcToolbarFrame();
     ui::Rect calcToolbarSubViewFrame();
@@ -83,4 +85,6 @@ private:
     void setRightImages(const char* normal, const char* selected);
 
     std::weak_ptr<KSVIMeterBoardEditToolBarViewController> m_toolbar;
+    // The store made no board for a new one.
+    bool m_createRefused = false;
 };

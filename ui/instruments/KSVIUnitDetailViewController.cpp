@@ -66,11 +66,14 @@ void KSVIUnitDetailViewController::goFinish() {
     tmpIdxInfo->title = table->unitTitle;
     tmpIdxInfo->vehicleType = table->unitVehicleType;
     const _DEZUVUuid_t id = tmpIdxInfo->uuid;
-    services.setUnitDesc(id, tmpIdxInfo->desc);
-    services.setUnitTitle(id, tmpIdxInfo->title);
-    services.setUnitVehicleType(id, tmpIdxInfo->vehicleType);
-    if (table->unitShared) services.shareUnit(id);
-    else services.unshareUnit(id);
+    const bool written = services.setUnitDesc(id, tmpIdxInfo->desc) && services.setUnitTitle(id, tmpIdxInfo->title) &&
+                         services.setUnitVehicleType(id, tmpIdxInfo->vehicleType) && shareAsChosen(table->unitShared);
+    // A refused write is said, and the page stays with the user's entries
+    // for another try; the opener hears only of a save the store took.
+    if (!written) {
+        alertKey("DEZUV_Ret_failed");
+        return;
+    }
     tmpIdxInfo->clear();
     services.getUnitIdxInfo(id, tmpIdxInfo.get());
     idxInfo->clear();
@@ -78,4 +81,14 @@ void KSVIUnitDetailViewController::goFinish() {
     auto keep = shared_from_this();
     if (auto d = delegate.lock()) d->viUnitDetailViewController(*this, idxInfo);
     leave();
+}
+
+bool KSVIUnitDetailViewController::shareAsChosen(bool shared) {
+    auto& services = KSMeterServices::shared();
+    const _DEZUVUuid_t id = tmpIdxInfo->uuid;
+    if (shared ? services.shareUnit(id) : services.unshareUnit(id)) return true;
+    // The store also answers NO to a board already in that state: what
+    // counts is the state the board is in afterwards.
+    DOZERUZUnitIdxInfo back;
+    return services.getUnitIdxInfo(id, &back) && (back.attr == 2 || back.attr == 5) == shared;
 }

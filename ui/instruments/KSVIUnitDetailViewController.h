@@ -9,7 +9,8 @@
 
 // A board's base information: title, vehicle type, description and whether
 // it is shared in the store. Finish writes them through the facade, refreshes
-// the caller's index entry and tells the delegate; back writes nothing.
+// the caller's index entry and tells the delegate; a refused write is said
+// and the page stays. Back writes nothing.
 class KSVIUnitDetailViewController : public KSVIPageController {
 public:
     std::weak_ptr<KSVIUnitDetailViewControllerDelegate> delegate;
@@ -27,5 +28,8 @@ public:
     void goFinish();
 
 private:
+    // Shares or unshares the board; false when it is not in that state after.
+    bool shareAsChosen(bool shared);
+
     std::weak_ptr<KSVIUnitDetailTableViewController> m_table;
 };

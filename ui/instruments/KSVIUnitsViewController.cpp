@@ -172,8 +172,13 @@ void KSVIUnitsViewController::openEditor(const _DEZUVUuid_t* unitUuid) {
 void KSVIUnitsViewController::viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController&,
                                                                       const _DEZUVUuid_t& unitUuid) {
     auto& services = KSMeterServices::shared();
-    if (isVehicleList())
-        services.insertUnitToVehicle(unitUuid, vehicleUuid, services.getUnitCntInVehicle(vehicleUuid));
+    // A board the vehicle did not take is not one of its boards: listing it
+    // would show a row that the next visit drops.
+    if (isVehicleList() &&
+        !services.insertUnitToVehicle(unitUuid, vehicleUuid, services.getUnitCntInVehicle(vehicleUuid))) {
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
+        return;
+    }
     auto info = std::make_shared<DOZERUZUnitIdxInfo>();
     services.getUnitIdxInfo(unitUuid, info.get());
     unitArray.push_back(info);

@@ -192,6 +192,44 @@ TEST_F(FullScreenTest, ARefusedBeginLeavesAnotherScreensMonitoringRunning) {
   svc.monitorDelegate = nullptr;
 }
 
+TEST_F(FullScreenTest, ABackButtonInTheCornerShowsTheWayOutInEveryMode) {
+  swipe(300, 300);  // head-up: the board is mirrored, the button is not
+  ASSERT_EQ(screen->showMode(), 1);
+  host.render();
+  const ui::Rect r = screen->closeBtn->convertRect(screen->closeBtn->bounds(), nullptr);
+  EXPECT_FALSE(screen->closeBtn->hidden());
+  EXPECT_GE(r.width(), 44);
+  EXPECT_GE(r.height(), 44);
+  const ui::Point at{r.midX(), r.midY()};
+  ASSERT_EQ(host.window().root()->hitTest(at), screen->closeBtn) << "the button is covered";
+  // A finger that slides off the button before it lifts goes nowhere.
+  host.touch(ui::TouchPhase::Began, {at});
+  host.touch(ui::TouchPhase::Moved, {{at.x + 100, at.y + 200}});
+  host.touch(ui::TouchPhase::Ended, {{at.x + 100, at.y + 200}});
+  host.advance(0.1);
+  ASSERT_EQ(nav->topViewController(), screen);
+  EXPECT_EQ(screen->showMode(), 1) << "a touch on the button is no zone's";
+  host.tap(at);
+  host.advance(0.1);
+  EXPECT_NE(nav->topViewController(), screen);
+  EXPECT_FALSE(host.app().statusBarHidden());
+  EXPECT_FALSE(screen->isLive());
+  EXPECT_EQ(svc.monitorEnds, 1);
+}
+
+TEST_F(FullScreenTest, TheMiddleHintNamesTheWayBack) {
+  svc.strings["KSVIMBGoBack"] = "Back";
+  auto second = std::make_shared<KSMeterBoardFullScreenViewController>(&svc);
+  second->setUnitUuid(Id(1));
+  nav->pushViewController(second, false);
+  host.advance(0.1);
+  host.touch(ui::TouchPhase::Began, {{160, 300}});
+  EXPECT_FALSE(second->midRangeLabel->hidden());
+  EXPECT_EQ(second->midRangeLabel->text(), "Back");
+  host.touch(ui::TouchPhase::Cancelled, {{160, 300}});
+  EXPECT_TRUE(second->midRangeLabel->hidden());
+}
+
 }  // namespace
 
 TEST_F(FullScreenTest, WarningConnectionAndEncourageNoticesLeaveTheBoardUncovered) {

@@ -11,11 +11,13 @@
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/TabController.h"
 #include "tests/ui/instruments/BoardTestKit.h"
 #include "tests/ui/instruments/VIScreensFixture.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
 #include "ui/diagnosis/KSUnitStoreScenes.h"
 #include "ui/instruments/KSInstrumentScenes.h"
+#include "ui/instruments/KSMeterBoardFullScreenViewController.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVISkinMgrViewController.h"
 #include "ui/instruments/KSVISkinSelViewController.h"
@@ -65,6 +67,7 @@ struct FakeTab {
     bool shake = true;
     bool background = false;
     bool removeSkinAnswer = true;
+    bool clearAnswer = true;
     std::vector<std::string> log;
     TabBoardServices* boards = nullptr;
 
@@ -94,7 +97,7 @@ struct FakeTab {
         };
         t.clearUnitInVehicle = [this](const _DEZUVUuid_t& u, const _DEZUVUuid_t&) {
             log.push_back("clear:" + std::to_string(u.data1));
-            return true;
+            return clearAnswer;
         };
         t.isShakeChangeSkin = [this] { return shake; };
         t.isBackground = [this] { return background; };
@@ -141,6 +144,17 @@ struct InstrumentTab : vitest::VIScreensOn<TabBoardServices> {
     }
     void scrollTo(KSMgrVIController& t, int page) {
         t.myScrollView->setContentOffset({page * t.myScrollView->frame().size.width, 0});
+    }
+    // The tab as the app shows it: a page of a tab controller, above the
+    // tab bar, under the navigation.
+    std::shared_ptr<ui::TabController> tabs;
+    std::shared_ptr<KSMgrVIController> openInTabs() {
+        auto vc = std::make_shared<KSMgrVIController>(&boards);
+        tabs = std::make_shared<ui::TabController>();
+        tabs->setPages({vc}, {{"KSMgrVIController_tab", {}, {}}});
+        show(tabs);
+        host.render();
+        return vc;
     }
     std::vector<uint32_t> slotUnits(const KSMgrVIController& t) {
         std::vector<uint32_t> out;
@@ -400,6 +414,119 @@ TEST_F(InstrumentTab, SkinManagerKeepsTheCurrentSkinWhenOthersGo) {
     mgr->goBack();
     host.pump();
     EXPECT_EQ(tab.log, std::vector<std::string>{"removeSkin:501"});
+}
+
+TEST_F(InstrumentTab, OnATabPageTheDotsShowAboveTheTabBarAndAFingerOnThemTurnsThePage) {
+    vehicle(1, 2, 10);
+    auto t = openInTabs();
+    const ui::Rect page = t->view()->convertRect(t->view()->bounds(), nullptr);
+    ASSERT_EQ(page.height(), 568 - ui::TabController::kBarHeight);
+    const ui::Rect dots = t->pageControllerView->convertRect(t->pageControllerView->bounds(), nullptr);
+    const ui::Rect bar = tabs->tabBar()->convertRect(tabs->tabBar()->bounds(), nullptr);
+    EXPECT_LE(dots.maxY(), bar.minY()) << "the dots lie under the tab bar";
+    EXPECT_GT(dots.minY(), page.minY());
+    // The pages fill the room between the title bar and the dots.
+    const ui::Rect pages = t->myScrollView->convertRect(t->myScrollView->bounds(), nullptr);
+    EXPECT_LE(pages.maxY(), dots.minY());
+    EXPECT_EQ(t->scrollFrame.size, t->myScrollView->frame().size);
+    EXPECT_EQ(t->visibleBoard()->frame().size, t->scrollFrame.size);
+    // The right half of the dots steps to the next board, the left half back.
+    const ui::Point right{dots.midX() + 40, dots.midY()};
+    ASSERT_EQ(host.window().root()->hitTest(right), t->pageControllerView);
+    host.tap(right);
+    host.advance(1);
+    EXPECT_EQ(t->currentPage(), 1);
+    EXPECT_EQ(t->myScrollView->contentOffset().x, t->scrollFrame.size.width);
+    ASSERT_TRUE(t->visibleBoard());
+    EXPECT_EQ(t->visibleBoard()->unitUuid(), Id(11));
+    EXPECT_EQ(t->barView->titleLabel()->text(), "Board11");
+    EXPECT_EQ(boards.monitored.back(), 11u);
+    host.tap({dots.midX() - 40, dots.midY()});
+    host.advance(1);
+    EXPECT_EQ(t->currentPage(), 0);
+    EXPECT_EQ(t->visibleBoard()->unitUuid(), Id(10));
+}
+
+TEST_F(InstrumentTab, ABoardAddedFromMyBoardsIsReachedByASidewaysDragAndATapStillOpensTheFullScreen) {
+    vehicle(1, 1, 10);
+    fake.addUnit(20, "Spare");  // one of the account's boards the vehicle lacks
+    auto t = openInTabs();
+    ASSERT_EQ(t->pageControllerView->numberOfPages(), 1);
+    tapView(*t->barView->rightBtn());
+    tapMenuItem(1);  // "KSVICtrlMenu_CreateMB"
+    tapMenuItem(1);  // "AddUnitFromMyUnits"
+    auto picker = std::dynamic_pointer_cast<KSVIUnitSelViewController>(top());
+    ASSERT_TRUE(picker);
+    tapRow(*picker->unitTableView, 0);
+    ASSERT_EQ(top(), tabs);
+    ASSERT_EQ(t->pageControllerView->numberOfPages(), 2);
+    // The picked board went in at the visible page; the other is one drag away.
+    EXPECT_EQ(t->visibleBoard()->unitUuid(), Id(20));
+    const ui::Rect pages = t->myScrollView->convertRect(t->myScrollView->bounds(), nullptr);
+    const double y = pages.y() + pages.height() / 2;
+    host.drag({280, y}, {40, y});
+    host.advance(1);
+    EXPECT_EQ(top(), tabs) << "the drag opened the full screen";
+    EXPECT_EQ(t->currentPage(), 1);
+    EXPECT_EQ(t->myScrollView->contentOffset().x, t->scrollFrame.size.width);
+    ASSERT_TRUE(t->visibleBoard());
+    EXPECT_EQ(t->visibleBoard()->unitUuid(), Id(10));
+    EXPECT_EQ(t->barView->titleLabel()->text(), "Board10");
+    // And back.
+    host.drag({40, y}, {280, y});
+    host.advance(1);
+    EXPECT_EQ(t->currentPage(), 0);
+    EXPECT_EQ(top(), tabs);
+    // A drag too short to turn the page settles back and opens nothing.
+    host.drag({200, y}, {150, y});
+    host.advance(1);
+    EXPECT_EQ(t->currentPage(), 0);
+    EXPECT_EQ(t->myScrollView->contentOffset().x, 0);
+    EXPECT_EQ(top(), tabs);
+    // A tap on the board opens it on the full screen.
+    host.tap({160, y});
+    host.advance(1);
+    auto full = std::dynamic_pointer_cast<KSMeterBoardFullScreenViewController>(top());
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->unitUuid(), Id(20));
+}
+
+TEST_F(InstrumentTab, ABoardTheVehicleRefusesGetsNoPageAndIsSaid) {
+    vehicle(1, 1, 10);
+    fake.addUnit(20, "Spare");
+    fake.refused = {"insert"};
+    auto t = openInTabs();
+    tapView(*t->barView->rightBtn());
+    tapMenuItem(1);
+    tapMenuItem(1);
+    auto picker = std::dynamic_pointer_cast<KSVIUnitSelViewController>(top());
+    ASSERT_TRUE(picker);
+    tapRow(*picker->unitTableView, 0);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(top(), tabs);
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 1);
+    EXPECT_EQ(slotUnits(*t), std::vector<uint32_t>{10});
+}
+
+TEST_F(InstrumentTab, ARefusedDeleteOrResetIsSaidAndTheBoardStays) {
+    vehicle(1, 2, 10);
+    fake.removeAnswer = false;
+    tab.clearAnswer = false;
+    auto t = openInTabs();
+    tapView(*t->barView->rightBtn());
+    tapMenuItem(3);  // "KSVICtrlMenu_DelMB"
+    ASSERT_TRUE(host.answerAlert(1));  // the confirmation's OK
+    host.advance(1);
+    EXPECT_TRUE(fake.logged("removeInVehicle:10"));
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"DelTishi", "DEZUV_Ret_failed"}));
+    EXPECT_EQ(t->pageControllerView->numberOfPages(), 2);
+    EXPECT_EQ(t->visibleBoard()->unitUuid(), Id(10));
+    EXPECT_EQ(boards.monitored.back(), 10u);
+    closeAlerts();
+    tapView(*t->barView->rightBtn());
+    tapMenuItem(4);  // "KSVICtrlMenu_ResetMB"
+    EXPECT_EQ(tab.log.back(), "clear:10");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
 }
 
 }  // namespace

@@ -44,13 +44,6 @@ struct Editor : VIScreens {
         host.advance(1);
     }
     std::string picture() const { return KSVIMeterBoardEditViewController::samplePicPath(); }
-    // A finger on the middle of a row of a table on screen.
-    void tapRow(ui::TableView& table, int row) {
-        host.render();
-        const ui::Rect r = table.convertRect(table.rectForRow({0, row}), nullptr);
-        host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-        host.advance(1);
-    }
 };
 
 TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUnchanged) {
@@ -92,6 +85,36 @@ TEST_F(Editor, ABoardDesignedFromNothingTakesThePickedItemAsItsFirstMeterSelecte
     leave(editor);
     EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)});
     EXPECT_TRUE(fake.logged("samplePic:" + picture()));
+}
+
+TEST_F(Editor, ABoardTheStoreRefusesToMakeIsSaidAndNothingIsReportedAdded) {
+    fake.refused = {"create"};
+    auto editor = open({});
+    host.advance(1);
+    EXPECT_TRUE(fake.logged("create refused"));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(top(), rootPage) << "the editor stayed on a board that was never made";
+    EXPECT_TRUE(client->added.empty());
+    EXPECT_TRUE(client->updated.empty());
+    EXPECT_EQ(fake.units.size(), 1u);
+    EXPECT_FALSE(fs::exists(picture()));
+    for (const auto& entry : fake.log) EXPECT_NE(entry.rfind("samplePic:", 0), 0u) << entry;
+}
+
+TEST_F(Editor, AMeterTheStoreRefusesIsSaidAndGetsNoView) {
+    fake.addItem(0x0C, "Engine speed", 0, Whole(0), Whole(8000), {2, 5});
+    fake.refused = {"createMeter"};
+    auto editor = open(Id(7));
+    tapRow(*editor->toobarController()->tableView(), 3);  // the "add a meter" cell
+    auto picker = std::dynamic_pointer_cast<KSVIMonitorItemSelViewController>(top());
+    ASSERT_TRUE(picker);
+    tapRow(*picker->tableView, 0);
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_TRUE(fake.meters.empty());
+    EXPECT_TRUE(editor->meterBoardView->meterViews().empty());
+    EXPECT_EQ(editor->toobarController()->status(), 0);
+    EXPECT_FALSE(editor->isEdited);
 }
 
 TEST_F(Editor, AnExistingBoardLeftUnchangedSavesAndReportsNothing) {

@@ -2,6 +2,7 @@
 #include "VIScreensFixture.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 using namespace vitest;
 
@@ -30,6 +31,14 @@ struct UnitDetail : VIScreens {
         show(page);
         return page;
     }
+    // The finish and back buttons of the page's bar.
+    void tapFinish(KSVIUnitDetailViewController& page) { tapBarButton(page, true); }
+    void tapBack(KSVIUnitDetailViewController& page) { tapBarButton(page, false); }
+    void tapBarButton(KSVIUnitDetailViewController& page, bool right) {
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(page.titleView->subviews().at(0));
+        ASSERT_TRUE(bar && bar->rightBtn() && bar->leftBtn());
+        tapView(right ? *bar->rightBtn() : *bar->leftBtn());
+    }
 };
 
 TEST_F(UnitDetail, ShowsTheBoardAndTheSharedStateOfItsAttribute) {
@@ -48,7 +57,7 @@ TEST_F(UnitDetail, ShowsTheBoardAndTheSharedStateOfItsAttribute) {
 TEST_F(UnitDetail, ACopiedSharedBoardIsRefusedSharingThenTheNextFinishUnsharesIt) {
     auto page = openBoard(5, "Cruise", "Long trips");
     auto t = page->baseInfoController();
-    page->goFinish();
+    tapFinish(*page);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMBUnitNoSelfNoShare"});
     EXPECT_FALSE(t->shareSwitch->isOn());
     EXPECT_FALSE(t->unitShared);
@@ -56,7 +65,7 @@ TEST_F(UnitDetail, ACopiedSharedBoardIsRefusedSharingThenTheNextFinishUnsharesIt
     EXPECT_EQ(top(), page);
     closeAlerts();
 
-    page->goFinish();
+    tapFinish(*page);
     host.advance(1);
     EXPECT_TRUE(alertTitles().empty());
     EXPECT_TRUE(fake.logged("unshare"));
@@ -92,7 +101,7 @@ TEST_F(UnitDetail, SharingNeedsAnOwnBoardWithTitleAndDescriptionUnsharingNeedsNe
         t->titleTextField->setText(std::string(c.title));
         t->descTextView->setText(c.desc);
         t->shareSwitch->setOn(c.share);
-        page->goFinish();
+        tapFinish(*page);
         host.advance(1);
         if (c.alert) {
             EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert}) << c.attr << c.title << c.desc;
@@ -112,11 +121,46 @@ TEST_F(UnitDetail, SharingNeedsAnOwnBoardWithTitleAndDescriptionUnsharingNeedsNe
     }
 }
 
+TEST_F(UnitDetail, ARefusedWriteIsSaidAndThePageStaysWithTheEntriesUntilTheStoreTakesThem) {
+    struct Case {
+        const char* refused;
+        int attr;
+        bool toggleShare;  // a finger on the switch first
+    } cases[] = {
+        {"share", 1, true}, {"unshare", 2, true}, {"title", 1, false}, {"desc", 2, false}, {"vehicleType", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        fake.refused = {c.refused};
+        client->told.clear();
+        auto page = openBoard(c.attr, "Cruise", "Long trips");
+        auto t = page->baseInfoController();
+        if (c.toggleShare) tapView(*t->shareSwitch);
+        const bool shareOn = t->shareSwitch->isOn();
+        tapFinish(*page);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_EQ(top(), page);
+        EXPECT_TRUE(client->told.empty());
+        EXPECT_EQ(fake.units[0].attr, c.attr) << "the stored share state changed";
+        EXPECT_EQ(t->shareSwitch->isOn(), shareOn);
+        EXPECT_EQ(info->attr, c.attr);
+        closeAlerts();
+        // Taken on another try: saved, told and left.
+        fake.refused.clear();
+        tapFinish(*page);
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(top(), rootPage);
+        ASSERT_EQ(client->told.size(), 1u);
+        EXPECT_EQ(client->told[0].attr == 2 || client->told[0].attr == 5, shareOn);
+        nav->popToRootViewController(false);
+    }
+}
+
 TEST_F(UnitDetail, WithoutALoginNothingIsWrittenAndThePageStays) {
     fake.logined = false;
     auto page = openBoard(1, "Cruise", "Long trips");
     page->baseInfoController()->titleTextField->setText(std::string("Other"));
-    page->goFinish();
+    tapFinish(*page);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"NoOperator_DemoUser"});
     EXPECT_TRUE(fake.log.empty());
     EXPECT_EQ(top(), page);
@@ -131,7 +175,7 @@ TEST_F(UnitDetail, ATypeChosenInThePickerIsSavedAndBackSavesNothing) {
     t->seledVehicleType(0x00100001u);
     nav->popToViewController(page, false);
     EXPECT_EQ(t->vehicleTypeLabel->text(), "Type" + std::to_string(0x00100001u));
-    page->goFinish();
+    tapFinish(*page);
     host.advance(1);
     EXPECT_EQ(fake.units[0].vehicleType, 0x00100001u);
     EXPECT_EQ(info->vehicleType, 0x00100001u);
@@ -139,7 +183,7 @@ TEST_F(UnitDetail, ATypeChosenInThePickerIsSavedAndBackSavesNothing) {
     fake.log.clear();
     page = openBoard(1, "Cruise", "");
     page->baseInfoController()->titleTextField->setText(std::string("Other"));
-    page->goBack();
+    tapBack(*page);
     host.advance(1);
     EXPECT_TRUE(fake.log.empty());
     EXPECT_EQ(top(), rootPage);
@@ -150,8 +194,8 @@ TEST_F(UnitDetail, TheStatusBarShowsOnThePageAndReturnsToItsEarlierStateOnBothWa
         host.app().setStatusBarHidden(true);
         auto page = openBoard(1, "Cruise", "");
         EXPECT_FALSE(statusBarHidden());
-        if (viaFinish) page->goFinish();
-        else page->goBack();
+        if (viaFinish) tapFinish(*page);
+        else tapBack(*page);
         host.advance(1);
         EXPECT_TRUE(statusBarHidden());
         EXPECT_EQ(top(), rootPage);

@@ -1,12 +1,19 @@
 // The board lists: the account's boards, a vehicle's boards and the picker
 // of boards a vehicle does not have yet.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "VIScreensFixture.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIUnitSelViewController.h"
 #include "ui/instruments/KSVIUnitsViewController.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/StaticTools.h"
 
 using namespace vitest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -86,6 +93,31 @@ TEST_F(UnitLists, ABoardMadeFromAVehicleListLandsAtTheEndOfItsBoardsAndOfTheList
     list->viMeterBoardEditViewControllerAddedUnit(*editor, Id(5));
     EXPECT_FALSE(fake.logged("insert:5@2"));
     EXPECT_EQ(rows(*list->unitTableView, 100).back(), "Newer");
+}
+
+TEST_F(UnitLists, ANewBoardTheVehicleRefusesIsSaidAndNotListed) {
+    // The editor keeps the new board's picture in the work folder.
+    const fs::path docs = fs::temp_directory_path() / ("kv_vi_lists_" + std::to_string(::getpid()));
+    fs::create_directories(docs / "Kestrovane");
+    StaticTools::setAppDocDir(docs.string());
+    fake.vehicles = {{Id(50), {Id(3), Id(1)}}};
+    fake.refused = {"insert"};
+    auto list = openList(Id(50));
+    tapView(*list->barView.lock()->rightBtn());
+    tapMenuItem(0);  // "Add": the editor makes a new board
+    auto editor = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(top());
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->unitUuid, Id(100));
+    tapView(*editor->barView.lock()->leftBtn());  // back: the board is reported added
+    EXPECT_EQ(top(), list);
+    EXPECT_TRUE(fake.logged("insert refused:100"));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(rows(*list->unitTableView, 100), (std::vector<std::string>{"Track", "Daily"}));
+    EXPECT_EQ(fake.vehicles[0].units, (std::vector<_DEZUVUuid_t>{Id(3), Id(1)}));
+    closeAlerts();
+    tapView(*list->barView.lock()->leftBtn());
+    EXPECT_EQ(client->changed, 0) << "the vehicle's boards did not change";
+    fs::remove_all(docs);
 }
 
 TEST_F(UnitLists, ARenamedBoardIsRefreshedInPlaceAndLeavingReportsTheChangeOnce) {

@@ -130,6 +130,11 @@ struct FakeServices : KSMeterServices {
   // The account's boards and the vehicles.
   bool logined = true;
   bool removeAnswer = true;
+  // Writes the facade refuses, by the name the log gives them ("title",
+  // "desc", "vehicleType", "share", "unshare", "insert", "create",
+  // "createMeter"): they
+  // answer NO (an all-zero id) and store nothing.
+  std::set<std::string> refused;
   std::vector<DOZERUZUnitIdxInfo> units;
   std::vector<Vehicle> vehicles;
   std::vector<std::string> log;
@@ -356,6 +361,7 @@ struct FakeServices : KSMeterServices {
   }
   _DEZUVUuid_t createMeterWithPosInfo(const DOZERUZMeterPosInfo* pos, uint32_t itemId, int type, bool, int atPos,
                                       const _DEZUVUuid_t&) override {
+    if (refused.count("createMeter")) return {};
     auto info = MakeMeter(IntValue(0), IntValue(100), 5);
     info->uuid = Id(nextId++);
     info->unitId = itemId;
@@ -429,6 +435,10 @@ struct FakeServices : KSMeterServices {
   }
   bool insertUnitToVehicle(const _DEZUVUuid_t& u, const _DEZUVUuid_t& v, int pos) override {
     auto* veh = findVehicle(v);
+    if (refused.count("insert")) {
+      log.push_back("insert refused:" + Num(u));
+      return false;
+    }
     if (!veh || pos < 0 || pos > static_cast<int>(veh->units.size())) return false;
     veh->units.insert(veh->units.begin() + pos, u);
     log.push_back("insert:" + Num(u) + "@" + std::to_string(pos));
@@ -450,33 +460,43 @@ struct FakeServices : KSMeterServices {
   // A new board takes the canvas it was made with.
   _DEZUVUuid_t createUnitWithDashBoard(const DOZERUZDashBoard* b, const DEZUVText& t, const DEZUVText& d,
                                        uint32_t) override {
+    if (refused.count("create")) {
+      log.push_back("create refused");
+      return {};
+    }
     if (b) board = *b;
     addUnit(nextUnit, t.value_or(""), 1, d.value_or(""));
     return Id(nextUnit++);
   }
   bool setUnitTitle(const _DEZUVUuid_t& u, const DEZUVText& t) override {
     log.push_back("title:" + t.value_or("<nil>"));
+    if (refused.count("title")) return false;
     if (auto* x = findUnit(u)) x->title = t;
     return true;
   }
   bool setUnitDesc(const _DEZUVUuid_t& u, const DEZUVText& d) override {
     log.push_back("desc:" + d.value_or("<nil>"));
+    if (refused.count("desc")) return false;
     if (auto* x = findUnit(u)) x->desc = d;
     return true;
   }
   bool setUnitVehicleType(const _DEZUVUuid_t& u, uint32_t vt) override {
     log.push_back("vehicleType:" + std::to_string(vt));
+    if (refused.count("vehicleType")) return false;
     if (auto* x = findUnit(u)) x->vehicleType = vt;
     return true;
   }
-  bool shareUnit(const _DEZUVUuid_t& u) override {
-    log.push_back("share");
-    if (auto* x = findUnit(u)) x->attr = x->attr == 1 ? 2 : x->attr == 4 ? 5 : x->attr;
-    return true;
-  }
-  bool unshareUnit(const _DEZUVUuid_t& u) override {
-    log.push_back("unshare");
-    if (auto* x = findUnit(u)) x->attr = x->attr == 2 ? 1 : x->attr == 5 ? 4 : x->attr;
+  // As the facade: NO also for a board already in that state.
+  bool shareUnit(const _DEZUVUuid_t& u) override { return share(u, true); }
+  bool unshareUnit(const _DEZUVUuid_t& u) override { return share(u, false); }
+  bool share(const _DEZUVUuid_t& u, bool on) {
+    const std::string call = on ? "share" : "unshare";
+    log.push_back(call);
+    auto* x = findUnit(u);
+    if (!x || refused.count(call)) return false;
+    const int attr = on ? (x->attr == 1 ? 2 : x->attr == 4 ? 5 : x->attr) : (x->attr == 2 ? 1 : x->attr == 5 ? 4 : x->attr);
+    if (attr == x->attr) return false;
+    x->attr = attr;
     return true;
   }
   bool setUnitSamplePic(const _DEZUVUuid_t&, const std::string& p) override {

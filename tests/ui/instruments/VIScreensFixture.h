@@ -20,8 +20,10 @@
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestHost.h"
 #include "tests/ui/instruments/MeterTestKit.h"
 #include "ui/account/KSAccountScenes.h"
@@ -79,6 +81,33 @@ struct VIScreensOn : ::testing::Test {
         host.recorder().alerts.clear();
     }
     std::shared_ptr<ui::ViewController> top() const { return nav->topViewController(); }
+
+    // Fingers at the screen points of what a person taps.
+    // The middle of a view, which must be the one the finger reaches.
+    void tapView(const ui::View& v) {
+        host.render();
+        const ui::Rect r = v.convertRect(v.bounds(), nullptr);
+        const ui::Point at{r.x() + r.width() / 2, r.y() + r.height() / 2};
+        auto hit = host.window().root()->hitTest(at);
+        ASSERT_TRUE(hit && hit->isDescendantOf(v)) << "covered at " << at.x << "," << at.y;
+        host.tap(at);
+        host.advance(1);
+    }
+    // Item i of the menu on screen.
+    void tapMenuItem(int i) {
+        auto menu = host.app().topMenu();
+        ASSERT_TRUE(menu) << "no menu shows";
+        const ui::Rect r = menu->menuRect();
+        host.tap(menu->convertToWindow({r.x() + r.width() / 2, r.y() + (i + 0.5) * ui::PopupMenu::kRowHeight}));
+        host.advance(1);
+    }
+    // The middle of a row of a table on screen.
+    void tapRow(ui::TableView& table, int row) {
+        host.render();
+        const ui::Rect r = table.convertRect(table.rectForRow({0, row}), nullptr);
+        host.tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
+        host.advance(1);
+    }
     bool statusBarHidden() { return host.app().statusBarHidden(); }
 };
 
