@@ -2,8 +2,9 @@
 // sign-in opened from the side menu, a registration refused for each kind of
 // bad input with its own text, then made; sign out and sign in again by the
 // keyboard and the Sign in button; the password changed; a vehicle added
-// with the last gear-box kind; a check and a warning added from their tabs'
-// "+"; the fifteenth warning opened; sign out. Each step finds its control
+// with the last gear-box kind; a check and a warning (with its rule) added
+// from their tabs' "+"; the fifteenth warning opened; a second board added
+// and turned to by a sideways drag; sign out. Each step finds its control
 // by what a person reads or sees and reaches it through the window's hit
 // test, so a control that is missing, covered or off the window fails here.
 #include "tests/ui/app/AppHands.h"
@@ -41,6 +42,8 @@
 #include "ui/diagnosis/KSWarnUnitEditTableViewController.h"
 #include "ui/diagnosis/KSWarnUnitEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
+#include "ui/instruments/KSMgrVIController.h"
+#include "ui/instruments/KSVIMeterBoardEditViewController.h"
 
 namespace {
 
@@ -390,8 +393,40 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_NO_FATAL_FAILURE(Back("the fifteenth warning"));
     }
 
+    // 12. A second board from the instrument tab's menu, and a sideways
+    //     drag turns the tab to it.
+    {
+        ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrVIController"));
+        auto tab = KSMgrVIController::getInstance();
+        ASSERT_TRUE(tab && tab->barView && tab->pageControllerView && tab->myScrollView);
+        const int pages = tab->pageControllerView->numberOfPages();
+        ASSERT_NO_FATAL_FAILURE(TapView(*tab->barView->rightBtn(), "the instrument tab's \"...\""));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("KSVICtrlMenu_CreateMB")));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+        ASSERT_TRUE(OnTop<KSVIMeterBoardEditViewController>("the new board's editor"));
+        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+        ASSERT_EQ(tab->pageControllerView->numberOfPages(), pages + 1) << "the tab shows no new board; " << Screen();
+        ASSERT_GE(pages + 1, 2) << "a second board to turn to";
+        // A finger sweeping across the boards, to the right until the
+        // first shows, then to the left page by page to the new last one.
+        const ui::Rect f = tab->myScrollView->convertRect(tab->myScrollView->bounds(), nullptr);
+        const ui::Point left{f.minX() + 40, f.midY()}, right{f.maxX() - 40, f.midY()};
+        for (int i = 0; i < pages + 2 && tab->currentPage() > 0; ++i) {
+            host->drag(left, right, 8);
+            Settle();
+        }
+        ASSERT_EQ(tab->currentPage(), 0) << "drags to the right did not turn back to the first board";
+        for (int page = 1; page <= pages; ++page) {
+            host->drag(right, left, 8);
+            Settle();
+            ASSERT_EQ(tab->currentPage(), page) << "a drag to the left did not turn to the next board";
+        }
+        ASSERT_TRUE(tab->visibleBoard()) << "the tab shows no board";
+        ASSERT_NO_FATAL_FAILURE(TapTab(0));
+    }
+
     // 13. Signed out at the end.
-    ASSERT_NO_FATAL_FAILURE(TapTab(0));
     ASSERT_NO_FATAL_FAILURE(SignOut());
     EXPECT_FALSE(g->isLogined());
 }
