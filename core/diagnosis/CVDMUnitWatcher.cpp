@@ -48,7 +48,7 @@ int ItemRequestKind(uint32_t item)
 CVDMUnitWatcher::CVDMUnitWatcher(CVehicleToolBox* toolBox, IDiagnoseModeUnit* unit, CVDUnitReportMgrInfo* list)
     : m_pToolBox(toolBox), m_pUnit(unit), m_pReport(nullptr), m_uiState(kIdle), m_nCurItem(0), m_nCurSubItem(0),
       m_nLastIdleRequest(0), m_nExistTCStarted(0), m_nConnectStartedDone(0), m_uiConnectStamp(0),
-      m_nConnectStartedTimeDone(0), m_nHasLoopStart(0), m_uiLastLoopStart(0), m_pList(list)
+      m_nConnectStartedTimeDone(0), m_nHasLoopStart(0), m_uiLastLoopStart(0), m_nByHand(0), m_pList(list)
 {
     std::memset(m_requested, 0, sizeof(m_requested));
     if (m_pUnit != nullptr) {
@@ -85,6 +85,9 @@ CConfigCtrl* CVDMUnitWatcher::Config() const
 
 int CVDMUnitWatcher::StartCond() const
 {
+    if (m_nByHand != 0) {
+        return Manual;
+    }
     int32_t cond = 0;
     if (m_pUnit != nullptr) {
         m_pUnit->GetStartCond(&cond);
@@ -143,6 +146,23 @@ int CVDMUnitWatcher::Begin()
     m_nCurItem = 0;
     m_nCurSubItem = 0;
     std::memset(m_requested, 0, sizeof(m_requested));
+    return 1;
+}
+
+int CVDMUnitWatcher::BeginByHand()
+{
+    // A check its start condition began is taken over where it stands: the
+    // user asked for this unit's report and gets the one under way.
+    if (m_nByHand != 0) {
+        return 0;  // one check by hand at a time
+    }
+    if (m_uiState == kIdle && Begin() == 0) {
+        return 0;
+    }
+    if (m_uiState != kBegun && m_uiState != kChecking) {
+        return 0;
+    }
+    m_nByHand = 1;
     return 1;
 }
 
@@ -413,6 +433,7 @@ void CVDMUnitWatcher::TakeReport(CVehicleDiagnoseModeReport** out)
     FreeLists();
     std::memset(m_requested, 0, sizeof(m_requested));
     m_uiState = kIdle;
+    m_nByHand = 0;
 }
 
 void CVDMUnitWatcher::GetReport(CVehicleDiagnoseModeReport** out)
@@ -434,6 +455,7 @@ void CVDMUnitWatcher::Reset()
         m_pReport = nullptr;
     }
     m_uiState = kIdle;
+    m_nByHand = 0;
     std::memset(m_requested, 0, sizeof(m_requested));
 }
 

@@ -31,6 +31,12 @@ public:
 
     // 1 begun, 0 not (a check runs, or no report could be made).
     virtual int Begin();
+    // A check the user asked for, whatever the start condition: it runs
+    // item by item as a manual unit's does, and until it ends (finished,
+    // stopped or reset) the unit counts as run by hand. A check already
+    // begun on its own is taken over. 1 begun or taken over, 0 not.
+    int BeginByHand();
+    int IsByHand() const { return m_nByHand; }
     virtual uint32_t Step();
     virtual void GetRequests(_tagVSDAContentRequest_t* first, _tagVSDAContentRequest_t* second);
     // The report with its reference goes to the caller; the watcher is idle.
@@ -85,6 +91,7 @@ private:
     int m_nConnectStartedTimeDone;
     int m_nHasLoopStart;
     uint32_t m_uiLastLoopStart;
+    int m_nByHand;
     CVDUnitReportMgrInfo* m_pList;
 };
 

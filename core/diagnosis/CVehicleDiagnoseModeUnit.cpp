@@ -19,7 +19,7 @@ CVehicleDiagnoseModeUnit::CVehicleDiagnoseModeUnit(CVehicleToolBox* toolBox, IDi
 int CVehicleDiagnoseModeUnit::Start()
 {
     CSysAutoLock lock(m_hMutex);
-    return m_pWatcher->Begin() == 1 ? 0 : -1;
+    return m_pWatcher->BeginByHand() == 1 ? 0 : -1;
 }
 
 int CVehicleDiagnoseModeUnit::End(_taguuid_t* report)
@@ -65,6 +65,11 @@ int CVehicleDiagnoseModeUnit::GetCurReport(IVehicleDiagnoseReport** out)
 
 int CVehicleDiagnoseModeUnit::IsInstantRun()
 {
+    // A check started by hand runs as a manual unit's does, with its
+    // progress reported, whatever the unit's own start condition; the
+    // automatic starts take the unit up again once it has ended.
+    CSysAutoLock lock(m_hMutex);
+    if (m_pWatcher->IsByHand() != 0) return 1;
     int32_t cond = 0;
     if (m_pUnit != nullptr) m_pUnit->GetStartCond(&cond);
     return cond == Manual ? 1 : 0;

@@ -31,3 +31,18 @@ void CMapRegion::show(CMapView& map, const CMapRegion& region) {
     map.setCenterCoordinate(region.center);
     map.setZoomLevel(zoomToFit(region, map.bounds().width(), map.bounds().height()));
 }
+
+void CMapRegion::show(CMapView& map, const CMapRegion& region, double top, double bottom) {
+    if (!std::isfinite(region.center.latitude) || !std::isfinite(region.center.longitude)) return;
+    const double w = map.bounds().width(), h = map.bounds().height();
+    top = std::isfinite(top) ? std::max(0.0, top) : 0.0;
+    bottom = std::isfinite(bottom) ? std::max(0.0, bottom) : 0.0;
+    // Never squeeze the span into less than a third of the view.
+    const double clear = std::max(h - top - bottom, h / 3);
+    const double zoom = zoomToFit(region, w, clear);
+    map.setZoomLevel(zoom);
+    // The map centres its own centre; move it so the span's centre sits in the clear band.
+    const double shift = h - top - bottom >= h / 3 ? (top - bottom) / 2 : 0.0;
+    const ui::Point c = CMapView::worldPoint(region.center, map.zoomLevel());
+    map.setCenterCoordinate(CMapView::worldCoordinate({c.x, c.y - shift}, map.zoomLevel()));
+}

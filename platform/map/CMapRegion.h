@@ -18,4 +18,8 @@ struct CMapRegion {
     static double zoomToFit(const CMapRegion& region, double width, double height);
     // Centres the map and sets the zoom (an animated change lands at once).
     static void show(CMapView& map, const CMapRegion& region);
+    // The same within the part of the view left clear of controls laid over
+    // the map: `top` and `bottom` points are kept free, and the span's centre
+    // lands in the middle of what remains.
+    static void show(CMapView& map, const CMapRegion& region, double top, double bottom);
 };

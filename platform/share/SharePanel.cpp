@@ -8,9 +8,45 @@
 
 namespace ui {
 
-std::string SharePanel::present(const std::string& outboxFolder, const std::string& serviceKey,
-                                const std::string& text, const Image& picture,
-                                const std::vector<std::string>& targets) {
+std::string SharePanel::targetName(const std::string& target) {
+    static const struct {
+        const char* id;
+        const char* name;
+    } kNames[] = {{"sina", "Sina Weibo"},
+                  {"wxsession", "WeChat"},
+                  {"wxtimeline", "WeChat Moments"},
+                  {"wxfavorite", "WeChat Favourites"},
+                  {"qq", "QQ"}};
+    for (const auto& n : kNames)
+        if (target == n.id) return n.name;
+    return target;
+}
+
+std::shared_ptr<ActionSheet> SharePanel::present(const std::string& outboxFolder, const std::string& serviceKey,
+                                                 const std::string& text, const Image& picture,
+                                                 const std::vector<std::string>& targets) {
+    if (!Application::current()) return nullptr;
+    std::vector<std::string> buttons;
+    for (const std::string& t : targets) buttons.push_back(targetName(t));
+    buttons.push_back("Cancel");
+    auto sheet = std::make_shared<ActionSheet>("Share to", buttons);
+    sheet->setHandler([outboxFolder, serviceKey, text, picture, targets](int index) {
+        if (index < 0 || static_cast<size_t>(index) >= targets.size()) return;  // Cancel
+        const std::string target = targets[static_cast<size_t>(index)];
+        const std::string path = keep(outboxFolder, serviceKey, text, picture, {target});
+        auto said = path.empty() ? std::make_shared<AlertView>("Not shared", "It could not be kept in the outbox.",
+                                                               std::vector<std::string>{"OK"})
+                                 : std::make_shared<AlertView>("Shared to " + targetName(target), "Kept in " + path,
+                                                               std::vector<std::string>{"OK"});
+        said->show();
+    });
+    sheet->show();
+    return sheet;
+}
+
+std::string SharePanel::keep(const std::string& outboxFolder, const std::string& serviceKey,
+                             const std::string& text, const Image& picture,
+                             const std::vector<std::string>& targets) {
     if (serviceKey.empty() || outboxFolder.empty()) return {};
     namespace fs = std::filesystem;
     std::error_code ec;

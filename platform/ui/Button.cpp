@@ -70,13 +70,18 @@ void Button::draw(Canvas& c) {
     style.font = m_font;
     style.color = currentTitleColor();
     style.alignment = TextAlignment::Left;
-    const Size ts = title.empty() ? Size{} : c.measureText(title, {b.width(), b.height()}, style);
     Image img = currentImage();
     Size is = img.isNull() ? Size{} : img.size();
     if (is.width > b.width() || is.height > b.height()) {
         const double k = std::min(b.width() / std::max(is.width, 1e-9), b.height() / std::max(is.height, 1e-9));
         is = {is.width * k, is.height * k};
     }
+    // The title takes what the picture leaves, in a smaller font or two lines
+    // rather than cut short.
+    const Size room{std::max(0.0, b.width() - is.width), b.height()};
+    style = TextLayout::fitted(title, room, style);
+    if (style.lineBreak == LineBreak::WordWrap) style.alignment = TextAlignment::Center;
+    const Size ts = title.empty() ? Size{} : c.measureText(title, room, style);
     // Picture and title side by side, centred together.
     const double total = is.width + ts.width;
     double x = b.x() + (b.width() - total) / 2;

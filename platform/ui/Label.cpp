@@ -43,8 +43,8 @@ TextStyle Label::effectiveStyle() const {
 
 void Label::draw(Canvas& c) {
     if (m_text.empty()) return;
-    const TextStyle s = effectiveStyle();
     const Rect b = bounds();
+    const TextStyle s = TextLayout::fitted(m_text, {b.width(), b.height()}, effectiveStyle());
     const Size measured = c.measureText(m_text, {b.width(), b.height()}, s);
     const double y = b.y() + (b.height() - measured.height) / 2;
     c.drawText(m_text, Rect(b.x(), y, b.width(), measured.height), s);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/TextLayout.h"
 
 namespace ui {
 
@@ -87,8 +88,9 @@ void PopupMenu::draw(Canvas& c) {
         if (r.maxY() < m_menu.minY() || r.minY() > m_menu.maxY()) continue;
         const Rect row(r.x() + 12, r.y(), r.width() - 24, kRowHeight);
         s.alignment = m_items[i].alignment;
-        const Size ts = c.measureText(m_items[i].title, {row.width(), row.height()}, s);
-        c.drawText(m_items[i].title, Rect(row.x(), row.y() + (row.height() - ts.height) / 2, row.width(), ts.height), s);
+        const TextStyle f = TextLayout::fitted(m_items[i].title, {row.width(), row.height()}, s);
+        const Size ts = c.measureText(m_items[i].title, {row.width(), row.height()}, f);
+        c.drawText(m_items[i].title, Rect(row.x(), row.y() + (row.height() - ts.height) / 2, row.width(), ts.height), f);
         if (i + 1 < m_items.size()) {
             c.setStrokeColor(Color::white(0.5));
             c.setLineWidth(0.5);

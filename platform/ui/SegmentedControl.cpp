@@ -1,5 +1,7 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/TextLayout.h"
+
 namespace ui {
 
 SegmentedControl::SegmentedControl(std::vector<std::string> items, const Rect& frame)
@@ -45,8 +47,9 @@ void SegmentedControl::draw(Canvas& c) {
             c.fillRect(seg);
         }
         s.color = on ? Color::white() : m_tint;
-        const Size m = c.measureText(m_items[i], {w - 4, b.height()}, s);
-        c.drawText(m_items[i], Rect(seg.x() + 2, seg.y() + (seg.height() - m.height) / 2, w - 4, m.height), s);
+        const TextStyle f = TextLayout::fitted(m_items[i], {w - 4, b.height()}, s);
+        const Size m = c.measureText(m_items[i], {w - 4, b.height()}, f);
+        c.drawText(m_items[i], Rect(seg.x() + 2, seg.y() + (seg.height() - m.height) / 2, w - 4, m.height), f);
         if (i > 0) {
             c.setFillColor(m_tint);
             c.fillRect(Rect(seg.x() - 0.5, b.y(), 1, b.height()));

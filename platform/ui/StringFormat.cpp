@@ -141,7 +141,12 @@ std::string StringFormat::render(const std::string& fmt, const std::vector<Forma
 }
 
 std::string formatKey(const std::string& key, const std::vector<FormatArg>& args) {
-    return StringFormat::render(Strings::shared().text(key), args, key);
+    // A count of one reads in the singular where the table has a "_one" form
+    // of the key ("Used by 1 vehicle", not "Used by 1 vehicles").
+    const Strings& table = Strings::shared();
+    if (args.size() == 1 && args[0].kind == FormatArg::Kind::Int && args[0].i == 1 && table.has(key + "_one"))
+        return StringFormat::render(table.text(key + "_one"), args, key);
+    return StringFormat::render(table.text(key), args, key);
 }
 
 }  // namespace ui

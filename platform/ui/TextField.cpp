@@ -116,7 +116,11 @@ void TextField::draw(Canvas& c) {
     const double y = inner.y() + (inner.height() - m.height) / 2;
     if (!draw.empty()) c.drawText(draw, Rect(inner.x(), y, inner.width(), m.height), s);
     if (isFirstResponder()) {
-        const double x = inner.x() + (shown.empty() ? 0 : std::min(inner.width(), c.measureText(shown, {8000, 8000}, s).width)) + 1;
+        // The caret follows the end of the text, wherever the alignment puts it.
+        const double w = shown.empty() ? 0 : std::min(inner.width(), c.measureText(shown, {8000, 8000}, s).width);
+        double x = inner.x() + w + 1;
+        if (s.alignment == TextAlignment::Right) x = std::min(inner.maxX() - 2, inner.maxX() + 1);
+        else if (s.alignment == TextAlignment::Center) x = inner.x() + (inner.width() + w) / 2 + 1;
         c.setFillColor(Color::accent());
         c.fillRect(Rect(x, y, 2, m.height));
     }

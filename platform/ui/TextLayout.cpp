@@ -49,6 +49,9 @@ struct FontSystem {
                 break;
             }
         }
+        // Emoji typed in a name draw in colour rather than as a box of hex digits.
+        const std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+        if (fileExists(emoji) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(emoji.c_str()))) ++added;
         if (added > 0 && map && PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
         FcConfigDestroy(config);
         options = cairo_font_options_create();
@@ -115,6 +118,29 @@ Size TextLayout::measure(const std::string& text, Size limit, const TextStyle& s
         s.height = limit.height;
     }
     return s;
+}
+
+TextStyle TextLayout::fitted(const std::string& text, Size box, const TextStyle& style) {
+    if (text.empty() || style.lineBreak != LineBreak::TailTruncation || !(box.width > 0)) return style;
+    const Size natural = measure(text, {1e7, 1e7}, style);
+    if (natural.width <= box.width + 0.5) return style;
+    constexpr double kMinScale = 0.75;
+    TextStyle out = style;
+    const double scale = box.width / natural.width;
+    if (scale >= kMinScale) {
+        out.font.size = style.font.size * scale * 0.98;
+        return out;
+    }
+    TextStyle wrapped = style;
+    wrapped.lineBreak = LineBreak::WordWrap;
+    for (double k : {0.9, kMinScale}) {
+        wrapped.font.size = style.font.size * k;
+        const Size two = measure(text, {box.width, 1e7}, wrapped);
+        const Size line = measure("M", {1e7, 1e7}, wrapped);
+        if (two.height <= box.height + 0.5 && two.height <= 2 * line.height + 0.5) return wrapped;
+    }
+    out.font.size = style.font.size * kMinScale;
+    return out;
 }
 
 Size TextLayout::measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style) {

@@ -21,6 +21,11 @@ public:
     static Size measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style);
     // Draws into `cr` (its current transform in points), clipped to `r`.
     static void draw(cairo_t* cr, const std::string& text, const Rect& r, const TextStyle& style);
+    // The style that lets a one-line text read whole in `box`: as it is when
+    // it fits; else a smaller font (down to three quarters), else two wrapped
+    // lines where the box is tall enough, else the smallest font, truncated.
+    // Wrapped styles and empty texts come back unchanged.
+    static TextStyle fitted(const std::string& text, Size box, const TextStyle& style);
     // True when the bundled fonts were found (else fontconfig's own fonts serve).
     static bool usesBundledFonts();
 };

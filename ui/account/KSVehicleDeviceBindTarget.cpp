@@ -37,5 +37,13 @@ void KSVehicleDeviceBindTarget::bindDeice() {
 }
 
 void KSVehicleDeviceBindTarget::selfCheckBtnClick() {
-    if (device) KSVehicleServices::shared().deviceSelfCheck(device.get());
+    if (device) selfCheck(device.get());
+}
+
+void KSVehicleDeviceBindTarget::selfCheck(const DEZUVVehicleDeviceInfo* device) {
+    auto& check = KSVehicleServices::shared().deviceSelfCheck;
+    const bool sent = device && check && check(device);
+    StaticTools::showAlertWithTitle(
+        StaticTools::getUILocalString(sent ? "KSVehicleDeviceSelfCheckSent" : "KSVehicleDeviceSelfCheckFailed"), "",
+        StaticTools::getUILocalString("btn_sure"));
 }

@@ -19,6 +19,9 @@ public:
 
     void bindBtnClick();
     void selfCheckBtnClick();
+    // Sends an adapter its self check and says on screen whether it went
+    // (the adapter's own answer does not come back to the app).
+    static void selfCheck(const DEZUVVehicleDeviceInfo* device);
     // The binding itself (also the confirmation's OK).
     void bindDeice();
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleDeviceBindTarget.h"
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
 #include "ui/account/KSVehicleEditController.h"
@@ -60,6 +61,7 @@ void KSVehicleEditTableController::buildRows() {
     deviceConnectSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
     lastCell()->contentView()->addSubview(deviceConnectSwitch);
     addActionRow("VehicleEdit_BindDevice");
+    boundDeviceLabel = lastCell()->detailTextLabel();
     addSpacerRow(12);
     addActionRow("VehicleEdit_DeviceVersion");
     addActionRow("VehicleEdit_DeviceSelfCheck");
@@ -147,9 +149,13 @@ void KSVehicleEditTableController::updateDataToUI() {
         fuelPriceTextField->setText(priceText(b.gasPrice));
         vehicleNoTextField->setText(b.vehicleID.value_or(""));
         vehicleEngineNoTextField->setText(b.engineID.value_or(""));
-        fuelTypeLabel->setText(b.gasKind != 0 ? std::to_string(b.gasKind) : std::string());
+        fuelTypeLabel->setText(KSVehicleFactMenus::fuelGradeText(b.gasKind));
         vehicleBuyDateLabel->setText(KSVehicleDateSeled::dayText(b.buyDate));
     }
+    std::string bound;
+    if (v.deviceInfo) bound = v.deviceInfo->btName.value_or(std::string());
+    if (bound.empty() && v.deviceInfo) bound = v.deviceInfo->btAddr.value_or(std::string());
+    boundDeviceLabel->setText(bound);
     if (v.dynaInfo) curDriveDistanceTextField->setText(std::to_string(v.dynaInfo->totalDist / 1000));
     if (v.maintainInfo) {
         const auto& m = *v.maintainInfo;
@@ -269,7 +275,7 @@ void KSVehicleEditTableController::onSelDeviceVersion() {
 
 void KSVehicleEditTableController::onSelDeviceSelfCheck() {
     if (!vehicleInfo || !vehicleInfo->deviceInfo) return alert("KSVehicleDeviceNoDeviceSelfCheck");
-    KSVehicleServices::shared().deviceSelfCheck(vehicleInfo->deviceInfo.get());
+    KSVehicleDeviceBindTarget::selfCheck(vehicleInfo->deviceInfo.get());
 }
 
 void KSVehicleEditTableController::onSelDeviceTourFiles() {

@@ -53,6 +53,8 @@ public:
 
     std::shared_ptr<ui::Switch> deviceConnectSwitch;
     std::shared_ptr<ui::Label> deviceStatusLabel;
+    // The bound adapter's name (or address) beside "Adapter"; empty when none is bound.
+    std::shared_ptr<ui::Label> boundDeviceLabel;
     std::shared_ptr<ui::Label> vehicleTypeLabel;
     std::shared_ptr<ui::Label> gearBoxTypeLabel;
     std::shared_ptr<ui::TextField> vehicleEDTextField;

@@ -17,8 +17,6 @@ const char* const kGearBoxKeys[] = {"Vehicle_GearBoxKind_MT",
                                     "Vehicle_GearBoxKind_Dual_Clutch",
                                     "Vehicle_GearBoxKind_Other"};
 const int kGearBoxKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 255};
-const char* const kFuelItems[] = {"#90", "#92", "#93", "#95", "#97"};
-const char* const kFuelShown[] = {"90#", "92#", "93#", "95#", "97#"};
 const int kFuelGrades[] = {90, 92, 93, 95, 97};
 }  // namespace
 
@@ -29,8 +27,12 @@ std::vector<std::string> KSVehicleFactMenus::gearBoxTitles() {
 }
 
 std::vector<std::string> KSVehicleFactMenus::fuelTitles() {
-    return std::vector<std::string>(std::begin(kFuelItems), std::end(kFuelItems));
+    std::vector<std::string> titles;
+    for (int grade : kFuelGrades) titles.push_back(fuelGradeText(grade));
+    return titles;
 }
+
+std::string KSVehicleFactMenus::fuelGradeText(int grade) { return grade > 0 ? std::to_string(grade) + "#" : std::string(); }
 
 int KSVehicleFactMenus::gearBoxKindForTag(int tag, std::string* text) {
     if (tag < 0 || tag > 8) tag = 9;
@@ -40,7 +42,7 @@ int KSVehicleFactMenus::gearBoxKindForTag(int tag, std::string* text) {
 
 std::optional<int> KSVehicleFactMenus::fuelGradeForTag(int tag, std::string* text) {
     if (tag < 0 || tag > 4) return std::nullopt;
-    if (text) *text = kFuelShown[tag];
+    if (text) *text = fuelGradeText(kFuelGrades[tag]);
     return kFuelGrades[tag];
 }
 

@@ -15,7 +15,7 @@
 // a chosen item (its index as tag) stands for.
 class KSVehicleFactMenus {
 public:
-    // The ten localised gear-box kinds and the five fixed grade texts.
+    // The ten localised gear-box kinds and the five grade texts.
     static std::vector<std::string> gearBoxTitles();
     static std::vector<std::string> fuelTitles();
     // Tags 0 to 8 give kinds 1 to 9, any other tag 255 ("other"); the label's
@@ -24,6 +24,9 @@ public:
     // Tags 0 to 4 give 90, 92, 93, 95, 97 and the label text ("95#"); other
     // tags nothing.
     static std::optional<int> fuelGradeForTag(int tag, std::string* text);
+    // How a stored grade reads on every page: the menu, the chosen label and
+    // the vehicle's own page ("95#"); no grade, an empty text.
+    static std::string fuelGradeText(int grade);
 
     // A menu of the titles shown in `inView`, anchored at the row's cell moved
     // 64 points down (below the bar); a choice calls `chosen` with its tag

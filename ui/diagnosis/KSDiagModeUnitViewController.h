@@ -8,9 +8,10 @@
 #include "platform/ui/ProgressView.h"
 #include "ui/diagnosis/KSDiagModeUnitPageController.h"
 
-// The page of a manual mode unit of the current vehicle: the unit as the
-// detail shows it, a start button that runs it on the connected car with its
-// stage and percent over the page, and its report once the run is done.
+// The page of a mode unit of the current vehicle, whatever its start
+// condition: the unit as the detail shows it, a start button that runs it by
+// hand on the connected car with its stage and percent over the page, and its
+// report once the run is done.
 // While a run shows the menu does nothing; back always ends the check.
 class KSDiagModeUnitViewController : public KSDiagModeUnitPageController, public DEZUVDiagDelegate {
 public:

@@ -30,7 +30,7 @@ std::string KSDiagTraceUnitDetailViewController::condBlock(const std::shared_ptr
         const std::string value = tmpMonitorItemValue.stringValue.value_or(std::string());
         const std::string unit = tmpMonitorItem.unit.value_or(std::string());
         const std::string line = unit.empty() ? fmt("%d. %@ %@ %@", {pos, title, rel, value})
-                                              : fmt("%d. %@ %@ %@%@", {pos, title, rel, value, unit});
+                                              : fmt("%d. %@ %@ %@ %@", {pos, title, rel, value, unit});
         block = pos == 1 ? line : fmt("%@ %@\n%@", {block, joint, line});
     }
     return block;

@@ -143,7 +143,7 @@ std::shared_ptr<ui::TableViewCell> KSDiagTraceUnitEditRootCondViewController::ce
         const std::string value = tmpMonitItemValue.stringValue.value_or(std::string());
         const std::string unit = tmpMonitItem.unit.value_or(std::string());
         detail->setText(unit.empty() ? ui::StringFormat::render("%@ %@", {rel, value}, rel + " " + value)
-                                     : ui::StringFormat::render("%@ %@%@", {rel, value, unit}, rel + " " + value + unit));
+                                     : ui::StringFormat::render("%@ %@ %@", {rel, value, unit}, rel + " " + value + " " + unit));
     }
     return cell;
 }

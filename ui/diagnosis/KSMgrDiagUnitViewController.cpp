@@ -113,20 +113,15 @@ void KSMgrDiagUnitViewController::didSelectRow(ui::TableView& table, ui::IndexPa
         page->idxInfo = info;
         page->dashBoard = board;
         push(page);
-    } else if (board->modeDB && board->modeDB->startCond == 5) {
+    } else {
+        // Every check of the vehicle can be run by hand, whatever starts it
+        // on its own: a check that starts on connecting is run again here
+        // without first changing its start condition.
         auto page = instantiate<KSDiagModeUnitViewController>("KSDiagModeUnitViewController");
         if (!page) return;
         page->delegate = me;
         page->idxInfo = info;
         page->dashBoard = board;
-        push(page);
-    } else {
-        auto page = instantiate<KSDiagModeUnitDetailViewController>("KSDiagModeUnitDetailViewController");
-        if (!page) return;
-        page->delegate = me;
-        page->idxInfo = info;
-        page->dashBoard = board;
-        page->vehicleUuid = curVehicle();
         push(page);
     }
 }

@@ -91,3 +91,13 @@ std::string KSWarnTexts::thousandths(double value) {
     std::snprintf(buf, sizeof(buf), "%s%lld.%03lld", value < 0 ? "-" : "", total / 1000, total % 1000);
     return buf;
 }
+
+std::string KSWarnTexts::words(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += p;
+    }
+    return out;
+}

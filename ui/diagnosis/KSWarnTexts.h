@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "client/facade/DEZUVMonitorItem.h"
@@ -39,4 +40,8 @@ public:
     // A real value to the nearest thousandth, "%d.%03d" with a leading minus
     // for a negative value (also one whose whole part is 0).
     static std::string thousandths(double value);
+    // The words of a condition joined as a sentence reads ("Coolant temp",
+    // "Greater than", "100", "C" -> "Coolant temp Greater than 100 C"); empty
+    // words are left out.
+    static std::string words(std::initializer_list<std::string> parts);
 };

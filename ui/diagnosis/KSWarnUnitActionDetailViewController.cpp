@@ -65,8 +65,8 @@ std::string KSWarnUnitActionDetailViewController::leafText(int row) const {
     auto leaf = leafAt(row);
     if (!leaf) return std::string();
     const DEZUVMonitorItem item = KSWarnTexts::itemOf(leaf->unitId);
-    return KSWarnTexts::text(KSWarnTexts::leafRelKey(leaf->rel)) + KSWarnTexts::shownValue(item, *leaf) +
-           item.unit.value_or(std::string());
+    return KSWarnTexts::words({KSWarnTexts::text(KSWarnTexts::leafRelKey(leaf->rel)), KSWarnTexts::shownValue(item, *leaf),
+                               item.unit.value_or(std::string())});
 }
 
 int KSWarnUnitActionDetailViewController::numberOfRows(ui::TableView&, int) {

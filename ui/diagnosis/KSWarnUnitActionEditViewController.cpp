@@ -113,8 +113,8 @@ std::string KSWarnUnitActionEditViewController::getActionTitle(int row) const {
     const auto& leaf = *(*tmpWarnAction->cond->leafConds)[row];
     const DEZUVMonitorItem item = KSWarnTexts::itemOf(leaf.unitId);
     const char* rel = leaf.rel >= 1 && leaf.rel <= 5 ? KSWarnTexts::leafRelKey(leaf.rel) : nullptr;
-    return item.title.value_or(std::string()) + KSWarnTexts::text(rel) +
-           KSWarnTexts::numberText(item, leaf.satisfyValue) + item.unit.value_or(std::string());
+    return KSWarnTexts::words({item.title.value_or(std::string()), KSWarnTexts::text(rel),
+                               KSWarnTexts::numberText(item, leaf.satisfyValue), item.unit.value_or(std::string())});
 }
 
 int KSWarnUnitActionEditViewController::numberOfRows(ui::TableView&, int) { return leafCount(); }

@@ -240,7 +240,7 @@ void KSDRTourDetailMapViewController::updateDataToUI() {
                     mapView->addOverlay(*a);
                 }
             }
-            CMapRegion::show(*mapView, trackBoundary);
+            showTrackBoundary();
         }
     } else if (!pts.empty()) {
         annotation =
@@ -345,6 +345,22 @@ void KSDRTourDetailMapViewController::updateLegend() {
                        : number(minOf(i)) + " ~ " + number(maxOf(i)));
 }
 
+void KSDRTourDetailMapViewController::showTrackBoundary() {
+    const ui::Rect m = mapView->frame();
+    double top = 0, bottom = 0;
+    auto keepClear = [&](const ui::View& v) {
+        const ui::Rect f = v.frame();
+        if (f.midY() < m.midY()) top = std::max(top, f.maxY() - m.y() + 8);
+        else bottom = std::max(bottom, m.maxY() - f.y() + 8);
+    };
+    // Every legend row in use counts, shown or not, so that showing it later
+    // covers nothing either.
+    for (int i = 0; i < rowsInUse(); ++i) keepClear(*levelLabels[static_cast<size_t>(i)]);
+    for (const auto* b : {&tishiExchangeBtn, &goTrackRawStatusBtn, &zoomInBtn, &zoomOutBtn})
+        if (*b) keepClear(**b);
+    CMapRegion::show(*mapView, trackBoundary, top, bottom);
+}
+
 void KSDRTourDetailMapViewController::onShowTishiExchangeBtnClick() {
     for (int i = 0; i < rowsInUse(); ++i) {
         auto& l = levelLabels[static_cast<size_t>(i)];
@@ -354,7 +370,7 @@ void KSDRTourDetailMapViewController::onShowTishiExchangeBtnClick() {
 
 void KSDRTourDetailMapViewController::onGoTrackRawStatusBtnClick() {
     if (params.size() > 1) {
-        CMapRegion::show(*mapView, trackBoundary);
+        showTrackBoundary();
     } else if (trackBoundary.center.longitude != 0) {
         mapView->setCenterCoordinate(trackBoundary.center);
     } else {

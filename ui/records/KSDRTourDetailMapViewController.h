@@ -85,6 +85,9 @@ public:
 private:
     void clearMap();
     void updateLegend();
+    // Shows the whole track in the band of the map that the legend and the
+    // buttons laid over it leave clear, so that neither end's mark is covered.
+    void showTrackBoundary();
     int rowsInUse() const;
     _DEZUVUuid_t vehicleOfTour() const;
     std::shared_ptr<DEZUVShapePoints> m_points;

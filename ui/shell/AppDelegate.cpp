@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // The application's version as the analytics component reports it.
-constexpr const char* kShortVersion = "1.0";
 
 // The version the marker file holds; nullopt when it is missing or is no number.
 std::optional<long> readMarker(const fs::path& file) {
@@ -93,7 +92,7 @@ bool AppDelegate::didFinishLaunching() {
     ui::UsageAnalytics& analytics = ui::UsageAnalytics::shared();
     analytics.start(appKey, 1, "");
     analytics.setLogEnabled(true);
-    analytics.setAppVersion(kShortVersion);
+    analytics.setAppVersion(StaticTools::appVersion());
     analytics.checkUpdate();
 
     // 4-6: the work folder in the version this program writes. The facade's

@@ -27,8 +27,11 @@ void scheduleRemoval(const std::shared_ptr<KSMsgFadingView>& view, double second
 
 std::shared_ptr<KSMsgConntentView> KSMsg::showToast(ui::ViewController& vc, const std::string& text, double seconds) {
     const std::shared_ptr<ui::View> view = vc.view();
-    const ui::Size size = view->bounds().size;
-    const ui::Rect frame(4, size.height / 6 * 5, size.width - 8, 44);
+    // Over the middle of the bar, where the title is: between the bar's
+    // buttons and above the page, so a notice that comes every minute covers
+    // no reading, row or control.
+    const ui::Point origin = view->convertFromWindow({kSideInset, kTop});
+    const ui::Rect frame(origin.x, origin.y, view->bounds().width() - 2 * kSideInset, kHeight);
     std::shared_ptr<KSMsgConntentView> toast;
     for (const auto& sub : view->subviews()) {
         if (sub->tag() == KSMsgConntentView::kTag) {

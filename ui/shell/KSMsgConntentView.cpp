@@ -6,6 +6,8 @@
 
 KSMsgConntentView::KSMsgConntentView(const ui::Rect& frame) : KSMsgFadingView(frame) {
     setTag(kTag);
+    // Opaque: the notice lies over the bar's title, which must not show through.
+    setBackgroundColor(ui::Color::rgb(0.9764705882352941, 0.403921568627451, 0.023529411764705882, 1));
     label()->setFont(ui::Font::system(20));
     label()->setAlignment(ui::TextAlignment::Center);
     label()->setFrame(ui::Rect(0, 0, 50, 50));

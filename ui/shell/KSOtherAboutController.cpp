@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StringFormat.h"
 #include "ui/shell/KSScreenParts.h"
 
 namespace {
@@ -26,6 +27,12 @@ void KSOtherAboutController::loadView()
     info->setTextColor(ui::Color::gray(0.4));
     info->setText(local("KSOtherAboutDesc"));
     v->addSubview(info);
+    auto version = std::make_shared<ui::Label>(ui::Rect(20, 225, ui::Screen::kWidth - 40, 24));
+    version->setFont(ui::Font::system(15));
+    version->setAlignment(ui::TextAlignment::Center);
+    version->setTextColor(ui::Color::gray(0.4));
+    version->setText(ui::format("KSOtherAboutVersionFormat", StaticTools::appVersion()));
+    v->addSubview(version);
 
     std::weak_ptr<KSOtherAboutController> weak = std::static_pointer_cast<KSOtherAboutController>(shared_from_this());
     auto wire = [&](const std::shared_ptr<ui::Button>& b, void (KSOtherAboutController::*action)()) {

@@ -205,9 +205,9 @@ void KSRootMeunTableController::didSelectRow(ui::IndexPath ip) {
         case kRowMap: push(KSOtherMapController::getInstance()); break;
         case kRowSetting: push(scenes.instantiate("other", "KSOtherSettingController")); break;
         case kRowFeedback:
-            ui::FeedbackPanel::present(StaticTools::appDocDir() + "/Kestrovane/outbox",
-                                       KSAppKeys::shared().value("share_app_key"), {"remark", "contact"});
-            if (root) root->hideMenu(true);
+            push(std::make_shared<ui::FeedbackPanel>(StaticTools::appDocDir() + "/Kestrovane/outbox",
+                                                     KSAppKeys::shared().value("share_app_key"),
+                                                     std::vector<std::string>{"remark", "contact"}));
             break;
         case kRowHelp: push(scenes.instantiate("other", "KSOtherHelpController")); break;
         case kRowAbout: push(scenes.instantiate("other", "KSOtherAboutController")); break;

@@ -123,6 +123,8 @@ std::string StaticTools::appResourceDir() { return ui::Resources::folder(); }
 
 // --- Device ---
 
+std::string StaticTools::appVersion() { return "1.0"; }
+
 std::string StaticTools::systemVersion() {
     std::lock_guard<std::mutex> lock(g_lock);
     return g_systemVersion;

@@ -31,6 +31,9 @@ public:
     static void setAppDocDir(const std::string& path);
     static std::string appResourceDir();
 
+    // The app's own version, as the About page and the usage reports give it.
+    static std::string appVersion();
+
     // --- Device ---
     // The system version text the device reports; ours is a recent one.
     static std::string systemVersion();

@@ -1,6 +1,12 @@
 #pragma once
-// Service-provider groups (kinds 0x70001-0x7000b): the demo knows no service
-// provider, whether or not an account is current.
+// Service-provider groups (kinds 0x70001-0x7000b): every vehicle has the one
+// demo provider (id 7, as the loopback service's default), with a hotline, one
+// member, one bulletin, and one maintenance booking, repair booking and rescue
+// request, each dated a day before the request so that a search up to now
+// finds it. The demo keeps nothing: a new booking or request is refused, and
+// the provider has no pictures.
+#include <cstdint>
+
 #include "online/core/demo/CDemoNetWorker.h"
 #include "online/core/net/IOLCBNMgrSinkGroup.h"
 
@@ -23,4 +29,6 @@ public:
     int QueryMaintainSessions(IOLCBNAction* r) override;
     int QueryRepairSessions(IOLCBNAction* r) override;
     int QuerySuccorSessions(IOLCBNAction* r) override;
+
+    static constexpr int32_t kProviderId = 7;
 };

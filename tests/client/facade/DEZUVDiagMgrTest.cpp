@@ -421,6 +421,33 @@ TEST_F(DEZUVDiagMgrTest, ModeCheckOfTheCarsTroubleCodesThenClearingThem) {
   EXPECT_EQ(mgr->endCheckUnit(false, &none), 0);
 }
 
+// A check runs by hand whatever starts it on its own: begun by the user it
+// reports its progress and its finish with a report like a manual check,
+// whether it was idle (started a time after connecting) or already begun by
+// its condition (on connecting, repeatedly, when codes exist).
+TEST_F(DEZUVDiagMgrTest, AChecksStartConditionDoesNotKeepItFromARunByHand) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  const _DEZUVUuid_t vehicle = ConnectCar({0x0133});
+  for (int cond : {2, 1, 3, 4}) {
+    SCOPED_TRACE("start condition " + std::to_string(cond));
+    DEZUVDiagDashBoard mode = ModeBoard({kStoredCodes, 7});
+    mode.modeDB->startCond = cond;
+    mode.modeDB->startParam = 3600;
+    const _DEZUVUuid_t unit = mgr->createUnitWithDashBoard(&mode, "by hand", "", 0);
+    ASSERT_TRUE(mgr->insertUnit(unit, vehicle, 0));
+    CDiagCalls calls(m_loop);
+    ASSERT_TRUE(mgr->beginCheckUnit(unit, &calls));
+    ASSERT_TRUE(PumpUntil([&] { return !calls.results.empty(); })) << "the check never finished";
+    EXPECT_EQ(calls.results, std::vector<int>{0});
+    EXPECT_GE(calls.steps, 1) << "no progress was reported";
+    EXPECT_FALSE(DEZUVUuidIsZero(calls.report)) << "no report";
+    EXPECT_EQ(mgr->getCurModeReportItemCntByParentItemId(kStoredCodes), 1);
+    _DEZUVUuid_t ended{};
+    EXPECT_EQ(mgr->endCheckUnit(false, &ended), 0);
+  }
+}
+
 // On the connected simulated car every check item but the oxygen sensor
 // monitors (a legacy protocol's only) can run; after the car's codes are
 // cleared, the stored-codes check runs again and its report is OK.

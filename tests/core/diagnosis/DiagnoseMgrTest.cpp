@@ -109,6 +109,37 @@ TEST_F(DiagMgr, ManualCheckReportsItsStepsThenTheNewestReport)
     building->Release();
 }
 
+// A check runs by hand whatever its start condition, reporting its steps
+// and its finish as a manual check does: one its condition has not begun yet
+// is begun, one its condition began is taken over where it stands. Once
+// ended, the condition alone starts it again; a second begin while it runs by
+// hand is refused.
+TEST_F(DiagMgr, AnyStartConditionRunsByHandLikeAManualCheck)
+{
+    Connect();
+    const _taguuid_t later = AddUnit(ConnectStartedTime, {3}, {}, 3600000);
+    const _taguuid_t onConnect = AddUnit(ConnectStarted, {3, 7});
+    StartMgr();
+    Turn();   // the connection's check begins on its own
+    ASSERT_EQ(m_mgr->BeginCheckUnit(onConnect, nullptr), 0);
+    EXPECT_EQ(m_mgr->BeginCheckUnit(onConnect, nullptr), -1);   // already checking by hand
+    ASSERT_TRUE(TurnUntil("finished"));
+    EXPECT_GE(m_listen.Count("step"), 1u);
+    EXPECT_NE(m_listen.events.back().report, nullptr);
+    EXPECT_EQ(ReportCount(onConnect), 1);
+    ASSERT_EQ(m_mgr->EndCheckUnit(0, nullptr), 0);
+
+    ASSERT_EQ(m_mgr->BeginCheckUnit(later, nullptr), 0);
+    ASSERT_TRUE(TurnUntil("finished", 2));
+    EXPECT_NE(m_listen.events.back().report, nullptr);
+    EXPECT_EQ(ReportCount(later), 1);
+    ASSERT_EQ(m_mgr->EndCheckUnit(0, nullptr), 0);
+    for (int i = 0; i < 30; ++i) Turn();
+    EXPECT_EQ(ReportCount(later), 1) << "its hour has not passed";
+    EXPECT_EQ(ReportCount(onConnect), 1) << "once per connection";
+    EXPECT_EQ(m_listen.Count("finished"), 2u);
+}
+
 TEST_F(DiagMgr, ReportsAreListedWithFlagsOneOrThree)
 {
     WithCar([](adapter_sim::CSimCar& car) { car.SetCodes(3, {}); });

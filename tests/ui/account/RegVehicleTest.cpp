@@ -166,7 +166,7 @@ TEST_F(RegVehicle, MenusOpenFromTheRows) {
     EXPECT_EQ(table->vehicleInfo->baseInfo->gearBoxKind, 5);
     table->didSelectRow(3);
     ASSERT_EQ(host.recorder().menus.size(), 2u);
-    EXPECT_EQ(host.recorder().menus[1], (std::vector<std::string>{"#90", "#92", "#93", "#95", "#97"}));
+    EXPECT_EQ(host.recorder().menus[1], (std::vector<std::string>{"90#", "92#", "93#", "95#", "97#"}));
     EXPECT_TRUE(host.chooseMenuItem(1));
     EXPECT_EQ(table->vehicleInfo->baseInfo->gasKind, 92);
     EXPECT_EQ(table->fuelTypeLabel->text(), "92#");

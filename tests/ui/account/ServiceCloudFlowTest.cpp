@@ -1,9 +1,10 @@
 // The service-provider screens on the running facade: over the cloud client
 // against the loopback service, seeded with its default provider and
-// bulletins; and on the demo back end, whose vehicles have no provider.
+// bulletins; and on the demo back end, whose one provider takes no requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "AccountFlowFixture.h"
@@ -12,6 +13,7 @@
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/OLIOSSPGroup.h"
 #include "client/facade/OLIOSSPSuccorSession.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -32,6 +34,7 @@
 #include "ui/account/KSSessionEditController.h"
 #include "ui/account/KSSessionListController.h"
 #include "ui/account/KSSuccorReportEditTableController.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -57,6 +60,26 @@ protected:
         nav->pushViewController(vc, false);
         host->advance(1);
         return vc;
+    }
+    // A tap where the view shows; false when a finger there would not reach it.
+    bool tapView(const ui::View& v) {
+        const ui::Point at = v.convertToWindow({v.bounds().width() / 2, v.bounds().height() / 2});
+        auto winRoot = host->window().root();
+        auto hit = winRoot->hitTest(winRoot->convertFromWindow(at));
+        if (!hit || !(hit.get() == &v || hit->isDescendantOf(v))) return false;
+        host->tap(at);
+        host->advance(1);
+        return true;
+    }
+    // A tap on the button reading `title` on the page on top.
+    bool tapText(const std::string& title) {
+        std::shared_ptr<ui::Button> found;
+        std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& v) {
+            if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->currentTitle() == title) found = b;
+            for (const auto& sub : v->subviews()) walk(sub);
+        };
+        walk(top()->view());
+        return found && tapView(*found);
     }
     static std::string text(ui::View& v, int tag) {
         auto l = std::dynamic_pointer_cast<ui::Label>(v.viewWithTag(tag));
@@ -156,28 +179,35 @@ TEST_F(ServiceFlow, CentreBulletinsAndARescueOverTheLoopbackService) {
     sim.Stop();
 }
 
-TEST_F(ServiceFlow, OnTheDemoTheVehicleHasNoProviderAndNothingIsSent) {
+TEST_F(ServiceFlow, OnTheDemoTheVehicleHasTheDemoProviderWhichTakesNoRequests) {
     ASSERT_TRUE(Start());
     StartScreens();
     ASSERT_TRUE(Register("demo_driver"));
     auto global = DEZUVGlobalMgr::getInstance();
     const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
+    // The logic looks providers up when a login completes; a vehicle that
+    // came after the registration's login has its provider at the next.
+    if (!Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 10)) {
+        ASSERT_TRUE(global->logoutAccount());
+        ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+        ASSERT_TRUE(global->loginAccount("demo_driver", "secret_1"));
+        ASSERT_TRUE(Until([&] { return global->isLogined(); }));
+        ASSERT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); })) << "no provider found";
+    }
 
-    // The demo's vehicle has no provider: the centre is empty, a list
-    // begins no search, and a request is refused before it is sent.
+    // The demo's provider: the centre shows it, a list shows the demo's one
+    // entry, and a request is answered that the demo is offline; it writes
+    // nothing.
     auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
                                             [&](auto& c) { c.vehicleUuid = vehicle; });
     ASSERT_TRUE(centre);
-    EXPECT_EQ(centre->spTitleLabel->text(), "");
-    EXPECT_EQ(centre->spGroup->getHotlineCnt(), 0);
-    centre->maintainBtnClick();
-    host->advance(1);
+    EXPECT_EQ(centre->spTitleLabel->text(), "Eastside Car Service");
+    EXPECT_EQ(centre->spGroup->getHotlineCnt(), 1);
+    ASSERT_TRUE(tapText("KSServiceController_Maintain"));
     auto list = std::dynamic_pointer_cast<KSSessionListController>(top());
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
-    EXPECT_EQ(list->searchTableView->numberOfRows(0), 0);
-    list->commitSessionBtnClick();
-    host->advance(1);
+    ASSERT_TRUE(Until([&] { return list->searchTableView->numberOfRows(0) == 1; }));
+    ASSERT_TRUE(tapView(*list->commitSessionBtn));
     auto form = std::dynamic_pointer_cast<KSSessionEditController>(top());
     ASSERT_TRUE(form);
     auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
@@ -188,9 +218,12 @@ TEST_F(ServiceFlow, OnTheDemoTheVehicleHasNoProviderAndNothingIsSent) {
     table->onSelOK(1700086400);
     table->linkManTextField->setText("Li");
     table->linkTelTextField->setText("13800138000");
-    form->goCommit();
-    EXPECT_EQ(host->recorder().alerts.size(), 1u);
-    EXPECT_EQ(host->recorder().alerts.back().title, "DEZUV_Ret_failed");
+    ASSERT_FALSE(form->titleView->subviews().empty());
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+    ASSERT_TRUE(bar && bar->rightBtn());
+    ASSERT_TRUE(tapView(*bar->rightBtn()));
+    ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty(); }));
+    EXPECT_EQ(host->recorder().alerts.back().title, "User_Info_Offline");
     for (int i = 0; i < global->userMgr()->getVehicleCount(); ++i) {
         DEZUVVehicleInfo stored;
         ASSERT_TRUE(global->userMgr()->getVehicle(&stored, i));

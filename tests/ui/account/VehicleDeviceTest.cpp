@@ -196,6 +196,7 @@ TEST_F(VehicleDevice, BindingShowsTheAdapterOnlyWhenTheCoreTookIt) {
     std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(1002))->sendActions(ui::ControlEvent::TouchUpInside);
     ASSERT_EQ(cars.selfChecks.size(), 1u);
     EXPECT_EQ(cars.selfChecks[0].btAddr, kTwo[0].first);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVehicleDeviceSelfCheckSent"});
 }
 
 TEST_F(VehicleDevice, TheConfirmedAdapterIsTheOneAskedAbout) {

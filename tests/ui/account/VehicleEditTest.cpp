@@ -52,7 +52,7 @@ TEST_F(VehicleEdit, ShownValues) {
     open();
     EXPECT_EQ(t->vehicleEDTextField->text(), "2.0");
     EXPECT_EQ(t->fuelPriceTextField->text(), "7.35");
-    EXPECT_EQ(t->fuelTypeLabel->text(), "95");
+    EXPECT_EQ(t->fuelTypeLabel->text(), "95#");
     EXPECT_EQ(t->curDriveDistanceTextField->text(), "5000");
     EXPECT_EQ(t->maintainSpanTimeTextField->text(), "6");
     EXPECT_EQ(t->maintainSpanDistanceTextField->text(), "5000");
@@ -276,12 +276,37 @@ TEST_F(VehicleEdit, AdapterRowsOpenOnlyForTheConnectedCurrentVehicle) {
     open();
     t->didSelectRow(KSVehicleEditTableController::kRowDeviceSelfCheck);
     EXPECT_EQ(cars.selfChecks.size(), 1u);
+    closeAlerts();
     // Row 1 opens the binding screen for this vehicle.
     t->didSelectRow(KSVehicleEditTableController::kRowBindDevice);
     host.advance(1);
     auto bind = std::dynamic_pointer_cast<KSVehicleDeviceController>(top());
     ASSERT_TRUE(bind);
     EXPECT_EQ(bind->vehicleUuid, FakeVehicles::id(0));
+}
+
+// The self check's row, tapped where it shows, sends the adapter its check
+// and says on screen whether it went.
+TEST_F(VehicleEdit, SelfCheckSaysWhetherItWent) {
+    for (bool sent : {true, false}) {
+        SCOPED_TRACE(sent);
+        cars.selfCheckSent = sent;
+        open();
+        auto table = t->tableView();
+        ASSERT_TRUE(table);
+        const ui::IndexPath row{0, KSVehicleEditTableController::kRowDeviceSelfCheck};
+        const ui::Rect r = table->rectForRow(row);
+        const ui::Point at = table->convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
+        auto hit = host.window().root()->hitTest(at);
+        ASSERT_TRUE(hit && hit->isDescendantOf(*table)) << "the self check's row is covered";
+        host.tap(at);
+        host.advance(1);
+        EXPECT_EQ(cars.selfChecks.size(), sent ? 1u : 2u);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{sent ? "KSVehicleDeviceSelfCheckSent"
+                                                               : "KSVehicleDeviceSelfCheckFailed"});
+        closeAlerts();
+        nav->popToRootViewController(false);
+    }
 }
 
 TEST_F(VehicleEdit, DateSheetAndMenus) {

@@ -23,6 +23,7 @@ struct FakeVehicles {
     bool hasSP = false;
     std::vector<std::string> calls;
     std::vector<DEZUVVehicleDeviceInfo> selfChecks;
+    bool selfCheckSent = true;
     std::vector<bool> debugSwitches;
     DEZUVText version = std::string("V2.1.7");
 
@@ -137,7 +138,7 @@ struct FakeVehicles {
         s.hasSPByVehicle = [this](const _DEZUVUuid_t&) { return hasSP; };
         s.deviceSelfCheck = [this](const DEZUVVehicleDeviceInfo* d) {
             selfChecks.push_back(*d);
-            return true;
+            return selfCheckSent;
         };
         s.deviceEnableDebug = [this](const DEZUVVehicleDeviceInfo*, bool on) {
             debugSwitches.push_back(on);

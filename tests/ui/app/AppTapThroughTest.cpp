@@ -8,9 +8,13 @@
 // button.
 #include "tests/ui/app/AppHands.h"
 
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 
 #include "client/facade/DEZUVWarnMgr.h"
+#include "platform/share/FeedbackPanel.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/instruments/KSMeterBoardView.h"
 #include "ui/instruments/KSMgrVIController.h"
@@ -18,6 +22,7 @@
 namespace {
 
 using namespace apphands;
+namespace fs = std::filesystem;
 
 class AppTapThrough : public AppHands {
 protected:
@@ -108,6 +113,24 @@ protected:
         }
         return opened;
     }
+
+    // Signs a new account in on the demo back end and waits for its
+    // vehicle's provider. The logic looks providers up when a login
+    // completes; a registration whose first vehicle came after that finds
+    // it at the next login.
+    bool SignInWithProvider(const std::string& account, const std::string& password) {
+        auto g = DEZUVGlobalMgr::getInstance();
+        if (!g->registerAccount(account, password, nullptr)) return false;
+        if (!Until([&] { return g->isLogined(); }, 60)) return false;
+        auto found = [&] { return g->userMgr()->hasSPByVehicle(g->userMgr()->getCurSelVehicle()); };
+        if (!Until(found, 10)) {
+            if (!g->logoutAccount() || !Until([&] { return !g->isLogined(); }, 60)) return false;
+            if (!g->loginAccount(account, password) || !Until([&] { return g->isLogined(); }, 60)) return false;
+            if (!Until(found, 60)) return false;
+        }
+        Settle();
+        return true;
+    }
 };
 
 TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
@@ -123,8 +146,8 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
     EXPECT_FALSE(root->menuShown());
 
     // Every row of the side menu. Nobody is signed in: the vehicles and the
-    // service provider answer with a notice; feedback leaves a form in the
-    // outbox and closes the menu.
+    // service provider answer with a notice; feedback opens its form and
+    // closes the menu.
     for (const char* key : {"RootMenu_Vehicles", "RootMenu_Service"}) {
         SCOPED_TRACE(key);
         ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
@@ -141,10 +164,13 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
         EXPECT_FALSE(root->menuShown());
     }
     {
+        // Feedback opens its form, which Cancel closes.
         ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
         ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Feedback")));
-        EXPECT_EQ(Depth(), 1u);
+        EXPECT_EQ(Depth(), 2u) << Screen();
         EXPECT_FALSE(root->menuShown());
+        ASSERT_NO_FATAL_FAILURE(TapText("Cancel"));
+        EXPECT_EQ(Depth(), 1u) << Screen();
     }
     // The settings page and each of its rows.
     {
@@ -201,25 +227,17 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
     // way out after a failed store) and the profile page's album picker and
     // cropper (no cancel or done control), each mended on its own; add them
     // here once they can be left.
-    ASSERT_TRUE(g->registerAccount("tapper", "pw-tap-1", nullptr));
-    ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "the registration did not sign in";
-    Settle();
+    ASSERT_TRUE(SignInWithProvider("tapper", "pw-tap-1")) << "no sign-in, or the demo provider was never found";
     for (const char* key : {"RootMenuUser_Edit", "RootMenu_Vehicles"}) {
         SCOPED_TRACE(key);
         ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
         ASSERT_NO_FATAL_FAILURE(OpenAndBack(local(key)));
     }
     {
-        // The service provider: its page when the vehicle has one, else a notice.
+        // The service provider: the demo back end's, whose pages are walked
+        // in a test of their own.
         ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
-        const size_t depth = Depth();
-        ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Service")));
-        if (Depth() == depth + 1) {
-            ASSERT_NO_FATAL_FAILURE(Back(local("RootMenu_Service")));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
-            CloseSideMenu();
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenAndBack(local("RootMenu_Service")));
         EXPECT_FALSE(root->menuShown());
     }
     {
@@ -230,6 +248,112 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
         EXPECT_TRUE(root->menuShown());
         CloseSideMenu();
     }
+}
+
+// Signed in on the demo back end, the vehicle's provider is found and every
+// page of its centre opens by taps: the hotlines, the staff, the bookings and
+// rescue requests with the demo's one entry each, the bulletins with the
+// demo's bulletin, and the messages.
+TEST_F(AppTapThrough, TheDemoProvidersPagesOpenByTaps) {
+    ASSERT_TRUE(SignInWithProvider("provider", "pw-sp-1")) << "no sign-in, or the provider search found none";
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+    ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Service")));
+    ASSERT_EQ(Depth(), 2u) << "the service row opened no page; " << Screen();
+    EXPECT_TRUE(Find("Eastside Car Service")) << Screen();
+    for (const char* key : {"KSServiceController_Hotline", "KSServiceController_Member",
+                            "KSServiceController_Messages"}) {
+        ASSERT_NO_FATAL_FAILURE(OpenAndBack(local(key)));
+    }
+    // Each list shows the demo's entry, whose own page opens from its row.
+    for (const char* key : {"KSServiceController_Maintain", "KSServiceController_Repair",
+                            "KSServiceController_Succor", "KSServiceController_Bulletin"}) {
+        SCOPED_TRACE(key);
+        ASSERT_NO_FATAL_FAILURE(TapText(local(key)));
+        ASSERT_EQ(Depth(), 3u) << Screen();
+        std::shared_ptr<ui::TableView> table;
+        ASSERT_TRUE(Until([&] {
+            table = FirstTable(Nav()->topViewController()->view());
+            return table && table->numberOfSections() > 0 && table->numberOfRows(0) > 0;
+        })) << "the list stayed empty; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(*table, {0, 0}));
+        ASSERT_EQ(Depth(), 4u) << "the entry opened no page; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(Back("the entry's page"));
+        ASSERT_NO_FATAL_FAILURE(Back(local(key)));
+    }
+    ASSERT_NO_FATAL_FAILURE(Back(local("RootMenu_Service")));
+}
+
+// The stand-ins a person meets show their own screens: the feedback form
+// keeps nothing on Cancel and the remark and contact on Send, and says where;
+// the share panel lists its targets, shares nothing on Cancel, and keeps a
+// chosen target's share and says where.
+TEST_F(AppTapThrough, FeedbackAndShareShowTheirOwnScreens) {
+    const fs::path outbox = fs::path(m_dir) / "Kestrovane" / "outbox";
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+    ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Feedback")));
+    ASSERT_EQ(Depth(), 2u) << Screen();
+    ASSERT_NO_FATAL_FAILURE(TapText("Cancel"));
+    EXPECT_EQ(Depth(), 1u);
+    EXPECT_FALSE(fs::exists(outbox / "feedback-1.txt")) << "Cancel kept a form";
+
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+    ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Feedback")));
+    ASSERT_EQ(Depth(), 2u) << Screen();
+    auto panel = std::dynamic_pointer_cast<ui::FeedbackPanel>(Nav()->topViewController());
+    ASSERT_TRUE(panel) << Screen();
+    ASSERT_NO_FATAL_FAILURE(TapView(*panel->entry(0), "the remark box"));
+    host->type("The needles lag");
+    ASSERT_NO_FATAL_FAILURE(TapView(*panel->entry(1), "the contact line"));
+    host->type("tapper@example.com");
+    ASSERT_NO_FATAL_FAILURE(TapText("Send"));
+    EXPECT_EQ(Depth(), 1u) << Screen();
+    const fs::path form = outbox / "feedback-1.txt";
+    ASSERT_TRUE(fs::exists(form)) << Screen();
+    {
+        std::ifstream in(form);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("remark: The needles lag\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("contact: tapper@example.com\n"), std::string::npos) << text;
+    }
+    ASSERT_TRUE(host->app().topAlert()) << "nothing says the feedback was sent";
+    EXPECT_EQ(host->app().topAlert()->message(), "Kept in " + form.string());
+    ASSERT_NO_FATAL_FAILURE(AnswerAlert("OK"));
+
+    // A check's page shares itself from its menu.
+    auto tabs = KSMgrController::getInstance();
+    ASSERT_TRUE(tabs);
+    int diagTab = -1;
+    for (size_t i = 0; i < tabs->pages().size(); ++i)
+        if (tabs->pages()[i]->sceneIdentifier() == "KSMgrDiagController") diagTab = static_cast<int>(i);
+    ASSERT_GE(diagTab, 0);
+    ASSERT_NO_FATAL_FAILURE(TapTab(diagTab));
+    auto table = FirstTable(tabs->pages()[static_cast<size_t>(diagTab)]->view());
+    ASSERT_TRUE(table);
+    ASSERT_NO_FATAL_FAILURE(TapRow(*table, {0, 1}));  // the first check, under its heading
+    ASSERT_EQ(Depth(), 2u) << Screen();
+    for (const char* target : std::initializer_list<const char*>{"QQ", nullptr}) {
+        auto bar = TopBar();
+        ASSERT_TRUE(bar);
+        TapView(*bar->rightBtn(), "the page's menu button");
+        ASSERT_TRUE(host->app().topMenu()) << Screen();
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("btn_share")));
+        for (const char* name : {"Sina Weibo", "WeChat", "WeChat Moments", "WeChat Favourites", "QQ", "Cancel"})
+            EXPECT_TRUE(Find(name)) << name << " is not on the share panel; " << Screen();
+        if (!target) {
+            ASSERT_NO_FATAL_FAILURE(TapText("Cancel"));
+            EXPECT_FALSE(host->app().topAlert()) << Screen();
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(TapText(target));
+        const fs::path kept = outbox / "share-1.txt";
+        EXPECT_TRUE(fs::exists(kept));
+        ASSERT_TRUE(host->app().topAlert()) << "nothing says where the share went";
+        EXPECT_EQ(host->app().topAlert()->title(), "Shared to QQ");
+        EXPECT_EQ(host->app().topAlert()->message(), "Kept in " + kept.string());
+        ASSERT_NO_FATAL_FAILURE(AnswerAlert("OK"));
+    }
+    EXPECT_FALSE(fs::exists(outbox / "share-2.txt")) << "Cancel shared";
+    ASSERT_NO_FATAL_FAILURE(Back("the check's page"));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "client/facade/DEZUVDiagDashBoard.h"
+#include "client/facade/DEZUVDiagMgr.h"
+#include "client/facade/DEZUVGlobalMgr.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
@@ -15,7 +18,10 @@
 #include "ui/diagnosis/KSDiagTabScenes.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
 #include "ui/diagnosis/KSMgrDiagCleanDTCViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
 #include "ui/diagnosis/KSMgrDiagController.h"
+#include "ui/diagnosis/KSMgrDiagUnitViewController.h"
 
 namespace {
 
@@ -65,6 +71,24 @@ protected:
         tabPage->view();
         host->advance(1);
         ASSERT_TRUE(tabPage->cleanDTCController);
+    }
+    // A tap where the view shows, which must reach it.
+    void tapView(const ui::View& v, const std::string& what) {
+        const ui::Point at = v.convertToWindow({v.bounds().width() / 2, v.bounds().height() / 2});
+        auto winRoot = host->window().root();
+        auto hit = winRoot->hitTest(at);
+        ASSERT_TRUE(hit && (hit.get() == &v || hit->isDescendantOf(v))) << what << " is covered";
+        host->tap(at);
+        host->advance(1);
+    }
+    void tapRow(ui::TableView& table, ui::IndexPath ip) {
+        const ui::Rect r = table.rectForRow(ip);
+        const ui::Point at = table.convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
+        auto winRoot = host->window().root();
+        auto hit = winRoot->hitTest(at);
+        ASSERT_TRUE(hit && hit->isDescendantOf(table)) << "row " << ip.row << " is covered";
+        host->tap(at);
+        host->advance(1);
     }
     std::vector<uint16_t> storedCodes() {
         std::lock_guard<std::recursive_mutex> lock(m_streams.back()->Lock());
@@ -116,4 +140,39 @@ TEST_F(DiagTabCar, ClearingFromTheTabEmptiesTheCarsStoredCodes) {
     ASSERT_TRUE(clean->isClearing()) << lastAlert();
     ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty(); }));
     EXPECT_EQ(lastAlert(), "KSDiagClearTCSuccess");
+}
+
+// A check that starts on its own when the car connects still offers its
+// start button: tapped, it runs the check by hand and opens its report.
+TEST_F(DiagTabCar, AWhenConnectedCheckRunsByHandFromItsPage) {
+    ASSERT_TRUE(Start());
+    auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
+    DEZUVDiagDashBoard board;
+    board.kind = 1;
+    board.modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
+    board.modeDB->setRootItemIds({3}, {});  // the stored trouble codes
+    board.modeDB->startCond = 1;            // when the vehicle has connected
+    const _DEZUVUuid_t unit = diag->createUnitWithDashBoard(&board, "On connecting", "", 0);
+    ASSERT_FALSE(DEZUVUuidIsZero(unit));
+    ConnectCar(kIdle, 1);
+    ASSERT_TRUE(diag->insertUnit(unit, CurVehicle(), 0));
+    openTab();
+    auto units = tabPage->unitController;
+    ASSERT_TRUE(units);
+    units->myTableView->reloadData();
+    host->render();
+    ASSERT_NO_FATAL_FAILURE(tapRow(*units->myTableView, {0, 1}));
+    auto page = std::dynamic_pointer_cast<KSDiagModeUnitViewController>(nav->topViewController());
+    ASSERT_TRUE(page) << "the check opened no page that runs it";
+    ASSERT_TRUE(page->beginCheckBtn && !page->beginCheckBtn->hidden()) << "no start button";
+    ASSERT_NO_FATAL_FAILURE(tapView(*page->beginCheckBtn, "the start button"));
+    ASSERT_TRUE(Until([&] {
+        return std::dynamic_pointer_cast<KSDiagModeUnitReportViewController>(nav->topViewController()) != nullptr ||
+               !host->recorder().alerts.empty();
+    })) << "the run never ended";
+    ASSERT_TRUE(host->recorder().alerts.empty()) << lastAlert();
+    auto report = std::dynamic_pointer_cast<KSDiagModeUnitReportViewController>(nav->topViewController());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->unitUuid, unit);
+    EXPECT_FALSE(DEZUVUuidIsZero(report->reportUuid));
 }

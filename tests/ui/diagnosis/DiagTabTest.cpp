@@ -125,40 +125,38 @@ TEST_F(DiagTab, ChosenUnitLandsLastInItsGroupAndTellsTheTab) {
     EXPECT_EQ(told, 1);
 }
 
-TEST_F(DiagTab, TapOpensRunScreenOnlyForManualModeUnits) {
+// Every mode unit of the vehicle opens the page that runs it by hand,
+// whatever its start condition; tapped where its row shows.
+TEST_F(DiagTab, TapOpensTheRunScreenForModeUnitsOfEveryStartCondition) {
     const auto manual = fake.addUnit("Manual", "", 1, {}, {}, 5);
     const auto trace = tab.addTraceUnit("Trace");
     fake.vehicleUnits = {manual, trace};
     auto page = unitsPage();
     show(page);
-    struct Case {
-        int startCond;
-        bool run;
-    } cases[] = {{5, true}, {2, false}, {1, false}, {4, false}, {5, true}};
-    for (auto& c : cases) {
-        fake.units.at(manual.data1).board.modeDB->startCond = c.startCond;
-        page->didSelectRow(*page->myTableView, {0, 1});
-        host.pump();
-        if (c.run) {
-            auto run = topAs<KSDiagModeUnitViewController>();
-            ASSERT_TRUE(run) << c.startCond;
-            EXPECT_EQ(run->idxInfo->uuid, manual);
-        } else {
-            auto detail = topAs<KSDiagModeUnitDetailViewController>();
-            ASSERT_TRUE(detail) << c.startCond;
-            EXPECT_FALSE(std::dynamic_pointer_cast<KSDiagModeUnitViewController>(top()));
-            EXPECT_EQ(detail->vehicleUuid, fake.vehicle);
-        }
+    auto tapRow = [&](int row) {
+        host.render();
+        auto& table = *page->myTableView;
+        const ui::Rect r = table.rectForRow({0, row});
+        const ui::Point at = table.convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
+        auto hit = host.window().root()->hitTest(at);
+        ASSERT_TRUE(hit && hit->isDescendantOf(table)) << "row " << row << " is covered";
+        host.tap(at);
+        host.advance(1);
+    };
+    for (int cond : {5, 2, 1, 3, 4}) {
+        fake.units.at(manual.data1).board.modeDB->startCond = cond;
+        ASSERT_NO_FATAL_FAILURE(tapRow(1));
+        auto run = topAs<KSDiagModeUnitViewController>();
+        ASSERT_TRUE(run) << cond;
+        EXPECT_EQ(run->idxInfo->uuid, manual);
+        EXPECT_FALSE(run->beginCheckBtn->hidden()) << cond;
         nav->popToViewController(page, false);
         host.pump();
     }
     // Headings do nothing; a trace unit opens its page.
-    page->didSelectRow(*page->myTableView, {0, 0});
-    page->didSelectRow(*page->myTableView, {0, 2});
-    host.pump();
+    ASSERT_NO_FATAL_FAILURE(tapRow(2));
     EXPECT_EQ(top(), page);
-    page->didSelectRow(*page->myTableView, {0, 3});
-    host.pump();
+    ASSERT_NO_FATAL_FAILURE(tapRow(3));
     auto tracePage = topAs<KSDiagTraceUnitViewController>();
     ASSERT_TRUE(tracePage);
     EXPECT_EQ(tracePage->idxInfo->uuid, trace);

@@ -174,7 +174,7 @@ TEST_F(CondEditors, AnExistingLeafKeepsItsItem) {
     leaf->canSetSwitchValueChanged(true);
     leaf->goFinish();
     host.advance(1);
-    EXPECT_EQ(RowText(*list->leafCondTableView, 0, 0, 101), "DEZUV_DTLCR_Equal 91km/h");
+    EXPECT_EQ(RowText(*list->leafCondTableView, 0, 0, 101), "DEZUV_DTLCR_Equal 91 km/h");
     EXPECT_EQ((*cond->leafConds)[0]->satisfyValue.nValue, 88) << "until the list finishes";
     list->goFinish();
     host.advance(1);

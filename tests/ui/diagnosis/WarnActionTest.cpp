@@ -89,13 +89,13 @@ TEST_F(WarnActions, BackAfterAddingLeavesLeavesTheActionUnchanged) {
 }
 
 TEST_F(WarnActions, LeafRowsOfTheActionEditor) {
-    ui::Strings::shared().set("DEZUV_WCIR_Greater", " > ");
-    ui::Strings::shared().set("DEZUV_WCIR_Less", " < ");
+    ui::Strings::shared().set("DEZUV_WCIR_Greater", ">");
+    ui::Strings::shared().set("DEZUV_WCIR_Less", "<");
     auto e = actionEditor(warnAction(1, "x", {warnLeaf(kWarnSpeed, 1, 50), warnRealLeaf(kWarnCoolant, 2, 2.25),
                                               warnLeaf(kWarnGear, 5, 3), warnLeaf(kWarnPos, 19, 7)}));
     EXPECT_EQ(texts(*e->leafCondTableView, 101),
-              (std::vector<std::string>{"Vehicle speed > 50km/h", "Coolant < 2.25C", "GearDEZUV_WCIR_EqualD",
-                                        "Position7"}))
+              (std::vector<std::string>{"Vehicle speed > 50 km/h", "Coolant < 2.25 C", "Gear DEZUV_WCIR_Equal D",
+                                        "Position 7"}))
         << "relations 1-5 only; a real by its double, every other kind by its int";
 }
 

@@ -428,7 +428,7 @@ TEST_F(WarnLeaves, TheActionDetailReloadsAfterAStoredValue) {
     ad->warnAction = b->actions->at(0);
     ad->unitUuid = u;
     show(ad);
-    EXPECT_EQ(texts(*ad->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_Greater50km/h"});
+    EXPECT_EQ(texts(*ad->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_Greater 50 km/h"});
     ad->didSelectRow(*ad->condsTableView, {0, 0});
     host.advance(1);
     auto d = std::dynamic_pointer_cast<KSWarnUnitLeafCondDetailViewController>(top());
@@ -438,5 +438,5 @@ TEST_F(WarnLeaves, TheActionDetailReloadsAfterAStoredValue) {
     d->goSave();
     host.advance(1);
     EXPECT_EQ(top(), ad);
-    EXPECT_EQ(texts(*ad->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_Greater70km/h"});
+    EXPECT_EQ(texts(*ad->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_Greater 70 km/h"});
 }

@@ -173,6 +173,8 @@ TEST_F(InstrumentTab, VehicleWithoutBoardsHasNoPagesAndTheBoardEntriesAnswerNoUn
     EXPECT_EQ(alertTitles(), std::vector<std::string>(3, "KSVINoUnitTitle"));
     // Sharing without a board shares the tab itself.
     t->selfMenuClick(6);
+    // The share panel shows; its first target keeps the share.
+    ASSERT_TRUE(host.answerAlert(0));
     EXPECT_EQ(host.recorder().shares.size(), 1u);
     // A demo user hears the account alert first where the account matters.
     closeAlerts();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/share/FeedbackPanel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
@@ -283,16 +284,34 @@ TEST_F(RootMenu, TheServiceRowNeedsAProviderAndHandsOverTheVehicle) {
     EXPECT_FALSE(root->menuShown());
 }
 
-TEST_F(RootMenu, FeedbackLeavesAFormInTheOutbox) {
+// The feedback row, tapped where it shows, opens the feedback form over the
+// tabs and hides the menu; the form keeps nothing until it is sent.
+TEST_F(RootMenu, FeedbackRowOpensTheFeedbackForm) {
     state.logined = false;
-    table->didSelectRow({0, KSRootMeunTableController::kRowFeedback});
-    const fs::path form = docs / "Kestrovane" / "outbox" / "feedback-1.txt";
-    ASSERT_TRUE(fs::exists(form));
-    std::ifstream in(form);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("remark: "), std::string::npos);
-    EXPECT_NE(text.find("contact: "), std::string::npos);
+    host.render();
+    auto& rows = *table->tableView;
+    const ui::Rect r = rows.rectForRow({0, KSRootMeunTableController::kRowFeedback});
+    const ui::Point at = rows.convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
+    auto winRoot = host.window().root();
+    auto hit = winRoot->hitTest(at);
+    ASSERT_TRUE(hit && hit->isDescendantOf(rows)) << "the feedback row is covered";
+    host.tap(at);
+    host.advance(1);
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
+    ASSERT_TRUE(nav);
+    auto form = std::dynamic_pointer_cast<ui::FeedbackPanel>(nav->topViewController());
+    ASSERT_TRUE(form) << "the row opened no feedback form";
     EXPECT_FALSE(root->menuShown());
+    EXPECT_FALSE(fs::exists(docs / "Kestrovane" / "outbox")) << "a form was kept before it was sent";
+    // Cancel, tapped where it shows, closes it.
+    auto cancel = form->cancelButton();
+    const ui::Point c = cancel->convertToWindow({cancel->bounds().width() / 2, cancel->bounds().height() / 2});
+    auto onCancel = winRoot->hitTest(c);
+    ASSERT_TRUE(onCancel && (onCancel == cancel || onCancel->isDescendantOf(*cancel))) << "Cancel is covered";
+    host.tap(c);
+    host.advance(1);
+    EXPECT_NE(nav->topViewController(), form);
+    EXPECT_FALSE(fs::exists(docs / "Kestrovane" / "outbox"));
 }
 
 }  // namespace

@@ -194,20 +194,90 @@ TEST_F(DemoNetMgrTest, GroupAndAdapterSoftwareRequestsAnswerWithOrWithoutAnAccou
         if (withAccount) {
             LoginAlice();
         }
-        EXPECT_EQ(SendCode(new COLCBNActionGroupSearchMyGroups), -17);
+        // Every vehicle has the demo provider, with no pictures; it takes no
+        // bookings or requests.
+        Send<COLCBNActionGroupSearchMyGroups>(new COLCBNActionGroupSearchMyGroups,
+                                              [](COLCBNActionGroupSearchMyGroups* q) {
+                                                  ASSERT_EQ(q->GetRet(), 0);
+                                                  const tagOLCBNSPGroup_t* g = q->GetGroup();
+                                                  ASSERT_NE(g, nullptr);
+                                                  EXPECT_EQ(g->providerId, 7);
+                                                  EXPECT_EQ(std::u16string(g->name), u"Eastside Car Service");
+                                                  EXPECT_EQ(g->logoName[0], 0);
+                                                  ASSERT_EQ(g->hotlineCount, 1);
+                                                  EXPECT_EQ(std::u16string(g->hotlines[0].phone), u"400-800-1234");
+                                                  ASSERT_EQ(g->memberCount, 1);
+                                                  EXPECT_EQ(g->members[0].portraitName[0], 0);
+                                              });
         EXPECT_EQ(SendCode(new COLCBNActionGroupDownloadLogo), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupDownloadMemberPhoto), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupGetBulletins), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupDownloadBulletinPic), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupCommitMaintainSession), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupCommitRepairSession), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupCommitSuccorSession), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupQueryMaintainSessions), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupQueryRepairSessions), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupQuerySuccorSessions), -21);
         // Finished, so the adapter workers go on.
         EXPECT_EQ(SendCode(new COLCBNActionGlobalSearchDeviceVersion), -17);
         EXPECT_EQ(SendCode(new OLCBNActionGlobalDownloadDeviceSoftware), -17);
+    }
+}
+
+// The provider's lists hold one item each, dated a day before the request:
+// a page over a period that holds it finds it, a later page or period not.
+TEST_F(DemoNetMgrTest, ProviderListsHoldOneItemOfTheDayBefore)
+{
+    const int32_t dayBefore = static_cast<int32_t>(kDemoNow) - 24 * 3600;
+    struct Case {
+        const char* name;
+        int start, end, offset;
+        int total, count;
+    } cases[] = {
+        {"up to now", dayBefore - 10, static_cast<int32_t>(kDemoNow), 0, 1, 1},
+        {"no period", 0, 0, 0, 1, 1},
+        {"the next page", 0, 0, 1, 1, 0},
+        {"only today", dayBefore + 10, static_cast<int32_t>(kDemoNow), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* bulletins = new COLCBNActionGroupGetBulletins;
+        bulletins->SetParam(7, c.offset, 10, c.start, c.end);
+        Send<COLCBNActionGroupGetBulletins>(bulletins, [&](COLCBNActionGroupGetBulletins* q) {
+            ASSERT_EQ(q->GetRet(), 0);
+            EXPECT_EQ(q->GetTotal(), c.total);
+            ASSERT_EQ(q->GetResultCount(), c.count);
+            if (c.count == 1) {
+                EXPECT_NEAR(q->GetResultByIdx(0)->publishTime, dayBefore, 5);  // the test clock moves
+                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->title), u"Free winter check");
+            }
+        });
+        const _taguuid_t vehicle {};
+        auto* maintain = new COLCBNActionGroupQueryMaintainSessions;
+        maintain->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
+        Send<COLCBNActionGroupQueryMaintainSessions>(maintain, [&](COLCBNActionGroupQueryMaintainSessions* q) {
+            ASSERT_EQ(q->GetRet(), 0);
+            EXPECT_EQ(q->GetTotal(), c.total);
+            ASSERT_EQ(q->GetResultCount(), c.count);
+            if (c.count == 1) {
+                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Yearly service");
+            }
+        });
+        auto* repair = new COLCBNActionGroupQueryRepairSessions;
+        repair->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
+        Send<COLCBNActionGroupQueryRepairSessions>(repair, [&](COLCBNActionGroupQueryRepairSessions* q) {
+            ASSERT_EQ(q->GetRet(), 0);
+            ASSERT_EQ(q->GetResultCount(), c.count);
+            if (c.count == 1) {
+                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Brake noise");
+            }
+        });
+        auto* rescue = new COLCBNActionGroupQuerySuccorSessions;
+        rescue->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
+        Send<COLCBNActionGroupQuerySuccorSessions>(rescue, [&](COLCBNActionGroupQuerySuccorSessions* q) {
+            ASSERT_EQ(q->GetRet(), 0);
+            ASSERT_EQ(q->GetResultCount(), c.count);
+            if (c.count == 1) {
+                EXPECT_NEAR(q->GetResultByIdx(0)->time, dayBefore, 5);
+            }
+        });
     }
 }
 

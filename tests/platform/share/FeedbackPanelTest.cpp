@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/share/FeedbackPanel.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestHost.h"
+#include "tests/platform/share/ShareTapKit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kKey = "000000000000000000000000";
+
+class FeedbackForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        outbox = fs::temp_directory_path() / ("kv_feedback_" + std::to_string(::getpid())) / "outbox";
+        fs::remove_all(outbox.parent_path());
+        nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        host.setRoot(nav);
+        host.render();
+    }
+    void TearDown() override { fs::remove_all(outbox.parent_path()); }
+
+    // The form pushed as the app pushes it.
+    void Open(const std::string& key = kKey) {
+        form = std::make_shared<ui::FeedbackPanel>(outbox.string(), key, std::vector<std::string>{"remark", "contact"});
+        form->setOnFinish([this](const std::string& path) { finished.push_back(path); });
+        nav->pushViewController(form, false);
+        host.render();
+    }
+    void Fill(const std::string& remark, const std::string& contact) {
+        ASSERT_TRUE(sharetest::TapView(host, *form->entry(0))) << "the remark box cannot be reached";
+        host.type(remark);
+        ASSERT_TRUE(sharetest::TapView(host, *form->entry(1))) << "the contact line cannot be reached";
+        host.type(contact);
+    }
+
+    ui::TestHost host;
+    fs::path outbox;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::FeedbackPanel> form;
+    std::vector<std::string> finished;
+};
+
+}  // namespace
+
+TEST_F(FeedbackForm, ShowsItsEntriesAndCancelWritesNothing) {
+    Open();
+    for (const char* text : {"Feedback", "Remark", "Contact", "Cancel", "Send"})
+        EXPECT_TRUE(sharetest::Find(host, text)) << text << " is not on the form";
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("feedback_form", &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(Fill("Needles lag", "me@example.com"));
+    ASSERT_TRUE(sharetest::TapText(host, "Cancel"));
+    EXPECT_FALSE(fs::exists(outbox)) << "Cancel kept something";
+    EXPECT_EQ(finished, std::vector<std::string>{""});
+    EXPECT_NE(nav->topViewController(), form) << "the form stayed";
+    EXPECT_FALSE(host.app().topAlert());
+}
+
+TEST_F(FeedbackForm, SendKeepsTheRemarkAndContactAndSaysWhere) {
+    Open();
+    ASSERT_NO_FATAL_FAILURE(Fill("Needles lag\nat night", "me@example.com"));
+    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    const fs::path kept = outbox / "feedback-1.txt";
+    ASSERT_TRUE(fs::exists(kept));
+    std::ifstream in(kept);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Feedback\nremark: Needles lag\n  at night\ncontact: me@example.com\n");
+    EXPECT_EQ(text.str().find(kKey), std::string::npos);  // the key is never stored
+    EXPECT_EQ(finished, std::vector<std::string>{kept.string()});
+    EXPECT_NE(nav->topViewController(), form) << "the form stayed";
+    auto said = host.app().topAlert();
+    ASSERT_TRUE(said) << "nothing says the feedback was sent";
+    EXPECT_EQ(said->message(), "Kept in " + kept.string());
+    ASSERT_TRUE(sharetest::TapText(host, "OK"));
+
+    // A second form keeps the first.
+    Open();
+    ASSERT_NO_FATAL_FAILURE(Fill("Again", ""));
+    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    EXPECT_TRUE(fs::exists(outbox / "feedback-2.txt"));
+}
+
+TEST_F(FeedbackForm, AFormThatCannotBeKeptStaysWithWhatWasTyped) {
+    Open("");  // no application key: nothing can be sent
+    ASSERT_NO_FATAL_FAILURE(Fill("Lost?", "x"));
+    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    EXPECT_FALSE(fs::exists(outbox));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(nav->topViewController(), form);
+    auto said = host.app().topAlert();
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->title(), "Feedback not sent");
+    ASSERT_TRUE(sharetest::TapText(host, "OK"));
+    auto remark = std::dynamic_pointer_cast<ui::TextView>(form->entry(0));
+    ASSERT_TRUE(remark);
+    EXPECT_EQ(remark->text(), "Lost?");
+}
