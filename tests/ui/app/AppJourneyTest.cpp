@@ -15,6 +15,7 @@
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/DEZUVWarnMgr.h"
+#include "platform/share/FeedbackPanel.h"
 #include "platform/ui/StringFormat.h"
 #include "tests/ui/TapKit.h"
 #include "ui/account/KSFormController.h"
@@ -32,6 +33,8 @@
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagModeUnitEditTableViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
 #include "ui/diagnosis/KSMgrDiagController.h"
 #include "ui/diagnosis/KSMgrDiagUnitViewController.h"
 #include "ui/diagnosis/KSMgrWarnController.h"
@@ -44,6 +47,7 @@
 #include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/shell/KSRootMeunTableController.h"
 
 namespace {
 
@@ -170,6 +174,25 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapBarRight("the vehicle form's finish button"));
         EXPECT_FALSE(host->app().topAlert()) << "the vehicle was refused: " << AlertText();
         EXPECT_FALSE(Top<KSUserRegVehicleController>()) << "the vehicle form stayed; " << Screen();
+    }
+
+    // The simulated car's adapter paired with the account's vehicle (the
+    // pairing is the car's set-up, no screen of this test), then connected
+    // by the side menu's connect button.
+    void ConnectCar() {
+        auto g = DEZUVGlobalMgr::getInstance();
+        const _DEZUVUuid_t paired = car->BindCurrentVehicle(*g->userMgr());
+        ASSERT_FALSE(DEZUVUuidIsZero(paired));
+        auto menu = root->menuController()->view()->findEmbeddedController<KSRootMeunTableController>();
+        ASSERT_TRUE(menu && menu->connectVehicleBtn);
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapView(*menu->connectVehicleBtn, "the side menu's connect button"));
+        if (host->app().topAlert()) {
+            ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
+        }
+        ASSERT_TRUE(Until([&] { return g->userMgr()->getVehicleConnectStatus(paired) == 3; }, 60))
+            << "the car did not connect; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(CloseSideMenu());
     }
 
     // The "+" of the tab table's `header`-th heading row, tapped, and the
@@ -333,12 +356,56 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         EXPECT_EQ(Depth(), 1u) << "the check's editor stayed; " << Screen();
         EXPECT_EQ(table.numberOfRows(0), rowsBefore + 1) << "the tab does not list the new check";
 
-        // The check's row opens its page.
+        // 7. The check's row opens its page; the car, paired with the
+        //    account's vehicle and connected from the side menu, runs it by
+        //    hand, and its report opens.
+        ASSERT_NO_FATAL_FAILURE(ConnectCar());
         const int row = RowReading(table, "My morning check");
         ASSERT_GE(row, 0) << "no row reads the check's title; " << Screen();
         ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
-        ASSERT_EQ(Depth(), 2u) << "the check's row opened nothing; " << Screen();
+        auto page = OnTop<KSDiagModeUnitViewController>("the check's page");
+        ASSERT_TRUE(page && page->beginCheckBtn);
+        ASSERT_NO_FATAL_FAILURE(TapView(*page->beginCheckBtn, "the check's start button"));
+        EXPECT_FALSE(host->app().topAlert()) << "the run was refused: " << AlertText();
+        std::shared_ptr<KSDiagModeUnitReportViewController> report;
+        ASSERT_TRUE(Until([&] { return (report = Top<KSDiagModeUnitReportViewController>()) != nullptr; }, 60))
+            << "the run ended in no report; alert \"" << AlertText() << "\"; " << Screen();
+        ASSERT_TRUE(Until([&] { return !report->waitStageView || report->waitStageView->hidden(); }, 30))
+            << "the report never came; " << Screen();
+        Settle();
+        EXPECT_FALSE(host->app().topAlert()) << "the report says: " << AlertText();
+        {
+            // What the report says, as a person reads it in its page.
+            std::string said;
+            Walk(report->contentScrollView, [&](const std::shared_ptr<ui::View>& v) {
+                if (!TextOf(*v).empty() && Shown(*v)) said += " [" + TextOf(*v) + "]";
+            });
+            EXPECT_FALSE(said.empty()) << "the report shows nothing a person can read; " << Screen();
+        }
+
+        // 9. The report shared from its bar: the share panel shows its
+        //    targets, and Cancel closes it.
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the report's share button"));
+        for (const char* name : {"WeChat", "QQ", "Cancel"})
+            EXPECT_TRUE(Find(name)) << name << " is not on the share panel; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapText("Cancel"));
+        EXPECT_FALSE(Find("QQ")) << "the share panel stayed; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(Back("the report"));
         ASSERT_NO_FATAL_FAILURE(Back("the check's page"));
+    }
+
+    // 10. Feedback from the side menu: its form shows, a remark typed and sent.
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Feedback")));
+        auto form = OnTop<ui::FeedbackPanel>("the feedback form");
+        ASSERT_TRUE(form && form->entry(0) && form->sendButton());
+        ASSERT_NO_FATAL_FAILURE(TapView(*form->entry(0), "the remark box"));
+        host->type("The fuel price row takes a comma");
+        ASSERT_NO_FATAL_FAILURE(TapView(*form->sendButton(), "Send"));
+        EXPECT_EQ(Depth(), 1u) << "Send left the form open; " << Screen();
+        ASSERT_TRUE(host->app().topAlert()) << "nothing says the feedback was sent; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
     }
 
     // 8. A warning from the warnings tab's "+": titled, its timing typed, its rule made, saved.
