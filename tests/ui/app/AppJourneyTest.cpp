@@ -31,6 +31,8 @@
 #include "ui/account/KSUserRegisterTableController.h"
 #include "ui/account/KSVehicleServices.h"
 #include "ui/diagnosis/KSDiagListCells.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemSelViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemsViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditTableViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
@@ -338,7 +340,7 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_NO_FATAL_FAILURE(Back("the vehicle list"));
     }
 
-    // 7. A check from the diagnosis tab's "+": titled, saved, listed.
+    // 7. A check from the diagnosis tab's "+": titled, an item picked, saved, listed.
     {
         ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
         auto tab = std::dynamic_pointer_cast<KSMgrDiagController>(KSMgrController::getInstance()->selectedPage());
@@ -351,6 +353,22 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         auto fields = editor->baseInfoController();
         ASSERT_TRUE(fields);
         ASSERT_NO_FATAL_FAILURE(Type(*fields->titleTextField, "My morning check\n", "the check's title"));
+        {
+            // What it checks: the first item of the picker, ticked.
+            SCOPED_TRACE("the check's items");
+            ASSERT_NO_FATAL_FAILURE(TapFormRow(*editor, local("KSDiagModeUnitEdit_CheckItems")));
+            auto items = OnTop<KSDiagModeUnitEditCheckItemsViewController>("the check's items");
+            ASSERT_TRUE(items && items->addBtn);
+            ASSERT_NO_FATAL_FAILURE(TapView(*items->addBtn, "the items' add button"));
+            auto picker = OnTop<KSDiagModeUnitEditCheckItemSelViewController>("the item picker");
+            ASSERT_TRUE(picker && picker->itemsTableView);
+            ASSERT_NO_FATAL_FAILURE(TapRow(*picker->itemsTableView, {0, 0}));
+            ASSERT_NO_FATAL_FAILURE(TapBarRight("the picker's finish button"));
+            ASSERT_EQ(Nav()->topViewController(), items) << Screen();
+            EXPECT_GT(items->itemsTableView->numberOfRows(0), 0) << "the picked item is not listed";
+            ASSERT_NO_FATAL_FAILURE(TapBarRight("the items' finish button"));
+            ASSERT_EQ(Nav()->topViewController(), editor) << Screen();
+        }
         ASSERT_NO_FATAL_FAILURE(TapBarRight("the check editor's finish button"));
         EXPECT_FALSE(host->app().topAlert()) << "the check was refused: " << AlertText();
         EXPECT_EQ(Depth(), 1u) << "the check's editor stayed; " << Screen();
