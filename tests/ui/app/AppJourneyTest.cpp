@@ -2,11 +2,13 @@
 // sign-in opened from the side menu, a registration refused for each kind of
 // bad input with its own text, then made; sign out and sign in again by the
 // keyboard and the Sign in button; the password changed; a vehicle added
-// with the last gear-box kind; a check and a warning (with its rule) added
-// from their tabs' "+"; the fifteenth warning opened; a second board added
-// and turned to by a sideways drag; sign out. Each step finds its control
-// by what a person reads or sees and reaches it through the window's hit
-// test, so a control that is missing, covered or off the window fails here.
+// with the last gear-box kind; a check added from the diagnosis tab's "+",
+// run by hand on the connected car, its report read and shared; a warning
+// and its rule added from the warnings tab's "+"; feedback sent; the
+// fifteenth warning opened; a second board added and turned to by a
+// sideways drag; sign out. Each step finds its control by what a person
+// reads or sees and reaches it through the window's hit test, so a control
+// that is missing, covered or off the window fails here.
 #include "tests/ui/app/AppHands.h"
 
 #include <string>
