@@ -87,7 +87,10 @@ protected:
     // The first row of the table showing `text`; -1 when none does.
     static int RowReading(ui::TableView& table, const std::string& text) {
         for (int r = 0; r < table.numberOfRows(0); ++r) {
+            // A row outside the table's frame has no cell of its own: its
+            // source makes the one it would show.
             auto cell = table.cellForRow({0, r});
+            if (!cell && table.dataSource()) cell = table.dataSource()->cellForRow(table, {0, r});
             bool match = false;
             if (cell)
                 Walk(cell, [&](const std::shared_ptr<ui::View>& v) { match = match || TextOf(*v) == text; });
