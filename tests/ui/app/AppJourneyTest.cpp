@@ -137,6 +137,18 @@ protected:
         Settle();
     }
 
+    // The list of the page on top once it shows `rows` rows (its source
+    // may read them after the page opens).
+    std::shared_ptr<ui::TableView> ListOnTop(int rows) {
+        std::shared_ptr<ui::TableView> table;
+        Until([&] {
+            table = FirstTable(Nav()->topViewController()->view());
+            return table && table->numberOfSections() > 0 && table->numberOfRows(0) >= rows;
+        }, 10);
+        EXPECT_TRUE(table) << "the page shows no list; " << Screen();
+        return table ? table : std::make_shared<ui::TableView>(ui::Rect(0, 0, 1, 1));
+    }
+
     // The vehicle form filled by taps and keys: the first model of the first
     // brand, the gear box of `gearBox`, the first fuel, numbers typed; then
     // its finish button.
@@ -150,10 +162,10 @@ protected:
             const size_t depth = Depth();
             ASSERT_NO_FATAL_FAILURE(TapFormRow(*form, local("UserRegVehicle_VehicleType")));
             ASSERT_EQ(Depth(), depth + 1) << "the car model row opened no brand list; " << Screen();
-            ASSERT_NO_FATAL_FAILURE(TapRow(*FirstTable(Nav()->topViewController()->view()), {0, 0}));
+            ASSERT_NO_FATAL_FAILURE(TapRow(*ListOnTop(1), {0, 0}));
             ASSERT_EQ(Depth(), depth + 2) << "a brand opened no model list; " << Screen();
             // Row 0 is the first group's heading; row 1 its first model.
-            ASSERT_NO_FATAL_FAILURE(TapRow(*FirstTable(Nav()->topViewController()->view()), {0, 1}));
+            ASSERT_NO_FATAL_FAILURE(TapRow(*ListOnTop(2), {0, 1}));
             ASSERT_EQ(Depth(), depth) << "a model did not bring the form back; " << Screen();
             EXPECT_FALSE(fields->vehicleTypeLabel->text().empty()) << "the form shows no model";
         }
