@@ -72,8 +72,8 @@
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/KSRootScenes.h"
 #include "ui/shell/StaticTools.h"
+#include "tests/ui/app/AppHands.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -159,54 +159,11 @@ struct Fault {
     std::string text() const { return screen + ": " + control + ": " + why; }
 };
 
-class AppScreenScan : public ::testing::Test {
+// The app as the shared fixture starts it; the scan's own look at what a
+// finger reaches (a view deaf to touches counts as not shown) hides the
+// fixture's.
+class AppScreenScan : public apphands::AppHands {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kv_app_scan_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_savedDocDir = StaticTools::appDocDir();
-        StaticTools::setAppDocDir(m_dir);
-        ui::Speech::shared().setAudible(false);
-        host = std::make_unique<ui::TestHost>();
-        host->clock().setWall(static_cast<double>(SysGetTime()));
-        delegate = std::make_shared<AppDelegate>();
-        delegate->work = m_dir + "/Kestrovane";
-        delegate->pack = KV_APP_PACK;
-        KSAppScenes::wire(*delegate);
-        ASSERT_TRUE(delegate->didFinishLaunching());
-        root = ui::Scenes::shared().instantiateAs<KSRootController>("Main", "KSRootController");
-        ASSERT_TRUE(root);
-        host->setRoot(root);
-        delegate->attach(host->app());
-        auto g = DEZUVGlobalMgr::getInstance();
-        car = std::make_unique<CDemoCar>(3600 * 1000);
-        vehicle = car->BindCurrentVehicle(*g->userMgr());
-        ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
-        Settle();
-    }
-
-    void TearDown() override {
-        if (host) host->app().terminate();
-        root.reset();
-        if (host) host->setRoot(nullptr);
-        DEZUVGlobalMgr::releaseInstance();
-        car.reset();
-        delegate.reset();
-        host.reset();
-        StaticTools::setAppDocDir(m_savedDocDir);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    void Settle() {
-        for (int i = 0; i < 12; ++i) host->advance(0.05);
-    }
-
-    std::shared_ptr<ui::NavigationController> Nav() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
-    }
-    size_t Depth() const { return Nav()->viewControllers().size(); }
     std::string TopName() const {
         auto top = Nav()->topViewController();
         return top ? top->sceneIdentifier() + " (" + ClassName(top.get(), typeid(*top)) + ")" : "none";
@@ -359,10 +316,21 @@ protected:
                 return;
             }
             const ui::Point c = r.center();
+            auto reaches = [&](ui::Point p) {
+                auto h = winRoot->hitTest(winRoot->convertFromWindow(p));
+                return h && (h == v || h->isDescendantOf(*v) ||
+                             (std::dynamic_pointer_cast<ui::ScrollView>(h) && v->isDescendantOf(*h)));
+            };
             auto hit = winRoot->hitTest(winRoot->convertFromWindow(c));
-            const bool reached =
-                hit && (hit == v || hit->isDescendantOf(*v) ||
-                        (std::dynamic_pointer_cast<ui::ScrollView>(hit) && v->isDescendantOf(*hit)));
+            bool reached = reaches(c);
+            if (!reached && r.width() * r.height() > window.width() * window.height() / 4) {
+                // A blank area behind a form's fields is covered in its
+                // middle by design; a finger reaches it anywhere it shows.
+                for (int i = 0; i < 8 && !reached; ++i)
+                    for (int j = 0; j < 8 && !reached; ++j)
+                        reached = reaches({r.x() + r.width() * (i + 0.5) / 8, r.y() + r.height() * (j + 0.5) / 8});
+                if (reached) return;
+            }
             if (!reached) {
                 std::ostringstream why;
                 why << "a tap at its middle (" << c.x << ", " << c.y << ") lands on "
@@ -472,13 +440,6 @@ protected:
     }
 
     bool m_sideMenuScan = false;
-    std::string m_dir;
-    std::string m_savedDocDir;
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<AppDelegate> delegate;
-    std::shared_ptr<KSRootController> root;
-    std::unique_ptr<CDemoCar> car;
-    _DEZUVUuid_t vehicle{};
 };
 
 // The containers the app is made of, scanned through what they hold rather

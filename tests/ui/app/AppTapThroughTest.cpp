@@ -6,212 +6,36 @@
 // the window's hit test would send a finger, so a covered control fails as
 // it would in the hand. Every page opened must be left by its own back
 // button.
-#include <gtest/gtest.h>
+#include "tests/ui/app/AppHands.h"
 
-#include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <functional>
 #include <initializer_list>
-#include <iostream>
+#include <iterator>
 #include <optional>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <typeinfo>
-#include <vector>
 
-#include "client/facade/DEZUVGlobalMgr.h"
-#include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVWarnMgr.h"
 #include "platform/share/FeedbackPanel.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/PopupMenu.h"
-#include "platform/ui/Scenes.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Speech.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TestHost.h"
-#include "systemlib/system/systemapi.h"
-#include "tools/demo/CDemoCar.h"
-#include "ui/app/KSAppScenes.h"
 #include "ui/instruments/KSMeterBoardView.h"
 #include "ui/instruments/KSMgrVIController.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/KSMgrController.h"
-#include "ui/shell/KSNaviBarView.h"
-#include "ui/shell/KSRootController.h"
-#include "ui/shell/StaticTools.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string local(const char* key) { return StaticTools::getUILocalString(key); }
+using namespace apphands;
+namespace fs = std::filesystem;
 
-// Shown: neither the view nor a view above it is hidden or see-through.
-bool Shown(const ui::View& v) {
-    for (const ui::View* p = &v; p; p = p->superview().get())
-        if (p->hidden() || p->alpha() < 0.01) return false;
-    return true;
-}
-
-// What a person reads on a view.
-std::string TextOf(const ui::View& v) {
-    if (const auto* l = dynamic_cast<const ui::Label*>(&v)) return l->text();
-    if (const auto* b = dynamic_cast<const ui::Button*>(&v)) return b->currentTitle();
-    return {};
-}
-
-void Walk(const std::shared_ptr<ui::View>& v, const std::function<void(const std::shared_ptr<ui::View>&)>& fn) {
-    fn(v);
-    for (const auto& s : v->subviews()) Walk(s, fn);
-}
-
-class AppTapThrough : public ::testing::Test {
+class AppTapThrough : public AppHands {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kv_app_tap_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_savedDocDir = StaticTools::appDocDir();
-        StaticTools::setAppDocDir(m_dir);
-        ui::Speech::shared().setAudible(false);
-        host = std::make_unique<ui::TestHost>();
-        host->clock().setWall(static_cast<double>(SysGetTime()));
-        delegate = std::make_shared<AppDelegate>();
-        delegate->work = m_dir + "/Kestrovane";
-        delegate->pack = KV_APP_PACK;
-        KSAppScenes::wire(*delegate);
-        ASSERT_TRUE(delegate->didFinishLaunching());
-        root = ui::Scenes::shared().instantiateAs<KSRootController>("Main", "KSRootController");
-        ASSERT_TRUE(root);
-        host->setRoot(root);
-        delegate->attach(host->app());
+        AppHands::SetUp();
+        if (HasFatalFailure()) return;
         auto g = DEZUVGlobalMgr::getInstance();
-        car = std::make_unique<CDemoCar>(3600 * 1000);
-        vehicle = car->BindCurrentVehicle(*g->userMgr());
-        ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
         std::string item;
         ASSERT_FALSE(DEZUVUuidIsZero(CDemoCar::MakeSpeedWarning(*g->warnMgr(), vehicle, 40, &item)));
         ASSERT_TRUE(g->userMgr()->connectVehicle());
         ASSERT_TRUE(Until([&] { return g->userMgr()->getVehicleConnectStatus(vehicle) == 3; }, 60))
             << "the car did not connect";
         Settle();
-    }
-
-    void TearDown() override {
-        if (host) host->app().terminate();
-        root.reset();
-        if (host) host->setRoot(nullptr);
-        DEZUVGlobalMgr::releaseInstance();
-        car.reset();
-        delegate.reset();
-        host.reset();
-        StaticTools::setAppDocDir(m_savedDocDir);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    // Turns the loop until done holds, the logic's threads delivering into
-    // it; false after `seconds` of real time.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->advance(0.05);
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    // Lets the slides, fades and deliveries of a tap run out.
-    void Settle() {
-        for (int i = 0; i < 12; ++i) host->advance(0.05);
-    }
-
-    std::shared_ptr<ui::NavigationController> Nav() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
-    }
-    size_t Depth() const { return Nav()->viewControllers().size(); }
-    std::string TopName() const {
-        auto top = Nav()->topViewController();
-        return top ? top->sceneIdentifier() + " (" + typeid(*top).name() + ")" : "none";
-    }
-
-    // Where a finger lands on the view: the middle of its part inside the
-    // window; false when the view is not where a finger can reach it (off
-    // the window, hidden, or another view takes the touch there).
-    bool Reachable(const ui::View& v, ui::Point* at = nullptr) const {
-        if (!Shown(v)) return false;
-        const ui::Point c = v.convertToWindow({v.bounds().x() + v.bounds().width() / 2,
-                                               v.bounds().y() + v.bounds().height() / 2});
-        const ui::Size s = host->window().size();
-        if (c.x < 0 || c.y < 0 || c.x >= s.width || c.y >= s.height) return false;
-        auto winRoot = host->window().root();
-        auto hit = winRoot->hitTest(winRoot->convertFromWindow(c));
-        if (!hit || !(hit.get() == &v || hit->isDescendantOf(v) || v.isDescendantOf(*hit))) return false;
-        if (at) *at = c;
-        return true;
-    }
-
-    // The texts a person sees now, for the failure messages.
-    std::string Screen() const {
-        std::ostringstream out;
-        out << "top page " << TopName() << "; texts:";
-        Walk(host->window().root(), [&](const std::shared_ptr<ui::View>& v) {
-            const std::string t = TextOf(*v);
-            if (!t.empty() && Reachable(*v)) out << " [" << t << "]";
-        });
-        return out.str();
-    }
-
-    // The topmost reachable view reading `text`.
-    std::shared_ptr<ui::View> Find(const std::string& text) const {
-        std::shared_ptr<ui::View> found;
-        Walk(host->window().root(), [&](const std::shared_ptr<ui::View>& v) {
-            if (TextOf(*v) == text && Reachable(*v)) found = v;
-        });
-        return found;
-    }
-
-    void TapView(const ui::View& v, const std::string& what) {
-        ui::Point at;
-        ASSERT_TRUE(Reachable(v, &at)) << what << " cannot be reached by a finger; " << Screen();
-        host->tap(at);
-        Settle();
-    }
-    void TapText(const std::string& text) {
-        auto v = Find(text);
-        ASSERT_TRUE(v) << "no \"" << text << "\" to tap; " << Screen();
-        TapView(*v, "\"" + text + "\"");
-    }
-
-    // The bar of the page on top: the last shown title bar a finger reaches.
-    std::shared_ptr<KSNaviBarView> TopBar() const {
-        std::shared_ptr<KSNaviBarView> bar;
-        Walk(host->window().root(), [&](const std::shared_ptr<ui::View>& v) {
-            auto b = std::dynamic_pointer_cast<KSNaviBarView>(v);
-            if (b && Shown(*b) && (Reachable(*b->leftBtn()) || Reachable(*b->rightBtn()) || Reachable(*b->titleLabel())))
-                bar = b;
-        });
-        return bar;
-    }
-
-    // The page's own back button (the left one of its bar) takes it off the stack.
-    void Back(const std::string& page) {
-        const size_t depth = Depth();
-        ASSERT_GT(depth, 1u) << page << ": no page is open";
-        auto bar = TopBar();
-        ASSERT_TRUE(bar) << page << " has no title bar; " << Screen();
-        ASSERT_FALSE(bar->leftBtn()->hidden()) << page << " has no back button";
-        TapView(*bar->leftBtn(), page + "'s back button");
-        EXPECT_EQ(Depth(), depth - 1) << page << " was not left by its back button; " << Screen();
     }
 
     // A tap at `text` opens a page, whose back button leaves it again.
@@ -221,64 +45,6 @@ protected:
         TapText(text);
         ASSERT_EQ(Depth(), depth + 1) << "\"" << text << "\" opened no page; " << Screen();
         Back("the page of \"" + text + "\"");
-    }
-
-    // The alert on screen answered by a tap on its button.
-    void AnswerAlert(const std::string& button) {
-        auto alert = host->app().topAlert();
-        ASSERT_TRUE(alert) << "no alert shows; " << Screen();
-        TapText(button);
-        EXPECT_FALSE(host->app().topAlert()) << "the alert stayed after a tap on \"" << button << "\"";
-    }
-
-    // The side menu opened by the button at the left of the tab's bar.
-    void OpenSideMenu() {
-        ASSERT_FALSE(root->menuShown());
-        auto bar = TopBar();
-        ASSERT_TRUE(bar) << Screen();
-        TapView(*bar->leftBtn(), "the side-menu button");
-        ASSERT_TRUE(root->menuShown()) << "the side-menu button did not open the menu";
-    }
-
-    // The tab bar's i-th tab.
-    void TapTab(int i) {
-        auto tabs = KSMgrController::getInstance();
-        ASSERT_TRUE(tabs);
-        auto bar = tabs->tabBar();
-        const double w = bar->bounds().width() / static_cast<double>(tabs->pages().size());
-        const ui::Point at = bar->convertToWindow({w * (i + 0.5), bar->bounds().height() / 2});
-        auto winRoot = host->window().root();
-        auto hit = winRoot->hitTest(at);
-        ASSERT_EQ(hit, bar) << "tab " << i << " cannot be reached; " << Screen();
-        host->tap(at);
-        Settle();
-        ASSERT_EQ(tabs->selectedIndex(), i) << "a tap on tab " << i << " did not select it";
-    }
-
-    // Row `row` of `table` tapped at its screen point, the table dragged
-    // first when the row lies outside it.
-    void TapRow(ui::TableView& table, ui::IndexPath ip) {
-        for (int tries = 0; tries < 20; ++tries) {
-            const ui::Rect r = table.rectForRow(ip);
-            const ui::Point mid = table.convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
-            const ui::Point top = table.convertToWindow({0, table.bounds().y()});
-            const double visibleTop = top.y, visibleBottom = top.y + table.bounds().height();
-            if (mid.y >= visibleTop + r.height() / 2 && mid.y <= visibleBottom - r.height() / 2) {
-                auto winRoot = host->window().root();
-                auto hit = winRoot->hitTest(mid);
-                ASSERT_TRUE(hit && hit->isDescendantOf(table)) << "row " << ip.row << " is covered; " << Screen();
-                host->tap(mid);
-                Settle();
-                return;
-            }
-            // A drag of half the table's height toward the row.
-            const ui::Point centre = table.convertToWindow(
-                {table.bounds().x() + table.bounds().width() / 2, table.bounds().y() + table.bounds().height() / 2});
-            const double step = (mid.y > visibleBottom - r.height() / 2 ? -1 : 1) * table.bounds().height() / 3;
-            host->drag(centre, {centre.x, centre.y + step}, 8);
-            Settle();
-        }
-        FAIL() << "row " << ip.row << " never came into view";
     }
 
     // The instrument tab: its "..." menu opens the skin picker and the list
@@ -322,25 +88,6 @@ protected:
         ASSERT_TRUE(host->app().topMenu()) << "the \"...\" button opened no menu";
     }
 
-    // The item of the menu on screen reading `title`, tapped where it is drawn.
-    void ChooseFromMenu(const std::string& title) {
-        auto menu = host->app().topMenu();
-        ASSERT_TRUE(menu);
-        const auto& items = menu->items();
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].title != title) continue;
-            const ui::Rect r = menu->menuRect();
-            const ui::Point at = menu->convertToWindow(
-                {r.x() + r.width() / 2, r.y() + (static_cast<double>(i) + 0.5) * ui::PopupMenu::kRowHeight});
-            auto winRoot = host->window().root();
-            ASSERT_EQ(winRoot->hitTest(at), menu) << "the menu's item \"" << title << "\" is covered";
-            host->tap(at);
-            Settle();
-            return;
-        }
-        FAIL() << "the menu has no item \"" << title << "\"";
-    }
-
     // Every row of the page's first table tapped: a row that opens a page
     // (a unit's) is left by that page's back button; the others (the
     // section titles) open nothing and leave nothing over the page. The
@@ -367,17 +114,6 @@ protected:
         return opened;
     }
 
-    std::shared_ptr<ui::TableView> FirstTable(const std::shared_ptr<ui::View>& in) const {
-        std::shared_ptr<ui::TableView> found;
-        Walk(in, [&](const std::shared_ptr<ui::View>& v) {
-            if (!found) {
-                auto t = std::dynamic_pointer_cast<ui::TableView>(v);
-                if (t && Reachable(*t)) found = t;
-            }
-        });
-        return found;
-    }
-
     // Signs a new account in on the demo back end and waits for its
     // vehicle's provider. The logic looks providers up when a login
     // completes; a registration whose first vehicle came after that finds
@@ -395,14 +131,6 @@ protected:
         Settle();
         return true;
     }
-
-    std::string m_dir;
-    std::string m_savedDocDir;
-    std::unique_ptr<ui::TestHost> host;
-    std::shared_ptr<AppDelegate> delegate;
-    std::shared_ptr<KSRootController> root;
-    std::unique_ptr<CDemoCar> car;
-    _DEZUVUuid_t vehicle{};
 };
 
 TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
@@ -427,9 +155,7 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
         ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
         EXPECT_EQ(Depth(), 1u);
         // A tap on the slid tab page beside the menu closes it.
-        host->tap({ui::SideMenuContainer::kMenuWidth + 20, host->window().size().height / 2});
-        Settle();
-        EXPECT_FALSE(root->menuShown());
+        CloseSideMenu();
     }
     for (const char* key : {"RootMenu_Map", "RootMenu_Help", "RootMenu_About"}) {
         SCOPED_TRACE(key);
@@ -520,9 +246,7 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
         ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
         ASSERT_NO_FATAL_FAILURE(OpenAndBack(local("RootMenuVehicle_Change")));
         EXPECT_TRUE(root->menuShown());
-        host->tap({ui::SideMenuContainer::kMenuWidth + 20, host->window().size().height / 2});
-        Settle();
-        EXPECT_FALSE(root->menuShown());
+        CloseSideMenu();
     }
 }
 
