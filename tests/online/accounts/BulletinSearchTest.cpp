@@ -232,7 +232,7 @@ TEST_F(BulletinSearchTest, DeletingTheVehicleDropsItsSearchUnstored)
     Turn(2);
     ASSERT_EQ(m_fake.HeldCount(), 1) << "a picture is on its way";
     ASSERT_NE(Group()->FindBulletinSearch(&m_a), nullptr);
-    m_mgrUser->OnVehicleDeleted(&m_a);
+    m_mgrUser->OnVehicleLeaving(&m_a);
     EXPECT_EQ(Group()->FindBulletinSearch(&m_a), nullptr);
     size_t pics = m_sink.pictures.size();
     m_fake.CompleteHeld();

@@ -209,7 +209,7 @@ TEST_F(GroupFlatApiTest, SearchAndCommitWrappersLiveExactlyAsLongAsTheirOperatio
     EXPECT_EQ(OLUserGroupSearchBulletinsBeginByVehicle(&a, 5, 0, 100, &searchRecord), -1);
     EXPECT_EQ(Wrappers(), before + 1) << "a refused begin leaves no wrapper";
     ASSERT_TRUE(search.WaitFor(1));
-    EXPECT_EQ(search.Got(), (std::vector<int>{-21})) << "the demo's answer";
+    EXPECT_EQ(search.Got(), (std::vector<int>{0})) << "the demo's one bulletin";
     EXPECT_EQ(OLUserGroupSearchBulletinsNextByVehicle(&a), 5);
     ASSERT_EQ(OLUserGroupSearchBulletinsEndByVehicle(&a), 0);
     EXPECT_EQ(Wrappers(), before);

@@ -34,6 +34,7 @@
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/DEZUVWarnMgr.h"
 #include "client/facade/DEZUVWarnUnitIdxInfo.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -150,6 +151,14 @@ std::string RectText(const ui::Rect& r) {
     std::ostringstream o;
     o << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
     return o.str();
+}
+
+// A wait view: a plain view dimming the page with a spinner on it.
+bool IsWaitView(const ui::View& v) {
+    for (const auto& sub : v.subviews())
+        if (auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(sub); spinner && !spinner->hidden())
+            return true;
+    return false;
 }
 
 struct Fault {
@@ -290,7 +299,7 @@ protected:
                     if (f.maxY() > s.height + 0.5)
                         faults.push_back({screen, Describe(*sv), "reaches below the window " + RectText(f)});
                     else if (window.contains(bottom) && hit && hit != sv && !hit->isDescendantOf(*sv) &&
-                             !sv->isDescendantOf(*hit))
+                             !sv->isDescendantOf(*hit) && !IsWaitView(*hit))
                         faults.push_back({screen, Describe(*sv),
                                           "its frame's bottom lies under " + Describe(*hit) + " " + RectText(f)});
                 }
@@ -323,6 +332,9 @@ protected:
             };
             auto hit = winRoot->hitTest(winRoot->convertFromWindow(c));
             bool reached = reaches(c);
+            // Under a page's wait view (dimmed, its spinner turning) nothing
+            // is to be tapped until the answer comes; the bar stays above it.
+            if (!reached && hit && IsWaitView(*hit)) return;
             if (!reached && r.width() * r.height() > window.width() * window.height() / 4) {
                 // A blank area behind a form's fields is covered in its
                 // middle by design; a finger reaches it anywhere it shows.
@@ -594,6 +606,8 @@ TEST_F(AppScreenScan, TheAddMenusOfBothTabsOpenTheStoreMyUnitsAndANewUnitByTaps)
             ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local(items[item])));
             ASSERT_EQ(Depth(), depth + 1) << "\"" << local(items[item]) << "\" opened no page; " << Screen();
             EXPECT_TRUE(c.opens[item](Nav()->topViewController())) << "it opened " << TopName();
+            // An editor says at once that nobody signed in may not save.
+            if (host->app().topAlert()) ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
             Nav()->popToRootViewController(false);
             Settle();
         }

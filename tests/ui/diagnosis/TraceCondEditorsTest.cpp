@@ -102,7 +102,7 @@ TEST_F(CondEditors, AddedLeavesAndTheRelationReachTheUnitOnlyAtFinish) {
     EXPECT_EQ(top(), list);
     EXPECT_EQ(LeafCount(*list->traceCond), 2u);
     EXPECT_EQ(RowText(*list->leafCondTableView, 0, 1, 100), "Engine speed");
-    EXPECT_EQ(RowText(*list->leafCondTableView, 0, 1, 101), "DEZUV_DTLCR_Greater 4000rpm");
+    EXPECT_EQ(RowText(*list->leafCondTableView, 0, 1, 101), "DEZUV_DTLCR_Greater 4000 rpm");
     EXPECT_EQ(LeafCount(*cond), 1u) << "the unit's condition waits for the list's finish";
 
     // The switch turned off: any leaf holds.

@@ -62,7 +62,7 @@ TEST_F(TraceDetail, BlocksOfTextPerSection) {
     EXPECT_EQ(RowText(t, 0, 1, 100), "UnitNoDesc_title");
     // "Any" of two leaves: the first line ends in the word of "Or".
     EXPECT_EQ(RowText(t, 1, 0, 100),
-              "1. Vehicle speed DEZUV_DTLCR_Greater 60km/h or\n2. Engine speed DEZUV_DTLCR_Greater 3000rpm");
+              "1. Vehicle speed DEZUV_DTLCR_Greater 60 km/h or\n2. Engine speed DEZUV_DTLCR_Greater 3000 rpm");
     EXPECT_EQ(RowText(t, 2, 0, 100), "");
     EXPECT_DOUBLE_EQ(d->heightForRow(t, {2, 0}), 23) << "an empty end condition is a row of the margin";
     EXPECT_EQ(RowText(t, 3, 0, 100), "1. Vehicle speed\n2. Engine speed\n3. Sensor voltage");

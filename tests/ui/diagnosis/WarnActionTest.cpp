@@ -156,11 +156,11 @@ TEST_F(WarnActions, ActionsEditorWorksOnCopies) {
 }
 
 TEST_F(WarnActions, ActionDetailShowsEachLeafByItsKind) {
-    ui::Strings::shared().set("PosCirValueFormat", " (%d, %d) r %d%.0d");
-    ui::Strings::shared().set("PosRectValueFormat", " %d,%d - %d,%d");
+    ui::Strings::shared().set("PosCirValueFormat", "(%d, %d) r %d%.0d");
+    ui::Strings::shared().set("PosRectValueFormat", "%d,%d - %d,%d");
     ui::Strings::shared().set("DEZUV_WCIR_CirIncluded", "in");
     ui::Strings::shared().set("DEZUV_WCIR_RectIncluded", "in");
-    ui::Strings::shared().set("DEZUV_WCIR_Greater", "> ");
+    ui::Strings::shared().set("DEZUV_WCIR_Greater", ">");
     auto circle = warnLeaf(kWarnPos, 19, 0);
     circle->satisfyValue.stCir = {11650000, 3990000, 500};
     auto rect = warnLeaf(kWarnPos, 17, 0);
@@ -181,7 +181,7 @@ TEST_F(WarnActions, ActionDetailShowsEachLeafByItsKind) {
     EXPECT_EQ(texts(*d->condsTableView, 100),
               (std::vector<std::string>{"Position", "Position", "Position", "Coolant", "Gear"}));
     EXPECT_EQ(texts(*d->condsTableView, 101),
-              (std::vector<std::string>{"in (11650000, 3990000) r 500", "in 100,400 - 300,200", "> ", "> 2.25C",
+              (std::vector<std::string>{"in (11650000, 3990000) r 500", "in 100,400 - 300,200", ">", "> 2.25 C",
                                         "> R"}));
 }
 
@@ -192,5 +192,5 @@ TEST_F(WarnActions, APositionFormatThatDoesNotFitShowsItsKey) {
     auto d = openWarn<KSWarnUnitActionDetailViewController>("KSWarnUnitActionDetailViewController");
     d->warnAction = action;
     show(d);
-    EXPECT_EQ(texts(*d->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_CirUnIncludedPosCirValueFormat"});
+    EXPECT_EQ(texts(*d->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_CirUnIncluded PosCirValueFormat"});
 }

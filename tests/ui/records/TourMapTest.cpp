@@ -226,7 +226,12 @@ TEST_F(TourMap, TheWholeTrackButtonShowsTheTracksRegion) {
     page->mapView->setCenterCoordinate({31, 121});
     page->mapView->setZoomLevel(5);
     page->onGoTrackRawStatusBtnClick();
-    EXPECT_TRUE(Near(page->mapView->centerCoordinate(), page->trackBoundary.center));
+    // The track's middle lands across the map's middle, in the band the
+    // legend and buttons leave clear.
+    const ui::Point mid = page->mapView->pointForCoordinate(page->trackBoundary.center);
+    EXPECT_NEAR(mid.x, page->mapView->bounds().width() / 2, 1);
+    EXPECT_GT(mid.y, page->goTrackRawStatusBtn->frame().maxY() - page->mapView->frame().y());
+    EXPECT_LT(mid.y, page->zoomInBtn->frame().y() - page->mapView->frame().y());
     EXPECT_GT(page->mapView->zoomLevel(), 10);
     const double z = page->mapView->zoomLevel();
     page->onZoomOutBtnClick();

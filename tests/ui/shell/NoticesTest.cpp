@@ -49,7 +49,8 @@ struct Notices : ::testing::Test {
 TEST_F(Notices, TwoCallsWithinTenSecondsShareOneToastRemovedTenSecondsAfterTheFirst) {
     auto first = KSMsg::showMsg(*screen, "first");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->frame(), ui::Rect(4, 568.0 / 6 * 5, 320 - 8, 44));
+    // Over the bar's title, clear of its buttons and of the page.
+    EXPECT_EQ(first->frame(), ui::Rect(KSMsg::kSideInset, KSMsg::kTop, 320 - 2 * KSMsg::kSideInset, KSMsg::kHeight));
     host.advance(6);
     auto second = KSMsg::showMsg(*screen, "second");
     EXPECT_EQ(second, first);
@@ -95,8 +96,8 @@ TEST_F(Notices, ToastFadesInAndLaysItsLabelOutCentred) {
     EXPECT_EQ(l.x(), 0);
     EXPECT_EQ(l.width(), toast->frame().width());
     EXPECT_GT(l.height(), 15);
-    EXPECT_NEAR(l.y() + l.height() / 2, 22, 1e-9);
-    EXPECT_EQ(toast->backgroundColor()->a, 0.66);
+    EXPECT_NEAR(l.y() + l.height() / 2, KSMsg::kHeight / 2, 1e-9);
+    EXPECT_EQ(toast->backgroundColor()->a, 1) << "opaque over the bar's title";
     EXPECT_EQ(toast->cornerRadius(), 4);
 }
 
