@@ -190,6 +190,10 @@ TEST_F(ServiceFlow, OnTheDemoTheVehicleHasTheDemoProviderWhichTakesNoRequests) {
     if (!Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 10)) {
         ASSERT_TRUE(global->logoutAccount());
         ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+        // The demo plays being offline for logins in every tenth second of the
+        // wall clock: an offline login would look no provider up.
+        for (int i = 0; i < 40 && (SysGetTime() % 10 == 7 || SysGetTime() % 10 == 8); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(global->loginAccount("demo_driver", "secret_1"));
         ASSERT_TRUE(Until([&] { return global->isLogined(); }));
         ASSERT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); })) << "no provider found";

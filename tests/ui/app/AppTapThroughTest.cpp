@@ -8,10 +8,12 @@
 // button.
 #include "tests/ui/app/AppHands.h"
 
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "client/facade/DEZUVWarnMgr.h"
 #include "platform/share/FeedbackPanel.h"
@@ -125,6 +127,10 @@ protected:
         auto found = [&] { return g->userMgr()->hasSPByVehicle(g->userMgr()->getCurSelVehicle()); };
         if (!Until(found, 10)) {
             if (!g->logoutAccount() || !Until([&] { return !g->isLogined(); }, 60)) return false;
+            // The demo plays being offline for logins in every tenth second of the
+            // wall clock: an offline login would look no provider up.
+            for (int i = 0; i < 40 && (SysGetTime() % 10 == 7 || SysGetTime() % 10 == 8); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!g->loginAccount(account, password) || !Until([&] { return g->isLogined(); }, 60)) return false;
             if (!Until(found, 60)) return false;
         }
