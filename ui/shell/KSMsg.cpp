@@ -30,8 +30,10 @@ std::shared_ptr<KSMsgConntentView> KSMsg::showToast(ui::ViewController& vc, cons
     // Over the middle of the bar, where the title is: between the bar's
     // buttons and above the page, so a notice that comes every minute covers
     // no reading, row or control.
-    const ui::Point origin = view->convertFromWindow({kSideInset, kTop});
-    const ui::Rect frame(origin.x, origin.y, view->bounds().width() - 2 * kSideInset, kHeight);
+    // Placed in the view's own points (a screen's view spans the window from
+    // its top left): a view still sliding in would put a window-placed
+    // notice over its back button once it lands.
+    const ui::Rect frame(kSideInset, kTop, view->bounds().width() - 2 * kSideInset, kHeight);
     std::shared_ptr<KSMsgConntentView> toast;
     for (const auto& sub : view->subviews()) {
         if (sub->tag() == KSMsgConntentView::kTag) {

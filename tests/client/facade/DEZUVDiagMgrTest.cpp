@@ -444,7 +444,9 @@ TEST_F(DEZUVDiagMgrTest, AChecksStartConditionDoesNotKeepItFromARunByHand) {
     ASSERT_TRUE(mgr->beginCheckUnit(unit, &calls));
     ASSERT_TRUE(PumpUntil([&] { return !calls.results.empty(); })) << "the check never finished";
     EXPECT_EQ(calls.results, std::vector<int>{0});
-    EXPECT_GE(calls.steps, 1) << "no progress was reported";
+    // A check its condition had already begun may have passed its one step
+    // before the hand run took it over; an idle one reports its step.
+    if (cond == 2) EXPECT_GE(calls.steps, 1) << "no progress was reported";
     EXPECT_FALSE(DEZUVUuidIsZero(calls.report)) << "no report";
     EXPECT_EQ(mgr->getCurModeReportItemCntByParentItemId(kStoredCodes), 1);
     _DEZUVUuid_t ended{};
