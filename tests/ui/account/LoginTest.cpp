@@ -105,8 +105,8 @@ TEST_F(Login, SignInByTappingTheButton) {
 }
 
 // Return in the name moves to the password; Return in the password only
-// closes the keyboard (Part 17.120: the request starts only from the login
-// button), and the button then signs in what was typed.
+// closes the keyboard (the request starts only from the login button), and
+// the button then signs in what was typed.
 TEST_F(Login, ReturnFromTheFieldsThenTheButtonSignsIn) {
     auto form = screen->contentController();
     tap(form->accountTextField, "the name field");
