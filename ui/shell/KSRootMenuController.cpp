@@ -23,15 +23,15 @@ KSRootMenuController::KSRootMenuController() = default;
 std::string KSRootMenuController::distanceText(int metres) {
     // Whole kilometres, halves up; in 64 bits so that no total overflows.
     const long long km = (static_cast<long long>(metres) + 500) / 1000;
-    return ui::StringFormat::render("%d%@", {km, local("KeloMeter")}, "");
+    return ui::StringFormat::render("%d %@", {km, local("KeloMeter")}, "");
 }
 
 std::string KSRootMenuController::driveTimeText(int seconds) {
     const int h = seconds / 3600;
     const int m = (seconds % 3600) / 60;
-    if (h == 0) return ui::StringFormat::render("%d%@", {m, local("Minite")}, "");
-    if (m == 0 || seconds >= 39600) return ui::StringFormat::render("%d%@", {h, local("Hour")}, "");
-    return ui::StringFormat::render("%d%@%d%@", {h, local("Hour"), m, local("Minite")}, "");
+    if (h == 0) return ui::StringFormat::render("%d %@", {m, local("Minite")}, "");
+    if (m == 0 || seconds >= 39600) return ui::StringFormat::render("%d %@", {h, local("Hour")}, "");
+    return ui::StringFormat::render("%d %@%d %@", {h, local("Hour"), m, local("Minite")}, "");
 }
 
 void KSRootMenuController::loadView() {

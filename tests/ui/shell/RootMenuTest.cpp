@@ -34,16 +34,16 @@ TEST(RootMenuFigures, DrivingTimeAndDistance) {
         int seconds;
         const char* text;
     };
-    for (const Case c : {Case{0, "0Minite"}, Case{59, "0Minite"}, Case{3599, "59Minite"}, Case{3600, "1Hour"},
-                         Case{3660, "1Hour1Minite"}, Case{39599, "10Hour59Minite"}, Case{39600, "11Hour"},
-                         Case{39660, "11Hour"}})
+    for (const Case c : {Case{0, "0 Minite"}, Case{59, "0 Minite"}, Case{3599, "59 Minite"}, Case{3600, "1 Hour"},
+                         Case{3660, "1 Hour1 Minite"}, Case{39599, "10 Hour59 Minite"}, Case{39600, "11 Hour"},
+                         Case{39660, "11 Hour"}})
         EXPECT_EQ(KSRootMenuController::driveTimeText(c.seconds), c.text) << c.seconds;
     struct Dist {
         int metres;
         const char* text;
     };
-    for (const Dist d : {Dist{0, "0KeloMeter"}, Dist{499, "0KeloMeter"}, Dist{500, "1KeloMeter"},
-                         Dist{1499, "1KeloMeter"}, Dist{2147483647, "2147484KeloMeter"}})
+    for (const Dist d : {Dist{0, "0 KeloMeter"}, Dist{499, "0 KeloMeter"}, Dist{500, "1 KeloMeter"},
+                         Dist{1499, "1 KeloMeter"}, Dist{2147483647, "2147484 KeloMeter"}})
         EXPECT_EQ(KSRootMenuController::distanceText(d.metres), d.text) << d.metres;
 }
 
@@ -146,8 +146,8 @@ TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
     EXPECT_EQ(menu->eidtUserBtn->currentTitle(), "RootMenuUser_Edit");
     EXPECT_EQ(menu->userScoreLabel->text(), "RootMenuUser_Score 120");
     EXPECT_EQ(menu->userLevelLabel->text(), "RootMenuUser_Level 3");
-    EXPECT_EQ(menu->userDistanceLabel->text(), "RootMenuUser_Distance 2KeloMeter");
-    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 1Hour1Minite");
+    EXPECT_EQ(menu->userDistanceLabel->text(), "RootMenuUser_Distance 2 KeloMeter");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 1 Hour 1 Minite");
     EXPECT_FALSE(menu->userImageView->image().isNull());
 
     state.logined = false;
