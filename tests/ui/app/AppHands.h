@@ -126,10 +126,12 @@ protected:
         return std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
     }
     size_t Depth() const { return Nav()->viewControllers().size(); }
-    std::string TopName() const {
+    virtual std::string TopName() const {
         auto top = Nav()->topViewController();
         return top ? top->sceneIdentifier() + " (" + typeid(*top).name() + ")" : "none";
     }
+    // Whether a finger may find the view at all; a suite may ask more.
+    virtual bool ShownToFinger(const ui::View& v) const { return Shown(v); }
     template <class T>
     std::shared_ptr<T> Top() const {
         return std::dynamic_pointer_cast<T>(Nav()->topViewController());
@@ -139,7 +141,7 @@ protected:
     // window; false when the view is not where a finger can reach it (off
     // the window, hidden, or another view takes the touch there).
     bool Reachable(const ui::View& v, ui::Point* at = nullptr) const {
-        if (!Shown(v)) return false;
+        if (!ShownToFinger(v)) return false;
         const ui::Point c = v.convertToWindow({v.bounds().x() + v.bounds().width() / 2,
                                                v.bounds().y() + v.bounds().height() / 2});
         const ui::Size s = host->window().size();

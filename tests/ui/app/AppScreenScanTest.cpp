@@ -173,42 +173,11 @@ struct Fault {
 // fixture's.
 class AppScreenScan : public apphands::AppHands {
 protected:
-    std::string TopName() const {
+    std::string TopName() const override {
         auto top = Nav()->topViewController();
         return top ? top->sceneIdentifier() + " (" + ClassName(top.get(), typeid(*top)) + ")" : "none";
     }
-
-    // Where a finger lands on the view: the middle of its part inside the
-    // window; false when the view is not where a finger can reach it.
-    bool Reachable(const ui::View& v, ui::Point* at = nullptr) const {
-        if (!Shown(v)) return false;
-        const ui::Point c = v.convertToWindow({v.bounds().x() + v.bounds().width() / 2,
-                                               v.bounds().y() + v.bounds().height() / 2});
-        const ui::Size s = host->window().size();
-        if (c.x < 0 || c.y < 0 || c.x >= s.width || c.y >= s.height) return false;
-        auto winRoot = host->window().root();
-        auto hit = winRoot->hitTest(winRoot->convertFromWindow(c));
-        if (!hit || !(hit.get() == &v || hit->isDescendantOf(v) || v.isDescendantOf(*hit))) return false;
-        if (at) *at = c;
-        return true;
-    }
-
-    std::string Screen() const {
-        std::ostringstream out;
-        out << "top page " << TopName() << "; texts:";
-        Walk(host->window().root(), [&](const std::shared_ptr<ui::View>& v) {
-            const std::string t = TextOf(*v);
-            if (!t.empty() && Reachable(*v)) out << " [" << t << "]";
-        });
-        return out.str();
-    }
-
-    void TapView(const ui::View& v, const std::string& what) {
-        ui::Point at;
-        ASSERT_TRUE(Reachable(v, &at)) << what << " cannot be reached by a finger; " << Screen();
-        host->tap(at);
-        Settle();
-    }
+    bool ShownToFinger(const ui::View& v) const override { return Shown(v); }
 
     // The tab bar's i-th tab, tapped.
     void TapTab(int i) {
