@@ -187,17 +187,20 @@ TEST_F(ServiceFlow, OnTheDemoTheVehicleHasTheDemoProviderWhichTakesNoRequests) {
     const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
     // The logic looks providers up when a login completes; a vehicle that
     // came after the registration's login has its provider at the next.
-    if (!Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 10)) {
+    auto found = [&] { return global->userMgr()->hasSPByVehicle(vehicle); };
+    // The demo plays being offline for logins in every tenth second of the
+    // wall clock, and an offline login looks no provider up: a login that
+    // came out offline (on a slow machine the request may reach the demo a
+    // second or two after it was made) is made again.
+    for (int attempt = 0; attempt < 4 && !Until(found, attempt == 0 ? 10 : 30); ++attempt) {
         ASSERT_TRUE(global->logoutAccount());
         ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
-        // The demo plays being offline for logins in every tenth second of the
-        // wall clock: an offline login would look no provider up.
-        for (int i = 0; i < 40 && (SysGetTime() % 10 == 7 || SysGetTime() % 10 == 8); ++i)
+        for (int i = 0; i < 60 && SysGetTime() % 10 >= 5 && SysGetTime() % 10 <= 8; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(global->loginAccount("demo_driver", "secret_1"));
         ASSERT_TRUE(Until([&] { return global->isLogined(); }));
-        ASSERT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); })) << "no provider found";
     }
+    ASSERT_TRUE(found()) << "no provider found";
 
     // The demo's provider: the centre shows it, a list shows the demo's one
     // entry, and a request is answered that the demo is offline; it writes

@@ -125,15 +125,16 @@ protected:
         if (!g->registerAccount(account, password, nullptr)) return false;
         if (!Until([&] { return g->isLogined(); }, 60)) return false;
         auto found = [&] { return g->userMgr()->hasSPByVehicle(g->userMgr()->getCurSelVehicle()); };
-        if (!Until(found, 10)) {
+        // The demo plays being offline for logins in every tenth second of
+        // the wall clock, and an offline login looks no provider up: a login
+        // that came out offline is made again.
+        for (int attempt = 0; attempt < 4 && !Until(found, attempt == 0 ? 10 : 30); ++attempt) {
             if (!g->logoutAccount() || !Until([&] { return !g->isLogined(); }, 60)) return false;
-            // The demo plays being offline for logins in every tenth second of the
-            // wall clock: an offline login would look no provider up.
-            for (int i = 0; i < 40 && (SysGetTime() % 10 == 7 || SysGetTime() % 10 == 8); ++i)
+            for (int i = 0; i < 60 && SysGetTime() % 10 >= 5 && SysGetTime() % 10 <= 8; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!g->loginAccount(account, password) || !Until([&] { return g->isLogined(); }, 60)) return false;
-            if (!Until(found, 60)) return false;
         }
+        if (!found()) return false;
         Settle();
         return true;
     }

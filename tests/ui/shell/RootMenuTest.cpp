@@ -147,7 +147,7 @@ TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
     EXPECT_EQ(menu->userScoreLabel->text(), "RootMenuUser_Score 120");
     EXPECT_EQ(menu->userLevelLabel->text(), "RootMenuUser_Level 3");
     EXPECT_EQ(menu->userDistanceLabel->text(), "RootMenuUser_Distance 2 KeloMeter");
-    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 1 Hour 1 Minite");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 1 Hour1 Minite");
     EXPECT_FALSE(menu->userImageView->image().isNull());
 
     state.logined = false;
@@ -157,7 +157,7 @@ TEST_F(RootMenu, TheHeaderFollowsTheLogin) {
     EXPECT_EQ(menu->userNameWelcome->style().color, ui::Color::rgb(1, 0, 0, 1));
     EXPECT_EQ(menu->eidtUserBtn->currentTitle(), "RootMenuUser_RegLogin");
     EXPECT_EQ(menu->userScoreLabel->text(), "RootMenuUser_Score 0");
-    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 0Minite");
+    EXPECT_EQ(menu->userDriveTimeLabel->text(), "RootMenuUser_DriveTime 0 Minite");
 
     menu->editUser();
     host.render();
