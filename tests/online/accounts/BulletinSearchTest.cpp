@@ -291,7 +291,7 @@ TEST_F(BulletinSearchTest, CallsFromTheScreensMeetTheLogicThreadsStepsSafely)
                 OLFreeSPBulletin(&b);
             }
             if (i % 7 == 0) {
-                m_mgrUser->OnVehicleDeleted(&v);
+                m_mgrUser->OnVehicleLeaving(&v);
             } else {
                 EXPECT_EQ(GroupIF()->SearchBulletinsEndByVehicle(&v), 0);
             }
