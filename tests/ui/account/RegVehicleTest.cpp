@@ -186,19 +186,28 @@ TEST_F(RegVehicle, ATapOnTheBlankAreaEndsTheEdit) {
     EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
 }
 
+// The form as the vehicle list opens it over `list` to describe the vehicle
+// it added: `told` counts a stored description, `cancelled` the way back.
+std::shared_ptr<KSUserRegVehicleController> OpenFromList(ui::NavigationController& nav, const _DEZUVUuid_t& vehicle,
+                                                         const std::shared_ptr<ui::ViewController>& list, int& told,
+                                                         int& cancelled) {
+    nav.popToRootViewController(false);
+    nav.pushViewController(list, false);
+    auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+    form->setVehicleUuid(vehicle, [&told] { ++told; }, list);
+    form->setCancelAction([&cancelled] { ++cancelled; }, list);
+    nav.pushViewController(form, false);
+    form->view();
+    return form;
+}
+
 // Opened by the vehicle list to describe the vehicle it added, the form has
 // a way back from the start: it leaves without the vehicle (the list takes it
 // back) and tells no one it was described.
 TEST_F(RegVehicle, FromTheVehicleListItsBackButtonLeavesWithoutTheVehicle) {
-    nav->popToRootViewController(false);
-    auto list = std::make_shared<ui::ViewController>();
-    nav->pushViewController(list, false);
-    auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
     int told = 0, cancelled = 0;
-    form->setVehicleUuid(fake.vehicle.uuid, [&told] { ++told; }, list);
-    form->setCancelAction([&cancelled] { ++cancelled; }, list);
-    nav->pushViewController(form, false);
-    form->view();
+    auto list = std::make_shared<ui::ViewController>();
+    auto form = OpenFromList(*nav, fake.vehicle.uuid, list, told, cancelled);
     auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().at(0));
     ASSERT_TRUE(bar);
     EXPECT_FALSE(bar->leftBtn()->hidden());
@@ -215,15 +224,9 @@ TEST_F(RegVehicle, FromTheVehicleListItsBackButtonLeavesWithoutTheVehicle) {
 // later in the list, as the failure's alert says: the list is told, nothing
 // is taken back.
 TEST_F(RegVehicle, FromTheVehicleListAfterAFailedStoreBackKeepsTheVehicleForLater) {
-    nav->popToRootViewController(false);
-    auto list = std::make_shared<ui::ViewController>();
-    nav->pushViewController(list, false);
-    auto form = ui::Scenes::shared().instantiateAs<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
     int told = 0, cancelled = 0;
-    form->setVehicleUuid(fake.vehicle.uuid, [&told] { ++told; }, list);
-    form->setCancelAction([&cancelled] { ++cancelled; }, list);
-    nav->pushViewController(form, false);
-    form->view();
+    auto list = std::make_shared<ui::ViewController>();
+    auto form = OpenFromList(*nav, fake.vehicle.uuid, list, told, cancelled);
     table = form->contentController();
     fillValid();
     fake.storeDyna = false;
