@@ -1,11 +1,16 @@
 #include "ui/records/KSDRReportSampleTableController.h"
 
+#include "ui/shell/StaticTools.h"
+
 #include "platform/ui/StringFormat.h"
 #include "ui/records/KSDRReportItemContinusSamplesView.h"
 #include "ui/records/KSReportCalendar.h"
 
 void KSDRReportSampleTableController::registerCells(ui::TableView& table) {
-    table.registerCell("StatCell", [this] { return makeStatCell("StatCell", makeGraph(), statCellHasTotal()); });
+    table.registerCell("StatCell", [this] {
+        return makeStatCell("StatCell", makeGraph(), statCellHasTotal(),
+                            StaticTools::getUILocalString(totalNameKey()), columnNames());
+    });
     const int figures = sampleFigures();
     table.registerCell("SampleCell", [figures] { return makeSampleCell("SampleCell", figures); });
 }

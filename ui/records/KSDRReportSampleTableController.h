@@ -50,7 +50,6 @@ protected:
     virtual void fillSampleCell(ui::TableViewCell& cell, const DEZUVDriveRecordSample& s) = 0;
     // Labels of a sample row beyond the period.
     virtual int sampleFigures() const { return 1; }
-    virtual bool statCellHasTotal() const { return true; }
     // Feeds an item graph with the page's range and samples.
     void feedItemGraph(ui::View* graph, int itemKind) const;
 };

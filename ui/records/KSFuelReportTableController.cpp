@@ -2,10 +2,12 @@
 
 #include "ui/records/KSFuelReportGraphicTableView.h"
 #include "ui/records/KSReportCalendar.h"
+#include "ui/shell/StaticTools.h"
 
 void KSFuelReportTableController::registerCells(ui::TableView& table) {
-    table.registerCell("StateCell", [] {
-        return makeStatCell("StateCell", std::make_shared<KSFuelReportGraphicTableView>(), true);
+    table.registerCell("StateCell", [this] {
+        return makeStatCell("StateCell", std::make_shared<KSFuelReportGraphicTableView>(), true,
+                            StaticTools::getUILocalString(totalNameKey()), columnNames());
     });
     table.registerCell("SampleCell", [] { return makeSampleCell("SampleCell", 3); });
 }

@@ -8,4 +8,9 @@ public:
     int graphKind() const override { return 0; }
     double totalFigure() const override;
     void sampleFigures(const DEZUVFuelGasSample& s, double figures[3]) const override;
+
+protected:
+    std::vector<std::string> columnKeys() const override {
+        return {"KSReportColumnDate", "KSReportColumnCostAll", "KSReportColumnCostDriving", "KSReportColumnCostIdling"};
+    }
 };

@@ -2,17 +2,14 @@
 
 #include <cstdio>
 
+#include "ui/records/KSMgrDRCurInfoViewController.h"
 #include "ui/records/KSReportCalendar.h"
 #include "ui/records/KSReportServices.h"
-
-namespace {
-int downTo5(int v) { return v / 5 * 5; }
-}  // namespace
 
 std::string KSMgrDRAddInfoViewController::distance(int d) {
     char buf[32];
     if (d <= 9999)
-        std::snprintf(buf, sizeof buf, "%d.%03d", d / 1000, downTo5(d % 1000));
+        std::snprintf(buf, sizeof buf, "%d.%03d", d / 1000, d % 1000);
     else if (d <= 99999)
         std::snprintf(buf, sizeof buf, "%d.%02d", d / 1000, (d % 1000) / 10);
     else if (d <= 999999)
@@ -23,7 +20,8 @@ std::string KSMgrDRAddInfoViewController::distance(int d) {
 }
 
 std::string KSMgrDRAddInfoViewController::hours(int t) {
-    const int c = downTo5(static_cast<int>((t % 3600) / 3600.0 * 100));
+    if (inMinutes(t)) return KSMgrDRCurInfoViewController::minutes(t);
+    const int c = static_cast<int>((t % 3600) / 3600.0 * 100);
     char buf[32];
     if (t <= 359999)
         std::snprintf(buf, sizeof buf, "%d.%02d", t / 3600, c);
@@ -39,7 +37,7 @@ std::string KSMgrDRAddInfoViewController::figure(float v) {
     const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
     const char* sign = f.negative ? "-" : "";
     const long long whole = f.whole;
-    const int c = downTo5(static_cast<int>(f.fraction));
+    const int c = static_cast<int>(f.fraction);
     char buf[48];
     if (v < 100)
         std::snprintf(buf, sizeof buf, "%s%lld.%02d", sign, whole, c);

@@ -16,5 +16,5 @@ protected:
     std::string distanceText(int metres) const override { return distance(metres); }
     std::string timeText(int seconds) const override { return minutes(seconds); }
     std::string figureText(float value) const override { return twoDecimals(value); }
-    std::string timeUnitKey() const override { return "KSRecordsUnitMinute"; }
+    std::string timeUnitKey(int) const override { return "KSRecordsUnitMinute"; }
 };

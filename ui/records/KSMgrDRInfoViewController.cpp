@@ -1,8 +1,10 @@
 #include "ui/records/KSMgrDRInfoViewController.h"
 
+#include "ui/shell/StaticTools.h"
+
 void KSMgrDRInfoViewController::buildRows() {
     distLabel = addRow("KSMgrDRInfoDistance", "KSRecordsUnitKm");
-    timeMiniteLabel = addRow("KSMgrDRInfoTime", timeUnitKey());
+    timeMiniteLabel = addRow("KSMgrDRInfoTime", timeUnitKey(0), &timeUnitLabel);
     driveGasUseLabel = addRow("KSMgrDRInfoDriveFuel", "KSRecordsUnitLitre");
     idleGasUseLabel = addRow("KSMgrDRInfoIdleFuel", "KSRecordsUnitLitre");
     driveGasSpendLabel = addRow("KSMgrDRInfoDriveSpend", "KSRecordsUnitMoney");
@@ -14,7 +16,9 @@ void KSMgrDRInfoViewController::fillData() {
     readFigures(&drInfo, selectedVehicle());
     if (!distLabel) return;
     distLabel->setText(distanceText(drInfo.driveDistance));
-    timeMiniteLabel->setText(timeText(drInfo.driveTime + drInfo.idlingTime));
+    const int seconds = drInfo.driveTime + drInfo.idlingTime;
+    timeMiniteLabel->setText(timeText(seconds));
+    if (timeUnitLabel) timeUnitLabel->setText(StaticTools::getUILocalString(timeUnitKey(seconds)));
     driveGasUseLabel->setText(figureText(drInfo.driveFuel));
     idleGasUseLabel->setText(figureText(drInfo.idlingFuel));
     driveGasSpendLabel->setText(figureText(drInfo.driveFuelSpend));

@@ -12,6 +12,7 @@ public:
     DEZUVDriveRecordCurInfo drInfo;
     std::shared_ptr<ui::Label> distLabel;
     std::shared_ptr<ui::Label> timeMiniteLabel;
+    std::shared_ptr<ui::Label> timeUnitLabel;
     std::shared_ptr<ui::Label> driveGasUseLabel;
     std::shared_ptr<ui::Label> idleGasUseLabel;
     std::shared_ptr<ui::Label> driveGasSpendLabel;
@@ -27,7 +28,7 @@ protected:
     virtual std::string distanceText(int metres) const = 0;
     virtual std::string timeText(int seconds) const = 0;
     virtual std::string figureText(float value) const = 0;
-    // The unit of the time row.
-    virtual std::string timeUnitKey() const = 0;
+    // The unit of the time row for that many seconds.
+    virtual std::string timeUnitKey(int seconds) const = 0;
     void buildRows() override;
 };

@@ -204,12 +204,14 @@ TEST_F(UnitTest, TheSyncFormRoundTripsAndRefusesAShortBuffer)
     unit->SetValue(0xABCD);
     const int size = unit->CalcSyncPackDataSize();
     ASSERT_GT(size, 0);
-    std::vector<uint8_t> buf(size);
+    // Counted from the int the unit gives, never from a negative one.
+    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
+    std::vector<uint8_t> buf(bytes);
     int shortSize = size - 1;
     EXPECT_EQ(unit->PackSyncData(buf.data(), shortSize), -1);
     EXPECT_EQ(shortSize, size - 1);
     int fullSize = size + 10;
-    buf.resize(size + 10);
+    buf.resize(bytes + 10);
     ASSERT_EQ(unit->PackSyncData(buf.data(), fullSize), 0);
     EXPECT_EQ(fullSize, size);
     EXPECT_EQ(CTestUnitCtrlInfo::GetUnitKindFromData(buf.data(), size), 1);

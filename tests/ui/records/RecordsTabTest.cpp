@@ -8,6 +8,7 @@
 #include "ui/records/KSMgrDRStateParamViewController.h"
 #include "ui/records/KSMgrFuelAddInfoViewController.h"
 #include "ui/records/KSMgrFuelCurInfoViewController.h"
+#include "ui/shell/StaticTools.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(RecordsTabs, AccumulatedFiguresKeepAboutFourDigits) {
         int metres;
         const char* text;
     };
-    for (auto c : {Dist{1237, "1.235"}, Dist{9999, "9.995"}, Dist{10000, "10.00"}, Dist{12045, "12.04"},
+    for (auto c : {Dist{1237, "1.237"}, Dist{9999, "9.999"}, Dist{10000, "10.00"}, Dist{12045, "12.04"},
                    Dist{99999, "99.99"}, Dist{100000, "100.0"}, Dist{123456, "123.4"}, Dist{999999, "999.9"},
                    Dist{1000000, "1000"}, Dist{1234567, "1234"}, Dist{0, "0.000"}})
         EXPECT_EQ(KSMgrDRAddInfoViewController::distance(c.metres), c.text) << c.metres;
@@ -201,15 +202,17 @@ TEST_F(RecordsTabs, AccumulatedFiguresKeepAboutFourDigits) {
         int seconds;
         const char* text;
     };
-    for (auto c : {Time{5400, "1.50"}, Time{359999, "99.95"}, Time{361800, "100.5"}, Time{3599999, "999.9"},
-                   Time{3600000, "1000"}, Time{44460, "12.35"}, Time{0, "0.00"}})
+    // Under an hour in minutes, as the current tour's page writes them.
+    for (auto c : {Time{5400, "1.50"}, Time{359999, "99.99"}, Time{361800, "100.5"}, Time{3599999, "999.9"},
+                   Time{3600000, "1000"}, Time{44460, "12.35"}, Time{3600, "1.00"}, Time{3599, "59.98"},
+                   Time{19, "0.31"}, Time{0, "0.00"}})
         EXPECT_EQ(KSMgrDRAddInfoViewController::hours(c.seconds), c.text) << c.seconds;
     struct Fig {
         float value;
         const char* text;
     };
-    for (auto c : {Fig{12.38f, "12.35"}, Fig{99.99f, "99.95"}, Fig{100.0f, "100.0"}, Fig{123.45f, "123.4"},
-                   Fig{999.99f, "999.9"}, Fig{1000.0f, "1000"}, Fig{1234.5f, "1234"}, Fig{0.04f, "0.00"}})
+    for (auto c : {Fig{12.38f, "12.38"}, Fig{99.99f, "99.99"}, Fig{100.0f, "100.0"}, Fig{123.45f, "123.4"},
+                   Fig{999.99f, "999.9"}, Fig{1000.0f, "1000"}, Fig{1234.5f, "1234"}, Fig{0.04f, "0.04"}})
         EXPECT_EQ(KSMgrDRAddInfoViewController::figure(c.value), c.text) << c.value;
 
     // The page writes its labels in these forms.
@@ -220,9 +223,45 @@ TEST_F(RecordsTabs, AccumulatedFiguresKeepAboutFourDigits) {
     auto tab = openTab<KSMgrDRController>("KSMgrDRController");
     auto page = tab->pageAs<KSMgrDRAddInfoViewController>(1);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->distLabel->text(), "1.235");
+    EXPECT_EQ(page->distLabel->text(), "1.237");
     EXPECT_EQ(page->timeMiniteLabel->text(), "100.5");
-    EXPECT_EQ(page->driveGasUseLabel->text(), "12.35");
+    EXPECT_EQ(page->timeUnitLabel->text(), StaticTools::getUILocalString("KSRecordsUnitHour"));
+    EXPECT_EQ(page->driveGasUseLabel->text(), "12.38");
+}
+
+// The totals hold the running trip: with one trip they are that trip, and
+// the page of totals must not read less than the page of the trip (a 19 s
+// trip was "0.00 h" beside "0.31 min", 0.03 l of fuel "0.00").
+TEST_F(RecordsTabs, TheTotalsOfOneTripReadAsTheTripDoes) {
+    struct Trip {
+        int metres, driveSeconds, idleSeconds;
+        float driveFuel, idleFuel, driveSpend, idleSpend;
+    };
+    for (const Trip t : {Trip{123, 15, 4, 0.03f, 0.01f, 0.24f, 0.08f}, Trip{4567, 1500, 600, 0.47f, 0.12f, 3.79f, 0.96f},
+                         Trip{9999, 3599, 0, 0.99f, 0.0f, 7.99f, 0.0f}}) {
+        for (auto* info : {&figs.drCur, &figs.drAdd}) {
+            info->driveDistance = t.metres;
+            info->driveTime = t.driveSeconds;
+            info->idlingTime = t.idleSeconds;
+            info->driveFuel = t.driveFuel;
+            info->idlingFuel = t.idleFuel;
+            info->driveFuelSpend = t.driveSpend;
+            info->idlingFuelSpend = t.idleSpend;
+        }
+        auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+        auto cur = tab->pageAs<KSMgrDRCurInfoViewController>(0);
+        auto add = tab->pageAs<KSMgrDRAddInfoViewController>(1);
+        ASSERT_TRUE(cur && add);
+        SCOPED_TRACE(t.metres);
+        EXPECT_EQ(add->distLabel->text(), cur->distLabel->text());
+        EXPECT_EQ(add->timeMiniteLabel->text() + " " + add->timeUnitLabel->text(),
+                  cur->timeMiniteLabel->text() + " " + cur->timeUnitLabel->text());
+        EXPECT_EQ(add->driveGasUseLabel->text(), cur->driveGasUseLabel->text());
+        EXPECT_EQ(add->idleGasUseLabel->text(), cur->idleGasUseLabel->text());
+        EXPECT_EQ(add->driveGasSpendLabel->text(), cur->driveGasSpendLabel->text());
+        EXPECT_EQ(add->idleGasSpendLabel->text(), cur->idleGasSpendLabel->text());
+        nav->popViewController(false);
+    }
 }
 
 TEST_F(RecordsTabs, NoBeginAndAFailedReadShowNoDateAndZeros) {

@@ -1,5 +1,8 @@
 // The report pages as the screens feed them: rows, totals, period texts and
 // figures of the drive-record and fuel pages.
+#include <set>
+#include <typeinfo>
+
 #include "ReportFixture.h"
 #include "ui/records/KSDRReportBehaveTableViewController.h"
 #include "ui/records/KSDRReportDistanceTableViewController.h"
@@ -246,6 +249,54 @@ TEST_F(ReportPages, FuelPagesFiguresWithTheConsumptionsStandIn) {
     for (auto [span, text] : spans) {
         p->setReportBeginDate(d0, d0, span, {normal});
         EXPECT_EQ(rowTexts(*p, 1)[0], text);
+    }
+}
+
+// Bare figures side by side do not say which is which nor their unit: each
+// column a sample row fills has its name over it, at the foot of the graph
+// row and inside that row's height, and no two columns share a name.
+TEST_F(ReportPages, EachColumnOfTheSampleRowsIsNamedOverIt) {
+    const double d0 = Utc(2026, 5, 4);
+    auto drive = DriveSample(d0, d0 + 86399, 12345);
+    drive->driveTime = 600;
+    drive->driveFuel = 1.0f;
+    drive->driveHour[7] = 1;
+    std::vector<std::shared_ptr<KSReportTablePage>> pages;
+    for (const char* id : kSamplePages) pages.push_back(drPage<KSDRReportSampleTableController>(id, {drive}));
+    for (const char* id : {"KSFuelReportTableGasSpendViewController", "KSFuelReportTableGasUseViewController",
+                           "KSFuelReportTableGasViewController"}) {
+        auto p = page<KSFuelReportTableController>("mgr_fuel", id);
+        p->setReportBeginDate(d0, d0 + 86399, 2, {FuelSample(d0, 1.0f, 0.5f, 10000)});
+        pages.push_back(p);
+    }
+    for (const auto& p : pages) {
+        SCOPED_TRACE(typeid(*p).name());
+        auto stat = p->cellForRow(*p->tableView, {0, 0});
+        auto row = p->cellForRow(*p->tableView, {0, 1});
+        ASSERT_TRUE(stat && row);
+        const double statHeight = p->heightForRow(*p->tableView, {0, 0});
+        const auto total = stat->viewWithTag(101);
+        const double graphBottom = stat->viewWithTag(100)->frame().maxY();
+        std::set<std::string> names;
+        for (int tag = 100; tag <= 103; ++tag) {
+            auto figure = std::dynamic_pointer_cast<ui::Label>(row->viewWithTag(tag));
+            if (!figure || figure->text().empty()) continue;
+            const ui::Rect f = figure->frame();
+            std::vector<std::string> over;
+            for (const auto& v : stat->contentView()->subviews()) {
+                auto label = std::dynamic_pointer_cast<ui::Label>(v);
+                if (!label || label == total || label->frame().y() < graphBottom) continue;
+                if (total && label->frame().y() < total->frame().maxY() - 1) continue;  // the total's own name
+                const double mid = label->frame().midX();
+                if (mid >= f.x() && mid <= f.maxX() && !label->text().empty()) {
+                    over.push_back(label->text());
+                    EXPECT_LE(label->frame().maxY(), statHeight) << label->text() << " lies outside its row";
+                }
+            }
+            ASSERT_EQ(over.size(), 1u) << "column of tag " << tag;
+            EXPECT_TRUE(names.insert(over[0]).second) << over[0] << " names two columns";
+        }
+        EXPECT_GE(names.size(), 2u) << "the period and at least one figure";
     }
 }
 
