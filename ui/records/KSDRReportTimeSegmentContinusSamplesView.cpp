@@ -111,23 +111,7 @@ void KSDRReportTimeSegmentContinusSamplesView::renderYAxisScaleText() {
 }
 
 void KSDRReportTimeSegmentContinusSamplesView::renderXAxisScaleText() {
-    ui::Canvas& c = *m_ctx;
-    const ui::Rect& cb = coordinateBound;
-    const ui::TextStyle style = LabelStyle(ui::TextAlignment::Center);
-    const int n = std::max(xScaleFactCnt, 1);
-    const double col = cb.width() / n;
-    const int k = labelStride();
-    for (int i = 0; i < n; ++i) {
-        if (i % k != 0 && i != n - 1) continue;
-        // The column's own date: an even split of the range names the wrong
-        // day around a clock change.
-        const double date = KSReportCalendar::columnDate(minXValue, i, timeSpan);
-        const std::string text = KSReportCalendar::dateLabel(date, timeSpan);
-        if (text.empty()) continue;
-        const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
-        const double centre = cb.x() + col * i + col / 2;
-        c.drawText(text, ui::Rect(centre - m.width / 2, cb.y() + cb.height() + 4, m.width, m.height), style);
-    }
+    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 4, minXValue, timeSpan);
 }
 
 void KSDRReportTimeSegmentContinusSamplesView::renderDesc() {

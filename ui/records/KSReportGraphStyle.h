@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/TextStyle.h"
+#include "ui/records/KSReportCalendar.h"
 
 // The fixed look the report graphs share: colours, line widths, the grid's
 // dash and the text styles. Each graph draws with its own steps.
@@ -105,6 +106,30 @@ inline int LabelStride(int columns, int wanted) {
     const int shown = wanted > 1 ? wanted : 1;
     const int k = TruncInt(n / shown + 0.5);
     return k > 1 ? k : 1;
+}
+
+// The date labels under the columns of `area`: every k-th column and the
+// last, each its column's own date (an even split of the range names the
+// wrong day around a clock change) centred on the column, `gap` below the
+// area. On narrow columns a date that would touch the one before is left out
+// rather than run into it ("12-0812-09").
+inline void DrawColumnDates(ui::Canvas& c, const ui::Rect& area, int columns, int k, double gap, double minXValue,
+                            int timeSpan) {
+    const ui::TextStyle style = LabelStyle(ui::TextAlignment::Center);
+    const int n = std::max(columns, 1);
+    const double col = area.width() / n;
+    double lastRight = -kUnlimited;
+    for (int i = 0; i < n; ++i) {
+        if (i % k != 0 && i != n - 1) continue;
+        const double date = KSReportCalendar::columnDate(minXValue, i, timeSpan);
+        const std::string text = KSReportCalendar::dateLabel(date, timeSpan);
+        if (text.empty()) continue;
+        const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
+        const double centre = area.x() + col * i + col / 2;
+        if (centre - m.width / 2 < lastRight + 1) continue;
+        lastRight = centre + m.width / 2;
+        c.drawText(text, ui::Rect(centre - m.width / 2, area.y() + area.height() + gap, m.width, m.height), style);
+    }
 }
 
 }  // namespace ks_report_graph

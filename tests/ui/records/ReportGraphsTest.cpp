@@ -33,6 +33,17 @@ std::vector<std::string> ValueLabels(const Ops& ops) {
 std::vector<std::string> DateLabels(const Ops& ops, double bottom) {
     return Texts(ops, 12, [bottom](const auto& op) { return op.args[0] != 1 && op.args[1] >= bottom; });
 }
+// Whether two date labels share any stretch of the axis (they would read as one).
+bool DatesTouch(const Ops& ops, double bottom) {
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& op : ops)
+        if (op.name == "drawText" && op.args[4] == 12 && op.args[0] != 1 && op.args[1] >= bottom)
+            spans.push_back({op.args[0], op.args[0] + op.args[2]});
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second) return true;
+    return false;
+}
 // The points of each stroked path, in order.
 std::vector<std::vector<ui::Point>> StrokedPaths(const Ops& ops) {
     std::vector<std::vector<ui::Point>> out;
@@ -119,7 +130,10 @@ TEST_F(Graphs, AllZeroDrawsOneDashedLineAndOneLabel) {
             EXPECT_EQ(ValueLabels(ops), std::vector<std::string>{label}) << kind;
             EXPECT_EQ(Count(ops, "clipPath"), 0) << "no area";
             EXPECT_EQ(Count(ops, "drawLinearGradient"), 0);
-            EXPECT_EQ(DateLabels(ops, item.coordinateBound.maxY()).size(), 7u);
+            // Under a wider value label seven day columns are narrower than a
+            // date: every other one is named rather than run together.
+            EXPECT_GE(DateLabels(ops, item.coordinateBound.maxY()).size(), 4u);
+            EXPECT_FALSE(DatesTouch(ops, item.coordinateBound.maxY())) << kind;
         }
     }
     fuel.setReportBeginDate(d0, d0 + 86399, 2, {FuelSample(d0, 0, 0, 100)}, 1);
@@ -178,22 +192,32 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
         // name 2020 twice and never 2026 (leap years make it longer).
         {Utc(2020, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 0, 7, {"2020", "2021", "2022", "2023", "2024", "2025", "2026"}},
         {Utc(2026, 5, 4), Utc(2026, 5, 4, 23, 59, 59), 2, 1, {"05-04"}},
+        // "Last 7 days" with today: eight day columns, narrower than a date.
+        {Utc(2026, 12, 8), Utc(2026, 12, 15, 23, 59, 59), 2, 8,
+         {"12-08", "12-09", "12-10", "12-11", "12-12", "12-13", "12-14", "12-15"}},
     };
     for (const auto& c : cases) {
         range(c.begin, c.end, c.span);
         item.setSampleArray({});
         const Ops ops = Draw(item);
         EXPECT_EQ(item.xScaleFactCnt, c.columns);
-        EXPECT_EQ(DateLabels(ops, item.coordinateBound.maxY()), c.labels) << c.columns;
         hours.setBeginTime(c.begin);
         hours.setEndTime(c.end);
         hours.setTimeSpan(c.span);
-        EXPECT_EQ(DateLabels(Draw(hours), hours.coordinateBound.maxY()), c.labels) << c.columns;
-        // The fuel graph's value labels are wider and its columns narrower: a
-        // date that would run into the one before is left out, never drawn
-        // over it.
         fuel.setReportBeginDate(c.begin, c.end, c.span, {}, 0);
-        EXPECT_TRUE(KeptInOrder(DateLabels(Draw(fuel), fuel.coordinateBound.maxY()), c.labels)) << c.columns;
+        // Where the columns are narrower than a date, a date that would run
+        // into the one before is left out, never drawn over it ("12-0812-09").
+        const std::pair<const char*, Ops> graphs[] = {{"item", ops}, {"hours", Draw(hours)}, {"fuel", Draw(fuel)}};
+        const double bottoms[] = {item.coordinateBound.maxY(), hours.coordinateBound.maxY(), fuel.coordinateBound.maxY()};
+        for (int g = 0; g < 3; ++g) {
+            const auto shown = DateLabels(graphs[g].second, bottoms[g]);
+            EXPECT_TRUE(KeptInOrder(shown, c.labels)) << graphs[g].first << " " << c.columns;
+            EXPECT_FALSE(DatesTouch(graphs[g].second, bottoms[g])) << graphs[g].first << " " << c.columns;
+            // Where they fit, every k-th column and the last are named.
+            if (g < 2 && c.columns != 8) {
+                EXPECT_EQ(shown, c.labels) << graphs[g].first << " " << c.columns;
+            }
+        }
     }
 }
 
