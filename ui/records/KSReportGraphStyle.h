@@ -84,16 +84,29 @@ inline void DrawYTicks(ui::Canvas& c, double x, double middle, double top, doubl
     c.strokePath();
 }
 
-// The value axis's steps from min up: five, unless a fifth of the range is
-// less than the labels' smallest unit; then fewer, each a whole number of
-// that unit, the top raised to the last step. So no two labels read the
-// same ("0 0 0 0 0 0" under small figures). No steps (0) when the range is
-// empty.
+// The value axis's steps from min up: at most five, each a round number of
+// the labels' smallest unit (1, 2, 2.5 or 5 times a power of ten of it), the
+// top raised to the last step. So every label reads the value of its own
+// grid line ("2" at 1.6 km would not), and no two read the same ("0 0 0 0 0
+// 0" under small figures). No steps (0) when the range is empty.
 inline int LabelSteps(double minValue, double& maxValue, double unit) {
     if (!(maxValue > minValue)) return 0;
     const double span = maxValue - minValue;
-    if (!(unit > 0) || span / 5 >= unit) return 5;
-    const double step = std::max(1.0, std::ceil(span / 5 / unit - 1e-9)) * unit;
+    if (!(unit > 0) || !std::isfinite(span / unit)) return 5;
+    const double wanted = span / 5 / unit;  // units per step
+    double step = 1;
+    if (wanted > 1) {
+        const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+        step = 10 * power;
+        for (double m : {1.0, 2.0, 2.5, 5.0}) {
+            // 2.5 of a single unit is not a whole number of it.
+            if (m * power >= wanted - 1e-9 && (m != 2.5 || power >= 10)) {
+                step = m * power;
+                break;
+            }
+        }
+    }
+    step *= unit;
     const int steps = std::clamp(static_cast<int>(std::ceil(span / step - 1e-9)), 1, 5);
     maxValue = minValue + step * steps;
     return steps;
@@ -126,7 +139,7 @@ inline void DrawColumnDates(ui::Canvas& c, const ui::Rect& area, int columns, in
         if (text.empty()) continue;
         const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
         const double centre = area.x() + col * i + col / 2;
-        if (centre - m.width / 2 < lastRight + 1) continue;
+        if (centre - m.width / 2 < lastRight + 4) continue;
         lastRight = centre + m.width / 2;
         c.drawText(text, ui::Rect(centre - m.width / 2, area.y() + area.height() + gap, m.width, m.height), style);
     }

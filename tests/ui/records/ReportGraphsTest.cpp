@@ -142,7 +142,7 @@ TEST_F(Graphs, AllZeroDrawsOneDashedLineAndOneLabel) {
     EXPECT_EQ(Count(ops, "drawLinearGradient"), 0);
 }
 
-TEST_F(Graphs, AMissingPeriodDipsToTheAxisAndEqualValuesRunAtTheTop) {
+TEST_F(Graphs, AMissingPeriodDipsToTheAxisAndEqualValuesRunLevel) {
     const double d0 = Utc(2026, 5, 4);
     range(d0, d0 + 4 * 86400 - 1, 2);
     item.setItemKind(0);
@@ -150,14 +150,16 @@ TEST_F(Graphs, AMissingPeriodDipsToTheAxisAndEqualValuesRunAtTheTop) {
     item.setSampleArray({Day(d0, 12000), Day(d0 + 86400, 12000), Day(d0 + 3 * 86400, 12000)});
     const Ops ops = Draw(item);
     EXPECT_EQ(item.minYValue, 0);
-    EXPECT_EQ(item.maxYValue, 12000);
-    EXPECT_EQ(item.yScaleCnt, 5);
-    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"12", "10", "7", "5", "2", "0"}));
+    // Steps of 5 km, the top raised to 15: each label is its line's value
+    // (five steps of 2.4 km would read "12 10 7 5 2 0").
+    EXPECT_EQ(item.maxYValue, 15000);
+    EXPECT_EQ(item.yScaleCnt, 3);
+    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"15", "10", "5", "0"}));
     const auto paths = StrokedPaths(ops);
     const auto& line = paths.back();
     ASSERT_EQ(line.size(), 8u) << "two points per column";
     const ui::Rect& cb = item.coordinateBound;
-    const double top = cb.y() + cb.height() - 1 - cb.height();
+    const double top = cb.y() + cb.height() - 1 - cb.height() * 12 / 15;
     const double axis = cb.y() + cb.height() - 1;
     const double col = cb.width() / 4;
     const double ys[] = {top, top, axis, top};
@@ -213,8 +215,9 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
             const auto shown = DateLabels(graphs[g].second, bottoms[g]);
             EXPECT_TRUE(KeptInOrder(shown, c.labels)) << graphs[g].first << " " << c.columns;
             EXPECT_FALSE(DatesTouch(graphs[g].second, bottoms[g])) << graphs[g].first << " " << c.columns;
-            // Where they fit, every k-th column and the last are named.
-            if (g < 2 && c.columns != 8) {
+            // Where they fit, every k-th column and the last are named (a
+            // week of days does not: every other day is).
+            if (g < 2 && !(c.span == 2 && c.columns >= 7 && c.columns <= 8)) {
                 EXPECT_EQ(shown, c.labels) << graphs[g].first << " " << c.columns;
             }
         }
@@ -229,7 +232,10 @@ TEST_F(Graphs, DistanceLabelsRoundToWholeKilometresAndNeverRepeat) {
     // the last one: six steps of 300 m would all read "0" or "1".
     const std::pair<int, std::vector<std::string>> cases[] = {
         {1499, {"2", "1", "0"}}, {1500, {"2", "1", "0"}}, {499, {"1", "0"}}, {300, {"1", "0"}},
-        {4999, {"5", "4", "3", "2", "1", "0"}}};
+        {4999, {"5", "4", "3", "2", "1", "0"}},
+        // Above, round steps: "2" must not stand at 1.6 km.
+        {8000, {"8", "6", "4", "2", "0"}}, {120300, {"125", "100", "75", "50", "25", "0"}}, {271250, {"300", "200", "100", "0"}},
+        {11000, {"15", "10", "5", "0"}}};
     for (const auto& [metres, labels] : cases) {
         item.setSampleArray({Day(d0, metres)});
         EXPECT_EQ(ValueLabels(Draw(item)), labels) << metres;
@@ -303,7 +309,7 @@ TEST_F(Graphs, HoursOfTheDayAreDotsAboveTheirDay) {
     const Ops empty = Draw(hours);
     EXPECT_EQ(Count(empty, "addEllipse"), 0);
     EXPECT_EQ(ValueLabels(empty).size(), 7u);
-    EXPECT_EQ(DateLabels(empty, cb.maxY()).size(), 7u);
+    EXPECT_EQ(DateLabels(empty, cb.maxY()).size(), 4u) << "every other day of a week";
     EXPECT_EQ(StrokedPaths(empty)[1].size(), 14u) << "seven hour lines";
 
     // One sample of a one-day range sits in the middle.
@@ -329,7 +335,7 @@ TEST_F(Graphs, FuelSpendLabelsAndAMonthWithoutSample) {
     fuel.setReportBeginDate(jan, Utc(2026, 3, 31, 23, 59, 59), 1, {spend(jan, 12.5f), spend(Utc(2026, 3, 1), 30)}, 0);
     const Ops ops = Draw(fuel);
     EXPECT_EQ(fuel.xScaleFactCnt, 3);
-    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"30.00", "24.00", "18.00", "12.00", "6.00", "0.00"}));
+    EXPECT_EQ(ValueLabels(ops), (std::vector<std::string>{"30.00", "20.00", "10.00", "0.00"}));
     const auto line = StrokedPaths(ops).back();
     ASSERT_EQ(line.size(), 6u);
     const ui::Rect& cb = fuel.coordinateBound;
@@ -414,12 +420,13 @@ TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
         EXPECT_EQ(item.xScaleFactCnt, 7) << st[1];
         EXPECT_EQ(fuel.xScaleFactCnt, 7) << st[1];
         for (const Graph& g : graphs) {
-            ASSERT_EQ(g.max, std::string(g.name) == "item" ? 7000 : 7) << g.name << " " << st[1];
+            // Seven raised to the next round step: 8 (steps of 2).
+            ASSERT_EQ(g.max, std::string(g.name) == "item" ? 8000 : 8) << g.name << " " << st[1];
             const auto line = StrokedPaths(g.ops).back();
             ASSERT_EQ(line.size(), 14u) << g.name;
             const double axis = g.cb.y() + g.cb.height() - 1;
             for (int i = 0; i < 7; ++i)
-                EXPECT_NEAR(line[2 * i].y, axis - (i + 1) * g.cb.height() / 7, 1e-9)
+                EXPECT_NEAR(line[2 * i].y, axis - (i + 1) * g.cb.height() / 8, 1e-9)
                     << g.name << " month " << st[1] << " column " << i;
             std::vector<std::string> labels;
             for (int i = 0; i < 7; ++i) {
@@ -430,10 +437,7 @@ TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
                 std::snprintf(text, sizeof(text), "%02d-%02d", parts.tm_mon + 1, parts.tm_mday);
                 labels.push_back(text);
             }
-            if (std::string(g.name) == "item")
-                EXPECT_EQ(DateLabels(g.ops, g.cb.maxY()), labels) << g.name << " month " << st[1];
-            else
-                EXPECT_TRUE(KeptInOrder(DateLabels(g.ops, g.cb.maxY()), labels)) << g.name << " month " << st[1];
+            EXPECT_TRUE(KeptInOrder(DateLabels(g.ops, g.cb.maxY()), labels)) << g.name << " month " << st[1];
         }
     }
 }
