@@ -266,6 +266,27 @@ TEST_F(Editor, TheBoardFillsUpToTheBarAndTheToolBarCoversNoMeterOnAnyPage) {
     check("full screen", 0);
 }
 
+TEST_F(Editor, AHiddenToolBarLeavesTheBoardItsColumnAndShownAgainTakesItBack) {
+    fake.add(1, metertest::Pos(0.5f, 0, 1, 0.5f));  // the top-right quarter, where the tool bar floats
+    auto editor = open(Id(7));
+    auto bar = editor->barView.lock();
+    ASSERT_TRUE(bar);
+    const double narrow = boardOnScreen(*editor->meterBoardView).width();
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_TRUE(editor->toolbarContainerView->hidden());
+    host.render();
+    const ui::Rect wide = boardOnScreen(*editor->meterBoardView);
+    EXPECT_GT(wide.width(), narrow);
+    EXPECT_LE(wide.maxX(), 320 + 1e-6);
+    EXPECT_NEAR(wide.y(), 64, 1e-6);
+    EXPECT_NEAR(onScreen(*editor->previewCaption).y(), wide.maxY(), 1e-6) << "the caption stays right under the board";
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_FALSE(editor->toolbarContainerView->hidden());
+    host.render();
+    EXPECT_NEAR(boardOnScreen(*editor->meterBoardView).width(), narrow, 1e-6);
+    EXPECT_FALSE(onScreen(*editor->meterBoardView->meterViews()[0]).intersects(onScreen(*editor->toolbarContainerView)));
+}
+
 TEST_F(Editor, AMeterPrintedNarrowerThanItsItemPreviewsOnItsDialUnderACaptionSayingSo) {
     // The item reaches 65.535 V; the dial prints 0 .. 16 V.
     fake.addItem(0x42, "Battery voltage", 3, Real(0), Real(65.535));
