@@ -52,6 +52,20 @@ void KSMeterBoardEditView::meterDataUpdated(KSMeterView& view) {
   DEZUVMonitorValue lo, hi;
   svc.getNumberMonitorItemMinValue(&lo, meter.unitId);
   svc.getNumberMonitorItemMaxValue(&hi, meter.unitId);
+  // The ends the dial prints, where the meter has a usable pair of them: a
+  // value taken from the item's whole range would stand beyond a dial
+  // printed narrower (0..16 V for a 0..65.535 V item) and read as a fault.
+  if (const auto* base = meter.baseInfo.get(); base && base->minValue && base->maxValue) {
+    const DEZUVMonitorValue& a = *base->minValue;
+    const DEZUVMonitorValue& b = *base->maxValue;
+    const bool sameKind = a.mvk == lo.mvk && b.mvk == lo.mvk;
+    const bool ascending = lo.mvk == 3 ? std::isfinite(a.dValue) && std::isfinite(b.dValue) && a.dValue < b.dValue
+                                       : a.nValue < b.nValue;
+    if (sameKind && ascending) {
+      lo = a;
+      hi = b;
+    }
+  }
   DEZUVMonitorValue raw;
   raw.mvk = lo.mvk;
   KSVIMeterMonitorValue value;
@@ -85,6 +99,14 @@ void KSMeterBoardEditView::meterDataUpdated(KSMeterView& view) {
   view.setMeterMonitorValue(value, true);
 }
 
+void KSMeterBoardEditView::renewMeter(KSMeterView& view) {
+  // A renewed meter starts again from the core's values, which in the
+  // editor are stale readings: the preview goes back on at once, from the
+  // settings just read (a changed scale moves it).
+  view.meterInfoUpdated();
+  meterDataUpdated(view);
+}
+
 void KSMeterBoardEditView::dataUpdated() {
   const auto views = meterViews();
   for (const auto& v : views) meterDataUpdated(*v);
@@ -106,7 +128,7 @@ void KSMeterBoardEditView::saveSeledMeterFrame(const ui::Rect& frame, bool meter
   KSMeterView* sel = seledMeter();
   if (!sel) return;
   sel->setFrame(frame);
-  if (meterInfoUpdated) sel->meterInfoUpdated();
+  if (meterInfoUpdated) renewMeter(*sel);
   DOZERUZMeterPosInfo pos;
   meterUIFrameToLogicPos(frame, &pos, getMyTransformFromUIToLogic(currentOrientation()));
   // A ratio that is not a number would corrupt the stored board.
@@ -271,13 +293,12 @@ void KSMeterBoardEditView::setSeledMeterGraphicType(int graphicType) {
   KSMeterView* sel = m_status == 1 ? seledMeter() : nullptr;
   if (!sel) return;
   services().setMeterGraphicType(sel->meterUuid(), graphicType, unitUuid());
-  sel->meterInfoUpdated();
-  meterDataUpdated(*sel);
+  renewMeter(*sel);
 }
 
 void KSMeterBoardEditView::seledMeterUpdated() {
   KSMeterView* sel = m_status == 1 ? seledMeter() : nullptr;
-  if (sel) sel->meterInfoUpdated();
+  if (sel) renewMeter(*sel);
 }
 
 bool KSMeterBoardEditView::createMeter(uint32_t itemId) {
@@ -334,7 +355,7 @@ bool KSMeterBoardEditView::adjustScreenSize() {
   mutableDashBoard().dialWidth = s;
   mutableDashBoard().dialHeight = l;
   services().setUnitDashBoard(unitUuid(), &dashBoard());
-  for (const auto& v : meterViews()) v->meterInfoUpdated();
+  for (const auto& v : meterViews()) renewMeter(*v);
   setNeedsLayout();
   setNeedsDisplay();
   return true;

@@ -32,7 +32,9 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   // The selected meter's id; the all-zero id in state 0 or without one.
   _DEZUVUuid_t getSeledMeterUuid() const;
 
-  // Preview values from the item's range, set at once.
+  // Preview values, set at once: at fixed fractions of the meter's own scale
+  // (the ends its dial prints), or of the item's range where the scale is
+  // missing, of another kind or not ascending.
   void meterDataUpdated(KSMeterView& view);
   void dataUpdated() override;
   void unitUpdated() override;
@@ -73,6 +75,8 @@ class KSMeterBoardEditView : public KSMeterBoardView {
 
  private:
   KSMeterView* seledMeter() const;
+  // The meter's settings read again, and its preview with them.
+  void renewMeter(KSMeterView& view);
   // Sets the frame, stores its ratios and tells the delegate.
   void saveSeledMeterFrame(const ui::Rect& frame, bool meterInfoUpdated = false);
   void moveSeledMeterTo(double x, double y);

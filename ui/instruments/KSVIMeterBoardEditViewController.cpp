@@ -1,5 +1,6 @@
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,8 @@
 namespace {
 constexpr double kNaviHeight = 64;
 constexpr double kMargin = 10;
+// The line under the board that says the values are made up.
+constexpr double kCaptionHeight = 20;
 
 void setStatusBarHidden(bool hidden) {
     if (ui::Application* app = ui::Application::current()) app->setStatusBarHidden(hidden);
@@ -40,7 +43,18 @@ void KSVIMeterBoardEditViewController::loadView() {
     v->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
     setView(v);
     myContentScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, kNaviHeight, w, h - kNaviHeight));
+    // The desk the board lies on, in the bar's colour: it frames the board
+    // and the tool bar's column as one piece with the navigation bar.
+    myContentScrollView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(myContentScrollView);
+    previewCaption = std::make_shared<ui::Label>(ui::Rect(0, h - kCaptionHeight, w - 70, kCaptionHeight));
+    previewCaption->setBackgroundColor(ui::Color::clear());
+    previewCaption->setFont(ui::Font::system(11));
+    previewCaption->setTextColor(ui::Color::white(0.7));
+    previewCaption->setAlignment(ui::TextAlignment::Center);
+    // Words only: a finger on it reaches whatever lies under it.
+    previewCaption->setUserInteractionEnabled(false);
+    v->addSubview(previewCaption);
     myNaviBarView = std::make_shared<ui::View>(ui::Rect(0, 0, w, kNaviHeight));
     myNaviBarView->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     v->addSubview(myNaviBarView);
@@ -75,6 +89,7 @@ void KSVIMeterBoardEditViewController::viewDidLoad() {
     const double navH = myNaviBarView->frame().height();
     myContentScrollView->setFrame(ui::Rect(0, navH, b.width(), b.height() - navH));
     myContentScrollView->setContentSize({b.width(), b.height()});
+    previewCaption->setText(StaticTools::getUILocalString("KSVIMeterBoardEditViewController_preview"));
 
     meterBoardView = std::make_shared<KSMeterBoardEditView>(ui::Rect(0, 0, b.width(), b.height()));
     meterBoardView->setBackgroundColor(ui::Color::clear());
@@ -139,6 +154,35 @@ ui::Rect KSVIMeterBoardEditViewController::calcToolbarSubViewFrame() {
 void KSVIMeterBoardEditViewController::relay() {
     toolbarContainerView->setFrame(calcToolbarFrame());
     if (auto toolbar = m_toolbar.lock()) toolbar->view()->setFrame(calcToolbarSubViewFrame());
+    layoutBoard();
+}
+
+ui::Rect KSVIMeterBoardEditViewController::boardRoom() {
+    const ui::Rect s = myContentScrollView->frame();
+    // A tool bar that shows keeps a column of its own, margins included, so
+    // it never lies over a meter; hidden, it leaves the board the width.
+    const double column = toolbarContainerView->hidden() ? 0 : calcToolbarFrame().width() + 2 * kMargin;
+    return ui::Rect(0, 0, std::max(0.0, s.width() - column), std::max(0.0, s.height() - kCaptionHeight));
+}
+
+void KSVIMeterBoardEditViewController::layoutBoard() {
+    const ui::Rect s = myContentScrollView->frame();
+    const ui::Rect room = boardRoom();
+    if (!meterBoardView) return;
+    // The whole board in the room at its own proportions, right under the
+    // bar: a view of another shape would show the board centred between
+    // bands of the screen's background.
+    const double w = meterBoardView->dashBoard().dialWidth, h = meterBoardView->dashBoard().dialHeight;
+    ui::Rect board = room;
+    if (w > 0 && h > 0 && room.width() > 0 && room.height() > 0) {
+        const double scale = std::min(room.width() / w, room.height() / h);
+        board = ui::Rect((room.width() - w * scale) / 2, 0, w * scale, h * scale);
+    }
+    if (!(meterBoardView->frame() == board)) meterBoardView->setFrame(board);
+    myContentScrollView->setContentSize({s.width(), board.height()});
+    // Right under the board, in the room kept for it below.
+    previewCaption->setFrame(ui::Rect(s.x() + board.x(), s.y() + board.maxY(), board.width(), kCaptionHeight));
+    previewCaption->setHidden(meterBoardView->meterViews().empty());
 }
 
 void KSVIMeterBoardEditViewController::setScrolling(bool on) { myContentScrollView->setScrollEnabled(on); }
@@ -160,6 +204,7 @@ void KSVIMeterBoardEditViewController::hideMyTool() {
     if (toolbarContainerView->hidden()) setRightImages("btn_menu-h_normal", "btn_menu-h_pressed");
     else setRightImages("btn_menu-s_normal", "btn_menu-s_pressed");
     toolbarContainerView->setHidden(!toolbarContainerView->hidden());
+    layoutBoard();
 }
 
 void KSVIMeterBoardEditViewController::fullScreen() {
@@ -218,7 +263,10 @@ void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSV
         }
         case 2: pushScreen<KSVIMonitorItemSelViewController>("KSVIMonitorItemSelViewController"); return;
         case 3:
-            if (board.adjustScreenSize()) isEdited = true;
+            if (board.adjustScreenSize()) {
+                isEdited = true;
+                layoutBoard();
+            }
             return;
         case 4:
             if (services.getMeterCntInUnit(unitUuid) < 1) return;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/facade/DEZUVTypes.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/instruments/KSMeterBoardEditView.h"
@@ -43,6 +44,9 @@ public:
     std::shared_ptr<ui::ScrollView> myContentScrollView;
     std::shared_ptr<ui::View> toolbarContainerView;
     std::shared_ptr<KSMeterBoardEditView> meterBoardView;
+    // Says, right under the board, that the meters show made-up values;
+    // shown while the board has meters.
+    std::shared_ptr<ui::Label> previewCaption;
     std::shared_ptr<KSVIMeterBoardEditToolBarViewController> toobarController() const { return m_toolbar.lock(); }
 
     void loadView() override;
@@ -74,8 +78,14 @@ public:
 private:
     // The edit view and the tool bar to the same state, the view first.
     void bothToStatus(int status);
-    // The tool bar's frame anew for its page.
+    // The tool bar's frame anew for its page, and the board's beside it.
     void relay();
+    // The room the board may take in the scroll view: its width less the tool
+    // bar's column, its height less the caption.
+    ui::Rect boardRoom();
+    // The board fitted whole into its room, right under the bar, and the
+    // caption under the board.
+    void layoutBoard();
     void setScrolling(bool on);
     // A screen of the editor's storyboard, given the editor as delegate and
     // configured, then pushed.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/ui/instruments/BoardTestKit.h"
 #include "ui/instruments/KSMeterBoardEditView.h"
@@ -272,20 +273,39 @@ TEST_F(EditViewTest, LevelChangesKeepTheSelectionOnTheMeter) {
   EXPECT_EQ(svc.exchanges.size(), 2u);
 }
 
-TEST_F(EditViewTest, PreviewValuesFromTheItemsRange) {
+TEST_F(EditViewTest, PreviewValuesFromTheMetersScaleOrElseTheItemsRange) {
   svc.add(1, Pos(0, 0, 0.5f, 0.5f));
+  const std::shared_ptr<DEZUVMonitorValue> none;
+  auto end = [](DEZUVMonitorValue x) { return std::make_shared<DEZUVMonitorValue>(x); };
   struct Case {
-    DEZUVMonitorValue lo, hi;
+    const char* what;
+    DEZUVMonitorValue lo, hi;                              // the item's range
+    std::shared_ptr<DEZUVMonitorValue> scaleLo, scaleHi;  // the ends the dial prints
     double cur, min, max, avg;
   };
   const Case cases[] = {
-      {IntValue(0), IntValue(100), 66, 20, 100, 50},
-      {IntValue(-40), IntValue(215), 130, 11, 215, 87},
-      {RealValue(0), RealValue(100), 200.0 / 3, 20, 100, 50},
+      {"whole scale as wide as the item", IntValue(0), IntValue(100), end(IntValue(0)), end(IntValue(100)), 66, 20,
+       100, 50},
+      {"below zero", IntValue(-40), IntValue(215), end(IntValue(-40)), end(IntValue(215)), 130, 11, 215, 87},
+      {"real", RealValue(0), RealValue(100), end(RealValue(0)), end(RealValue(100)), 200.0 / 3, 20, 100, 50},
+      {"real scale narrower than the item", RealValue(0), RealValue(65.535), end(RealValue(0)), end(RealValue(16)),
+       32.0 / 3, 3.2, 16, 8},
+      {"whole scale narrower than the item", IntValue(0), IntValue(16383), end(IntValue(0)), end(IntValue(10000)),
+       6666, 2000, 10000, 5000},
+      {"scale of another kind: the item's range", RealValue(0), RealValue(100), end(IntValue(0)), end(IntValue(16)),
+       200.0 / 3, 20, 100, 50},
+      {"empty scale: the item's range", IntValue(0), IntValue(100), end(IntValue(50)), end(IntValue(50)), 66, 20,
+       100, 50},
+      {"upside-down scale: the item's range", IntValue(0), IntValue(100), end(IntValue(80)), end(IntValue(10)), 66,
+       20, 100, 50},
+      {"no scale: the item's range", IntValue(0), IntValue(100), none, none, 66, 20, 100, 50},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     svc.itemMin = c.lo;
     svc.itemMax = c.hi;
+    svc.meters[0].info->baseInfo->minValue = c.scaleLo;
+    svc.meters[0].info->baseInfo->maxValue = c.scaleHi;
     // What the core holds has the item's kind.
     svc.stat = {{1, c.lo}, {2, c.lo}, {4, c.lo}, {16, c.lo}};
     auto v = makeView();
@@ -299,6 +319,45 @@ TEST_F(EditViewTest, PreviewValuesFromTheItemsRange) {
     EXPECT_NEAR(num(shown.minValue), c.min, 1e-9);
     EXPECT_NEAR(num(shown.maxValue), c.max, 1e-9);
     EXPECT_NEAR(num(shown.avgValue), c.avg, 1e-9);
+  }
+}
+
+TEST_F(EditViewTest, ARenewedMeterKeepsItsPreviewNotTheCoresStaleValues) {
+  svc.add(1, Pos(0, 0, 0.5f, 0.5f));
+  // Readings left in the core from an earlier drive.
+  svc.stat = {{1, IntValue(93)}, {2, IntValue(91)}, {4, IntValue(97)}, {16, IntValue(95)}};
+  auto v = makeView();
+  v->dataUpdated();
+  v->setSeledMeter(0);
+  const auto cur = [&] { return v->meterViews()[0]->monitorValueMgr().curValue().curValue->dataValue->nValue; };
+  ASSERT_EQ(cur(), 66);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int cur;
+  };
+  const Step steps[] = {
+      {"settings saved, the scale now 0..10",
+       [&] {
+         auto base = std::make_shared<DOZERUZMeterBaseInfo>(*svc.meters[0].info->baseInfo);
+         base->maxValue = std::make_shared<DEZUVMonitorValue>(IntValue(10));
+         svc.meters[0].info->baseInfo = base;
+         v->seledMeterUpdated();
+       },
+       6},
+      {"pinched",
+       [&] {
+         v->setStatus(3);
+         pinchTo(*v, 80, 120, 40);
+         pinchTo(*v, 80, 120, 60);
+       },
+       6},
+      {"squared", [&] { v->seledMeterAdjustWHSame(); }, 6},
+      {"fitted to the screen", [&] { v->adjustScreenSize(); }, 6},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(cur(), s.cur) << s.what;
   }
 }
 

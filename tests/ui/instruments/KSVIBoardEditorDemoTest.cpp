@@ -75,6 +75,26 @@ protected:
         editor->viMeterBoardEditToolBarViewController(*editor->toobarController(), code);
         host->advance(1);
     }
+    // A finger on a row of the tool bar's page.
+    void tapTool(const std::shared_ptr<KSVIMeterBoardEditViewController>& editor, int row) {
+        ui::TableView& table = *editor->toobarController()->tableView();
+        host->render();
+        const ui::Rect r = table.convertRect(table.rectForRow({0, row}), nullptr);
+        host->tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
+        host->advance(1);
+    }
+    // The texts the pictures show in place of their keys.
+    static void setPictureTexts() {
+        const std::pair<const char*, const char*> texts[] = {
+            {"KSVIMeterBoardEditViewController_title", "Board editor"},
+            {"KSVIMeterBoardEditViewController_preview", "Preview values, not live readings"},
+            {"KSVIVALUE_TITLE_CUR", "Cur "},
+            {"KSVIVALUE_TITLE_AVG", "Avg "},
+            {"KSVIVALUE_TITLE_MIN", "Min "},
+            {"KSVIVALUE_TITLE_MAX", "Max "},
+        };
+        for (auto [key, text] : texts) ui::Strings::shared().set(key, text);
+    }
     std::shared_ptr<ui::ViewController> top() const { return nav->topViewController(); }
     void expectReference(const char* name) {
         std::string why;
@@ -213,14 +233,7 @@ TEST_F(BoardEditorDemo, AGraphicTypeEqualToTheCurrentOneIsNotAChange) {
 }
 
 TEST_F(BoardEditorDemo, PicturesOfEachToolBarPage) {
-    const std::pair<const char*, const char*> texts[] = {
-        {"KSVIMeterBoardEditViewController_title", "Board editor"},
-        {"KSVIVALUE_TITLE_CUR", "Cur "},
-        {"KSVIVALUE_TITLE_AVG", "Avg "},
-        {"KSVIVALUE_TITLE_MIN", "Min "},
-        {"KSVIVALUE_TITLE_MAX", "Max "},
-    };
-    for (auto [key, text] : texts) ui::Strings::shared().set(key, text);
+    setPictureTexts();
     const _DEZUVUuid_t unit = boardWithTwoMeters();
     auto editor = open(unit);
     expectReference("vi_editor_board_page");
@@ -232,6 +245,29 @@ TEST_F(BoardEditorDemo, PicturesOfEachToolBarPage) {
     act(editor, 15);
     act(editor, 16);
     expectReference("vi_editor_zoom_page");
+    ui::Strings::shared().clear();
+}
+
+TEST_F(BoardEditorDemo, PicturesOfABoardOfAnotherShapeThanTheScreenWithAMeterInEachQuarter) {
+    setPictureTexts();
+    // As the data pack's ready-made board: 400 x 600, speed, engine speed,
+    // load and coolant, one a quarter.
+    DOZERUZDashBoard board;
+    board.dialWidth = 400;
+    board.dialHeight = 600;
+    const _DEZUVUuid_t unit = vi->createUnitWithDashBoard(&board, std::string("Engine"), std::nullopt, 0);
+    const uint32_t items[] = {1052, kEngineSpeed, 1039, 1040};
+    for (int i = 0; i < 4; ++i) {
+        DOZERUZMeterPosInfo p;
+        p.leftVertexRatio = 0.5f * static_cast<float>(i % 2), p.rightVertexRatio = p.leftVertexRatio + 0.5f;
+        p.topVertexRatio = 0.5f * static_cast<float>(i / 2), p.bottomVertexRatio = p.topVertexRatio + 0.5f;
+        ASSERT_FALSE(StaticTools::isNullUuid(vi->createMeterWithPosInfo(&p, items[i], 1, true, i, unit)));
+    }
+    auto editor = open(unit);
+    expectReference("vi_editor_quarters_board_page");
+    tapTool(editor, 4);  // "select"
+    ASSERT_EQ(editor->toobarController()->status(), 1);
+    expectReference("vi_editor_quarters_meter_page");
     ui::Strings::shared().clear();
 }
 

@@ -5,8 +5,12 @@
 
 #include "VIScreensFixture.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "tests/ui/TapKit.h"
+#include "tests/ui/instruments/BoardTestKit.h"
 #include "tests/ui/instruments/VIEditorClient.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/instruments/KSVIMeterDetailNumTableViewController.h"
+#include "ui/instruments/KSVIMeterDetailViewController.h"
 #include "ui/instruments/KSVIMonitorItemSelViewController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 #include "ui/shell/StaticTools.h"
@@ -44,6 +48,19 @@ struct Editor : VIScreens {
         host.advance(1);
     }
     std::string picture() const { return KSVIMeterBoardEditViewController::samplePicPath(); }
+    ui::TableView& tools(const std::shared_ptr<KSVIMeterBoardEditViewController>& editor) {
+        return *editor->toobarController()->tableView();
+    }
+    static ui::Rect onScreen(const ui::View& v) { return v.convertRect(v.bounds(), nullptr); }
+    // The board as drawn, in window points: from its first logic pixel's
+    // corner to its last one's far corner.
+    static ui::Rect boardOnScreen(const KSMeterBoardEditView& v) {
+        const ui::Affine t = v.getMyTransformFromLogicToUI(KSMeterBoardView::currentOrientation());
+        const ui::Point a = t.apply({0, 0});
+        const ui::Point b = t.apply({static_cast<double>(v.dashBoard().dialWidth),
+                                     static_cast<double>(v.dashBoard().dialHeight)});
+        return v.convertRect(ui::Rect(a.x, a.y, b.x - a.x, b.y - a.y), nullptr);
+    }
 };
 
 TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUnchanged) {
@@ -208,8 +225,117 @@ TEST_F(Editor, FullScreenHidesBothBarsAndLeavingItBringsThemBack) {
     EXPECT_FALSE(toolbar->isFullScreen());
     EXPECT_EQ(editor->myContentScrollView->frame(), ui::Rect(0, 64, 320, 504));
     EXPECT_TRUE(editor->myContentScrollView->scrollEnabled());  // state 0
-    // The edit view keeps its frame throughout.
-    EXPECT_EQ(editor->meterBoardView->frame(), ui::Rect(0, 0, 320, 568));
+}
+
+TEST_F(Editor, TheBoardFillsUpToTheBarAndTheToolBarCoversNoMeterOnAnyPage) {
+    // A 640 x 960 board, of another shape than the screen, a meter in each quarter.
+    for (float top : {0.f, 0.5f})
+        for (float left : {0.f, 0.5f}) fake.add(1, metertest::Pos(left, top, left + 0.5f, top + 0.5f));
+    auto editor = open(Id(7));
+    auto toolbar = editor->toobarController();
+    const auto check = [&](const char* page, double top) {
+        SCOPED_TRACE(page);
+        host.render();
+        const ui::Rect board = boardOnScreen(*editor->meterBoardView);
+        EXPECT_NEAR(board.y(), top, 1e-6) << "a band between the bar and the board";
+        EXPECT_LE(board.maxY(), 568 + 1e-6) << "the board runs off the screen";
+        const ui::Rect bar = onScreen(*editor->toolbarContainerView);
+        EXPECT_LE(board.maxX(), bar.x());
+        const ui::Rect caption = onScreen(*editor->previewCaption);
+        EXPECT_FALSE(caption.intersects(bar)) << "the caption runs under the tool bar";
+        for (const auto& meter : editor->meterBoardView->meterViews()) {
+            const ui::Rect m = onScreen(*meter);
+            EXPECT_FALSE(m.intersects(bar)) << "a meter under the tool bar at " << m.x() << "," << m.y();
+            EXPECT_FALSE(m.intersects(caption)) << "a meter under the caption at " << m.x() << "," << m.y();
+            EXPECT_TRUE(uitap::Reachable(host, *meter)) << "a finger misses the meter at " << m.x() << "," << m.y();
+        }
+    };
+    check("board page", 64);
+    tapRow(tools(editor), 4);  // "select"
+    ASSERT_EQ(toolbar->status(), 1);
+    check("meter page", 64);
+    tapRow(tools(editor), 2);  // "move"
+    ASSERT_EQ(toolbar->status(), 2);
+    check("move page", 64);
+    tapRow(tools(editor), 1);  // "return"
+    tapRow(tools(editor), 3);  // "zoom"
+    ASSERT_EQ(toolbar->status(), 3);
+    check("zoom page", 64);
+    tapRow(tools(editor), 0);  // "full screen"
+    ASSERT_TRUE(toolbar->isFullScreen());
+    check("full screen", 0);
+}
+
+TEST_F(Editor, AHiddenToolBarLeavesTheBoardItsColumnAndShownAgainTakesItBack) {
+    fake.add(1, metertest::Pos(0.5f, 0, 1, 0.5f));  // the top-right quarter, where the tool bar floats
+    auto editor = open(Id(7));
+    auto bar = editor->barView.lock();
+    ASSERT_TRUE(bar);
+    const double narrow = boardOnScreen(*editor->meterBoardView).width();
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_TRUE(editor->toolbarContainerView->hidden());
+    host.render();
+    const ui::Rect wide = boardOnScreen(*editor->meterBoardView);
+    EXPECT_GT(wide.width(), narrow);
+    EXPECT_LE(wide.maxX(), 320 + 1e-6);
+    EXPECT_NEAR(wide.y(), 64, 1e-6);
+    EXPECT_NEAR(onScreen(*editor->previewCaption).y(), wide.maxY(), 1e-6) << "the caption stays right under the board";
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_FALSE(editor->toolbarContainerView->hidden());
+    host.render();
+    EXPECT_NEAR(boardOnScreen(*editor->meterBoardView).width(), narrow, 1e-6);
+    EXPECT_FALSE(onScreen(*editor->meterBoardView->meterViews()[0]).intersects(onScreen(*editor->toolbarContainerView)));
+}
+
+TEST_F(Editor, AMeterPrintedNarrowerThanItsItemPreviewsOnItsDialUnderACaptionSayingSo) {
+    // The item reaches 65.535 V; the dial prints 0 .. 16 V.
+    fake.addItem(0x42, "Battery voltage", 3, Real(0), Real(65.535));
+    fake.decimals[0x42] = 3;
+    fake.add(1, metertest::Pos(0, 0, 0.5f, 0.5f));
+    auto& info = *fake.meters.back().info;
+    info.unitId = 0x42;
+    info.baseInfo->minValue = std::make_shared<DEZUVMonitorValue>(Real(0));
+    info.baseInfo->maxValue = std::make_shared<DEZUVMonitorValue>(Real(16));
+    info.baseInfo->dynaXAxisSecond = 10;  // what the meter page accepts
+    auto editor = open(Id(7));
+    const auto expectOnScale = [&](double hi, double cur) {
+        const KSVIMeterMonitorValue& shown = editor->meterBoardView->meterViews()[0]->monitorValueMgr().curValue();
+        const struct {
+            const char* what;
+            bool has;
+            std::shared_ptr<DEZUVMonitorItemValue> value;
+        } values[] = {{"current", shown.hasCur, shown.curValue},
+                      {"minimum", shown.hasMin, shown.minValue},
+                      {"maximum", shown.hasMax, shown.maxValue},
+                      {"average", shown.hasAvg, shown.avgValue}};
+        for (const auto& v : values) {
+            ASSERT_TRUE(v.has && v.value && v.value->dataValue) << v.what;
+            EXPECT_GE(v.value->dataValue->dValue, 0) << v.what;
+            EXPECT_LE(v.value->dataValue->dValue, hi) << v.what << " stands beyond the dial's end";
+        }
+        EXPECT_NEAR(shown.curValue->dataValue->dValue, cur, 1e-9) << "two thirds up the dial";
+    };
+    expectOnScale(16, 32.0 / 3);
+    EXPECT_FALSE(editor->previewCaption->hidden());
+    EXPECT_EQ(editor->previewCaption->text(), "KSVIMeterBoardEditViewController_preview");
+    const ui::Rect caption = onScreen(*editor->previewCaption);
+    EXPECT_GE(caption.y(), 0);
+    EXPECT_LE(caption.maxY(), host.window().size().height) << "the caption is off the window";
+
+    // The dial's end lowered on the meter's page: the preview follows it.
+    tapRow(tools(editor), 4);  // "select"
+    tapRow(tools(editor), 8);  // "meter detail"
+    auto detail = std::dynamic_pointer_cast<KSVIMeterDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    auto table = std::dynamic_pointer_cast<KSVIMeterDetailNumTableViewController>(detail->contentController());
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(uitap::TypeInto(host, *table->maxValueTextField, "8"));
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(detail->titleView->subviews().front());
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_EQ(top(), editor);
+    EXPECT_DOUBLE_EQ(info.baseInfo->maxValue->dValue, 8);
+    expectOnScale(8, 16.0 / 3);
 }
 
 TEST_F(Editor, TheBarButtonHidesAndShowsTheToolBar) {

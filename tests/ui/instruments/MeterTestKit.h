@@ -72,6 +72,21 @@ inline std::shared_ptr<DOZERUZMeter> MakeMeter(DEZUVMonitorValue lo, DEZUVMonito
   return m;
 }
 
+// What a read of the stored meter hands out: a copy down to its values, as
+// the facade's read from its records is. A meter view clears what it read in
+// place when it reads again, which must not reach what is stored.
+inline void CopyMeterOut(const DOZERUZMeter& stored, DOZERUZMeter* out) {
+  *out = stored;
+  if (!stored.baseInfo) return;
+  out->baseInfo = std::make_shared<DOZERUZMeterBaseInfo>(*stored.baseInfo);
+  for (auto value : {&DOZERUZMeterBaseInfo::minValue, &DOZERUZMeterBaseInfo::maxValue,
+                     &DOZERUZMeterBaseInfo::normalMinValue, &DOZERUZMeterBaseInfo::normalMaxValue,
+                     &DOZERUZMeterBaseInfo::myInitValue}) {
+    auto& v = (*out->baseInfo).*value;
+    if (v) v = std::make_shared<DEZUVMonitorValue>(*v);
+  }
+}
+
 inline std::shared_ptr<DEZUVMonitorItemValue> ItemValue(const DEZUVMonitorValue& v) {
   auto i = std::make_shared<DEZUVMonitorItemValue>();
   i->stringValue = Label(&v);
@@ -257,7 +272,7 @@ struct FakeServices : KSMeterServices {
   bool getMeterInfo(const _DEZUVUuid_t& id, DOZERUZMeter* out, const _DEZUVUuid_t&) override {
     Meter* m = find(id);
     if (!m && !meter) return false;
-    *out = m ? *m->info : *meter;
+    CopyMeterOut(m ? *m->info : *meter, out);
     return true;
   }
   bool setMeterBaseInfo(const _DEZUVUuid_t& id, const DOZERUZMeterBaseInfo* baseInfo, const _DEZUVUuid_t&) override {
@@ -340,7 +355,7 @@ struct FakeServices : KSMeterServices {
   int getMeterCntInUnit(const _DEZUVUuid_t&) override { return static_cast<int>(meters.size()); }
   bool getMeterInfoAtMeterIdx(DOZERUZMeter* out, int i, const _DEZUVUuid_t&) override {
     if (i < 0 || i >= static_cast<int>(meters.size())) return false;
-    *out = *meters[static_cast<size_t>(i)].info;
+    CopyMeterOut(*meters[static_cast<size_t>(i)].info, out);
     return true;
   }
   bool getMeterPosInfo(const _DEZUVUuid_t& id, DOZERUZMeterPosInfo* out, const _DEZUVUuid_t&) override {
