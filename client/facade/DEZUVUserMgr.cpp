@@ -44,7 +44,11 @@ bool ModifyPart(const _DEZUVUuid_t& vehicle, const Obj* part, Conv&& toRecord, M
   DEZUVZeroRecord(&record);
   toRecord(part, record);
   const _taguuid_t id = DEZUVUuidToRecord(vehicle);
-  return modify(&id, &record) == 0;
+  // 10: the vehicle already held those values. What the caller asked for is
+  // what is stored, so it is no failure: an editor saving its vehicle with an
+  // unchanged base part must not be told that the save failed.
+  const int result = modify(&id, &record);
+  return result == 0 || result == 10;
 }
 
 }  // namespace

@@ -241,6 +241,11 @@ TEST_F(UserMgrTest, VehiclesAndTheSelection) {
   EXPECT_TRUE(mgr->modifyVehicle(added.uuid, &base));
   ASSERT_TRUE(mgr->getVehicle(&byId, added.uuid));
   EXPECT_EQ(byId.baseInfo->vehicleID, "KV-2");
+  // The same values again change nothing, and nothing failed: the vehicle
+  // holds what was asked for (an editor that saves all its parts at once
+  // relies on it).
+  EXPECT_TRUE(mgr->modifyVehicle(added.uuid, byId.baseInfo.get()));
+  EXPECT_FALSE(mgr->modifyVehicle(Id(0x77), byId.baseInfo.get())) << "an unknown vehicle still fails";
 
   // Selection: the start selected the first vehicle.
   EXPECT_EQ(mgr->getCurSelVehicle(), first.uuid);
