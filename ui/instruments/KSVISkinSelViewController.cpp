@@ -7,6 +7,7 @@
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVITabServices.h"
 #include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 std::vector<std::shared_ptr<DOZERUZSkinIdxInfo>> KSVIReadLocalSkins() {
@@ -30,9 +31,10 @@ void KSVISkinSelViewController::loadView() {
     ui::Rect f = unitTableView->frame();
     f.size.height -= 50;
     unitTableView->setFrame(f);
-    downloadButton = std::make_shared<ui::Button>(ui::Rect(20, f.origin.y + f.size.height + 6, ui::Screen::kWidth - 40, 38));
-    downloadButton->setTitle(StaticTools::getUILocalString("KSVISkinSelViewController_download"));
-    downloadButton->setBackgroundColor(ui::Color::accent());
+    // Drawn as the pages' other full-width buttons: white on the form
+    // buttons' blue reads clearly, where a plain title on the accent did not.
+    downloadButton = KSScreenParts::makeButton(ui::Rect(20, f.origin.y + f.size.height + 6, ui::Screen::kWidth - 40, 38),
+                                               "KSVISkinSelViewController_download", ui::Color::rgb255(41, 128, 185));
     view()->addSubview(downloadButton);
 }
 

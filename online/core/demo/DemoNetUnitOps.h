@@ -21,13 +21,13 @@ inline int OwnUnitFile(CDemoNetMgr* mgr, int kind, char* out512)
     return DemoNetFormatPath(out512, "%s%s/my_unit.db", mgr->GetCurUserPath(), kFolder[kind]);
 }
 
+// The shared store is one for every demo account and its reads touch no
+// account's files: a search and the downloads of a shared unit or picture
+// answer without a signed-in account too, as the app's store is open before
+// anyone signs in. Only the own-unit requests below need the account.
 template <class T, class TReq>
 void Search(CDemoNetMgr* mgr, int kind, TReq* req)
 {
-    if (!mgr->HasCurUser()) {
-        req->SetResult(-7, 0, 0, nullptr);
-        return;
-    }
     char list[512];
     TDemoNetUnitDataMgr<T> units;
     if (mgr->GetUnitListFile(kind, list) == 0) {
@@ -42,10 +42,6 @@ void Search(CDemoNetMgr* mgr, int kind, TReq* req)
 template <class TReq>
 void DownloadFile(CDemoNetMgr* mgr, int kind, TReq* req)
 {
-    if (!mgr->HasCurUser()) {
-        req->SetResult(-7);
-        return;
-    }
     char src[512];
     if (mgr->GetUnitFile(kind, req->GetUnitID(), src) != 0) {
         req->SetResult(-17);
@@ -58,10 +54,6 @@ void DownloadFile(CDemoNetMgr* mgr, int kind, TReq* req)
 template <class TReq>
 void DownloadPic(CDemoNetMgr* mgr, int kind, TReq* req)
 {
-    if (!mgr->HasCurUser()) {
-        req->SetResult(-7);
-        return;
-    }
     char src[512];
     if (mgr->GetUnitPicFile(kind, req->GetPicName(), src) != 0) {
         req->SetResult(-17);

@@ -3,6 +3,8 @@
 // answers without boards, vehicle switches, shakes and skin choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,6 +374,37 @@ TEST_F(InstrumentTab, SkinPickerChoiceGoesToTheTabAndRowsFollowTheStore) {
     EXPECT_EQ(tab.log, std::vector<std::string>{"skin:602"});
     EXPECT_EQ(top(), t);
     EXPECT_EQ(t->visibleBoard()->skinInfo()->bkFilePath, "skin602");
+}
+
+// The contrast of two colours as the readability of text is judged: 1 for
+// the same, 21 for black on white. Below 3 a title blurs into its ground.
+double Contrast(const ui::Color& a, const ui::Color& b) {
+    auto lum = [](const ui::Color& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The picker opened from the tab's "..." menu, as a person sees it: the
+// skins, and under them the store's button in white on the blue of the
+// pages' other full-width buttons.
+TEST_F(InstrumentTab, SkinPickerShowsItsStoreButtonReadably) {
+    ui::Strings::shared().set("KSVISkinSelViewController_title", "Skins");
+    ui::Strings::shared().set("KSVISkinSelViewController_download", "More skins");
+    vehicle(1, 1, 10);
+    auto t = openTab();
+    ASSERT_NO_FATAL_FAILURE(tapView(*t->barView->rightBtn()));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(0));
+    auto picker = std::dynamic_pointer_cast<KSVISkinSelViewController>(top());
+    ASSERT_TRUE(picker);
+    const auto& button = *picker->downloadButton;
+    EXPECT_EQ(button.currentTitle(), "More skins");
+    ASSERT_TRUE(button.backgroundColor());
+    EXPECT_GE(Contrast(button.currentTitleColor(), *button.backgroundColor()), 3.0);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("vi_skin_picker", &why)) << why;
 }
 
 TEST_F(InstrumentTab, SkinManagerDeletesAndHandsOverTheFirstRemainingSkin) {

@@ -18,14 +18,14 @@
 #include "online/core/net/COLCBNActionGroupQueryRepairSessions.h"
 #include "online/core/net/COLCBNActionGroupQuerySuccorSessions.h"
 #include "online/core/net/COLCBNActionGroupSearchMyGroups.h"
-#include "online/core/net/COLCBNActionMBSearchUnit.h"
+#include "online/core/net/COLCBNActionMBGetMyUnitsSyncTime.h"
 #include "online/core/net/COLCBNActionSampleSearchSamples.h"
 #include "online/core/net/COLCBNActionStatGetFuelSamples.h"
 #include "online/core/net/COLCBNActionUserLogin.h"
 #include "online/core/net/COLCBNActionUserRegister.h"
 #include "online/core/net/COLCBNActionUserUpdatePW.h"
 #include "online/core/net/COLCBNActionUserUpdatePortrait.h"
-#include "online/core/net/COLCBNActionWarningSearchUnit.h"
+#include "online/core/net/COLCBNActionWarningGetMyUnitsSyncTime.h"
 #include "online/core/net/IOLCBNActionOpaqueP2.h"
 #include "online/core/net/IOLCBNMgrSinkNotify.h"
 #include "online/core/net/OLCBNActionGlobalDownloadDeviceSoftware.h"
@@ -173,8 +173,8 @@ TEST_F(DemoNetMgrTest, RequestsThatNeedAnAccountAnswerMinus7WithoutOne)
     EXPECT_EQ(SendCode(pw), -7);
     EXPECT_EQ(SendCode(new COLCBNActionUserUpdatePortrait), -7);
     EXPECT_EQ(SendCode(new COLCBNActionSampleSearchSamples), -7);
-    EXPECT_EQ(SendCode(new COLCBNActionMBSearchUnit), -7);
-    EXPECT_EQ(SendCode(new COLCBNActionWarningSearchUnit), -7);
+    EXPECT_EQ(SendCode(new COLCBNActionMBGetMyUnitsSyncTime), -7);
+    EXPECT_EQ(SendCode(new COLCBNActionWarningGetMyUnitsSyncTime), -7);
     auto* fuel = new COLCBNActionStatGetFuelSamples;
     Send<COLCBNActionStatGetFuelSamples>(fuel, [](COLCBNActionStatGetFuelSamples* q) {
         EXPECT_EQ(q->GetRet(), -7);

@@ -1,12 +1,16 @@
 // The demo unit store through the request manager: own-unit uploads, shared
-// searches, downloads, meter-board pictures and sync times.
+// searches, downloads, meter-board pictures and sync times; the shared store
+// read with no account signed in.
 #include "tests/online/core/demo/DemoNetKit.h"
 
 #include <vector>
 
+#include "online/core/demo/TDemoNetUnitDataMgr.h"
 #include "online/core/net/COLCBNActionDiagnoseSearchUnit.h"
 #include "online/core/net/COLCBNActionDiagnoseUploadMyUnits.h"
 #include "online/core/net/COLCBNActionMBDownloadMyUnits.h"
+#include "online/core/net/COLCBNActionMBDownloadSkin.h"
+#include "online/core/net/COLCBNActionMBDownloadSkinPic.h"
 #include "online/core/net/COLCBNActionMBDownloadUnit.h"
 #include "online/core/net/COLCBNActionMBDownloadUnitPic.h"
 #include "online/core/net/COLCBNActionMBGetMyUnitsSyncTime.h"
@@ -14,6 +18,7 @@
 #include "online/core/net/COLCBNActionMBSearchUnit.h"
 #include "online/core/net/COLCBNActionMBUploadMyUnitPic.h"
 #include "online/core/net/COLCBNActionMBUploadMyUnits.h"
+#include "online/core/net/COLCBNActionUserLogoff.h"
 #include "online/core/net/COLCBNActionUserRegister.h"
 #include "online/core/net/COLCBNActionWarningSearchUnit.h"
 #include "online/core/net/COLCBNActionWarningUploadMyUnits.h"
@@ -96,6 +101,26 @@ protected:
         });
         return code;
     }
+    // Titles of the first page of 20 of a search of any kind, and the total;
+    // nothing, and total -1, when the search failed.
+    template <class R>
+    std::vector<std::u16string> Titles(R* r, int* total)
+    {
+        std::vector<std::u16string> titles;
+        *total = -1;
+        r->SetParam(0, 1, 20);
+        Send<R>(r, [&](R* q) {
+            EXPECT_EQ(q->GetRet(), 0);
+            if (q->GetRet() != 0) {
+                return;
+            }
+            *total = q->GetTotal();
+            for (int i = 0; i < q->GetResultCount(); ++i) {
+                titles.push_back(q->GetResultByIdx(i)->title);
+            }
+        });
+        return titles;
+    }
     // Titles of a meter-board search page, and the total.
     std::vector<std::u16string> SearchVI(int offset, int count, int* total)
     {
@@ -137,6 +162,71 @@ TEST_F(DemoNetUnitTest, OnlySharedUnitsAreFoundAndAReshareKeepsTheirPlace)
     auto* skin = new COLCBNActionMBSearchSkin;
     skin->SetParam(0, 1, 10);
     Send<COLCBNActionMBSearchSkin>(skin, [](COLCBNActionMBSearchSkin* q) { EXPECT_EQ(q->GetTotal(), 0); });
+}
+
+// The app's stores open before anyone signs in: with no account the shared
+// lists are searched and their units and pictures downloaded as with one,
+// while the account's own lists still want the account.
+TEST_F(DemoNetUnitTest, TheSharedStoreIsReadWithNoAccountSignedIn)
+{
+    // A board shared by alice, with a picture; a skin placed in the skin list.
+    ASSERT_EQ(UploadVI({2}), 0);
+    WriteFile(Path("in/board.png"), "BOARD");
+    std::u16string boardPic;
+    auto* up = new COLCBNActionMBUploadMyUnitPic;
+    const _taguuid_t board = DemoId(0x20);
+    up->SetParam(&board, Path("in/board.png").c_str());
+    Send<COLCBNActionMBUploadMyUnitPic>(up, [&](COLCBNActionMBUploadMyUnitPic* q) {
+        ASSERT_EQ(q->GetRet(), 0);
+        boardPic = q->GetPicName();
+    });
+    const _taguuid_t skin = DemoId(0x70);
+    {
+        tagOLCBNUnitIdxWithPic_t rec;
+        std::memset(&rec, 0, sizeof(rec));
+        rec.unitId = skin;
+        DemoSetText(rec.title, 32, "Night");
+        DemoSetText(rec.picName, 64, "night");
+        TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> skins;
+        ASSERT_EQ(skins.AddUnit(rec), 1);
+        skins.At(0).shared = 1;
+        std::filesystem::create_directories(Root() + "viskin");
+        ASSERT_TRUE(skins.Save((Root() + "viskin/mgr.db").c_str()));
+        WriteFile(Root() + "viskin/unint_70707070707070707070707070707070/unit.db", "skin0");
+        WriteFile(Root() + "viskin/pic/night.png", "NIGHT");
+    }
+    ASSERT_EQ(SendCode(new COLCBNActionUserLogoff), 0);
+
+    int total = -1;
+    EXPECT_EQ(Titles(new COLCBNActionMBSearchSkin, &total), std::vector<std::u16string>{u"Night"});
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(Titles(new COLCBNActionMBSearchUnit, &total), std::vector<std::u16string>{u"U0"});
+    EXPECT_EQ(total, 1);
+    EXPECT_TRUE(Titles(new COLCBNActionDiagnoseSearchUnit, &total).empty());
+    EXPECT_EQ(total, 0);
+    EXPECT_TRUE(Titles(new COLCBNActionWarningSearchUnit, &total).empty());
+    EXPECT_EQ(total, 0);
+
+    auto* skinFile = new COLCBNActionMBDownloadSkin;
+    skinFile->SetParam(&skin, Path("out/skin.db").c_str());
+    EXPECT_EQ(SendCode(skinFile), 0);
+    EXPECT_EQ(ReadFile(Path("out/skin.db")), "skin0");
+    auto* skinPic = new COLCBNActionMBDownloadSkinPic;
+    skinPic->SetParam(u"night", Path("out/skin.png").c_str());
+    EXPECT_EQ(SendCode(skinPic), 0);
+    EXPECT_EQ(ReadFile(Path("out/skin.png")), "NIGHT");
+    auto* boardFile = new COLCBNActionMBDownloadUnit;
+    boardFile->SetParam(&board, Path("out/board.db").c_str());
+    EXPECT_EQ(SendCode(boardFile), 0);
+    EXPECT_EQ(ReadFile(Path("out/board.db")), "unit0");
+    auto* boardPicture = new COLCBNActionMBDownloadUnitPic;
+    boardPicture->SetParam(boardPic.c_str(), Path("out/board.png").c_str());
+    EXPECT_EQ(SendCode(boardPicture), 0);
+    EXPECT_EQ(ReadFile(Path("out/board.png")), "BOARD");
+
+    // The account's own boards are no one's now.
+    EXPECT_EQ(SendCode(new COLCBNActionMBGetMyUnitsSyncTime), -7);
+    EXPECT_EQ(UploadVI({2}), -7);
 }
 
 TEST_F(DemoNetUnitTest, SyncTimeIsThatOfTheLastUploadAndTheListComesBack)
