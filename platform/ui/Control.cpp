@@ -1,5 +1,9 @@
 #include "platform/ui/Control.h"
 
+#include <cmath>
+
+#include "platform/ui/ScrollView.h"
+
 namespace ui {
 
 void Control::setEnabled(bool on) {
@@ -45,17 +49,50 @@ std::shared_ptr<View> Control::hitTest(Point p) {
 void Control::touchesBegan(const std::vector<Touch>& touches, const TouchEvent&) {
     if (m_trackingId >= 0 || touches.empty()) return;
     m_trackingId = touches.front().id;
+    m_trackStart = touches.front().location;
     setHighlighted(true);
     sendActions(ControlEvent::TouchDown);
 }
 
-void Control::touchesMoved(const std::vector<Touch>& touches, const TouchEvent&) {
-    for (const auto& t : touches)
-        if (t.id == m_trackingId) setHighlighted(pointInside(t.locationIn(*this)));
+void Control::touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) {
+    for (const auto& t : touches) {
+        if (t.id == m_handedId) {
+            if (auto s = m_handedTo.lock()) s->touchesMoved({t}, event);
+            continue;
+        }
+        if (t.id != m_trackingId) continue;
+        const Point d = t.location - m_trackStart;
+        if (std::hypot(d.x, d.y) >= ScrollView::kDragSlop) {
+            if (auto s = ScrollView::nearestFreeToScroll(*this, std::fabs(d.x) > std::fabs(d.y))) {
+                m_trackingId = -1;
+                setHighlighted(false);
+                sendActions(ControlEvent::TouchCancel);
+                m_handedId = t.id;
+                m_handedTo = s;
+                s->adoptDrag(t, m_trackStart);
+                continue;
+            }
+        }
+        setHighlighted(pointInside(t.locationIn(*this)));
+    }
 }
 
-void Control::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&) {
+bool Control::handOn(const Touch& t, const TouchEvent& event, bool cancelled) {
+    if (t.id != m_handedId) return false;
+    m_handedId = -1;
+    if (auto s = m_handedTo.lock()) {
+        if (cancelled)
+            s->touchesCancelled({t}, event);
+        else
+            s->touchesEnded({t}, event);
+    }
+    m_handedTo.reset();
+    return true;
+}
+
+void Control::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
+        if (handOn(t, event, false)) continue;
         if (t.id != m_trackingId) continue;
         m_trackingId = -1;
         setHighlighted(false);
@@ -64,8 +101,9 @@ void Control::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&)
     }
 }
 
-void Control::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent&) {
+void Control::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
+        if (handOn(t, event, true)) continue;
         if (t.id != m_trackingId) continue;
         m_trackingId = -1;
         setHighlighted(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Action.h"
@@ -12,8 +13,14 @@ enum class ControlEvent { TouchDown, TouchUpInside, TouchUpOutside, TouchCancel,
 
 enum ControlState : unsigned { StateNormal = 0, StateHighlighted = 1, StateDisabled = 2, StateSelected = 4 };
 
+class ScrollView;
+
 // A view that tracks one finger and sends actions: touch-up-inside fires only
-// when the finger is lifted inside the control.
+// when the finger is lifted inside the control. A finger that moves past a
+// scroll view's slop, in a direction an enclosing scroll view can scroll, is
+// that scroll view's drag: the control lets it go (touch-cancel) and sends
+// nothing more for it, so a form whose rows are fields still scrolls under
+// a finger that lands on a field.
 class Control : public View {
 public:
     using View::View;
@@ -42,10 +49,19 @@ protected:
     bool tracking() const { return m_trackingId >= 0; }
 
 private:
+    // Passes the end of a handed-over finger on; false when it was not handed over.
+    bool handOn(const Touch& t, const TouchEvent& event, bool cancelled);
+
+private:
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;
     int m_trackingId = -1;
+    // Where the tracked finger came down (window points).
+    Point m_trackStart;
+    // A finger handed to an enclosing scroll view, whose later moves and end go there.
+    int m_handedId = -1;
+    std::weak_ptr<ScrollView> m_handedTo;
     std::vector<std::pair<ControlEvent, Action>> m_actions;
 };
 

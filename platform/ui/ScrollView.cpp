@@ -26,7 +26,11 @@ bool ScrollView::canScroll(bool horizontal) const {
 }
 
 std::shared_ptr<ScrollView> ScrollView::outerScrollViewFor(bool horizontal) const {
-    for (auto v = superview(); v; v = v->superview()) {
+    return nearestFreeToScroll(*this, horizontal);
+}
+
+std::shared_ptr<ScrollView> ScrollView::nearestFreeToScroll(const View& from, bool horizontal) {
+    for (auto v = from.superview(); v; v = v->superview()) {
         auto s = std::dynamic_pointer_cast<ScrollView>(v);
         if (s && s->m_touchId < 0 && s->canScroll(horizontal)) return s;
     }

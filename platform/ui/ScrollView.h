@@ -49,6 +49,12 @@ public:
     Point maxOffset() const;
     // Whether a drag along the axis would move the content.
     bool canScroll(bool horizontal) const;
+    // The nearest scroll view enclosing `from` that is free to take a drag
+    // along the axis (no finger of its own, able to scroll that way).
+    static std::shared_ptr<ScrollView> nearestFreeToScroll(const View& from, bool horizontal);
+    // Takes over a drag a view inside could not use, as if this view had
+    // followed the finger from `start` (window points).
+    void adoptDrag(const Touch& t, Point start);
 
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
@@ -71,9 +77,6 @@ private:
     void endDrag();
     // The nearest enclosing scroll view free to take a drag along the axis.
     std::shared_ptr<ScrollView> outerScrollViewFor(bool horizontal) const;
-    // Takes over a drag an inner scroll view could not use, as if this view
-    // had followed the finger from `start` (window points).
-    void adoptDrag(const Touch& t, Point start);
     // Passes the end of a handed-over finger on; false when this view kept it.
     bool handOn(const Touch& t, const TouchEvent& event, bool cancelled);
 

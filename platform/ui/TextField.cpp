@@ -90,7 +90,10 @@ void TextField::didResignFirstResponder() {
 }
 
 void TextField::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
+    // A finger that dragged the form is no tap on the field.
+    const bool tapped = tracking();
     Control::touchesEnded(touches, event);
+    if (!tapped) return;
     for (const auto& t : touches)
         if (pointInside(t.locationIn(*this))) becomeFirstResponder();
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/ViewController.h"
 
@@ -200,3 +202,60 @@ TEST_F(NestedScroll, AViewThatCanScrollThatWayKeepsTheDrag) {
 }
 
 }  // namespace
+
+// A form's rows are mostly fields and buttons: a finger that lands on one and
+// drags scrolls the form (the control lets the finger go and does nothing),
+// while a tap still works the control. A drag the scroll view cannot take
+// stays the control's.
+TEST(ControlsInAScrollView, ADragThatStartsOnAControlScrollsAndATapStillWorksIt) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    host.setRoot(vc);
+    auto form = std::make_shared<ScrollView>(Rect(0, 0, 320, 400));
+    form->setContentSize({320, 1000});
+    auto field = std::make_shared<TextField>(Rect(100, 300, 200, 40));
+    auto button = std::make_shared<Button>(Rect(20, 350, 280, 40));
+    int pressed = 0, cancelled = 0;
+    auto owner = std::make_shared<int>(0);
+    button->addAction(ControlEvent::TouchUpInside, Action(owner, [&] { ++pressed; }));
+    button->addAction(ControlEvent::TouchCancel, Action(owner, [&] { ++cancelled; }));
+    form->addSubview(field);
+    form->addSubview(button);
+    vc->view()->addSubview(form);
+    host.pump();
+
+    host.drag({200, 320}, {200, 120});
+    host.pump();
+    EXPECT_NEAR(form->contentOffset().y, 200, 1) << "the drag on the field scrolled the form";
+    EXPECT_FALSE(field->isFirstResponder()) << "a drag is no tap on the field";
+    form->setContentOffset({0, 0});
+    host.drag({150, 370}, {150, 170});
+    host.pump();
+    EXPECT_NEAR(form->contentOffset().y, 200, 1) << "the drag on the button scrolled the form";
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(cancelled, 1) << "the button let the finger go";
+    EXPECT_FALSE(button->highlighted());
+
+    // Taps still work both.
+    form->setContentOffset({0, 0});
+    host.pump();
+    host.tap({200, 320});
+    EXPECT_TRUE(field->isFirstResponder());
+    host.tap({150, 370});
+    EXPECT_EQ(pressed, 1);
+
+    // Sideways the form cannot scroll: the button keeps the finger, and a
+    // lift inside it still presses it.
+    host.drag({60, 370}, {250, 372});
+    host.pump();
+    EXPECT_EQ(form->contentOffset().x, 0);
+    EXPECT_EQ(pressed, 2);
+
+    // A form that cannot scroll at all leaves every drag to its controls.
+    form->setScrollEnabled(false);
+    host.drag({150, 370}, {150, 360});
+    host.drag({150, 380}, {150, 200});
+    host.pump();
+    EXPECT_EQ(form->contentOffset().y, 0);
+    EXPECT_EQ(pressed, 3) << "lifted inside after a short move";
+}

@@ -576,7 +576,9 @@ TEST_F(AppScreenScan, TheAddMenusOfBothTabsOpenTheStoreMyUnitsAndANewUnitByTaps)
             ASSERT_EQ(Depth(), depth + 1) << "\"" << local(items[item]) << "\" opened no page; " << Screen();
             EXPECT_TRUE(c.opens[item](Nav()->topViewController())) << "it opened " << TopName();
             // An editor says at once that nobody signed in may not save.
-            if (host->app().topAlert()) ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
+            if (host->app().topAlert()) {
+                ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
+            }
             Nav()->popToRootViewController(false);
             Settle();
         }
