@@ -1,5 +1,7 @@
 #include "core/dashboard/CVehicleVIMgr.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -163,10 +165,25 @@ int CVehicleVIMgr::GetDynaInfo(int* totalDist, int* driveDist, int* driveTime)
     return 0;
 }
 
+void CVehicleVIMgr::MoveBasesTo(int totalDist, int driveDist, int driveTime)
+{
+    // While a run is folded in, each fold writes base + the run so far: a
+    // value set now moves the base with it, or the next fold would put the
+    // old count back (an odometer the user corrected while driving).
+    const auto moved = [](int base, int now, int wanted) {
+        const int64_t b = static_cast<int64_t>(base) + wanted - now;
+        return static_cast<int>(std::clamp<int64_t>(b, INT32_MIN, INT32_MAX));
+    };
+    m_nTotalDistBase = moved(m_nTotalDistBase, m_pDynaInfo->GetTotalDist(), totalDist);
+    m_nDriveDistBase = moved(m_nDriveDistBase, m_pDynaInfo->GetDriveDist(), driveDist);
+    m_nDriveTimeBase = moved(m_nDriveTimeBase, m_pDynaInfo->GetDriveTime(), driveTime);
+}
+
 int CVehicleVIMgr::SetDynaInfo(int totalDist, int driveDist, int driveTime)
 {
     CSysAutoLock lock(m_hMutex);
     if (m_nInited == 0) return -1;
+    MoveBasesTo(totalDist, driveDist, driveTime);
     m_pDynaInfo->SetTotalDist(totalDist);
     m_pDynaInfo->SetDriveDist(driveDist);
     m_pDynaInfo->SetDriveTime(driveTime);
@@ -193,6 +210,7 @@ int CVehicleVIMgr::SyncDynaInfo(int totalDist, int driveDist, int driveTime, int
 {
     CSysAutoLock lock(m_hMutex);
     if (m_nInited == 0) return -1;
+    MoveBasesTo(totalDist, driveDist, driveTime);
     m_pDynaInfo->Sync(totalDist, driveDist, driveTime, syncVer);
     return 0;
 }

@@ -84,6 +84,8 @@ private:
     void BeginTools();
     void EndTools();
     void FoldRun(const tagVSDAValues_t* values, const uint8_t* bitmap);
+    // Shifts the run's bases so that the counters read these values now.
+    void MoveBasesTo(int totalDist, int driveDist, int driveTime);
     int ConnectionState() const;
     int IsWatched(const _taguuid_t& unit) const;
     struct DynaCounters {

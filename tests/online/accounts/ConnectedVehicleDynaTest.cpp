@@ -182,3 +182,44 @@ TEST_F(ConnectedVehicleDynaTest, DriveCountersAreStoredAsTheyChangeAndSentAtMost
 }
 
 }  // namespace
+
+namespace {
+
+// The user corrects the odometer while the car drives: the next counts of
+// the drive are added to the corrected figure, never to the old one.
+TEST_F(ConnectedVehicleDynaTest, AnOdometerSetWhileDrivingIsKeptAndTheDriveAddsToIt)
+{
+    StartLogic();
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(u"odometer", u"pw", &info), 0);
+    ASSERT_TRUE(m_events->WaitForCount(4, 1));
+    const _taguuid_t vehicle = ConnectSimVehicle();
+    {
+        const adapter_sim::tagSimDriveSegment_t drive[] = {
+            {adapter_sim::SIM_PHASE_ACCELERATE, 3000, 80},
+            {adapter_sim::SIM_PHASE_CRUISE, 600000, 80},
+        };
+        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
+        m_streams[0]->Car().SetProfile(drive, 2);
+    }
+    const auto storedTotal = [&] {
+        tagOLVehicleInfo_t st{};
+        return OLUserInfoGetVehicleById(&vehicle, &st) == 0 ? st.dyna.totalDist : -1;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return storedTotal() > 20; })) << "the drive is counted";
+
+    tagOLVehicleInfo_t st{};
+    ASSERT_EQ(OLUserInfoGetVehicleById(&vehicle, &st), 0);
+    const int set = 15000000;  // 15,000 km
+    st.dyna.totalDist = set;
+    ASSERT_EQ(OLUserInfoModifyVehicleDynaInfo(&vehicle, &st.dyna), 0);
+    // The drive goes on: the stored figure grows from what was set.
+    int seen = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        seen = storedTotal();
+        return seen < set || seen > set + 20;
+    }));
+    EXPECT_GT(seen, set) << "the drive's next counts put the old odometer back";
+}
+
+}  // namespace
