@@ -6,6 +6,9 @@
 
 namespace {
 constexpr double kTitleWidth = 110;
+// Between a row's title and its value: a title that fills its room must not
+// run into the value ("Last service2026-12-15").
+constexpr double kTitleGap = 6;
 }
 
 void KSFormTableController::loadView() {
@@ -52,7 +55,7 @@ std::shared_ptr<ui::TableViewCell> KSFormTableController::lastCell() const {
 std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::string& titleKey, bool secure) {
     auto cell = std::make_shared<ui::TableViewCell>();
     cell->setSelectionColor(std::nullopt);
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15, 44));
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
     title->setText(StaticTools::getUILocalString(titleKey));
     cell->contentView()->addSubview(title);
     auto field = std::make_shared<ui::TextField>(ui::Rect(kTitleWidth, 7, ui::Screen::kWidth - kTitleWidth - 15, 30));
@@ -67,7 +70,7 @@ std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::str
 std::shared_ptr<ui::Label> KSFormTableController::addLabelRow(const std::string& titleKey) {
     auto cell = std::make_shared<ui::TableViewCell>();
     cell->setAccessory(ui::CellAccessory::DisclosureIndicator);
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15, 44));
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
     title->setText(StaticTools::getUILocalString(titleKey));
     cell->contentView()->addSubview(title);
     auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 35, 44));

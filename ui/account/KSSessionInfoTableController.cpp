@@ -11,12 +11,15 @@
 
 namespace {
 constexpr double kTitleWidth = 110;
+// Between a row's title and its value: a title that fills its room must not
+// run into the value ("Last service2026-12-15").
+constexpr double kTitleGap = 6;
 }
 
 std::shared_ptr<ui::Label> KSSessionInfoTableController::addValueRow(const std::string& titleKey) {
     auto cell = std::make_shared<ui::TableViewCell>();
     cell->setSelectionColor(std::nullopt);
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15, 44));
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
     title->setText(local(titleKey));
     cell->contentView()->addSubview(title);
     auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 15, 44));
