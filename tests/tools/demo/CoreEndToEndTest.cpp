@@ -716,15 +716,19 @@ TEST_F(CoreEndToEnd, TheRunFeedsTheCountersOverTheirBases)
     m_vi->GetDynaInfo(&total, &driven, &time);
     ASSERT_GT(driven, 20);
     EXPECT_EQ(total, driven);
-    // A value set during the run: the next fold writes the run's base plus
-    // the run's distance again.
+    // A value set during the run is kept: the next fold adds the run's
+    // further distance to it (putting the run's old base back would undo an
+    // odometer the user corrected while driving).
     ASSERT_EQ(m_vi->SetDynaInfo(100000, 5000, 7), 0);
     Turn(200);
     int total2 = 0, driven2 = 0, time2 = 0;
     m_vi->GetDynaInfo(&total2, &driven2, &time2);
-    EXPECT_GE(driven2, driven);
-    EXPECT_LT(driven2, driven + 20);
-    EXPECT_EQ(total2, driven2);
+    EXPECT_GE(driven2, 5000);
+    EXPECT_LT(driven2, 5000 + 20);
+    EXPECT_GE(total2, 100000);
+    EXPECT_EQ(total2 - 100000, driven2 - 5000);
+    EXPECT_GE(time2, 7);
+    EXPECT_LT(time2, 7 + 5);
     // An imported tour while connected adds to the counters and restarts the run.
     m_vi->AddMileageAndTime(1000, 60);
     int total3 = 0, driven3 = 0, time3 = 0;
