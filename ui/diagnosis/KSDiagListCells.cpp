@@ -104,3 +104,9 @@ std::string KSDiagUseStatusText(int vehicles) {
     return vehicles > 0 ? ui::formatKey("UnitUseStatusFormat", {vehicles})
                         : StaticTools::getUILocalString("UnitUseNullStatus");
 }
+
+ui::Rect KSDiagMenuAnchor(const std::weak_ptr<ui::Button>& tapped, const ui::View& in, const ui::Rect& fallback) {
+    auto b = tapped.lock();
+    if (!b || !b->window() || b->hidden()) return fallback;
+    return b->convertRect(b->bounds(), &in);
+}

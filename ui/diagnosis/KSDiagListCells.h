@@ -25,6 +25,10 @@ double KSDiagCellHeight(const std::string& identifier);
 void KSDiagSetCellText(ui::TableViewCell& cell, int tag, const std::string& text);
 std::string KSDiagCellText(ui::TableViewCell& cell, int tag);
 std::shared_ptr<ui::Button> KSDiagCellButton(ui::TableViewCell& cell, int tag);
+// Where a list's add menu opens, in `in`'s points: next to the "+" that was
+// tapped while it is still shown, else the fallback (a menu opened from a
+// whole table lands wherever the window has room, far from the finger).
+ui::Rect KSDiagMenuAnchor(const std::weak_ptr<ui::Button>& tapped, const ui::View& in, const ui::Rect& fallback);
 
 // The unit's title, or the text of the key when it has none.
 std::string KSDiagUnitTitle(const DEZUVText& title, const char* noTitleKey);

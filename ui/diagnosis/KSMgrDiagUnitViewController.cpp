@@ -78,9 +78,16 @@ std::shared_ptr<ui::TableViewCell> KSMgrDiagUnitViewController::cellForRow(ui::T
         if (auto add = KSDiagCellButton(*cell, 100)) {
             add->removeAllActions();
             std::weak_ptr<KSMgrDiagUnitViewController> weak = self<KSMgrDiagUnitViewController>();
-            add->addAction(ui::ControlEvent::TouchUpInside,
-                           ui::Action(weak, bind(mode ? &KSMgrDiagUnitViewController::showAddModeMenu
-                                                      : &KSMgrDiagUnitViewController::showAddTraceMenu)));
+            std::weak_ptr<ui::Button> button = add;
+            add->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak, button, mode] {
+                               auto s = weak.lock();
+                               if (!s) return;
+                               s->m_addAnchor = button;
+                               if (mode)
+                                   s->showAddModeMenu();
+                               else
+                                   s->showAddTraceMenu();
+                           }));
         }
         return cell;
     }
@@ -137,10 +144,10 @@ void KSMgrDiagUnitViewController::showAddMenu(bool mode) {
     };
     auto menu = std::make_shared<ui::PopupMenu>(std::vector<ui::PopupMenu::Item>{
         item("AddUnitFromNet", &KSMgrDiagUnitViewController::onMenuAddUnitFormNet),
-        item("AddUnitFromMyUnits", &KSMgrDiagUnitViewController::onMenuAddUnitFromMyUnits),
+        item(mode ? "AddUnitFromMyChecks" : "AddUnitFromMyRecordings", &KSMgrDiagUnitViewController::onMenuAddUnitFromMyUnits),
         item("AddUnitCreate", mode ? &KSMgrDiagUnitViewController::onMenuAddModeUnitCreate
                                    : &KSMgrDiagUnitViewController::onMenuAddTraceUnitCreate)});
-    menu->showFrom(*view(), myTableView->frame());
+    menu->showFrom(*view(), KSDiagMenuAnchor(m_addAnchor, *view(), myTableView->frame()));
 }
 
 void KSMgrDiagUnitViewController::onMenuAddUnitFormNet() {

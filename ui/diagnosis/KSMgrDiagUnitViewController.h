@@ -77,4 +77,6 @@ public:
 private:
     void unitsChanged();
     void showAddMenu(bool mode);
+    // The "+" last tapped: the add menu opens next to it.
+    std::weak_ptr<ui::Button> m_addAnchor;
 };

@@ -93,9 +93,10 @@ void KSMgrWarnController::showAddUnitMenu() {
     };
     auto menu = std::make_shared<ui::PopupMenu>(std::vector<ui::PopupMenu::Item>{
         item("AddUnitFromNet", &KSMgrWarnController::onMenuAddUnitFormNet),
-        item("AddUnitFromMyUnits", &KSMgrWarnController::onMenuAddUnitFromMyUnits),
+        item("AddUnitFromMyWarnings", &KSMgrWarnController::onMenuAddUnitFromMyUnits),
         item("AddUnitCreate", &KSMgrWarnController::onMenuAddUnitCreate)});
-    menu->showFrom(*view(), contentTableView->convertRect(contentTableView->bounds(), view().get()));
+    menu->showFrom(*view(), KSDiagMenuAnchor(m_addAnchor, *view(),
+                                             contentTableView->convertRect(contentTableView->bounds(), view().get())));
 }
 
 void KSMgrWarnController::onMenuAddUnitFormNet() {
@@ -132,7 +133,13 @@ std::shared_ptr<ui::TableViewCell> KSMgrWarnController::cellForRow(ui::TableView
         if (auto add = KSDiagCellButton(*cell, 100)) {
             add->removeAllActions();
             std::weak_ptr<KSMgrWarnController> weak = self<KSMgrWarnController>();
-            add->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, bind(&KSMgrWarnController::showAddUnitMenu)));
+            std::weak_ptr<ui::Button> button = add;
+            add->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak, button] {
+                               auto s = weak.lock();
+                               if (!s) return;
+                               s->m_addAnchor = button;
+                               s->showAddUnitMenu();
+                           }));
         }
         return cell;
     }

@@ -71,4 +71,6 @@ private:
     void reload();
     void setBadge(bool loggedIn);
     bool m_listening = false;
+    // The "+" last tapped: the add menu opens next to it.
+    std::weak_ptr<ui::Button> m_addAnchor;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -543,8 +544,12 @@ TEST_F(AppScreenScan, TheAddMenusOfBothTabsOpenTheStoreMyUnitsAndANewUnitByTaps)
          {is((KSUnitSearchViewController*)nullptr), is((KSWarnUnitSelViewController*)nullptr),
           is((KSWarnUnitEditViewController*)nullptr)}},
     };
-    const char* const items[] = {"AddUnitFromNet", "AddUnitFromMyUnits", "AddUnitCreate"};
     for (const auto& c : cases) {
+        // The second row names the tab's own kind of unit.
+        const char* const mine = std::string(c.tab) == "KSMgrWarnController" ? "AddUnitFromMyWarnings"
+                                 : c.headerRow == 0                           ? "AddUnitFromMyChecks"
+                                                                              : "AddUnitFromMyRecordings";
+        const char* const items[] = {"AddUnitFromNet", mine, "AddUnitCreate"};
         for (size_t item = 0; item < 3; ++item) {
             SCOPED_TRACE(std::string(c.tab) + " header " + std::to_string(c.headerRow) + ", " + items[item]);
             ASSERT_NO_FATAL_FAILURE(TapTab(TabIndex(c.tab)));
@@ -571,6 +576,11 @@ TEST_F(AppScreenScan, TheAddMenusOfBothTabsOpenTheStoreMyUnitsAndANewUnitByTaps)
             const ui::Size s = host->window().size();
             EXPECT_TRUE(m.minY() >= 0 && m.maxY() <= s.height && m.minX() >= 0 && m.maxX() <= s.width)
                 << "the menu lies at " << RectText(m) << " in a window of " << s.height;
+            // Next to the "+" the finger tapped, below or above it: a menu
+            // across the window reads as another control's.
+            const ui::Rect a = add->convertRect(add->bounds(), nullptr);
+            EXPECT_TRUE(std::fabs(m.minY() - a.maxY()) <= 12 || std::fabs(a.minY() - m.maxY()) <= 12)
+                << "the menu lies at " << RectText(m) << ", its \"+\" at " << RectText(a);
             const size_t depth = Depth();
             ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local(items[item])));
             ASSERT_EQ(Depth(), depth + 1) << "\"" << local(items[item]) << "\" opened no page; " << Screen();

@@ -179,7 +179,9 @@ TEST_F(DiagTab, HeadingButtonsOpenAddMenusThatReachEveryScreen) {
         ASSERT_NO_FATAL_FAILURE(tapAdd());
         ASSERT_EQ(host.recorder().menus.size(), 1u) << row;
         EXPECT_EQ(host.recorder().menus[0],
-                  (std::vector<std::string>{"AddUnitFromNet", "AddUnitFromMyUnits", "AddUnitCreate"}));
+                  (std::vector<std::string>{"AddUnitFromNet",
+                                            row == 0 ? "AddUnitFromMyChecks" : "AddUnitFromMyRecordings",
+                                            "AddUnitCreate"}));
         // The store is the diagnosis store from either heading.
         ASSERT_NO_FATAL_FAILURE(tapMenuItem(0));
         host.pump();

@@ -52,7 +52,7 @@ TEST_F(WarnTab, PickedUnitGoesLastAndTheAddMenuReachesEveryScreen) {
     ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
     ASSERT_EQ(host.recorder().menus.size(), 1u);
     EXPECT_EQ(host.recorder().menus[0],
-              (std::vector<std::string>{"AddUnitFromNet", "AddUnitFromMyUnits", "AddUnitCreate"}));
+              (std::vector<std::string>{"AddUnitFromNet", "AddUnitFromMyWarnings", "AddUnitCreate"}));
     ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
     host.pump();
     auto picker = topAs<KSWarnUnitSelViewController>();
