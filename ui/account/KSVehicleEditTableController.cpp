@@ -57,7 +57,9 @@ void KSVehicleEditTableController::buildRows() {
     deviceStatusLabel = addLabelRow("VehicleEdit_Connect");
     lastCell()->setAccessory(ui::CellAccessory::None);
     lastCell()->setSelectionColor(std::nullopt);
-    deviceStatusLabel->setFrame(ui::Rect(110, 0, 130, 44));
+    // The room up to the switch, on two lines where a state needs them ("No adapter paired").
+    deviceStatusLabel->setFrame(ui::Rect(110, 0, 254 - 110 - 6, 44));
+    deviceStatusLabel->setNumberOfLines(2);
     deviceConnectSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
     lastCell()->contentView()->addSubview(deviceConnectSwitch);
     addActionRow("VehicleEdit_BindDevice");

@@ -23,6 +23,8 @@ std::shared_ptr<ui::TableViewCell> makeCell(const char* id, int row, bool field)
     caption->setText(StaticTools::getUILocalString(kCaptions[row]));
     cell->contentView()->addSubview(caption);
     if (row == 3) {
+        // The switch row has no value text: its caption has the room up to the switch.
+        caption->setFrame(ui::Rect(15, 0, ui::Screen::kWidth - 66 - 8 - 15, 44));
         cell->setSelectionColor(std::nullopt);
         auto sw = std::make_shared<ui::Switch>(ui::Rect(ui::Screen::kWidth - 66, 6, 51, 31));
         sw->setTag(100);

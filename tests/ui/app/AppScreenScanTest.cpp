@@ -48,6 +48,7 @@
 #include "platform/ui/Speech.h"
 #include "platform/ui/TabController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/TextField.h"
@@ -96,6 +97,13 @@ std::string ClassOf(const ui::View& v) { return ClassName(&v, typeid(v)); }
 bool Shown(const ui::View& v) {
     for (const ui::View* p = &v; p; p = p->superview().get())
         if (p->hidden() || p->alpha() < 0.01 || !p->userInteractionEnabled()) return false;
+    return true;
+}
+
+// Seen: neither the view nor a view above it is hidden or see-through.
+bool Visible(const ui::View& v) {
+    for (const ui::View* p = &v; p; p = p->superview().get())
+        if (p->hidden() || p->alpha() < 0.01) return false;
     return true;
 }
 
@@ -273,6 +281,19 @@ protected:
                         faults.push_back({screen, Describe(*sv),
                                           "its frame's bottom lies under " + Describe(*hit) + " " + RectText(f)});
                 }
+            }
+            // A one-line label shrinks or wraps to read whole; past that its
+            // words are cut ("Can be chang...") and lose their meaning.
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v);
+                label && Visible(*label) && label->numberOfLines() == 1 && !label->text().empty()) {
+                ui::TextStyle style = label->style();
+                style.lineBreak = ui::LineBreak::TailTruncation;
+                const ui::Rect b = label->bounds();
+                const ui::TextStyle fitted = ui::TextLayout::fitted(label->text(), {b.width(), b.height()}, style);
+                const double width = ui::TextLayout::measure(label->text(), {1e7, 1e7}, fitted).width;
+                if (fitted.lineBreak == ui::LineBreak::TailTruncation && b.width() >= 1 && width > b.width() + 0.5)
+                    faults.push_back({screen, Describe(*label),
+                                      "cuts \"" + label->text() + "\" " + RectText(label->convertRect(b, nullptr))});
             }
             if (!IsControl(*v) || !Shown(*v)) return;
             if (auto c = std::dynamic_pointer_cast<ui::Control>(v); c && !c->enabled()) return;
@@ -514,7 +535,7 @@ TEST_F(AppScreenScan, EveryRegisteredScreenShowsItsControlsWithinReach) {
     }
     std::cout << "[scan] " << scanned.size() << " screens scanned\n";
     for (const auto& n : leftAtOnce) std::cout << "[scan] left at once when opened without its opener's data: " << n << "\n";
-    EXPECT_EQ(unknownCount, 0) << "controls out of a finger's reach:\n" << unknown.str();
+    EXPECT_EQ(unknownCount, 0) << "controls out of a finger's reach, or words cut:\n" << unknown.str();
 }
 
 // The "+" of the diagnosis tab's two groups and of the warnings tab, tapped,
