@@ -295,6 +295,27 @@ protected:
                     faults.push_back({screen, Describe(*label),
                                       "cuts \"" + label->text() + "\" " + RectText(label->convertRect(b, nullptr))});
             }
+            // A button's title the same way, in what its picture leaves.
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(v);
+                button && Visible(*button) && !button->currentTitle().empty()) {
+                ui::TextStyle style;
+                style.font = button->font();
+                style.lineBreak = ui::LineBreak::TailTruncation;
+                const ui::Rect b = button->bounds();
+                ui::Size picture = button->currentImage().isNull() ? ui::Size{} : button->currentImage().size();
+                if (picture.width > b.width() || picture.height > b.height()) {
+                    const double k = std::min(b.width() / std::max(picture.width, 1e-9),
+                                              b.height() / std::max(picture.height, 1e-9));
+                    picture = {picture.width * k, picture.height * k};
+                }
+                const ui::Size room{std::max(0.0, b.width() - picture.width), b.height()};
+                const std::string title = button->currentTitle();
+                const ui::TextStyle fitted = ui::TextLayout::fitted(title, room, style);
+                const double width = ui::TextLayout::measure(title, {1e7, 1e7}, fitted).width;
+                if (fitted.lineBreak == ui::LineBreak::TailTruncation && room.width >= 1 && width > room.width + 0.5)
+                    faults.push_back({screen, Describe(*button),
+                                      "cuts \"" + title + "\" " + RectText(button->convertRect(b, nullptr))});
+            }
             if (!IsControl(*v) || !Shown(*v)) return;
             if (auto c = std::dynamic_pointer_cast<ui::Control>(v); c && !c->enabled()) return;
             if (v->bounds().width() < 1 || v->bounds().height() < 1) return;
