@@ -44,6 +44,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Speech.h"
 #include "platform/ui/TabController.h"
@@ -315,6 +316,21 @@ protected:
                 if (fitted.lineBreak == ui::LineBreak::TailTruncation && room.width >= 1 && width > room.width + 0.5)
                     faults.push_back({screen, Describe(*button),
                                       "cuts \"" + title + "\" " + RectText(button->convertRect(b, nullptr))});
+            }
+            // And each segment's word in its share of the control.
+            if (auto seg = std::dynamic_pointer_cast<ui::SegmentedControl>(v); seg && Visible(*seg) && !seg->items().empty()) {
+                const ui::Rect b = seg->bounds().insetBy(0.5, 0.5);
+                const double w = b.width() / static_cast<double>(seg->items().size());
+                ui::TextStyle style;
+                style.font = ui::Font::system(13);
+                style.lineBreak = ui::LineBreak::TailTruncation;
+                for (const std::string& item : seg->items()) {
+                    const ui::TextStyle fitted = ui::TextLayout::fitted(item, {w - 4, b.height()}, style);
+                    const double width = ui::TextLayout::measure(item, {1e7, 1e7}, fitted).width;
+                    if (fitted.lineBreak == ui::LineBreak::TailTruncation && w - 4 >= 1 && width > w - 4 + 0.5)
+                        faults.push_back({screen, Describe(*seg),
+                                          "cuts \"" + item + "\" " + RectText(seg->convertRect(b, nullptr))});
+                }
             }
             if (!IsControl(*v) || !Shown(*v)) return;
             if (auto c = std::dynamic_pointer_cast<ui::Control>(v); c && !c->enabled()) return;
