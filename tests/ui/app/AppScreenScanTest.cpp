@@ -108,6 +108,16 @@ bool Visible(const ui::View& v) {
     return true;
 }
 
+// Whether a one-line text, fitted in `box` as the toolkit fits it (a smaller
+// font, else two lines), still does not read whole there.
+bool Cut(const std::string& text, ui::Size box, ui::TextStyle style) {
+    if (text.empty() || box.width < 1) return false;
+    style.lineBreak = ui::LineBreak::TailTruncation;
+    const ui::TextStyle fitted = ui::TextLayout::fitted(text, box, style);
+    return fitted.lineBreak == ui::LineBreak::TailTruncation &&
+           ui::TextLayout::measure(text, {1e7, 1e7}, fitted).width > box.width + 0.5;
+}
+
 // What a person reads on a view (or, for a row, on the views in it).
 std::string TextOf(const ui::View& v) {
     if (const auto* l = dynamic_cast<const ui::Label*>(&v)) return l->text();
@@ -286,13 +296,9 @@ protected:
             // A one-line label shrinks or wraps to read whole; past that its
             // words are cut ("Can be chang...") and lose their meaning.
             if (auto label = std::dynamic_pointer_cast<ui::Label>(v);
-                label && Visible(*label) && label->numberOfLines() == 1 && !label->text().empty()) {
-                ui::TextStyle style = label->style();
-                style.lineBreak = ui::LineBreak::TailTruncation;
+                label && Visible(*label) && label->numberOfLines() == 1) {
                 const ui::Rect b = label->bounds();
-                const ui::TextStyle fitted = ui::TextLayout::fitted(label->text(), {b.width(), b.height()}, style);
-                const double width = ui::TextLayout::measure(label->text(), {1e7, 1e7}, fitted).width;
-                if (fitted.lineBreak == ui::LineBreak::TailTruncation && b.width() >= 1 && width > b.width() + 0.5)
+                if (Cut(label->text(), b.size, label->style()))
                     faults.push_back({screen, Describe(*label),
                                       "cuts \"" + label->text() + "\" " + RectText(label->convertRect(b, nullptr))});
             }
@@ -301,7 +307,6 @@ protected:
                 button && Visible(*button) && !button->currentTitle().empty()) {
                 ui::TextStyle style;
                 style.font = button->font();
-                style.lineBreak = ui::LineBreak::TailTruncation;
                 const ui::Rect b = button->bounds();
                 ui::Size picture = button->currentImage().isNull() ? ui::Size{} : button->currentImage().size();
                 if (picture.width > b.width() || picture.height > b.height()) {
@@ -311,9 +316,7 @@ protected:
                 }
                 const ui::Size room{std::max(0.0, b.width() - picture.width), b.height()};
                 const std::string title = button->currentTitle();
-                const ui::TextStyle fitted = ui::TextLayout::fitted(title, room, style);
-                const double width = ui::TextLayout::measure(title, {1e7, 1e7}, fitted).width;
-                if (fitted.lineBreak == ui::LineBreak::TailTruncation && room.width >= 1 && width > room.width + 0.5)
+                if (Cut(title, room, style))
                     faults.push_back({screen, Describe(*button),
                                       "cuts \"" + title + "\" " + RectText(button->convertRect(b, nullptr))});
             }
@@ -323,11 +326,8 @@ protected:
                 const double w = b.width() / static_cast<double>(seg->items().size());
                 ui::TextStyle style;
                 style.font = ui::Font::system(13);
-                style.lineBreak = ui::LineBreak::TailTruncation;
                 for (const std::string& item : seg->items()) {
-                    const ui::TextStyle fitted = ui::TextLayout::fitted(item, {w - 4, b.height()}, style);
-                    const double width = ui::TextLayout::measure(item, {1e7, 1e7}, fitted).width;
-                    if (fitted.lineBreak == ui::LineBreak::TailTruncation && w - 4 >= 1 && width > w - 4 + 0.5)
+                    if (Cut(item, {w - 4, b.height()}, style))
                         faults.push_back({screen, Describe(*seg),
                                           "cuts \"" + item + "\" " + RectText(seg->convertRect(b, nullptr))});
                 }
