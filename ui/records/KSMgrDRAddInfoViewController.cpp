@@ -7,10 +7,9 @@
 #include "ui/records/KSReportServices.h"
 
 std::string KSMgrDRAddInfoViewController::distance(int d) {
+    if (d <= 9999) return KSMgrDRCurInfoViewController::distance(d);
     char buf[32];
-    if (d <= 9999)
-        std::snprintf(buf, sizeof buf, "%d.%03d", d / 1000, d % 1000);
-    else if (d <= 99999)
+    if (d <= 99999)
         std::snprintf(buf, sizeof buf, "%d.%02d", d / 1000, (d % 1000) / 10);
     else if (d <= 999999)
         std::snprintf(buf, sizeof buf, "%d.%d", d / 1000, (d % 1000) / 100);
@@ -33,18 +32,15 @@ std::string KSMgrDRAddInfoViewController::hours(int t) {
 }
 
 std::string KSMgrDRAddInfoViewController::figure(float v) {
+    // Small totals (negative ones too) as the trip page writes them.
+    if (v < 100) return twoDecimals(v);
     // Whole part and hundredths by the figure pages' one rule.
     const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
-    const char* sign = f.negative ? "-" : "";
-    const long long whole = f.whole;
-    const int c = static_cast<int>(f.fraction);
     char buf[48];
-    if (v < 100)
-        std::snprintf(buf, sizeof buf, "%s%lld.%02d", sign, whole, c);
-    else if (v < 1000)
-        std::snprintf(buf, sizeof buf, "%s%lld.%01d", sign, whole, c / 10);
+    if (v < 1000)
+        std::snprintf(buf, sizeof buf, "%lld.%01d", f.whole, static_cast<int>(f.fraction) / 10);
     else
-        std::snprintf(buf, sizeof buf, "%s%lld", sign, whole);
+        std::snprintf(buf, sizeof buf, "%lld", f.whole);
     return buf;
 }
 
