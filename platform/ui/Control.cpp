@@ -56,20 +56,14 @@ void Control::touchesBegan(const std::vector<Touch>& touches, const TouchEvent&)
 
 void Control::touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
-        if (t.id == m_handedId) {
-            if (auto s = m_handedTo.lock()) s->touchesMoved({t}, event);
-            continue;
-        }
-        if (t.id != m_trackingId) continue;
+        if (m_handed.moved(t, event) || t.id != m_trackingId) continue;
         const Point d = t.location - m_trackStart;
         if (std::hypot(d.x, d.y) >= ScrollView::kDragSlop) {
             if (auto s = ScrollView::nearestFreeToScroll(*this, std::fabs(d.x) > std::fabs(d.y))) {
                 m_trackingId = -1;
                 setHighlighted(false);
                 sendActions(ControlEvent::TouchCancel);
-                m_handedId = t.id;
-                m_handedTo = s;
-                s->adoptDrag(t, m_trackStart);
+                m_handed.give(t, m_trackStart, s);
                 continue;
             }
         }
@@ -77,22 +71,9 @@ void Control::touchesMoved(const std::vector<Touch>& touches, const TouchEvent& 
     }
 }
 
-bool Control::handOn(const Touch& t, const TouchEvent& event, bool cancelled) {
-    if (t.id != m_handedId) return false;
-    m_handedId = -1;
-    if (auto s = m_handedTo.lock()) {
-        if (cancelled)
-            s->touchesCancelled({t}, event);
-        else
-            s->touchesEnded({t}, event);
-    }
-    m_handedTo.reset();
-    return true;
-}
-
 void Control::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
-        if (handOn(t, event, false)) continue;
+        if (m_handed.ended(t, event, false)) continue;
         if (t.id != m_trackingId) continue;
         m_trackingId = -1;
         setHighlighted(false);
@@ -103,7 +84,7 @@ void Control::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& 
 
 void Control::touchesCancelled(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
-        if (handOn(t, event, true)) continue;
+        if (m_handed.ended(t, event, true)) continue;
         if (t.id != m_trackingId) continue;
         m_trackingId = -1;
         setHighlighted(false);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "platform/ui/Action.h"
+#include "platform/ui/HandedDrag.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -12,8 +12,6 @@ enum class ControlEvent { TouchDown, TouchUpInside, TouchUpOutside, TouchCancel,
                           EditingChanged, EditingDidEnd };
 
 enum ControlState : unsigned { StateNormal = 0, StateHighlighted = 1, StateDisabled = 2, StateSelected = 4 };
-
-class ScrollView;
 
 // A view that tracks one finger and sends actions: touch-up-inside fires only
 // when the finger is lifted inside the control. A finger that moves past a
@@ -49,19 +47,14 @@ protected:
     bool tracking() const { return m_trackingId >= 0; }
 
 private:
-    // Passes the end of a handed-over finger on; false when it was not handed over.
-    bool handOn(const Touch& t, const TouchEvent& event, bool cancelled);
-
-private:
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;
     int m_trackingId = -1;
     // Where the tracked finger came down (window points).
     Point m_trackStart;
-    // A finger handed to an enclosing scroll view, whose later moves and end go there.
-    int m_handedId = -1;
-    std::weak_ptr<ScrollView> m_handedTo;
+    // A finger handed to an enclosing scroll view.
+    HandedDrag m_handed;
     std::vector<std::pair<ControlEvent, Action>> m_actions;
 };
 

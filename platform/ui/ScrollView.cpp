@@ -43,8 +43,7 @@ void ScrollView::adoptDrag(const Touch& t, Point start) {
     m_startOffset = contentOffset();
     m_decided = true;
     m_dragging = true;
-    m_handed = false;
-    m_handedTo.reset();
+    m_handed.reset();
     if (auto del = delegate()) del->scrollViewWillBeginDragging(*this);
     const Point d = t.location - m_startLocation;
     setContentOffset(clamp(Point{m_startOffset.x - d.x, m_startOffset.y - d.y}, true));
@@ -105,17 +104,12 @@ void ScrollView::touchesBegan(const std::vector<Touch>& touches, const TouchEven
     m_startOffset = contentOffset();
     m_dragging = false;
     m_decided = false;
-    m_handed = false;
-    m_handedTo.reset();
+    m_handed.reset();
 }
 
 void ScrollView::touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
-        if (t.id != m_touchId) continue;
-        if (m_handed) {
-            if (auto outer = m_handedTo.lock()) outer->touchesMoved({t}, event);
-            continue;
-        }
+        if (t.id != m_touchId || m_handed.moved(t, event)) continue;
         const Point d = t.location - m_startLocation;
         if (!m_dragging) {
             if (std::hypot(d.x, d.y) < kDragSlop) continue;
@@ -125,9 +119,7 @@ void ScrollView::touchesMoved(const std::vector<Touch>& touches, const TouchEven
                 if (!canScroll(horizontal)) {
                     if (auto outer = outerScrollViewFor(horizontal)) {
                         // The finger is the outer view's now: no drag and no tap here.
-                        m_handed = true;
-                        m_handedTo = outer;
-                        outer->adoptDrag(t, m_startLocation);
+                        m_handed.give(t, m_startLocation, outer);
                         continue;
                     }
                 }
@@ -156,24 +148,11 @@ void ScrollView::endDrag() {
     }
 }
 
-bool ScrollView::handOn(const Touch& t, const TouchEvent& event, bool cancelled) {
-    if (!m_handed) return false;
-    m_handed = false;
-    if (auto outer = m_handedTo.lock()) {
-        m_handedTo.reset();
-        if (cancelled)
-            outer->touchesCancelled({t}, event);
-        else
-            outer->touchesEnded({t}, event);
-    }
-    return true;
-}
-
 void ScrollView::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
     for (const auto& t : touches) {
         if (t.id != m_touchId) continue;
         m_touchId = -1;
-        if (handOn(t, event, false)) continue;
+        if (m_handed.ended(t, event, false)) continue;
         if (m_dragging)
             endDrag();
         else
@@ -185,7 +164,7 @@ void ScrollView::touchesCancelled(const std::vector<Touch>& touches, const Touch
     for (const auto& t : touches) {
         if (t.id != m_touchId) continue;
         m_touchId = -1;
-        if (handOn(t, event, true)) continue;
+        if (m_handed.ended(t, event, true)) continue;
         if (m_dragging) endDrag();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/HandedDrag.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -77,8 +78,6 @@ private:
     void endDrag();
     // The nearest enclosing scroll view free to take a drag along the axis.
     std::shared_ptr<ScrollView> outerScrollViewFor(bool horizontal) const;
-    // Passes the end of a handed-over finger on; false when this view kept it.
-    bool handOn(const Touch& t, const TouchEvent& event, bool cancelled);
 
     Size m_contentSize;
     bool m_paging = false;
@@ -91,8 +90,7 @@ private:
     // The finger has passed the slop and who drags is settled.
     bool m_decided = false;
     // The enclosing scroll view this finger's drag went to; its later moves follow it there.
-    bool m_handed = false;
-    std::weak_ptr<ScrollView> m_handedTo;
+    HandedDrag m_handed;
     uint64_t m_fade = 0;
 };
 
