@@ -4,13 +4,6 @@
 #include "platform/ui/Screen.h"
 #include "ui/shell/StaticTools.h"
 
-namespace {
-constexpr double kTitleWidth = 110;
-// Between a row's title and its value: a title that fills its room must not
-// run into the value ("Last service2026-12-15").
-constexpr double kTitleGap = 6;
-}
-
 void KSFormTableController::loadView() {
     m_table = std::make_shared<ui::TableView>(ui::Rect(0, 0, ui::Screen::kWidth, ui::Screen::kHeight - 64));
     m_table->setRowHeight(44);
@@ -52,12 +45,19 @@ std::shared_ptr<ui::TableViewCell> KSFormTableController::lastCell() const {
     return m_source->sections[0].rows.back().cell;
 }
 
+void KSFormTableController::addRowTitle(ui::TableViewCell& cell, const std::string& titleKey) {
+    // A gap before the value: a title that fills its room must not run into
+    // the value ("Last service2026-12-15").
+    constexpr double kTitleGap = 6;
+    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
+    title->setText(StaticTools::getUILocalString(titleKey));
+    cell.contentView()->addSubview(title);
+}
+
 std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::string& titleKey, bool secure) {
     auto cell = std::make_shared<ui::TableViewCell>();
     cell->setSelectionColor(std::nullopt);
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
-    title->setText(StaticTools::getUILocalString(titleKey));
-    cell->contentView()->addSubview(title);
+    addRowTitle(*cell, titleKey);
     auto field = std::make_shared<ui::TextField>(ui::Rect(kTitleWidth, 7, ui::Screen::kWidth - kTitleWidth - 15, 30));
     field->setSecureTextEntry(secure);
     field->setTag(100);
@@ -70,9 +70,7 @@ std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::str
 std::shared_ptr<ui::Label> KSFormTableController::addLabelRow(const std::string& titleKey) {
     auto cell = std::make_shared<ui::TableViewCell>();
     cell->setAccessory(ui::CellAccessory::DisclosureIndicator);
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
-    title->setText(StaticTools::getUILocalString(titleKey));
-    cell->contentView()->addSubview(title);
+    addRowTitle(*cell, titleKey);
     auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 35, 44));
     value->setTag(100);
     cell->contentView()->addSubview(value);

@@ -27,6 +27,10 @@ public:
     virtual void didSelectRow(int row) { (void)row; }
 
 protected:
+    // Where a row's value begins; its title lies before it.
+    static constexpr double kTitleWidth = 110;
+    // A row's title, in the room before its value.
+    static void addRowTitle(ui::TableViewCell& cell, const std::string& titleKey);
     // Builds the rows; called once while the view is made.
     virtual void buildRows() = 0;
     // A row holding a titled text field.

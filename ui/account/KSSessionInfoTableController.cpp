@@ -9,19 +9,10 @@
 #include "ui/account/KSSessionListController.h"
 #include "ui/shell/StaticTools.h"
 
-namespace {
-constexpr double kTitleWidth = 110;
-// Between a row's title and its value: a title that fills its room must not
-// run into the value ("Last service2026-12-15").
-constexpr double kTitleGap = 6;
-}
-
 std::shared_ptr<ui::Label> KSSessionInfoTableController::addValueRow(const std::string& titleKey) {
     auto cell = std::make_shared<ui::TableViewCell>();
     cell->setSelectionColor(std::nullopt);
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
-    title->setText(local(titleKey));
-    cell->contentView()->addSubview(title);
+    addRowTitle(*cell, titleKey);
     auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 15, 44));
     value->setTag(100);
     value->setTextColor(ui::Color::gray(0.35));
