@@ -4,8 +4,15 @@
 # the program's --gtest_filter.
 function(kv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;EACH_TEST" ${ARGN})
+  # Every test program gets the process-wide test settings, compiled once:
+  # the sanitizers' list of what is not ours, and the demo back end's
+  # offline logins off.
+  if(NOT TARGET kv_test_process)
+    add_library(kv_test_process OBJECT ${CMAKE_SOURCE_DIR}/tests/SanitizerSuppressions.cpp
+      ${CMAKE_SOURCE_DIR}/tests/DemoNetTestDefaults.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kv_test_process GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT

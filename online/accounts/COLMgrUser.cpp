@@ -88,6 +88,13 @@ bool COLMgrUser::IsCurrentVehicle(const _taguuid_t* id)
            std::memcmp(&current, id, sizeof(current)) == 0;
 }
 
+void COLMgrUser::OnVehicleAdded(const _taguuid_t* id)
+{
+    if (id != nullptr) {
+        m_pGroup->OnVehicleAdded(id);
+    }
+}
+
 void COLMgrUser::OnVehicleLeaving(const _taguuid_t* id)
 {
     if (id == nullptr) {

@@ -39,6 +39,7 @@ public:
     // succeeded (the selection moves off it: the first other vehicle, or
     // none), and before it changes a vehicle's bound adapter. They reach the
     // vehicle selection and the group manager.
+    void OnVehicleAdded(const _taguuid_t* id);
     void OnVehicleLeaving(const _taguuid_t* id);
     void OnVehicleDeleted(const _taguuid_t* id);
     void OnVehicleDeviceChanged(const _taguuid_t* id);

@@ -119,6 +119,14 @@ int COLMgrUserGroup::Run()
     return 0;
 }
 
+void COLMgrUserGroup::OnVehicleAdded(const _taguuid_t* vehicle)
+{
+    CSysAutoLock lock(m_hMutex);
+    if (m_bOpened != 0 && m_pLoader != nullptr) {
+        m_pLoader->AddVehicle(vehicle);
+    }
+}
+
 void COLMgrUserGroup::RemoveVehicleBulletinSearch(const _taguuid_t* vehicle)
 {
     CSysAutoLock lock(m_hMutex);

@@ -41,6 +41,8 @@ public:
     // A vehicle left the account: its bulletin search goes, pending requests
     // cancelled and unstored results dropped. Any thread.
     void RemoveVehicleBulletinSearch(const _taguuid_t* vehicle);
+    // A vehicle added to the account: its provider is looked up too.
+    void OnVehicleAdded(const _taguuid_t* vehicle);
 
     int HasSPByVehicle(const _taguuid_t* vehicle, uint32_t* out) override;
     int GetSPByVehicle(const _taguuid_t* vehicle, tagOLSPGroup_t* out) override;

@@ -321,6 +321,9 @@ int COLMgrUserInfo::AddVehicle(tagOLVehicleInfo_t* vehicle)
         m_pWorker->NoteVehiclePicChange(&vehicle->id);
     }
     SysUnlockMutex(m_pWorker->Mutex());
+    if (m_pOwner != nullptr) {
+        m_pOwner->OnVehicleAdded(&vehicle->id);
+    }
     return ret;
 }
 

@@ -60,6 +60,28 @@ void COLWorkerUserGroupLoader::Start()
     }
 }
 
+void COLWorkerUserGroupLoader::AddVehicle(const _taguuid_t* vehicle)
+{
+    CSysAutoLock lock(m_hMutex);
+    if (vehicle == nullptr) {
+        return;
+    }
+    for (const _taguuid_t& id : m_vehicles) {
+        if (SysMemCmp(&id, vehicle, sizeof(id)) == 0) {
+            return;
+        }
+    }
+    m_vehicles.push_back(*vehicle);
+    // A loader still at work meets the new vehicle after the others; a
+    // finished one starts on it. Offline, Start takes it along later.
+    if (m_nState == kDone && m_bOnline != 0) {
+        m_nVehicle = static_cast<int>(m_vehicles.size()) - 1;
+        m_nRetry = 0;
+        m_nMember = 0;
+        m_nState = kAskGroup;
+    }
+}
+
 int COLWorkerUserGroupLoader::Run()
 {
     CSysAutoLock lock(m_hMutex);

@@ -2,7 +2,9 @@
 // After an online login, fetches vehicle by vehicle the service-provider group
 // of every vehicle the account had when the manager opened, with the group's
 // logo and its staff members' photos, and keeps them in the account's storage.
-// Nobody hears of it: what it stored is read back through the storage.
+// A vehicle that joins the account later (a registration's first vehicle is
+// added after its login has completed) is fetched too. Nobody hears of it:
+// what it stored is read back through the storage.
 //
 // States: 0 the current vehicle's group is to be asked for, 1 waiting for it,
 // 2 the logo is to be fetched, 3 waiting for it, 4 the current member's photo
@@ -40,6 +42,8 @@ public:
     // The manager went online: online flag 1 and, with vehicles, state 0 from
     // the current vehicle.
     void Start();
+    // A vehicle that joined the account after the loader was made.
+    void AddVehicle(const _taguuid_t* vehicle);
 
     int GetState();
     int GetVehicleIndex();

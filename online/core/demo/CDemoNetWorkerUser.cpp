@@ -1,5 +1,6 @@
 #include "online/core/demo/CDemoNetWorkerUser.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,17 @@
 #include "online/core/net/IOLCBNActionUserUpdateVehicleDynaInfo.h"
 
 namespace {
+
+std::atomic<int> g_offlineLogins{CDemoNetWorkerUser::kOfflineByClock};
+
+bool LoginMeetsOffline()
+{
+    switch (g_offlineLogins.load()) {
+    case CDemoNetWorkerUser::kOfflineNever: return false;
+    case CDemoNetWorkerUser::kOfflineAlways: return true;
+    default: return SysGetTime() % 10 == 8;
+    }
+}
 
 enum : int {
     kRegister = 0x10001, kLogin, kLogoff, kUpdatePW, kSecdaryInfo, kUserPortrait, kGetUserPortrait,
@@ -217,6 +229,15 @@ void CDemoNetWorkerUser::DoRegister(IOLCBNAction* request)
         rec.changeTime);
 }
 
+void CDemoNetWorkerUser::SetOfflineLogins(int rule)
+{
+    g_offlineLogins.store(rule == kOfflineNever || rule == kOfflineAlways ? rule : kOfflineByClock);
+}
+
+int CDemoNetWorkerUser::GetOfflineLogins() { return g_offlineLogins.load(); }
+
+extern "C" void OLDemoNetSetOfflineLogins(int rule) { CDemoNetWorkerUser::SetOfflineLogins(rule); }
+
 void CDemoNetWorkerUser::DoLogin(IOLCBNAction* request)
 {
     auto* req = static_cast<IOLCBNActionUserLogin*>(request);
@@ -234,7 +255,7 @@ void CDemoNetWorkerUser::DoLogin(IOLCBNAction* request)
         return;
     }
     // One login in ten (by the clock) plays the service being offline.
-    if (SysGetTime() % 10 == 8) {
+    if (LoginMeetsOffline()) {
         req->SetResult(-21, nullptr, 0, nullptr, nullptr, 0);
         return;
     }

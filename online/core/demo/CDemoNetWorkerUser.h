@@ -16,6 +16,13 @@ public:
     }
     int ProcessAction(IOLCBNAction* request) override;
 
+    // When a login meets the service "offline": by the clock (in the tenth
+    // second of every ten, the demo's own rule), never, or always. Process
+    // wide, so a test fixes it before any login rather than dodging the clock.
+    enum { kOfflineByClock = 0, kOfflineNever = 1, kOfflineAlways = 2 };
+    static void SetOfflineLogins(int rule);
+    static int GetOfflineLogins();
+
     int Register(IOLCBNAction* request) override;
     int Logon(IOLCBNAction* request) override;
     int Logoff(IOLCBNAction* request) override;
@@ -45,3 +52,7 @@ private:
     // given picture could not be copied (nothing changed then).
     int ReplacePicture(char16_t* stored64, const char* srcPath, char* oldPath512);
 };
+
+// The same setting for a caller that cannot name the class (a test program's
+// process-wide defaults, which reach it only when the demo is linked in).
+extern "C" void OLDemoNetSetOfflineLogins(int rule);

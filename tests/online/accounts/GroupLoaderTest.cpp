@@ -135,6 +135,67 @@ TEST_F(GroupLoaderTest, OfflineOrWithoutVehiclesNothingIsAskedAndStoredGroupsSti
     EXPECT_EQ(Loader()->GetState(), COLWorkerUserGroupLoader::kDone);
 }
 
+// A registration's first vehicle is added after the login has opened the
+// managers: the loader was made without it, and must look it up all the same,
+// whether it had finished, was still waiting on another vehicle's answer, or
+// was offline then.
+TEST_F(GroupLoaderTest, AVehicleAddedAfterTheOpeningHasItsProviderLookedUp)
+{
+    const _taguuid_t c = Uuid(0xC3);
+    auto add = [&](const _taguuid_t& id) {
+        tagOLCBNVehicleInfo_t v{};
+        v.base.vehicleId = id;
+        m_logic.Run([&] {
+            m_user->AddVehicle(&v);
+            m_mgrUser->OnVehicleAdded(&id);
+        });
+    };
+    CGroup provider(888, u"", {});
+    m_fake.Script<OLCBNNetSearchMyGroupsDone_t>(kSearchGroups, 0, &provider.group);
+
+    // Finished: the account had no vehicles when it opened online.
+    m_user->SetVehicles(0, nullptr);
+    Open(1);
+    Turn(3);
+    ASSERT_EQ(Loader()->GetState(), COLWorkerUserGroupLoader::kDone);
+    ASSERT_EQ(Calls(kSearchGroups), 0);
+    add(m_a);
+    Turn(3);
+    EXPECT_EQ(Calls(kSearchGroups), 1);
+    EXPECT_EQ(ProviderOf(m_a), 888u) << "the vehicle added after the opening has no provider";
+    add(m_a);
+    Turn(3);
+    EXPECT_EQ(Calls(kSearchGroups), 1) << "a vehicle the loader has met is not asked again";
+
+    // Waiting: the answer for B is held while C joins; C is asked after B.
+    Close();
+    tagOLCBNVehicleInfo_t onlyB{};
+    onlyB.base.vehicleId = m_b;
+    m_user->SetVehicles(1, &onlyB);
+    m_fake.SetMode(kSearchGroups, EFakeNetMode::kLater);
+    Open(1);
+    Turn();
+    ASSERT_EQ(Calls(kSearchGroups), 2);
+    add(c);
+    m_fake.SetMode(kSearchGroups, EFakeNetMode::kNow);
+    m_fake.CompleteHeld();
+    Turn(4);
+    EXPECT_EQ(Calls(kSearchGroups), 3);
+    EXPECT_EQ(ProviderOf(m_b), 888u);
+    EXPECT_EQ(ProviderOf(c), 888u) << "the vehicle added while another was asked has no provider";
+
+    // Offline: the vehicle waits for the manager to go online.
+    Close();
+    m_user->SetVehicles(0, nullptr);
+    Open(0);
+    add(m_a);
+    Turn(3);
+    EXPECT_EQ(Calls(kSearchGroups), 3) << "nothing is asked offline";
+    GoOnline();
+    Turn(3);
+    EXPECT_EQ(Calls(kSearchGroups), 4) << "going online did not take the added vehicle along";
+}
+
 TEST_F(GroupLoaderTest, VehiclesOutsideTheAccountAndMissingPointersAreRefused)
 {
     Open(0);

@@ -107,11 +107,10 @@ TEST_F(ServiceFlow, CentreBulletinsAndARescueOverTheLoopbackService) {
     auto global = DEZUVGlobalMgr::getInstance();
     ASSERT_TRUE(Until([&] { return global->isOnlineLogined(); }));
     const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
-    // The logic looks up the providers of the vehicles it has when the login
-    // completes; a registration whose first vehicle arrives only after that
-    // has none until the next login. Nothing of the screens can be seen then.
-    if (!Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 10))
-        GTEST_SKIP() << "the vehicle's provider was not looked up: its vehicle came after the login";
+    // The registration's first vehicle comes after its login; the logic
+    // looks its provider up all the same.
+    ASSERT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 60))
+        << "the provider of the vehicle that followed the registration was not looked up";
 
     // The centre with the default provider; its hotline dials.
     auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
@@ -185,22 +184,15 @@ TEST_F(ServiceFlow, OnTheDemoTheVehicleHasTheDemoProviderWhichTakesNoRequests) {
     ASSERT_TRUE(Register("demo_driver"));
     auto global = DEZUVGlobalMgr::getInstance();
     const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
-    // The logic looks providers up when a login completes; a vehicle that
-    // came after the registration's login has its provider at the next.
+    // The registration's first vehicle comes after its login; its provider
+    // is looked up all the same, and again after a sign-out and sign-in.
     auto found = [&] { return global->userMgr()->hasSPByVehicle(vehicle); };
-    // The demo plays being offline for logins in every tenth second of the
-    // wall clock, and an offline login looks no provider up: a login that
-    // came out offline (on a slow machine the request may reach the demo a
-    // second or two after it was made) is made again.
-    for (int attempt = 0; attempt < 4 && !Until(found, attempt == 0 ? 10 : 30); ++attempt) {
-        ASSERT_TRUE(global->logoutAccount());
-        ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
-        for (int i = 0; i < 60 && SysGetTime() % 10 >= 5 && SysGetTime() % 10 <= 8; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(global->loginAccount("demo_driver", "secret_1"));
-        ASSERT_TRUE(Until([&] { return global->isLogined(); }));
-    }
-    ASSERT_TRUE(found()) << "no provider found";
+    ASSERT_TRUE(Until(found, 60)) << "no provider found for the vehicle that followed the registration";
+    ASSERT_TRUE(global->logoutAccount());
+    ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+    ASSERT_TRUE(global->loginAccount("demo_driver", "secret_1"));
+    ASSERT_TRUE(Until([&] { return global->isLogined() && global->isOnlineLogined(); }));
+    ASSERT_TRUE(Until(found, 60)) << "no provider found after signing in again";
 
     // The demo's provider: the centre shows it, a list shows the demo's one
     // entry, and a request is answered that the demo is offline; it writes

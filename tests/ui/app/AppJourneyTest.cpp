@@ -313,12 +313,6 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         EXPECT_FALSE(login->isWaiting()) << "Return in \"Password\" started the sign-in";
         EXPECT_FALSE(g->isLogined());
         EXPECT_EQ(Nav()->topViewController(), login);
-        // The demo service plays being offline for logins in every tenth
-        // second of the wall clock; an offline sign-in could not change the
-        // password below, so the tap waits for a second the demo serves.
-        // A slow machine may pass the request on a second or two later.
-        for (int i = 0; i < 60 && SysGetTime() % 10 >= 5 && SysGetTime() % 10 <= 8; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_NO_FATAL_FAILURE(TapFormButton(*login, local("UserLogin_LoginBtn")));
         ASSERT_TRUE(Until([&] { return g->isLogined() && Depth() == 1; }, 30))
             << "Sign in did not sign in and close the page; alert \"" << AlertText() << "\"; " << Screen();

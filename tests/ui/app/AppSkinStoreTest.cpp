@@ -103,21 +103,13 @@ protected:
     };
 
     // Signs a new account in and waits until the logic has opened it (the
-    // session reads as signed in before the account's managers reopen). A
-    // login that came out offline (the demo plays offline in every tenth
-    // second of the wall clock) is made again.
+    // session reads as signed in before the account's managers reopen).
     bool SignIn(const std::string& account, const std::string& password) {
         auto g = DEZUVGlobalMgr::getInstance();
         auto heard = std::make_shared<LoginHeard>();
         g->addListener(heard);
-        bool ok = g->registerAccount(account, password, nullptr) && Until([&] { return heard->logins == 1; }, 60);
-        for (int attempt = 0; ok && attempt < 4 && !heard->online; ++attempt) {
-            const int logins = heard->logins, logouts = heard->logouts;
-            ok = g->logoutAccount() && Until([&] { return heard->logouts > logouts; }, 60);
-            for (int i = 0; ok && i < 60 && SysGetTime() % 10 >= 5 && SysGetTime() % 10 <= 8; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ok = ok && g->loginAccount(account, password) && Until([&] { return heard->logins > logins; }, 60);
-        }
+        const bool ok =
+            g->registerAccount(account, password, nullptr) && Until([&] { return heard->logins == 1; }, 60);
         g->removeListener(heard.get());
         Settle();
         return ok && heard->online;

@@ -117,24 +117,14 @@ protected:
     }
 
     // Signs a new account in on the demo back end and waits for its
-    // vehicle's provider. The logic looks providers up when a login
-    // completes; a registration whose first vehicle came after that finds
-    // it at the next login.
+    // vehicle's provider, which the logic looks up also for the vehicle that
+    // follows the registration.
     bool SignInWithProvider(const std::string& account, const std::string& password) {
         auto g = DEZUVGlobalMgr::getInstance();
         if (!g->registerAccount(account, password, nullptr)) return false;
         if (!Until([&] { return g->isLogined(); }, 60)) return false;
         auto found = [&] { return g->userMgr()->hasSPByVehicle(g->userMgr()->getCurSelVehicle()); };
-        // The demo plays being offline for logins in every tenth second of
-        // the wall clock, and an offline login looks no provider up: a login
-        // that came out offline is made again.
-        for (int attempt = 0; attempt < 4 && !Until(found, attempt == 0 ? 10 : 30); ++attempt) {
-            if (!g->logoutAccount() || !Until([&] { return !g->isLogined(); }, 60)) return false;
-            for (int i = 0; i < 60 && SysGetTime() % 10 >= 5 && SysGetTime() % 10 <= 8; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!g->loginAccount(account, password) || !Until([&] { return g->isLogined(); }, 60)) return false;
-        }
-        if (!found()) return false;
+        if (!Until(found, 60)) return false;
         Settle();
         return true;
     }

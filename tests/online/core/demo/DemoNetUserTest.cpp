@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "online/core/demo/CDemoNetWorkerUser.h"
 #include "online/core/demo/CDemoNetUserRecord.h"
 #include "online/core/net/COLCBNActionUserGetPortrait.h"
 #include "online/core/net/COLCBNActionUserLogin.h"
@@ -124,6 +125,11 @@ TEST_F(DemoNetUserTest, RegisterAnswersAdaptersInOrderAndASecondRegisterLeavesTh
 
 TEST_F(DemoNetUserTest, LoginFollowsTheClockRuleAndChecksThePassword)
 {
+    // The test programs turn the clock rule off; this test is about it.
+    CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineByClock);
+    struct Restore {
+        ~Restore() { CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever); }
+    } restore;
     ASSERT_EQ(Register("alice", "secret"), 0);
     EXPECT_EQ(Logoff(), 0);
     EXPECT_EQ(Login("nobody", "secret"), -17);
@@ -152,6 +158,21 @@ TEST_F(DemoNetUserTest, LoginFollowsTheClockRuleAndChecksThePassword)
     CDemoNetUserRecord rec = Stored("alice");
     EXPECT_EQ(rec.level, 2);
     EXPECT_EQ(rec.score, 6);
+}
+
+TEST_F(DemoNetUserTest, AFixedRuleHoldsWhateverTheClockSays)
+{
+    ASSERT_EQ(Register("alice", "secret"), 0);
+    struct Restore {
+        ~Restore() { CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever); }
+    } restore;
+    for (int64_t second : {1700000008LL, 1700000009LL}) {
+        SysTestClockSetTime(second);
+        CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineAlways);
+        EXPECT_EQ(Login("alice", "secret"), -21) << second;
+        CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever);
+        EXPECT_EQ(Login("alice", "secret"), 0) << second;
+    }
 }
 
 TEST_F(DemoNetUserTest, PasswordChangeComparesTheOldPassword)
