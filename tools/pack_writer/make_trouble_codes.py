@@ -58,11 +58,22 @@ def fit(base, kind, kinds=()):
 CODE_FORM = re.compile(r"[PCBU][0-3][0-9A-F]{3}\Z")
 
 
+# A report value holds the system's title and the text (CTroubleCodeTable::kMaxText).
+TEXT_LIMIT = 400
+
+
+def upper_first(text):
+    return text[:1].upper() + text[1:]
+
+
 def add(code, name, desc, phen="", cause="", fix=""):
     if not CODE_FORM.match(code):
         raise SystemExit("not a trouble code: %r" % code)
     if len(name) > NAME_LIMIT:
         raise SystemExit("name too long: %s %s (%d)" % (code, name, len(name)))
+    for text in (desc, phen, cause, fix):
+        if len(text) > TEXT_LIMIT:
+            raise SystemExit("text too long: %s (%d): %s" % (code, len(text), text))
     if code in CODES:
         raise SystemExit("duplicate code " + code)
     CODES[code] = [name, desc, phen, cause, fix]
@@ -342,8 +353,9 @@ KNOCK_TEXT.update({
     ),
     "low": (
         "The signal of {what} is lower than a working sensor gives. {use}",
-        "A knock sensor has no supply: a signal wire shorted to ground or to its shield, a broken sensor, or a sensor "
-        "not tightened to its torque (a loose or over-tightened sensor hears the engine poorly).",
+        "A signal wire shorted to ground or to its shield, a broken sensor, or a sensor not tightened to its torque "
+        "(a loose or over-tightened sensor hears the engine poorly). The sensor makes its own signal and has no "
+        "supply, so a missing supply cannot set this code.",
         "Check the sensor's mounting torque and face, the signal wires for chafing and for a short to ground, measure "
         "the sensor's resistance, then replace the sensor if it is faulty.",
     ),
@@ -351,6 +363,65 @@ KNOCK_TEXT.update({
         "The signal of {what} is higher than a working sensor gives. {use}",
         "A broken signal wire or a loose connector, a signal wire shorted to a supply voltage, or a failed sensor.",
         "Check the connector and the signal wires for a break or a short to a supply voltage, then the sensor.",
+    ),
+})
+
+# A temperature sensor has two wires and no supply of its own: the computer
+# feeds its signal wire through a resistor and reads the voltage across the
+# sensor, which falls as the sensor gets hotter. A signal pulled to ground
+# reads far too hot (low), an open circuit far too cold (high).
+TEMP_TEXT = dict(SENSOR_TEXT)
+TEMP_TEXT.update({
+    "circuit": (
+        "The {ctl} has found a fault in the circuit of {what}. {use}",
+        "A damaged wire or loose connector, a failed sensor, or a poor ground of the sensor. The sensor has two wires "
+        "and no supply of its own.",
+        "Check the sensor's connector and both wires, then measure the sensor's resistance and compare it with the "
+        "maker's table for the present temperature.",
+    ),
+    "low": (
+        "The signal of {what} stays below the lowest value a working sensor can give: the computer reads a "
+        "temperature far hotter than it can be. {use}",
+        "A signal wire shorted to ground (chafed against the engine or body), water in the connector, or a sensor "
+        "shorted inside. The sensor has two wires and needs no separate supply, so a missing supply does not set "
+        "this code.",
+        "Unplug the sensor: if the reading jumps to very cold, the sensor is shorted and is replaced; if it stays "
+        "hot, look for the signal wire shorted to ground between the sensor and the computer.",
+    ),
+    "high": (
+        "The signal of {what} stays above the highest value a working sensor can give: the computer reads a "
+        "temperature far colder than it can be. {use}",
+        "An open circuit: an unplugged or corroded connector, a broken signal or ground wire, or a sensor open "
+        "inside; less often the signal wire shorted to a supply voltage.",
+        "Check that the connector is plugged in and clean; then, with the sensor unplugged, bridge the two pins of "
+        "the harness's connector for a moment: if the reading jumps to very hot, the wiring is in order and the "
+        "sensor is open; if not, look for the broken wire.",
+    ),
+})
+
+# A fuel level sender is a variable resistor worked by a float, also with two
+# wires and no supply of its own.
+SENDER_TEXT = dict(SENSOR_TEXT)
+SENDER_TEXT.update({
+    "circuit": (
+        "The {ctl} has found a fault in the circuit of {what}. {use}",
+        "A damaged wire or loose connector at the tank, a poor ground of the sender, or a worn or failed sender.",
+        "Check the connector at the tank and both wires, then measure the sender's resistance while the float "
+        "moves.",
+    ),
+    "low": (
+        "The signal of {what} stays below the lowest value a working sender can give. {use}",
+        "A signal wire shorted to ground, or a sender shorted inside. The sender has two wires and needs no separate "
+        "supply, so a missing supply does not set this code.",
+        "Unplug the sender and watch the reading: if it moves to the other end of its range, the sender is shorted "
+        "and is replaced; if not, look for the signal wire shorted to ground.",
+    ),
+    "high": (
+        "The signal of {what} stays above the highest value a working sender can give. {use}",
+        "An open circuit: an unplugged or corroded connector at the tank, a broken signal or ground wire, or a worn "
+        "sender track whose wiper has lost contact.",
+        "Check the connector at the tank and the ground of the sender, then measure the sender's resistance over "
+        "the float's travel.",
     ),
 })
 
@@ -425,7 +496,10 @@ POWER_INPUT_TEXT = {
     ),
 }
 
-SPECIAL_SENSOR_TEXT = {p(325): KNOCK_TEXT, p(330): KNOCK_TEXT, p(666): MODULE_TEMP_TEXT, p2(505): POWER_INPUT_TEXT}
+SPECIAL_SENSOR_TEXT = {p(325): KNOCK_TEXT, p(330): KNOCK_TEXT, p(666): MODULE_TEMP_TEXT, p2(505): POWER_INPUT_TEXT,
+                       p(460): SENDER_TEXT}
+SPECIAL_SENSOR_TEXT.update((first, TEMP_TEXT) for first in (p(70), p(95), p(110), p(115), p(180), p(185), p(195),
+                                                             p(425), p(435), p(710), p2(182)))
 
 
 def sensor_families():
@@ -879,6 +953,19 @@ def cylinders():
 
 
 # ---------------------------------------------------------------- singles
+# A mixture too rich: more fuel reaches the cylinders than the air metered
+# needs. An intake leak does the opposite, so it is no cause here.
+RICH_IDLE = ("A purge valve stuck open (fuel vapor flows in at idle), a leaking injector, too high a fuel pressure (a "
+             "stuck regulator or a blocked return), or an air flow or oxygen sensor that reads wrong.")
+RICH_LOAD = ("A leaking or dripping injector, too high a fuel pressure, an air flow sensor that reads too high, or an "
+             "oxygen sensor that reads wrong.")
+RICH_FIX = ("Pinch or unplug the purge valve's hose and watch the fuel trims; then measure the fuel pressure and "
+            "check the injectors for leaks, and compare the air flow and oxygen sensors' live values with healthy "
+            "ones. Check the oil for a fuel smell.")
+RICH_LOAD_FIX = ("Measure the fuel pressure under load and check the injectors for leaks; compare the air flow and "
+                 "oxygen sensors' live values with healthy ones. Check the oil for a fuel smell.")
+
+
 def singles():
     # Fuel and air metering, auxiliary emission controls (P00xx)
     for bank in (1, 2):
@@ -1611,13 +1698,18 @@ def singles():
     for i, letter in enumerate("ABCDE"):
         solenoids.append((p(750 + 5 * i), "Shift sol %s" % letter, 'shift solenoid "%s"' % letter,
                           "Missing or wrong gears, harsh shifting, or limp mode."))
+    # The lock-up clutch that stays off cannot stall the engine; one that stays on can.
+    tcc = {"stuckoff": "The lock-up clutch does not engage: higher fuel use, engine speed too high at steady cruise, "
+                       "a transmission that runs hot.",
+           "stuckon": "The lock-up clutch stays engaged: the engine shudders, or stalls when the car comes to a stop."}
     for first, name, what, phen in solenoids:
         for i, kind in enumerate(("circuit", "stuckoff", "stuckon", "electrical", "intermittent")):
+            felt = tcc.get(kind, phen) if first == p(740) else phen
             title, desc, cause = solenoid_text[kind]
             title = title.format(N=name)
             if first == p(740) and kind == "circuit":
                 title += "/open"
-            add(next_code(first, i), title, desc.format(what=what, What=what[0].upper() + what[1:]), phen, cause,
+            add(next_code(first, i), title, desc.format(what=what, What=what[0].upper() + what[1:]), felt, cause,
                 "Check the fluid level and condition, the transmission's connector and the solenoid's resistance.")
     add(p(780), "Shift error", "A gear change did not happen as commanded.", "Harsh, late or missing shifts.",
         "Low fluid, a sticking solenoid or valve, worn clutches.", "Check the fluid; have the transmission checked.")
@@ -1686,10 +1778,22 @@ def singles():
          "Because of a throttle fault, the engine computer limits the engine's power.",
          "Little power; the car drives in a reduced-power mode."),
         (107, "Throttle module processor",
-         "The processor that controls the electric throttle has found a fault in itself.",
-         "A reduced-power mode."),
+         "The throttle actuator control module, the processor that drives the electric throttle, has found a fault "
+         "in itself. On most cars this module is part of the engine computer.",
+         "A reduced-power mode, or the engine only idles.",
+         "A fault inside the throttle control module or the engine computer that holds it; sometimes a poor supply "
+         "or ground of the module, or a supply that dropped during cranking, that upset its self-test. The throttle "
+         "body itself is not the cause.",
+         "Check the module's fuses, supply voltage and grounds and the battery; look for a software update. If the "
+         "code returns after clearing, the module (on most cars the engine computer) is replaced or repaired."),
         (108, "Throttle module perf",
-         "The electric throttle's control does not work as it should.", "A reduced-power mode."),
+         "The throttle actuator control module, which drives the electric throttle (on most cars part of the engine "
+         "computer), finds that its own control does not work as it should.",
+         "A reduced-power mode.",
+         "A fault inside the throttle control module or the engine computer, a poor supply or ground of the module, "
+         "or a supply that drops; a throttle body that sticks can add to it.",
+         "Check the module's supply and grounds and look for a software update; read the other stored codes. If the "
+         "code returns with the supply in order, the module (on most cars the engine computer) is replaced."),
         (109, "TP sensor A minimum stop",
          "The throttle does not reach its learned closed position.", "High or unstable idle."),
         (110, "Throttle limited RPM",
@@ -1704,10 +1808,10 @@ def singles():
          "The throttle body does not reach the positions the engine computer commands.",
          "Poor response to the pedal, unstable idle, a reduced-power mode."),
     ]
-    for number, name, desc, phen in throttle:
+    for number, name, desc, phen, *own in throttle:
         add(p2(number), name, desc, phen,
-            "A dirty or sticking throttle body, a failed throttle motor or sensor, or wiring.",
-            "Clean the throttle body and check its connector; have the throttle and pedal sensors tested.")
+            *(own or ("A dirty or sticking throttle body, a failed throttle motor or sensor, or wiring.",
+                      "Clean the throttle body and check its connector; have the throttle and pedal sensors tested.")))
     pairs = [("A", "B"), ("A", "C"), ("B", "C"), ("D", "E"), ("D", "F"), ("E", "F")]
     for i, (a, b) in enumerate(pairs):
         add(p2(135 + i), "TP sensor %s/%s correlation" % (a, b),
@@ -1727,8 +1831,10 @@ def singles():
             "correction limit." % (bank, kind),
             "Hesitation, poor power or higher fuel consumption.",
             "A dirty air flow sensor, a weak fuel pump or an intake leak." if kind == "lean"
-            else "A leaking injector, high fuel pressure or a faulty air flow sensor.",
-            "Check the air flow sensor, the fuel pressure and the intake for leaks.")
+            else "A leaking injector, high fuel pressure, an air flow sensor that reads too high, or a purge valve "
+                 "that stays open.",
+            "Check the air flow sensor, the fuel pressure and the intake for leaks." if kind == "lean"
+            else RICH_FIX)
     add(p2(181), "Cooling system perf",
         "The engine's temperature does not behave as the engine computer expects.",
         "A temperature gauge that stays low or climbs high, a weak heater.",
@@ -1736,12 +1842,15 @@ def singles():
     for i, (kind, bank, when) in enumerate([("lean", 1, "at idle"), ("rich", 1, "at idle"), ("lean", 2, "at idle"),
                                             ("rich", 2, "at idle"), ("lean", 1, "at higher load"), ("rich", 1, "at higher load"),
                                             ("lean", 2, "at higher load"), ("rich", 2, "at higher load")]):
+        idle = when == "at idle"
         add(p2(187 + i), "Too %s %s B%d" % (kind, when.replace("higher", "high"), bank),
             "The mixture of bank %d is too %s %s, and the engine computer has reached its correction limit." % (bank, kind, when),
-            "Rough idle, hesitation or higher fuel consumption.",
+            "Rough idle, hesitation or higher fuel consumption." if idle
+            else "Hesitation or poor power under load, higher fuel consumption.",
             "An intake or vacuum leak, a weak fuel pump, a dirty air flow sensor." if kind == "lean"
-            else "A leaking injector, high fuel pressure, a faulty air flow sensor.",
-            "Look for intake leaks first, then check the fuel pressure and the air flow sensor.")
+            else RICH_IDLE if idle else RICH_LOAD,
+            "Look for intake leaks first, then check the fuel pressure and the air flow sensor." if kind == "lean"
+            else RICH_FIX if idle else RICH_LOAD_FIX)
     add(p2(199), "IAT 1/2 correlation",
         "The two intake air temperature sensors disagree more than they should.", "Usually nothing to notice.",
         "One of the sensors reads wrong, or a poor connection.", "Compare both readings with the engine cold and replace the wrong one.")
@@ -1948,6 +2057,18 @@ def often_met():
         "air intake.",
         "Have a workshop trained for hybrid systems check the battery's block voltages; clean the battery's cooling "
         "intake and fan. Never open the high-voltage battery yourself.")
+    add(hexcode("P0", "AA6"), "HV batt isolation fault",
+        "The hybrid system has measured current leaking between its high-voltage circuits (the battery, its cables "
+        "and the parts they feed) and the car's body: the insulation that keeps the high voltage away from the body "
+        "has weakened somewhere. The system may switch the high voltage off to protect people.",
+        "A hybrid system warning; the car may not get ready to drive, or the engine runs all the time without "
+        "electric assist.",
+        "Water or coolant that has reached a high-voltage part, a chafed or crushed orange high-voltage cable, or an "
+        "insulation fault inside the battery, a drive motor, the inverter or an electric air conditioning compressor "
+        "(also after it was filled with the wrong oil).",
+        "Have a workshop trained for high-voltage systems find the part with the weak insulation, measuring with an "
+        "insulation tester while disconnecting the parts one by one. Never touch orange cables or open high-voltage "
+        "parts yourself.")
     # P2xxx
     add(p2(263), "Turbo boost system perf",
         "The boost pressure does not follow the engine computer's target as it should: it builds too slowly, too "
@@ -2061,10 +2182,33 @@ def often_met():
 
 
 # ------------------------------------------------------------------ network
+# The modules that take part in starting the car, and what a driver notices
+# when another module no longer hears one of them. Losing any other module
+# (the radio, the tire pressure monitor ...) does not keep the car from
+# starting.
+STARTING = {
+    100: "the engine may not start, or may stall",
+    101: "where the transmission computer reports the selector's position for starting, the engine may not crank",
+    103: "where the gear shift module reports Park or Neutral for starting, the engine may not crank",
+    105: "the engine may not start or may stall, since this module drives the injectors",
+    106: "hard starting when cold, since the glow plugs may not heat",
+    109: "the engine may not start or may stall, since this module runs the fuel pump",
+    110: "the car may not get ready to drive",
+    111: "the car may not get ready to drive, since the high-voltage battery is not switched in",
+    115: "the engine may not start, or may stall",
+    140: "where the body control module takes part in the key check or the start request, the engine may not start",
+    141: "where this module takes part in the key check or the start request, the engine may not start",
+    146: "messages it passes between the buses are lost, so on many cars the engine does not start",
+    167: "the engine does not start, or starts and dies at once",
+    168: "where the security module checks the key, the engine may not start",
+    214: "on cars with keyless start, the engine may not start",
+}
+
+
 def network():
     buses = [(1, "High speed CAN communication bus", "HS CAN bus"),
              (10, "Medium speed CAN communication bus", "MS CAN bus"),
-             (20, "Low speed CAN communication bus", "LS CAN bus")]
+             (19, "Low speed CAN communication bus", "LS CAN bus")]
     parts = [("", "The control modules cannot exchange messages properly on the %s.",
               "A broken or shorted bus wire, a loose connector, or a module that disturbs the bus."),
              (" performance", "Messages on the %s arrive with errors or too late.",
@@ -2082,6 +2226,12 @@ def network():
             add(hexcode("U0", first + i), short + suffix, desc % lower,
                 "Several warning lamps at once, gauges or functions that stop working.", cause,
                 "Have the bus wiring and connectors checked; unplugging modules one by one finds one that disturbs it.")
+    add("U0028", "Vehicle comm bus A",
+        'The control modules cannot exchange messages properly on vehicle communication bus "A". Which of the '
+        "car's data buses is called \"A\" is the maker's choice.",
+        "Several warning lamps at once, gauges or functions that stop working.",
+        "A broken or shorted bus wire, a loose or corroded connector, or a module that disturbs the bus.",
+        "Have the bus wiring and connectors checked; unplugging modules one by one finds one that disturbs it.")
     add("U0073", "Comm bus A off",
         "A control module has switched itself off the data bus after too many errors.",
         "Several warning lamps at once, functions that stop working.", "Bus wiring faults or a faulty module.",
@@ -2130,10 +2280,11 @@ def network():
         (235, "ACC sensor", "the front distance sensor of the adaptive cruise control"),
     ]
     for number, name, what in lost:
+        start = STARTING.get(number)
         add(hexcode("U0", number), "Lost comm with " + name,
             "A control module has received no messages from %s for some time. Functions that need its data may stop "
             "working." % what,
-            "Warning lamps or functions of that module stop working; sometimes the car does not start.",
+            "Warning lamps or functions of that module stop working%s." % ("; " + start if start else ""),
             "No supply or ground at %s, a broken bus wire or connector, or a failed module." % what,
             "Check the fuses and the supply of %s, then the bus wiring to it." % what)
     add("U0300", "Module software mismatch",
@@ -2159,6 +2310,21 @@ def network():
 
 
 # ------------------------------------------------------------ body, chassis
+# Codes whose number one maker uses with a meaning of its own, met often on
+# its cars: their texts say that the meaning depends on the maker and name
+# it. The table's header lists them (filled by maker_code).
+MAKER_CODES = {}
+
+GM = "General Motors"
+
+
+def maker_code(code, name, desc, phen, cause, fix, maker=GM, makers_name=False):
+    """A code whose text gives the generic meaning and the maker's; makers_name
+    where the name is the maker's meaning, the generic one not being known."""
+    MAKER_CODES[code] = (maker, makers_name)
+    add(code, name, desc, phen, cause, fix)
+
+
 def body_chassis():
     # Restraints (B00xx). The airbag module tests each igniter (squib) circuit
     # and each sensor all the time; its lamp stays on with any fault.
@@ -2173,91 +2339,153 @@ def body_chassis():
               ("B0011", "Passenger airbag stage 2", "the second stage of the passenger's front airbag"),
               ("B0012", "Passenger airbag stage 3", "the third stage of the passenger's front airbag"),
               ("B0020", "Left side airbag control", "the left side airbag"),
-              ("B0022", "Left curtain airbag", "the left curtain (roof rail) airbag"),
+              ("B0021", "Left curtain control 1", "deployment control 1 of the left curtain (roof rail) airbag"),
+              ("B0022", "Left curtain control 2", "deployment control 2 of the left curtain (roof rail) airbag"),
               ("B0028", "Right side airbag control", "the right side airbag"),
-              ("B0030", "Right curtain airbag", "the right curtain (roof rail) airbag"),
-              ("B0045", "Driver pretensioner", "the driver's seat belt pretensioner")]
+              ("B0029", "Right curtain control 1", "deployment control 1 of the right curtain (roof rail) airbag"),
+              ("B0030", "2nd row left side airbag", "the left side airbag of the second seat row"),
+              ("B0070", "Driver pretensioner", "the driver's seat belt pretensioner")]
     for code, name, what in deploy:
         part = ("pretensioner", "tighten the belt") if "pretensioner" in what else ("airbag", "deploy")
         add(code, name, "The ignition circuit of %s is faulty. %s" % (what, airbag % part), lamp,
             "A loose connector (often under a seat, in the roof lining or behind the steering wheel), a worn clock "
             "spring, or wiring.", workshop)
-    add("B0050", "Driver seatbelt sensor",
-        "The circuit of the sensor that tells the airbag module whether the driver's seat belt is buckled is faulty. "
-        "The module uses it to choose how the airbags and pretensioners fire.",
-        "The airbag lamp stays on; the seat belt reminder may be wrong.",
-        "A loose connector under the seat, a damaged wire, or a failed buckle switch.",
-        "Check the connector under the seat with the ignition off; " + workshop[0].lower() + workshop[1:])
-    add("B0051", "Deployment commanded",
-        "The airbag module has recorded a crash in which it fired one or more airbags or pretensioners.",
-        lamp, "A crash, or a module that fired without one.",
-        "The fired parts and the airbag module are replaced after a crash; have a workshop repair the system.")
-    add("B0052", "Passenger seatbelt sensor",
-        "The circuit of the sensor that tells the airbag module whether the front passenger's seat belt is buckled is "
-        "faulty. The module uses it to choose how the airbags and pretensioners fire.",
-        "The airbag lamp stays on; the seat belt reminder may be wrong.",
-        "A loose connector under the seat, a damaged wire, or a failed buckle switch.",
-        "Check the connector under the seat with the ignition off; " + workshop[0].lower() + workshop[1:])
-    add("B0053", "Deploy cmd w/ loop faults",
-        "The airbag module has recorded a crash in which it fired airbags or pretensioners while faults were present "
-        "in their circuits.",
-        lamp, "A crash with circuits that were already faulty, or damaged by the crash.",
-        "The fired parts and the airbag module are replaced after a crash; have a workshop repair the system.")
-    add("B0081", "Occupant classification",
-        "The occupant classification (passenger presence) system, which tells the airbag module whether someone sits "
-        "in the front passenger seat and how heavy they are, has a fault.",
+    belt = ("The circuit of the sensor that tells the airbag module whether the seat belt of %s is buckled is faulty. The "
+            "module uses it to choose how the airbags and pretensioners fire.")
+    belt_phen = "The airbag lamp stays on; the seat belt reminder may be wrong."
+    belt_cause = "A loose connector under the seat, a damaged wire, or a failed buckle switch."
+    belt_fix = "Check the connector under the seat with the ignition off; " + workshop[0].lower() + workshop[1:]
+    add("B0050", "Driver seatbelt sensor", belt % "the driver's seat", belt_phen, belt_cause, belt_fix)
+    add("B0052", "Passenger seatbelt sensor", belt % "the front passenger's seat", belt_phen, belt_cause, belt_fix)
+    fired = ("On some %s cars this number means instead that the airbag module has recorded a crash in which it fired "
+             "airbags or pretensioners%s.")
+    after = " After a crash, the fired parts and the airbag module are replaced."
+    maker_code("B0051", "Front center belt sensor",
+               (belt % "the front center seat") + " " + fired % (GM, ""),
+               belt_phen, belt_cause + " On such a car, a recorded crash.", belt_fix + after)
+    maker_code("B0053", "2nd row left belt sensor",
+               (belt % "the left seat of the second row") + " " + fired % (GM, " while faults were present in their circuits"),
+               belt_phen, belt_cause + " On such a car, a recorded crash.", belt_fix + after)
+    maker_code("B0081", "Front center load limiter",
+               "The ignition circuit of the belt load limiter of the front center seat is faulty; the limiter may "
+               "not work as meant in a crash. On some %s cars this number reports instead a fault of the passenger "
+               "presence system, which tells the airbag module whether someone sits in the front passenger seat "
+               "(generic code B00A0)." % GM,
+               "The airbag lamp stays on; on such a car, the passenger airbag off lamp may stay on.",
+               "A loose connector under the seat or a damaged wire; on such a car, also objects on or under the "
+               "passenger seat or a damaged seat cushion sensor.",
+               "Clear the passenger seat and the space under it; " + workshop[0].lower() + workshop[1:])
+    add("B00A0", "Occupant classification",
+        "The occupant classification system, which tells the airbag module whether someone sits in the front "
+        "passenger seat and how heavy they are, has a fault.",
         "The airbag lamp or the passenger airbag off lamp stays on.",
         "Objects on or under the seat, a damaged seat cushion sensor or its connector, or a system that needs "
         "recalibrating after seat work.",
         "Clear the seat and the space under it; " + workshop[0].lower() + workshop[1:])
-    for code, side in (("B0092", "left"), ("B0096", "right")):
-        add(code, "%s side impact sensor" % side.capitalize(),
-            "The airbag module has found a fault in the %s side impact sensor (side restraint sensor 1), which it "
-            "needs to fire the %s side airbags in time." % (side, side),
-            lamp, "A loose connector or damaged wire (often in the door or pillar), a failed or water-damaged sensor.",
-            workshop)
-    for code, n in (("B0100", 1), ("B0103", 2)):
-        add(code, "Front impact sensor %d" % n,
-            "The airbag module has found a fault in front impact sensor %d (electronic frontal sensor %d), which helps "
-            "it judge a frontal crash." % (n, n),
-            lamp, "A loose connector or damaged wire near the front of the car, often after a minor collision, or a "
-            "failed sensor.", workshop)
-    # Chassis (C00xx): the wheel speed sensors, five codes for each wheel.
+    side = ("The airbag module has found a fault in %s, a crash sensor in the %s side of the car that it needs to fire "
+            "the %s side airbags in time.")
+    side_cause = "A loose connector or damaged wire (often in the door or pillar), a failed or water-damaged sensor."
+    add("B0091", "Left side impact sensor 1", side % ("left side impact sensor 1", "left", "left"), lamp, side_cause,
+        workshop)
+    add("B0092", "Left side impact sensor 2", side % ("left side impact sensor 2", "left", "left"), lamp, side_cause,
+        workshop)
+    add("B0096", "Right side impact sensor", side % ("a right side impact sensor", "right", "right"), lamp,
+        side_cause, workshop)
+    for code, letter, n in (("B0100", "A", 1), ("B0103", "B", 2)):
+        maker_code(code, "Sensor cleaning blower %s" % letter,
+                   'In the generic list this number is the control circuit of air blower "%s", which blows one of '
+                   "the car's sensors clean. On %s cars, where it is met far more often, it is a fault of electronic "
+                   "frontal sensor %d, a crash sensor at the front of the car that helps the airbag module judge a "
+                   "frontal crash." % (letter, GM, n),
+                   "On a %s car the airbag lamp stays on." % GM,
+                   "For the frontal sensor: a loose connector or damaged wire near the front of the car, often after "
+                   "a minor collision, or a failed sensor. For the blower: its fuse, wiring or motor.",
+                   "The module that set the code tells which meaning holds: the airbag module means the frontal "
+                   "sensor. " + workshop)
+    chassis()
+
+
+def chassis():
+    # Chassis (C00xx): the wheel speed sensors and their tone wheels, the
+    # brake pedal, pressure and fluid, the steering wheel position.
     use = ("The wheel speeds drive the anti-lock brakes, the traction and stability control and often the "
            "speedometer.")
     phen = "The ABS and stability control lamps light; the brakes still work, but without ABS."
-    texts = {
-        "circuit": ("The ABS module has found a fault in the circuit of the {wheel} wheel speed sensor. " + use,
-                    "A damaged sensor or wire near the wheel, a loose or corroded connector, or dirt on the sensor.",
-                    "Check the sensor's wiring and connector at the wheel and clean the sensor; replace the sensor or "
-                    "repair the wiring if damaged."),
-        "range": ("The {wheel} wheel speed signal is electrically in order but does not fit the other wheels: it "
-                  "drops out, jumps or differs too much. " + use,
-                  "Too large a gap between sensor and tone ring, a damaged, dirty or rusted tone ring, a worn wheel "
-                  "bearing, or tires of different sizes.",
-                  "Check the tire sizes, the sensor's seat and the tone ring; replace the ring or the wheel bearing "
-                  "if it is damaged or loose."),
-        "low": ("The {wheel} wheel speed sensor circuit reads lower than it should. " + use,
-                "A wire shorted to ground, a broken wire or water in the connector (on active sensors an open circuit "
-                "reads low), or a failed sensor.",
-                "Check the wiring from the wheel to the ABS module for a break or a short to ground, then the sensor."),
-        "high": ("The {wheel} wheel speed sensor circuit reads higher than it should. " + use,
-                 "A wire shorted to a supply voltage, the two sensor wires shorted together, or a failed sensor.",
-                 "Check the wiring for a short to a supply voltage or between its wires, then the sensor."),
-        "intermittent": ("The {wheel} wheel speed signal drops out for short moments. " + use,
-                         "A wire that breaks contact when the wheel or suspension moves, a loose connector, or a "
-                         "cracked tone ring.",
-                         "Move the harness at the wheel while watching the live speed; repair the wire or connector "
-                         "that makes it drop out."),
-    }
-    wheels = [("C0035", "left front", "LF"), ("C0040", "right front", "RF"), ("C0045", "left rear", "LR"),
-              ("C0050", "right rear", "RR")]
-    kinds = ("circuit", "range", "low", "high", "intermittent")
-    for first, wheel, short in wheels:
-        for i, kind in enumerate(kinds):
-            desc, cause, fix = texts[kind]
-            add(next_code(first, i), fit("Wheel speed " + short, kind, kinds), desc.format(wheel=wheel), phen, cause,
-                fix)
+    wheels = [("C0030", "C0031", "left front", "LF"), ("C0033", "C0034", "right front", "RF"),
+              ("C0036", "C0037", "left rear", "LR"), ("C0039", "C003A", "right rear", "RR")]
+    for tone, sensor, wheel, short in wheels:
+        add(tone, "%s tone wheel" % short,
+            "The ABS module finds a fault in the tone wheel of the %s wheel, the toothed or magnetic ring that the "
+            "wheel speed sensor reads: the signal shows missing or damaged teeth or a gap that changes as the wheel "
+            "turns. %s" % (wheel, use), phen,
+            "A cracked, rusted or dirty tone ring, a ring that has moved on its seat, a worn wheel bearing (many "
+            "bearings carry the magnetic ring in their seal), or too large a gap to the sensor.",
+            "Inspect the tone ring for cracks, rust, dirt and missing teeth and the wheel bearing for play; check "
+            "that the sensor sits home. Replace the ring or the bearing if it is damaged.")
+        add(sensor, "%s wheel speed sensor" % short,
+            "The ABS module has found a fault in the %s wheel speed sensor or its circuit: the signal is missing, "
+            "out of range or does not fit the other wheels. %s" % (wheel, use), phen,
+            "A damaged sensor or wire near the wheel, a loose or corroded connector, dirt on the sensor, or a "
+            "damaged tone ring or worn wheel bearing.",
+            "Check the sensor's wiring and connector at the wheel and clean the sensor; compare its live speed with "
+            "the other wheels while driving slowly. Repair the wiring or replace the sensor if damaged.")
+    gm_wheel = ("On %s cars, where it is met far more often, it is the %s wheel speed sensor circuit, followed by a "
+                "fault-type byte that tells the kind of fault.")
+    gm_cause = ("For the wheel speed sensor: a damaged sensor or wire near the wheel, a loose or corroded connector, "
+                "dirt on the sensor, or a damaged tone ring or worn wheel bearing.")
+    gm_fix = ("check the %s wheel speed sensor's wiring and connector at the wheel and clean the sensor; compare its "
+              "live speed with the other wheels. Repair the wiring or replace the sensor if damaged.")
+    for code, wheel, short, generic in (("C0035", "left front", "LF",
+                                         "the generic list gives the number another meaning and puts the left front "
+                                         "sensor at C0031"),
+                                        ("C0050", "right rear", "RR",
+                                         "the generic list gives the number no meaning and puts the right rear "
+                                         "sensor at C003A")):
+        maker_code(code, "%s wheel speed ckt (GM)" % short,
+                   "The meaning of this code depends on the maker. " + gm_wheel % (GM, wheel) + " " +
+                   generic[0].upper() + generic[1:] + ".", phen, gm_cause, upper_first(gm_fix % wheel),
+                   makers_name=True)
+    maker_code("C0040", "Brake pedal switch A",
+               'In the generic list this is brake pedal switch "A", which tells the brake, stability and cruise '
+               "control that the pedal is pressed. " + gm_wheel % (GM, "right front"),
+               "The ABS or stability control lamp lights; with the brake switch, the cruise control may not work and "
+               "the brake lamps may stay on or off.",
+               "For the brake switch: a misadjusted or failed switch, or its wiring. " + gm_cause,
+               "On a %s car, " % GM + gm_fix % "right front" + " On other cars, check the brake lamps and the "
+               "switch's adjustment and wiring.")
+    maker_code("C0045", "Brake pressure sensor B",
+               'In the generic list this is brake pressure sensor "B", which measures the brake fluid pressure for '
+               "the stability control. " + gm_wheel % (GM, "left rear"),
+               "The ABS and stability control lamps light; the brakes still work, but without ABS or stability "
+               "control.",
+               "For the pressure sensor: its wiring or connector, or a failed sensor (often built into the ABS unit). "
+               + gm_cause,
+               "On a %s car, " % GM + gm_fix % "left rear" + " On other cars, have the pressure sensor's signal and "
+               "wiring checked.")
+    add("C0049", "Brake fluid level",
+        "The brake system reports a fault of the brake fluid level: the level in the reservoir is low, or the level "
+        "switch or its circuit is faulty. The level falls as the pads wear, and quickly with a leak.",
+        "The brake warning lamp lights; with a leak, the pedal may feel soft or go down further.",
+        "Worn brake pads, a leak at a brake line, caliper or cylinder, or a failed level switch or its wiring.",
+        "Check the fluid level and look for leaks at once, then the pad wear; do not drive with a soft pedal. If the "
+        "level is right, check the level switch and its wiring.")
+    steer = ("The steering wheel position (steering angle) sensor tells the stability control, and on many cars the "
+             "power steering and driver assistance, where the steering wheel is turned.")
+    steer_phen = ("The stability and traction control lamps light; on some cars the power steering or lane assistance "
+                  "does not work.")
+    add("C0051", "Steering wheel pos sensor",
+        "The steering wheel position sensor has a fault. %s" % steer, steer_phen,
+        "A sensor not calibrated after a wheel alignment or steering repair, a loose connector, a worn clock spring, "
+        "or a failed sensor.",
+        "Have the sensor's zero position calibrated (after alignment work that is often all it needs); then check its "
+        "connector and the sensor.")
+    for i, letter in enumerate("ABC"):
+        add("C005%d" % (2 + i), "Steering wheel pos sig %s" % letter,
+            'Signal "%s" of the steering wheel position sensor is missing, out of range or does not fit the sensor\'s '
+            "other signals. %s" % (letter, steer), steer_phen,
+            "A loose connector or damaged wire, a worn clock spring, or a failed sensor.",
+            "Check the sensor's connector and wiring; calibrate the sensor, and replace it if the signal stays "
+            "wrong.")
 
 
 def main():
@@ -2278,6 +2506,20 @@ def main():
         "# One code a line: CODE | name | description | phenomena | likely causes | what to do",
         "# Texts in English from the public meaning of the generic codes of SAE J2012 / ISO 15031-6.",
     ]
+    # The codes whose texts follow a maker's use as well, by maker.
+    def listed(codes):
+        return ", ".join(codes[:-1]) + " and " + codes[-1] if len(codes) > 1 else codes[0]
+    for maker in sorted({m for m, _ in MAKER_CODES.values()}):
+        makers = maker + ("'" if maker.endswith("s") else "'s")
+        codes = sorted(c for c in MAKER_CODES if MAKER_CODES[c][0] == maker)
+        named = sorted(c for c in codes if MAKER_CODES[c][1])
+        lines += [
+            "# One maker's own meaning of some numbers is met more often than the generic one: the texts of",
+            "# %s say that the meaning depends on the maker and give %s meaning too." % (listed(codes), makers),
+        ]
+        if named:
+            lines.append("# %s %s named by %s meaning (the generic list gives no meaning known here)."
+                         % (listed(named), "are" if len(named) > 1 else "is", makers))
     for code in sorted(CODES, key=lambda c: (order[c[0]], c)):
         fields = [f.strip() for f in CODES[code]]
         for f in fields:

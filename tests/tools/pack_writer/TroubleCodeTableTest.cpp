@@ -168,7 +168,8 @@ TEST_F(TroubleCodeTableTest, HexLetterCodesLookUpByTheirTwoBytes)
     ASSERT_EQ(Obd2LibOpenCodeTextDb(path.c_str()), 0);
     const std::pair<uint16_t, const char*> cases[] = {
         {0x20EE, "P20EE"}, {0x203F, "P203F"}, {0x20BA, "P20BA"}, {0x0A80, "P0A80"}, {0x2A00, "P2A00"},
-        {0x0133, "P0133"}, {0x4035, "C0035"}, {0x8001, "B0001"}, {0xC447, "U0447"},
+        {0x0133, "P0133"}, {0x4035, "C0035"}, {0x8001, "B0001"}, {0xC447, "U0447"}, {0x0AA6, "P0AA6"},
+        {0x403A, "C003A"}, {0x80A0, "B00A0"},
     };
     for (const auto& [code, text] : cases) {
         ASSERT_EQ(kv_pack::CTroubleCodeTable::ParseCode(text), code) << text;
@@ -235,7 +236,9 @@ TEST_F(TroubleCodeTableTest, OftenMetCodesHaveAllFiveTexts)
         }
     }
     EXPECT_GE(body, 20);
-    EXPECT_GE(chassis, 20);
+    // The chassis codes are the wheel speed sensors and tone wheels, brake
+    // pedal, pressure and fluid and the steering wheel position sensor.
+    EXPECT_GE(chassis, 15);
 }
 
 // The families whose texts once misled read as an engineer would write them.
@@ -290,6 +293,178 @@ TEST_F(TroubleCodeTableTest, MendedFamiliesReadRight)
     }
     EXPECT_EQ(Narrow(at("U0108")[0]), " Lost comm with alt fuel");
     EXPECT_TRUE(Has(at("U0108")[1], "alternative fuel control module"));
+}
+
+// Numbers that once carried a meaning the generic list does not give them (a
+// family shifted by one, a family stretched from one maker's four codes, one
+// maker's use given as the standard's) are named as the generic list names
+// them; where one maker's use is met more often, the text says so and names
+// it, and so does the table's header.
+TEST_F(TroubleCodeTableTest, CodesCarryTheirGenericMeaning)
+{
+    kv_pack::CTroubleCodeTable table;
+    std::string error;
+    ASSERT_EQ(table.ReadSource(kSource, error), 0) << error;
+    const auto& entries = table.Entries();
+    auto find = [&](const char* text) -> const std::array<std::u16string, 5>* {
+        const auto it = entries.find(static_cast<uint16_t>(kv_pack::CTroubleCodeTable::ParseCode(text)));
+        return it == entries.end() ? nullptr : &it->second;
+    };
+    const std::pair<const char*, const char*> names[] = {
+        {"U0019", "LS CAN bus"},
+        {"U0020", "LS CAN bus performance"},
+        {"U0021", "LS CAN bus (+) open"},
+        {"U0022", "LS CAN bus (+) low"},
+        {"U0023", "LS CAN bus (+) high"},
+        {"U0024", "LS CAN bus (-) open"},
+        {"U0025", "LS CAN bus (-) low"},
+        {"U0026", "LS CAN bus (-) high"},
+        {"U0027", "LS CAN bus (+)/(-) short"},
+        {"U0028", "Vehicle comm bus A"},
+        {"C0030", "LF tone wheel"},
+        {"C0031", "LF wheel speed sensor"},
+        {"C0033", "RF tone wheel"},
+        {"C0034", "RF wheel speed sensor"},
+        {"C0035", "LF wheel speed ckt (GM)"},
+        {"C0036", "LR tone wheel"},
+        {"C0037", "LR wheel speed sensor"},
+        {"C0039", "RR tone wheel"},
+        {"C003A", "RR wheel speed sensor"},
+        {"C0040", "Brake pedal switch A"},
+        {"C0045", "Brake pressure sensor B"},
+        {"C0049", "Brake fluid level"},
+        {"C0050", "RR wheel speed ckt (GM)"},
+        {"C0051", "Steering wheel pos sensor"},
+        {"C0052", "Steering wheel pos sig A"},
+        {"C0053", "Steering wheel pos sig B"},
+        {"C0054", "Steering wheel pos sig C"},
+        {"B0021", "Left curtain control 1"},
+        {"B0022", "Left curtain control 2"},
+        {"B0029", "Right curtain control 1"},
+        {"B0030", "2nd row left side airbag"},
+        {"B0051", "Front center belt sensor"},
+        {"B0053", "2nd row left belt sensor"},
+        {"B0070", "Driver pretensioner"},
+        {"B0081", "Front center load limiter"},
+        {"B00A0", "Occupant classification"},
+        {"B0091", "Left side impact sensor 1"},
+        {"B0092", "Left side impact sensor 2"},
+        {"B0100", "Sensor cleaning blower A"},
+        {"B0103", "Sensor cleaning blower B"},
+        {"P0AA6", "HV batt isolation fault"},
+    };
+    for (const auto& [code, name] : names) {
+        const auto* texts = find(code);
+        if (texts == nullptr) {
+            ADD_FAILURE() << code << " (" << name << ") is missing";
+            continue;
+        }
+        EXPECT_EQ(Narrow((*texts)[0]), std::string(" ") + name) << code;
+    }
+    // No sound meaning is known for these: they stay out rather than carry
+    // one made up.
+    for (const char* code : {"C0038", "C0041", "C0042", "C0043", "C0044", "C0046", "C0047", "C0048", "B0045"}) {
+        const auto* texts = find(code);
+        EXPECT_EQ(texts, nullptr) << code << ": " << (texts != nullptr ? Texts(*texts) : "");
+    }
+
+    // One maker's use: the description says so and names the maker, and the
+    // header lists the code.
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(kv_pack::ReadWholeFile(kSource, bytes), 0);
+    const std::string source(bytes.begin(), bytes.end());
+    std::string header;
+    for (size_t at = 0; at < source.size() && source[at] == '#';) {
+        const size_t end = source.find('\n', at);
+        header += source.substr(at, end - at) + "\n";
+        at = end == std::string::npos ? source.size() : end + 1;
+    }
+    for (const char* code : {"B0051", "B0053", "B0081", "B0100", "B0103", "C0035", "C0040", "C0045", "C0050"}) {
+        const auto* texts = find(code);
+        ASSERT_NE(texts, nullptr) << code;
+        EXPECT_TRUE(Has((*texts)[1], "General Motors")) << code << ": " << Texts(*texts);
+        EXPECT_NE(header.find(code), std::string::npos) << code << " is not named in the header:\n" << header;
+    }
+    EXPECT_NE(header.find("depends on the maker"), std::string::npos) << header;
+}
+
+// Texts that once pointed the wrong way: each field must say one thing and
+// must not say another.
+TEST_F(TroubleCodeTableTest, TextsPointTheRightWay)
+{
+    kv_pack::CTroubleCodeTable table;
+    std::string error;
+    ASSERT_EQ(table.ReadSource(kSource, error), 0) << error;
+    enum Field { kName, kDesc, kPhen, kCause, kFix };
+    struct Case {
+        const char* code;
+        Field field;
+        const char* says;     // "" for nothing in particular
+        const char* saysNot;  // "" for nothing in particular
+    };
+    const Case cases[] = {
+        // A rich mixture: an intake leak makes it lean, so it is no cause.
+        {"P2188", kCause, "purge valve", "intake"},
+        {"P2188", kFix, "purge valve", "intake leak"},
+        {"P2190", kCause, "purge valve", "intake"},
+        {"P2190", kFix, "purge valve", "intake leak"},
+        {"P2192", kCause, "injector", "intake"},
+        {"P2192", kFix, "fuel pressure", "intake leak"},
+        {"P2194", kCause, "injector", "intake"},
+        {"P2194", kFix, "fuel pressure", "intake leak"},
+        {"P2178", kFix, "fuel pressure", "intake"},
+        {"P2180", kFix, "fuel pressure", "intake"},
+        {"P2187", kFix, "intake leaks", ""},
+        // A knock sensor makes its own signal.
+        {"P0327", kCause, "missing supply cannot set this code", "has no supply:"},
+        {"P0332", kCause, "missing supply cannot set this code", "has no supply:"},
+        // The throttle module's own processor is the module, not the throttle.
+        {"P2107", kCause, "engine computer", "dirty"},
+        {"P2107", kFix, "module", "Clean the throttle body"},
+        {"P2108", kCause, "engine computer", "dirty"},
+        {"P2108", kFix, "module", "Clean the throttle body"},
+        // Two-wire temperature sensors and the fuel level sender have no
+        // separate supply.
+        {"P0112", kCause, "no separate supply", "reference"},
+        {"P0117", kCause, "no separate supply", "reference"},
+        {"P0097", kCause, "no separate supply", "reference"},
+        {"P0072", kCause, "no separate supply", "reference"},
+        {"P0182", kCause, "no separate supply", "reference"},
+        {"P0187", kCause, "no separate supply", "reference"},
+        {"P0197", kCause, "no separate supply", "reference"},
+        {"P0427", kCause, "no separate supply", "reference"},
+        {"P0437", kCause, "no separate supply", "reference"},
+        {"P0712", kCause, "no separate supply", "reference"},
+        {"P2184", kCause, "no separate supply", "reference"},
+        {"P0462", kCause, "no separate supply", "reference"},
+        {"P0117", kFix, "Unplug the sensor", "supply"},
+        {"P0118", kCause, "open", "reference"},
+        // Three-wire sensors keep their reference.
+        {"P0122", kCause, "reference voltage", ""},
+        {"P0107", kCause, "reference voltage", ""},
+        // Only a module that takes part in starting keeps the car from it.
+        {"U0184", kPhen, "", "start"},
+        {"U0127", kPhen, "", "start"},
+        {"U0235", kPhen, "", "start"},
+        {"U0155", kPhen, "", "start"},
+        {"U0100", kPhen, "not start", ""},
+        {"U0167", kPhen, "not start", ""},
+        {"U0109", kPhen, "not start", ""},
+        // A lock-up clutch that stays off cannot stall the engine.
+        {"P0741", kPhen, "does not engage", "stall"},
+        {"P0742", kPhen, "stalls", ""},
+    };
+    for (const Case& c : cases) {
+        const auto it = table.Entries().find(static_cast<uint16_t>(kv_pack::CTroubleCodeTable::ParseCode(c.code)));
+        ASSERT_TRUE(it != table.Entries().end()) << c.code;
+        const std::string text = Narrow(it->second[c.field]);
+        if (*c.says != '\0') {
+            EXPECT_NE(text.find(c.says), std::string::npos) << c.code << " lacks \"" << c.says << "\": " << text;
+        }
+        if (*c.saysNot != '\0') {
+            EXPECT_EQ(text.find(c.saysNot), std::string::npos) << c.code << " says \"" << c.saysNot << "\": " << text;
+        }
+    }
 }
 
 // One spelling through the whole data pack: the US spellings of SAE J2012.
