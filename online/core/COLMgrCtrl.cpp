@@ -281,6 +281,7 @@ void COLMgrCtrl::RunPhaseWaitSession()
         // The adapter workers exist before the user interface hears of the
         // start, so its first locked call finds them.
         CreateAdapterWorkers();
+        PublishSessionState();
         m_nPhase.store(OL_PHASE_RUNNING);
         if (m_pGlobalSink != nullptr) {
             m_pGlobalSink->OnStarted();
@@ -307,6 +308,7 @@ void COLMgrCtrl::RunPhaseRunning()
         CloseAccount();
         OpenAccount(code);
         OpenGate();
+        PublishSessionState();
         if (m_pGlobalSink != nullptr) {
             tagOLUserEncourageStatusInfo_t status = {};
             const tagOLUserLoginResult_t* result = m_pUsersMgr->GetLoginResult();
@@ -323,6 +325,7 @@ void COLMgrCtrl::RunPhaseRunning()
         CloseAccount();
         OpenAccount(OL_SESSION_LOGOUT_FINISHED);
         OpenGate();
+        PublishSessionState();
         if (m_pGlobalSink != nullptr) {
             m_pGlobalSink->OnUserLogout();
         }
@@ -365,6 +368,14 @@ void COLMgrCtrl::RunPhaseRunning()
         m_nWorkerTurns.fetch_add(1);
         break;
     }
+    // A change of the session that needed no reopening (none of the codes
+    // above) is told at the end of its turn.
+    PublishSessionState();
+}
+
+void COLMgrCtrl::PublishSessionState()
+{
+    m_nOpenedSessionState.store(m_pUsersMgr != nullptr ? m_pUsersMgr->GetState() : 0);
 }
 
 void COLMgrCtrl::ReopenBehindGate(bool reopen)
@@ -377,6 +388,7 @@ void COLMgrCtrl::ReopenBehindGate(bool reopen)
         SetAccountOnline();
     }
     OpenGate();
+    PublishSessionState();
 }
 
 void COLMgrCtrl::CloseGate()
@@ -998,7 +1010,7 @@ int COLMgrCtrl::DoIsLogined(int* out)
     if (m_nPhase.load() != OL_PHASE_RUNNING || m_pUsersMgr == nullptr) {
         return -1;
     }
-    int state = m_pUsersMgr->GetState();
+    const int state = m_nOpenedSessionState.load();
     *out = state == OL_SESSION_ONLINE || state == OL_SESSION_LOCAL_COPY ? 1 : 0;
     return 0;
 }

@@ -232,6 +232,8 @@ private:
     // The ids of every vehicle of the core control; the caller frees the array.
     int CollectVehicles(_taguuid_t** out);
     void ReopenBehindGate(bool reopen);
+    // Tells the screens the session state of the managers now open.
+    void PublishSessionState();
     void CloseGate();
     void OpenGate();
     bool IsPauseRequested() const;
@@ -244,6 +246,12 @@ private:
 
     COLCtrlFactory* m_pFactory;
     std::atomic<int> m_nPhase;
+    // The session state of the account whose managers are open, as the
+    // screens are told it: the session flips to a new account inside its
+    // step, a moment before the controller has reopened the managers for it,
+    // and a caller told "signed in" then would read the account before.
+    // Published at the end of each turn of the logic thread.
+    std::atomic<int> m_nOpenedSessionState{0};
     char m_szWorkPath[512];
     int m_nLanguage;
     IOLCBNMgrSink* m_pNetSink;

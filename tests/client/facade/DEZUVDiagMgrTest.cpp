@@ -446,7 +446,9 @@ TEST_F(DEZUVDiagMgrTest, AChecksStartConditionDoesNotKeepItFromARunByHand) {
     EXPECT_EQ(calls.results, std::vector<int>{0});
     // A check its condition had already begun may have passed its one step
     // before the hand run took it over; an idle one reports its step.
-    if (cond == 2) EXPECT_GE(calls.steps, 1) << "no progress was reported";
+    if (cond == 2) {
+      EXPECT_GE(calls.steps, 1) << "no progress was reported";
+    }
     EXPECT_FALSE(DEZUVUuidIsZero(calls.report)) << "no report";
     EXPECT_EQ(mgr->getCurModeReportItemCntByParentItemId(kStoredCodes), 1);
     _DEZUVUuid_t ended{};

@@ -23,6 +23,7 @@
 #include "online/core/api/COLSinkWrapperBase.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/core/demo/CDemoNetUserRecord.h"
+#include "online/core/demo/CDemoNetWorkerUser.h"
 #include "online/storage/COLMgrSto.h"
 #include "tests/online/core/CtrlTestKit.h"
 #include "tools/pack_writer/CPackManifest.h"
@@ -33,7 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kWallNotOffline = 1700000001;  // seconds ending in 1
-constexpr int64_t kWallOffline = 1700000008;     // seconds ending in 8
 
 // Every global event as "event.<code>" in the log, with the last values seen.
 class CEvents {
@@ -295,17 +295,20 @@ TEST_F(DemoAccountFlowTest, StartLoginAnsweredOfflineOpensTheLocalCopyAndTheRetr
     Stop();
 
     // The demo answers the start login with -21: alice's local copy opens.
-    SysTestClockSetTime(kWallOffline);
+    CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineAlways);
+    struct Restore {
+        ~Restore() { CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever); }
+    } restore;
     Start();
     EXPECT_EQ(CurAccount(), u"alice");
     EXPECT_EQ(Online(), 0);
     EXPECT_EQ(VehicleCount(), 1);
     EXPECT_EQ(m_events.log.Count("event.3"), 0);  // the failed start login is not reported
 
-    // More than 10,000 ms later (the seconds no longer ending in 8) the silent
-    // re-login succeeds.
+    // More than 10,000 ms later, the demo serving again, the silent re-login
+    // succeeds.
+    CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever);
     SysTestClockAdvance(10001);
-    SysTestClockSetTime(kWallNotOffline + 20);
     ASSERT_TRUE(m_events.log.WaitFor("event.5"));
     EXPECT_EQ(Online(), 1);
     EXPECT_EQ(CurAccount(), u"alice");

@@ -523,6 +523,48 @@ TEST_F(MgrCtrlTest, BackgroundReloginWithAnotherVersionReopensWhileLockedCallsAn
     Stop();
 }
 
+// The session flips to the new account inside its step, before the
+// controller has closed the managers of the account before and opened the
+// new one's. A screen asking "signed in?" in between, then reading the
+// current vehicle, met the account before; it is told "signed in" only once
+// the new account is open. The reopen is held at the close of the user
+// manager, so the in-between moment lasts as long as the test needs.
+TEST_F(MgrCtrlTest, SignedInIsToldOnlyOnceTheNewAccountIsOpen)
+{
+    StartRunning();
+    int flag = -1;
+    ASSERT_EQ(OLIsLogined(&flag), 0);
+    ASSERT_EQ(flag, 0) << "the default account is not signed in";
+    std::atomic<int> inReload{-1};
+    m_f.m_closeHook = [&](const std::string& name) {
+        if (name != "User") {
+            return;
+        }
+        int out = -1;
+        OLIsLogined(&out);
+        inReload.store(out);
+        m_f.m_log.Add("hook.in");
+        m_f.m_log.WaitFor("hook.go");
+    };
+    const int before = CountIn(m_f.m_log.Entries(), "event.4");
+    Session()->Push(1000, [](CFakeSession* s) {
+        s->m_error.store(0);
+        s->m_state.store(OL_SESSION_ONLINE);
+    });
+    ASSERT_TRUE(m_f.m_log.WaitFor("hook.in"));
+    int between = -1;
+    EXPECT_EQ(OLIsLogined(&between), 0);
+    EXPECT_EQ(between, 0) << "told signed in while the account before was still open";
+    EXPECT_EQ(inReload.load(), 0) << "told signed in while the managers were reopening";
+    m_f.m_log.Add("hook.go");
+    ASSERT_TRUE(m_f.m_log.WaitFor("event.4", before + 1));
+    int after = -1;
+    EXPECT_EQ(OLIsLogined(&after), 0);
+    EXPECT_EQ(after, 1) << "the opened account is signed in";
+    m_f.m_closeHook = nullptr;
+    Stop();
+}
+
 TEST_F(MgrCtrlTest, BackgroundReloginWithUnitListsReopensEvenWithTheSameVersion)
 {
     StartRunning();
