@@ -27,10 +27,11 @@ void KSWarnUnitLeafCondDetailSetNumTableViewController::updateDataToUI() {
 std::optional<std::string> KSWarnUnitLeafCondDetailSetNumTableViewController::updateDataToData() {
     const auto& text = itemValueTextValue->text();
     if (isMissing(text)) return local("ItemValueInputError_Null");
-    if (!leafCond) return StaticTools::isNumber(text) ? std::nullopt : local("ItemValueInputError_Num");
-    const DEZUVMonitorItem item = KSWarnTexts::itemOf(leafCond->unitId);
-    if (item.valueMVK != 3 && item.valueMVK != 0)
-        return StaticTools::isNumber(text) ? std::nullopt : local("ItemValueInputError_Num");
+    const DEZUVMonitorItem item = leafCond ? KSWarnTexts::itemOf(leafCond->unitId) : DEZUVMonitorItem{};
+    if (!leafCond || (item.valueMVK != 3 && item.valueMVK != 0)) {
+        if (!StaticTools::isNumber(text)) return local("ItemValueInputError_Num");
+        return std::nullopt;
+    }
     _DEZUVWarnSatisfyValue_t value{};
     if (auto fault = KSWarnValueInput::take(item, text, &value)) return fault;
     leafCond->satisfyValue = value;
