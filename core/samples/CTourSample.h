@@ -1,10 +1,11 @@
 #pragma once
 // One tour with its file: the tour record and the four sample containers,
 // kept up to date in "<id>.db" in the tour folder while the tour records
-// (written at the first push, again as soon as it first counts as a tour (so
-// a tour cut off by a kill is restored from its file), then at most every
-// 300 s, at the finish, when saved on demand and when the last reference goes), packed into and loaded from the tour's
-// buffer form for upload and download.
+// (written at the first push, again as soon as it first counts as a tour so
+// that a tour cut off by a kill is restored from its file, then at most every
+// 300 s, at the finish, when saved on demand and when the last reference
+// goes), packed into and loaded from the tour's buffer form for upload and
+// download.
 #include <atomic>
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 
 #include "VehicleFixture.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/ScrollView.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
@@ -396,7 +397,20 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
         const DEZUVVehicleInfo before = stored();
         const float price = before.baseInfo->gasPrice, ed = before.baseInfo->vehicleED;
         const int total = before.dynaInfo->totalDist;
-        typeInto((*t).*(c.field), c.typed);
+        const auto& field = (*t).*(c.field);
+        // The form is dragged up or down until the field shows, as a finger would.
+        auto scroll = t->tableView();
+        ASSERT_TRUE(scroll);
+        int direction = -1;  // first up (the content moves up, showing the rows below)
+        for (int tries = 0; tries < 30 && !reachable(*field); ++tries) {
+            if (tries == 15) direction = 1;
+            const ui::Rect b = scroll->bounds();
+            const ui::Point mid = scroll->convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+            const double step = direction * b.height() / 3;
+            host.drag(mid, {mid.x, mid.y + step}, 8);
+            host.advance(1);
+        }
+        typeInto(field, c.typed);
         cars.calls.clear();
         tap(bar->rightBtn(), "the finish button");
         if (c.key) {

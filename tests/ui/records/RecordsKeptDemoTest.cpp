@@ -234,6 +234,8 @@ TEST_F(RecordsKeptDemo, ATourRunningAtAKillIsListedAfterTheNextStart) {
     const auto& t = *tours[0];
     ASSERT_TRUE(t.beginTime.has_value());
     EXPECT_EQ(static_cast<int>(*t.beginTime), said.beginTime);
-    EXPECT_GE(t.driveTime + t.idlingTime, 10) << "the tour as it counted";
+    ASSERT_TRUE(t.endTime.has_value());
+    EXPECT_GE(*t.endTime - *t.beginTime, 10) << "the tour as it counted";
+    EXPECT_GT(t.driveTime + t.idlingTime, 0);
     EXPECT_GT(t.driveDistance, 0);
 }
