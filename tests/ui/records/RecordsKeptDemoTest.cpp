@@ -24,6 +24,7 @@
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVSearchDelegate.h"
 #include "client/facade/DEZUVTourSample.h"
+#include "client/facade/DEZUVUserMgr.h"
 #include "online/accounts/OLDRApi.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -171,7 +172,8 @@ TEST_F(RecordsKeptDemo, TotalsWhoseCostWentOutOfRangeComeBackWithTheStoredToursA
     ASSERT_TRUE(after.beginTime.has_value());
     EXPECT_EQ(*after.beginTime, *before.beginTime) << "the totals keep their Since";
 
-    // The totals page shows them.
+    // The totals page of the vehicle shows them.
+    ASSERT_TRUE(DEZUVGlobalMgr::getInstance()->userMgr()->selCurVehicle(vehicle));
     host = std::make_unique<ui::TestHost>();
     nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
     host->setRoot(nav);
