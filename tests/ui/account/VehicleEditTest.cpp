@@ -424,9 +424,13 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
             EXPECT_EQ(stored().dynaInfo->totalDist, total);
         } else {
             EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
-            if (c.field == &T::fuelPriceTextField) EXPECT_FLOAT_EQ(stored().baseInfo->gasPrice, c.stored);
-            if (c.field == &T::vehicleEDTextField) EXPECT_FLOAT_EQ(stored().baseInfo->vehicleED, c.stored);
-            if (c.field == &T::curDriveDistanceTextField) EXPECT_EQ(stored().dynaInfo->totalDist, c.stored);
+            if (c.field == &T::fuelPriceTextField) {
+                EXPECT_FLOAT_EQ(stored().baseInfo->gasPrice, c.stored);
+            } else if (c.field == &T::vehicleEDTextField) {
+                EXPECT_FLOAT_EQ(stored().baseInfo->vehicleED, c.stored);
+            } else if (c.field == &T::curDriveDistanceTextField) {
+                EXPECT_EQ(stored().dynaInfo->totalDist, c.stored);
+            }
             nav->pushViewController(editor, false);
             host.render();
         }
