@@ -19,6 +19,7 @@ CTourSample::CTourSample(CVehicleToolBox* box, int ownsToolBox)
       m_pInfo(nullptr),
       m_nDirty(0),
       m_nSaved(0),
+      m_nSavedCounting(0),
       m_uLastSaveTick(0),
       m_hMutex(SysCreateMutex())
 {
@@ -338,6 +339,17 @@ int CTourSample::Finish()
 int CTourSample::IsTour()
 {
     CSysAutoLock lock(m_hMutex);
+    return Counts();
+}
+
+int CTourSample::SaveNow()
+{
+    CSysAutoLock lock(m_hMutex);
+    return Save(1);
+}
+
+int CTourSample::Counts() const
+{
     if (m_pInfo == nullptr) {
         return 0;
     }
@@ -353,7 +365,12 @@ int CTourSample::Save(int force)
         return 0;
     }
     const uint32_t now = SysGetTickCount();
-    if (force == 0 && m_nSaved != 0 && now - m_uLastSaveTick < kSaveSpanMs) {
+    // The write at the first push holds a tour too short to count: the one
+    // when it first counts is not held back by the rate, or a kill in the
+    // next 300 s would leave nothing to restore.
+    const int counts = Counts();
+    const int firstCounting = counts != 0 && m_nSavedCounting == 0;
+    if (force == 0 && m_nSaved != 0 && now - m_uLastSaveTick < kSaveSpanMs && firstCounting == 0) {
         return 0;
     }
     const int size = TourFormSize(*m_pInfo, 1);
@@ -379,6 +396,7 @@ int CTourSample::Save(int force)
     }
     m_nDirty = 0;
     m_nSaved = 1;
+    m_nSavedCounting = counts;
     m_uLastSaveTick = now;
     return 0;
 }

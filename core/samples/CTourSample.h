@@ -1,9 +1,11 @@
 #pragma once
 // One tour with its file: the tour record and the four sample containers,
 // kept up to date in "<id>.db" in the tour folder while the tour records
-// (written at the first push, then at most every 300 s, at the finish and
-// when the last reference goes), packed into and loaded from the tour's
-// buffer form for upload and download.
+// (written at the first push, again as soon as it first counts as a tour so
+// that a tour cut off by a kill is restored from its file, then at most every
+// 300 s, at the finish, when saved on demand and when the last reference
+// goes), packed into and loaded from the tour's buffer form for upload and
+// download.
 #include <atomic>
 #include <cstdint>
 
@@ -70,6 +72,10 @@ public:
     // 1 when the tour spans 10 s or more and has vehicle-state rows.
     int IsTour();
 
+    // Writes what waits at once (the app leaving the foreground, a stop):
+    // 0, or -1 when the write failed.
+    int SaveNow();
+
     const char* GetPath() const { return m_szPath; }
     // 1 when samples wait for a save (the last write failed or is not due).
     int IsDirty() const { return m_nDirty; }
@@ -81,6 +87,8 @@ private:
     // tries again.
     int Save(int force);
     void Pushed(uint64_t timeMs);
+    // IsTour without the lock.
+    int Counts() const;
     int MakeNew(const char* folder);
 
     std::atomic<int> m_nRef;
@@ -91,6 +99,8 @@ private:
     char m_szPath[SYS_MAX_PATH];
     int m_nDirty;
     int m_nSaved;
+    // 1 once a write held the tour as counting (10 s with vehicle rows).
+    int m_nSavedCounting;
     uint32_t m_uLastSaveTick;
     sysHandle m_hMutex;
 };

@@ -48,24 +48,29 @@ int CVDRAddInfo::CBDBaseInfo::Read(const char*, const uint8_t* buf, int len)
     }
     tagVDRTourInfo_t info;
     std::memcpy(&info, buf, sizeof(info));
-    if (!IsInRange(info)) {
-        return -1;
+    if (KeepInRange(&info) != 0) {
+        SysLog("CVDRAddInfo: stored totals hold a figure out of range; it restarts from the stored tours\n");
     }
     m_info = info;
     return 32;
 }
 
-bool CVDRAddInfo::IsInRange(const tagVDRTourInfo_t& info)
+int CVDRAddInfo::KeepInRange(tagVDRTourInfo_t* info)
 {
-    if (info.driveDistance < 0 || info.driveTime < 0 || info.idlingTime < 0) {
-        return false;
-    }
-    for (float f : {info.idlingFuel, info.driveFuel, info.idlingFuelSpend, info.driveFuelSpend}) {
-        if (!std::isfinite(f) || f < 0.0f) {
-            return false;
+    int set = 0;
+    for (int32_t* n : {&info->driveDistance, &info->driveTime, &info->idlingTime}) {
+        if (*n < 0) {
+            *n = 0;
+            ++set;
         }
     }
-    return true;
+    for (float* f : {&info->idlingFuel, &info->driveFuel, &info->idlingFuelSpend, &info->driveFuelSpend}) {
+        if (!std::isfinite(*f) || *f < 0.0f) {
+            *f = 0.0f;
+            ++set;
+        }
+    }
+    return set;
 }
 
 int CVDRAddInfo::CBDBaseInfo::ToItem(const char*, tagVDRTourInfo_t& item) const

@@ -37,9 +37,11 @@ public:
 
     // 0 written or not due; -1 the write failed (tried again at the next save).
     int Save(int force);
-    // 1 when the file is there but neither it nor its backup holds totals
-    // (damaged, or values out of range): the totals restart from now until
-    // Rebuild gives them again.
+    // 1 when the file is there but neither it nor its backup holds totals:
+    // the totals restart from now until Rebuild gives them again. An intact
+    // record with a figure out of range is no damage: that figure reads as 0
+    // (CatchUp then raises it to what the stored tours hold) and the others
+    // and the begin time are kept.
     int IsDamaged() const { return m_nDamaged; }
     // Takes totals summed from the stored tours and saves them.
     void Rebuild(const tagVDRTourInfo_t& totals);
@@ -49,9 +51,10 @@ public:
     // 1 when something was raised.
     int CatchUp(const tagVDRTourInfo_t& stored);
     uint32_t GetBeginTime();
-    // Whether stored totals are in range: no negative distance or time, and
-    // finite, non-negative fuel and spends.
-    static bool IsInRange(const tagVDRTourInfo_t& info);
+    // Stored totals are in range with no negative distance or time, and
+    // finite, non-negative fuel and spends. Sets each figure out of range to 0 and keeps the others (and the begin
+    // time); the number of figures set.
+    static int KeepInRange(tagVDRTourInfo_t* info);
     void GetAddTourInfo(tagVDRTourInfo_t* out);
     void OnTourBegin(const tagTourSample_t& tour);
     void OnTourUpdate(const tagTourSample_t& tour);

@@ -302,6 +302,12 @@ int CVehicleSampleMgr::Pause()
     // The vehicle thread is paused; the list is saved under the mutex all the
     // same, since the online thread may still be reading or changing it.
     CLock lock(m_hMutex);
+    // The running tour's file first, then the list whose entry points at it.
+    CTourSample* tour = nullptr;
+    if (m_pRecorder != nullptr && m_pRecorder->GetCurTourSample(&tour) == 0 && tour != nullptr) {
+        tour->SaveNow();
+        tour->Release();
+    }
     if (m_pList != nullptr) {
         m_pList->Save(1);
     }
@@ -311,6 +317,12 @@ int CVehicleSampleMgr::Pause()
 int CVehicleSampleMgr::ForceSaveToFileSys()
 {
     CLock lock(m_hMutex);
+    // The running tour's file first, then the list whose entry points at it.
+    CTourSample* tour = nullptr;
+    if (m_pRecorder != nullptr && m_pRecorder->GetCurTourSample(&tour) == 0 && tour != nullptr) {
+        tour->SaveNow();
+        tour->Release();
+    }
     if (m_pList != nullptr) {
         m_pList->Save(1);
     }

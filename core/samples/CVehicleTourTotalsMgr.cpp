@@ -148,16 +148,16 @@ void CVehicleTourTotalsMgr::CheckTotals()
         }
         tagVDRRunningTour_t one{};
         VDRRunningStart(&one, t);
-        // A tour record is outside data too: a negative figure adds nothing.
-        if (CVDRAddInfo::IsInRange(one.values)) {
-            distance += one.values.driveDistance;
-            driveTime += one.values.driveTime;
-            idleTime += one.values.idlingTime;
-            fuel[0] += one.values.idlingFuel;
-            fuel[1] += one.values.driveFuel;
-            fuel[2] += one.values.idlingFuelSpend;
-            fuel[3] += one.values.driveFuelSpend;
-        }
+        // A tour record is outside data too: a figure out of range (a cost
+        // of a negative price) adds nothing, its other figures count.
+        CVDRAddInfo::KeepInRange(&one.values);
+        distance += one.values.driveDistance;
+        driveTime += one.values.driveTime;
+        idleTime += one.values.idlingTime;
+        fuel[0] += one.values.idlingFuel;
+        fuel[1] += one.values.driveFuel;
+        fuel[2] += one.values.idlingFuelSpend;
+        fuel[3] += one.values.driveFuelSpend;
         if (t.nBeginTime < oldest) {
             oldest = t.nBeginTime;
         }

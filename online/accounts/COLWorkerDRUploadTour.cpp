@@ -16,13 +16,16 @@ using namespace Obd2Core;
 
 COLWorkerDRUploadTour::COLWorkerDRUploadTour(IOLDRHost* host)
     : m_hMutex(SysCreateMutex()), m_nState(kIdle), m_nRequestId(0), m_pHost(host), m_fileId{}, m_tour{},
-      m_pSampleMgr(nullptr), m_nStuckWaiting(-1)
+      m_pSampleMgr(nullptr), m_vehicle{}, m_nStuckWaiting(-1)
 {
     SysUuidGenerate(&m_fileId);
+    OLAddVehicleLeaveListen(this);
 }
 
 COLWorkerDRUploadTour::~COLWorkerDRUploadTour()
 {
+    // First: an announcement running on the deleting thread ends before this goes on.
+    OLRemoveVehicleLeaveListen(this);
     OLDRCancel(m_nRequestId);
     EndListing();
     SysCloseMutex(m_hMutex);
@@ -34,12 +37,27 @@ int COLWorkerDRUploadTour::GetState()
     return m_nState;
 }
 
+void COLWorkerDRUploadTour::OnVehicleLeaving(const _taguuid_t* vehicle)
+{
+    if (vehicle == nullptr) {
+        return;
+    }
+    COLDRLock lock(m_hMutex);
+    m_leaving.Note(*vehicle);
+    if (m_pSampleMgr != nullptr && COLLeavingVehicle::Same(m_vehicle, *vehicle)) {
+        // Its managers still exist here and go right after: the list is
+        // closed now, and the completion, whenever it comes, touches nothing.
+        EndListing();
+    }
+}
+
 void COLWorkerDRUploadTour::EndListing()
 {
     if (m_pSampleMgr != nullptr) {
         m_pSampleMgr->EndUploadTours();
         m_pSampleMgr = nullptr;
     }
+    std::memset(&m_vehicle, 0, sizeof(m_vehicle));
     std::memset(&m_tour, 0, sizeof(m_tour));
 }
 
@@ -71,6 +89,13 @@ int COLWorkerDRUploadTour::Run()
     COLDRLock lock(m_hMutex);
     if (m_nState == kPending) {
         return 0;
+    }
+    IVehicleCtrl* listed = OLDRVehicleCtrlOf(m_pHost != nullptr ? m_pHost->GetCoreCtrl() : nullptr);
+    if (m_leaving.Holds([&](const _taguuid_t& id) {
+            IKestrovane* v = nullptr;
+            return OLDRFindVehicle(listed, &id, &v) == 0;
+        })) {
+        return 10;  // a vehicle is being deleted: no walk until it is gone
     }
     if (m_nStuckWaiting >= 0) {
         // Only unpackable tours waited at the last walk: walk again only when
@@ -105,6 +130,7 @@ int COLWorkerDRUploadTour::Run()
         }
         waiting += count;
         m_pSampleMgr = samples;
+        vehicle->GetUuid(&m_vehicle);
         for (int k = 0; k < count; ++k) {
             tagDataPack_t pack;
             std::memset(&pack, 0, sizeof(pack));
@@ -122,8 +148,7 @@ int COLWorkerDRUploadTour::Run()
                 lastCode = packed;
                 continue;
             }
-            _taguuid_t vehicleId{};
-            vehicle->GetUuid(&vehicleId);
+            const _taguuid_t vehicleId = m_vehicle;
             static_assert(sizeof(info) == sizeof(m_tour));
             std::memcpy(&m_tour, &info, sizeof(m_tour));
             auto* request = new COLCBNActionSampleUploadSample;

@@ -17,10 +17,13 @@ COLWorkerDiagUploadReport::COLWorkerDiagUploadReport(IOLDiagEnv* env)
       m_coreVehicle{}
 {
     SysUuidGenerate(&m_workerId);
+    OLAddVehicleLeaveListen(this);
 }
 
 COLWorkerDiagUploadReport::~COLWorkerDiagUploadReport()
 {
+    // First: an announcement running on the deleting thread ends before this goes on.
+    OLRemoveVehicleLeaveListen(this);
     unsigned pending = 0;
     Obd2Core::IVehicleDiagnoseMgr* core = nullptr;
     _taguuid_t vehicle{};
@@ -61,6 +64,20 @@ void COLWorkerDiagUploadReport::Enqueue(const _taguuid_t* vehicle, const _taguui
     m_queue.push_back(entry);
 }
 
+void COLWorkerDiagUploadReport::OnVehicleLeaving(const _taguuid_t* vehicle)
+{
+    if (vehicle == nullptr) {
+        return;
+    }
+    CSysAutoLock lock(m_hMutex);
+    m_leaving.Note(*vehicle);
+    if (m_pCoreMgr != nullptr && COLLeavingVehicle::Same(m_coreVehicle, *vehicle)) {
+        // Its managers still exist here and go right after.
+        m_pCoreMgr->EndUploadReports();
+        m_pCoreMgr = nullptr;
+    }
+}
+
 unsigned COLWorkerDiagUploadReport::Send(const _taguuid_t& vehicle, const _taguuid_t& unit,
                                          const tagOLCBNDiagReport_t& report, const char* file)
 {
@@ -87,6 +104,12 @@ int COLWorkerDiagUploadReport::Run()
     }
     if (m_pEnv == nullptr) {
         return 10;
+    }
+    if (m_leaving.Holds([&](const _taguuid_t& id) {
+            Obd2Core::IVehicleDiagnoseMgr* mgr = nullptr;
+            return m_pEnv->FindDiagnoseMgr(&id, &mgr) == 0;
+        })) {
+        return 10;  // a vehicle is being deleted: no walk until it is gone
     }
     const int count = m_pEnv->GetVehicleCount();
     for (int i = 0; i < count; ++i) {

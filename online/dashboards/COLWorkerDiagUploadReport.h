@@ -3,9 +3,13 @@
 // reports the vehicles' cores mark as waiting, one report per request. States:
 // 0 idle, 1 waiting for the cloud. A failed upload is sent again at the next
 // step; a core report's waiting flag clears only after the cloud took it.
-// The queue lives in memory only.
+// The queue lives in memory only. A vehicle announced as leaving while its
+// report is on its way: the core's upload list is closed then, so the
+// completion finds nothing of that vehicle to mark.
 #include <vector>
 
+#include "online/core/COLLeavingVehicle.h"
+#include "online/core/IOLVehicleLeaveListen.h"
 #include "online/core/IOLWorker.h"
 #include "online/core/net/OLCBNRecords.h"
 
@@ -16,7 +20,7 @@ namespace Obd2Core {
 class IVehicleDiagnoseMgr;
 }
 
-class COLWorkerDiagUploadReport final : public IOLWorker {
+class COLWorkerDiagUploadReport final : public IOLWorker, public IOLVehicleLeaveListen {
 public:
     struct _InstantUploadReport_t {
         _taguuid_t vehicleId;
@@ -41,6 +45,9 @@ public:
 
     int GetState();
     int GetQueueCount();
+
+    // IOLVehicleLeaveListen: lets go of that vehicle's core before it goes.
+    void OnVehicleLeaving(const _taguuid_t* vehicle) override;
     const _taguuid_t& GetWorkerId() const { return m_workerId; }
 
 private:
@@ -56,5 +63,6 @@ private:
     _taguuid_t m_workerId;
     Obd2Core::IVehicleDiagnoseMgr* m_pCoreMgr;
     _taguuid_t m_coreVehicle;
+    COLLeavingVehicle m_leaving;
     std::vector<_InstantUploadReport_t> m_queue;
 };

@@ -31,7 +31,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -654,6 +656,21 @@ int CHeadlessRun::Main() {
   return ok && live && warned && toured && reported && !m_shotFailed && stopped ? 0 : 1;
 }
 
+// SIGTERM or SIGINT asks the window's run to end as its close does (the app
+// terminates, saving the running tour, the totals and whatever waited), not
+// to die with them unsaved. The loop looks at the flag at least every idle wait.
+std::atomic<int> g_stopSignal{0};
+
+void OnStopSignal(int) { g_stopSignal.store(1); }
+
+void CatchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
   int rc = 1;
   {
@@ -702,6 +719,10 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
           next += std::chrono::seconds(2);
         }
         if (seconds > 0 && now - start >= std::chrono::seconds(seconds)) host.App().terminate();
+        if (g_stopSignal.load() != 0) {
+          printf("[window] stop signal: the app terminates as on closing the window\n");
+          host.App().terminate();
+        }
         // No fixed frame rate: the window sleeps until something is to be done.
         window.waitForWork();
       }
@@ -788,6 +809,7 @@ int main(int argc, char** argv) {
       fprintf(stderr, "kestrovane-app: no window: %s\n", host.error().c_str());
       return 1;
     }
+    CatchStopSignals();
     rc = WindowRun(host, pack, seconds);
   } else {
     std::error_code ec;

@@ -8,6 +8,8 @@
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/account/KSVehicleFactMenus.h"
+#include "ui/account/KSVehicleEditTableController.h"
+#include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
 
 
@@ -39,11 +41,13 @@ std::optional<std::string> KSUserRegVehicleTableController::updateDataToData() {
     if (gearBoxTypeLabel->text().empty()) return local("UserRegCompleteVehicleInputError_GearBoxNull");
     const auto& ed = vehicleEDTextField->text();
     if (isMissing(ed)) return local("UserRegCompleteVehicleInputError_VehicleEDNull");
-    if (!StaticTools::isNumber(ed)) return local("UserRegCompleteVehicleInputError_VehicleEDRegule");
+    const auto edValue = KSFigureInput::positive(ed, KSVehicleEditTableController::kMaxEngineLitres);
+    if (!edValue) return local("UserRegCompleteVehicleInputError_VehicleEDRegule");
     if (fuelTypeLabel->text().empty()) return local("UserRegCompleteVehicleInputError_FuelTypeNull");
     const auto& price = fuelPriceTextField->text();
     if (isMissing(price)) return local("UserRegCompleteVehicleInputError_FuelPriceNull");
-    if (!StaticTools::isNumber(price)) return local("UserRegCompleteVehicleInputError_FuelPriceRegule");
+    const auto priceValue = KSFigureInput::positive(price, KSVehicleEditTableController::kMaxFuelPrice);
+    if (!priceValue) return local("UserRegCompleteVehicleInputError_FuelPriceRegule");
     const auto& dist = vehicleDistanceTextField->text();
     if (isMissing(dist)) return local("UserRegCompleteVehicleInputError_DistNull");
     if (!StaticTools::isMiles(dist)) return local("UserRegCompleteVehicleInputError_DistRegule");
@@ -52,8 +56,8 @@ std::optional<std::string> KSUserRegVehicleTableController::updateDataToData() {
     const long long km = std::strtoll(dist->c_str(), nullptr, 10);
     if (km > kMaxDistanceKm) return local("UserRegCompleteVehicleInputError_DistRegule");
     if (!dyna) return local("DEZUV_Ret_failed");
-    base->vehicleED = static_cast<float>(StaticTools::doubleValue(*ed));
-    base->gasPrice = static_cast<float>(StaticTools::doubleValue(*price));
+    base->vehicleED = static_cast<float>(*edValue);
+    base->gasPrice = static_cast<float>(*priceValue);
     dyna->totalDist = static_cast<int>(km * 1000);
     return std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include "ui/account/KSVehicleEditController.h"
 #include "ui/account/KSVehicleFactMenus.h"
 #include "ui/account/KSVehicleServices.h"
+#include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -27,14 +28,10 @@ void alert(const char* key) {
 
 bool hasText(const std::optional<std::string>& t) { return t && !t->empty(); }
 
-// The whole part of a text that passed the number rule, when it lies from 0
-// to max: a minus sign or a larger value would not fit the stored figure.
+// The whole part of a text from 0 to max: a minus sign or a larger value
+// would not fit the stored figure.
 std::optional<long long> wholeInRange(const std::optional<std::string>& text, long long max) {
-    if (!StaticTools::isNumber(text) || (*text)[0] == '-') return std::nullopt;
-    errno = 0;
-    const long long v = std::strtoll(text->c_str(), nullptr, 10);
-    if (errno == ERANGE || v < 0 || v > max) return std::nullopt;
-    return v;
+    return KSFigureInput::whole(text, 0, max);
 }
 
 // Local midnight of 1980-01-01, the earliest day the date sheet offers.
@@ -172,10 +169,12 @@ void KSVehicleEditTableController::updateDataToUI() {
 }
 
 std::optional<std::string> KSVehicleEditTableController::updateDataToData() {
-    const auto& ed = vehicleEDTextField->text();
-    if (!StaticTools::isNumber(ed)) return local("VehicleInputError_VehicleEDRegule");
-    const auto& price = fuelPriceTextField->text();
-    if (!StaticTools::isNumber(price)) return local("VehicleInputError_FuelPriceRegule");
+    // An engine size and a price are above 0: a negative price would turn
+    // every cost and the totals negative.
+    const auto ed = KSFigureInput::positive(vehicleEDTextField->text(), kMaxEngineLitres);
+    if (!ed) return local("VehicleInputError_VehicleEDRegule");
+    const auto price = KSFigureInput::positive(fuelPriceTextField->text(), kMaxFuelPrice);
+    if (!price) return local("VehicleInputError_FuelPriceRegule");
     const auto& plate = vehicleNoTextField->text();
     if (hasText(plate) && !StaticTools::isCarNo(plate)) return local("VehicleInputError_VehicleNoRegule");
     const auto& engine = vehicleEngineNoTextField->text();
@@ -199,8 +198,8 @@ std::optional<std::string> KSVehicleEditTableController::updateDataToData() {
     if (!v.baseInfo) v.baseInfo = std::make_shared<DEZUVVehicleBaseInfo>();
     if (!v.dynaInfo) v.dynaInfo = std::make_shared<DEZUVVehicleDynaInfo>();
     if (!v.maintainInfo) v.maintainInfo = std::make_shared<DEZUVVehicleMaintainInfo>();
-    v.baseInfo->vehicleED = static_cast<float>(StaticTools::doubleValue(*ed));
-    v.baseInfo->gasPrice = static_cast<float>(StaticTools::doubleValue(*price));
+    v.baseInfo->vehicleED = static_cast<float>(*ed);
+    v.baseInfo->gasPrice = static_cast<float>(*price);
     v.baseInfo->vehicleID = plate.value_or("");
     v.baseInfo->engineID = engine.value_or("");
     if (isUpdateVehicleMiles) v.dynaInfo->totalDist = static_cast<int>(*total * 1000);

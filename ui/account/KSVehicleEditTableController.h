@@ -28,6 +28,9 @@ public:
     // (metres, seconds) fits its signed 32 bits.
     static constexpr long long kMaxDistanceKm = 2147483;
     static constexpr long long kMaxMonths = 828;
+    // The largest engine size (litres) and fuel price a form takes.
+    static constexpr double kMaxEngineLitres = 20;
+    static constexpr double kMaxFuelPrice = 100000;
     static constexpr int kMonthSeconds = 2592000;
 
     // Rows that react to a touch.

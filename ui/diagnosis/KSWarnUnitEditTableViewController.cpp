@@ -4,16 +4,23 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
+#include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
+
+// The largest span in seconds the stored figure holds: above it a value is
+// refused, not clamped.
+constexpr long long kMaxSpanSeconds = 2147483647;
 
 // The check of one span field: its three fault keys in order.
 std::optional<std::string> checkSpan(const std::optional<std::string>& text, const char* nullKey,
                                      const char* reguleKey, const char* fuShuKey) {
     if (!text || text->empty()) return StaticTools::getUILocalString(nullKey);
-    if (!StaticTools::isNumber(text)) return StaticTools::getUILocalString(reguleKey);
-    if (StaticTools::intValue(*text) <= 0) return StaticTools::getUILocalString(fuShuKey);
+    const auto v = KSFigureInput::decimal(text);
+    if (!v) return StaticTools::getUILocalString(reguleKey);
+    if (*v < 1) return StaticTools::getUILocalString(fuShuKey);
+    if (!KSFigureInput::whole(text, 1, kMaxSpanSeconds)) return StaticTools::getUILocalString(reguleKey);
     return std::nullopt;
 }
 }  // namespace
@@ -55,8 +62,9 @@ std::optional<std::string> KSWarnUnitEditTableViewController::updateDataToData()
         return fault;
     KSDiagUnitEditTableController::updateDataToData();
     if (dashBoard) {
-        dashBoard->checkSecond = StaticTools::intValue(*checkSecondTextField->text());
-        dashBoard->warnSecondSpan = StaticTools::intValue(*sameWarnSecondTextField->text());
+        dashBoard->checkSecond = static_cast<int>(*KSFigureInput::whole(checkSecondTextField->text(), 1, kMaxSpanSeconds));
+        dashBoard->warnSecondSpan =
+            static_cast<int>(*KSFigureInput::whole(sameWarnSecondTextField->text(), 1, kMaxSpanSeconds));
     }
     return std::nullopt;
 }

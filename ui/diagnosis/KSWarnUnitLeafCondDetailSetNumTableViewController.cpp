@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "ui/diagnosis/KSWarnTexts.h"
+#include "ui/diagnosis/KSWarnValueInput.h"
 #include "ui/shell/StaticTools.h"
 
 void KSWarnUnitLeafCondDetailSetNumTableViewController::buildRows() {
@@ -26,15 +27,13 @@ void KSWarnUnitLeafCondDetailSetNumTableViewController::updateDataToUI() {
 std::optional<std::string> KSWarnUnitLeafCondDetailSetNumTableViewController::updateDataToData() {
     const auto& text = itemValueTextValue->text();
     if (isMissing(text)) return local("ItemValueInputError_Null");
-    if (!StaticTools::isNumber(text)) return local("ItemValueInputError_Num");
-    if (!leafCond) return std::nullopt;
-    const DEZUVMonitorItem item = KSWarnTexts::itemOf(leafCond->unitId);
-    if (item.valueMVK == 3) {
-        leafCond->satisfyValue = _DEZUVWarnSatisfyValue_t{};
-        leafCond->satisfyValue.dValue = StaticTools::doubleValue(*text);
-    } else if (item.valueMVK == 0) {
-        leafCond->satisfyValue = _DEZUVWarnSatisfyValue_t{};
-        leafCond->satisfyValue.nValue = StaticTools::intValue(*text);
+    const DEZUVMonitorItem item = leafCond ? KSWarnTexts::itemOf(leafCond->unitId) : DEZUVMonitorItem{};
+    if (!leafCond || (item.valueMVK != 3 && item.valueMVK != 0)) {
+        if (!StaticTools::isNumber(text)) return local("ItemValueInputError_Num");
+        return std::nullopt;
     }
+    _DEZUVWarnSatisfyValue_t value{};
+    if (auto fault = KSWarnValueInput::take(item, text, &value)) return fault;
+    leafCond->satisfyValue = value;
     return std::nullopt;
 }

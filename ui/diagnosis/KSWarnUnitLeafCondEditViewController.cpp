@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "ui/diagnosis/KSDiagServices.h"
+#include "ui/diagnosis/KSWarnValueInput.h"
 #include "ui/diagnosis/KSWarnTexts.h"
 #include "ui/diagnosis/KSWarnUnitItemSelViewController.h"
 #include "ui/shell/StaticTools.h"
@@ -290,17 +291,15 @@ void KSWarnUnitLeafCondEditViewController::canSetSwitchChanged(bool on) {
 bool KSWarnUnitLeafCondEditViewController::textFieldShouldReturn() {
     if (!valueValueTextField || !tmpLeafCond) return false;
     const auto& text = valueValueTextField->text();
-    if (!text || text->empty()) {
-        alertKey("ItemValueInputError_Null");
+    // A whole-number item stores its value in 32 bits, a real one as a double.
+    DEZUVMonitorItem asRead = monitorItem;
+    if (asRead.valueMVK != 0) asRead.valueMVK = 3;
+    _DEZUVWarnSatisfyValue_t value{};
+    if (auto fault = KSWarnValueInput::take(asRead, text, &value)) {
+        StaticTools::showAlertWithTitle(*fault, std::string(), StaticTools::getUILocalString("btn_sure"));
         return false;
     }
-    if (!StaticTools::isNumber(text)) {
-        alertKey("ItemValueInputError_Num");
-        return false;
-    }
-    tmpLeafCond->satisfyValue = _DEZUVWarnSatisfyValue_t{};
-    if (monitorItem.valueMVK == 0) tmpLeafCond->satisfyValue.nValue = StaticTools::intValue(*text);
-    else tmpLeafCond->satisfyValue.dValue = StaticTools::doubleValue(*text);
+    tmpLeafCond->satisfyValue = value;
     valueValueTextField->resignFirstResponder();
     return true;
 }

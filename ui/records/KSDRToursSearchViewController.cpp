@@ -396,10 +396,10 @@ void KSDRToursSearchViewController::fillTourCell(ui::TableViewCell& cell, const 
     setText(cell, 102, KSTourTexts::kilometres2(t.driveDistance));
     const float used = t.driveFuel + t.idlingFuel;
     const float cost = used * t.fuelPrice;
-    setText(cell, 103, ui::format("KSDRTourGasSpendStat", KSTourTexts::whole(cost), KSTourTexts::hundredths(cost)));
-    setText(cell, 104, ui::format("KSDRTourGasUseStat", KSTourTexts::whole(used), KSTourTexts::hundredths(used)));
+    setText(cell, 103, KSTourTexts::figure("KSDRTourGasSpendStat", cost));
+    setText(cell, 104, KSTourTexts::figure("KSDRTourGasUseStat", used));
     const double avg = t.driveDistance != 0 ? static_cast<double>(used) / t.driveDistance * 100000 : 0;
-    setText(cell, 105, ui::format("KSDRTourGasStat", KSTourTexts::whole(avg), KSTourTexts::hundredths(avg)));
+    setText(cell, 105, KSTourTexts::figure("KSDRTourGasStat", avg));
     auto poi = getTourPoiInfoByUuid(t.tourId);
     setText(cell, 200, poi ? addressText(poi->beginProced, poi->beginPoiContent)
                            : StaticTools::getUILocalString("KSDRAddressSearching"));

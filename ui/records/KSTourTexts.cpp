@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/ui/StringFormat.h"
+#include "platform/ui/Strings.h"
 #include "ui/records/KSReportCalendar.h"
 #include "ui/shell/StaticTools.h"
 
@@ -27,16 +29,14 @@ std::string KSTourTexts::kilometres2(long long metres) {
     return text;
 }
 
-// Whole part and hundredths by the figure pages' one rule (read at single
-// precision, truncated), each with the value's sign.
-int KSTourTexts::whole(double v) {
+std::string KSTourTexts::figure(const std::string& key, double v) {
     const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
-    return static_cast<int>(f.negative ? -f.whole : f.whole);
-}
-
-int KSTourTexts::hundredths(double v) {
-    const KSReportCalendar::Figure f = KSReportCalendar::truncatedFigure(v);
-    return static_cast<int>(f.negative ? -f.fraction : f.fraction);
+    std::string fmt = ui::Strings::shared().text(key);
+    // The sign goes in front of the first whole-number conversion; the two
+    // numbers themselves are the magnitude's.
+    const size_t at = fmt.find("%d");
+    if (f.negative && (f.whole != 0 || f.fraction != 0) && at != std::string::npos) fmt.insert(at, "-");
+    return ui::StringFormat::render(fmt, {f.whole, f.fraction}, key);
 }
 
 std::string KSTourTexts::twoDecimals(double v, const std::string& unit) { return KSReportCalendar::decimals(v) + unit; }

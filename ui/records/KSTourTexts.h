@@ -11,12 +11,13 @@ public:
     static std::string listDuration(long long seconds);
     // Metres as kilometres with two decimals, truncated ("%d.%02d").
     static std::string kilometres2(long long metres);
-    // The value truncated toward zero and its truncated hundredths, each with
-    // the value's sign, by the figure pages' one rule (KSReportCalendar::
-    // truncatedFigure: read at single precision); 0 for a value that is not a
-    // number, the int range's end beyond it.
-    static int whole(double v);
-    static int hundredths(double v);
+    // The text of `key` (a format with two integers: the whole part and the
+    // two-digit hundredths) for the value truncated toward zero by the figure
+    // pages' one rule (KSReportCalendar::truncatedFigure: read at single
+    // precision). A negative value is one number, its sign written once in
+    // front of the whole part ("-7.57", never "-7.-57"); a value that is not a
+    // number is 0, the int range's end beyond it.
+    static std::string figure(const std::string& key, double v);
     // KSReportCalendar::decimals of the value followed by the unit text.
     static std::string twoDecimals(double v, const std::string& unit = {});
 };

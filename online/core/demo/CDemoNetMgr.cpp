@@ -1,5 +1,6 @@
 #include "online/core/demo/CDemoNetMgr.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -19,6 +20,7 @@
 namespace {
 std::mutex g_instanceLock;
 CDemoNetMgr* g_instance = nullptr;
+std::atomic<CDemoNetMgr::PFNRequestHook> g_requestHook{nullptr};
 
 constexpr int kTurnMs = 100;
 constexpr int kPauseRequested = 1;
@@ -170,6 +172,8 @@ IOLCBNAction* CDemoNetMgr::TakeFirst()
     return first;
 }
 
+void CDemoNetMgr::SetRequestHook(PFNRequestHook hook) { g_requestHook.store(hook); }
+
 void CDemoNetMgr::ThreadProc(void* arg) { static_cast<CDemoNetMgr*>(arg)->RunLoop(); }
 
 void CDemoNetMgr::RunLoop()
@@ -188,6 +192,9 @@ void CDemoNetMgr::RunLoop()
         IOLCBNAction* request = TakeFirst();
         if (request == nullptr) {
             continue;
+        }
+        if (PFNRequestHook hook = g_requestHook.load()) {
+            hook(request);
         }
         for (CDemoNetWorker* worker : m_workers) {
             if (worker->ProcessAction(request) == 0) {

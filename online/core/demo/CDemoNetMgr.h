@@ -77,6 +77,12 @@ public:
 
     CDemoNetWorkerSample* GetSampleWorker() { return m_pWorkerSample; }
 
+    // Test hook: called on the demo thread with each request just before it
+    // is answered, so a test can hold a request in flight while it acts
+    // (null: none).
+    using PFNRequestHook = void (*)(IOLCBNAction* request);
+    static void SetRequestHook(PFNRequestHook hook);
+
     // One turn of the thread, for the thread procedure.
     static void ThreadProc(void* arg);
 

@@ -454,6 +454,61 @@ TEST_F(DriveFuelMgr, TotalsBehindTheStoredToursCatchUpAtStart)
     EXPECT_EQ(t.driveDistance, 1000);
 }
 
+// A cost taken at a negative price: an intact totals record whose spend is
+// out of range keeps its other figures and its begin time, the spend comes
+// back from the stored tours; a damaged record is rebuilt from the stored
+// tours' figures in range, a tour's negative spend adding nothing while its
+// distance, time and fuel count.
+TEST_F(DriveFuelMgr, AFigureOutOfRangeLosesOnlyItselfNeverTheTotals)
+{
+    const tagTourSample_t fair = Rec(static_cast<int>(kWall0) + 10, 1000, 100, 10, 0.1f, 0.5f, 8.0f);
+    const tagTourSample_t negative = Rec(static_cast<int>(kWall0) + 500, 300, 40, 5, 0.05f, 0.2f, -7.85f);
+    {
+        CVehicleDriveRecordMgr dr;
+        ASSERT_EQ(dr.Init(&m_vtb), 0);
+        m_samples.SetTour(new CScriptTour(fair));
+        dr.Process();
+        m_samples.SetTour(nullptr);
+        dr.Process();
+        m_samples.list.insert(m_samples.list.begin(), fair);
+    }
+    const std::string path = File("drive_record/mgr.db");
+    const uint32_t since = Stored("drive_record/mgr.db").beginTime;
+    ASSERT_LT(since, static_cast<uint32_t>(fair.nBeginTime));
+    // The drive spend turned negative, committed (so in both copies).
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(16 + 28);
+        const float minus = -4.5f;
+        f.write(reinterpret_cast<const char*>(&minus), 4);
+    }
+    ASSERT_EQ(SysSafeFileCommit(path.c_str()), 1);
+    {
+        CVehicleDriveRecordMgr dr;
+        ASSERT_EQ(dr.Init(&m_vtb), 0);
+        tagVDRTourInfo_t t{};
+        ASSERT_EQ(dr.GetAddTourInfo(&t), 0);
+        EXPECT_EQ(t.beginTime, since) << "the totals keep their begin";
+        EXPECT_EQ(t.driveDistance, 1000);
+        EXPECT_EQ(t.driveTime, 100);
+        EXPECT_NEAR(t.driveFuel, 0.5f, 1e-4);
+        EXPECT_NEAR(t.driveFuelSpend, 4.0f, 1e-3) << "the spend comes back from the stored tour";
+        EXPECT_NEAR(t.idlingFuelSpend, 0.8f, 1e-3);
+    }
+    // A tour of a negative price in the list, and a record that no longer reads.
+    m_samples.list.insert(m_samples.list.begin(), negative);
+    kvtest::DamageFile(path, kvtest::Damage::BothCopies);
+    CVehicleDriveRecordMgr dr;
+    ASSERT_EQ(dr.Init(&m_vtb), 0);
+    tagVDRTourInfo_t t{};
+    ASSERT_EQ(dr.GetAddTourInfo(&t), 0);
+    EXPECT_EQ(t.driveDistance, 1300);
+    EXPECT_EQ(t.driveTime, 140);
+    EXPECT_EQ(t.idlingTime, 15);
+    EXPECT_NEAR(t.driveFuel, 0.7f, 1e-4);
+    EXPECT_NEAR(t.driveFuelSpend, 4.0f, 1e-3) << "only the fair tour's spend";
+}
+
 TEST_F(DriveFuelMgr, UnforcedSavesWaitFor180001Ms)
 {
     CVehicleDriveRecordMgr dr;

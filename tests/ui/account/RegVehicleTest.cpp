@@ -44,7 +44,10 @@ TEST_F(RegVehicle, Checks) {
     };
     const Case cases[] = {
         {"", "7", "1", "UserRegCompleteVehicleInputError_VehicleEDNull"},
-        {"1,6", "7", "1", "UserRegCompleteVehicleInputError_VehicleEDRegule"},
+        {"-1.6", "7", "1", "UserRegCompleteVehicleInputError_VehicleEDRegule"},
+        {"0", "7", "1", "UserRegCompleteVehicleInputError_VehicleEDRegule"},
+        // A decimal comma is a point: the size passes, the negative price does not.
+        {"1,6", "-7.85", "1", "UserRegCompleteVehicleInputError_FuelPriceRegule"},
         {"1.6", "", "1", "UserRegCompleteVehicleInputError_FuelPriceNull"},
         {"1.6", "x", "1", "UserRegCompleteVehicleInputError_FuelPriceRegule"},
         {"1.6", "7", "", "UserRegCompleteVehicleInputError_DistNull"},

@@ -1,7 +1,12 @@
 #include <ctime>
 
+#include <fstream>
+#include <map>
+
 #include "VehicleFixture.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
 #include "ui/account/KSVehicleEditController.h"
@@ -114,7 +119,7 @@ TEST_F(VehicleEdit, ChecksRefuseBadValuesAndValuesThatDoNotFit) {
     using T = KSVehicleEditTableController;
     const Case cases[] = {
         {&T::vehicleEDTextField, "", "VehicleInputError_VehicleEDRegule"},
-        {&T::vehicleEDTextField, "1,6", "VehicleInputError_VehicleEDRegule"},
+        {&T::vehicleEDTextField, "1,6", nullptr},
         {&T::fuelPriceTextField, "", "VehicleInputError_FuelPriceRegule"},
         {&T::vehicleNoTextField, "", nullptr},
         {&T::vehicleEngineNoTextField, "", nullptr},
@@ -344,4 +349,91 @@ TEST_F(VehicleEdit, DateSheetAndMenus) {
     EXPECT_EQ(stored().baseInfo->buyDate, 1500000000.0);
     EXPECT_EQ(stored().baseInfo->gearBoxKind, 9);
     EXPECT_EQ(stored().baseInfo->gasKind, 90);
+}
+
+// Figures typed wrong, key by key into the fields, then the finish button
+// touched: each is refused with its field's message, which names the range,
+// and nothing is stored; a decimal comma is a point where a field takes
+// decimals. The messages are the app's own English texts.
+TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
+    std::map<std::string, std::string> english;
+    {
+        std::ifstream in(std::string(KV_SOURCE_DIR) + "/tools/ui_assets/strings_en.txt");
+        ASSERT_TRUE(in) << "the app's English texts";
+        for (std::string line; std::getline(in, line);) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) english[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    struct Case {
+        std::shared_ptr<ui::TextField> KSVehicleEditTableController::*field;
+        const char* typed;
+        const char* key;        // nullptr: stored
+        const char* range;      // what the message says of the range
+        float stored;           // the stored figure when taken
+    };
+    using T = KSVehicleEditTableController;
+    const Case cases[] = {
+        {&T::fuelPriceTextField, "-7.85", "VehicleInputError_FuelPriceRegule", "above 0 and up to 100000", 0},
+        {&T::fuelPriceTextField, "0", "VehicleInputError_FuelPriceRegule", "above 0 and up to 100000", 0},
+        {&T::fuelPriceTextField, "100001", "VehicleInputError_FuelPriceRegule", "above 0 and up to 100000", 0},
+        {&T::fuelPriceTextField, "7,85", nullptr, nullptr, 7.85f},
+        {&T::vehicleEDTextField, "-2.5", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
+        {&T::vehicleEDTextField, "0.0", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
+        {&T::vehicleEDTextField, "21", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
+        {&T::vehicleEDTextField, "2,5", nullptr, nullptr, 2.5f},
+        {&T::curDriveDistanceTextField, "-5", "VehicleInputError_DistRegule", "from 0 to 2147483", 0},
+        {&T::curDriveDistanceTextField, "99999999999", "VehicleInputError_DistRegule", "from 0 to 2147483", 0},
+        {&T::curDriveDistanceTextField, "2,5", "VehicleInputError_DistRegule", "digits only", 0},
+        {&T::curDriveDistanceTextField, "2.5", nullptr, nullptr, 2000},
+        {&T::maintainSpanTimeTextField, "829", "VehicleInputError_MaintainTimeSpanRegule", "from 0 to 828", 0},
+    };
+    open();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(editor->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        t->updateDataToUI();
+        const DEZUVVehicleInfo before = stored();
+        const float price = before.baseInfo->gasPrice, ed = before.baseInfo->vehicleED;
+        const int total = before.dynaInfo->totalDist;
+        const auto& field = (*t).*(c.field);
+        // The form is dragged up or down until the field shows, as a finger would.
+        auto scroll = t->tableView();
+        ASSERT_TRUE(scroll);
+        int direction = -1;  // first up (the content moves up, showing the rows below)
+        for (int tries = 0; tries < 30 && !reachable(*field); ++tries) {
+            if (tries == 15) direction = 1;
+            const ui::Rect b = scroll->bounds();
+            const ui::Point mid = scroll->convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+            const double step = direction * b.height() / 3;
+            host.drag(mid, {mid.x, mid.y + step}, 8);
+            host.advance(1);
+        }
+        typeInto(field, c.typed);
+        cars.calls.clear();
+        tap(bar->rightBtn(), "the finish button");
+        if (c.key) {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key});
+            EXPECT_TRUE(cars.calls.empty()) << "nothing is stored";
+            EXPECT_EQ(top(), editor);
+            ASSERT_TRUE(english.count(c.key)) << c.key;
+            EXPECT_NE(english[c.key].find(c.range), std::string::npos) << english[c.key];
+            EXPECT_EQ(stored().baseInfo->gasPrice, price);
+            EXPECT_EQ(stored().baseInfo->vehicleED, ed);
+            EXPECT_EQ(stored().dynaInfo->totalDist, total);
+        } else {
+            EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+            if (c.field == &T::fuelPriceTextField) {
+                EXPECT_FLOAT_EQ(stored().baseInfo->gasPrice, c.stored);
+            } else if (c.field == &T::vehicleEDTextField) {
+                EXPECT_FLOAT_EQ(stored().baseInfo->vehicleED, c.stored);
+            } else if (c.field == &T::curDriveDistanceTextField) {
+                EXPECT_EQ(stored().dynaInfo->totalDist, c.stored);
+            }
+            nav->pushViewController(editor, false);
+            host.render();
+        }
+        closeAlerts();
+    }
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "WarnFixture.h"
+#include "platform/ui/Strings.h"
+#include "tests/ui/TapKit.h"
 #include "ui/diagnosis/KSWarnTexts.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitItemSelViewController.h"
@@ -154,12 +156,18 @@ TEST_F(WarnLeaves, AValueIsTakenOnReturnOrFinishAndRefusedWhenEmptyOrNotANumber)
     host.advance(1);
     EXPECT_EQ(e->tmpLeafCond->rel, 3);
     EXPECT_EQ(e->valueValueTextField->text(), "90.000");
-    // Confirmed only by Finish: taken, negative and outside the range alike.
+    // Outside what the item reads (-40 to 215): refused, not clamped.
     e->valueValueTextField->setText("-300.25");
+    e->goFinish();
+    EXPECT_EQ(lastAlert(), "ItemValueInputError_Range");
+    closeAlerts();
+    EXPECT_TRUE(heard->leaves.empty());
+    // Confirmed only by Finish: a negative value inside the range is taken.
+    e->valueValueTextField->setText("-30.25");
     e->goFinish();
     ASSERT_EQ(heard->leaves.size(), 1u);
     EXPECT_EQ(heard->leaves[0], leaf) << "the caller's leaf, changed in place";
-    EXPECT_DOUBLE_EQ(leaf->satisfyValue.dValue, -300.25);
+    EXPECT_DOUBLE_EQ(leaf->satisfyValue.dValue, -30.25);
     EXPECT_EQ(leaf->rel, 3);
     EXPECT_EQ(top(), rootPage);
 }
@@ -342,7 +350,10 @@ TEST_F(WarnLeaves, TheNumberPageStoresTheTypedValue) {
     const Case cases[] = {
         {kWarnCoolant, "12.5", true, 0, 12.5, nullptr},
         {kWarnSpeed, "12.5", true, 12, 0, nullptr},
-        {kWarnSpeed, "-3", true, -3, 0, nullptr},
+        {kWarnSpeed, "-3", false, 90, 0, "ItemValueInputError_Range"},
+        {kWarnSpeed, "99999999999", false, 90, 0, "ItemValueInputError_Range"},
+        {kWarnCoolant, "-99999999999", false, 0, 90, "ItemValueInputError_Range"},
+        {kWarnSpeed, "255", true, 255, 0, nullptr},
         {kWarnCoolant, "", false, 0, 90, "ItemValueInputError_Null"},
         {kWarnSpeed, "fast", false, 90, 0, "ItemValueInputError_Num"},
     };
@@ -439,4 +450,35 @@ TEST_F(WarnLeaves, TheActionDetailReloadsAfterAStoredValue) {
     host.advance(1);
     EXPECT_EQ(top(), ad);
     EXPECT_EQ(texts(*ad->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_Greater 70 km/h"});
+}
+
+// Values typed key by key and confirmed with Return: what the item cannot
+// read is refused with a message naming its range; the working value stays.
+TEST_F(WarnLeaves, TypedValuesTheItemCannotReadAreRefusedWithTheirRange) {
+    ui::Strings::shared().set("ItemValueInputError_Range", "The value must be from %@ to %@");
+    struct Case {
+        uint32_t item;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kWarnSpeed, "-99999999999", "The value must be from 0 to 255"},
+        {kWarnSpeed, "99999999999", "The value must be from 0 to 255"},
+        {kWarnSpeed, "256", "The value must be from 0 to 255"},
+        {kWarnCoolant, "215,5", "The value must be from -40 to 215"},
+        {kWarnCoolant, "-40.01", "The value must be from -40 to 215"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto leaf = c.item == kWarnCoolant ? warnRealLeaf(c.item, 1, 90) : warnLeaf(c.item, 1, 90);
+        auto e = leafEditor(leaf);
+        ASSERT_TRUE(e->valueValueTextField);
+        ASSERT_TRUE(uitap::TypeInto(host, *e->valueValueTextField, std::string(c.typed) + "\n"));
+        EXPECT_EQ(lastAlert(), c.message);
+        closeAlerts();
+        if (c.item == kWarnCoolant) EXPECT_DOUBLE_EQ(e->tmpLeafCond->satisfyValue.dValue, 90);
+        else EXPECT_EQ(e->tmpLeafCond->satisfyValue.nValue, 90);
+        EXPECT_TRUE(heard->leaves.empty());
+        nav->popToRootViewController(false);
+    }
 }

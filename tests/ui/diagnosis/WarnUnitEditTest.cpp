@@ -1,5 +1,7 @@
 // The warning unit's editor and detail on the fake facade.
 #include "WarnFixture.h"
+#include "tests/ui/TapKit.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitDetailViewController.h"
@@ -87,6 +89,10 @@ TEST_F(WarnUnitEdit, SpanChecksInTheirOrder) {
         {"10", "ten", "WarnTishiCheckSecondError_Regule"},
         {"10", "0", "WarnTishiCheckSecondError_FuShu"},
         {"10", "-1", "WarnTishiCheckSecondError_FuShu"},
+        // Beyond what the stored figure holds: refused, not clamped.
+        {"99999999999", "20", "WarnCheckSecondError_Regule"},
+        {"10", "99999999999", "WarnTishiCheckSecondError_Regule"},
+        {"10", "-99999999999", "WarnTishiCheckSecondError_FuShu"},
     };
     auto e = editorFor(nullptr);
     giveAction(*e);
@@ -471,4 +477,38 @@ TEST_F(WarnUnitEdit, ASaveRefusedPartWayNamesThePartAndTheDetailShowsWhatIsStore
     EXPECT_EQ(top(), d);
     EXPECT_EQ(rows(*d->actionTableView, 0)[1], "TitleCell: City");
     EXPECT_EQ(opener->detailUpdates, 2);
+}
+
+// Spans typed key by key and the finish button touched: what the stored
+// figure cannot hold is refused with the field's message, nothing is taken.
+TEST_F(WarnUnitEdit, TypedSpansTheRuleCannotHoldAreRefused) {
+    auto e = editorFor(nullptr);
+    giveAction(*e);
+    auto f = e->baseInfoController();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(e->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    struct Case {
+        std::shared_ptr<ui::TextField> KSWarnUnitEditTableViewController::*field;
+        const char* typed;
+        const char* key;
+    };
+    using T = KSWarnUnitEditTableViewController;
+    const Case cases[] = {
+        {&T::sameWarnSecondTextField, "99999999999", "WarnTishiCheckSecondError_Regule"},
+        {&T::sameWarnSecondTextField, "-99999999999", "WarnTishiCheckSecondError_FuShu"},
+        {&T::sameWarnSecondTextField, "2,5", "WarnTishiCheckSecondError_Regule"},
+        {&T::checkSecondTextField, "99999999999", "WarnCheckSecondError_Regule"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->checkSecondTextField->setText("10");
+        f->sameWarnSecondTextField->setText("20");
+        ASSERT_TRUE(uitap::TypeInto(host, *((*f).*(c.field)), c.typed)) << "the field cannot be typed into";
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the finish button cannot be reached";
+        EXPECT_EQ(lastAlert(), c.key);
+        closeAlerts();
+        EXPECT_EQ(e->tmpDashBoard->warnSecondSpan, 20) << "nothing taken";
+        EXPECT_FALSE(opener->added);
+    }
+    EXPECT_TRUE(warn.calls.empty());
 }

@@ -141,6 +141,12 @@ TEST_F(TourList, TourRowFigures) {
         {125, 999, 0.25f, 7.5f, "2min 5s", "0.99", "1.87", "0.25 L", "25.02 L/100km"},
         {59, 12345, 1.0f, 0, "59s", "12.34", "0.00", "1.00 L", "8.10 L/100km"},
         {3600, 0, 0.3f, 1, "1h 0min", "0.00", "0.30", "0.30 L", "0.00 L/100km"},
+        // A tour of a negative price (stored before prices were checked), or
+        // a damaged record: every negative figure is one number.
+        {600, 1000, 0.965f, -7.85f, "10min 0s", "1.00", "-7.57", "0.96 L", "96.50 L/100km"},
+        {600, 1000, 0.0854f, -7.85f, "10min 0s", "1.00", "-0.67", "0.08 L", "8.54 L/100km"},
+        {600, 1000, -1.56f, 1, "10min 0s", "1.00", "-1.56", "-1.56 L", "-156.00 L/100km"},
+        {600, 1000, -0.001f, 1, "10min 0s", "1.00", "0.00", "0.00 L", "-0.10 L/100km"},
     };
     open();
     uint32_t id = 1;
@@ -366,8 +372,10 @@ TEST(TourTexts, KilometresAndHundredths) {
     EXPECT_EQ(KSTourTexts::kilometres2(-1050), "-1.05");
     EXPECT_EQ(KSTourTexts::twoDecimals(3.0), "3.00");
     EXPECT_EQ(KSTourTexts::twoDecimals(0.999), "0.99");
-    EXPECT_EQ(KSTourTexts::whole(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(KSTourTexts::hundredths(std::numeric_limits<double>::infinity()), 0);
+    ui::Strings::shared().set("KSDRTourGasSpendStat", "Cost %d.%02d");
+    EXPECT_EQ(KSTourTexts::figure("KSDRTourGasSpendStat", std::numeric_limits<double>::quiet_NaN()), "Cost 0.00");
+    EXPECT_EQ(KSTourTexts::figure("KSDRTourGasSpendStat", -7.57), "Cost -7.57");
+    EXPECT_EQ(KSTourTexts::figure("KSDRTourGasSpendStat", -1e40), "Cost -2147483647.99");
 }
 
 }  // namespace

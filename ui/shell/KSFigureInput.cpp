@@ -1,0 +1,48 @@
+#include "ui/shell/KSFigureInput.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/shell/StaticTools.h"
+
+std::optional<double> KSFigureInput::decimal(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    std::string t = *text;
+    const size_t comma = t.find(',');
+    if (comma != std::string::npos && t.find('.') == std::string::npos && t.find(',', comma + 1) == std::string::npos)
+        t[comma] = '.';
+    if (!StaticTools::isNumber(t)) return std::nullopt;
+    // Not StaticTools::doubleValue: it reads a text beyond the double range as 0.
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> KSFigureInput::positive(const std::optional<std::string>& text, double max) {
+    const auto v = decimal(text);
+    if (!v || !(*v > 0) || *v > max) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> KSFigureInput::whole(const std::optional<std::string>& text, long long lo, long long hi) {
+    if (!text || text->find(',') != std::string::npos) return std::nullopt;
+    const auto d = decimal(text);
+    if (!d) return std::nullopt;
+    const double v = std::trunc(*d);
+    if (v < static_cast<double>(lo) || v > static_cast<double>(hi)) return std::nullopt;
+    return static_cast<long long>(v);
+}
+
+std::string KSFigureInput::limitText(double v) {
+    char text[64];
+    if (std::fabs(v) >= 1e15) {
+        std::snprintf(text, sizeof(text), "%g", v);
+        return text;
+    }
+    std::snprintf(text, sizeof(text), "%.6f", v);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
