@@ -11,10 +11,12 @@
 //   }
 #pragma once
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
-#include <thread>
+
+#include "tests/WaitKit.h"
 
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -51,18 +53,19 @@ protected:
         host->render();
     }
 
-    // Turns the host's loop and the facade's until done holds; false after
-    // `seconds` of real time.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            this->m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            Waited();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    // Turns the host's loop and the facade's until done holds; fails after
+    // the kit's bound (or `seconds`) of real time.
+    kvtest::Outcome Until(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds) {
+        bool first = true;
+        return kvtest::PollUntil(
+            "the screens' awaited state", done,
+            [&] {
+                if (!first) Waited();
+                first = false;
+                host->pump();
+                this->m_loop.pump();
+            },
+            seconds);
     }
     // Called after each turn that did not end the wait.
     virtual void Waited() {}

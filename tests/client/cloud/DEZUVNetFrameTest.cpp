@@ -25,6 +25,7 @@
 #include "tests/client/cloud/DEZUVNetLogCapture.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tools/cloud_sim/CCloudSim.h"
+#include "tests/WaitKit.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +88,7 @@ TEST(NetMapError, RefusedConnectionIsOffline) {
         cv.notify_all();
       });
   std::unique_lock<std::mutex> lock(m);
-  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; }));
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::duration<double>(kvtest::kWaitSeconds), [&] { return done; }));
   EXPECT_EQ(code, -21);
 }
 
@@ -378,6 +379,16 @@ TEST(NetSinkMgr, HeadAndNotificationSlots) {
   EXPECT_EQ(table.DownloadDeviceSoftware, &DEZUVNetDownloadDeviceSoftware);
   EXPECT_EQ(table.notify.SearchNotify, &DEZUVNetSearchNotify);
   EXPECT_EQ(table.notify.NotifyRequest2, &DEZUVNetNotifyRequest2);
+}
+
+// A completion that never comes fails the recorder's wait, naming it, rather
+// than holding the suite until its own timeout.
+TEST(NetRecorder, ALostCompletionFailsTheWaitNamingIt) {
+  DEZUVNetRecorder<CodeDone> lost;
+  const ::testing::AssertionResult waited = lost.Wait(0);
+  EXPECT_FALSE(waited);
+  EXPECT_NE(std::string(waited.message()).find("the entry's completion"), std::string::npos) << waited.message();
+  EXPECT_EQ(lost.Calls(), 0);
 }
 
 }  // namespace

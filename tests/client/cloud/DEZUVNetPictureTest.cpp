@@ -23,6 +23,7 @@
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tests/platform/image/ImageTestKit.h"
 #include "tools/cloud_sim/CCloudSim.h"
+#include "tests/WaitKit.h"
 
 namespace fs = std::filesystem;
 
@@ -231,7 +232,7 @@ TEST_F(NetPicture, StopCancelsHeldCallsAndNoCompletionFollows) {
     }
     {
       std::unique_lock<std::mutex> lock(holdMutex);
-      ASSERT_TRUE(holdCv.wait_for(lock, std::chrono::seconds(10), [&] { return held == 3; }));
+      ASSERT_TRUE(holdCv.wait_for(lock, std::chrono::duration<double>(kvtest::kWaitSeconds), [&] { return held == 3; }));
     }
     EXPECT_EQ(DEZUVNetCalls::Shared().OpenCount(), 3);
     DEZUVNetStop();  // returns while the service still holds the three

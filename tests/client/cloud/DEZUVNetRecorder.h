@@ -11,13 +11,17 @@
 //   rec.OnDone([&](int code, int total, int count, const tagOLCBNTourInfo_t* t) { ... });
 #pragma once
 
+#include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "tests/WaitKit.h"
 
 template <class TDone>
 class DEZUVNetRecorder;
@@ -31,14 +35,14 @@ class DEZUVNetRecorder<int (*)(void*, int, TResults...)> {
   DoneFn Done() const { return &Record; }
   void OnDone(std::function<void(int, TResults...)> fn) { m_onDone = std::move(fn); }
 
-  // Waits until the completion ran at least once, however long the call
-  // takes on a loaded machine (every entry completes: with its answer, a
-  // failure or the client's own timeout). One that never does shows as the
-  // suite's timeout. True once it ran.
-  bool Wait() {
+  // Waits until the completion ran at least once. Every entry completes (with
+  // its answer, a failure or the client's own timeout), so one that has not
+  // after the kit's generous bound was lost: the answer fails, naming it.
+  kvtest::Outcome Wait(double seconds = kvtest::kWaitSeconds) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cv.wait(lock, [&] { return m_calls > 0; });
-    return true;
+    if (m_cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_calls > 0; }))
+      return kvtest::Came();
+    return kvtest::NotCome("the entry's completion", seconds);
   }
   int Calls() const {
     std::lock_guard<std::mutex> lock(m_mutex);

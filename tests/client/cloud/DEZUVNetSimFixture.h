@@ -16,6 +16,7 @@
 #include "client/cloud/DEZUVNetCalls.h"
 #include "client/cloud/OBDAPIClient.h"
 #include "tools/cloud_sim/CCloudSim.h"
+#include "tests/WaitKit.h"
 
 class DEZUVNetSimFixture : public ::testing::Test {
  protected:
@@ -58,11 +59,11 @@ class DEZUVNetSimFixture : public ::testing::Test {
   // The outcome line follows the completion on the client's queue: waits
   // (bounded) until this many lines of the name have been logged.
   static std::vector<std::string> LogOf(const std::string& name, size_t lines) {
-    for (int i = 0; i < 1000; ++i) {
-      std::vector<std::string> out = LogOf(name);
-      if (out.size() >= lines) return out;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(LogSignal().WaitFor("line " + std::to_string(lines) + " of OBDService::" + name + " in the log", [&] {
+      size_t n = 0;
+      for (const auto& line : LogLines()) n += line.rfind("OBDService::" + name, 0) == 0 ? 1 : 0;
+      return n >= lines;
+    }));
     return LogOf(name);
   }
   std::string WriteFile(const std::string& name, const std::string& bytes) {
@@ -87,17 +88,18 @@ class DEZUVNetSimFixture : public ::testing::Test {
   std::filesystem::path dir;
 
  private:
-  static std::mutex& LogMutex() {
-    static std::mutex m;
-    return m;
+  // Its mutex guards the lines; a captured line notifies a waiting LogOf.
+  static kvtest::Signal& LogSignal() {
+    static kvtest::Signal s;
+    return s;
   }
+  static std::mutex& LogMutex() { return LogSignal().Mutex(); }
   static std::vector<std::string>& LogLines() {
     static std::vector<std::string> lines;
     return lines;
   }
   static int32_t Capture(const char* text) {
-    std::lock_guard<std::mutex> lock(LogMutex());
-    LogLines().emplace_back(text);
+    LogSignal().Notify([&] { LogLines().emplace_back(text); });
     return 0;
   }
 };

@@ -22,6 +22,7 @@
 #include "client/cloud/DEZUVNetUuid.h"
 #include "tests/client/cloud/DEZUVNetRecorder.h"
 #include "tests/client/cloud/UnitCloudFixture.h"
+#include "tests/WaitKit.h"
 
 namespace {
 std::string Id(int n) {
@@ -31,11 +32,12 @@ std::string Id(int n) {
 }
 std::u16string U16(const char16_t* s, size_t n) { return std::u16string(s, std::find(s, s + n, u'\0')); }
 
-std::mutex g_logMutex;
+// Its mutex guards the lines; a captured line notifies a waiting Logged.
+kvtest::Signal g_logSignal;
+std::mutex& g_logMutex = g_logSignal.Mutex();
 std::vector<std::string> g_log;
 int32_t CaptureLog(const char* text) {
-  std::lock_guard<std::mutex> lock(g_logMutex);
-  g_log.emplace_back(text);
+  g_logSignal.Notify([&] { g_log.emplace_back(text); });
   return 0;
 }
 
@@ -51,19 +53,15 @@ class DEZUVNetUnitEntriesTest : public UnitCloudFixture {
     SysSetLogHook(nullptr);
     UnitCloudFixture::TearDown();
   }
-  // The outcome line follows the completion on the client's queue: wait a
-  // little for it.
-  static bool Logged(const std::string& line) {
-    for (int i = 0; i < 200; ++i) {
-      {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        for (const auto& l : g_log) {
-          if (l.find(line) != std::string::npos) return true;
-        }
+  // The outcome line follows the completion on the client's queue: waits
+  // for it to be logged.
+  static kvtest::Outcome Logged(const std::string& line) {
+    return g_logSignal.WaitFor("the log line \"" + line + "\"", [&] {
+      for (const auto& l : g_log) {
+        if (l.find(line) != std::string::npos) return true;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+      return false;
+    });
   }
   void AddItems(const std::string& base, int n) {
     for (int i = 0; i < n; ++i) {

@@ -28,6 +28,7 @@
 #include "tests/platform/image/ImageTestKit.h"
 #include "tools/cloud_sim/CCloudSim.h"
 #include "tools/cloud_sim/CCloudSimAccounts.h"
+#include "tests/WaitKit.h"
 
 namespace fs = std::filesystem;
 
@@ -665,7 +666,8 @@ TEST_F(NetUser, OpaqueSlotCallsKeepTheirOwnCompletions) {
   tableB.user.DelVehicle(&contextB, &id, doneB);
   {
     std::unique_lock<std::mutex> lock(seen.mutex);
-    ASSERT_TRUE(seen.cv.wait_for(lock, std::chrono::seconds(10), [] { return seen.calls.size() >= 2; }));
+    ASSERT_TRUE(seen.cv.wait_for(lock, std::chrono::duration<double>(kvtest::kWaitSeconds),
+                                 [] { return seen.calls.size() >= 2; }));
   }
   OBDAPIClient::SharedClient().MyQueue()->WaitIdle();
   std::vector<std::pair<char, void*>> calls;

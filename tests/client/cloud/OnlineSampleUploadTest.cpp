@@ -44,6 +44,8 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
 };
 
 constexpr int kTourSeconds = 4;
+// Turns of the logic after an upload in which a second one would have begun.
+constexpr uint32_t kTurnsWithoutUpload = 20;
 
 std::string ReadAll(const fs::path& path)
 {
@@ -163,8 +165,8 @@ TEST_F(OnlineSampleUpload, ATourOfTheSimulatedCarGoesUpOnceWhileOnline)
     ASSERT_TRUE(WaitUntil([&] { return !m_store->Samples().empty(); })) << "the tour reaches the service";
     const std::string path = "vehicles/" + DEZUVNetUuidToString(&v) + "/samples";
     // The uploaded tour is marked stored: no second upload follows while the
-    // logic keeps running its upload worker.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // logic keeps running its upload worker (each turn of the logic runs it).
+    ASSERT_TRUE(WaitWorkerTurns(kTurnsWithoutUpload));
     EXPECT_EQ(m_fake.CallCount(22), 0) << "the cloud client's entry took it";
     const auto sent = Received("POST", path);
     ASSERT_EQ(sent.size(), 1u);
@@ -229,8 +231,8 @@ TEST_F(OnlineSampleUpload, ADiagnosisCheckOnTheSimulatedCarLeavesAReportThatGoes
         return false;
     })) << "the report reaches the service";
     // The uploaded report is marked stored: no second upload follows while
-    // the logic keeps running its upload worker.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // the logic keeps running its upload worker (each turn of the logic runs it).
+    ASSERT_TRUE(WaitWorkerTurns(kTurnsWithoutUpload));
     EXPECT_EQ(m_fake.CallCount(42), 0) << "the cloud client's entry took it";
     // Each report the vehicle's store held went up once: the check's own and
     // any the connection's start left.

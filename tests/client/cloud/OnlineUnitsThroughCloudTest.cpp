@@ -34,6 +34,7 @@
 #include "tests/online/core/net/CFakeNetTable.h"
 #include "tools/cloud_sim/CCloudSim.h"
 #include "tools/cloud_sim/CCloudSimUnits.h"
+#include "tests/WaitKit.h"
 
 using namespace OLCtrlTest;
 namespace fs = std::filesystem;
@@ -196,16 +197,10 @@ protected:
         return out;
     }
     // Polls pred for up to the guard time.
-    static bool Eventually(const std::function<bool()>& pred)
+    static kvtest::Outcome Eventually(const std::function<bool()>& pred)
     {
-        auto limit = std::chrono::steady_clock::now() + kGuard;
-        while (std::chrono::steady_clock::now() < limit) {
-            if (pred()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pred();
+        return kvtest::PollUntil("the awaited state of the cloud's units", pred,
+                                 std::chrono::duration<double>(kGuard).count());
     }
 
     CCloudSim m_sim;

@@ -18,6 +18,7 @@
 #include "client/cloud/OBDAPIClient.h"
 #include "tools/cloud_sim/CCloudSim.h"
 #include "tools/cloud_sim/CCloudSimUnits.h"
+#include "tests/WaitKit.h"
 
 // Counts blocks that have run; Wait returns once n of them did (or fails
 // the test after ten seconds).
@@ -30,7 +31,7 @@ class UnitTestLatch {
   }
   bool Wait(int n = 1) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_count >= n; });
+    return m_changed.wait_for(lock, std::chrono::duration<double>(kvtest::kWaitSeconds), [&] { return m_count >= n; });
   }
   int Count() {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -97,7 +97,7 @@ class DEZUVScreenCallsTest : public facadetest::FacadeTest {
     if (m_screens.joinable()) m_screens.join();
   }
   // Rounds done so far: the test waits for a few during each phase.
-  bool RoundsPass(int count) {
+  kvtest::Outcome RoundsPass(int count) {
     const int target = m_rounds.load() + count;
     return PumpUntil([&] { return m_rounds.load() >= target; }, 60);
   }

@@ -35,6 +35,11 @@ struct CDone : DEZUVSearchDelegate {
 
 class DEZUVTourRecordMgrsTest : public FacadeCarTest {
  protected:
+  void TearDown() override {
+    FacadeCarTest::TearDown();
+    m_wall.Stop();
+    SysTestClockRemove();
+  }
   std::shared_ptr<DEZUVDriveRecordMgr> DR() { return DEZUVGlobalMgr::getInstance()->driveRecordMgr(); }
   std::shared_ptr<DEZUVFuelMgr> Fuel() { return DEZUVGlobalMgr::getInstance()->fuelMgr(); }
 
@@ -42,11 +47,16 @@ class DEZUVTourRecordMgrsTest : public FacadeCarTest {
   static void ReportPosition(int step) { FacadeCarTest::ReportPosition(11650000 + step * 20, 3990000); }
 
   // A tour search of the facade until its first answer; the delegate stays.
-  bool SearchTours(TDEZUVTourRecordMgr<DEZUVDriveRecordFlat>& mgr, const _DEZUVUuid_t& vehicle, double begin,
-                   double end, CDone* done) {
-    if (!mgr.beginSearchToursByVehicleId(vehicle, begin, end, 20, done)) return false;
+  kvtest::Outcome SearchTours(TDEZUVTourRecordMgr<DEZUVDriveRecordFlat>& mgr, const _DEZUVUuid_t& vehicle,
+                                        double begin, double end, CDone* done) {
+    if (!mgr.beginSearchToursByVehicleId(vehicle, begin, end, 20, done))
+      return kvtest::Outcome(::testing::AssertionFailure() << "the tour search did not begin");
     return PumpUntil([&] { return !done->results.empty(); });
   }
+
+  // The settable clock, driven from the real one by a test that records a
+  // tour (it runs faster while the car drives).
+  vseltest::CClockDriver m_wall;
 };
 
 std::shared_ptr<DEZUVMonitorItemPartitionParam> Range(bool hasMin, int min, bool hasMax, int max) {
@@ -223,13 +233,17 @@ TEST_F(DEZUVTourRecordMgrsTest, ASearchAnswersOnlyForItsVehicle) {
 }
 
 TEST_F(DEZUVTourRecordMgrsTest, ARecordedTourIsFoundDownloadedAndOpenedForItsReport) {
+  m_wall.Start();
   ASSERT_TRUE(Start());
   ASSERT_EQ(OLUserVehicleSelSetPosCapability(2), 0);  // before the connection
   auto dr = DR();
   auto fuel = Fuel();
   const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 2);
 
-  // The current tour's distance grows while the car drives.
+  // The current tour's distance grows while the car drives; its length is
+  // not the point, so the clock runs at three times the real pace meanwhile
+  // (a position each 100 ms of it).
+  m_wall.SetRate(3);
   int step = 0;
   DEZUVDriveRecordCurInfo cur;
   ASSERT_TRUE(vseltest::WaitUntil([&] {
@@ -245,6 +259,7 @@ TEST_F(DEZUVTourRecordMgrsTest, ARecordedTourIsFoundDownloadedAndOpenedForItsRep
     return dr->getCurTourInfo(&cur, vehicle) && cur.driveDistance > firstDistance &&
            static_cast<double>(SysGetTime()) - tourBegin >= 6;
   }));
+  m_wall.SetRate(1);
   const _DEZUVShapePoint_t last = dr->getLastValidPosByVehicleId(vehicle);
   EXPECT_EQ(last.y, 3990000) << "the phone's last position";
   EXPECT_GE(last.x, 11650000);

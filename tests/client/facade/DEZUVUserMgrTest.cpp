@@ -32,6 +32,7 @@
 #include "online/core/IOLCBSMgrSink.h"
 #include "online/core/IOLCBSMgrSinkUser.h"
 #include "tests/client/facade/FacadeTestKit.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -86,13 +87,11 @@ class UserMgrTest : public FacadeTest {
 
   // Until the logic runs no password change any more: it checks the old
   // password of a probe (-24) instead of refusing as busy (-1). The main
-  // loop is not pumped, so outcomes stay queued for it; 30 s at most.
+  // loop is not pumped, so outcomes stay queued for it.
   static void WaitPasswordChangeIdle() {
     const tagOLIFUserModifyPWSink_t probe{nullptr, [](void*, int) {}};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (OLUserInfoModifyPassword(u"x", u"wrong", &probe) != -24 && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(kvtest::PollUntil("the end of the logic's password change (a probe answered -24)",
+                                  [&] { return OLUserInfoModifyPassword(u"x", u"wrong", &probe) == -24; }));
   }
 
   // A vehicle of the account with a service provider of that id.

@@ -83,7 +83,13 @@ class DOZERUZMgrMetersTest : public FacadeTest {
     CBTSimWorld::Instance().Clear();
     CBTDispatchQueue::WaitAllIdle();
     m_streams.clear();
+    m_wall.Stop();
+    SysTestClockRemove();
   }
+
+  // The settable clock, driven from the real one by a test that records a
+  // tour (it runs faster while the car drives).
+  vseltest::CClockDriver m_wall;
 
   std::shared_ptr<DOZERUZMgr> Mgr() { return DEZUVGlobalMgr::getInstance()->viMgr(); }
 
@@ -398,7 +404,8 @@ TEST_F(DOZERUZMgrMetersTest, MonitoringDeliversOnTheMainLoopUntilASuccessfulEnd)
 
   // Updates already on their way when the end succeeds are dropped, also for
   // a monitoring begun right after.
-  SysSleep(500);  // a few logic turns, each posting an update
+  // A few updates on their way (posted, not yet delivered).
+  ASSERT_TRUE(kvtest::PollUntil("three updates waiting for the main loop", [&] { return m_loop.pendingTasks() >= 3; }));
   const int seen = first.calls;
   ASSERT_TRUE(mgr->endMonitorUnit());
   ASSERT_TRUE(mgr->beginMonitorUnit(board, &second));
@@ -429,6 +436,7 @@ TEST_F(DOZERUZMgrMetersTest, AnAccountSwapClosesTheWatchSoTheNextBeginIsHeard) {
 }
 
 TEST_F(DOZERUZMgrMetersTest, StatisticsOfAMeterOverAPeriodAndPerTour) {
+  m_wall.Start();
   ASSERT_TRUE(Start());
   auto mgr = Mgr();
   const _DEZUVUuid_t vehicle = ConnectCar();
@@ -439,7 +447,9 @@ TEST_F(DOZERUZMgrMetersTest, StatisticsOfAMeterOverAPeriodAndPerTour) {
   ASSERT_EQ(speedMeter.unitId, 1052u) << "the board's first meter shows the speed";
   const _DEZUVUuid_t meter = speedMeter.uuid;
 
-  // Drive one short tour and stop it.
+  // Drive one short tour and stop it. Its length is not the point: the
+  // clock runs at three times the real pace while the car drives.
+  m_wall.SetRate(3);
   int tourBegin = 0;
   ASSERT_TRUE(vseltest::WaitUntil([&] {
     tagOLDRTourSummary_t cur{};
@@ -447,6 +457,7 @@ TEST_F(DOZERUZMgrMetersTest, StatisticsOfAMeterOverAPeriodAndPerTour) {
     tourBegin = cur.beginTime;
     return static_cast<int>(SysGetTime()) - cur.beginTime >= 6;
   }));
+  m_wall.SetRate(1);
   DEZUVMonitorValue current, max;
   ASSERT_TRUE(mgr->getUnitMeterStatValue(board, meter, 1, &current, vehicle));
   ASSERT_TRUE(mgr->getUnitMeterStatValue(board, meter, 4, &max, vehicle));
@@ -515,16 +526,19 @@ TEST_F(DOZERUZMgrMetersTest, StatisticsOfAMeterOverAPeriodAndPerTour) {
   // (The logic delivers within a few of its 100 ms turns; the main loop is
   // not pumped meanwhile.)
   CContinuous ended;
+  size_t pending = m_loop.pendingTasks();
   ASSERT_TRUE(mgr->beginUnitMeterContinuousStat(board, meter, 0.0, now, 9, vehicle, &ended));
-  SysSleep(1500);
-  ASSERT_GT(m_loop.pendingTasks(), 0u);
+  ASSERT_TRUE(kvtest::PollUntil("the statistic's result on its way to the main loop",
+                                [&] { return m_loop.pendingTasks() > pending; }));
   ASSERT_TRUE(mgr->endUnitMeterContinuousStat());
   Pump();
   EXPECT_TRUE(ended.results.empty());
   // ... and one from before a new begin goes only to nobody.
   CContinuous again;
+  pending = m_loop.pendingTasks();
   ASSERT_TRUE(mgr->beginUnitMeterContinuousStat(board, meter, 0.0, now, 9, vehicle, &ended));
-  SysSleep(1500);
+  ASSERT_TRUE(kvtest::PollUntil("the statistic's result on its way to the main loop",
+                                [&] { return m_loop.pendingTasks() > pending; }));
   ASSERT_TRUE(mgr->endUnitMeterContinuousStat());
   ASSERT_TRUE(mgr->beginUnitMeterContinuousStat(board, meter, 0.0, now, 9, vehicle, &again));
   ASSERT_TRUE(PumpUntil([&] { return !again.results.empty(); }));

@@ -26,6 +26,7 @@
 #include "online/dashboards/OLVIUnitApi.h"
 #include "tests/client/facade/FacadeTestKit.h"
 #include "tests/core/dashboard/DashboardTestKit.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -302,10 +303,7 @@ TEST_F(FacadeVIMgr, APageArrivingAfterTheEndIsDropped) {
   CSearchLog log;
   ASSERT_TRUE(vi->beginSearchUnitsBySortKind(1, 10, &log));
   // The page is in (its outcome posted to the main loop) before any pump.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (vi->getSearchUnitsCnt() < 2 && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(kvtest::PollUntil("the search's page of two units", [&] { return vi->getSearchUnitsCnt() >= 2; }));
   ASSERT_EQ(vi->getSearchUnitsCnt(), 2);
   ASSERT_TRUE(vi->endSearchUnits());
   Pump();

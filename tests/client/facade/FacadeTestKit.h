@@ -46,6 +46,7 @@
 #include "platform/mainloop/ManualClock.h"
 #include "tests/core/dashboard/DashboardTestKit.h"
 #include "tools/pack_writer/CPackManifest.h"
+#include "tests/WaitKit.h"
 
 namespace facadetest {
 
@@ -117,16 +118,10 @@ class FacadeTest : public ::testing::Test {
   bool Start() { return DEZUVGlobalMgr::getInstance()->globalInitWithWorkPath(m_work, PackPath(), 0); }
 
   void Pump() { m_loop.pump(); }
-  // Pumps the main loop until done() holds, giving the logic's threads time
-  // to deliver; false after `seconds` of real time.
-  bool PumpUntil(const std::function<bool()>& done, double seconds = 30) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      m_loop.pump();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+  // Pumps the main loop until done() holds, the logic's threads delivering
+  // into it; fails after the kit's bound (or `seconds`) of real time.
+  kvtest::Outcome PumpUntil(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds) {
+    return kvtest::PollUntil("the facade's awaited state", done, [&] { m_loop.pump(); }, seconds);
   }
 
   // A new demo account, logged in online, its managers open and its first

@@ -361,7 +361,7 @@ TEST_P(DemoAccountSwitchRounds, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnly
         while (!stop.load()) {
             OLEnterBGRun();
             OLEnterFGRun();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::yield();
         }
     });
     constexpr int kCycles = 5;

@@ -12,6 +12,7 @@
 #include "online/accounts/IOLIFUserInfoMgr.h"
 #include "online/core/device/COLChunnelPS.h"
 #include "tests/online/core/device/VehicleConnectionTestKit.h"
+#include "tests/WaitKit.h"
 
 using namespace vctest;
 
@@ -399,14 +400,19 @@ TEST_F(VehicleSelMgrTest, APositionCapabilityGivenBeforeConnectingReachesTheConn
     std::memcpy(record + kOLPosRecordCoordOffset, coords, sizeof(coords));
     ASSERT_EQ(m_sel->SetPos(record), 0);
     ASSERT_TRUE(StepUntilConnected(m_vid));
-    ASSERT_TRUE(m_host.WaitFor([&](const std::vector<Event>& ev) {
-        m_sel->Run();
-        SysSleep(100);
-        for (const Event& e : ev) {
-            if (e.code == 14 && Same(e.vehicle, m_vid)) return true;
-        }
-        return false;
-    }, 5) || m_host.Count(14) > 0);
+    // Turns of the manager, 100 ms of the instant test clock apart.
+    ASSERT_TRUE(kvtest::PollUntil(
+        "the vehicle's position event (14)",
+        [&] {
+            for (const Event& e : m_host.Events(14)) {
+                if (Same(e.vehicle, m_vid)) return true;
+            }
+            return false;
+        },
+        [&] {
+            m_sel->Run();
+            SysSleep(100);
+        }));
     // Reconnected: the capability is still there.
     ASSERT_EQ(m_sel->DisconnectVehicle(), 0);
     ASSERT_EQ(m_sel->ConnectVehicle(), 0);

@@ -38,6 +38,7 @@
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "tools/pack_writer/CLogicPackWriter.h"
 #include "tools/pack_writer/CPackManifest.h"
+#include "tests/WaitKit.h"
 
 namespace vseltest {
 
@@ -146,18 +147,11 @@ private:
     adapter_sim::CSimAdapterStream* m_s;
 };
 
-// Spins (yielding) until the condition holds; the guard only stops a hang.
+// Spins (yielding) until the condition holds; the bound only stops a hang.
 template <class P>
-bool WaitUntil(P pred, int seconds = 120)
+kvtest::Outcome WaitUntil(P pred, double seconds = kvtest::kWaitSeconds)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return kvtest::PollUntil("the awaited state of the logic", pred, seconds);
 }
 
 // Load, coolant, intake pressure, engine speed, speed, intake air, air flow,
@@ -196,7 +190,10 @@ public:
         SysTestClockInstall(SysGetTickCount(), static_cast<int64_t>(std::time(nullptr)));
         m_rate.store(1);
         SysTestClockSetPace(1);
-        m_stop.store(false);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = false;
+        }
         m_thread = std::thread([this] { Drive(); });
     }
     void SetRate(int rate)
@@ -207,7 +204,11 @@ public:
     // Stops moving the clock; it stays installed until the test removes it.
     void Stop()
     {
-        m_stop.store(true);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
         SysTestClockSetPace(1);
         if (m_thread.joinable()) {
             m_thread.join();
@@ -219,8 +220,10 @@ private:
     {
         auto last = std::chrono::steady_clock::now();
         int64_t owedUs = 0;
-        while (!m_stop.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The clock moves in steps of about a millisecond of real time; a
+        // stop ends the drive at once.
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_stop; })) {
             const auto now = std::chrono::steady_clock::now();
             owedUs += std::chrono::duration_cast<std::chrono::microseconds>(now - last).count() * m_rate.load();
             last = now;
@@ -231,7 +234,9 @@ private:
         }
     }
     std::atomic<int> m_rate{1};
-    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
     std::thread m_thread;
 };
 
@@ -353,18 +358,22 @@ protected:
         int status = -1;
         return OLUserVehicleSelGetVehicleConnectStatus(&vehicle, &status, nullptr) == 0 ? status : -1;
     }
-    static bool WaitConnected(const _taguuid_t& vehicle) { return WaitUntil([&] { return ConnectState(vehicle) == 3; }); }
+    static kvtest::Outcome WaitConnected(const _taguuid_t& vehicle)
+    {
+        return kvtest::PollUntil("the vehicle's connection", [&] { return ConnectState(vehicle) == 3; });
+    }
 
     // Waits until the running logic has run its managers and workers n more
     // times: what they would deliver on their turn has been delivered.
-    static bool WaitWorkerTurns(uint32_t n)
+    static kvtest::Outcome WaitWorkerTurns(uint32_t n)
     {
         COLMgrCtrl* ctrl = OLPeekCtrl();
         if (ctrl == nullptr) {
-            return false;
+            return kvtest::Outcome(::testing::AssertionFailure() << "no logic runs");
         }
         const uint32_t from = ctrl->GetWorkerTurnCount();
-        return WaitUntil([&] { return ctrl->GetWorkerTurnCount() - from >= n; });
+        return kvtest::PollUntil(std::to_string(n) + " more turns of the logic's managers and workers",
+                                 [&] { return ctrl->GetWorkerTurnCount() - from >= n; });
     }
     // Commands the simulated adapter has received so far.
     size_t AdapterCommandCount(size_t adapter = 0)

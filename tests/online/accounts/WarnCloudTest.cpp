@@ -8,6 +8,7 @@
 #include "core/diagnosis/IWarningUnitCtrl.h"
 #include "online/core/demo/CDemoNetMyUnitDataMgr.h"
 #include "tests/online/dashboards/VIUnitTestKit.h"
+#include "tests/WaitKit.h"
 
 using namespace VITest;
 
@@ -54,16 +55,16 @@ protected:
         std::vector<_taguuid_t> ids(titles.size());
         for (size_t i = titles.size(); i-- > 0;) ids[i] = AddWarn(bob, U(titles[i].c_str()), true);
         m_logic.Run([&] { m_bobWarnSync = std::make_unique<TOLWorkerUnitSync<COLUnitKindWarn>>(bob); });
-        for (int turn = 0; turn < 400; ++turn) {
-            m_logic.Run([&] {
-                m_net->DispatchFinished();
-                m_bobWarnSync->Run();
-            });
-            int modified = 1;
-            bob->IsModified(&modified);
-            if (modified == 0 && m_bobWarnSync->GetState() == 4) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        int modified = 1;
+        EXPECT_TRUE(kvtest::PollUntil(
+            "the upload of Bob's warning units", [&] { return modified == 0 && m_bobWarnSync->GetState() == 4; },
+            [&] {
+                m_logic.Run([&] {
+                    m_net->DispatchFinished();
+                    m_bobWarnSync->Run();
+                });
+                bob->IsModified(&modified);
+            }));
         DemoRegister("alice");
         return ids;
     }
@@ -86,15 +87,9 @@ protected:
         });
         return r;
     }
-    bool WarnTurnUntil(const std::function<bool()>& pred)
+    kvtest::Outcome WarnTurnUntil(const std::function<bool()>& pred)
     {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < limit) {
-            WarnTurn();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        return pred();
+        return kvtest::PollUntil("the warning units' awaited state", pred, [&] { WarnTurn(); });
     }
     int SearchState()
     {

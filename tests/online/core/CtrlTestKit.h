@@ -27,12 +27,13 @@
 #include "online/core/IOLVehicleTypeCatalogue.h"
 #include "online/core/api/OLIFSinkRecords.h"
 #include "systemlib/system/systemapi.h"
+#include "tests/WaitKit.h"
 
 namespace OLCtrlTest {
 
 // How long a test waits for the logic thread to reach a point before it
 // gives up; only a guard against a hang, never a pace.
-constexpr auto kGuard = std::chrono::seconds(30);
+constexpr auto kGuard = std::chrono::seconds(static_cast<int>(kvtest::kWaitSeconds));
 
 class CLog {
 public:

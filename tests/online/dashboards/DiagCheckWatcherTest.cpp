@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DiagOnlineTestKit.h"
+#include "tests/WaitKit.h"
 #include "online/core/OLRecordConverters.h"
 #include "online/dashboards/COLWorkerDiagUnitWatcher.h"
 
@@ -247,11 +248,12 @@ TEST_F(DiagCheck, EndingWhileTheCoreReportsProgressDoesNotDeadlock)
     const _taguuid_t unit = AddTraceUnit({1051, 1052});
     StartVehicle();
     std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
     auto vehicle = std::async(std::launch::async, [&] {
         while (!stop.load()) Turn(10);
     });
     auto caller = std::async(std::launch::async, [&] {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 400; ++i, ++rounds) {
             if (m_vu->BeginCheckUnit(&unit, &m_sink) != 0) continue;
             m_vu->Run();
             // End while the vehicle thread is delivering progress.
@@ -261,10 +263,23 @@ TEST_F(DiagCheck, EndingWhileTheCoreReportsProgressDoesNotDeadlock)
             m_vu->EndCheckUnit(i % 2, &kept);
         }
     });
-    if (caller.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        // The two threads wait on each other for good: nothing can be joined.
-        std::fprintf(stderr, "deadlock: the caller and the vehicle thread wait on each other\n");
-        std::abort();
+    // A slow machine ends rounds slowly; a deadlock ends none. Only a round
+    // that has not ended for the kit's whole bound counts as one.
+    int lastRounds = -1;
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (caller.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        const auto now = std::chrono::steady_clock::now();
+        if (rounds.load() != lastRounds) {
+            lastRounds = rounds.load();
+            lastProgress = now;
+        } else if (now - lastProgress > std::chrono::duration<double>(kvtest::kWaitSeconds)) {
+            // The two threads wait on each other for good: nothing can be joined.
+            std::fprintf(stderr,
+                         "deadlock: the caller and the vehicle thread wait on each other (round %d of 400 has not "
+                         "ended in %lld s)\n",
+                         lastRounds + 1, static_cast<long long>(kvtest::kWaitSeconds));
+            std::abort();
+        }
     }
     stop = true;
     vehicle.wait();

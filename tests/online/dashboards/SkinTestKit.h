@@ -9,6 +9,7 @@
 #include "online/dashboards/COLMgrVISkin.h"
 #include "online/dashboards/COLMgrVIVehicleSkin.h"
 #include "tests/online/dashboards/VIUnitTestKit.h"
+#include "tests/WaitKit.h"
 
 namespace SkinTest {
 
@@ -118,15 +119,9 @@ protected:
         });
         return r;
     }
-    bool SkinTurnUntil(const std::function<bool()>& pred)
+    kvtest::Outcome SkinTurnUntil(const std::function<bool()>& pred)
     {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < limit) {
-            SkinTurn();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        return pred();
+        return kvtest::PollUntil("the skins' awaited state", pred, [&] { SkinTurn(); });
     }
     int SearchState()
     {

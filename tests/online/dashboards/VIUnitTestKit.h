@@ -40,6 +40,7 @@
 #include "online/storage/COLMgrSto.h"
 #include "tests/core/dashboard/DashboardTestKit.h"
 #include "tests/online/core/net/CTestLogicThread.h"
+#include "tests/WaitKit.h"
 
 namespace VITest {
 
@@ -332,15 +333,13 @@ protected:
         // never finishes it.
         m_faulty->SetRule(nullptr);
         m_faulty->Release();
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         int pending = 1;
-        while (pending != 0 && std::chrono::steady_clock::now() < limit) {
+        EXPECT_TRUE(kvtest::PollUntil("the end of the requests in flight", [&] { return pending == 0; }, [&] {
             m_logic.Run([&] {
                 m_net->DispatchFinished();
                 pending = m_net->GetPendingCount() + m_demo->GetQueueCount();
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
+        }));
         m_logic.Run([this] {
             m_mgr.reset();
             m_bobSync.reset();
@@ -377,12 +376,8 @@ protected:
             c->done->store(true);
         });
         m_logic.Run([&] { m_net->AddAction(request); });
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done.load() && std::chrono::steady_clock::now() < limit) {
-            m_logic.Run([&] { m_net->DispatchFinished(); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_TRUE(done.load());
+        EXPECT_TRUE(kvtest::PollUntil("the request's completion", [&] { return done.load(); },
+                                      [&] { m_logic.Run([&] { m_net->DispatchFinished(); }); }));
         return code.load();
     }
     // The demo's current account becomes name (registered anew).
@@ -418,20 +413,18 @@ protected:
         m_logic.Run([this] { m_bobSync = std::make_unique<TOLWorkerUnitSync<COLUnitKindVI>>(m_bob.units); });
         // Uploads and picture uploads alternate; each upload opens the
         // 300,000 ms wait, which the clock skips.
-        for (int turn = 0; turn < 400; ++turn) {
+        bool synced = false;
+        EXPECT_TRUE(kvtest::PollUntil("the upload of Bob's units and pictures", [&] { return synced; }, [&] {
             bool idle = false;
             m_logic.Run([&] {
                 m_net->DispatchFinished();
                 idle = m_bobSync->Run() == 10;
             });
-            if (idle && m_bob.Modified() == 0 && !BobHasLocalPic()) {
-                break;
-            }
-            if (m_bobSync->GetState() == 4 && m_bob.Modified() != 0) {
+            synced = idle && m_bob.Modified() == 0 && !BobHasLocalPic();
+            if (!synced && m_bobSync->GetState() == 4 && m_bob.Modified() != 0) {
                 SysTestClockAdvance(300001);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        }));
         EXPECT_EQ(m_bob.Modified(), 0);
         EXPECT_FALSE(BobHasLocalPic());
         DemoRegister("alice");
@@ -471,18 +464,11 @@ protected:
         });
         return r;
     }
-    // Turns until pred holds (real time for the demo thread); false on timeout.
-    bool TurnUntil(const std::function<bool()>& pred, int seconds = 20)
+    // Turns until pred holds (the demo's thread answers in real time); fails
+    // after the kit's bound (or `seconds`).
+    kvtest::Outcome TurnUntil(const std::function<bool()>& pred, double seconds = kvtest::kWaitSeconds)
     {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < limit) {
-            Turn();
-            if (pred()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        return pred();
+        return kvtest::PollUntil("the manager's awaited state", pred, [&] { Turn(); }, seconds);
     }
 
     std::string m_root;

@@ -12,6 +12,7 @@
 
 #include "platform/bluetooth/CBTDispatchQueue.h"
 #include "systemlib/system/systemapi.h"
+#include "tests/WaitKit.h"
 
 class BTDispatchQueueTest : public ::testing::Test {
  protected:
@@ -122,32 +123,35 @@ TEST(BTDispatchQueueRealClockTest, IdleHookSleepsUntilWokenAndDelayedTasksStillR
         return false;
       },
       [] { return -1; });
-  const auto waitFor = [&](const std::function<bool()>& pred) {
+  const auto waitFor = [&](const char* what, const std::function<bool()>& pred) {
     std::unique_lock<std::mutex> lock(m);
-    return cv.wait_for(lock, std::chrono::seconds(5), pred);
+    if (cv.wait_for(lock, std::chrono::duration<double>(kvtest::kWaitSeconds), pred)) return kvtest::Came();
+    return kvtest::NotCome(what, kvtest::kWaitSeconds);
   };
-  ASSERT_TRUE(waitFor([&] { return polls > 0; }));
+  ASSERT_TRUE(waitFor("the first poll", [&] { return polls > 0; }));
   int before;
   {
     std::lock_guard<std::mutex> lock(m);
     before = polls;
   }
-  // A polling queue would have run the hook about fifty times by now.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Four more polls of the idle queue, each after its longest sleep: a load
+  // can only stretch them. A polling queue would run them in about 8 ms.
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(waitFor("four polls of the idle queue", [&] { return polls >= before + 4; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
   {
     std::lock_guard<std::mutex> lock(m);
-    EXPECT_LE(polls - before, 5);
     news = true;
   }
   q.Wake();
-  EXPECT_TRUE(waitFor([&] { return seen; }));
+  EXPECT_TRUE(waitFor("the poll after the wake", [&] { return seen; }));
 
   q.AsyncAfter(30, [&] {
     std::lock_guard<std::mutex> lock(m);
     ranDelayed = true;
     cv.notify_all();
   });
-  EXPECT_TRUE(waitFor([&] { return ranDelayed; }));
+  EXPECT_TRUE(waitFor("the delayed task", [&] { return ranDelayed; }));
   q.SetIdleHook(nullptr);
 }
 
@@ -190,7 +194,7 @@ TEST(BTDispatchQueueRealClockTest, AWakeBetweenThePollAndTheSleepIsNotLost) {
   }
   q.Wake();
   std::unique_lock<std::mutex> lock(m);
-  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return seen; }));
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::duration<double>(kvtest::kWaitSeconds), [&] { return seen; }));
   // The longest sleep is 50 ms; a kept wake costs one more pass.
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(seenAt - wokeAt).count(), 25);
   lock.unlock();

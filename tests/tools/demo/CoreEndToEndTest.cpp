@@ -46,6 +46,7 @@
 #include "tools/adapter_sim/CSimChunnel.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
+#include "tests/WaitKit.h"
 
 using namespace Obd2Core;
 namespace fs = std::filesystem;
@@ -807,8 +808,7 @@ TEST_F(CoreEndToEnd, AStartedVehicleRecordsItsTourWhileItIsRead)
     ASSERT_EQ(m_vehicle->Start(&ps, &os, m_chunnel.get()), 0);
     int count = 0;
     int reads = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (count == 0 && std::chrono::steady_clock::now() < until) {
+    EXPECT_TRUE(kvtest::PollUntil("the drive's tour in the sample list", [&] { return count != 0; }, [&] {
         ITourSample* tour = nullptr;
         if (m_sample->GetCurTourSample(&tour) == 0) {
             tagTourSample_t rec{};
@@ -819,8 +819,7 @@ TEST_F(CoreEndToEnd, AStartedVehicleRecordsItsTourWhileItIsRead)
         tagVDRTourInfo_t totals{};
         records->GetAddTourInfo(&totals);
         m_sample->GetTourCount(&count);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    }));
     ASSERT_EQ(count, 1) << "the drive counts as a tour";
     EXPECT_GT(reads, 0);
     tagTourSample_t listed{};

@@ -5,6 +5,8 @@
 // host with a navigation stack whose loop the facade delivers on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "../../client/facade/FacadeTestKit.h"
@@ -33,13 +35,22 @@ protected:
         ScreenDemoTest::TearDown();
         SysTestClockRemove();
     }
-    // The test clock's tick goes on while the screens wait.
+    // The test clock's tick goes on while the screens wait, never faster
+    // than real time nor more than 2 ms a turn: the logic's threads run in
+    // real time, and a tick that raced ahead would time them out.
     void Waited() override {
-        tick += 2;
+        const auto now = std::chrono::steady_clock::now();
+        owedMs += std::chrono::duration<double, std::milli>(now - lastWaited).count();
+        lastWaited = now;
+        const uint32_t step = static_cast<uint32_t>(std::min(owedMs, 2.0));
+        owedMs = std::min(owedMs - step, 2.0);
+        tick += step;
         SysTestClockSetTick(tick);
     }
     // The host and the navigation stack over the root page.
     void StartScreens() { ShowHost(); }
 
     uint32_t tick = 1000;
+    std::chrono::steady_clock::time_point lastWaited = std::chrono::steady_clock::now();
+    double owedMs = 0;
 };

@@ -13,6 +13,7 @@
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleDeviceBuyController.h"
 #include "ui/account/KSVehicleDeviceController.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -113,10 +114,9 @@ struct VehicleDevice : VehicleScreens {
         nav->pushViewController(screen, false);
         host.render();
     }
-    // The worker runs in real time; the loop then takes its result.
+    // The worker runs on its own thread; the loop then takes its result.
     void waitWorker(KSVehicleDeviceController& s) {
-        for (int i = 0; i < 5000 && s.workerRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(s.workerRunning());
+        ASSERT_TRUE(kvtest::PollUntil("the end of the search's worker", [&] { return !s.workerRunning(); }));
         host.pump();
     }
     void search(std::vector<std::pair<std::string, std::string>> devices) {
@@ -241,8 +241,7 @@ TEST_F(VehicleDevice, OneSearchAtATimeAndLeavingDeliversNothing) {
     open();
     screen->researchDevice();
     screen->researchDevice();
-    for (int i = 0; i < 2000 && bridge.s->creates.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(kvtest::PollUntil("the search's scanner", [&] { return bridge.s->creates.load() != 0; }));
     EXPECT_EQ(bridge.s->creates.load(), 1);
     // Back during the search: the worker stops at the flag, nothing arrives.
     screen->goBack();
@@ -273,15 +272,12 @@ TEST_F(VehicleDevice, ASearchThatOutlivesItsLoopDeliversNothing) {
         page->researchDevice();
         ASSERT_TRUE(page->isSearching());
         state = page->searchState();
-        for (int i = 0; i < 2000 && bridge.s->creates.load() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(kvtest::PollUntil("the search's scanner", [&] { return bridge.s->creates.load() != 0; }));
         ASSERT_EQ(bridge.s->creates.load(), 1);
     }
     // The loop has gone; the scan ends now and the worker finishes.
     bridge.endScan({kTwo[0]});
-    for (int i = 0; i < 5000 && state->workers.load() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(state->workers.load(), 0);
+    ASSERT_TRUE(kvtest::PollUntil("the end of the search's worker", [&] { return state->workers.load() == 0; }));
     EXPECT_EQ(bridge.s->releases.load(), 1);
     // The fixture's own loop was never posted to.
     EXPECT_EQ(host.loop().pendingTasks(), 0u);

@@ -17,6 +17,7 @@
 #include "tools/adapter_sim/CSimAdapterStream.h"
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleDeviceController.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -97,10 +98,7 @@ struct VehicleSearchSim : VehicleScreens {
         host.render();
     }
     void waitWorker() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (screen->workerRunning() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(screen->workerRunning());
+        ASSERT_TRUE(kvtest::PollUntil("the end of the search's worker", [&] { return !screen->workerRunning(); }));
         host.pump();
         host.render();
     }

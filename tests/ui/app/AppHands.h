@@ -41,6 +41,7 @@
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/StaticTools.h"
+#include "tests/WaitKit.h"
 
 namespace apphands {
 
@@ -107,15 +108,9 @@ protected:
     }
 
     // Turns the loop until done holds, the logic's threads delivering into
-    // it; false after `seconds` of real time.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->advance(0.05);
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    // it; fails after the kit's bound (or `seconds`) of real time.
+    kvtest::Outcome Until(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds) {
+        return kvtest::PollUntil("the screens' awaited state", done, [&] { host->advance(0.05); }, seconds);
     }
     // Lets the slides, fades and deliveries of a tap run out.
     void Settle() {

@@ -234,7 +234,9 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     host->advance(1);
     EXPECT_EQ(top(), rootPage);
     EXPECT_EQ(diag->endCheckUnit(false, &none), 1) << "nothing left open";
-    Until([] { return false; }, 0.2);
+    // What the ended check delivered lands while its pages still live.
+    host->pump();
+    m_loop.pump();
     report.reset();
     page.reset();
     editor.reset();

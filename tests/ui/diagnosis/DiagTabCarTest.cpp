@@ -22,6 +22,7 @@
 #include "ui/diagnosis/KSDiagModeUnitViewController.h"
 #include "ui/diagnosis/KSMgrDiagController.h"
 #include "ui/diagnosis/KSMgrDiagUnitViewController.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -50,15 +51,8 @@ protected:
         KSDiagTabServices::shared() = KSDiagTabServices::facade();
         FacadeCarTest::TearDown();
     }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    kvtest::Outcome Until(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds) {
+        return kvtest::PollUntil("the screens' awaited state", done, [&] { host->pump(); m_loop.pump(); }, seconds);
     }
     void openTab() {
         host = std::make_unique<ui::TestHost>();

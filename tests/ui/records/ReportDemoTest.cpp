@@ -37,6 +37,7 @@
 #include "ui/records/KSReportServices.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "tests/ui/TapKit.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -90,15 +91,8 @@ protected:
         dr->endSearchToursByVehicleId(vehicle);
         return out;
     }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    kvtest::Outcome Until(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds) {
+        return kvtest::PollUntil("the screens' awaited state", done, [&] { host->pump(); m_loop.pump(); }, seconds);
     }
 
     std::unique_ptr<ui::TestHost> host;

@@ -32,6 +32,7 @@
 #include "ui/records/KSDRToursSearchViewController.h"
 #include "ui/records/KSTourScenes.h"
 #include "ui/records/KSTourServices.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -83,15 +84,8 @@ protected:
         int status = -1;
         return OLUserVehicleSelGetVehicleConnectStatus(&v, &status, nullptr) == 0 ? status : -1;
     }
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    kvtest::Outcome Until(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds) {
+        return kvtest::PollUntil("the screens' awaited state", done, [&] { host->pump(); m_loop.pump(); }, seconds);
     }
 
     facadetest::ScopedTimeZone m_utc{"UTC"};

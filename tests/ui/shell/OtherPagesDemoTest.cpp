@@ -25,6 +25,7 @@
 #include "ui/shell/KSOtherServices.h"
 #include "ui/shell/KSOtherSettingController.h"
 #include "ui/shell/StaticTools.h"
+#include "tests/WaitKit.h"
 
 namespace fs = std::filesystem;
 
@@ -72,20 +73,22 @@ protected:
         host->pump();
         return vc;
     }
-    bool Until(const std::function<bool()>& done, double seconds = 60)
+    kvtest::Outcome Until(const std::function<bool()>& done, double seconds = kvtest::kWaitSeconds)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            host->pump();
-            m_loop.pump();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        return kvtest::PollUntil("the screens' awaited state", done, [&] { host->pump(); m_loop.pump(); }, seconds);
     }
-    void Wait(double seconds)
+    // The link data log's files saved so far: "<32 hex digits>_<time>.txt".
+    size_t LinkLogFiles() const
     {
-        Until([] { return false; }, seconds);
+        size_t n = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() > 37 && name[32] == '_' && it->path().extension() == ".txt" &&
+                name.find_first_not_of("0123456789ABCDEF") == 32)
+                ++n;
+        }
+        return n;
     }
 
     std::unique_ptr<ui::TestHost> host;
@@ -135,9 +138,13 @@ TEST_F(OtherPagesDemo, ADriveWithTheLogOnIsMailedAsAZipOfTheTwoMarkedFiles)
 
     // A drive, its log saved in pieces along the way.
     ConnectCar(kDrive, 2);
-    for (int i = 0; i < 3; ++i) {
-        Wait(0.3);
-        LinkDataLogFlush();
+    const size_t saved = LinkLogFiles();
+    for (size_t piece = 1; piece <= 3; ++piece) {
+        // A flush saves a file only once bytes have passed over the link.
+        ASSERT_TRUE(Until([&] {
+            LinkDataLogFlush();
+            return LinkLogFiles() >= saved + piece;
+        })) << "piece " << piece << " of the drive's link data log";
     }
     auto user = DEZUVGlobalMgr::getInstance()->userMgr();
     ASSERT_TRUE(user->disconnectVehicle());

@@ -11,6 +11,7 @@
 
 #include "online/accounts/COLMgrDR.h"
 #include "online/core/net/COLCBNActionUserRegister.h"
+#include "tests/WaitKit.h"
 
 using namespace rectest;
 
@@ -49,19 +50,16 @@ protected:
         DemoNetTest::TearDown();
     }
     // Turns of the logic thread until the condition holds there.
-    bool TurnUntil(const std::function<bool()>& done)
+    kvtest::Outcome TurnUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 5000; ++i) {
-            bool ok = false;
+        bool ok = false;
+        return kvtest::PollUntil("the records' awaited state", [&] { return ok; }, [&] {
             m_logic.Run([&] {
                 m_mgr->DispatchFinished();
                 m_dr->Run();
                 ok = done();
             });
-            if (ok) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        });
     }
 
     CFakeCore m_core;

@@ -14,6 +14,7 @@
 #include "online/core/IOLIFProportionStatSink.h"
 #include "online/dashboards/COLWorkerVIMeterContinuousStatGetSamples.h"
 #include "online/dashboards/COLWorkerVIMeterProportionStatGetRatios.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -52,11 +53,13 @@ template <class TWorker>
 int Settle(TWorker& w)
 {
     int ret = w.Run();
-    for (int guard = 0; guard < 30000 && (w.GetState() == TWorker::kRequested || w.GetState() == TWorker::kComputing);
-         ++guard) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ret = w.Run();
-    }
+    EXPECT_TRUE(kvtest::PollUntil(
+        "the computation's return from the statistic thread",
+        [&] { return w.GetState() != TWorker::kRequested && w.GetState() != TWorker::kComputing; },
+        [&, first = true]() mutable {
+            if (!first) ret = w.Run();
+            first = false;
+        }));
     EXPECT_NE(w.GetState(), TWorker::kComputing) << "the computation never came back";
     return ret;
 }

@@ -16,6 +16,7 @@
 #include "online/core/net/COLNetActionMgr.h"
 #include "online/core/net/OLNewActionID.h"
 #include "tests/online/core/CtrlTestKit.h"
+#include "tests/WaitKit.h"
 
 using namespace OLCtrlTest;
 namespace fs = std::filesystem;
@@ -101,10 +102,7 @@ TEST(DemoNetCtrl, OLGlobalInitWithoutATableRunsOnTheDemoBackEnd)
     reg->SetParam(&a, nullptr, 0, nullptr);
     reg->SetCallback(nullptr, &OnRegistered);
     mgr->AddAction(reg);
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (g_registerCode.load() == 12345 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(kvtest::PollUntil("the registration's completion", [] { return g_registerCode.load() != 12345; }));
     EXPECT_EQ(g_registerCode.load(), 0);
     EXPECT_TRUE(fs::exists(work + "/demo_net/z/userinfo/mgr.db"));
 

@@ -21,6 +21,7 @@
 #include "online/core/net/OLOnlineLoginQuery.h"
 #include "systemlib/system/systemapi.h"
 #include "tests/online/core/net/CTestLogicThread.h"
+#include "tests/WaitKit.h"
 
 // A wall-clock second whose last digit is not 8 (logins pass).
 constexpr int64_t kDemoNow = 1700000001;
@@ -90,14 +91,8 @@ protected:
 
     void WaitFor(const std::atomic<bool>& done)
     {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done.load() && std::chrono::steady_clock::now() < limit) {
-            m_logic.Run([&] { m_mgr->DispatchFinished(); });
-            if (!done.load()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-        ASSERT_TRUE(done.load()) << "no completion";
+        ASSERT_TRUE(kvtest::PollUntil("the request's completion", [&] { return done.load(); },
+                                      [&] { m_logic.Run([&] { m_mgr->DispatchFinished(); }); }));
     }
 
     std::string Path(const std::string& rel) const { return (m_dir / rel).string(); }
