@@ -101,12 +101,18 @@ void CCloudSim::ClearFaults() {
   m_faults.clear();
 }
 
+int CCloudSim::FaultsServed() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_faultsServed;
+}
+
 std::optional<CCloudSimFault> CCloudSim::TakeFault(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_mutex);
   for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
     if (path.rfind(it->pathPrefix, 0) != 0) continue;
     CCloudSimFault fault = *it;
     if (--it->count <= 0) m_faults.erase(it);
+    ++m_faultsServed;
     return fault;
   }
   return std::nullopt;

@@ -126,6 +126,9 @@ class CCloudSim {
 
   void ScriptFault(const CCloudSimFault& fault);
   void ClearFaults();
+  // Requests a scripted fault has answered so far: a test tells a refusal of
+  // the fault's answer from one the service gave of its own.
+  int FaultsServed() const;
 
   // Sessions: a logon opens one and sets the cookie "sid".
   std::string OpenSession(const std::string& user, CCloudSimReply& reply);
@@ -166,6 +169,7 @@ class CCloudSim {
   mutable std::mutex m_mutex;
   std::vector<std::tuple<std::string, std::string, Handler>> m_resources;
   std::vector<CCloudSimFault> m_faults;
+  int m_faultsServed = 0;
   std::map<std::string, std::string> m_sessions;  // sid -> user
   std::vector<CCloudSimRecord> m_received;
   uint32_t m_lastRequestTick = 0;

@@ -2,8 +2,10 @@
 // loopback service's raw-body fault) and the entries that read them: every
 // list within its own bound, but multiplied by the lists around it. Each is
 // refused - never a success - or, for lists the caller cuts, answered
-// without what was not asked. The test asserts results; bench_cloud_answers
-// measures what they cost.
+// without what was not asked. A registered account is signed in first, so
+// that each call, answered by the service itself, succeeds: a refusal is the
+// client's own, of the hostile body the service is seen to have served. The
+// test asserts results; bench_cloud_answers measures what they cost.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cloud/ARStringHelper.h"
 #include "client/cloud/DEZUVNetHead.h"
 #include "client/cloud/DEZUVNetSinkGroup.h"
 #include "client/cloud/DEZUVNetSinkSample.h"
@@ -38,23 +41,29 @@ constexpr const char* kJSON = "application/json; charset=utf-8";
 class HostileAnswers : public DEZUVNetSimFixture {
  public:
   void SetUp() override {
-    CCloudSimAccounts::Install(sim);
+    // The account the entries sign in with, its password "p".
+    CCloudSimAccounts::Install(sim)->AddOwner("u", ARStringHelper::StringByMD5String("p"));
     CCloudSimProviderStore::Install(sim);
     CCloudSimSampleStore::Install(sim);
     CloudSimInstallUnitResources(sim);
     StartSim();
     DEZUVNetSetWorkPath(dir.string());
     vehicle.Data1 = 0xBEEF;
+    // Signed in: the unit lists answer only a session.
+    const Outcome in = Logon();
+    ASSERT_EQ(in.code, 0) << "the registered account was not signed in";
+    ASSERT_TRUE(in.logged);
   }
   void TearDown() override {
     DEZUVNetSetWorkPath("");
     DEZUVNetSimFixture::TearDown();
   }
 
-  // Each entry's code and whether its log says it succeeded.
+  // Each entry's code and whether its log says it succeeded or failed.
   struct Outcome {
     int code = 1;
     bool logged = false;  // a " Suc" line
+    bool failLogged = false;  // a " Fail" line
     int items = -1;       // members, records or units handed over
   };
   Outcome Logon() {
@@ -115,6 +124,7 @@ class HostileAnswers : public DEZUVNetSimFixture {
     const std::vector<std::string> lines = LogOf(name, linesBefore + 2);
     for (size_t i = linesBefore; i < lines.size(); ++i) {
       if (lines[i].find(" Suc") != std::string::npos) out.logged = true;
+      if (lines[i].find(" Fail") != std::string::npos) out.failLogged = true;
     }
     return out;
   }
@@ -123,8 +133,11 @@ class HostileAnswers : public DEZUVNetSimFixture {
 };
 
 // One row per shape: the answer (at the cap, or over it), where it is sent,
-// and the entry that reads it. Every one is refused: a code other than 0,
-// no success line.
+// and the entry that reads it. Each call first answered by the service
+// itself succeeds; with the hostile body served in its place it is refused
+// as an answer the client will not read: -1 and a " Fail" line, not the
+// service's refusal of a wrong password (-24), nor "no data" (-17), nor a
+// success.
 TEST_F(HostileAnswers, EveryShapeAtTheCapIsRefusedNeverASuccess) {
   using H = HostileAnswer;
   const struct {
@@ -158,14 +171,23 @@ TEST_F(HostileAnswers, EveryShapeAtTheCapIsRefusedNeverASuccess) {
       {"status 404: chains of nested arrays", H::NestedChains(), "sps/",
        [](HostileAnswers& t) { return t.SearchGroup(); }, kJSON, 404},
   };
+  auto refused = [&](const char* what, const Outcome& out, int servedBefore) {
+    EXPECT_EQ(sim.FaultsServed(), servedBefore + 1) << what << ": the hostile body was not served";
+    EXPECT_EQ(out.code, -1) << what << ": not refused as an unreadable answer";
+    EXPECT_FALSE(out.logged) << what;
+    EXPECT_TRUE(out.failLogged) << what << ": no \" Fail\" line";
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_LE(row.body.size(), size_t{16} << 20);
     ASSERT_GE(row.body.size(), size_t{15} << 20);
+    // Answered by the service itself, the call succeeds.
+    const Outcome plain = row.call(*this);
+    ASSERT_EQ(plain.code, 0) << "the call fails without the hostile body";
+    ASSERT_TRUE(plain.logged);
+    const int served = sim.FaultsServed();
     sim.ScriptFault(CCloudSimFault::RawBody(row.path, row.body, 1, row.type, row.status));
-    const Outcome out = row.call(*this);
-    EXPECT_NE(out.code, 0);
-    EXPECT_FALSE(out.logged);
+    refused(row.name, row.call(*this), served);
   }
 
   // Over the cap: refused for its size, as an answer and as an error body.
@@ -173,10 +195,14 @@ TEST_F(HostileAnswers, EveryShapeAtTheCapIsRefusedNeverASuccess) {
     SCOPED_TRACE(status);
     std::string big = H::ObjectKeys();
     big += big;
+    ASSERT_GT(big.size(), HostileAnswer::kCap);
+    const int served = sim.FaultsServed();
     sim.ScriptFault(CCloudSimFault::RawBody("", std::move(big), 1, kJSON, status));
-    const Outcome out = Logon();
-    EXPECT_NE(out.code, 0);
-    EXPECT_FALSE(out.logged);
+    refused("over the cap", Logon(), served);
+    // The account still signs in: nothing of the refused body was kept.
+    const Outcome again = Logon();
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.logged);
   }
 }
 
@@ -194,9 +220,11 @@ TEST_F(HostileAnswers, ListsWithinBoundsAnswerWhatWasAsked) {
   EXPECT_EQ(out.items, 2);
 
   // One object where an array is expected is no list of providers.
+  const int served = sim.FaultsServed();
   sim.ScriptFault(CCloudSimFault::RawBody("sps/", "{\"i\":7,\"w\":[]}"));
   out = SearchGroup();
-  EXPECT_NE(out.code, 0);
+  EXPECT_EQ(sim.FaultsServed(), served + 1);
+  EXPECT_EQ(out.code, -1);
   EXPECT_FALSE(out.logged);
 }
 

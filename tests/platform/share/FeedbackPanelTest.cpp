@@ -10,7 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestHost.h"
-#include "tests/platform/share/ShareTapKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +37,9 @@ protected:
         host.render();
     }
     void Fill(const std::string& remark, const std::string& contact) {
-        ASSERT_TRUE(sharetest::TapView(host, *form->entry(0))) << "the remark box cannot be reached";
+        ASSERT_TRUE(uitap::Tap(host, *form->entry(0), 0.5)) << "the remark box cannot be reached";
         host.type(remark);
-        ASSERT_TRUE(sharetest::TapView(host, *form->entry(1))) << "the contact line cannot be reached";
+        ASSERT_TRUE(uitap::Tap(host, *form->entry(1), 0.5)) << "the contact line cannot be reached";
         host.type(contact);
     }
 
@@ -55,11 +55,11 @@ protected:
 TEST_F(FeedbackForm, ShowsItsEntriesAndCancelWritesNothing) {
     Open();
     for (const char* text : {"Feedback", "Remark", "Contact", "Cancel", "Send"})
-        EXPECT_TRUE(sharetest::Find(host, text)) << text << " is not on the form";
+        EXPECT_TRUE(uitap::Find(host, text)) << text << " is not on the form";
     std::string why;
     EXPECT_TRUE(host.matchesReference("feedback_form", &why)) << why;
     ASSERT_NO_FATAL_FAILURE(Fill("Needles lag", "me@example.com"));
-    ASSERT_TRUE(sharetest::TapText(host, "Cancel"));
+    ASSERT_TRUE(uitap::TapText(host, "Cancel", 0.5));
     EXPECT_FALSE(fs::exists(outbox)) << "Cancel kept something";
     EXPECT_EQ(finished, std::vector<std::string>{""});
     EXPECT_NE(nav->topViewController(), form) << "the form stayed";
@@ -69,7 +69,7 @@ TEST_F(FeedbackForm, ShowsItsEntriesAndCancelWritesNothing) {
 TEST_F(FeedbackForm, SendKeepsTheRemarkAndContactAndSaysWhere) {
     Open();
     ASSERT_NO_FATAL_FAILURE(Fill("Needles lag\nat night", "me@example.com"));
-    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    ASSERT_TRUE(uitap::TapText(host, "Send", 0.5));
     const fs::path kept = outbox / "feedback-1.txt";
     ASSERT_TRUE(fs::exists(kept));
     std::ifstream in(kept);
@@ -82,26 +82,26 @@ TEST_F(FeedbackForm, SendKeepsTheRemarkAndContactAndSaysWhere) {
     auto said = host.app().topAlert();
     ASSERT_TRUE(said) << "nothing says the feedback was sent";
     EXPECT_EQ(said->message(), "Kept in " + kept.string());
-    ASSERT_TRUE(sharetest::TapText(host, "OK"));
+    ASSERT_TRUE(uitap::TapText(host, "OK", 0.5));
 
     // A second form keeps the first.
     Open();
     ASSERT_NO_FATAL_FAILURE(Fill("Again", ""));
-    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    ASSERT_TRUE(uitap::TapText(host, "Send", 0.5));
     EXPECT_TRUE(fs::exists(outbox / "feedback-2.txt"));
 }
 
 TEST_F(FeedbackForm, AFormThatCannotBeKeptStaysWithWhatWasTyped) {
     Open("");  // no application key: nothing can be sent
     ASSERT_NO_FATAL_FAILURE(Fill("Lost?", "x"));
-    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    ASSERT_TRUE(uitap::TapText(host, "Send", 0.5));
     EXPECT_FALSE(fs::exists(outbox));
     EXPECT_TRUE(finished.empty());
     EXPECT_EQ(nav->topViewController(), form);
     auto said = host.app().topAlert();
     ASSERT_TRUE(said);
     EXPECT_EQ(said->title(), "Feedback not sent");
-    ASSERT_TRUE(sharetest::TapText(host, "OK"));
+    ASSERT_TRUE(uitap::TapText(host, "OK", 0.5));
     auto remark = std::dynamic_pointer_cast<ui::TextView>(form->entry(0));
     ASSERT_TRUE(remark);
     EXPECT_EQ(remark->text(), "Lost?");

@@ -10,7 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/ViewController.h"
-#include "tests/platform/share/ShareTapKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 namespace fs = std::filesystem;
 
@@ -70,10 +70,10 @@ TEST(SharePanel, KeepWritesPictureAndTextIntoTheOutboxAndRecords) {
 TEST_F(SharePanelScreen, ListsTheTargetsAndCancelKeepsNothing) {
     ASSERT_NO_FATAL_FAILURE(Present());
     for (const char* name : {"Sina Weibo", "WeChat", "WeChat Moments", "WeChat Favourites", "QQ", "Cancel"})
-        EXPECT_TRUE(sharetest::Find(host, name)) << name << " is not on the panel";
+        EXPECT_TRUE(uitap::Find(host, name)) << name << " is not on the panel";
     std::string why;
     EXPECT_TRUE(host.matchesReference("share_panel", &why)) << why;
-    ASSERT_TRUE(sharetest::TapText(host, "Cancel"));
+    ASSERT_TRUE(uitap::TapText(host, "Cancel", 0.5));
     EXPECT_FALSE(host.app().topAlert()) << "the panel stayed, or a notice came";
     EXPECT_FALSE(fs::exists(outbox));
     EXPECT_TRUE(host.recorder().shares.empty());
@@ -81,7 +81,7 @@ TEST_F(SharePanelScreen, ListsTheTargetsAndCancelKeepsNothing) {
 
 TEST_F(SharePanelScreen, AChosenTargetKeepsTheShareAndSaysWhere) {
     ASSERT_NO_FATAL_FAILURE(Present());
-    ASSERT_TRUE(sharetest::TapText(host, "WeChat Moments"));
+    ASSERT_TRUE(uitap::TapText(host, "WeChat Moments", 0.5));
     const fs::path kept = outbox / "share-1.txt";
     ASSERT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(outbox / "share-1.png"));
@@ -91,7 +91,7 @@ TEST_F(SharePanelScreen, AChosenTargetKeepsTheShareAndSaysWhere) {
     ASSERT_TRUE(said) << "nothing says where the share went";
     EXPECT_EQ(said->title(), "Shared to WeChat Moments");
     EXPECT_EQ(said->message(), "Kept in " + kept.string());
-    ASSERT_TRUE(sharetest::TapText(host, "OK"));
+    ASSERT_TRUE(uitap::TapText(host, "OK", 0.5));
     EXPECT_FALSE(host.app().topAlert());
 }
 
@@ -100,7 +100,7 @@ TEST_F(SharePanelScreen, AShareThatCannotBeKeptSaysSo) {
     fs::create_directories(outbox.parent_path());
     std::ofstream(outbox.string()) << "x";
     ASSERT_NO_FATAL_FAILURE(Present());
-    ASSERT_TRUE(sharetest::TapText(host, "QQ"));
+    ASSERT_TRUE(uitap::TapText(host, "QQ", 0.5));
     auto said = host.app().topAlert();
     ASSERT_TRUE(said);
     EXPECT_EQ(said->title(), "Not shared");

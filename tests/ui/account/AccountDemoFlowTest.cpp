@@ -29,7 +29,7 @@
 #include "ui/account/KSUserRegisterController.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/ui/TestHost.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSAccountServices.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 // A facade that answers at once and remembers what the screens asked.
 struct FakeAccount {
@@ -202,7 +202,7 @@ struct AccountScreens : ::testing::Test {
     }
     std::shared_ptr<ui::ViewController> top() const { return nav->topViewController(); }
 
-    // Where a finger lands on the view (tests/ui/TapKit.h).
+    // Where a finger lands on the view (tests/platform/ui/TapKit.h).
     std::optional<ui::Point> reachable(const ui::View& v) { return uitap::Reachable(host, v); }
     // A finger on the view, where the window would send it; the slides run out.
     void tap(const std::shared_ptr<ui::View>& v, const char* what = "the control") {

@@ -24,6 +24,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestHost.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSServiceServices.h"
 
@@ -232,11 +233,10 @@ struct ServiceScreens : ::testing::Test {
         host.pull(table.convertToWindow({table.bounds().width() / 2, 30}), 120);
         host.advance(1);
     }
-    // A finger taps the middle of the row.
+    // A finger taps the middle of the row, where the window's hit test sends it.
     void tapRow(ui::TableView& table, int row) {
-        const ui::Rect r = table.rectForRow({0, row});
-        host.tap(table.convertToWindow({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}));
-        host.advance(1);
+        const std::string why = uitap::TapRow(host, table, row);
+        ASSERT_TRUE(why.empty()) << why;
     }
     void closeAlerts() {
         while (host.answerAlert(0)) {

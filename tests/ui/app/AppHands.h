@@ -34,11 +34,13 @@
 #include "platform/ui/TestHost.h"
 #include "platform/ui/TextField.h"
 #include "systemlib/system/systemapi.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tools/demo/CDemoCar.h"
 #include "ui/app/KSAppScenes.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/KSRootMeunTableController.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/StaticTools.h"
 #include "tests/WaitKit.h"
@@ -47,25 +49,11 @@ namespace apphands {
 
 inline std::string local(const char* key) { return StaticTools::getUILocalString(key); }
 
-// Shown: neither the view nor a view above it is hidden or see-through.
-inline bool Shown(const ui::View& v) {
-    for (const ui::View* p = &v; p; p = p->superview().get())
-        if (p->hidden() || p->alpha() < 0.01) return false;
-    return true;
-}
-
-// What a person reads on a view.
-inline std::string TextOf(const ui::View& v) {
-    if (const auto* l = dynamic_cast<const ui::Label*>(&v)) return l->text();
-    if (const auto* b = dynamic_cast<const ui::Button*>(&v)) return b->currentTitle();
-    return {};
-}
-
-inline void Walk(const std::shared_ptr<ui::View>& v, const std::function<void(const std::shared_ptr<ui::View>&)>& fn) {
-    fn(v);
-    const auto subs = v->subviews();
-    for (const auto& s : subs) Walk(s, fn);
-}
+// The shared fingers (tests/platform/ui/TapKit.h): what shows, what a
+// person reads on a view, the walk of a view tree.
+using uitap::Shown;
+using uitap::TextOf;
+using uitap::Walk;
 
 class AppHands : public ::testing::Test {
 protected:
@@ -137,14 +125,9 @@ protected:
     // the window, hidden, or another view takes the touch there).
     bool Reachable(const ui::View& v, ui::Point* at = nullptr) const {
         if (!ShownToFinger(v)) return false;
-        const ui::Point c = v.convertToWindow({v.bounds().x() + v.bounds().width() / 2,
-                                               v.bounds().y() + v.bounds().height() / 2});
-        const ui::Size s = host->window().size();
-        if (c.x < 0 || c.y < 0 || c.x >= s.width || c.y >= s.height) return false;
-        auto winRoot = host->window().root();
-        auto hit = winRoot->hitTest(winRoot->convertFromWindow(c));
-        if (!hit || !(hit.get() == &v || hit->isDescendantOf(v) || v.isDescendantOf(*hit))) return false;
-        if (at) *at = c;
+        const auto c = uitap::HitAtMiddle(*host, v);
+        if (!c) return false;
+        if (at) *at = *c;
         return true;
     }
 
@@ -272,60 +255,49 @@ protected:
     // Row `ip` of `table` tapped at its screen point, the table dragged
     // first when the row lies outside it (or outside the window).
     void TapRow(ui::TableView& table, ui::IndexPath ip) {
-        const ui::Size s = host->window().size();
-        for (int tries = 0; tries < 30; ++tries) {
-            const ui::Rect r = table.rectForRow(ip);
-            const ui::Point mid = table.convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
-            const ui::Point top = table.convertToWindow({0, table.bounds().y()});
-            const double visibleTop = top.y, visibleBottom = std::min(top.y + table.bounds().height(), s.height);
-            if (mid.y >= visibleTop + r.height() / 2 && mid.y <= visibleBottom - r.height() / 2) {
-                auto winRoot = host->window().root();
-                auto hit = winRoot->hitTest(mid);
-                ASSERT_TRUE(hit && hit->isDescendantOf(table)) << "row " << ip.row << " is covered; " << Screen();
-                host->tap(mid);
-                Settle();
-                return;
-            }
-            // A drag of a third of the table's height toward the row.
-            const ui::Point centre = table.convertToWindow(
-                {table.bounds().x() + table.bounds().width() / 2, table.bounds().y() + table.bounds().height() / 2});
-            const double step = (mid.y > visibleBottom - r.height() / 2 ? -1 : 1) * table.bounds().height() / 3;
-            host->drag(centre, {centre.x, centre.y + step}, 8);
-            Settle();
-        }
-        FAIL() << "row " << ip.row << " never came into view; " << Screen();
+        const std::string why = uitap::TapRow(*host, table, ip, [this] { Settle(); });
+        ASSERT_TRUE(why.empty()) << why << "; " << Screen();
     }
 
     // The item of the menu on screen reading `title`, the menu dragged until
     // the item shows in it, then tapped where it is drawn.
     void ChooseFromMenu(const std::string& title) {
-        auto menu = host->app().topMenu();
-        ASSERT_TRUE(menu) << "no menu shows; " << Screen();
-        const auto& items = menu->items();
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].title != title) continue;
-            const ui::Rect m = menu->menuRect();
-            const ui::Size s = host->window().size();
-            ASSERT_TRUE(m.minY() >= 0 && m.maxY() <= s.height) << "the menu lies outside the window";
-            for (int tries = 0; tries < 30; ++tries) {
-                const ui::Rect r = menu->rowRect(static_cast<int>(i));
-                if (r.minY() >= m.minY() - 0.5 && r.maxY() <= m.maxY() + 0.5) break;
-                // A drag along the menu toward the item, a third of its height.
-                const double step = (r.maxY() > m.maxY() ? -1 : 1) * m.height() / 3;
-                const ui::Point from = menu->convertToWindow({m.midX(), m.midY()});
-                host->drag(from, {from.x, from.y + step}, 8);
-                host->advance(0.1);
-            }
-            const ui::Rect r = menu->rowRect(static_cast<int>(i));
-            const ui::Point at = menu->convertToWindow({r.midX(), r.midY()});
-            ASSERT_TRUE(m.contains(at)) << "the menu's item \"" << title << "\" never came into the menu";
-            auto winRoot = host->window().root();
-            ASSERT_EQ(winRoot->hitTest(at), menu) << "the menu's item \"" << title << "\" is covered";
-            host->tap(at);
-            Settle();
-            return;
+        const std::string why = uitap::ChooseFromMenu(*host, title, [this] { Settle(); });
+        ASSERT_TRUE(why.empty()) << why << "; " << Screen();
+    }
+
+    // The simulated car's adapter paired with the account's vehicle (the
+    // pairing is the car's set-up, no screen of this test), then connected
+    // by the side menu's connect button.
+    void ConnectCar() {
+        auto g = DEZUVGlobalMgr::getInstance();
+        const _DEZUVUuid_t paired = car->BindCurrentVehicle(*g->userMgr());
+        ASSERT_FALSE(DEZUVUuidIsZero(paired));
+        auto menu = root->menuController()->view()->findEmbeddedController<KSRootMeunTableController>();
+        ASSERT_TRUE(menu && menu->connectVehicleBtn);
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapView(*menu->connectVehicleBtn, "the side menu's connect button"));
+        if (host->app().topAlert()) {
+            ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
         }
-        FAIL() << "the menu has no item \"" << title << "\"";
+        ASSERT_TRUE(Until([&] { return g->userMgr()->getVehicleConnectStatus(paired) == 3; }, 60))
+            << "the car did not connect; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(CloseSideMenu());
+    }
+
+    // The first row of the table showing `text`; -1 when none does.
+    static int RowReading(ui::TableView& table, const std::string& text) {
+        for (int r = 0; r < table.numberOfRows(0); ++r) {
+            // A row outside the table's frame has no cell of its own: its
+            // source makes the one it would show.
+            auto cell = table.cellForRow({0, r});
+            if (!cell && table.dataSource()) cell = table.dataSource()->cellForRow(table, {0, r});
+            bool match = false;
+            if (cell)
+                Walk(cell, [&](const std::shared_ptr<ui::View>& v) { match = match || TextOf(*v) == text; });
+            if (match) return r;
+        }
+        return -1;
     }
 
     std::shared_ptr<ui::TableView> FirstTable(const std::shared_ptr<ui::View>& in) const {

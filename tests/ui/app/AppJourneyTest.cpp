@@ -11,7 +11,9 @@
 // that is missing, covered or off the window fails here.
 #include "tests/ui/app/AppHands.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +23,7 @@
 #include "client/facade/DEZUVWarnMgr.h"
 #include "platform/share/FeedbackPanel.h"
 #include "platform/ui/StringFormat.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSFormController.h"
 #include "ui/account/KSKestrovaneController.h"
 #include "ui/account/KSUserEditController.h"
@@ -84,21 +86,6 @@ protected:
         for (const auto& b : form.formButtons)
             if (b->currentTitle() == text) return TapView(*b, "\"" + text + "\"");
         FAIL() << "the form has no button \"" << text << "\"; " << Screen();
-    }
-
-    // The first row of the table showing `text`; -1 when none does.
-    static int RowReading(ui::TableView& table, const std::string& text) {
-        for (int r = 0; r < table.numberOfRows(0); ++r) {
-            // A row outside the table's frame has no cell of its own: its
-            // source makes the one it would show.
-            auto cell = table.cellForRow({0, r});
-            if (!cell && table.dataSource()) cell = table.dataSource()->cellForRow(table, {0, r});
-            bool match = false;
-            if (cell)
-                Walk(cell, [&](const std::shared_ptr<ui::View>& v) { match = match || TextOf(*v) == text; });
-            if (match) return r;
-        }
-        return -1;
     }
 
     // The row of the form's table whose title reads `text`, tapped.
@@ -195,25 +182,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapBarRight("the vehicle form's finish button"));
         EXPECT_FALSE(host->app().topAlert()) << "the vehicle was refused: " << AlertText();
         EXPECT_FALSE(Top<KSUserRegVehicleController>()) << "the vehicle form stayed; " << Screen();
-    }
-
-    // The simulated car's adapter paired with the account's vehicle (the
-    // pairing is the car's set-up, no screen of this test), then connected
-    // by the side menu's connect button.
-    void ConnectCar() {
-        auto g = DEZUVGlobalMgr::getInstance();
-        const _DEZUVUuid_t paired = car->BindCurrentVehicle(*g->userMgr());
-        ASSERT_FALSE(DEZUVUuidIsZero(paired));
-        auto menu = root->menuController()->view()->findEmbeddedController<KSRootMeunTableController>();
-        ASSERT_TRUE(menu && menu->connectVehicleBtn);
-        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
-        ASSERT_NO_FATAL_FAILURE(TapView(*menu->connectVehicleBtn, "the side menu's connect button"));
-        if (host->app().topAlert()) {
-            ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
-        }
-        ASSERT_TRUE(Until([&] { return g->userMgr()->getVehicleConnectStatus(paired) == 3; }, 60))
-            << "the car did not connect; " << Screen();
-        ASSERT_NO_FATAL_FAILURE(CloseSideMenu());
     }
 
     // The "+" of the tab table's `header`-th heading row, tapped, and the
@@ -372,6 +340,7 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         auto fields = editor->baseInfoController();
         ASSERT_TRUE(fields);
         ASSERT_NO_FATAL_FAILURE(Type(*fields->titleTextField, "My morning check\n", "the check's title"));
+        std::string picked;  // what the first row of the picker reads: the item checked
         {
             // What it checks: the first item of the picker, ticked.
             SCOPED_TRACE("the check's items");
@@ -381,6 +350,11 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
             ASSERT_NO_FATAL_FAILURE(TapView(*items->addBtn, "the items' add button"));
             auto picker = OnTop<KSDiagModeUnitEditCheckItemSelViewController>("the item picker");
             ASSERT_TRUE(picker && picker->itemsTableView);
+            if (auto cell = picker->itemsTableView->cellForRow({0, 0}))
+                Walk(cell, [&](const std::shared_ptr<ui::View>& v) {
+                    if (picked.empty() && dynamic_cast<const ui::Label*>(v.get()) && Shown(*v)) picked = TextOf(*v);
+                });
+            ASSERT_FALSE(picked.empty()) << "the picker's first row reads nothing; " << Screen();
             ASSERT_NO_FATAL_FAILURE(TapRow(*picker->itemsTableView, {0, 0}));
             ASSERT_NO_FATAL_FAILURE(TapBarRight("the picker's finish button"));
             ASSERT_EQ(Nav()->topViewController(), items) << Screen();
@@ -412,12 +386,27 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         Settle();
         EXPECT_FALSE(host->app().topAlert()) << "the report says: " << AlertText();
         {
-            // What the report says, as a person reads it in its page.
-            std::string said;
+            // What the report says, as a person reads it in its page: the
+            // one item checked, its result, and the count agreeing with it.
+            std::vector<std::string> said;
+            std::string all;
             Walk(report->contentScrollView, [&](const std::shared_ptr<ui::View>& v) {
-                if (!TextOf(*v).empty() && Shown(*v)) said += " [" + TextOf(*v) + "]";
+                if (!TextOf(*v).empty() && Shown(*v)) {
+                    said.push_back(TextOf(*v));
+                    all += " [" + TextOf(*v) + "]";
+                }
             });
-            EXPECT_FALSE(said.empty()) << "the report shows nothing a person can read; " << Screen();
+            const std::string item = local("KSDiagReportLevel2ItemTh1") + picked;
+            const std::string passed = item + local("KSDiagReportItemOkSign");
+            const std::string failed = item + local("KSDiagReportItemUnOkSign");
+            const bool itemPassed = std::find(said.begin(), said.end(), passed) != said.end();
+            const bool itemFailed = std::find(said.begin(), said.end(), failed) != said.end();
+            EXPECT_TRUE(itemPassed != itemFailed)
+                << "the report does not say \"" << passed << "\" or \"" << failed << "\"; it reads" << all;
+            const std::string state = itemFailed ? ui::format("DiagModeReportStateError", 1, 1)
+                                                 : ui::format("DiagModeReportStateNormal", 1);
+            EXPECT_NE(std::find(said.begin(), said.end(), state), said.end())
+                << "the report does not say \"" << state << "\"; it reads" << all;
         }
 
         // 9. The report shared from its bar: the share panel shows its
@@ -442,6 +431,10 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_NO_FATAL_FAILURE(TapView(*form->sendButton(), "Send"));
         EXPECT_EQ(Depth(), 1u) << "Send left the form open; " << Screen();
         ASSERT_TRUE(host->app().topAlert()) << "nothing says the feedback was sent; " << Screen();
+        // Where it went, not an error.
+        const std::string kept = (std::filesystem::path(m_dir) / "Kestrovane" / "outbox" / "feedback-1.txt").string();
+        EXPECT_EQ(host->app().topAlert()->message(), "Kept in " + kept) << "the form's answer: " << AlertText();
+        EXPECT_TRUE(std::filesystem::exists(kept)) << "the remark was not kept";
         ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
     }
 

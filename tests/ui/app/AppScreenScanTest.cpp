@@ -126,11 +126,7 @@ std::string TextOf(const ui::View& v) {
     return {};
 }
 
-void Walk(const std::shared_ptr<ui::View>& v, const std::function<void(const std::shared_ptr<ui::View>&)>& fn) {
-    fn(v);
-    const auto subs = v->subviews();
-    for (const auto& s : subs) Walk(s, fn);
-}
+using uitap::Walk;
 
 std::string RowText(const ui::View& cell) {
     std::string out;
@@ -181,6 +177,13 @@ bool IsWaitView(const ui::View& v) {
     return false;
 }
 
+// A control of a page's title bar (its back button, its right-hand button).
+bool InNaviBar(const ui::View& v) {
+    for (auto p = v.superview(); p; p = p->superview())
+        if (dynamic_cast<const KSNaviBarView*>(p.get())) return true;
+    return false;
+}
+
 struct Fault {
     std::string screen;
     std::string control;
@@ -199,73 +202,11 @@ protected:
     }
     bool ShownToFinger(const ui::View& v) const override { return Shown(v); }
 
-    // The tab bar's i-th tab, tapped.
-    void TapTab(int i) {
-        auto tabs = KSMgrController::getInstance();
-        ASSERT_TRUE(tabs);
-        auto bar = tabs->tabBar();
-        const double w = bar->bounds().width() / static_cast<double>(tabs->pages().size());
-        const ui::Point at = bar->convertToWindow({w * (i + 0.5), bar->bounds().height() / 2});
-        auto winRoot = host->window().root();
-        ASSERT_EQ(winRoot->hitTest(at), bar) << "tab " << i << " cannot be reached; " << Screen();
-        host->tap(at);
-        Settle();
-        ASSERT_EQ(tabs->selectedIndex(), i) << "a tap on tab " << i << " did not select it";
-    }
     int TabIndex(const std::string& id) const {
         const auto& ids = KSRootScenes::tabPageIds();
         for (size_t i = 0; i < ids.size(); ++i)
             if (ids[i] == id) return static_cast<int>(i);
         return -1;
-    }
-
-    // The menu's row reading `title`, scrolled into the menu and tapped where it is drawn.
-    void ChooseFromMenu(const std::string& title) {
-        auto menu = host->app().topMenu();
-        ASSERT_TRUE(menu) << "no menu shows; " << Screen();
-        const auto& items = menu->items();
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].title != title) continue;
-            menu->scrollRowToVisible(static_cast<int>(i));
-            const ui::Rect r = menu->rowRect(static_cast<int>(i));
-            const ui::Point at = menu->convertToWindow({r.midX(), r.midY()});
-            const ui::Size s = host->window().size();
-            ASSERT_TRUE(at.y >= 0 && at.y < s.height) << "the menu's item \"" << title << "\" lies outside the window";
-            auto winRoot = host->window().root();
-            ASSERT_EQ(winRoot->hitTest(at), menu) << "the menu's item \"" << title << "\" is covered";
-            host->tap(at);
-            Settle();
-            return;
-        }
-        FAIL() << "the menu has no item \"" << title << "\"";
-    }
-
-    // The row of the table brought into its visible frame by drags and tapped
-    // where the window's hit test sends a finger.
-    void TapRow(ui::TableView& table, ui::IndexPath ip) {
-        const ui::Size s = host->window().size();
-        for (int tries = 0; tries < 30; ++tries) {
-            const ui::Rect r = table.rectForRow(ip);
-            const ui::Point mid = table.convertToWindow({r.x() + r.width() / 2, r.y() + r.height() / 2});
-            const ui::Point top = table.convertToWindow({0, table.bounds().y()});
-            const double visibleTop = top.y, visibleBottom = std::min(top.y + table.bounds().height(), s.height);
-            if (mid.y >= visibleTop + r.height() / 2 && mid.y <= visibleBottom - r.height() / 2) {
-                auto winRoot = host->window().root();
-                auto hit = winRoot->hitTest(mid);
-                ASSERT_TRUE(hit && hit->isDescendantOf(table))
-                    << "row " << ip.row << " lies in its table's frame at y = " << mid.y << " but a tap there lands on "
-                    << (hit ? Describe(*hit) : std::string("nothing")) << "; " << Screen();
-                host->tap(mid);
-                Settle();
-                return;
-            }
-            const ui::Point centre = table.convertToWindow(
-                {table.bounds().x() + table.bounds().width() / 2, table.bounds().y() + table.bounds().height() / 2});
-            const double step = (mid.y > visibleBottom - r.height() / 2 ? -1 : 1) * table.bounds().height() / 3;
-            host->drag(centre, {centre.x, centre.y + step}, 8);
-            Settle();
-        }
-        FAIL() << "row " << ip.row << " never came into view; " << Screen();
     }
 
     // ---- The scan
@@ -361,8 +302,9 @@ protected:
             auto hit = winRoot->hitTest(winRoot->convertFromWindow(c));
             bool reached = reaches(c);
             // Under a page's wait view (dimmed, its spinner turning) nothing
-            // is to be tapped until the answer comes; the bar stays above it.
-            if (!reached && hit && IsWaitView(*hit)) return;
+            // is to be tapped until the answer comes; but the bar stays above
+            // it: Back is how a person ends a wait that does not end.
+            if (!reached && hit && IsWaitView(*hit) && !InNaviBar(*v)) return;
             if (!reached && r.width() * r.height() > window.width() * window.height() / 4) {
                 // A blank area behind a form's fields is covered in its
                 // middle by design; a finger reaches it anywhere it shows.
@@ -686,6 +628,35 @@ TEST_F(AppScreenScan, TheLastOfFifteenWarningUnitsOpensByScrollingAndATap) {
     ASSERT_TRUE(detail) << TopName();
     ASSERT_TRUE(detail->idxInfo);
     EXPECT_TRUE(detail->idxInfo->uuid == last.uuid) << "another unit than the last opened";
+}
+
+// The check report and the tour detail opened on a download that does not
+// answer (no report, no tour) wait under a dimmed view; Back in their bar
+// stays in a finger's reach, and a tap on it leaves the page.
+TEST_F(AppScreenScan, BackLeavesTheCheckReportAndTheTourDetailWhileTheyWait) {
+    const struct {
+        const char* scene;
+        const char* id;
+    } pages[] = {
+        {"mgr_diag", "KSDiagModeUnitReportViewController"},
+        {"mgr_dr", "KSDRTourDetailViewController"},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.id);
+        auto page = ui::Scenes::shared().instantiate(p.scene, p.id);
+        ASSERT_TRUE(page);
+        const size_t depth = Depth();
+        Nav()->pushViewController(page, false);
+        Settle();
+        ASSERT_EQ(Nav()->topViewController(), page) << "the page did not stay open; " << Screen();
+        ASSERT_FALSE(host->app().topAlert()) << "the page raised \"" << AlertText() << "\" rather than waiting";
+        bool waiting = false;
+        Walk(page->view(), [&](const std::shared_ptr<ui::View>& v) { waiting = waiting || (IsWaitView(*v) && Visible(*v)); });
+        ASSERT_TRUE(waiting) << "the page does not wait; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(Back(p.id));
+        EXPECT_EQ(Depth(), depth);
+        EXPECT_NE(Nav()->topViewController(), page);
+    }
 }
 
 // The sign-in page: a tap in "Name", the name typed and Return (as the

@@ -16,8 +16,12 @@
 #include <thread>
 
 #include "client/facade/DEZUVWarnMgr.h"
+#include "platform/picker/ImageCropperController.h"
+#include "platform/picker/ImagePickerController.h"
 #include "platform/share/FeedbackPanel.h"
 #include "platform/ui/ScrollView.h"
+#include "ui/account/KSUserEditController.h"
+#include "ui/account/KSUserEditTableController.h"
 #include "ui/instruments/KSMeterBoardView.h"
 #include "ui/instruments/KSMgrVIController.h"
 
@@ -211,19 +215,12 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_GE(opened, id == "KSMgrDiagController" ? 2 : 1) << "too few units' pages opened";
         }
-        // The drive-record and fuel tabs open their pages from their own
-        // menus; the adapter's tour files page among them is left out here:
-        // its wait overlay covers its back button while a list is awaited,
-        // mended on its own.
     }
     ASSERT_NO_FATAL_FAILURE(TapTab(0));
 
     // Signed in (the account registered with the logic: no page of this
     // test), the side menu opens the profile, the vehicle list and the
-    // vehicle picker. Left out: the registration's vehicle form (it has no
-    // way out after a failed store) and the profile page's album picker and
-    // cropper (no cancel or done control), each mended on its own; add them
-    // here once they can be left.
+    // vehicle picker.
     ASSERT_TRUE(SignInWithProvider("tapper", "pw-tap-1")) << "no sign-in, or the demo provider was never found";
     for (const char* key : {"RootMenuUser_Edit", "RootMenu_Vehicles"}) {
         SCOPED_TRACE(key);
@@ -236,6 +233,60 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
         ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
         ASSERT_NO_FATAL_FAILURE(OpenAndBack(local("RootMenu_Service")));
         EXPECT_FALSE(root->menuShown());
+    }
+    {
+        // The vehicle's editor, and from it the adapter's tour files (the
+        // car connected to the account's vehicle); the vehicle form from the
+        // list's menu. Each is left by its back button.
+        SCOPED_TRACE("vehicle pages");
+        ASSERT_NO_FATAL_FAILURE(ConnectCar());
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Vehicles")));
+        ASSERT_EQ(Depth(), 2u) << Screen();
+        auto list = FirstTable(Nav()->topViewController()->view());
+        ASSERT_TRUE(list) << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(*list, {0, 0}));
+        ASSERT_EQ(Depth(), 3u) << "the vehicle's row opened no editor; " << Screen();
+        auto editor = FirstTable(Nav()->topViewController()->view());
+        ASSERT_TRUE(editor) << Screen();
+        const int row = RowReading(*editor, local("VehicleEdit_DeviceTourFiles"));
+        ASSERT_GE(row, 0) << "the editor has no row \"" << local("VehicleEdit_DeviceTourFiles") << "\"; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(*editor, {0, row}));
+        ASSERT_EQ(Depth(), 4u) << "the tour files did not open; alert \"" << AlertText() << "\"; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(Back("the adapter's tour files"));
+        ASSERT_NO_FATAL_FAILURE(Back("the vehicle's editor"));
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the vehicle list's menu button"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("VehiclesMgrOptAdd")));
+        ASSERT_EQ(Depth(), 3u) << "no vehicle form; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(Back("the vehicle form"));
+        ASSERT_NO_FATAL_FAILURE(Back("the vehicle list"));
+    }
+    {
+        // The profile's portrait: the album's picker left by Cancel, then a
+        // picture's cropper left by Cancel.
+        SCOPED_TRACE("portrait");
+        const fs::path album = fs::path(m_dir) / "album";
+        fs::create_directories(album);
+        ASSERT_TRUE(ui::Image::create({64, 64}, 1).writePNG((album / "car.png").string()));
+        ui::ImagePickerController::setAlbumFolder(album.string());
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenuUser_Edit")));
+        auto profile = Top<KSUserEditController>();
+        ASSERT_TRUE(profile && profile->tableContainer() && profile->tableContainer()->protraitImageView) << Screen();
+        for (bool crop : {false, true}) {
+            SCOPED_TRACE(crop ? "the cropper" : "the picker");
+            ASSERT_NO_FATAL_FAILURE(TapView(*profile->tableContainer()->protraitImageView, "the portrait"));
+            ASSERT_NO_FATAL_FAILURE(TapText(local("btn_photo")));
+            ASSERT_TRUE(Top<ui::ImagePickerController>()) << "no album; " << Screen();
+            if (crop) {
+                ASSERT_NO_FATAL_FAILURE(TapText("car.png"));
+                ASSERT_TRUE(Top<ui::ImageCropperController>()) << "no cropper; " << Screen();
+            }
+            ASSERT_NO_FATAL_FAILURE(TapText("Cancel"));
+            EXPECT_EQ(Nav()->topViewController(), profile) << Screen();
+        }
+        ui::ImagePickerController::setAlbumFolder("");
+        ASSERT_NO_FATAL_FAILURE(Back("the profile"));
     }
     {
         // The picker's back button brings the menu back.

@@ -12,6 +12,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "tests/platform/ui/TapKit.h"
 #include "systemlib/system/systemapi.h"
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/ui/ScreenDemoKit.h"
@@ -95,12 +96,11 @@ protected:
         vc->view();
         host->advance(1);
     }
-    // Presses the editor's finish button: its touch-up-inside actions.
+    // A finger on the editor's finish button, where the window's hit test sends it.
     void pressFinish(const KSDiagModeUnitEditViewController& editor) {
-        auto button = std::dynamic_pointer_cast<ui::Control>(formFinishButton(editor));
+        auto button = formFinishButton(editor);
         ASSERT_TRUE(button);
-        button->sendActions(ui::ControlEvent::TouchUpInside);
-        host->advance(1);
+        ASSERT_TRUE(uitap::Tap(*host, *button)) << "the finish button cannot be reached by a finger";
     }
     std::vector<std::string> alertTitles() {
         std::vector<std::string> out;

@@ -17,6 +17,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestHost.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/diagnosis/TraceTestKit.h"
 #include "ui/diagnosis/KSDiagTraceScenes.h"
 
@@ -92,14 +93,11 @@ struct TraceScreens : ::testing::Test {
         for (auto& a : host.recorder().alerts) out.push_back(a.title);
         return out;
     }
-    // Presses a button of a bar: its touch-up-inside actions, as a finger
-    // lifted on it sends them (the test host's taps do not reach the bars'
-    // buttons yet).
+    // A finger on a button of a bar, where the window's hit test sends it:
+    // a covered or hidden button is not pressed.
     void pressBarButton(const std::shared_ptr<ui::View>& v) {
-        auto button = std::dynamic_pointer_cast<ui::Control>(v);
-        ASSERT_TRUE(button);
-        button->sendActions(ui::ControlEvent::TouchUpInside);
-        host.advance(1);
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(uitap::Tap(host, *v)) << "the bar's button cannot be reached by a finger";
     }
     static std::string Tagged(const std::shared_ptr<ui::View>& v, int tag) {
         if (!v) return "<none>";

@@ -5,7 +5,7 @@
 
 #include "VIScreensFixture.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/instruments/BoardTestKit.h"
 #include "tests/ui/instruments/VIEditorClient.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"

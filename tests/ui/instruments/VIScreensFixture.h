@@ -25,6 +25,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestHost.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/instruments/MeterTestKit.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/instruments/KSMeterServices.h"
@@ -86,27 +87,18 @@ struct VIScreensOn : ::testing::Test {
     // The middle of a view, which must be the one the finger reaches.
     void tapView(const ui::View& v) {
         host.render();
-        const ui::Rect r = v.convertRect(v.bounds(), nullptr);
-        const ui::Point at{r.x() + r.width() / 2, r.y() + r.height() / 2};
-        auto hit = host.window().root()->hitTest(at);
-        ASSERT_TRUE(hit && hit->isDescendantOf(v)) << "covered at " << at.x << "," << at.y;
-        host.tap(at);
-        host.advance(1);
+        ASSERT_TRUE(uitap::Tap(host, v)) << "the view cannot be reached by a finger";
     }
     // Item i of the menu on screen.
     void tapMenuItem(int i) {
-        auto menu = host.app().topMenu();
-        ASSERT_TRUE(menu) << "no menu shows";
-        const ui::Rect r = menu->menuRect();
-        host.tap(menu->convertToWindow({r.x() + r.width() / 2, r.y() + (i + 0.5) * ui::PopupMenu::kRowHeight}));
-        host.advance(1);
+        const std::string why = uitap::TapMenuItem(host, static_cast<size_t>(i));
+        ASSERT_TRUE(why.empty()) << why;
     }
     // The middle of a row of a table on screen.
     void tapRow(ui::TableView& table, int row) {
         host.render();
-        const ui::Rect r = table.convertRect(table.rectForRow({0, row}), nullptr);
-        host.tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
-        host.advance(1);
+        const std::string why = uitap::TapRow(host, table, row);
+        ASSERT_TRUE(why.empty()) << why;
     }
     bool statusBarHidden() { return host.app().statusBarHidden(); }
 };

@@ -36,7 +36,7 @@
 #include "ui/records/KSReportScenes.h"
 #include "ui/records/KSReportServices.h"
 #include "ui/shell/KSNaviBarView.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/WaitKit.h"
 
 namespace {

@@ -74,18 +74,6 @@ Ops Draw(View& v) {
     return c.ops();
 }
 
-// Some of the wanted labels, in their order, the first among them.
-bool KeptInOrder(const std::vector<std::string>& shown, const std::vector<std::string>& wanted) {
-    if (shown.empty() || wanted.empty() || shown.front() != wanted.front()) return false;
-    size_t at = 0;
-    for (const auto& s : shown) {
-        while (at < wanted.size() && wanted[at] != s) ++at;
-        if (at == wanted.size()) return false;
-        ++at;
-    }
-    return true;
-}
-
 std::shared_ptr<DEZUVDriveRecordSample> Day(double begin, int distance) { return DriveSample(begin, begin + 86399, distance); }
 
 struct Graphs : ReportScreens {
@@ -183,20 +171,22 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
         double begin, end;
         int span;
         int columns;
-        std::vector<std::string> labels;
+        std::vector<std::string> labels;  // what every graph names under its columns
     };
     const Case cases[] = {
-        {Utc(2026, 5, 4), Utc(2026, 5, 10, 23, 59, 59), 2, 7,
-         {"05-04", "05-05", "05-06", "05-07", "05-08", "05-09", "05-10"}},
+        // A week of days: a date is wider than its column, so every other
+        // day is named, the last among them.
+        {Utc(2026, 5, 4), Utc(2026, 5, 10, 23, 59, 59), 2, 7, {"05-04", "05-06", "05-08", "05-10"}},
         {Utc(2026, 5, 1), Utc(2026, 5, 31, 23, 59, 59), 2, 31, {"05-01", "05-07", "05-13", "05-19", "05-25", "05-31"}},
         {Utc(2026, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 1, 12, {"01", "03", "05", "07", "09", "11", "12"}},
         // Each label names its own column: an even split of the range would
         // name 2020 twice and never 2026 (leap years make it longer).
         {Utc(2020, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 0, 7, {"2020", "2021", "2022", "2023", "2024", "2025", "2026"}},
         {Utc(2026, 5, 4), Utc(2026, 5, 4, 23, 59, 59), 2, 1, {"05-04"}},
-        // "Last 7 days" with today: eight day columns, narrower than a date.
-        {Utc(2026, 12, 8), Utc(2026, 12, 15, 23, 59, 59), 2, 8,
-         {"12-08", "12-09", "12-10", "12-11", "12-12", "12-13", "12-14", "12-15"}},
+        // "Last 7 days" with today: eight day columns, narrower than a date;
+        // every other day, the last day's date left out as it would run into
+        // the one before.
+        {Utc(2026, 12, 8), Utc(2026, 12, 15, 23, 59, 59), 2, 8, {"12-08", "12-10", "12-12", "12-14"}},
     };
     for (const auto& c : cases) {
         range(c.begin, c.end, c.span);
@@ -212,14 +202,8 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
         const std::pair<const char*, Ops> graphs[] = {{"item", ops}, {"hours", Draw(hours)}, {"fuel", Draw(fuel)}};
         const double bottoms[] = {item.coordinateBound.maxY(), hours.coordinateBound.maxY(), fuel.coordinateBound.maxY()};
         for (int g = 0; g < 3; ++g) {
-            const auto shown = DateLabels(graphs[g].second, bottoms[g]);
-            EXPECT_TRUE(KeptInOrder(shown, c.labels)) << graphs[g].first << " " << c.columns;
+            EXPECT_EQ(DateLabels(graphs[g].second, bottoms[g]), c.labels) << graphs[g].first << " " << c.columns;
             EXPECT_FALSE(DatesTouch(graphs[g].second, bottoms[g])) << graphs[g].first << " " << c.columns;
-            // Where they fit, every k-th column and the last are named (a
-            // week of days does not: every other day is).
-            if (g < 2 && !(c.span == 2 && c.columns >= 7 && c.columns <= 8)) {
-                EXPECT_EQ(shown, c.labels) << graphs[g].first << " " << c.columns;
-            }
         }
     }
 }
@@ -428,8 +412,9 @@ TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
             for (int i = 0; i < 7; ++i)
                 EXPECT_NEAR(line[2 * i].y, axis - (i + 1) * g.cb.height() / 8, 1e-9)
                     << g.name << " month " << st[1] << " column " << i;
+            // Every other day of the week, each its own column's date.
             std::vector<std::string> labels;
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 7; i += 2) {
                 const time_t t = static_cast<time_t>(days[i]);
                 struct tm parts = {};
                 localtime_r(&t, &parts);
@@ -437,7 +422,7 @@ TEST_F(Graphs, DayColumnsFollowTheCalendarAcrossTheClockChanges) {
                 std::snprintf(text, sizeof(text), "%02d-%02d", parts.tm_mon + 1, parts.tm_mday);
                 labels.push_back(text);
             }
-            EXPECT_TRUE(KeptInOrder(DateLabels(g.ops, g.cb.maxY()), labels)) << g.name << " month " << st[1];
+            EXPECT_EQ(DateLabels(g.ops, g.cb.maxY()), labels) << g.name << " month " << st[1];
         }
     }
 }

@@ -4,7 +4,7 @@
 #include "ui/records/KSDRReportViewController.h"
 #include "ui/records/KSFuelReportViewController.h"
 #include "ui/shell/KSNaviBarView.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 namespace {
 

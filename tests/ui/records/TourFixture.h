@@ -19,7 +19,7 @@
 #include "ui/records/KSTourScenes.h"
 #include "ui/records/KSTourServices.h"
 #include "ui/shell/KSNaviBarView.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 inline _DEZUVUuid_t TourId(uint32_t n) {
     _DEZUVUuid_t id{};

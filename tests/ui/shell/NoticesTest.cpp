@@ -10,6 +10,7 @@
 #include "ui/shell/KSMsg.h"
 #include "ui/shell/KSMsgConntentView.h"
 #include "ui/shell/KSMsgTishiConntentView.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSNoticeOptOut.h"
 
 namespace {
@@ -47,10 +48,24 @@ struct Notices : ::testing::Test {
 }  // namespace
 
 TEST_F(Notices, TwoCallsWithinTenSecondsShareOneToastRemovedTenSecondsAfterTheFirst) {
+    // A page's title bar with both its buttons.
+    auto owner = std::make_shared<int>(0);
+    auto bar = KSNaviBarView::createWithTitle("Title", {"btn_return_common", "btn_return_pressed", owner, [] {}},
+                                              {"btn_menu_common", "btn_menu_pressed", owner, [] {}});
+    screen->view()->addSubview(bar);
     auto first = KSMsg::showMsg(*screen, "first");
     ASSERT_NE(first, nullptr);
     // Over the bar's title, clear of its buttons and of the page.
-    EXPECT_EQ(first->frame(), ui::Rect(KSMsg::kSideInset, KSMsg::kTop, 320 - 2 * KSMsg::kSideInset, KSMsg::kHeight));
+    const ui::Rect toast = first->convertRect(first->bounds(), nullptr);
+    const ui::Rect title = bar->titleLabel()->convertRect(bar->titleLabel()->bounds(), nullptr);
+    const ui::Rect left = bar->leftBtn()->convertRect(bar->leftBtn()->bounds(), nullptr);
+    const ui::Rect right = bar->rightBtn()->convertRect(bar->rightBtn()->bounds(), nullptr);
+    const ui::Rect barFrame = bar->convertRect(bar->bounds(), nullptr);
+    EXPECT_TRUE(toast.contains(title.center())) << "the toast does not lie over the bar's title";
+    EXPECT_GE(toast.minX(), left.maxX()) << "the toast covers the back button";
+    EXPECT_LE(toast.maxX(), right.minX()) << "the toast covers the right-hand button";
+    EXPECT_GE(toast.minY(), barFrame.minY());
+    EXPECT_LE(toast.maxY(), barFrame.maxY()) << "the toast reaches over the page below the bar";
     host.advance(6);
     auto second = KSMsg::showMsg(*screen, "second");
     EXPECT_EQ(second, first);
