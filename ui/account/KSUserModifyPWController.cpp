@@ -1,6 +1,8 @@
 #include "ui/account/KSUserModifyPWController.h"
 
+#include "platform/ui/NavigationController.h"
 #include "ui/account/KSAccountServices.h"
+#include "ui/shell/KSMsg.h"
 #include "ui/shell/StaticTools.h"
 
 KSUserModifyPWController::~KSUserModifyPWController() {
@@ -37,7 +39,20 @@ void KSUserModifyPWController::onModifyPW() {
 
 void KSUserModifyPWController::onFinished(int result) {
     hideWait();
-    if (result == 0) popSelf(false);
-    else if (result == -21) alertKey("DEZUV_Ret_net_error");
-    else alertKey("DEZUV_Ret_failed");
+    if (result == 0) {
+        // Back on the profile, a word that the change was made.
+        auto nav = navigationController();
+        popSelf(false);
+        if (auto back = nav ? nav->topViewController() : nullptr)
+            KSMsg::showShortTermMsg(*back, StaticTools::getUILocalString("ModifyPW_Changed"));
+    } else if (result == -21) {
+        alertKey("DEZUV_Ret_net_error");
+    } else if (result == -24) {
+        // The demo and the cloud both answer a wrong old password so.
+        alertKey("ModifyPW_OldPWWrong");
+    } else if (result == -7) {
+        alertKey("NoOperator_DemoUser");
+    } else {
+        alertKey("DEZUV_Ret_failed");
+    }
 }
