@@ -34,7 +34,10 @@ void KSUserModifyPWController::onModifyPW() {
         showWait(false);
         return;
     }
-    alertKey(services.isOnlineLogined() ? "DEZUV_Ret_failed" : "User_Info_Offline");
+    // The logic knows the account's password and refuses a wrong old one at once.
+    if (!services.isOnlineLogined()) alertKey("User_Info_Offline");
+    else if (services.passwordChangeRefusal && services.passwordChangeRefusal() == -24) alertKey("ModifyPW_OldPWWrong");
+    else alertKey("DEZUV_Ret_failed");
 }
 
 void KSUserModifyPWController::onFinished(int result) {
