@@ -9,6 +9,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
 
 using namespace ui;
 
