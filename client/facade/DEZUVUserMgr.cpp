@@ -94,11 +94,14 @@ bool DEZUVUserMgr::modifyPassword(const std::string& newPW, const std::string& o
   // The id advances only when the logic takes the change: one it refuses
   // (a change still running, a wrong old password) must not drop the
   // pending change's outcome.
+  int refusal = 0;
   const bool ok = m_passwordUpdate.commit(delegate, [&](void* context) {
     const tagOLIFUserModifyPWSink_t sink{
         context, &DEZUVFinishedSink<DEZUVUserMgr, &DEZUVUserMgr::find, &DEZUVUserMgr::onPasswordUpdateFinished>};
-    return OLUserInfoModifyPassword(newUnits, oldUnits, &sink);
+    refusal = OLUserInfoModifyPassword(newUnits, oldUnits, &sink);
+    return refusal;
   });
+  m_passwordRefusal = ok ? 0 : refusal;
   // The buffers held the passwords in the clear.
   volatile char16_t* wipe[2] = {newUnits, oldUnits};
   for (volatile char16_t* units : wipe) {

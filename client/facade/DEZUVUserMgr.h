@@ -232,6 +232,9 @@ class DEZUVUserMgr : public std::enable_shared_from_this<DEZUVUserMgr> {
   int64_t searchSPSuccorSessionsId() const { return m_succor.searchId(); }
   int64_t deviceFileOptId() const { return m_deviceFileOpt.requestId(); }
   IOLIOSDelegate* passwordUpdateDelegate() const { return m_passwordUpdate.delegate(); }
+  // Why the logic refused the last password change (its code: -24 for an old
+  // password that is not the account's); 0 after one it took.
+  int passwordChangeRefusal() const { return m_passwordRefusal; }
   IOLIOSDelegate* spSuccorSessionCommintDelegate() const { return m_succor.commitDelegate(); }
   DEZUVDeviceFileOptDelegate* deviceFileOptDelegate() const { return m_deviceFileOpt.delegate(); }
 
@@ -250,6 +253,7 @@ class DEZUVUserMgr : public std::enable_shared_from_this<DEZUVUserMgr> {
   bool fileSessionCall(int (*fn)(int, const int*), const std::vector<std::shared_ptr<DEZUVDeviceTourRecordIdx>>& files);
 
   DEZUVCommitSlot m_passwordUpdate;
+  int m_passwordRefusal = 0;
   TDEZUVRequestSlot<DEZUVSearchDelegate> m_searchSPBulletins;
   TDEZUVSPSessionFamily<DEZUVSPMaintainKind> m_maintain;
   TDEZUVSPSessionFamily<DEZUVSPRepairKind> m_repair;

@@ -81,9 +81,90 @@ long long DatePicker::turned(long long date, Wheel w, int rows) const {
     return make(tm);
 }
 
+// The span of dates a wheel's value stands for: the whole year, month, day,
+// hour or minute that `date` lies in.
+std::pair<long long, long long> DatePicker::spanOf(long long date, Wheel w) const {
+    std::tm tm = local(date);
+    std::tm end = tm;
+    tm.tm_sec = 0;
+    end.tm_sec = 0;
+    switch (w) {
+        case Wheel::Year:
+            tm.tm_mon = 0;
+            tm.tm_mday = 1;
+            tm.tm_hour = tm.tm_min = 0;
+            end = tm;
+            end.tm_year += 1;
+            break;
+        case Wheel::Month:
+            tm.tm_mday = 1;
+            tm.tm_hour = tm.tm_min = 0;
+            end = tm;
+            end.tm_mon += 1;
+            break;
+        case Wheel::Day:
+            tm.tm_hour = tm.tm_min = 0;
+            end = tm;
+            end.tm_mday += 1;
+            break;
+        case Wheel::Hour:
+            tm.tm_min = 0;
+            end = tm;
+            end.tm_hour += 1;
+            break;
+        case Wheel::Minute: end.tm_min += 1; break;
+    }
+    return {make(tm), make(end) - 1};
+}
+
+int DatePicker::valueOf(long long date, Wheel w) {
+    const std::tm tm = local(date);
+    switch (w) {
+        case Wheel::Year: return tm.tm_year;
+        case Wheel::Month: return tm.tm_mon;
+        case Wheel::Day: return tm.tm_mday;
+        case Wheel::Hour: return tm.tm_hour;
+        case Wheel::Minute: return tm.tm_min;
+    }
+    return 0;
+}
+
+bool DatePicker::offers(long long date, Wheel w) const {
+    const auto [first, last] = spanOf(date, w);
+    return (!m_min || last >= *m_min) && (!m_max || first <= *m_max);
+}
+
+std::optional<long long> DatePicker::stepped(long long date, Wheel w, int rows) const {
+    // A wheel shows only the values with a date the picker takes: a step
+    // passes over the others (months and days go round, years stop at the
+    // last one taken).
+    const int dir = rows < 0 ? -1 : 1;
+    const int origin = valueOf(date, w);
+    long long d = date;
+    for (int step = 0; step != rows; step += dir) {
+        std::optional<long long> next;
+        for (int k = 1; k <= 60; ++k) {
+            const long long c = turned(d, w, dir * k);
+            if (valueOf(c, w) == origin) return std::nullopt;  // round the whole wheel
+            if (offers(c, w)) {
+                next = c;
+                break;
+            }
+            if (w == Wheel::Year) break;
+        }
+        if (!next) return std::nullopt;
+        d = *next;
+    }
+    return d;
+}
+
 void DatePicker::turn(Wheel wheel, int rows) {
     if (rows == 0) return;
-    const long long d = clampDate(turned(m_date, wheel, rows));
+    const auto to = stepped(m_date, wheel, rows);
+    if (!to) return;
+    // The value turned to is taken; the finer wheels move into the dates it
+    // takes (the first or last day of a range that starts or ends in it).
+    const long long d = clampDate(*to);
     if (d == m_date) return;
     m_date = d;
     setNeedsDisplay();
@@ -128,7 +209,10 @@ void DatePicker::touchesEnded(const std::vector<Touch>& touches, const TouchEven
 }
 
 std::string DatePicker::wheelText(Wheel w, long long date, int offset) const {
-    const std::tm tm = local(turned(date, w, offset));
+    // Rows beyond the values the picker takes stay empty.
+    const auto shown = offset == 0 ? std::optional<long long>(date) : stepped(date, w, offset);
+    if (!shown) return {};
+    const std::tm tm = local(*shown);
     char buf[16];
     switch (w) {
         case Wheel::Year: std::snprintf(buf, sizeof(buf), "%04d", tm.tm_year + 1900); break;
@@ -154,6 +238,7 @@ void DatePicker::draw(Canvas& c) {
             s.font = Font::system(k == 0 ? 21 : 17);
             s.color = k == 0 ? Color::black() : Color::gray(0.6);
             const std::string t = wheelText(ws[i], m_date, k);
+            if (t.empty()) continue;
             const Size m = c.measureText(t, {w, kRowHeight}, s);
             c.drawText(t, Rect(w * double(i), mid + k * kRowHeight - m.height / 2, w, m.height), s);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -10,7 +12,8 @@ namespace ui {
 // Wheels of year, month and day (date), hour and minute (time), or all five.
 // A drag on a wheel turns it a row per 36 points; a tap above or below the
 // middle row turns it by one. The date is wall seconds since 1970 read in the
-// local time zone; it stays within the minimum and maximum when they are set.
+// local time zone; it stays within the minimum and maximum when they are set,
+// and the wheels offer only the values that have dates within them.
 class DatePicker : public Control {
 public:
     enum class Mode { Date, Time, DateAndTime };
@@ -41,6 +44,12 @@ private:
     int wheelAt(double x) const;
     std::string wheelText(Wheel w, long long date, int offset) const;
     long long turned(long long date, Wheel w, int rows) const;
+    static int valueOf(long long date, Wheel w);
+    std::pair<long long, long long> spanOf(long long date, Wheel w) const;
+    // True when some date of the wheel value `date` shows lies within the limits.
+    bool offers(long long date, Wheel w) const;
+    // The date `rows` offered values on along the wheel; none when the wheel has no more.
+    std::optional<long long> stepped(long long date, Wheel w, int rows) const;
 
     Mode m_mode = Mode::Date;
     long long m_date = 0;

@@ -1,8 +1,15 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
 #include "platform/ui/Utf8.h"
 
 namespace ui {
+
+namespace {
+// A measure without a width limit: one line as long as the text is.
+constexpr double kUnlimited = 1e7;
+}  // namespace
 
 TextField::TextField(const Rect& frame) : Control(frame) { m_style.font = Font::system(15); }
 
@@ -117,16 +124,33 @@ void TextField::draw(Canvas& c) {
     }
     const Size m = c.measureText(draw.empty() ? "M" : draw, {inner.width(), inner.height()}, s);
     const double y = inner.y() + (inner.height() - m.height) / 2;
-    if (!draw.empty()) c.drawText(draw, Rect(inner.x(), y, inner.width(), m.height), s);
-    if (isFirstResponder()) {
-        // The caret follows the end of the text, wherever the alignment puts it.
-        const double w = shown.empty() ? 0 : std::min(inner.width(), c.measureText(shown, {8000, 8000}, s).width);
-        double x = inner.x() + w + 1;
-        if (s.alignment == TextAlignment::Right) x = std::min(inner.maxX() - 2, inner.maxX() + 1);
-        else if (s.alignment == TextAlignment::Center) x = inner.x() + (inner.width() + w) / 2 + 1;
-        c.setFillColor(Color::accent());
-        c.fillRect(Rect(x, y, 2, m.height));
+    if (!isFirstResponder()) {
+        // At rest a text too long for the field shows its start and an ellipsis.
+        if (!draw.empty()) c.drawText(draw, Rect(inner.x(), y, inner.width(), m.height), s);
+        return;
     }
+    // Being edited, the text scrolls so that the caret at its end and the
+    // text before it show; the start slides out on the left.
+    constexpr double kCaretRoom = 3;
+    const double full = shown.empty() ? 0 : c.measureText(shown, {kUnlimited, kUnlimited}, s).width;
+    double caretX = inner.x() + full + 1;
+    if (full > inner.width() - kCaretRoom) {
+        TextStyle whole = s;
+        whole.alignment = TextAlignment::Left;
+        const double right = inner.maxX() - kCaretRoom;
+        c.save();
+        c.clipRect(inner);
+        c.drawText(shown, Rect(right - full, y, full + 1, m.height), whole);
+        c.restore();
+        caretX = right + 1;
+    } else {
+        if (!draw.empty()) c.drawText(draw, Rect(inner.x(), y, inner.width(), m.height), s);
+        // The caret follows the end of the text, wherever the alignment puts it.
+        if (s.alignment == TextAlignment::Right) caretX = std::min(inner.maxX() - 2, inner.maxX() + 1);
+        else if (s.alignment == TextAlignment::Center) caretX = inner.x() + (inner.width() + full) / 2 + 1;
+    }
+    c.setFillColor(Color::accent());
+    c.fillRect(Rect(caretX, y, 2, m.height));
 }
 
 }  // namespace ui

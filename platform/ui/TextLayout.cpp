@@ -6,6 +6,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -19,6 +20,30 @@ bool fileExists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+// A face without outlines comes in fixed pixel sizes: the font's matrix
+// scales it by the size asked for over the size it has.
+constexpr const char* kScaleBitmapFaces = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
 
 struct FontSystem {
     PangoFontMap* map = nullptr;
@@ -51,7 +76,12 @@ struct FontSystem {
         }
         // Emoji typed in a name draw in colour rather than as a box of hex digits.
         const std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-        if (fileExists(emoji) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(emoji.c_str()))) ++added;
+        if (fileExists(emoji) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(emoji.c_str()))) {
+            ++added;
+            // Its glyphs are pictures of one size (109 pixels): scaled to the
+            // size asked for, they stand as high as the text beside them.
+            FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kScaleBitmapFaces), FcFalse);
+        }
         if (added > 0 && map && PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
         FcConfigDestroy(config);
         options = cairo_font_options_create();
@@ -141,6 +171,16 @@ TextStyle TextLayout::fitted(const std::string& text, Size box, const TextStyle&
     }
     out.font.size = style.font.size * kMinScale;
     return out;
+}
+
+Rect TextLayout::caretAtEnd(const std::string& text, double width, const TextStyle& style) {
+    PangoLayout* layout = makeLayout(fonts().plain, text, width, style);
+    // The layout's own text: an invalid sequence was made valid, so its length may differ.
+    const char* laid = pango_layout_get_text(layout);
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout, laid ? static_cast<int>(std::strlen(laid)) : 0, &strong, nullptr);
+    g_object_unref(layout);
+    return Rect(double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE);
 }
 
 Size TextLayout::measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style) {

@@ -21,6 +21,9 @@ public:
     static Size measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style);
     // Draws into `cr` (its current transform in points), clipped to `r`.
     static void draw(cairo_t* cr, const std::string& text, const Rect& r, const TextStyle& style);
+    // Where a caret after the last character stands when the text is laid
+    // out under the width limit: a rectangle of no width, a line high.
+    static Rect caretAtEnd(const std::string& text, double width, const TextStyle& style);
     // The style that lets a one-line text read whole in `box`: as it is when
     // it fits; else a smaller font (down to three quarters), else two wrapped
     // lines where the box is tall enough, else the smallest font, truncated.

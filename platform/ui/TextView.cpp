@@ -1,5 +1,7 @@
 #include "platform/ui/TextView.h"
 
+#include <algorithm>
+
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Utf8.h"
 
@@ -49,9 +51,27 @@ void TextView::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&
         if (pointInside(t.locationIn(*this))) becomeFirstResponder();
 }
 
+void TextView::didBecomeFirstResponder() { setNeedsDisplay(); }
+
+void TextView::didResignFirstResponder() { setNeedsDisplay(); }
+
 void TextView::draw(Canvas& c) {
     const Rect b = bounds();
-    c.drawText(m_text, Rect(b.x() + 5, b.y() + 8, b.width() - 10, b.height() - 16), m_style);
+    const Rect box(b.x() + 5, b.y() + 8, b.width() - 10, b.height() - 16);
+    if (!isFirstResponder()) {
+        c.drawText(m_text, box, m_style);
+        return;
+    }
+    // Being edited, the text scrolls up so that the line with the caret (at
+    // its end) shows at the bottom of the box once it no longer fits.
+    const Rect caret = TextLayout::caretAtEnd(m_text, box.width(), m_style);
+    const double scrolled = std::max(0.0, caret.maxY() - box.height());
+    c.save();
+    c.clipRect(box);
+    c.drawText(m_text, Rect(box.x(), box.y() - scrolled, box.width(), box.height() + scrolled), m_style);
+    c.setFillColor(Color::accent());
+    c.fillRect(Rect(box.x() + std::min(caret.x(), box.width() - 2), box.y() - scrolled + caret.y(), 2, caret.height()));
+    c.restore();
 }
 
 }  // namespace ui

@@ -26,6 +26,8 @@ public:
     void deleteBackward() override;
     void touchesBegan(const std::vector<Touch>&, const TouchEvent&) override {}
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
     void draw(Canvas& c) override;
 
 private:

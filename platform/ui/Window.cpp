@@ -6,10 +6,24 @@
 #include <cmath>
 
 #include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
 
 namespace ui {
+
+namespace {
+// A finger down on `hit` ends the editing of `field` if it comes up as a tap:
+// not on the field or inside it, nor on anything that takes typing, nor on a
+// control (a button reads the field as it is; a switch leaves it be).
+bool endsEditing(View& hit, View& field) {
+    if (&hit == &field || hit.isDescendantOf(field)) return false;
+    for (View* v = &hit; v; v = v->superview().get())
+        if (v->canBecomeFirstResponder() || dynamic_cast<Control*>(v)) return false;
+    return true;
+}
+}  // namespace
 
 Window::Window(Size size, double scale) : m_size(size), m_scale(scale > 0 ? scale : 1) {
     m_root = std::make_shared<View>(Rect(0, 0, size.width, size.height));
@@ -109,7 +123,7 @@ void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
         groups.push_back({v, {}});
         return groups.back().second;
     };
-    std::vector<std::pair<int, TouchPhase>> phases;
+    std::vector<std::weak_ptr<View>> editingEnded;
     for (Touch t : changed) {
         t.timestamp = timestamp;
         auto it = m_active.find(t.id);
@@ -119,12 +133,21 @@ void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
             auto hit = m_root->hitTest(m_root->convertFromWindow(t.location));
             t.view = hit;
             m_active[t.id] = t;
+            m_tapsOutside.erase(t.id);
+            if (auto fr = firstResponder(); fr && hit && endsEditing(*hit, *fr)) m_tapsOutside[t.id] = {t.location, fr};
             if (hit) groupFor(hit).push_back(t);
             continue;
         }
         if (it == m_active.end()) continue;  // a finger that never went down
         t.view = it->second.view;
         t.previousLocation = it->second.location;
+        if (auto tap = m_tapsOutside.find(t.id); tap != m_tapsOutside.end()) {
+            // A finger that wandered off is a drag (a form scrolled), not a tap.
+            const double dx = t.location.x - tap->second.start.x, dy = t.location.y - tap->second.start.y;
+            const bool stayed = dx * dx + dy * dy <= ScrollView::kDragSlop * ScrollView::kDragSlop;
+            if (t.phase == TouchPhase::Ended && stayed) editingEnded.push_back(tap->second.field);
+            if (!stayed || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) m_tapsOutside.erase(tap);
+        }
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
             m_active.erase(it);
         else
@@ -150,6 +173,10 @@ void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
         if (!ended.empty()) view->touchesEnded(ended, event);
         if (!cancelled.empty()) view->touchesCancelled(cancelled, event);
     }
+    // After the views had the tap: one that gave the keyboard to a field of
+    // its own keeps that field editing.
+    for (const auto& field : editingEnded)
+        if (auto f = field.lock(); f && firstResponder() == f) setFirstResponder(nullptr);
 }
 
 void Window::setFirstResponder(const std::shared_ptr<View>& v) {
@@ -237,6 +264,7 @@ void Window::viewWillLeave(View& v) {
             Touch t = it->second;
             t.phase = TouchPhase::Cancelled;
             cancelled.push_back(t);
+            m_tapsOutside.erase(it->first);
             it = m_active.erase(it);
         } else {
             ++it;

@@ -58,7 +58,8 @@ public:
     const Image& image() const { return m_image; }
 
     // Fingers: each Began touch goes to the view hit at its location, and the
-    // touch's later phases to the same view.
+    // touch's later phases to the same view. A tap outside the fields (on
+    // neither a view that takes typing nor a control) ends the editing.
     void sendTouches(const std::vector<Touch>& changed, double timestamp);
     size_t touchesDown() const { return m_active.size(); }
 
@@ -94,6 +95,14 @@ private:
     Rect m_dirty;
     Rect m_renderedArea;
     std::map<int, Touch> m_active;
+    // Fingers that went down outside the fields while one was being edited:
+    // where they went down and the field, which loses the keyboard when the
+    // finger comes up near there.
+    struct TapOutside {
+        Point start;
+        std::weak_ptr<View> field;
+    };
+    std::map<int, TapOutside> m_tapsOutside;
     std::weak_ptr<View> m_firstResponder;
 };
 

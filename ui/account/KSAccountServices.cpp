@@ -40,6 +40,7 @@ KSAccountServices KSAccountServices::facade() {
     s.modifyPassword = [](const std::string& n, const std::string& o, IOLIOSDelegate* d) {
         return u() && u()->modifyPassword(n, o, d);
     };
+    s.passwordChangeRefusal = [] { return u() ? u()->passwordChangeRefusal() : 0; };
     s.withdrawDelegate = [](const IOLIOSDelegate* d) {
         // Looked up, not made: a screen going away at exit must not start a facade.
         if (auto user = DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::userMgr)) user->withdrawDelegate(d);

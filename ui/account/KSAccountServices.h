@@ -36,6 +36,8 @@ struct KSAccountServices {
     std::function<std::shared_ptr<DEZUVUserSecondaryInfo>()> getSecondaryInfo;
     std::function<bool(const DEZUVUserSecondaryInfo*)> setSecondaryInfo;
     std::function<bool(const std::string&, const std::string&, IOLIOSDelegate*)> modifyPassword;
+    // The code of the last refused change (-24: the old password is wrong).
+    std::function<int()> passwordChangeRefusal;
     // A screen that goes away takes its delegate back from the request it began.
     std::function<void(const IOLIOSDelegate*)> withdrawDelegate;
     std::function<bool(DEZUVVehicleInfo*, int)> getVehicleAtIdx;

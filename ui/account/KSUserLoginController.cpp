@@ -42,10 +42,13 @@ void KSUserLoginController::onRegBtnClick() {
 
 void KSUserLoginController::onUserLoginedFailed(int error) {
     hideWait();
+    // Every answer of the demo and the cloud says what went wrong: the
+    // demo tells a name it does not know (-17) from a wrong password.
     const char* key = "DEZUV_Ret_failed";
     if (error == -25) key = "DEZUV_Ret_Repeat_User_error";
     else if (error == -24) key = "DEZUV_Ret_PW_error";
     else if (error == -21) key = "DEZUV_Ret_net_error";
+    else if (error == -17) key = "DEZUV_Ret_No_User_error";
     alertKey(key);
     stopListening();
 }

@@ -1,6 +1,8 @@
 #include "ui/account/KSUserModifyPWController.h"
 
+#include "platform/ui/NavigationController.h"
 #include "ui/account/KSAccountServices.h"
+#include "ui/shell/KSMsg.h"
 #include "ui/shell/StaticTools.h"
 
 KSUserModifyPWController::~KSUserModifyPWController() {
@@ -32,12 +34,28 @@ void KSUserModifyPWController::onModifyPW() {
         showWait(false);
         return;
     }
-    alertKey(services.isOnlineLogined() ? "DEZUV_Ret_failed" : "User_Info_Offline");
+    // The logic knows the account's password and refuses a wrong old one at once.
+    if (!services.isOnlineLogined()) alertKey("User_Info_Offline");
+    else if (services.passwordChangeRefusal && services.passwordChangeRefusal() == -24) alertKey("ModifyPW_OldPWWrong");
+    else alertKey("DEZUV_Ret_failed");
 }
 
 void KSUserModifyPWController::onFinished(int result) {
     hideWait();
-    if (result == 0) popSelf(false);
-    else if (result == -21) alertKey("DEZUV_Ret_net_error");
-    else alertKey("DEZUV_Ret_failed");
+    if (result == 0) {
+        // Back on the profile, a word that the change was made.
+        auto nav = navigationController();
+        popSelf(false);
+        if (auto back = nav ? nav->topViewController() : nullptr)
+            KSMsg::showShortTermMsg(*back, StaticTools::getUILocalString("ModifyPW_Changed"));
+    } else if (result == -21) {
+        alertKey("DEZUV_Ret_net_error");
+    } else if (result == -24) {
+        // The demo and the cloud both answer a wrong old password so.
+        alertKey("ModifyPW_OldPWWrong");
+    } else if (result == -7) {
+        alertKey("NoOperator_DemoUser");
+    } else {
+        alertKey("DEZUV_Ret_failed");
+    }
 }

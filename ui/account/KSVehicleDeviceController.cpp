@@ -215,6 +215,12 @@ void KSVehicleDeviceController::searchFinished(std::shared_ptr<DeviceList> list)
         deviceTargets.push_back(t);
     }
     searchDeviceTableView->reloadData();
+    // A connected adapter does not answer a search: the note says that the
+    // one above is there, rather than that none was found.
+    auto& services = KSVehicleServices::shared();
+    const bool connected = services.isConnectVehicleById && services.isConnectVehicleById(vehicleUuid);
+    emptyNote->setText(
+        StaticTools::getUILocalString(connected ? "KSVehicleDeviceSearchEmptyConnected" : "KSVehicleDeviceSearchEmpty"));
     emptyNote->showIfEmpty(searchDevices.empty());
 }
 

@@ -395,14 +395,19 @@ void KSVehicleEditTableController::deviceConnectSwitchChanged() {
 
 void KSVehicleEditTableController::onBindConnectOk() {
     auto& services = KSVehicleServices::shared();
-    services.selCurVehicle(vehicleInfo->uuid);
-    services.connectVehicle();
+    // A refused choice or connection is said, and the switch shows the state
+    // the vehicle is in.
+    if (!services.selCurVehicle(vehicleInfo->uuid) || !services.connectVehicle()) {
+        StaticTools::showAlertWithTitle(local("DEZUV_Ret_failed"), "", local("btn_sure"));
+        updateConnectStatus();
+    }
 }
 
 void KSVehicleEditTableController::onBindConnectCancel() { deviceConnectSwitch->setOn(false); }
 
 void KSVehicleEditTableController::onDisConnectOk() {
-    KSVehicleServices::shared().disconnectVehicle();
+    if (!KSVehicleServices::shared().disconnectVehicle())
+        StaticTools::showAlertWithTitle(local("DEZUV_Ret_failed"), "", local("btn_sure"));
     updateConnectStatus();
 }
 

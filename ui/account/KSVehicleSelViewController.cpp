@@ -52,7 +52,13 @@ void KSVehicleSelViewController::didSelectRow(ui::TableView& table, ui::IndexPat
     table.deselectRow(ip);
     DEZUVVehicleInfo info;
     auto& services = KSVehicleServices::shared();
-    // A row that cannot be read chooses nothing (its id would be all zero).
-    if (services.getVehicleAtIdx(&info, ip.row)) services.selCurVehicle(info.uuid);
+    // A row that cannot be read chooses nothing (its id would be all zero); a
+    // refused choice is said and the list stays for another.
+    if (!services.getVehicleAtIdx(&info, ip.row) || !services.selCurVehicle(info.uuid)) {
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
+                                        StaticTools::getUILocalString("btn_sure"));
+        table.reloadData();
+        return;
+    }
     goBack();
 }

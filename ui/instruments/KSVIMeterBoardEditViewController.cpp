@@ -357,11 +357,10 @@ void KSVIMeterBoardEditViewController::meterBoardEditViewMeterUpdated(KSMeterBoa
 void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetailViewController&,
                                                                   const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
     auto& services = KSMeterServices::shared();
-    if (info) {
-        services.setUnitTitle(unitUuid, info->title);
-        services.setUnitDesc(unitUuid, info->desc);
-        services.setUnitVehicleType(unitUuid, info->vehicleType);
-    }
+    // A refused write is said; the editor goes on with what the store holds.
+    if (info && !(services.setUnitTitle(unitUuid, info->title) && services.setUnitDesc(unitUuid, info->desc) &&
+                  services.setUnitVehicleType(unitUuid, info->vehicleType)))
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
     isEdited = true;
 }
 
@@ -391,14 +390,17 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
                                                                    bool showTitle, bool showUnit) {
     auto& services = KSMeterServices::shared();
     const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
-    if (meterInfo) services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
-    services.setMeterGraphicType(id, graphicType, unitUuid);
-    services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid);
-    services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid);
-    services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid);
-    services.setMeterTitleShowed(id, showTitle, unitUuid);
-    services.setMeterUnitShowed(id, showUnit, unitUuid);
+    // Every setting is tried, so that one refused keeps the others; the
+    // meter then shows what the store holds, and the refusal is said.
+    bool written = !meterInfo || services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
+    written = services.setMeterGraphicType(id, graphicType, unitUuid) && written;
+    written = services.setMeterStatValueShowed(id, 2, showMinValue, unitUuid) && written;
+    written = services.setMeterStatValueShowed(id, 4, showMaxValue, unitUuid) && written;
+    written = services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid) && written;
+    written = services.setMeterTitleShowed(id, showTitle, unitUuid) && written;
+    written = services.setMeterUnitShowed(id, showUnit, unitUuid) && written;
     meterBoardView->seledMeterUpdated();
+    if (!written) KSVIPageController::alertKey("DEZUV_Ret_failed");
     isEdited = true;
     relay();
 }
@@ -412,7 +414,9 @@ void KSVIMeterBoardEditViewController::goBack() {
         const std::string path = samplePicPath();
         std::error_code ec;
         std::filesystem::remove(path, ec);
-        if (meterBoardView->savePic(path)) KSMeterServices::shared().setUnitSamplePic(unitUuid, path);
+        // The board itself is kept; a sample picture that was not is said.
+        if (!meterBoardView->savePic(path) || !KSMeterServices::shared().setUnitSamplePic(unitUuid, path))
+            KSVIPageController::alertKey("KSVIMBSamplePicRefused");
         if (auto d = delegate.lock()) {
             if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
             else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);

@@ -17,12 +17,12 @@ void KSMsgFadingView::willMoveToSuperview(ui::View* superview) {
     if (superview == nullptr) return;
     ui::MainLoop* loop = ui::MainLoop::current();
     if (loop == nullptr) return;
-    setAlpha(0);
+    setFadeLevel(0);
     std::weak_ptr<ui::View> weak = weak_from_this();
     m_fade = loop->fade(
         kFadeSeconds,
         [weak](double t) {
-            if (auto v = weak.lock()) v->setAlpha(t);
+            if (auto v = std::static_pointer_cast<KSMsgFadingView>(weak.lock())) v->setFadeLevel(t);
         },
         [weak](bool) {
             if (auto v = std::static_pointer_cast<KSMsgFadingView>(weak.lock())) v->m_fade = 0;
@@ -40,11 +40,11 @@ void KSMsgFadingView::removeFromSuperview() {
         return;
     }
     if (m_fade != 0) loop->cancelFade(m_fade);
-    const double from = alpha();
+    const double from = fadeLevel();
     // The pending removal keeps the view alive even if its screen has gone.
     auto self = std::static_pointer_cast<KSMsgFadingView>(shared_from_this());
     m_fade = loop->fade(
-        kFadeSeconds, [self, from](double t) { self->setAlpha(from * (1 - t)); },
+        kFadeSeconds, [self, from](double t) { self->setFadeLevel(from * (1 - t)); },
         [self](bool finished) {
             self->m_fade = 0;
             if (finished) self->ui::View::removeFromSuperview();

@@ -9,6 +9,7 @@
 
 // What the toast and the encourage panel share: the orange rounded look, a
 // label, a fade in when added and, for their own timed removal, a fade out.
+// What fades is the view's choice (fadeLevel).
 class KSMsgFadingView : public ui::View {
 public:
     static constexpr double kFadeSeconds = 0.5;
@@ -31,6 +32,10 @@ public:
 
     // The fade running now (0 when none), for whoever must stop it.
     uint64_t runningFade() const { return m_fade; }
+
+    // How far faded in, 0 to 1: by default the whole view's alpha.
+    virtual double fadeLevel() const { return alpha(); }
+    virtual void setFadeLevel(double level) { setAlpha(level); }
 
 private:
     std::shared_ptr<ui::Label> m_label;

@@ -22,6 +22,9 @@ std::string local(const char* key) { return StaticTools::getUILocalString(key); 
 bool emptyText(const DEZUVText& t) { return !t || t->empty(); }
 
 void demoUserAlert() { StaticTools::showAlertWithTitle(local("NoOperator_DemoUser"), "", local("btn_sure")); }
+// A connection or disconnection the facade refused: the menu says so and
+// keeps showing the state the vehicle is in.
+void failedAlert() { StaticTools::showAlertWithTitle(local("DEZUV_Ret_failed"), "", local("btn_sure")); }
 
 // The texts of rows 1 to 7.
 const char* const kRowKeys[] = {"RootMenu_Vehicles", "RootMenu_Service", "RootMenu_Map", "RootMenu_Setting",
@@ -143,17 +146,17 @@ void KSRootMeunTableController::connectOrDisconnectVehicle() {
         });
         return;
     }
-    s.connectVehicle();
+    if (!s.connectVehicle()) failedAlert();
     updateVehicleStatus();
 }
 
 void KSRootMeunTableController::onDisconnectOK() {
-    KSAppServices::shared().disconnectVehicle();
+    if (!KSAppServices::shared().disconnectVehicle()) failedAlert();
     updateVehicleStatus();
 }
 
 void KSRootMeunTableController::onNoBindConnectOk() {
-    KSAppServices::shared().connectVehicle();
+    if (!KSAppServices::shared().connectVehicle()) failedAlert();
     updateVehicleStatus();
 }
 

@@ -1,8 +1,11 @@
 #include "online/core/demo/CDemoNetWorkerGroup.h"
 
 #include <cstring>
+#include <vector>
 
 #include "online/core/demo/CDemoNetMgr.h"
+#include "online/core/demo/DemoNetFiles.h"
+#include "online/core/demo/TDemoNetBookingList.h"
 #include "online/core/net/IOLCBNActionGroupCommitMaintainSession.h"
 #include "online/core/net/IOLCBNActionGroupCommitRepairSession.h"
 #include "online/core/net/IOLCBNActionGroupCommitSuccorSession.h"
@@ -81,41 +84,72 @@ void AnswerBulletins(IOLCBNActionGroupGetBulletins* r)
     r->SetResult(0, total, shown, shown != 0 ? &bulletin : nullptr);
 }
 
-tagOLCBNSPMaintainSession_t Booking(const char16_t* remarks)
+// The account's list file of one kind of request: 0, or -7 with no current account.
+int ListFile(CDemoNetMgr* mgr, const char* name, char* out512)
 {
-    tagOLCBNSPMaintainSession_t s;
-    std::memset(&s, 0, sizeof(s));
-    s.time = SysGetTime() - kDay;
-    SysWcsCpy(s.contact, 64, u"Demo user");
-    SysWcsCpy(s.phone, 32, u"13900000000");
-    s.mileage = 12000;
-    SysWcsCpy(s.remarks, 256, remarks);
-    SysWcsCpy(s.state, 64, u"Confirmed");
-    return s;
+    std::memset(out512, 0, 512);
+    if (!mgr->HasCurUser()) {
+        return -7;
+    }
+    return DemoNetFormatPath(out512, "%sprovider/%s", mgr->GetCurUserPath(), name) == 0 ? 0 : -1;
 }
 
-template <class TQuery, class TRecord>
-void AnswerSessions(TQuery* r, const TRecord& record)
+// Keeps a booking or rescue request in the account's list for the vehicle it
+// names, as the provider received it.
+template <class TSession, class TCommit>
+void Commit(CDemoNetMgr* mgr, TCommit* r, const char* name)
 {
-    int total = 0, shown = 0;
-    PageOfOne(record.time, r->GetStartTime(), r->GetEndTime(), r->GetOffset(), r->GetCount(), &total, &shown);
-    r->SetResult(0, total, shown, shown != 0 ? &record : nullptr);
+    char file[512];
+    const int cur = ListFile(mgr, name, file);
+    if (cur != 0) {
+        r->SetResult(cur);
+        return;
+    }
+    const TSession* session = r->GetSession();
+    const _taguuid_t* vehicle = r->GetVehicleID();
+    if (session == nullptr || vehicle == nullptr) {
+        r->SetResult(-4);
+        return;
+    }
+    if (r->GetProviderID() != CDemoNetWorkerGroup::kProviderId) {
+        r->SetResult(-17);
+        return;
+    }
+    TDemoNetBooking<TSession> booking;
+    std::memset(&booking, 0, sizeof(booking));
+    booking.vehicleId = *vehicle;
+    booking.providerId = r->GetProviderID();
+    booking.committed = static_cast<int32_t>(SysGetTime());
+    std::memcpy(&booking.session, session, sizeof(TSession));
+    // The texts end inside their fields whatever the request held.
+    booking.session.contact[63] = 0;
+    booking.session.phone[31] = 0;
+    booking.session.remarks[255] = 0;
+    SysWcsCpy(booking.session.state, 64, u"Received");
+    TDemoNetBookingList<TSession> list;
+    list.Load(file);
+    list.Add(booking);
+    r->SetResult(list.Save(file) ? 0 : -1);
 }
 
-tagOLCBNSPSuccorSession_t Rescue()
+// A page of the account's own requests for the vehicle at the provider.
+template <class TSession, class TQuery>
+void Query(CDemoNetMgr* mgr, TQuery* r, const char* name)
 {
-    tagOLCBNSPSuccorSession_t s;
-    std::memset(&s, 0, sizeof(s));
-    s.time = SysGetTime() - kDay;
-    s.succorType = 1;
-    SysWcsCpy(s.contact, 64, u"Demo user");
-    SysWcsCpy(s.phone, 32, u"13900000000");
-    SysWcsCpy(s.remarks, 256, u"Flat tyre");
-    SysWcsCpy(s.state, 64, u"Done");
-    s.longitude = 11640000;
-    s.latitude = 3990000;
-    SysWcsCpy(s.location, 128, u"Dongcheng, Beijing");
-    return s;
+    char file[512];
+    const int cur = ListFile(mgr, name, file);
+    const _taguuid_t* vehicle = r->GetVehicleID();
+    if (cur != 0 || vehicle == nullptr) {
+        r->SetResult(cur != 0 ? cur : -4, 0, 0, nullptr);
+        return;
+    }
+    TDemoNetBookingList<TSession> list;
+    list.Load(file);
+    std::vector<TSession> page;
+    int total = 0;
+    list.Search(*vehicle, r->GetProviderID(), r->GetStartTime(), r->GetEndTime(), r->GetOffset(), r->GetCount(), page,
+        &total);
+    r->SetResult(0, total, static_cast<int>(page.size()), page.empty() ? nullptr : page.data());
 }
 
 } // namespace
@@ -139,22 +173,28 @@ int CDemoNetWorkerGroup::ProcessAction(IOLCBNAction* request)
         static_cast<IOLCBNActionGroupDownloadBulletinPic*>(request)->SetResult(-21);
         return 0;
     case 0x70006:
-        static_cast<IOLCBNActionGroupCommitMaintainSession*>(request)->SetResult(-21);
+        Commit<tagOLCBNSPMaintainSession_t>(m_pMgr, static_cast<IOLCBNActionGroupCommitMaintainSession*>(request),
+            "maintain.db");
         return 0;
     case 0x70007:
-        static_cast<IOLCBNActionGroupCommitRepairSession*>(request)->SetResult(-21);
+        Commit<tagOLCBNSPMaintainSession_t>(m_pMgr, static_cast<IOLCBNActionGroupCommitRepairSession*>(request),
+            "repair.db");
         return 0;
     case 0x70008:
-        static_cast<IOLCBNActionGroupCommitSuccorSession*>(request)->SetResult(-21);
+        Commit<tagOLCBNSPSuccorSession_t>(m_pMgr, static_cast<IOLCBNActionGroupCommitSuccorSession*>(request),
+            "succor.db");
         return 0;
     case 0x70009:
-        AnswerSessions(static_cast<IOLCBNActionGroupQueryMaintainSessions*>(request), Booking(u"Yearly service"));
+        Query<tagOLCBNSPMaintainSession_t>(m_pMgr, static_cast<IOLCBNActionGroupQueryMaintainSessions*>(request),
+            "maintain.db");
         return 0;
     case 0x7000a:
-        AnswerSessions(static_cast<IOLCBNActionGroupQueryRepairSessions*>(request), Booking(u"Brake noise"));
+        Query<tagOLCBNSPMaintainSession_t>(m_pMgr, static_cast<IOLCBNActionGroupQueryRepairSessions*>(request),
+            "repair.db");
         return 0;
     case 0x7000b:
-        AnswerSessions(static_cast<IOLCBNActionGroupQuerySuccorSessions*>(request), Rescue());
+        Query<tagOLCBNSPSuccorSession_t>(m_pMgr, static_cast<IOLCBNActionGroupQuerySuccorSessions*>(request),
+            "succor.db");
         return 0;
     default:
         return DEMO_NET_NOT_MINE;

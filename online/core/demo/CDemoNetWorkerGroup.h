@@ -1,10 +1,11 @@
 #pragma once
 // Service-provider groups (kinds 0x70001-0x7000b): every vehicle has the one
 // demo provider (id 7, as the loopback service's default), with a hotline, one
-// member, one bulletin, and one maintenance booking, repair booking and rescue
-// request, each dated a day before the request so that a search up to now
-// finds it. The demo keeps nothing: a new booking or request is refused, and
-// the provider has no pictures.
+// member and one bulletin dated a day before the request, so that a search up
+// to now finds it; the provider has no pictures. The maintenance and repair
+// bookings and rescue requests of the current account are kept in its folder
+// ("provider/maintain.db", "repair.db", "succor.db") and listed per vehicle by
+// the time they came in; with no current account both answer -7.
 #include <cstdint>
 
 #include "online/core/demo/CDemoNetWorker.h"

@@ -106,3 +106,35 @@ TEST_F(FeedbackForm, AFormThatCannotBeKeptStaysWithWhatWasTyped) {
     ASSERT_TRUE(remark);
     EXPECT_EQ(remark->text(), "Lost?");
 }
+
+TEST_F(FeedbackForm, ATapOnEmptySpaceEndsTheEditSoNothingGoesUnseenIntoAField) {
+    Open();
+    ASSERT_NO_FATAL_FAILURE(Fill("Needles lag", "me@example.com"));
+    // The empty space under the form's note.
+    host.tap({160, 520});
+    EXPECT_EQ(host.window().firstResponder(), nullptr) << "the contact line still takes typing";
+    host.type(" and more");
+    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    std::ifstream in(outbox / "feedback-1.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Feedback\nremark: Needles lag\ncontact: me@example.com\n");
+}
+
+TEST_F(FeedbackForm, WhatIsTypedShowsWhereItIsTyped) {
+    Open();
+    // Twelve lines in the remark box and a contact longer than its line.
+    std::string remark;
+    for (int i = 1; i <= 12; ++i) remark += "Line " + std::to_string(i) + "\n";
+    remark += "the end";
+    const std::string contact = "someone.with.a.very.long.address@mail.example.com, phone 0123456789";
+    ASSERT_TRUE(sharetest::TapView(host, *form->entry(0)));
+    host.type(remark);
+    std::string why;
+    EXPECT_TRUE(host.matchesReference("feedback_remark_typing", &why)) << why;
+    ASSERT_TRUE(sharetest::TapView(host, *form->entry(1)));
+    host.type(contact);
+    EXPECT_TRUE(host.matchesReference("feedback_contact_typing", &why)) << why;
+    host.tap({160, 520});
+    EXPECT_TRUE(host.matchesReference("feedback_at_rest", &why)) << why;
+}

@@ -10,6 +10,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/PullToRefreshTable.h"
+#include "platform/ui/RecordingCanvas.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/StaticTableSource.h"
@@ -234,6 +235,67 @@ TEST(DatePickerWheels, MonthsKeepTheDayInsideTheMonthAndLimitsHold) {
     EXPECT_EQ(p.wheels().size(), 3u);
     p.setMode(DatePicker::Mode::DateAndTime);
     EXPECT_EQ(p.wheels().size(), 5u);
+}
+
+namespace {
+// The texts a picker's wheel shows, top row first ("" for an empty row).
+std::vector<std::string> wheelRows(DatePicker& p, int wheel) {
+    RecordingCanvas rc;
+    p.draw(rc);
+    const double w = p.bounds().width() / static_cast<double>(p.wheels().size());
+    std::vector<std::string> rows(5);
+    for (const auto& op : rc.opsNamed("drawText")) {
+        if (std::lround(op.args[0] / w) != wheel) continue;
+        const double mid = op.args[1] + op.args[3] / 2;
+        const long row = std::lround((mid - p.bounds().midY()) / DatePicker::kRowHeight) + 2;
+        if (row >= 0 && row < 5) rows[static_cast<size_t>(row)] = op.text;
+    }
+    return rows;
+}
+}  // namespace
+
+TEST_F(Controls, DatePickerOffersOnlyTheDatesItTakes) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    auto p = std::make_shared<DatePicker>(Rect(0, 100, 320, 216));
+    root->addSubview(p);
+    p->setMinimumDate(1781049600);  // 2026-06-10 00:00
+    p->setMaximumDate(1784548800);  // 2026-07-20 12:00
+    p->setDate(1781481600);         // 2026-06-15
+    int changed = 0;
+    p->addAction(ControlEvent::ValueChanged, Action([&] { ++changed; }));
+    const double mid = 100 + 108, year = 50, month = 160, day = 270;
+    // Only 2026 has dates in the range: the year wheel shows no other year,
+    // and a tap on its empty rows turns nothing (the date does not jump to a limit).
+    EXPECT_EQ(wheelRows(*p, 0), (std::vector<std::string>{"", "", "2026", "", ""}));
+    host.tap({year, mid + 36});
+    host.tap({year, mid - 36});
+    EXPECT_EQ(p->date(), 1781481600);
+    EXPECT_EQ(changed, 0);
+    // The month wheel offers June and July.
+    EXPECT_EQ(wheelRows(*p, 1), (std::vector<std::string>{"", "07", "06", "07", ""}));
+    host.tap({month, mid + 36});
+    EXPECT_EQ(p->date(), 1784073600);  // 2026-07-15
+    // July's days run to the 20th, then round to the 1st.
+    EXPECT_EQ(wheelRows(*p, 2), (std::vector<std::string>{"13", "14", "15", "16", "17"}));
+    for (int i = 0; i < 5; ++i) host.tap({day, mid + 36});
+    EXPECT_EQ(p->date(), 1784505600);  // 2026-07-20 00:00: within the range's last day
+    EXPECT_EQ(wheelRows(*p, 2), (std::vector<std::string>{"18", "19", "20", "01", "02"}));
+    // Back to June: its days before the 10th are not offered; the 20th is kept.
+    host.tap({month, mid - 36});
+    EXPECT_EQ(p->date(), 1781913600);  // 2026-06-20
+    EXPECT_EQ(changed, 7);
+
+    // A range over the turn of a year (a booking within 30 days of 15 December):
+    // both years are offered, and turning to the next takes its last date.
+    p->setMinimumDate(1797328800);  // 2026-12-15 10:00
+    p->setMaximumDate(1799920800);  // 2027-01-14 10:00
+    p->setDate(1797328800);
+    EXPECT_EQ(wheelRows(*p, 0), (std::vector<std::string>{"", "", "2026", "2027", ""}));
+    host.tap({year, mid + 36});
+    EXPECT_EQ(p->date(), 1799920800);
+    EXPECT_EQ(wheelRows(*p, 0), (std::vector<std::string>{"", "2026", "2027", "", ""}));
+    EXPECT_EQ(wheelRows(*p, 1), (std::vector<std::string>{"", "", "01", "", ""}));
 }
 
 TEST(WebPages, TextOfAPageDropsMarkupAndRemoteAddressesAreNotFetched) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TestHost.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/ViewController.h"
 
 using namespace ui;
 
@@ -113,4 +117,54 @@ TEST(Text, BadUtf8IsDrawnNotCrashed) {
     const std::string bad = std::string("ok") + char(0xff) + char(0xfe) + "ok";
     const Size s = TextLayout::measure(bad, {8000, 8000}, style(LineBreak::TailTruncation));
     EXPECT_GT(s.width, 0);
+}
+
+namespace {
+const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+// The rectangle of coloured (not grey) pixels, in points.
+Rect colourBounds(const Image& img, const Rect& within) {
+    const double s = img.scale();
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    for (int y = static_cast<int>(within.y() * s); y < static_cast<int>(within.maxY() * s); ++y)
+        for (int x = static_cast<int>(within.x() * s); x < static_cast<int>(within.maxX() * s); ++x) {
+            const Color c = img.pixel(x, y);
+            const double spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            if (c.a > 0.5 && spread > 0.3) {
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x);
+                maxY = std::max(maxY, y);
+            }
+        }
+    if (maxX < 0) return {};
+    return Rect(minX / s, minY / s, (maxX + 1 - minX) / s, (maxY + 1 - minY) / s);
+}
+}  // namespace
+
+TEST(Text, ColourEmojiStandAsHighAsTheTextBesideThem) {
+    if (!std::ifstream(kEmojiFont)) GTEST_SKIP() << "no colour emoji font on this machine";
+    const TextStyle s = style(LineBreak::TailTruncation, 15);
+    const Size plain = TextLayout::measure("Li Wei", {8000, 8000}, s);
+    const Size withEmoji = TextLayout::measure("Li \xF0\x9F\x9A\x97 Wei", {8000, 8000}, s);
+    // The line keeps its height (a little more for the picture's leading at most)...
+    EXPECT_LE(withEmoji.height, plain.height * 1.3);
+    // ...and the emoji takes about one character's room.
+    EXPECT_LE(withEmoji.width - plain.width, 2.0 * 15);
+
+    // Typed into a field, it draws at the size of the text.
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    host.setRoot(vc);
+    vc->view()->setBackgroundColor(Color::white());
+    auto field = std::make_shared<TextField>(Rect(10, 100, 300, 36));
+    vc->view()->addSubview(field);
+    host.tap({100, 118});
+    host.type("Li \xF0\x9F\x9A\x97 Wei");
+    field->resignFirstResponder();  // no caret, whose colour is not the emoji's
+    const Rect emoji = colourBounds(host.render(), field->frame());
+    ASSERT_GT(emoji.height(), 0) << "the emoji was not drawn in colour";
+    EXPECT_GE(emoji.height(), 15 * 0.6);
+    EXPECT_LE(emoji.height(), 15 * 1.3);
+    EXPECT_LE(emoji.width(), 15 * 1.5);
 }

@@ -27,6 +27,7 @@
 #include "ui/account/KSUserModifyPWController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
+#include "ui/shell/KSMsgConntentView.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 #include "tests/platform/ui/TapKit.h"
@@ -193,4 +194,70 @@ TEST_F(AccountDemoFlow, APasswordFormGoneWhileItsChangeRunsIsNotTold) {
     ASSERT_TRUE(Until([&] { return global->userMgr()->modifyPassword("secret_3", "secret_2", &done); }));
     ASSERT_TRUE(Until([&] { return !done.results.empty(); }));
     EXPECT_EQ(done.results, std::vector<int>{0});
+}
+
+// What the demo answers at sign-in and at a password change, said in words a
+// person can act on: a name it does not know, a wrong password, a wrong old
+// password, and a change that went through.
+TEST_F(AccountDemoFlow, SignInAndPasswordAnswersSayWhatWentWrong) {
+    ASSERT_TRUE(Start());
+    StartScreens();
+    auto global = DEZUVGlobalMgr::getInstance();
+    struct Watcher : IOLIOSGobalDelegate {
+        int logins = 0;
+        void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
+    };
+    auto watcher = std::make_shared<Watcher>();
+    global->addListener(watcher);
+    DEZUVUserSecondaryInfo info;
+    info.nickName = "known_driver";
+    ASSERT_TRUE(global->registerAccount("known_driver", "secret_1", &info));
+    ASSERT_TRUE(Until([&] { return watcher->logins > 0; }));
+    global->removeListener(watcher.get());
+
+    // The password form: a wrong old password is named as such...
+    auto form = open<KSUserModifyPWController>("KSUserModifyPWController");
+    Type(form->contentController()->myNewPWTF, "secret_2");
+    Type(form->contentController()->myOldPWTF, "secret_9");
+    Tap(form->modifyBtn, "the change button");
+    ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty(); }));
+    EXPECT_EQ(host->recorder().alerts.back().title, "ModifyPW_OldPWWrong");
+    EXPECT_EQ(top(), form) << "the form stays with what was typed";
+    ASSERT_TRUE(host->answerAlert(0));
+    // ...and the right one changes it: back on the page below, a notice says so.
+    Type(form->contentController()->myOldPWTF, "secret_1");
+    host->recorder().alerts.clear();
+    Tap(form->modifyBtn, "the change button");
+    ASSERT_TRUE(Until([&] { return top() == rootPage || !host->recorder().alerts.empty(); }));
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    auto notice = std::dynamic_pointer_cast<KSMsgConntentView>(rootPage->view()->viewWithTag(KSMsgConntentView::kTag));
+    ASSERT_TRUE(notice) << "the change went through without a word";
+    EXPECT_EQ(notice->text(), "ModifyPW_Changed");
+    form.reset();
+    ASSERT_TRUE(global->logoutAccount());
+    ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+
+    // Sign-in: a name the demo does not know, then a known name with a wrong password.
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* said;
+    } cases[] = {{"nobody_here", "secret_1", "DEZUV_Ret_No_User_error"},
+                 {"known_driver", "secret_1", "DEZUV_Ret_PW_error"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->recorder().alerts.clear();
+        auto login = open<KSUserLoginController>("KSUserLoginController");
+        Type(login->contentController()->accountTextField, c.name);
+        Type(login->contentController()->passwordTextField, c.password);
+        Tap(login->loginBtn, "the login button");
+        ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty() || top() != login; }));
+        ASSERT_FALSE(host->recorder().alerts.empty()) << "signed in";
+        // The demo plays an offline service in one wall second of ten.
+        if (host->recorder().alerts.back().title == "DEZUV_Ret_net_error") GTEST_SKIP() << "the demo played offline";
+        EXPECT_EQ(host->recorder().alerts.back().title, c.said);
+        ASSERT_TRUE(host->answerAlert(0));
+        nav->popToRootViewController(false);
+        host->advance(1);
+    }
 }

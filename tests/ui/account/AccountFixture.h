@@ -30,6 +30,8 @@ struct FakeAccount {
     bool acceptRequests = true;
     bool online = true;
     std::vector<std::pair<std::string, std::string>> logins, registrations, passwordChanges;
+    // The code a refused password change leaves (the logic's -24 for a wrong old password).
+    int passwordRefusal = -1;
     IOLIOSDelegate* pwDelegate = nullptr;
     int logouts = 0;
     // Catalogue: brand 0x00100000 with groups of the given type counts.
@@ -136,6 +138,7 @@ struct FakeAccount {
             if (acceptRequests) pwDelegate = d;
             return acceptRequests;
         };
+        s.passwordChangeRefusal = [this] { return acceptRequests ? 0 : passwordRefusal; };
         s.withdrawDelegate = [this](const IOLIOSDelegate* d) {
             if (pwDelegate == d) pwDelegate = nullptr;
         };

@@ -1,5 +1,6 @@
 // The password change in a person's hands: the fields typed on the keyboard
 // and the change button below them tapped where the window sends a finger.
+#include "ui/shell/KSMsgConntentView.h"
 #include "AccountFixture.h"
 #include "ui/account/KSUserModifyPWController.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -109,11 +110,19 @@ TEST_F(ModifyPW, RefusedRequestOfflineAndOnline) {
     EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
     EXPECT_TRUE(screen->waitView->hidden());
     EXPECT_EQ(fake.passwordChanges.size(), 2u);
+    // The logic knows the password: a wrong old one is refused at once, and said so.
+    closeAlerts();
+    fake.passwordRefusal = -24;
+    tapChange();
+    EXPECT_EQ(lastAlert(), "ModifyPW_OldPWWrong");
 }
 
 TEST_F(ModifyPW, Results) {
     fill("secret_2", "secret_1");
-    const std::pair<int, const char*> failures[] = {{-21, "DEZUV_Ret_net_error"}, {-24, "DEZUV_Ret_failed"}};
+    const std::pair<int, const char*> failures[] = {{-21, "DEZUV_Ret_net_error"},
+                                                    {-24, "ModifyPW_OldPWWrong"},
+                                                    {-7, "NoOperator_DemoUser"},
+                                                    {-1, "DEZUV_Ret_failed"}};
     for (auto [code, key] : failures) {
         tapChange();
         ASSERT_EQ(fake.pwDelegate, screen.get());
@@ -129,6 +138,10 @@ TEST_F(ModifyPW, Results) {
     // Without animation: the profile is on top at once.
     EXPECT_EQ(top(), profile);
     EXPECT_TRUE(host.recorder().alerts.empty());
+    // A word on the profile that the change went through.
+    auto notice = std::dynamic_pointer_cast<KSMsgConntentView>(profile->view()->viewWithTag(KSMsgConntentView::kTag));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), "ModifyPW_Changed");
     EXPECT_EQ(fake.passwordChanges.back(), std::make_pair(std::string("secret_2"), std::string("secret_1")));
 }
 

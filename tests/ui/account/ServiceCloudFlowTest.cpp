@@ -1,19 +1,20 @@
 // The service-provider screens on the running facade: over the cloud client
 // against the loopback service, seeded with its default provider and
-// bulletins; and on the demo back end, whose one provider takes no requests.
+// bulletins; and on the demo back end, whose one provider keeps each
+// account's own bookings.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "AccountFlowFixture.h"
+#include "tests/platform/ui/TapKit.h"
 #include "client/facade/DEZUVUserMgr.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/OLIOSSPGroup.h"
 #include "client/facade/OLIOSSPSuccorSession.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -34,6 +35,7 @@
 #include "ui/account/KSSessionEditController.h"
 #include "ui/account/KSSessionListController.h"
 #include "ui/account/KSSuccorReportEditTableController.h"
+#include "ui/shell/KSDatePickerView.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
 
@@ -178,61 +180,101 @@ TEST_F(ServiceFlow, CentreBulletinsAndARescueOverTheLoopbackService) {
     sim.Stop();
 }
 
-TEST_F(ServiceFlow, OnTheDemoTheVehicleHasTheDemoProviderWhichTakesNoRequests) {
+TEST_F(ServiceFlow, OnTheDemoAnAccountBooksAndSeesOnlyItsOwnBookings) {
     ASSERT_TRUE(Start());
     StartScreens();
-    ASSERT_TRUE(Register("demo_driver"));
     auto global = DEZUVGlobalMgr::getInstance();
-    const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
     // The registration's first vehicle comes after its login; its provider
-    // is looked up all the same, and again after a sign-out and sign-in.
-    auto found = [&] { return global->userMgr()->hasSPByVehicle(vehicle); };
-    ASSERT_TRUE(Until(found, 60)) << "no provider found for the vehicle that followed the registration";
-    ASSERT_TRUE(global->logoutAccount());
-    ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
-    ASSERT_TRUE(global->loginAccount("demo_driver", "secret_1"));
-    ASSERT_TRUE(Until([&] { return global->isLogined() && global->isOnlineLogined(); }));
-    ASSERT_TRUE(Until(found, 60)) << "no provider found after signing in again";
+    // is looked up all the same.
+    auto signInWithProvider = [&](const char* name) {
+        EXPECT_TRUE(Register(name));
+        const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
+        EXPECT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 60))
+            << "no provider found for the vehicle that followed the registration of " << name;
+        return vehicle;
+    };
+    // The centre of the vehicle's provider and its maintenance list, opened by taps.
+    auto openMaintenance = [&](const _DEZUVUuid_t& vehicle) -> std::shared_ptr<KSSessionListController> {
+        auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
+                                                [&](auto& c) { c.vehicleUuid = vehicle; });
+        if (!centre) return nullptr;
+        EXPECT_EQ(centre->spTitleLabel->text(), "Eastside Car Service");
+        if (!tapText("KSServiceController_Maintain")) return nullptr;
+        auto list = std::dynamic_pointer_cast<KSSessionListController>(top());
+        if (list) {
+            EXPECT_TRUE(Until([&] { return list->lastRefreshDate().has_value(); }));
+        }
+        return list;
+    };
 
-    // The demo's provider: the centre shows it, a list shows the demo's one
-    // entry, and a request is answered that the demo is offline; it writes
-    // nothing.
-    auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
-                                            [&](auto& c) { c.vehicleUuid = vehicle; });
-    ASSERT_TRUE(centre);
-    EXPECT_EQ(centre->spTitleLabel->text(), "Eastside Car Service");
-    EXPECT_EQ(centre->spGroup->getHotlineCnt(), 1);
-    ASSERT_TRUE(tapText("KSServiceController_Maintain"));
-    auto list = std::dynamic_pointer_cast<KSSessionListController>(top());
+    const _DEZUVUuid_t vehicle = signInWithProvider("demo_driver");
+    ASSERT_FALSE(HasFailure());
+    // The vehicle's plate and type are known; the form shows them.
+    DEZUVVehicleInfo info;
+    ASSERT_TRUE(global->userMgr()->getVehicle(&info, vehicle));
+    info.baseInfo->vehicleID = "B-KV 2";
+    info.baseInfo->vehicleType = 0x00101000;
+    ASSERT_TRUE(global->userMgr()->modifyVehicle(vehicle, info.baseInfo.get()));
+
+    auto list = openMaintenance(vehicle);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(Until([&] { return list->searchTableView->numberOfRows(0) == 1; }));
+    EXPECT_EQ(list->searchTableView->numberOfRows(0), 0) << "a new account lists no one's bookings";
     ASSERT_TRUE(tapView(*list->commitSessionBtn));
     auto form = std::dynamic_pointer_cast<KSSessionEditController>(top());
     ASSERT_TRUE(form);
     auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
     ASSERT_TRUE(table);
-    table->vehicleNoTextField->setText("B-KV 2");
-    table->curMileTextField->setText("12");
-    table->seledVehicleType(0x00101000);
-    table->onSelOK(1700086400);
-    table->linkManTextField->setText("Li");
-    table->linkTelTextField->setText("13800138000");
+    EXPECT_EQ(table->vehicleNoTextField->textOrEmpty(), "B-KV 2");
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->curMileTextField, "12"));
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->linkManTextField, "Li"));
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->linkTelTextField, "13800138000"));
+    // The day: the row opens the sheet on today; a tap under the day wheel's
+    // middle turns to tomorrow, and OK takes it.
+    const ui::Rect dayRow = table->tableView()->rectForRow({0, KSAppointmentEditTableController::kBespeakRow});
+    host->tap(table->tableView()->convertToWindow({dayRow.midX(), dayRow.midY()}));
+    host->advance(1);
+    auto sheet = table->datePickView;
+    ASSERT_TRUE(sheet && !sheet->hidden());
+    const auto picker = sheet->datePicker();
+    const ui::Point nextDay =
+        picker->convertToWindow({picker->bounds().width() * 5 / 6, picker->bounds().midY() + ui::DatePicker::kRowHeight});
+    const long long today = picker->date();
+    host->tap(nextDay);
+    EXPECT_EQ(picker->date(), today + 86400);
+    ASSERT_TRUE(uitap::Tap(*host, *sheet->btnOK()));
+    EXPECT_FALSE(table->bespeakDateLabel->text().empty());
     ASSERT_FALSE(form->titleView->subviews().empty());
     auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
     ASSERT_TRUE(bar && bar->rightBtn());
     ASSERT_TRUE(tapView(*bar->rightBtn()));
-    ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty(); }));
-    EXPECT_EQ(host->recorder().alerts.back().title, "User_Info_Offline");
-    for (int i = 0; i < global->userMgr()->getVehicleCount(); ++i) {
-        DEZUVVehicleInfo stored;
-        ASSERT_TRUE(global->userMgr()->getVehicle(&stored, i));
-        EXPECT_NE(stored.baseInfo->vehicleID, std::optional<std::string>("B-KV 2")) << "a refused request writes nothing";
-    }
-    nav->popToRootViewController(false);
+    ASSERT_TRUE(Until([&] { return top() == list || !host->recorder().alerts.empty(); }));
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     form.reset();
     table.reset();
+    sheet.reset();
+    // Opened again from the centre, the list shows the booking as the demo
+    // provider received it.
+    nav->popToRootViewController(false);
     list.reset();
-    centre.reset();
+    host->advance(1);
+    host->clock().setWall(static_cast<double>(SysGetTime()) + 60);
+    list = openMaintenance(vehicle);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(Until([&] { return list->searchTableView->numberOfRows(0) == 1; }));
+    nav->popToRootViewController(false);
+    list.reset();
+    host->advance(1);
+
+    // Another account's list of the same provider holds nothing of the first one's.
+    ASSERT_TRUE(global->logoutAccount());
+    ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+    const _DEZUVUuid_t other = signInWithProvider("other_driver");
+    ASSERT_FALSE(HasFailure());
+    list = openMaintenance(other);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->searchTableView->numberOfRows(0), 0);
+    nav->popToRootViewController(false);
+    list.reset();
     host->advance(1);
     // The messages read the logic's (here empty) list of notifications.
     auto messages = open<KSMessagesController>("mgr_message", "KSMessagesController");

@@ -23,7 +23,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "tests/ui/ScreenDemoKit.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/records/RecordsDemoFixture.h"
 #include "ui/account/KSAccountScenes.h"
 #include "ui/account/KSAccountServices.h"

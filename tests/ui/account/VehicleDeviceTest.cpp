@@ -9,11 +9,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/Strings.h"
+#include "platform/ui/TextLayout.h"
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleDeviceBuyController.h"
 #include "ui/account/KSVehicleDeviceController.h"
+#include "ui/account/KSVehicleEditController.h"
+#include "ui/account/KSVehicleEditTableController.h"
 #include "tests/WaitKit.h"
+#include "tests/platform/ui/TapKit.h"
 
 namespace {
 
@@ -329,4 +335,84 @@ TEST_F(VehicleDevice, ThePurchasePageShowsOnlyAWebAddress) {
         page->view();
         EXPECT_EQ(page->webView->url(), shown) << (value ? value : "(missing)");
     }
+}
+
+// Each state the connection row says reads whole in the room up to the switch,
+// in the words the app ships.
+TEST_F(VehicleDevice, TheEditorsConnectionRowReadsWholeInEveryState) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    struct Case {
+        const char* what;
+        std::string addr;
+    } cases[] = {{"no adapter", ""}, {"paired, not connected", "00-11-22-33-44-55"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cars.vehicles[0].deviceInfo->btAddr = c.addr;
+        auto editor =
+            ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+        editor->vehicleUuid = FakeVehicles::id(0);
+        nav->pushViewController(editor, false);
+        host.render();
+        ASSERT_TRUE(editor->contentController());
+        const auto& label = *editor->contentController()->deviceStatusLabel;
+        ASSERT_FALSE(label.text().empty());
+        EXPECT_EQ(label.text().find("Kestrovane"), std::string::npos) << "a key, not words: " << label.text();
+        ui::TextStyle wrapped = label.style();
+        wrapped.lineBreak = ui::LineBreak::WordWrap;
+        const double width = label.bounds().width();
+        const ui::Size needed = ui::TextLayout::measure(label.text(), {width, 1e7}, wrapped);
+        const ui::Size line = ui::TextLayout::measure("M", {1e7, 1e7}, wrapped);
+        EXPECT_LE(needed.height, std::min(label.bounds().height(), label.numberOfLines() * line.height) + 0.5)
+            << "\"" << label.text() << "\" is cut in " << width << " x " << label.bounds().height();
+        nav->popToRootViewController(false);
+        host.pump();
+    }
+    ui::Strings::shared().clear();
+}
+
+// A search finds no adapter while the paired one is connected (a connected
+// adapter does not answer a search): the page does not say that none is
+// plugged in right under the one it shows.
+TEST_F(VehicleDevice, ANoteUnderAConnectedAdapterDoesNotSayNoneIsPluggedIn) {
+    cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
+    cars.vehicles[0].deviceInfo->btName = kTwo[0].second;
+    cars.current = FakeVehicles::id(0);
+    cars.connected = true;
+    open();
+    EXPECT_FALSE(screen->factBindDeviceName->hidden());
+    bridge.rearm();
+    ASSERT_TRUE(uitap::Tap(host, *screen->searchBtn, 0));
+    ASSERT_TRUE(screen->isSearching());
+    bridge.endScan({});
+    waitWorker(*screen);
+    host.render();
+    EXPECT_FALSE(screen->emptyNote->hidden());
+    EXPECT_EQ(screen->emptyNote->text(), "KSVehicleDeviceSearchEmptyConnected");
+    // Once it is no longer connected, an empty search asks whether it is plugged in.
+    cars.connected = false;
+    bridge.rearm();
+    ASSERT_TRUE(uitap::Tap(host, *screen->searchBtn, 0));
+    bridge.endScan({});
+    waitWorker(*screen);
+    host.render();
+    EXPECT_EQ(screen->emptyNote->text(), "KSVehicleDeviceSearchEmpty");
+}
+
+// The editor's connection switch, flicked on for a paired adapter the facade
+// will not connect: the refusal is said and the switch goes back off.
+TEST_F(VehicleDevice, TheEditorsSwitchSaysARefusedConnectionAndGoesBackOff) {
+    cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
+    cars.connectOk = false;
+    auto editor = ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+    editor->vehicleUuid = FakeVehicles::id(0);
+    nav->pushViewController(editor, false);
+    host.render();
+    auto table = editor->contentController();
+    ASSERT_TRUE(table);
+    auto& flick = *table->deviceConnectSwitch;
+    ASSERT_FALSE(flick.isOn());
+    ASSERT_TRUE(uitap::Tap(host, flick, 0.5));
+    EXPECT_EQ(cars.calls.back(), "connect");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_FALSE(flick.isOn()) << "the switch shows a connection that was refused";
 }

@@ -20,6 +20,7 @@ struct FakeVehicles {
     bool connected = false;
     int status = 0;
     bool storeBase = true, storeDyna = true, storeMaintain = true, storeDevice = true, deleteOk = true, addOk = true;
+    bool selectOk = true, connectOk = true;
     bool hasSP = false;
     std::vector<std::string> calls;
     std::vector<DEZUVVehicleDeviceInfo> selfChecks;
@@ -112,6 +113,7 @@ struct FakeVehicles {
         };
         s.selCurVehicle = [this](const _DEZUVUuid_t& u) {
             calls.push_back("sel " + std::to_string(u.data1));
+            if (!selectOk) return false;
             const bool changed = !(u == current);
             current = u;
             if (changed)
@@ -130,7 +132,7 @@ struct FakeVehicles {
         s.getVehicleConnectStatus = [this](const _DEZUVUuid_t& u) { return u == current ? status : 0; };
         s.connectVehicle = [this] {
             calls.push_back("connect");
-            return true;
+            return connectOk;
         };
         s.disconnectVehicle = [this] {
             calls.push_back("disconnect");

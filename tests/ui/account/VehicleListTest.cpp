@@ -193,6 +193,29 @@ TEST_F(VehicleList, TheChoiceSelectsClosesAndTellsTheOpener) {
     EXPECT_EQ(*opener, 2);
 }
 
+TEST_F(VehicleList, ARefusedChoiceIsSaidAndTheListStays) {
+    cars.add("A");
+    cars.add("B");
+    cars.current = FakeVehicles::id(0);
+    auto list = open();
+    auto sel = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
+                                                                              "KSVehicleSelViewController");
+    auto opener = std::make_shared<int>(0);
+    sel->setBackTarget(ui::Action(opener, [opener] { ++*opener; }));
+    nav->pushViewController(sel, false);
+    host.render();
+    cars.selectOk = false;
+    const ui::Rect row = sel->tableView->rectForRow({0, 1});
+    host.tap(sel->tableView->convertToWindow({row.midX(), row.midY()}));
+    host.advance(1);
+    EXPECT_EQ(cars.calls.back(), "sel " + std::to_string(FakeVehicles::id(1).data1));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(top(), sel) << "the choice stays open for another try";
+    EXPECT_EQ(*opener, 0);
+    EXPECT_EQ(cars.current, FakeVehicles::id(0));
+    EXPECT_EQ(label(*sel->tableView, 0, 102), "VehicleSeled");
+}
+
 TEST_F(VehicleList, ARefusedAddIsSaidAndOpensNoForm) {
     cars.add("A");
     auto list = open();

@@ -312,9 +312,25 @@ TEST_F(AppTapThrough, TheDemoProvidersPagesOpenByTaps) {
                             "KSServiceController_Messages"}) {
         ASSERT_NO_FATAL_FAILURE(OpenAndBack(local(key)));
     }
-    // Each list shows the demo's entry, whose own page opens from its row.
+    // The account's own bookings and requests: none yet, and the lists say
+    // so (another account's never show).
     for (const char* key : {"KSServiceController_Maintain", "KSServiceController_Repair",
-                            "KSServiceController_Succor", "KSServiceController_Bulletin"}) {
+                            "KSServiceController_Succor"}) {
+        SCOPED_TRACE(key);
+        ASSERT_NO_FATAL_FAILURE(TapText(local(key)));
+        ASSERT_EQ(Depth(), 3u) << Screen();
+        std::shared_ptr<ui::TableView> table;
+        ASSERT_TRUE(Until([&] {
+            table = FirstTable(Nav()->topViewController()->view());
+            return table && (Find(local("KSServiceMaintainSessionSearchNull")) ||
+                             Find(local("KSServiceRepairSessionSearchNull")) ||
+                             Find(local("KSServiceSuccorSessionSearchNull")));
+        })) << "the empty list said nothing; " << Screen();
+        EXPECT_EQ(table->numberOfSections() > 0 ? table->numberOfRows(0) : 0, 0) << Screen();
+        ASSERT_NO_FATAL_FAILURE(Back(local(key)));
+    }
+    // The provider's bulletin, whose own page opens from its row.
+    for (const char* key : {"KSServiceController_Bulletin"}) {
         SCOPED_TRACE(key);
         ASSERT_NO_FATAL_FAILURE(TapText(local(key)));
         ASSERT_EQ(Depth(), 3u) << Screen();

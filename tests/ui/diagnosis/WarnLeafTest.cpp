@@ -6,7 +6,7 @@
 
 #include "WarnFixture.h"
 #include "platform/ui/Strings.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSWarnTexts.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitItemSelViewController.h"

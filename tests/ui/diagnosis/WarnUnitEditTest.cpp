@@ -1,6 +1,6 @@
 // The warning unit's editor and detail on the fake facade.
 #include "WarnFixture.h"
-#include "tests/ui/TapKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"

@@ -188,6 +188,17 @@ TEST_F(Editor, APictureThatCannotBeWrittenIsNeverReplacedByThePreviousBoardsPict
     EXPECT_TRUE(fake.logged("samplePic:" + picture()));
 }
 
+TEST_F(Editor, ASamplePictureTheStoreRefusesIsSaidAndTheBoardIsStillReported) {
+    fake.refused = {"samplePic"};
+    auto editor = open({});
+    auto bar = editor->barView.lock();
+    ASSERT_TRUE(bar && bar->leftBtn());
+    ASSERT_TRUE(uitap::Tap(host, *bar->leftBtn()));
+    EXPECT_TRUE(fake.logged("samplePic:" + picture()));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMBSamplePicRefused"});
+    EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)}) << "the board itself was kept";
+}
+
 TEST_F(Editor, TheToolBarFloatsTenPointsInAndIsCutToTheRoomLeft) {
     auto editor = open(Id(7));
     auto toolbar = editor->toobarController();

@@ -147,7 +147,7 @@ struct FakeServices : KSMeterServices {
   bool removeAnswer = true;
   // Writes the facade refuses, by the name the log gives them ("title",
   // "desc", "vehicleType", "share", "unshare", "insert", "create",
-  // "createMeter"): they
+  // "createMeter", "titleShowed", "samplePic"): they
   // answer NO (an all-zero id) and store nothing.
   std::set<std::string> refused;
   std::vector<DOZERUZUnitIdxInfo> units;
@@ -258,6 +258,7 @@ struct FakeServices : KSMeterServices {
     return true;
   }
   bool setMeterTitleShowed(const _DEZUVUuid_t&, bool on, const _DEZUVUuid_t&) override {
+    if (refused.count("titleShowed")) return false;
     titleShowed = on;
     return true;
   }
@@ -516,7 +517,7 @@ struct FakeServices : KSMeterServices {
   }
   bool setUnitSamplePic(const _DEZUVUuid_t&, const std::string& p) override {
     log.push_back("samplePic:" + p);
-    return true;
+    return refused.count("samplePic") == 0;
   }
 };
 

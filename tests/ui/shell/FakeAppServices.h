@@ -23,6 +23,8 @@ struct FakeAppState {
     std::shared_ptr<DEZUVUserStatusInfo> stat;
     _DEZUVUuid_t vehicle{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
     bool connected = false;
+    // The facade refuses to connect or disconnect: the state stays.
+    bool refuseConnection = false;
     int connectStatus = 0;
     std::string statusText = "Connected";
     bool vehicleKnown = true;
@@ -89,11 +91,13 @@ struct FakeAppState {
         s.getVehicleIdx = [me](const _DEZUVUuid_t&) { return me->vehicleIdx; };
         s.connectVehicle = [me, note] {
             note("connectVehicle");
+            if (me->refuseConnection) return false;
             me->connected = true;
             return true;
         };
         s.disconnectVehicle = [me, note] {
             note("disconnectVehicle");
+            if (me->refuseConnection) return false;
             me->connected = false;
             return true;
         };

@@ -4,6 +4,7 @@
 
 #include "client/facade/DEZUVUserEncourageStatusInfo.h"
 #include "client/facade/OLIOSOLUserScoreEncourageRecord.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/ViewController.h"
@@ -100,12 +101,12 @@ TEST_F(Notices, ShortAndLongToastsKeepTheFirstRemovalTime) {
 
 TEST_F(Notices, ToastFadesInAndLaysItsLabelOutCentred) {
     auto toast = KSMsg::showMsg(*screen, "Hello");
-    EXPECT_EQ(toast->alpha(), 0);
+    EXPECT_EQ(toast->fadeLevel(), 0);
     host.advance(0.25);
-    EXPECT_GT(toast->alpha(), 0.2);
-    EXPECT_LT(toast->alpha(), 0.8);
+    EXPECT_GT(toast->fadeLevel(), 0.2);
+    EXPECT_LT(toast->fadeLevel(), 0.8);
     host.advance(0.3);
-    EXPECT_EQ(toast->alpha(), 1);
+    EXPECT_EQ(toast->fadeLevel(), 1);
     host.render();
     const ui::Rect l = toast->label()->frame();
     EXPECT_EQ(l.x(), 0);
@@ -144,7 +145,7 @@ TEST_F(Notices, AnInterruptedFadeOutLeavesTheView) {
     auto toast = KSMsg::showShortTermMsg(*screen, "x");
     host.advance(4.2);  // the fade-out has begun
     ASSERT_NE(toast->runningFade(), 0u);
-    EXPECT_LT(toast->alpha(), 1);
+    EXPECT_LT(toast->fadeLevel(), 1);
     host.loop().cancelFade(toast->runningFade());
     host.advance(5);
     EXPECT_EQ(toasts(), 1u);
@@ -187,4 +188,47 @@ TEST_F(Notices, PanelTextAndFrame) {
     auto tall = KSMsg::showUESI(*screen, *status(true, 60));
     EXPECT_DOUBLE_EQ(tall->frame().height(), 568 / 2.0 + 8);
     ui::Strings::shared().clear();
+}
+
+TEST_F(Notices, AToastCoversTheBarTitleWhollyWhileItFadesInAndOut) {
+    // A bar title where the toast comes, as on the vehicle page.
+    auto title = std::make_shared<ui::Label>(ui::Rect(60, 20, 200, 44));
+    title->setText("Vehicle");
+    title->setFont(ui::Font::boldSystem(20));
+    title->setAlignment(ui::TextAlignment::Center);
+    screen->view()->setBackgroundColor(ui::Color::white());
+    screen->view()->addSubview(title);
+    auto toast = KSMsg::showShortTermMsg(*screen, "Connected");
+    const ui::Rect over = toast->frame().insetBy(3, 3);
+    // The picture under the toast with the title there and without it: the same
+    // at every moment the toast shows, so the two texts never show at once.
+    auto underToast = [&] {
+        std::vector<ui::Color> px;
+        const ui::Image& picture = host.render();
+        const double k = picture.scale();
+        for (int y = static_cast<int>(over.y() * k); y < static_cast<int>(over.maxY() * k); y += 2)
+            for (int x = static_cast<int>(over.x() * k); x < static_cast<int>(over.maxX() * k); x += 2)
+                px.push_back(picture.pixel(x, y));
+        return px;
+    };
+    auto titleShowsThrough = [&] {
+        title->setHidden(false);
+        const auto with = underToast();
+        title->setHidden(true);
+        const auto without = underToast();
+        title->setHidden(false);
+        return with != without;
+    };
+    for (double step : {0.0, 0.1, 0.15, 0.3, 2.0}) {
+        host.advance(step);
+        EXPECT_FALSE(titleShowsThrough()) << "fading in, " << step;
+    }
+    host.advance(4.0 - 2.55 + 0.2);  // the fade-out is under way
+    ASSERT_NE(toast->runningFade(), 0u);
+    EXPECT_GT(toast->fadeLevel(), 0.1);
+    EXPECT_LT(toast->fadeLevel(), 0.9);
+    EXPECT_FALSE(titleShowsThrough()) << "fading out";
+    host.advance(KSMsgFadingView::kFadeSeconds);
+    EXPECT_EQ(toast->superview(), nullptr);
+    EXPECT_TRUE(titleShowsThrough()) << "the title is back once the toast has gone";
 }

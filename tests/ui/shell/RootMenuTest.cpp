@@ -13,6 +13,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/shell/FakeAppServices.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSOtherMapController.h"
@@ -228,6 +229,34 @@ TEST_F(RootMenu, ConnectingAsksWhereItMust) {
     }
     EXPECT_EQ(host.recorder().alerts.size(), alerts);
     EXPECT_EQ(state.count("connectVehicle"), 3);
+}
+
+// A connection or disconnection the facade refuses is said, by the button a
+// person taps, and the row keeps showing the state the vehicle is in.
+TEST_F(RootMenu, ARefusedConnectionIsSaid) {
+    state.logined = true;
+    state.btAddr = "00-11-22-33-44-55";
+    state.refuseConnection = true;
+    refresh();
+    root->showMenu(false);
+    host.render();
+    ASSERT_TRUE(uitap::Tap(host, *table->connectVehicleBtn, 0.5));
+    EXPECT_EQ(state.count("connectVehicle"), 1);
+    EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
+    EXPECT_FALSE(state.connected);
+    EXPECT_TRUE(host.answerAlert(0));
+    // Connected, then a refused disconnection after the question.
+    state.refuseConnection = false;
+    ASSERT_TRUE(uitap::Tap(host, *table->connectVehicleBtn, 0.5));
+    ASSERT_TRUE(state.connected);
+    state.refuseConnection = true;
+    const size_t before = host.recorder().alerts.size();
+    ASSERT_TRUE(uitap::Tap(host, *table->connectVehicleBtn, 0.5));
+    EXPECT_EQ(lastAlert(), "KSVehicleDisConnectTishi");
+    EXPECT_TRUE(host.answerAlert(1));
+    ASSERT_EQ(host.recorder().alerts.size(), before + 2);
+    EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
+    EXPECT_TRUE(state.connected);
 }
 
 TEST_F(RootMenu, RowsNeedingALoginLeaveTheMenuOpen) {

@@ -194,8 +194,7 @@ TEST_F(DemoNetMgrTest, GroupAndAdapterSoftwareRequestsAnswerWithOrWithoutAnAccou
         if (withAccount) {
             LoginAlice();
         }
-        // Every vehicle has the demo provider, with no pictures; it takes no
-        // bookings or requests.
+        // Every vehicle has the demo provider, with no pictures.
         Send<COLCBNActionGroupSearchMyGroups>(new COLCBNActionGroupSearchMyGroups,
                                               [](COLCBNActionGroupSearchMyGroups* q) {
                                                   ASSERT_EQ(q->GetRet(), 0);
@@ -212,18 +211,15 @@ TEST_F(DemoNetMgrTest, GroupAndAdapterSoftwareRequestsAnswerWithOrWithoutAnAccou
         EXPECT_EQ(SendCode(new COLCBNActionGroupDownloadLogo), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupDownloadMemberPhoto), -21);
         EXPECT_EQ(SendCode(new COLCBNActionGroupDownloadBulletinPic), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupCommitMaintainSession), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupCommitRepairSession), -21);
-        EXPECT_EQ(SendCode(new COLCBNActionGroupCommitSuccorSession), -21);
         // Finished, so the adapter workers go on.
         EXPECT_EQ(SendCode(new COLCBNActionGlobalSearchDeviceVersion), -17);
         EXPECT_EQ(SendCode(new OLCBNActionGlobalDownloadDeviceSoftware), -17);
     }
 }
 
-// The provider's lists hold one item each, dated a day before the request:
+// The provider's bulletin list holds one item, dated a day before the request:
 // a page over a period that holds it finds it, a later page or period not.
-TEST_F(DemoNetMgrTest, ProviderListsHoldOneItemOfTheDayBefore)
+TEST_F(DemoNetMgrTest, ProviderBulletinsHoldOneItemOfTheDayBefore)
 {
     const int32_t dayBefore = static_cast<int32_t>(kDemoNow) - 24 * 3600;
     struct Case {
@@ -249,36 +245,128 @@ TEST_F(DemoNetMgrTest, ProviderListsHoldOneItemOfTheDayBefore)
                 EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->title), u"Free winter check");
             }
         });
-        const _taguuid_t vehicle {};
-        auto* maintain = new COLCBNActionGroupQueryMaintainSessions;
-        maintain->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
-        Send<COLCBNActionGroupQueryMaintainSessions>(maintain, [&](COLCBNActionGroupQueryMaintainSessions* q) {
-            ASSERT_EQ(q->GetRet(), 0);
-            EXPECT_EQ(q->GetTotal(), c.total);
-            ASSERT_EQ(q->GetResultCount(), c.count);
-            if (c.count == 1) {
-                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Yearly service");
-            }
-        });
-        auto* repair = new COLCBNActionGroupQueryRepairSessions;
-        repair->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
-        Send<COLCBNActionGroupQueryRepairSessions>(repair, [&](COLCBNActionGroupQueryRepairSessions* q) {
-            ASSERT_EQ(q->GetRet(), 0);
-            ASSERT_EQ(q->GetResultCount(), c.count);
-            if (c.count == 1) {
-                EXPECT_EQ(std::u16string(q->GetResultByIdx(0)->remarks), u"Brake noise");
-            }
-        });
-        auto* rescue = new COLCBNActionGroupQuerySuccorSessions;
-        rescue->SetParam(7, &vehicle, c.start, c.end, 10, c.offset);
-        Send<COLCBNActionGroupQuerySuccorSessions>(rescue, [&](COLCBNActionGroupQuerySuccorSessions* q) {
-            ASSERT_EQ(q->GetRet(), 0);
-            ASSERT_EQ(q->GetResultCount(), c.count);
-            if (c.count == 1) {
-                EXPECT_NEAR(q->GetResultByIdx(0)->time, dayBefore, 5);
-            }
-        });
     }
+}
+
+namespace {
+
+_taguuid_t DemoVehicle(uint8_t n)
+{
+    _taguuid_t id {};
+    std::memset(&id, n, sizeof(id));
+    return id;
+}
+
+tagOLCBNSPMaintainSession_t DemoBooking(const char* contact, const char* remarks)
+{
+    tagOLCBNSPMaintainSession_t s;
+    std::memset(&s, 0, sizeof(s));
+    s.time = static_cast<int32_t>(kDemoNow) + 3 * 24 * 3600;  // the day booked
+    DemoSetText(s.contact, 64, contact);
+    DemoSetText(s.phone, 32, "13700000000");
+    s.mileage = 15000;
+    DemoSetText(s.remarks, 256, remarks);
+    return s;
+}
+
+} // namespace
+
+// Bookings and rescue requests are kept for the account that made them and
+// listed for it per vehicle; another account sees none of them.
+TEST_F(DemoNetMgrTest, ProviderTakesBookingsAndListsEachAccountItsOwn)
+{
+    const _taguuid_t car = DemoVehicle(1), van = DemoVehicle(2);
+    auto queryMaintain = [&](const _taguuid_t& v, int offset, int count) {
+        std::vector<std::u16string> remarks;
+        int total = -1, code = 1;
+        auto* q = new COLCBNActionGroupQueryMaintainSessions;
+        q->SetParam(7, &v, static_cast<int>(kDemoNow) - 3600, static_cast<int>(kDemoNow) + 60, count, offset);
+        Send<COLCBNActionGroupQueryMaintainSessions>(q, [&](COLCBNActionGroupQueryMaintainSessions* r) {
+            code = r->GetRet();
+            total = r->GetTotal();
+            for (int i = 0; i < r->GetResultCount(); ++i) {
+                remarks.push_back(r->GetResultByIdx(i)->remarks);
+            }
+        });
+        EXPECT_EQ(code, 0);
+        return std::make_pair(total, remarks);
+    };
+    auto commitMaintain = [&](const _taguuid_t& v, const char* remarks, int provider = 7) {
+        const tagOLCBNSPMaintainSession_t s = DemoBooking("Alice", remarks);
+        auto* c = new COLCBNActionGroupCommitMaintainSession;
+        c->SetParam(provider, &v, &s);
+        return SendCode(c);
+    };
+
+    // No account: nothing is taken and nothing listed.
+    EXPECT_EQ(commitMaintain(car, "Yearly service"), -7);
+    auto* none = new COLCBNActionGroupQueryMaintainSessions;
+    none->SetParam(7, &car, 0, 0, 10, 0);
+    EXPECT_EQ(SendCode(none), -7);
+
+    LoginAlice();
+    EXPECT_EQ(queryMaintain(car, 0, 10).first, 0) << "a new account has no bookings";
+    EXPECT_EQ(commitMaintain(car, "Yearly service"), 0);
+    SysTestClockAdvance(10000);
+    EXPECT_EQ(commitMaintain(car, "Oil change"), 0);
+    EXPECT_EQ(commitMaintain(van, "Van tyres"), 0);
+    EXPECT_EQ(commitMaintain(car, "Elsewhere", 8), -17) << "only the demo provider takes bookings";
+    // Newest first, per vehicle, in pages.
+    auto all = queryMaintain(car, 0, 10);
+    EXPECT_EQ(all.first, 2);
+    EXPECT_EQ(all.second, (std::vector<std::u16string> {u"Oil change", u"Yearly service"}));
+    auto second = queryMaintain(car, 1, 1);
+    EXPECT_EQ(second.first, 2);
+    EXPECT_EQ(second.second, (std::vector<std::u16string> {u"Yearly service"}));
+    EXPECT_EQ(queryMaintain(van, 0, 10).second, (std::vector<std::u16string> {u"Van tyres"}));
+    // Kept as received: the day booked, the contact and the provider's state.
+    auto* detail = new COLCBNActionGroupQueryMaintainSessions;
+    detail->SetParam(7, &van, 0, 0, 10, 0);
+    Send<COLCBNActionGroupQueryMaintainSessions>(detail, [](COLCBNActionGroupQueryMaintainSessions* r) {
+        ASSERT_EQ(r->GetResultCount(), 1);
+        EXPECT_EQ(r->GetResultByIdx(0)->time, static_cast<int32_t>(kDemoNow) + 3 * 24 * 3600);
+        EXPECT_EQ(std::u16string(r->GetResultByIdx(0)->contact), u"Alice");
+        EXPECT_EQ(r->GetResultByIdx(0)->mileage, 15000);
+        EXPECT_EQ(std::u16string(r->GetResultByIdx(0)->state), u"Received");
+    });
+    // Repair bookings and rescue requests have lists of their own.
+    const tagOLCBNSPMaintainSession_t brakes = DemoBooking("Alice", "Brake noise");
+    auto* repair = new COLCBNActionGroupCommitRepairSession;
+    repair->SetParam(7, &car, &brakes);
+    EXPECT_EQ(SendCode(repair), 0);
+    tagOLCBNSPSuccorSession_t flat;
+    std::memset(&flat, 0, sizeof(flat));
+    flat.time = static_cast<int32_t>(kDemoNow);
+    DemoSetText(flat.remarks, 256, "Flat tyre");
+    auto* rescue = new COLCBNActionGroupCommitSuccorSession;
+    rescue->SetParam(7, &car, &flat);
+    EXPECT_EQ(SendCode(rescue), 0);
+    auto* repairs = new COLCBNActionGroupQueryRepairSessions;
+    repairs->SetParam(7, &car, 0, 0, 10, 0);
+    Send<COLCBNActionGroupQueryRepairSessions>(repairs, [](COLCBNActionGroupQueryRepairSessions* r) {
+        ASSERT_EQ(r->GetResultCount(), 1);
+        EXPECT_EQ(std::u16string(r->GetResultByIdx(0)->remarks), u"Brake noise");
+    });
+    auto* rescues = new COLCBNActionGroupQuerySuccorSessions;
+    rescues->SetParam(7, &car, 0, 0, 10, 0);
+    Send<COLCBNActionGroupQuerySuccorSessions>(rescues, [](COLCBNActionGroupQuerySuccorSessions* r) {
+        ASSERT_EQ(r->GetResultCount(), 1);
+        EXPECT_EQ(std::u16string(r->GetResultByIdx(0)->remarks), u"Flat tyre");
+    });
+    EXPECT_EQ(queryMaintain(car, 0, 10).first, 2) << "the repair went to its own list";
+
+    // Another account, even for a vehicle with the same id, sees none of them.
+    auto* reg = new COLCBNActionUserRegister;
+    tagOLCBNUserAccount_t bob {};
+    DemoSetText(bob.account, 64, "bob");
+    DemoSetText(bob.password, 32, "pw");
+    reg->SetParam(&bob, nullptr, 0, nullptr);
+    ASSERT_EQ(SendCode(reg), 0);
+    EXPECT_EQ(queryMaintain(car, 0, 10).first, 0);
+    auto* bobRepairs = new COLCBNActionGroupQueryRepairSessions;
+    bobRepairs->SetParam(7, &car, 0, 0, 10, 0);
+    Send<COLCBNActionGroupQueryRepairSessions>(bobRepairs,
+        [](COLCBNActionGroupQueryRepairSessions* r) { EXPECT_EQ(r->GetTotal(), 0); });
 }
 
 TEST_F(DemoNetMgrTest, NotificationAppearsOnlyAfterMoreThanAnHour)
