@@ -2,8 +2,9 @@
 // end, the application's pack), the main loop pumped by the test. The
 // recorded tour comes from the account's vehicle on the simulated adapter
 // while the simulated car drives and the phone reports moving positions;
-// the real clock is the point there (the tour is recorded from the car's
-// values as its link delivers them), the rest does not wait.
+// the drive lasts until the core's running tour holds what the report needs
+// (it counts as a tour and its speed values have positions), however slowly
+// the link delivers the car's values.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,6 +15,12 @@
 #include "client/facade/DEZUVDriveRecordMgr.h"
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
+#include "core/dashboard/ICtrl.h"
+#include "core/link/IKestrovane.h"
+#include "core/link/IVehicleCtrl.h"
+#include "core/samples/CVehicleDriveRecordTour.h"
+#include "core/samples/IVehicleRecordingTourSource.h"
+#include "online/core/COLMgrCtrl.h"
 #include "tests/client/facade/FacadeCarKit.h"
 
 namespace {
@@ -45,6 +52,37 @@ class DEZUVTourRecordMgrsTest : public FacadeCarTest {
 
   // The phone moving east, 20 units a step.
   static void ReportPosition(int step) { FacadeCarTest::ReportPosition(11650000 + step * 20, 3990000); }
+
+  // Whether the tour the core records for the vehicle already counts as a
+  // tour and gives an important point of the speed over one unbounded range:
+  // its speed values and its positions share a second. The speed is recorded
+  // only once the link has polled every PID the car supports, and the track
+  // takes the phone's latest position every two seconds, so on a slow
+  // machine the first speed value can come after the last position of a
+  // drive of fixed length; samples are only ever appended, so what holds for
+  // the running tour holds for the finished one.
+  static bool RecordingTourHasSpeedPoint(const _DEZUVUuid_t& vehicle) {
+    COLMgrCtrl* ctrl = OLPeekCtrl();
+    Obd2Core::ICtrl* core = ctrl != nullptr ? ctrl->GetCoreCtrl() : nullptr;
+    Obd2Core::IVehicleCtrl* vehicles = nullptr;
+    if (core == nullptr || core->GetVehicleCtrl(&vehicles) != 0 || vehicles == nullptr) return false;
+    const _taguuid_t id = DEZUVUuidToRecord(vehicle);
+    Obd2Core::IKestrovane* car = nullptr;
+    Obd2Core::IKestrovanePrototal* samples = nullptr;
+    if (vehicles->GetByUuid(&id, &car) != 0 || car == nullptr || car->GetSampleMgr(&samples) != 0) return false;
+    Obd2Core::IVehicleRecordingTourSource* source = Obd2Core::IVehicleRecordingTourSource::FromSampleMgr(samples);
+    Obd2Core::ITourSample* sample = nullptr;
+    if (source == nullptr || source->GetRecordingTourSample(&sample) != 0 || sample == nullptr) return false;
+    auto* tour = new Obd2Core::CVehicleDriveRecordTour(nullptr, sample);
+    sample->Release();
+    tagMonitorPartitionParam_t unbounded{};
+    int count = 0;
+    tagGeoImportantPoi_t* pois = nullptr;
+    const int ret = tour->GetTrackWeightImportPois(static_cast<int>(kSpeedItem), 1, &unbounded, &count, &pois);
+    delete[] pois;
+    tour->Release();
+    return ret == 0 && count > 0;
+  }
 
   // A tour search of the facade until its first answer; the delegate stays.
   kvtest::Outcome SearchTours(TDEZUVTourRecordMgr<DEZUVDriveRecordFlat>& mgr, const _DEZUVUuid_t& vehicle,
@@ -240,26 +278,21 @@ TEST_F(DEZUVTourRecordMgrsTest, ARecordedTourIsFoundDownloadedAndOpenedForItsRep
   auto fuel = Fuel();
   const _DEZUVUuid_t vehicle = ConnectCar(kDrive, 2);
 
-  // The current tour's distance grows while the car drives; its length is
-  // not the point, so the clock runs at three times the real pace meanwhile
-  // (a position each 100 ms of it).
-  m_wall.SetRate(3);
+  // The current tour's distance grows while the car drives; the phone keeps
+  // reporting until the running tour has what its report needs.
   int step = 0;
   DEZUVDriveRecordCurInfo cur;
   ASSERT_TRUE(vseltest::WaitUntil([&] {
     ReportPosition(step++);
-    SysSleep(100);
     return dr->getCurTourInfo(&cur, vehicle) && cur.beginTime && *cur.beginTime > 0 && cur.driveDistance > 0;
-  }));
+  })) << "the current tour began and its distance grew";
   const int firstDistance = cur.driveDistance;
   const double tourBegin = *cur.beginTime;
   ASSERT_TRUE(vseltest::WaitUntil([&] {
     ReportPosition(step++);
-    SysSleep(100);
     return dr->getCurTourInfo(&cur, vehicle) && cur.driveDistance > firstDistance &&
-           static_cast<double>(SysGetTime()) - tourBegin >= 6;
-  }));
-  m_wall.SetRate(1);
+           RecordingTourHasSpeedPoint(vehicle);
+  })) << "the running tour counted as a tour with a speed value at a recorded position";
   const _DEZUVShapePoint_t last = dr->getLastValidPosByVehicleId(vehicle);
   EXPECT_EQ(last.y, 3990000) << "the phone's last position";
   EXPECT_GE(last.x, 11650000);
