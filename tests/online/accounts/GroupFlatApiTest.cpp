@@ -225,7 +225,7 @@ TEST_F(GroupFlatApiTest, SearchAndCommitWrappersLiveExactlyAsLongAsTheirOperatio
     EXPECT_EQ(Wrappers(), before);
     ASSERT_EQ(OLUserGroupCommitMaintainSession(&a, &session, &commitRecord), 0);
     ASSERT_TRUE(commit.WaitFor(1));
-    EXPECT_EQ(commit.Got(), (std::vector<int>{-21}));
+    EXPECT_EQ(commit.Got(), (std::vector<int>{-7})) << "the demo keeps bookings only of an account signed in there";
     // The final callback removes its wrapper right after the caller's function returned.
     auto limit = std::chrono::steady_clock::now() + kGuard;
     while (Wrappers() != before && std::chrono::steady_clock::now() < limit) {

@@ -114,7 +114,7 @@ TEST_F(FeedbackForm, ATapOnEmptySpaceEndsTheEditSoNothingGoesUnseenIntoAField) {
     host.tap({160, 520});
     EXPECT_EQ(host.window().firstResponder(), nullptr) << "the contact line still takes typing";
     host.type(" and more");
-    ASSERT_TRUE(sharetest::TapText(host, "Send"));
+    ASSERT_TRUE(uitap::TapText(host, "Send", 0.5));
     std::ifstream in(outbox / "feedback-1.txt");
     std::stringstream text;
     text << in.rdbuf();
@@ -128,11 +128,11 @@ TEST_F(FeedbackForm, WhatIsTypedShowsWhereItIsTyped) {
     for (int i = 1; i <= 12; ++i) remark += "Line " + std::to_string(i) + "\n";
     remark += "the end";
     const std::string contact = "someone.with.a.very.long.address@mail.example.com, phone 0123456789";
-    ASSERT_TRUE(sharetest::TapView(host, *form->entry(0)));
+    ASSERT_TRUE(uitap::Tap(host, *form->entry(0), 0.5));
     host.type(remark);
     std::string why;
     EXPECT_TRUE(host.matchesReference("feedback_remark_typing", &why)) << why;
-    ASSERT_TRUE(sharetest::TapView(host, *form->entry(1)));
+    ASSERT_TRUE(uitap::Tap(host, *form->entry(1), 0.5));
     host.type(contact);
     EXPECT_TRUE(host.matchesReference("feedback_contact_typing", &why)) << why;
     host.tap({160, 520});
