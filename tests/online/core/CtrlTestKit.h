@@ -190,6 +190,11 @@ public:
         }
         int code = m_script.front();
         m_script.pop_front();
+        std::function<void(CFakeSession*)> atStep = std::move(m_atStep.front());
+        m_atStep.pop_front();
+        if (atStep) {
+            atStep(this);
+        }
         m_log->Add("session." + std::to_string(code));
         return code;
     }
@@ -233,6 +238,15 @@ public:
             change(this);
         }
         m_script.push_back(code);
+        m_atStep.emplace_back();
+    }
+    // The same, the change made inside the step that answers the code, as the
+    // real session changes its state only inside its own step.
+    void PushAtStep(int code, std::function<void(CFakeSession*)> change)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_script.push_back(code);
+        m_atStep.push_back(std::move(change));
     }
     void SetName(const char16_t* name) { SysWcsCpy(m_name, 64, name); }
     void HoldStart(bool hold)
@@ -273,6 +287,7 @@ private:
     bool m_settled = false;
     bool m_holdStart = false;
     std::deque<int> m_script;
+    std::deque<std::function<void(CFakeSession*)>> m_atStep;
     std::atomic<int> m_runs{0};
     char16_t m_name[64];
 };

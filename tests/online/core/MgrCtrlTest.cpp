@@ -547,7 +547,7 @@ TEST_F(MgrCtrlTest, SignedInIsToldOnlyOnceTheNewAccountIsOpen)
         m_f.m_log.WaitFor("hook.go");
     };
     const int before = CountIn(m_f.m_log.Entries(), "event.4");
-    Session()->Push(1000, [](CFakeSession* s) {
+    Session()->PushAtStep(1000, [](CFakeSession* s) {
         s->m_error.store(0);
         s->m_state.store(OL_SESSION_ONLINE);
     });
