@@ -191,7 +191,8 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   // the adapter link's raw traffic. Read them between a begin and an end of
   // an iteration (a snapshot of the list). A bool is true exactly when the
   // logic answered 0; paths are nil on failure.
-  void dataChunnelLogEnable(bool enable);
+  // True when the log is now as asked.
+  bool dataChunnelLogEnable(bool enable);
   bool dataChunnelLogIsEnabled();
   bool dataChunnelLogBeginIter();
   bool dataChunnelLogEndIter();
