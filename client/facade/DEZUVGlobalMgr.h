@@ -191,7 +191,8 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   // the adapter link's raw traffic. Read them between a begin and an end of
   // an iteration (a snapshot of the list). A bool is true exactly when the
   // logic answered 0; paths are nil on failure.
-  void dataChunnelLogEnable(bool enable);
+  // True when the log is now as asked.
+  bool dataChunnelLogEnable(bool enable);
   bool dataChunnelLogIsEnabled();
   bool dataChunnelLogBeginIter();
   bool dataChunnelLogEndIter();
@@ -210,8 +211,9 @@ class DEZUVGlobalMgr : public std::enable_shared_from_this<DEZUVGlobalMgr> {
   // The skin in use: the stored one while the VI manager can load it, else
   // the local skin at index 0 (the zero id when there is none).
   _DEZUVUuid_t getCurVISkin();
-  // Stores the skin, then empties the skin image caches.
-  void setCurVISkin(const _DEZUVUuid_t& skin);
+  // Stores the skin, then empties the skin image caches. False, with the
+  // skin in use as it was, when the account's settings cannot be written.
+  bool setCurVISkin(const _DEZUVUuid_t& skin);
   // Five switches of the screens, YES until set otherwise for the account.
   bool isWarnVoiceTishi();
   void setWarnVoiceTishi(bool on);

@@ -26,8 +26,11 @@ DEZUVText PathOf(Get&& get) {
 
 }  // namespace
 
-void DEZUVGlobalMgr::dataChunnelLogEnable(bool enable) {
-  if (LogicMade()) OLDataChunnelLogEnable(DEZUVFlagToRecord(enable));
+bool DEZUVGlobalMgr::dataChunnelLogEnable(bool enable) {
+  if (!LogicMade()) return false;
+  OLDataChunnelLogEnable(DEZUVFlagToRecord(enable));
+  // The logic answers nothing: what it took is the state it reports.
+  return (OLDataChunnelLogIsEnabled() != 0) == enable;
 }
 
 bool DEZUVGlobalMgr::dataChunnelLogIsEnabled() { return LogicMade() && OLDataChunnelLogIsEnabled() != 0; }

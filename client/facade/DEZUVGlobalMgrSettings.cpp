@@ -64,11 +64,20 @@ _DEZUVUuid_t DEZUVGlobalMgr::getCurVISkin() {
   return first.uuid;
 }
 
-void DEZUVGlobalMgr::setCurVISkin(const _DEZUVUuid_t& skin) {
+bool DEZUVGlobalMgr::setCurVISkin(const _DEZUVUuid_t& skin) {
   std::shared_ptr<CUserDefaults> defaults = userDefaults();
-  defaults->setData(&skin, sizeof(skin), getCurAccount() + "-" + kSkinKey);
-  defaults->synchronize();
+  const std::string key = getCurAccount() + "-" + kSkinKey;
+  const auto before = defaults->dataForKey(key);
+  if (defaults->setData(&skin, sizeof(skin), key) != 0) return false;
+  if (defaults->synchronize() != 0) {
+    // Not on the disk: the set in memory goes back to what the file holds,
+    // so that the skin in use is the one the next start shows.
+    if (before) defaults->setData(before->data(), before->size(), key);
+    else defaults->removeObjectForKey(key);
+    return false;
+  }
   clearImage();
+  return true;
 }
 
 bool DEZUVGlobalMgr::isWarnVoiceTishi() { return readSwitch(kWarnVoiceTishi); }

@@ -24,6 +24,8 @@ public:
     virtual std::string getSearchRetUnitVehicleTypeByIdx(int idx) = 0;
     virtual KSStoreItem getSearchRetUnitInfoByIdx(int idx) = 0;
     virtual bool isUseUnit(int idx) = 0;
+    // False for a row whose entry the store could not give: it opens nothing.
+    virtual bool isUnitReadable(int) { return true; }
     // Starts a new search and drops the kept result; false when refused.
     virtual bool beginSearch(int sortKind, int recvCnt, DEZUVSearchDelegate* delegate) = 0;
     virtual bool nextSearch() = 0;

@@ -300,6 +300,11 @@ double KSUnitSearchViewController::heightForRow(ui::TableView&, ui::IndexPath ip
 
 void KSUnitSearchViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
     table.deselectRow(ip);
+    if (!unitSearchDataSource->isUnitReadable(ip.row)) {
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("KSStoreItemUnreadable"), "",
+                                        StaticTools::getUILocalString("btn_sure"));
+        return;
+    }
     auto nav = navigationController();
     auto detail = ui::Scenes::shared().instantiateAs<KSUnitSearchDetailViewController>(
         "DownLoad", "KSUnitSearchDetailViewController");

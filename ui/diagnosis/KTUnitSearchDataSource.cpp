@@ -26,7 +26,7 @@ DEZUVText KTUnitSearchDataSource::getSearchRetUnitTitleByIdx(int idx) {
 }
 
 DEZUVText KTUnitSearchDataSource::getSearchRetUnitDescByIdx(int idx) {
-    if (!valid(idx)) return std::nullopt;
+    if (!valid(idx) || !retReadable[idx]) return std::nullopt;
     const DEZUVText& desc = retIdxInfos[idx].desc;
     if (!isUseUnit(idx)) return desc;
     return StaticTools::getUILocalString("KSAlreadyUse") + "\n" + desc.value_or("");
@@ -40,8 +40,10 @@ KSStoreItem KTUnitSearchDataSource::getSearchRetUnitInfoByIdx(int idx) {
     return valid(idx) ? retIdxInfos[idx] : KSStoreItem{m_kind};
 }
 
+bool KTUnitSearchDataSource::isUnitReadable(int idx) { return valid(idx) && retReadable[idx]; }
+
 bool KTUnitSearchDataSource::isUseUnit(int idx) {
-    if (!valid(idx)) return false;
+    if (!valid(idx) || !retReadable[idx]) return false;
     auto& s = KSUnitStoreServices::shared();
     const _DEZUVUuid_t& id = retIdxInfos[idx].uuid;
     return s.isUseParent(m_kind, id) || s.has(m_kind, id);
@@ -51,6 +53,7 @@ bool KTUnitSearchDataSource::beginSearch(int sortKind, int recvCnt, DEZUVSearchD
     if (!KSUnitStoreServices::shared().beginSearch(m_kind, sortKind, recvCnt, this)) return false;
     retIdxInfos.clear();
     retVehicleTypes.clear();
+    retReadable.clear();
     retLastDate.reset();
     retSortKind = sortKind;
     outDelegate = delegate;
@@ -73,10 +76,17 @@ void KTUnitSearchDataSource::extendResults() {
     const int n = s.searchCnt(m_kind);
     for (int i = static_cast<int>(retIdxInfos.size()); i < n; ++i) {
         KSStoreItem item{m_kind};
-        s.searchItem(m_kind, i, &item);
+        // An entry the store could not give keeps its row, so the rows stay
+        // at the store's places, and the row says it could not be read.
+        const bool readable = s.searchItem(m_kind, i, &item);
+        if (!readable) {
+            item = KSStoreItem{m_kind};
+            item.title = StaticTools::getUILocalString("KSStoreItemUnreadable");
+        }
         item.kind = m_kind;
-        retVehicleTypes.push_back(s.getVehicleTypeDesc(item.vehicleType));
+        retVehicleTypes.push_back(readable ? s.getVehicleTypeDesc(item.vehicleType) : std::string());
         retIdxInfos.push_back(std::move(item));
+        retReadable.push_back(readable);
     }
 }
 
@@ -90,7 +100,10 @@ void KTUnitSearchDataSource::onPicUpdate(int index, bool wholeFinished) {
         KSStoreItem item{m_kind};
         if (KSUnitStoreServices::shared().searchItem(m_kind, index, &item)) {
             item.kind = m_kind;
+            if (!retReadable[index])
+                retVehicleTypes[index] = KSUnitStoreServices::shared().getVehicleTypeDesc(item.vehicleType);
             retIdxInfos[index] = std::move(item);
+            retReadable[index] = true;
         }
     }
     if (outDelegate) outDelegate->onPicUpdate(index, wholeFinished);

@@ -29,6 +29,7 @@ public:
     std::string getSearchRetUnitVehicleTypeByIdx(int idx) override;
     KSStoreItem getSearchRetUnitInfoByIdx(int idx) override;
     bool isUseUnit(int idx) override;
+    bool isUnitReadable(int idx) override;
     bool beginSearch(int sortKind, int recvCnt, DEZUVSearchDelegate* delegate) override;
     bool nextSearch() override;
     void endSearch() override;
@@ -39,6 +40,8 @@ public:
 
     std::vector<KSStoreItem> retIdxInfos;
     std::vector<std::string> retVehicleTypes;
+    // Per row: false where the store could not give the entry.
+    std::vector<bool> retReadable;
     int retSortKind = 1;
     DEZUVDate retLastDate;
     DEZUVSearchDelegate* outDelegate = nullptr;

@@ -6,6 +6,7 @@
 #include "client/facade/DOZERUZMeter.h"
 #include "platform/ui/Screen.h"
 #include "ui/instruments/KSMeterServices.h"
+#include "ui/instruments/KSVIPageController.h"
 #include "ui/shell/StaticTools.h"
 
 KSMeterBoardEditView::KSMeterBoardEditView(const ui::Rect& frame, KSMeterServices* services)
@@ -127,15 +128,20 @@ void KSMeterBoardEditView::renderEditFrame(ui::Canvas& ctx, const ui::Rect& rect
 void KSMeterBoardEditView::saveSeledMeterFrame(const ui::Rect& frame, bool meterInfoUpdated) {
   KSMeterView* sel = seledMeter();
   if (!sel) return;
-  sel->setFrame(frame);
-  if (meterInfoUpdated) renewMeter(*sel);
   DOZERUZMeterPosInfo pos;
   meterUIFrameToLogicPos(frame, &pos, getMyTransformFromUIToLogic(currentOrientation()));
   // A ratio that is not a number would corrupt the stored board.
-  if (std::isfinite(pos.leftVertexRatio) && std::isfinite(pos.rightVertexRatio) &&
-      std::isfinite(pos.topVertexRatio) && std::isfinite(pos.bottomVertexRatio)) {
-    services().setMeterPosInfo(sel->meterUuid(), &pos, unitUuid());
+  if (!std::isfinite(pos.leftVertexRatio) || !std::isfinite(pos.rightVertexRatio) ||
+      !std::isfinite(pos.topVertexRatio) || !std::isfinite(pos.bottomVertexRatio))
+    return;
+  // A place the store refuses is said, and the meter stays where it is
+  // stored: the board shows what it will show next time.
+  if (!services().setMeterPosInfo(sel->meterUuid(), &pos, unitUuid())) {
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    return;
   }
+  sel->setFrame(frame);
+  if (meterInfoUpdated) renewMeter(*sel);
   if (auto d = delegate()) d->meterBoardEditViewMeterUpdated(*this);
 }
 
@@ -267,7 +273,10 @@ void KSMeterBoardEditView::levelChange(int step) {
   DOZERUZMeter a, b;
   services().getMeterInfoAtMeterIdx(&a, i, unitUuid());
   services().getMeterInfoAtMeterIdx(&b, j, unitUuid());
-  services().exchangeMeter(a.uuid, b.uuid, unitUuid());
+  if (!services().exchangeMeter(a.uuid, b.uuid, unitUuid())) {
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    return;
+  }
   auto& views = mutableMeterViews();
   std::swap(views[static_cast<size_t>(i)], views[static_cast<size_t>(j)]);
   exchangeSubviews(static_cast<size_t>(i), static_cast<size_t>(j));
@@ -278,21 +287,27 @@ void KSMeterBoardEditView::seledMeterLevelDown() { levelChange(-1); }
 
 void KSMeterBoardEditView::seledMeterLevelUp() { levelChange(1); }
 
-void KSMeterBoardEditView::delSeledMeter() {
+bool KSMeterBoardEditView::delSeledMeter() {
   KSMeterView* sel = m_status == 1 ? seledMeter() : nullptr;
-  if (!sel) return;
-  services().removeMeter(sel->meterUuid(), unitUuid());
+  if (!sel) return false;
+  if (!services().removeMeter(sel->meterUuid(), unitUuid())) {
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    return false;
+  }
   auto& views = mutableMeterViews();
   const auto it = views.begin() + m_selMeterIdx;
   (*it)->removeFromSuperview();
   views.erase(it);
   m_selMeterIdx = -1;
+  return true;
 }
 
 void KSMeterBoardEditView::setSeledMeterGraphicType(int graphicType) {
   KSMeterView* sel = m_status == 1 ? seledMeter() : nullptr;
   if (!sel) return;
-  services().setMeterGraphicType(sel->meterUuid(), graphicType, unitUuid());
+  // Refused, the meter is drawn again as the store keeps it.
+  if (!services().setMeterGraphicType(sel->meterUuid(), graphicType, unitUuid()))
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
   renewMeter(*sel);
 }
 
@@ -352,9 +367,15 @@ bool KSMeterBoardEditView::adjustScreenSize() {
   const int s = static_cast<int>(std::min(screen.width, screen.height));
   const int l = static_cast<int>(std::max(screen.width, screen.height));
   if (dashBoard().dialWidth == s && dashBoard().dialHeight == l) return false;
-  mutableDashBoard().dialWidth = s;
-  mutableDashBoard().dialHeight = l;
-  services().setUnitDashBoard(unitUuid(), &dashBoard());
+  DOZERUZDashBoard fitted = dashBoard();
+  fitted.dialWidth = s;
+  fitted.dialHeight = l;
+  // Refused, the board keeps the canvas the store holds.
+  if (!services().setUnitDashBoard(unitUuid(), &fitted)) {
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    return false;
+  }
+  mutableDashBoard() = fitted;
   for (const auto& v : meterViews()) renewMeter(*v);
   setNeedsLayout();
   setNeedsDisplay();

@@ -44,7 +44,7 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   void touchesMoved(const std::vector<ui::Touch>& touches, const ui::TouchEvent& event) override;
 
   // The editor's commands; each does nothing outside its state or without a
-  // selection.
+  // selection. A write the store refuses is said and changes nothing shown.
   void seledMeterMoveXY(double x, double y);
   void seledMeterMoveLeftEdge();
   void seledMeterMoveRightEdge();
@@ -53,7 +53,9 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   void seledMeterAdjustWHSame();
   void seledMeterLevelDown();
   void seledMeterLevelUp();
-  void delSeledMeter();
+  // False, with the meter kept, when there is none to delete or the store
+  // refuses (said).
+  bool delSeledMeter();
   void setSeledMeterGraphicType(int graphicType);
   void seledMeterUpdated();
   // A new meter of the item on top, in the board's top-left corner.

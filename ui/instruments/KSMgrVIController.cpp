@@ -397,9 +397,10 @@ void KSMgrVIController::viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoard
 void KSMgrVIController::unitAddedInSearchViewController(KSUnitSearchViewController&) { bScrollViewUpdated = true; }
 
 void KSMgrVIController::applySkin(const _DEZUVUuid_t& skinUuid) {
+    // A skin not taken is said; the boards keep the one in use.
+    if (!KSVITabServices::shared().setCurVISkin(skinUuid)) return alert("DEZUV_Ret_failed");
     auto skin = std::make_shared<DOZERUZSkinInfo>();
     m_services.getSkin(skinUuid, skin.get());
-    KSVITabServices::shared().setCurVISkin(skinUuid);
     for (auto& slot : meterBoardViewArray)
         if (slot) slot->setSkinInfo(skin);
 }

@@ -340,7 +340,8 @@ void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSV
 }
 
 void KSVIMeterBoardEditViewController::delMeter() {
-    meterBoardView->delSeledMeter();
+    // Refused, the meter stays selected.
+    if (!meterBoardView->delSeledMeter()) return;
     bothToStatus(0);
     relay();
     isEdited = true;

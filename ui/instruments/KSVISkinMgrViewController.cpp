@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSVICells.h"
+#include "ui/instruments/KSVIPageController.h"
 #include "ui/instruments/KSVISkinSelViewController.h"
 #include "ui/instruments/KSVITabServices.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -73,8 +74,8 @@ void KSVISkinMgrViewController::goBack() {
     if (!listed) {
         if (seledTarget.lock() && seledSelector)
             seledSelector(0);
-        else if (!skinDatas.empty())
-            KSVITabServices::shared().setCurVISkin(skinDatas.front()->uuid);
+        else if (!skinDatas.empty() && !KSVITabServices::shared().setCurVISkin(skinDatas.front()->uuid))
+            KSVIPageController::alertKey("DEZUV_Ret_failed");  // the page goes; the skin in use stays as stored
     }
     if (auto nav = navigationController()) nav->popViewController(true);
 }

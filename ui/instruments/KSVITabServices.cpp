@@ -21,7 +21,8 @@ KSVITabServices KSVITabServices::facade() {
     s.getSkinCnt = [] { return vi() ? vi()->getSkinCnt() : 0; };
     s.getSkinIdxInfo = [](DOZERUZSkinIdxInfo* info, int i) { return vi() && vi()->getSkinIdxInfo(info, i); };
     s.setCurVISkin = [](const _DEZUVUuid_t& id) {
-        if (auto g = DEZUVGlobalMgr::peekInstance()) g->setCurVISkin(id);
+        auto g = DEZUVGlobalMgr::peekInstance();
+        return g && g->setCurVISkin(id);
     };
     s.removeSkin = [](const _DEZUVUuid_t& id) { return vi() && vi()->removeSkin(id); };
     s.clearUnitInVehicle = [](const _DEZUVUuid_t& u, const _DEZUVUuid_t& v) {

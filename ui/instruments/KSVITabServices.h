@@ -16,7 +16,8 @@ class IOLIOSGobalDelegate;
 struct KSVITabServices {
     std::function<int()> getSkinCnt;
     std::function<bool(DOZERUZSkinIdxInfo*, int)> getSkinIdxInfo;
-    std::function<void(const _DEZUVUuid_t&)> setCurVISkin;
+    // False when the skin was not taken.
+    std::function<bool(const _DEZUVUuid_t&)> setCurVISkin;
     std::function<bool(const _DEZUVUuid_t&)> removeSkin;
     std::function<bool(const _DEZUVUuid_t&, const _DEZUVUuid_t&)> clearUnitInVehicle;  // unit, vehicle
     std::function<bool()> isShakeChangeSkin;

@@ -115,7 +115,11 @@ void KSOtherDataChunnelLogViewController::viewDidLoad()
 
 void KSOtherDataChunnelLogViewController::logEnableSwitchValueChanged()
 {
-    KSOtherServices::shared().dataChunnelLogEnable(logEnableSwitch->isOn());
+    auto& s = KSOtherServices::shared();
+    if (s.dataChunnelLogEnable(logEnableSwitch->isOn())) return;
+    // Not taken: said, and the switch shows the log as it is.
+    logEnableSwitch->setOn(s.dataChunnelLogIsEnabled());
+    alertTitle("DEZUV_Ret_failed");
 }
 
 void KSOtherDataChunnelLogViewController::onLoadRecordBtnClicked()

@@ -27,7 +27,7 @@ KSOtherServices KSOtherServices::facade()
     s.isDeviceConnectedSucTishiSpeak = [] { return g()->isDeviceConnectedSucTishiSpeak(); };
     s.setDeviceConnectedSucTishiSpeak = [](bool on) { g()->setDeviceConnectedSucTishiSpeak(on); };
 
-    s.dataChunnelLogEnable = [](bool on) { g()->dataChunnelLogEnable(on); };
+    s.dataChunnelLogEnable = [](bool on) { return g()->dataChunnelLogEnable(on); };
     s.dataChunnelLogIsEnabled = [] { return g()->dataChunnelLogIsEnabled(); };
     s.dataChunnelLogBeginIter = [] { return g()->dataChunnelLogBeginIter(); };
     s.dataChunnelLogEndIter = [] { return g()->dataChunnelLogEndIter(); };

@@ -22,7 +22,7 @@ struct KSOtherServices {
     std::function<void(bool)> setDeviceConnectedSucTishiSpeak;
 
     // The adapter's data-channel log.
-    std::function<void(bool)> dataChunnelLogEnable;
+    std::function<bool(bool)> dataChunnelLogEnable;  // false: not taken
     std::function<bool()> dataChunnelLogIsEnabled;
     std::function<bool()> dataChunnelLogBeginIter;
     std::function<bool()> dataChunnelLogEndIter;

@@ -113,12 +113,12 @@ TEST_F(GlobalOperations, SkinInUseFallsBackToLocalSkinZeroWithoutTouchingTheKey)
   ASSERT_FALSE(DEZUVUuidIsZero(skin0));
   EXPECT_TRUE(m->getCurVISkin() == skin0);  // nothing stored yet
 
-  m->setCurVISkin(skin0);
+  EXPECT_TRUE(m->setCurVISkin(skin0));
   EXPECT_TRUE(m->getCurVISkin() == skin0);
 
   // A skin that is gone: skin 0 again, the stored id left as it was.
   const _DEZUVUuid_t gone{0xDEADBEEFu, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
-  m->setCurVISkin(gone);
+  EXPECT_TRUE(m->setCurVISkin(gone));
   EXPECT_TRUE(m->getCurVISkin() == skin0);
   const std::string key = m->getCurAccount() + "-skinuuid";
   auto stored = m->userDefaults()->dataForKey(key);
@@ -130,6 +130,19 @@ TEST_F(GlobalOperations, SkinInUseFallsBackToLocalSkinZeroWithoutTouchingTheKey)
   const uint8_t shortId[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   m->userDefaults()->setData(shortId, sizeof(shortId), key);
   EXPECT_TRUE(m->getCurVISkin() == skin0);
+
+  // A settings file that cannot be written: the skin is not taken, and the
+  // one in use stays what the file holds.
+  ASSERT_TRUE(m->setCurVISkin(skin0));
+  const std::string file = m->userDefaults()->path();
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(std::filesystem::path(file) / "blocked");
+  EXPECT_FALSE(m->setCurVISkin(gone));
+  stored = m->userDefaults()->dataForKey(key);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(std::memcmp(stored->data(), &skin0, 16), 0);
+  EXPECT_TRUE(m->getCurVISkin() == skin0);
+  std::filesystem::remove_all(file);
 }
 
 TEST(GlobalDayBounds, AnyTimeOfADayGivesItsLocalStartAndEnd) {

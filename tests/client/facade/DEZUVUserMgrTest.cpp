@@ -537,9 +537,9 @@ TEST_F(UserMgrTest, RefusedCommitLeavesThePendingOneToBeDelivered) {
 TEST_F(UserMgrTest, DataChunnelLogRecordsPathsAndDeletion) {
   ASSERT_TRUE(Start());
   auto global = DEZUVGlobalMgr::getInstance();
-  global->dataChunnelLogEnable(true);
+  EXPECT_TRUE(global->dataChunnelLogEnable(true));
   EXPECT_TRUE(global->dataChunnelLogIsEnabled());
-  global->dataChunnelLogEnable(false);
+  EXPECT_TRUE(global->dataChunnelLogEnable(false));
   EXPECT_FALSE(global->dataChunnelLogIsEnabled());
   ASSERT_TRUE(global->dataChunnelLogBeginIter());
   EXPECT_EQ(global->dataChunnelLogGetRecordCount(), 0);

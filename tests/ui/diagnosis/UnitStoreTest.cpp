@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
 #include "ui/diagnosis/KSUnitStoreScenes.h"
@@ -70,6 +72,7 @@ struct FakeStore {
         int delivered = 0;                // results the search holds so far
         int sortKind = 1;
         DEZUVDate time;
+        std::set<int> unreadable;         // entries the store cannot give
         bool beginAnswer = true, nextAnswer = true, downloadAnswer = true, useAnswer = true, insertAnswer = true;
         DEZUVSearchDelegate* search = nullptr;
         DEZUVSearchDelegate* download = nullptr;
@@ -121,7 +124,7 @@ struct FakeStore {
         s.searchCnt = [this](int kind) { return k(kind).delivered; };
         s.searchItem = [this](int kind, int i, KSStoreItem* out) {
             Kind& x = k(kind);
-            if (i < 0 || i >= x.delivered) return false;
+            if (i < 0 || i >= x.delivered || x.unreadable.count(i)) return false;
             *out = x.shared[i];
             return true;
         };
@@ -497,6 +500,25 @@ TEST_F(UnitStore, RowTapOpensTheDetailWithTheRowsInfo) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->idxInfo.uuid, Id(2));
     EXPECT_EQ(detail->idxInfo.kind, 2);
+}
+
+TEST_F(UnitStore, AnEntryTheStoreCannotGiveSaysSoInItsRowAndOpensNothing) {
+    fill(2, 3);
+    fake.k(2).unreadable = {1};
+    auto store = openStore(2);
+    fake.page(2, 3, 5);
+    host.render();
+    auto& ds = *store->unitSearchDataSource;
+    ASSERT_EQ(ds.getSearchRetUnitCnt(), 3);
+    EXPECT_EQ(ds.getSearchRetUnitTitleByIdx(0), "T1");
+    EXPECT_EQ(ds.getSearchRetUnitTitleByIdx(1), "KSStoreItemUnreadable") << "an unread entry stands as an empty row";
+    EXPECT_EQ(ds.getSearchRetUnitTitleByIdx(2), "T3") << "the rows after it keep their places";
+    EXPECT_FALSE(ds.isUseUnit(1));
+    const std::string why = uitap::TapRow(host, *store->searchUnitsTable, 1);
+    ASSERT_TRUE(why.empty()) << why;
+    host.pump();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSStoreItemUnreadable"});
+    EXPECT_EQ(nav->topViewController(), store) << "an empty entry was opened";
 }
 
 // --- The store detail

@@ -69,6 +69,7 @@ struct FakeTab {
     bool shake = true;
     bool background = false;
     bool removeSkinAnswer = true;
+    bool skinAnswer = true;  // the skin in use taken
     bool clearAnswer = true;
     std::vector<std::string> log;
     TabBoardServices* boards = nullptr;
@@ -89,7 +90,9 @@ struct FakeTab {
         };
         t.setCurVISkin = [this](const _DEZUVUuid_t& id) {
             log.push_back("skin:" + std::to_string(id.data1));
+            if (!skinAnswer) return false;
             boards->skinCur = id;
+            return true;
         };
         t.removeSkin = [this](const _DEZUVUuid_t& id) {
             log.push_back("removeSkin:" + std::to_string(id.data1));
@@ -374,6 +377,40 @@ TEST_F(InstrumentTab, SkinPickerChoiceGoesToTheTabAndRowsFollowTheStore) {
     EXPECT_EQ(tab.log, std::vector<std::string>{"skin:602"});
     EXPECT_EQ(top(), t);
     EXPECT_EQ(t->visibleBoard()->skinInfo()->bkFilePath, "skin602");
+}
+
+TEST_F(InstrumentTab, ASkinNotTakenIsSaidAndTheBoardsKeepTheSkinInUse) {
+    vehicle(1, 1, 10);
+    auto t = openTab();
+    const std::string before = t->visibleBoard()->skinInfo() ? t->visibleBoard()->skinInfo()->bkFilePath.value_or("") : "";
+    const _DEZUVUuid_t inUse = boards.skinCur;
+    tab.skinAnswer = false;
+    ASSERT_NO_FATAL_FAILURE(tapView(*t->barView->rightBtn()));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(0));
+    auto picker = std::dynamic_pointer_cast<KSVISkinSelViewController>(top());
+    ASSERT_TRUE(picker);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*picker->unitTableView, 1));
+    host.pump();
+    EXPECT_EQ(tab.log, std::vector<std::string>{"skin:502"});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(boards.skinCur, inUse);
+    const std::string after = t->visibleBoard()->skinInfo() ? t->visibleBoard()->skinInfo()->bkFilePath.value_or("") : "";
+    EXPECT_EQ(after, before) << "the board took a skin that was not kept";
+}
+
+TEST_F(InstrumentTab, TheSkinManagerSaysAHandedOverSkinNotTaken) {
+    auto mgr = ui::Scenes::shared().instantiateAs<KSVISkinMgrViewController>("mgr_viskin", "KSVISkinMgrViewController");
+    ASSERT_TRUE(mgr);
+    show(mgr);
+    host.render();
+    mgr->curUuid = Id(999);  // the skin in use is gone from the list
+    tab.skinAnswer = false;
+    auto bar = mgr->naviBarView.lock();
+    ASSERT_TRUE(bar && bar->leftBtn());
+    ASSERT_NO_FATAL_FAILURE(tapView(*bar->leftBtn()));
+    host.pump();
+    EXPECT_EQ(tab.log, std::vector<std::string>{"skin:501"});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
 }
 
 // The contrast of two colours as the readability of text is judged: 1 for

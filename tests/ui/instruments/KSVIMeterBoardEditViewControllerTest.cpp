@@ -8,6 +8,7 @@
 #include "tests/platform/ui/TapKit.h"
 #include "tests/ui/instruments/BoardTestKit.h"
 #include "tests/ui/instruments/VIEditorClient.h"
+#include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIMeterDetailNumTableViewController.h"
 #include "ui/instruments/KSVIMeterDetailViewController.h"
@@ -197,6 +198,74 @@ TEST_F(Editor, ASamplePictureTheStoreRefusesIsSaidAndTheBoardIsStillReported) {
     EXPECT_TRUE(fake.logged("samplePic:" + picture()));
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMBSamplePicRefused"});
     EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)}) << "the board itself was kept";
+}
+
+// Each write of the board edit view the store refuses, reached by the tool
+// bar's rows: the refusal is said and the board shows what the store keeps.
+TEST_F(Editor, EveryRefusedWriteOfTheBoardIsSaidAndTheBoardKeepsWhatItHad) {
+    struct Case {
+        const char* refused;
+        std::vector<int> rows;  // tool bar rows tapped, from the board page
+        bool confirm;           // the deletion's question answered OK
+    };
+    const Case cases[] = {
+        {"pos", {4, 2, 2}, false},    // select, move, one step left
+        {"exchange", {4, 6}, false},  // select, one level up
+        {"remove", {4, 4}, true},     // select, delete
+        {"graphicType", {4, 7}, false},  // select, graphic type: then the picker
+        {"dashBoard", {2}, false},    // fit the board to the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        fake.meters.clear();
+        fake.board.dialWidth = 300;  // not the screen's: fitting it writes
+        fake.board.dialHeight = 500;
+        const _DEZUVUuid_t first = fake.add(1, metertest::Pos(0, 0, 0.5f, 0.3f));
+        const _DEZUVUuid_t second = fake.add(1, metertest::Pos(0.5f, 0, 1, 0.3f));
+        const DOZERUZMeterPosInfo firstPos = fake.meters[0].pos;
+        fake.refused = {c.refused};
+        auto editor = open(Id(7));
+        host.render();
+        auto& board = *editor->meterBoardView;
+        ASSERT_EQ(board.meterViews().size(), 2u);
+        const ui::Rect firstFrame = board.meterViews()[0]->frame();
+        for (int row : c.rows) tapRow(tools(editor), row);
+        if (c.confirm) {
+            ASSERT_EQ(alertTitles(), std::vector<std::string>{"DelTishi"});
+            ASSERT_TRUE(host.answerAlert(1));
+            host.recorder().alerts.erase(host.recorder().alerts.begin());
+        }
+        if (std::string(c.refused) == "graphicType") {
+            auto picker = std::dynamic_pointer_cast<KSVIGraphicTypeSelViewController>(top());
+            ASSERT_TRUE(picker);
+            int other = -1;
+            for (size_t i = 0; i < picker->graphicTaypeValues.size(); ++i)
+                if (picker->graphicTaypeValues[i].type != 1) other = static_cast<int>(i);
+            ASSERT_GE(other, 0);
+            tapRow(*picker->tableView, other);
+            host.advance(1);
+            ASSERT_EQ(top(), editor);
+        }
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        // What the store keeps, and the board as it was.
+        ASSERT_EQ(fake.meters.size(), 2u);
+        EXPECT_EQ(fake.meters[0].info->uuid, first);
+        EXPECT_EQ(fake.meters[1].info->uuid, second);
+        EXPECT_EQ(fake.meters[0].type, 1);
+        EXPECT_EQ(fake.meters[0].pos.leftVertexRatio, firstPos.leftVertexRatio);
+        EXPECT_EQ(fake.board.dialWidth, 300);
+        ASSERT_EQ(board.meterViews().size(), 2u) << "a meter the store kept lost its view";
+        EXPECT_EQ(board.meterViews()[0]->meterUuid(), first);
+        EXPECT_EQ(board.meterViews()[1]->meterUuid(), second);
+        EXPECT_EQ(board.meterViews()[0]->frame(), firstFrame) << "the meter moved where the store has it not";
+        EXPECT_EQ(board.dashBoard().dialWidth, 300);
+        if (std::string(c.refused) != "dashBoard") {
+            EXPECT_EQ(board.getSeledMeterUuid(), first) << "the selection was lost";
+        }
+        closeAlerts();
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
 }
 
 TEST_F(Editor, TheToolBarFloatsTenPointsInAndIsCutToTheRoomLeft) {

@@ -147,7 +147,8 @@ struct FakeServices : KSMeterServices {
   bool removeAnswer = true;
   // Writes the facade refuses, by the name the log gives them ("title",
   // "desc", "vehicleType", "share", "unshare", "insert", "create",
-  // "createMeter", "titleShowed", "samplePic"): they
+  // "createMeter", "titleShowed", "samplePic", "pos", "exchange", "remove",
+  // "graphicType", "dashBoard"): they
   // answer NO (an all-zero id) and store nothing.
   std::set<std::string> refused;
   std::vector<DOZERUZUnitIdxInfo> units;
@@ -349,6 +350,7 @@ struct FakeServices : KSMeterServices {
     return true;
   }
   bool setUnitDashBoard(const _DEZUVUuid_t&, const DOZERUZDashBoard* in) override {
+    if (refused.count("dashBoard")) return false;
     board = *in;
     ++dashBoardWrites;
     return true;
@@ -366,11 +368,13 @@ struct FakeServices : KSMeterServices {
     return true;
   }
   bool setMeterPosInfo(const _DEZUVUuid_t& id, const DOZERUZMeterPosInfo* in, const _DEZUVUuid_t&) override {
+    if (refused.count("pos")) return false;
     posWrites.push_back({id, *in});
     if (Meter* m = find(id)) m->pos = *in;
     return true;
   }
   bool setMeterGraphicType(const _DEZUVUuid_t& id, int type, const _DEZUVUuid_t&) override {
+    if (refused.count("graphicType")) return false;
     Meter* m = find(id);
     if (m) m->type = type;
     return m != nullptr;
@@ -386,12 +390,14 @@ struct FakeServices : KSMeterServices {
     return info->uuid;
   }
   bool removeMeter(const _DEZUVUuid_t& id, const _DEZUVUuid_t&) override {
+    if (refused.count("remove")) return false;
     const int i = indexOf(id);
     if (i < 0) return false;
     meters.erase(meters.begin() + i);
     return true;
   }
   bool exchangeMeter(const _DEZUVUuid_t& a, const _DEZUVUuid_t& b, const _DEZUVUuid_t&) override {
+    if (refused.count("exchange")) return false;
     exchanges.push_back({a, b});
     const int i = indexOf(a), j = indexOf(b);
     if (i < 0 || j < 0) return false;

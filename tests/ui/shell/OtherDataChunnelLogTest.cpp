@@ -7,6 +7,7 @@
 #include "OtherPagesFixture.h"
 #include "platform/mail/CMailComposeViewController.h"
 #include "tests/platform/mail/ZipReader.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/LocalTimeKit.h"
 #include "ui/shell/KSOtherDataChunnelLogViewController.h"
 
@@ -223,6 +224,18 @@ TEST_F(LogPage, TheSwitchTurnsTheLogOnAndOff)
     fake.logEnabled = true;
     auto again = push<KSOtherDataChunnelLogViewController>("KSOtherDataChunnelLogViewController");
     EXPECT_TRUE(again->logEnableSwitch->isOn());
+}
+
+TEST_F(LogPage, ALogSwitchNotTakenIsSaidAndTheSwitchShowsTheLogAsItIs)
+{
+    fake.refuseLogEnable = true;
+    host.render();
+    ASSERT_FALSE(page->logEnableSwitch->isOn());
+    ASSERT_TRUE(uitap::Tap(host, *page->logEnableSwitch)) << "a finger misses the switch";
+    EXPECT_EQ(fake.enables, std::vector<bool>{true});
+    EXPECT_EQ(lastAlertTitle(), "DEZUV_Ret_failed");
+    EXPECT_FALSE(page->logEnableSwitch->isOn()) << "the switch says the log runs";
+    EXPECT_FALSE(fake.logEnabled);
 }
 
 }  // namespace

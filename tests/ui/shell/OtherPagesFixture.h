@@ -30,6 +30,7 @@ struct FakeOther {
     std::vector<std::string> writes;
     int reads = 0;
     bool logEnabled = false;
+    bool refuseLogEnable = false;  // the log's switch not taken
     std::vector<bool> enables;
     int iterBegins = 0, iterEnds = 0;
     struct File {
@@ -91,8 +92,10 @@ struct FakeOther {
         s.isDeviceConnectedSucTishiSpeak = flag("connected");
         s.setDeviceConnectedSucTishiSpeak = set("connected");
         s.dataChunnelLogEnable = [this](bool on) {
-            logEnabled = on;
             enables.push_back(on);
+            if (refuseLogEnable) return false;
+            logEnabled = on;
+            return true;
         };
         s.dataChunnelLogIsEnabled = [this] { return logEnabled; };
         s.dataChunnelLogBeginIter = [this] {
