@@ -200,6 +200,36 @@ TEST_F(Editor, ASamplePictureTheStoreRefusesIsSaidAndTheBoardIsStillReported) {
     EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)}) << "the board itself was kept";
 }
 
+// A meter's settings written from its page, reached by the tool bar and
+// finished by the bar's tick: each is tried, and one the store refuses is
+// said, the others kept.
+TEST_F(Editor, ARefusedMeterSettingIsSaidAndTheOthersAreKept) {
+    fake.addItem(0x42, "Battery voltage", 3, Real(0), Real(65.535));
+    fake.decimals[0x42] = 3;
+    fake.meters.clear();
+    fake.add(1, metertest::Pos(0, 0, 0.5f, 0.5f));
+    auto& info = *fake.meters.back().info;
+    info.unitId = 0x42;
+    info.baseInfo->minValue = std::make_shared<DEZUVMonitorValue>(Real(0));
+    info.baseInfo->maxValue = std::make_shared<DEZUVMonitorValue>(Real(16));
+    info.baseInfo->dynaXAxisSecond = 10;
+    fake.refused = {"titleShowed"};
+    auto editor = open(Id(7));
+    tapRow(tools(editor), 4);  // "select"
+    tapRow(tools(editor), 8);  // "meter detail"
+    auto detail = std::dynamic_pointer_cast<KSVIMeterDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    auto table = std::dynamic_pointer_cast<KSVIMeterDetailNumTableViewController>(detail->contentController());
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(uitap::TypeInto(host, *table->maxValueTextField, "8"));
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(detail->titleView->subviews().front());
+    ASSERT_TRUE(bar && bar->rightBtn());
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_EQ(top(), editor);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"}) << "the refused setting was not said";
+    EXPECT_DOUBLE_EQ(info.baseInfo->maxValue->dValue, 8) << "the settings after the refused one were not kept";
+}
+
 // Each write of the board edit view the store refuses, reached by the tool
 // bar's rows: the refusal is said and the board shows what the store keeps.
 TEST_F(Editor, EveryRefusedWriteOfTheBoardIsSaidAndTheBoardKeepsWhatItHad) {
