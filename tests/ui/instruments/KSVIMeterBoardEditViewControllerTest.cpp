@@ -200,6 +200,30 @@ TEST_F(Editor, ASamplePictureTheStoreRefusesIsSaidAndTheBoardIsStillReported) {
     EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)}) << "the board itself was kept";
 }
 
+// The board's details page writes them, and the editor then writes them again
+// for the board it holds: that second write refused is said.
+TEST_F(Editor, ARefusedSecondWriteOfTheBoardDetailsIsSaid) {
+    for (const char* refused : {"title", "desc", "vehicleType"}) {
+        SCOPED_TRACE(refused);
+        fake.refusedFrom = {{refused, 2}};
+        fake.calls.clear();
+        host.recorder().alerts.clear();
+        auto editor = open(Id(7));
+        tapRow(tools(editor), 1);  // "board details"
+        auto detail = std::dynamic_pointer_cast<KSVIUnitDetailViewController>(top());
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(uitap::TypeInto(host, *detail->baseInfoController()->titleTextField, " and more"));
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(detail->titleView->subviews().front());
+        ASSERT_TRUE(bar && bar->rightBtn());
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+        EXPECT_GE(fake.calls[refused], 2) << "the editor did not write the details again";
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"}) << "the refused write was not said";
+        while (host.answerAlert(0)) host.advance(1);
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+}
+
 // A meter's settings written from its page, reached by the tool bar and
 // finished by the bar's tick: each is tried, and one the store refuses is
 // said, the others kept.

@@ -151,6 +151,16 @@ struct FakeServices : KSMeterServices {
   // "graphicType", "dashBoard"): they
   // answer NO (an all-zero id) and store nothing.
   std::set<std::string> refused;
+  // Board detail writes ("title", "desc", "vehicleType") refused from their
+  // n-th call on, counting from 1: a page that writes first and its caller
+  // again, the second write alone refused.
+  std::map<std::string, int> refusedFrom;
+  std::map<std::string, int> calls;
+  bool refuses(const std::string& call) {
+    const int n = ++calls[call];
+    auto from = refusedFrom.find(call);
+    return refused.count(call) != 0 || (from != refusedFrom.end() && n >= from->second);
+  }
   std::vector<DOZERUZUnitIdxInfo> units;
   std::vector<Vehicle> vehicles;
   std::vector<std::string> log;
@@ -492,19 +502,19 @@ struct FakeServices : KSMeterServices {
   }
   bool setUnitTitle(const _DEZUVUuid_t& u, const DEZUVText& t) override {
     log.push_back("title:" + t.value_or("<nil>"));
-    if (refused.count("title")) return false;
+    if (refuses("title")) return false;
     if (auto* x = findUnit(u)) x->title = t;
     return true;
   }
   bool setUnitDesc(const _DEZUVUuid_t& u, const DEZUVText& d) override {
     log.push_back("desc:" + d.value_or("<nil>"));
-    if (refused.count("desc")) return false;
+    if (refuses("desc")) return false;
     if (auto* x = findUnit(u)) x->desc = d;
     return true;
   }
   bool setUnitVehicleType(const _DEZUVUuid_t& u, uint32_t vt) override {
     log.push_back("vehicleType:" + std::to_string(vt));
-    if (refused.count("vehicleType")) return false;
+    if (refuses("vehicleType")) return false;
     if (auto* x = findUnit(u)) x->vehicleType = vt;
     return true;
   }
