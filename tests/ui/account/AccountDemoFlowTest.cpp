@@ -36,6 +36,22 @@ namespace {
 
 class AccountDemoFlow : public AccountFlow {
 protected:
+    // Registers the account (its nick name the same, password "secret_1") and
+    // waits until the logic has told the login, so its managers are open.
+    void RegisterAndWaitForTheLogin(const char* name) {
+        auto global = DEZUVGlobalMgr::getInstance();
+        struct Watcher : IOLIOSGobalDelegate {
+            int logins = 0;
+            void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
+        };
+        auto watcher = std::make_shared<Watcher>();
+        global->addListener(watcher);
+        DEZUVUserSecondaryInfo info;
+        info.nickName = name;
+        ASSERT_TRUE(global->registerAccount(name, "secret_1", &info));
+        ASSERT_TRUE(Until([&] { return watcher->logins > 0; })) << "the login of " << name << " was not told";
+        global->removeListener(watcher.get());
+    }
     template <class T>
     std::shared_ptr<T> open(const char* id) {
         auto vc = ui::Scenes::shared().instantiateAs<T>("mgr_user", id);
@@ -156,17 +172,7 @@ TEST_F(AccountDemoFlow, APasswordFormGoneWhileItsChangeRunsIsNotTold) {
     ASSERT_TRUE(Start());
     StartScreens();
     auto global = DEZUVGlobalMgr::getInstance();
-    struct Watcher : IOLIOSGobalDelegate {
-        int logins = 0;
-        void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
-    };
-    auto watcher = std::make_shared<Watcher>();
-    global->addListener(watcher);
-    DEZUVUserSecondaryInfo info;
-    info.nickName = "pw_driver";
-    ASSERT_TRUE(global->registerAccount("pw_driver", "secret_1", &info));
-    ASSERT_TRUE(Until([&] { return watcher->logins > 0; }));
-    global->removeListener(watcher.get());
+    ASSERT_NO_FATAL_FAILURE(RegisterAndWaitForTheLogin("pw_driver"));
     ASSERT_TRUE(global->isOnlineLogined());
 
     std::weak_ptr<KSUserModifyPWController> gone;
@@ -203,17 +209,7 @@ TEST_F(AccountDemoFlow, SignInAndPasswordAnswersSayWhatWentWrong) {
     ASSERT_TRUE(Start());
     StartScreens();
     auto global = DEZUVGlobalMgr::getInstance();
-    struct Watcher : IOLIOSGobalDelegate {
-        int logins = 0;
-        void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++logins; }
-    };
-    auto watcher = std::make_shared<Watcher>();
-    global->addListener(watcher);
-    DEZUVUserSecondaryInfo info;
-    info.nickName = "known_driver";
-    ASSERT_TRUE(global->registerAccount("known_driver", "secret_1", &info));
-    ASSERT_TRUE(Until([&] { return watcher->logins > 0; }));
-    global->removeListener(watcher.get());
+    ASSERT_NO_FATAL_FAILURE(RegisterAndWaitForTheLogin("known_driver"));
 
     // The password form: a wrong old password is named as such...
     auto form = open<KSUserModifyPWController>("KSUserModifyPWController");

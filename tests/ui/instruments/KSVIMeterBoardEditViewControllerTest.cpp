@@ -49,6 +49,19 @@ struct Editor : VIScreens {
         host.advance(1);
     }
     std::string picture() const { return KSVIMeterBoardEditViewController::samplePicPath(); }
+    // A meter of the battery voltage, an item that reaches 65.535 V, whose
+    // dial prints 0 .. 16 V: its page accepts it as it is.
+    DOZERUZMeter& AddBatteryMeter() {
+        fake.addItem(0x42, "Battery voltage", 3, Real(0), Real(65.535));
+        fake.decimals[0x42] = 3;
+        fake.add(1, metertest::Pos(0, 0, 0.5f, 0.5f));
+        auto& info = *fake.meters.back().info;
+        info.unitId = 0x42;
+        info.baseInfo->minValue = std::make_shared<DEZUVMonitorValue>(Real(0));
+        info.baseInfo->maxValue = std::make_shared<DEZUVMonitorValue>(Real(16));
+        info.baseInfo->dynaXAxisSecond = 10;  // what the meter page accepts
+        return info;
+    }
     ui::TableView& tools(const std::shared_ptr<KSVIMeterBoardEditViewController>& editor) {
         return *editor->toobarController()->tableView();
     }
@@ -228,15 +241,8 @@ TEST_F(Editor, ARefusedSecondWriteOfTheBoardDetailsIsSaid) {
 // finished by the bar's tick: each is tried, and one the store refuses is
 // said, the others kept.
 TEST_F(Editor, ARefusedMeterSettingIsSaidAndTheOthersAreKept) {
-    fake.addItem(0x42, "Battery voltage", 3, Real(0), Real(65.535));
-    fake.decimals[0x42] = 3;
     fake.meters.clear();
-    fake.add(1, metertest::Pos(0, 0, 0.5f, 0.5f));
-    auto& info = *fake.meters.back().info;
-    info.unitId = 0x42;
-    info.baseInfo->minValue = std::make_shared<DEZUVMonitorValue>(Real(0));
-    info.baseInfo->maxValue = std::make_shared<DEZUVMonitorValue>(Real(16));
-    info.baseInfo->dynaXAxisSecond = 10;
+    auto& info = AddBatteryMeter();
     fake.refused = {"titleShowed"};
     auto editor = open(Id(7));
     tapRow(tools(editor), 4);  // "select"
@@ -422,15 +428,7 @@ TEST_F(Editor, AHiddenToolBarLeavesTheBoardItsColumnAndShownAgainTakesItBack) {
 }
 
 TEST_F(Editor, AMeterPrintedNarrowerThanItsItemPreviewsOnItsDialUnderACaptionSayingSo) {
-    // The item reaches 65.535 V; the dial prints 0 .. 16 V.
-    fake.addItem(0x42, "Battery voltage", 3, Real(0), Real(65.535));
-    fake.decimals[0x42] = 3;
-    fake.add(1, metertest::Pos(0, 0, 0.5f, 0.5f));
-    auto& info = *fake.meters.back().info;
-    info.unitId = 0x42;
-    info.baseInfo->minValue = std::make_shared<DEZUVMonitorValue>(Real(0));
-    info.baseInfo->maxValue = std::make_shared<DEZUVMonitorValue>(Real(16));
-    info.baseInfo->dynaXAxisSecond = 10;  // what the meter page accepts
+    auto& info = AddBatteryMeter();
     auto editor = open(Id(7));
     const auto expectOnScale = [&](double hi, double cur) {
         const KSVIMeterMonitorValue& shown = editor->meterBoardView->meterViews()[0]->monitorValueMgr().curValue();
