@@ -67,6 +67,13 @@ int COLDiagEnvCtrl::FindDiagnoseMgr(const _taguuid_t* vehicle, Obd2Core::IVehicl
     return DiagOf(v, out);
 }
 
+bool COLDiagEnvCtrl::IsVehicleListed(const _taguuid_t* vehicle)
+{
+    Obd2Core::IVehicleCtrl* list = Vehicles();
+    Obd2Core::IKestrovane* v = nullptr;
+    return vehicle != nullptr && list != nullptr && list->GetByUuid(vehicle, &v) == 0 && v != nullptr;
+}
+
 int COLDiagEnvCtrl::GetVehicleCount()
 {
     Obd2Core::IVehicleCtrl* list = Vehicles();

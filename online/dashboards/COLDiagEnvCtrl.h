@@ -9,6 +9,7 @@ public:
     int IsOnline() override;
     int GetCurSelVehicle(_taguuid_t* out) override;
     int FindDiagnoseMgr(const _taguuid_t* vehicle, Obd2Core::IVehicleDiagnoseMgr** out) override;
+    bool IsVehicleListed(const _taguuid_t* vehicle) override;
     int GetVehicleCount() override;
     int GetVehicleAt(int index, _taguuid_t* id, Obd2Core::IVehicleDiagnoseMgr** out) override;
     Obd2Core::IDiagnoseUnitCtrl* GetDiagUnitCtrl() override;

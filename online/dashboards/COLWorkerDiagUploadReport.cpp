@@ -105,10 +105,7 @@ int COLWorkerDiagUploadReport::Run()
     if (m_pEnv == nullptr) {
         return 10;
     }
-    if (m_leaving.Holds([&](const _taguuid_t& id) {
-            Obd2Core::IVehicleDiagnoseMgr* mgr = nullptr;
-            return m_pEnv->FindDiagnoseMgr(&id, &mgr) == 0;
-        })) {
+    if (m_leaving.Holds([&](const _taguuid_t& id) { return m_pEnv->IsVehicleListed(&id); })) {
         return 10;  // a vehicle is being deleted: no walk until it is gone
     }
     const int count = m_pEnv->GetVehicleCount();

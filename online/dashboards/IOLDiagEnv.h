@@ -29,6 +29,13 @@ public:
     // The diagnosis manager of a vehicle of the core; -17 (null out) when the
     // core does not hold the id, -1 when the vehicle has no diagnosis manager.
     virtual int FindDiagnoseMgr(const _taguuid_t* vehicle, Obd2Core::IVehicleDiagnoseMgr** out) = 0;
+    // Whether the core still lists the id, without touching the vehicle: one
+    // being deleted on another thread may be going at this very moment.
+    virtual bool IsVehicleListed(const _taguuid_t* vehicle)
+    {
+        Obd2Core::IVehicleDiagnoseMgr* mgr = nullptr;
+        return FindDiagnoseMgr(vehicle, &mgr) == 0;
+    }
     // The core's vehicles in list order.
     virtual int GetVehicleCount() = 0;
     // -4 outside the list.
