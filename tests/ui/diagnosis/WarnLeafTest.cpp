@@ -8,6 +8,7 @@
 #include "platform/ui/Strings.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSWarnTexts.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitItemSelViewController.h"
 #include "ui/diagnosis/KSWarnUnitLeafCondDetailViewController.h"
@@ -158,7 +159,14 @@ TEST_F(WarnLeaves, AValueIsTakenOnReturnOrFinishAndRefusedWhenEmptyOrNotANumber)
     EXPECT_EQ(e->valueValueTextField->text(), "90.000");
     // Outside what the item reads (-40 to 215): refused, not clamped.
     e->valueValueTextField->setText("-300.25");
-    e->goFinish();
+    {
+        std::shared_ptr<ui::View> finish;
+        uitap::Walk(e->view(), [&](const std::shared_ptr<ui::View>& v) {
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(v)) finish = bar->rightBtn();
+        });
+        ASSERT_TRUE(finish) << "the editor's bar has no Finish";
+        pressBarButton(finish);
+    }
     EXPECT_EQ(lastAlert(), "ItemValueInputError_Range");
     closeAlerts();
     EXPECT_TRUE(heard->leaves.empty());
