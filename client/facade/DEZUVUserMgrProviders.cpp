@@ -103,7 +103,7 @@ bool DEZUVUserMgr::searchBulletinsNextByVehicle(const _DEZUVUuid_t& vehicle) {
 
 bool DEZUVUserMgr::searchBulletinsEndByVehicle(const _DEZUVUuid_t& vehicle) {
   const _taguuid_t id = DEZUVUuidToRecord(vehicle);
-  return m_searchSPBulletins.end([&] { return OLUserGroupSearchBulletinsEndByVehicle(&id); }, false);
+  return m_searchSPBulletins.end([id] { return OLUserGroupSearchBulletinsEndByVehicle(&id); }, false);
 }
 
 int DEZUVUserMgr::getSearchBulletinsRetRecordCntByVehicle(const _DEZUVUuid_t& vehicle) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "client/facade/DEZUVDelegateRet.h"
 #include "client/facade/DEZUVMainThread.h"
@@ -35,12 +36,15 @@ class TDEZUVRequestSlot {
   template <class TStart>
   bool begin(TDelegate* delegate, TStart&& start) {
     if (m_delegate != nullptr) return false;
+    payOwedEnd();
     m_delegate = delegate;
     ++m_requestId;
     if (start(context()) != 0) {
       m_delegate = nullptr;
       return false;
     }
+    // The logic took a new request, so none of the kind was left running.
+    m_owedEnd = nullptr;
     return true;
   }
 
@@ -69,10 +73,28 @@ class TDEZUVRequestSlot {
 
   // End: with nothing open the kind's own answer; a failing end keeps the
   // request open; a successful one clears the delegate and advances the id.
+  //
+  // An end that did not reach the logic (kNotReached: its managers are being
+  // reopened for another account, or it is stopping) cannot keep the request
+  // open, since its delegate may be going away with this very call: the
+  // delegate is forgotten and the id advanced, so nothing more reaches it,
+  // and the end is owed - made again before the next begin or end of the
+  // kind, until the logic takes it. endFn must therefore hold its values, not
+  // refer to the caller's.
   template <class TEnd>
   bool end(TEnd&& endFn, bool answerWhenIdle = true) {
-    if (m_delegate == nullptr) return answerWhenIdle;
-    if (endFn() != 0) return false;
+    if (m_delegate == nullptr) {
+      payOwedEnd();
+      return answerWhenIdle;
+    }
+    const int ended = endFn();
+    if (ended == kNotReached) {
+      m_owedEnd = std::function<int()>(endFn);
+      m_delegate = nullptr;
+      ++m_requestId;
+      return false;
+    }
+    if (ended != 0) return false;
     m_delegate = nullptr;
     ++m_requestId;
     return true;
@@ -80,6 +102,12 @@ class TDEZUVRequestSlot {
 
   // Forgets the delegate without touching the id (a manager's own reset).
   void clear() { m_delegate = nullptr; }
+
+  // True while an end that did not reach the logic is still to be made.
+  bool endOwed() const { return static_cast<bool>(m_owedEnd); }
+
+  // The flat functions' answer for a call that did not reach the logic.
+  static constexpr int kNotReached = -7;
 
   // One-shot completion: the current request's delegate hears onFinished and
   // the slot closes. The slot is cleared before the call, so a delegate that
@@ -106,6 +134,11 @@ class TDEZUVRequestSlot {
   }
 
  private:
+  void payOwedEnd() {
+    if (m_owedEnd && m_owedEnd() == 0) m_owedEnd = nullptr;
+  }
+
   TDelegate* m_delegate = nullptr;
   int64_t m_requestId = 1;
+  std::function<int()> m_owedEnd;
 };

@@ -64,6 +64,14 @@ public:
         m_pUnitCtrl = unitCtrl;
         m_pDownload = std::make_unique<TDownload>();
         m_pSearch = std::make_unique<TSearch>(unitCtrl, storage);
+        if (m_waitingSearch.sink != nullptr) {
+            m_pSearch->Begin(m_waitingSearch.sortKind, m_waitingSearch.pageSize, m_waitingSearch.sink);
+        }
+        if (m_unendedDownload.state != 0) {
+            m_pDownload->Adopt(m_unendedDownload);
+        }
+        m_waitingSearch = {};
+        m_unendedDownload = {};
         if (online != 0) {
             CreateSync();
         }
@@ -80,8 +88,19 @@ public:
         return 0;
     }
     // Deletes the download, search and sync workers (their requests cancelled).
+    // The screens' requests are not the account's: a search whose caller
+    // still waits for a page, and a download not yet ended, go on in the
+    // workers of the next account opened (a search from its first page, a
+    // download in flight asked for again), so that a store open across a
+    // sign-in or sign-out still hears its answer and its End.
     void Close()
     {
+        if (m_pSearch) {
+            m_pSearch->TakeWaiting(&m_waitingSearch);
+        }
+        if (m_pDownload) {
+            m_pDownload->TakeUnended(&m_unendedDownload);
+        }
         m_bOpened = 0;
         m_pDownload.reset();
         m_pSearch.reset();
@@ -201,4 +220,7 @@ private:
     std::unique_ptr<TDownload> m_pDownload;
     std::unique_ptr<TSearch> m_pSearch;
     std::unique_ptr<TSync> m_pSync;
+    // Carried from Close to the next Open.
+    typename TSearch::tagWaiting_t m_waitingSearch;
+    typename TDownload::tagUnended_t m_unendedDownload;
 };

@@ -48,6 +48,58 @@ public:
         m_nState = 1;
         return 0;
     }
+    // A download not yet ended: wanted, in flight, or finished with its
+    // result and staged file.
+    struct tagUnended_t {
+        int state = 0;
+        _taguuid_t id{};
+        IOLIFSearchSink* sink = nullptr;
+        int ret = 0;
+        char file[512] = {};
+    };
+    // Takes out a download that was begun and not ended, its request
+    // cancelled, and leaves the worker idle. False when none was begun.
+    bool TakeUnended(tagUnended_t* out)
+    {
+        unsigned req = 0;
+        {
+            CSysAutoLock lock(m_hMutex);
+            if (m_nState == 0) {
+                return false;
+            }
+            out->state = m_nState;
+            out->id = m_id;
+            out->sink = m_pSink;
+            out->ret = m_nRet;
+            SysMemCpy(out->file, m_szFile, sizeof(out->file));
+            req = m_nState == 2 ? m_nReq : 0;
+            Clear();
+        }
+        Cancel(req);
+        return true;
+    }
+    // Takes over a download of an idle worker: a finished one as it was (its
+    // caller has heard the result), one still wanted or in flight asked for
+    // again. -1 when this worker has a download of its own.
+    int Adopt(const tagUnended_t& unended)
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nState != 0 || unended.state == 0) {
+            return -1;
+        }
+        m_id = unended.id;
+        m_pSink = unended.sink;
+        SysMemCpy(m_szFile, unended.file, sizeof(m_szFile));
+        m_szFile[sizeof(m_szFile) - 1] = 0;
+        if (unended.state == 3) {
+            m_nRet = unended.ret;
+            m_nState = 3;
+        } else {
+            m_nState = 1;
+        }
+        return 0;
+    }
+
     // Cancels a request in flight and forgets the download. 0.
     int End()
     {

@@ -58,6 +58,37 @@ public:
     TOLWorkerSearchUnit(const TOLWorkerSearchUnit&) = delete;
     TOLWorkerSearchUnit& operator=(const TOLWorkerSearchUnit&) = delete;
 
+    // A search whose caller is still waiting for a page (state 1 or 2).
+    struct tagWaiting_t {
+        int sortKind = 0;
+        int pageSize = 0;
+        IOLIFSearchSink* sink = nullptr;
+    };
+    // Takes out a search whose page is wanted or in flight, its request
+    // cancelled and nothing stored, and leaves the worker idle: the caller
+    // starts it again elsewhere with Begin. False, and nothing changed, when
+    // no caller waits.
+    bool TakeWaiting(tagWaiting_t* out)
+    {
+        unsigned page = 0;
+        unsigned pic = 0;
+        {
+            CSysAutoLock lock(m_hMutex);
+            if ((m_nState != 1 && m_nState != 2) || m_pSink == nullptr) {
+                return false;
+            }
+            out->sortKind = m_nSortKind;
+            out->pageSize = m_nPageSize;
+            out->sink = m_pSink;
+            page = m_nPageReq;
+            pic = m_nPicReq;
+            Clear();
+        }
+        Cancel(page);
+        Cancel(pic);
+        return true;
+    }
+
     // 0, or -1 while a search runs (state not 0).
     int Begin(int sortKind, int pageSize, IOLIFSearchSink* sink)
     {

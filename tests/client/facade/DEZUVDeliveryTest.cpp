@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -163,6 +164,55 @@ TEST_F(Delivery, EndedRequestsDropTheirOutcomes) {
   // Nothing open: the kind's own answer.
   EXPECT_TRUE(mgr->search.end([] { return -1; }));
   EXPECT_FALSE(mgr->search.end([] { return -1; }, false));
+}
+
+// An end that does not reach the logic (its managers are being reopened for
+// another account) comes from a screen that may be going away: its delegate
+// hears nothing more, and the end is made again before the kind's next begin,
+// so the logic's running search is ended and not left refusing every begin.
+TEST_F(Delivery, AnEndThatDoesNotReachTheLogicForgetsTheDelegateAndIsMadeAgainFirst) {
+  auto d = std::make_unique<CFinishOnly>();
+  ASSERT_TRUE(BeginSearch(d.get()));
+  const tagOLIFSearchSink_t old = record;
+  int gate = TDEZUVRequestSlot<DEZUVSearchDelegate>::kNotReached;
+  int endCalls = 0;
+  auto endFn = [&gate, &endCalls] {
+    ++endCalls;
+    return gate;
+  };
+  EXPECT_FALSE(mgr->search.end(endFn));
+  EXPECT_FALSE(mgr->search.isOpen());
+  EXPECT_TRUE(mgr->search.endOwed());
+  d.reset();  // the screen is gone
+  FromLogicThread([&] { old.OnFinished(old.context, 0); });
+  Pump();  // would reach the freed delegate (ASan) if it were kept
+
+  // Still closed at the next begin: the begin goes on, and the end stays owed
+  // while the logic has not taken a new request.
+  CFinishOnly next;
+  EXPECT_FALSE(BeginSearch(&next, -7));
+  EXPECT_EQ(endCalls, 2);
+  EXPECT_TRUE(mgr->search.endOwed());
+  // Open again: the owed end is made, then the begin.
+  gate = 0;
+  ASSERT_TRUE(BeginSearch(&next));
+  EXPECT_EQ(endCalls, 3);
+  EXPECT_FALSE(mgr->search.endOwed());
+  FromLogicThread([&] { record.OnFinished(record.context, 5); });
+  Pump();
+  EXPECT_EQ(next.results, (std::vector<int>{5}));
+
+  // Any other failing end still keeps the request open.
+  EXPECT_FALSE(mgr->search.end([] { return -1; }));
+  EXPECT_TRUE(mgr->search.isOpen());
+  EXPECT_FALSE(mgr->search.endOwed());
+  // An owed end is also paid by an end with nothing open.
+  gate = TDEZUVRequestSlot<DEZUVSearchDelegate>::kNotReached;
+  EXPECT_FALSE(mgr->search.end(endFn));
+  gate = 0;
+  EXPECT_TRUE(mgr->search.end([] { return -1; }));
+  EXPECT_FALSE(mgr->search.endOwed());
+  EXPECT_EQ(endCalls, 5);
 }
 
 TEST_F(Delivery, PictureNoticesReachOnlyDelegatesThatTakeThem) {

@@ -122,6 +122,37 @@ TEST_F(UnitDownloadTest, AFailedDownloadReachesTheSinkAndInstallFallsBackToTheSt
     EXPECT_EQ(m_mgr->BeginDownloadUnit(&m_shared[1], &sink), 0);
 }
 
+// A download begun and not ended when the account's managers reopen is the
+// store's, not the account's: one in flight is asked for again and answers
+// its sink; a finished one stays finished and installable until its End.
+TEST_F(UnitDownloadTest, ADownloadNotEndedWhenTheAccountReopensGoesOnInTheNextAccount)
+{
+    m_faulty->SetRule([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kDownload ? 1 : 0; });
+    CSinkLog sink;
+    ASSERT_EQ(m_mgr->BeginDownloadUnit(&m_shared[0], &sink), 0);
+    ASSERT_TRUE(TurnUntil([&] { return m_faulty->Held() == 1; }));
+    ASSERT_EQ(DownloadState(), 2);
+
+    ReopenAlice();
+    EXPECT_EQ(DownloadState(), 1) << "the download in flight was not asked for again";
+    m_faulty->SetRule(nullptr);
+    m_faulty->Release();
+    ASSERT_TRUE(TurnUntil([&] { return DownloadState() == 3; }));
+    EXPECT_EQ(sink.Finished(), (std::vector<int>{0}));
+    EXPECT_EQ(m_faulty->Calls(CFaultyNet::kDownload), 2);
+
+    ReopenAlice();
+    EXPECT_EQ(DownloadState(), 3);
+    EXPECT_EQ(Turn(), 10);
+    EXPECT_EQ(sink.Finished(), (std::vector<int>{0}));
+    ASSERT_EQ(m_mgr->UserUnit(&m_shared[0]), 0);
+    EXPECT_EQ(Count(), 1);
+    // Busy until its End, which frees the kind for the next download.
+    EXPECT_EQ(m_mgr->BeginDownloadUnit(&m_shared[1], &sink), -1);
+    ASSERT_EQ(m_mgr->EndDownloadUnit(), 0);
+    EXPECT_EQ(m_mgr->BeginDownloadUnit(&m_shared[1], &sink), 0);
+}
+
 TEST_F(UnitDownloadTest, AGarbledUnitFileIsRefusedAndNothingIsListed)
 {
     CSinkLog sink;

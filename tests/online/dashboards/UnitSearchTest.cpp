@@ -308,4 +308,43 @@ TEST_F(ScriptedSearchTest, EndWhileAPageIsInFlightCancelsItAndTheLateAnswerReach
     EXPECT_EQ(FoundTitle(0), u"Z");
 }
 
+// A store whose search is on its way when the account's managers reopen must
+// still hear its page: the search starts again, from its first page, in the
+// next account's worker. A search whose pages have all arrived is not.
+TEST_F(ScriptedSearchTest, ASearchWaitingForItsPageWhenTheAccountReopensStartsAgainAndEnds)
+{
+    Script({Found(1, u"A", u""), Found(2, u"B", u"")}, [](int) { return 1; });  // held
+    OpenAlice();
+    CSinkLog sink;
+    ASSERT_EQ(m_mgr->BeginSearchUnits(3, 5, &sink), 0);
+    ASSERT_EQ(Turn(), 0);
+    ASSERT_EQ(State(), 2);
+    ASSERT_EQ(m_faulty->Held(), 1);
+
+    ReopenAlice();
+    EXPECT_EQ(State(), 1) << "the waiting search was not started again";
+    int sort = 0;
+    m_mgr->GetSearchUnitsLastSortKind(&sort);
+    EXPECT_EQ(sort, 3);
+    // The first account's page, cancelled at the close, reaches no one.
+    Script({Found(1, u"A", u""), Found(2, u"B", u"")});
+    m_faulty->Release();
+    ASSERT_TRUE(TurnUntil([&] { return State() == 4; }));
+    EXPECT_EQ(sink.Finished(), (std::vector<int>{5}));
+    EXPECT_EQ(FoundTitle(1), u"B");
+    EXPECT_EQ(m_faulty->SearchOffsets(), (std::vector<int>{0, 0}));
+    ASSERT_EQ(m_mgr->EndSearchUnits(), 0);
+    EXPECT_EQ(State(), 0);
+
+    // All pages in: the reopen ends it, and nothing more is asked or told.
+    CSinkLog done;
+    SearchAll(&done, 5);
+    ReopenAlice();
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(Turn(), 10);
+    EXPECT_EQ(done.Finished(), (std::vector<int>{5}));
+    EXPECT_EQ(m_faulty->SearchOffsets().size(), 3u);
+    EXPECT_EQ(m_mgr->EndSearchUnits(), 0);
+}
+
 }  // namespace

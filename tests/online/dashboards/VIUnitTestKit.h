@@ -455,6 +455,15 @@ protected:
             ASSERT_EQ(m_mgr->Open(online, nullptr), 0);
         });
     }
+    // The account's managers closed and opened again, as a sign-in or
+    // sign-out does between two turns.
+    void ReopenAlice()
+    {
+        m_logic.Run([&] {
+            ASSERT_EQ(m_mgr->Close(), 0);
+            ASSERT_EQ(m_mgr->Open(1, nullptr), 0);
+        });
+    }
     int Turn()
     {
         int r = 0;
