@@ -100,45 +100,52 @@ function(kv_unity_build)
   endforeach()
 endfunction()
 
-# KV_PCH: the test programs of many units precompile GoogleTest and
-# GoogleMock, which were a good part of such a unit's compile time. The
-# precompiled header is large (about 110 MB with line tables) and loading it
-# costs each unit about a third of what it saves, and building it takes ten
-# units' worth, so smaller programs parse the headers as before. nlohmann JSON
-# is not precompiled: its units spend their time instantiating, not parsing.
-# A header is precompiled per target, with that target's flags, so a target's
-# own definitions and options stay as they are.
+# KV_PCH: every test program precompiles GoogleTest and GoogleMock, which
+# were a good part of each test unit's compile time (about 1.5 s of a unity
+# batch's 10 s). The header is precompiled once, by kv_test_pch, and every
+# test program reuses it: loading the large file (about 110 MB with line
+# tables) costs a unit about a third of what it saves. The test programs share
+# the flags it is built with; GCC checks the rest (-Winvalid-pch, which CMake
+# adds, says when a unit cannot use it). nlohmann JSON is not precompiled: its
+# units spend their time instantiating, not parsing.
+#
+# KV_TEST_OPT: the optimisation of the tests' and fuzz replayers' own units
+# (e.g. -O0; the libraries they test keep the build's own). Half of a
+# from-scratch build is test code, whose speed nothing depends on, and GCC's
+# optimiser costs about a quarter of a test batch's time.
 function(kv_precompile_heavy_headers)
-  if(NOT KV_PCH)
-    return()
-  endif()
   kv_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(test_programs)
   foreach(t IN LISTS targets)
+    get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(type ${t} TYPE)
-    if(NOT type STREQUAL "EXECUTABLE")
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
       continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    if(NOT rel MATCHES "^(tests|fuzz)(/|$)")
+      continue()
+    endif()
+    if(KV_TEST_OPT)
+      target_compile_options(${t} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${KV_TEST_OPT}>")
     endif()
     get_target_property(libs ${t} LINK_LIBRARIES)
-    if(NOT libs OR NOT "GTest::gtest_main" IN_LIST libs)
-      continue()
+    if(type STREQUAL "EXECUTABLE" AND libs AND "GTest::gtest_main" IN_LIST libs)
+      list(APPEND test_programs ${t})
     endif()
-    get_target_property(sources ${t} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-    # In a unity build a batch is one unit.
-    set(units 0)
-    set(groups)
-    foreach(src IN LISTS sources)
-      get_source_file_property(group ${src} TARGET_DIRECTORY ${t} UNITY_GROUP)
-      if(NOT KV_UNITY OR NOT group)
-        math(EXPR units "${units} + 1")
-      elseif(NOT group IN_LIST groups)
-        list(APPEND groups ${group})
-        math(EXPR units "${units} + 1")
-      endif()
-    endforeach()
-    if(units GREATER_EQUAL 10)
-      target_precompile_headers(${t} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h>>" "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h>>")
-    endif()
+  endforeach()
+  if(NOT KV_PCH OR NOT test_programs)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kv_test_pch.cpp CONTENT "// The shared test header's own unit.\n")
+  add_library(kv_test_pch OBJECT ${CMAKE_BINARY_DIR}/kv_test_pch.cpp)
+  target_link_libraries(kv_test_pch PRIVATE GTest::gmock GTest::gtest)
+  if(KV_TEST_OPT)
+    target_compile_options(kv_test_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${KV_TEST_OPT}>")
+  endif()
+  target_precompile_headers(kv_test_pch PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h>>" "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h>>")
+  foreach(t IN LISTS test_programs)
+    target_precompile_headers(${t} REUSE_FROM kv_test_pch)
   endforeach()
 endfunction()
