@@ -249,8 +249,6 @@ TEST_F(AccountDemoFlow, SignInAndPasswordAnswersSayWhatWentWrong) {
         Tap(login->loginBtn, "the login button");
         ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty() || top() != login; }));
         ASSERT_FALSE(host->recorder().alerts.empty()) << "signed in";
-        // The demo plays an offline service in one wall second of ten.
-        if (host->recorder().alerts.back().title == "DEZUV_Ret_net_error") GTEST_SKIP() << "the demo played offline";
         EXPECT_EQ(host->recorder().alerts.back().title, c.said);
         ASSERT_TRUE(host->answerAlert(0));
         nav->popToRootViewController(false);
