@@ -145,6 +145,10 @@ function(kv_precompile_heavy_headers)
     target_compile_options(kv_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
   endif()
   target_link_libraries(kv_test_pch PRIVATE GTest::gmock GTest::gtest Threads::Threads)
+  # The window and text libraries bring -pthread (_REENTRANT) to the programs
+  # that draw; a header precompiled without it would be refused there, so
+  # every user of the header and the header itself take it.
+  target_compile_options(kv_test_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-pthread>")
   if(KV_TEST_OPT)
     target_compile_options(kv_test_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${KV_TEST_OPT}>")
   endif()
@@ -152,5 +156,6 @@ function(kv_precompile_heavy_headers)
     "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h>>" "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h>>")
   foreach(t IN LISTS test_programs)
     target_precompile_headers(${t} REUSE_FROM kv_test_pch)
+    target_compile_options(${t} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-pthread>")
   endforeach()
 endfunction()

@@ -373,7 +373,9 @@ TEST(ARJSONHelperDecode, TheAnswersBudgetIsCountedWhileItIsParsed) {
     ARError error;
     ARJSONResult result = Decode(Bytes(c.body), nullptr, "application/json", &error);
     EXPECT_EQ(!result.IsNone(), c.read) << c.body.substr(0, 24) << " " << c.body.size();
-    if (!c.read) EXPECT_EQ(error.Domain(), "NSCocoaErrorDomain");
+    if (!c.read) {
+      EXPECT_EQ(error.Domain(), "NSCocoaErrorDomain");
+    }
   }
 }
 
