@@ -497,7 +497,8 @@ TEST_F(DRMgr, RequestsOnTheirWayWhenTheAccountReopensStartAgainAndEnd)
     beginAll(&again, &again, &again);
     ASSERT_EQ(m_cloud.sent, 9) << "End freed each kind";
     endAll();
-    m_cloud.held.clear();  // cancelled; the request manager releases them
+    answerAll(1);
+    EXPECT_TRUE(again.results.empty()) << "ended requests answered late reached the screen";
 
     // A search with more pages to come waits for the user, a finished
     // download for its End: neither is asked for again.
