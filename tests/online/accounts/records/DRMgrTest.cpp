@@ -538,6 +538,24 @@ TEST_F(DRMgr, RequestsOnTheirWayWhenTheAccountReopensStartAgainAndEnd)
     endAll();
     ASSERT_EQ(dr.Close(), 0);
     m_host.core = &m_core;
+
+    // The fuel side shares the managers' code: its sample search goes on too,
+    // here answered by the phone's own figures when the cloud fails.
+    m_host.online = 1;
+    COLMgrFuel fuel(&m_host);
+    ASSERT_EQ(fuel.Open(1, nullptr), 0);
+    CSink fuelSamples;
+    ASSERT_EQ(fuel.BeginSearchSamples(&v, 0, 100, 2, &fuelSamples), 0);
+    fuel.Run();
+    ASSERT_EQ(fuel.Close(), 0);
+    ASSERT_EQ(fuel.Open(1, nullptr), 0);
+    fuel.Run();
+    for (int i = 0; i < 2; ++i) {
+        Answer<IOLCBNActionStatGetFuelSamples>([](IOLCBNActionStatGetFuelSamples* r) { r->SetResult(-5, 0, 0); });
+    }
+    EXPECT_EQ(fuelSamples.results, std::vector<int>{12});
+    EXPECT_EQ(fuel.EndSearchSamples(), 0);
+    ASSERT_EQ(fuel.Close(), 0);
 }
 
 // ---------------------------------------------------------------- upload
