@@ -53,7 +53,50 @@ int COLMgrUserGroup::Open(int online, const tagOLUserLoginResult_t*)
     m_pSuccorSearch = std::make_unique<COLWorkerUserGroupSuccorSearch>(m_pUser);
     m_bOnline = online != 0 ? 1 : 0;
     m_bOpened = 1;
+    ResumeWaiting();
     return 0;
+}
+
+template <class TWorker, class TWaiting>
+void COLMgrUserGroup::ResumeSession(TWorker* worker, TWaiting* waiting)
+{
+    const TWaiting carried = *waiting;
+    *waiting = TWaiting{};
+    if (carried.sink == nullptr) {
+        return;
+    }
+    int provider = 0;
+    int ret = Check(true, &carried.vehicle, &provider);
+    if (ret == 0) {
+        ret = worker->Begin(&carried.vehicle, provider, carried.beginTime, carried.endTime, carried.pageSize,
+                            carried.sink);
+    }
+    if (ret != 0) {
+        worker->Fail(carried, ret);
+    }
+}
+
+void COLMgrUserGroup::ResumeWaiting()
+{
+    ResumeSession(m_pMaintainSearch.get(), &m_waitingMaintain);
+    ResumeSession(m_pRepairSearch.get(), &m_waitingRepair);
+    ResumeSession(m_pSuccorSearch.get(), &m_waitingSuccor);
+    std::vector<COLWorkerUserGroupSearchBulletin::tagWaiting_t> bulletins;
+    bulletins.swap(m_waitingBulletins);
+    for (const auto& carried : bulletins) {
+        int provider = 0;
+        int ret = Check(true, &carried.vehicle, &provider);
+        if (ret == 0) {
+            ret = BulletinSearch(&carried.vehicle, provider)
+                      ->Begin(carried.pageSize, carried.beginTime, carried.endTime, carried.sink);
+        }
+        // A vehicle this account cannot search has no search of its own to
+        // hold the failure: its caller hears the refusal its Begin would have
+        // had, and its End is answered as for any such vehicle.
+        if (ret != 0) {
+            carried.sink->OnFinished(ret);
+        }
+    }
 }
 
 int COLMgrUserGroup::SetOnline(const tagOLUserLoginResult_t*)
@@ -79,6 +122,16 @@ int COLMgrUserGroup::Close()
     if (m_bOpened == 0) {
         return 0;
     }
+    m_waitingBulletins.clear();
+    for (auto& search : m_bulletinSearches) {
+        COLWorkerUserGroupSearchBulletin::tagWaiting_t waiting;
+        if (search->TakeWaiting(&waiting)) {
+            m_waitingBulletins.push_back(waiting);
+        }
+    }
+    m_pMaintainSearch->TakeWaiting(&m_waitingMaintain);
+    m_pRepairSearch->TakeWaiting(&m_waitingRepair);
+    m_pSuccorSearch->TakeWaiting(&m_waitingSuccor);
     m_bOpened = 0;
     m_bOnline = 0;
     m_bulletinSearches.clear();

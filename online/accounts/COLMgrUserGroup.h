@@ -101,6 +101,11 @@ private:
     // Under the mutex, after the checks: the vehicle's search, made if missing.
     COLWorkerUserGroupSearchBulletin* BulletinSearch(const _taguuid_t* vehicle, int providerId);
     void DeleteDropped();
+    // Under the mutex, once opened: the searches carried from the last Close
+    // start again here, or fail as their Begin would be refused here.
+    void ResumeWaiting();
+    template <class TWorker, class TWaiting>
+    void ResumeSession(TWorker* worker, TWaiting* waiting);
     // The worker is named by its member and read under the mutex.
     template <class TWorker, class TRecord>
     int Commit(std::unique_ptr<TWorker> COLMgrUserGroup::*member, const _taguuid_t* vehicle, const TRecord* session,
@@ -130,4 +135,13 @@ private:
     std::unique_ptr<COLWorkerUserGroupMaintainSearch> m_pMaintainSearch;
     std::unique_ptr<COLWorkerUserGroupRepairSearch> m_pRepairSearch;
     std::unique_ptr<COLWorkerUserGroupSuccorSearch> m_pSuccorSearch;
+    // Carried from Close to the next Open. The screens' searches are not the
+    // account's: one whose caller still waits for a page starts again, from
+    // its first page and with the same sink, in the next account's workers,
+    // so that a service page open across a sign-in or sign-out still hears
+    // its answer (a failure when that account cannot search it) and its End.
+    COLWorkerUserGroupMaintainSearch::tagWaiting_t m_waitingMaintain;
+    COLWorkerUserGroupRepairSearch::tagWaiting_t m_waitingRepair;
+    COLWorkerUserGroupSuccorSearch::tagWaiting_t m_waitingSuccor;
+    std::vector<COLWorkerUserGroupSearchBulletin::tagWaiting_t> m_waitingBulletins;
 };

@@ -72,6 +72,48 @@ int COLWorkerDRDownloadTour::EndDownload()
     return 0;
 }
 
+bool COLWorkerDRDownloadTour::TakeUnended(tagUnended_t* out)
+{
+    unsigned cancel = 0;
+    {
+        COLDRLock lock(m_hMutex);
+        if (m_nState == kIdle) {
+            return false;
+        }
+        out->state = m_nState;
+        out->vehicle = m_vehicle;
+        out->tour = m_tour;
+        out->sink = m_pSink;
+        out->result = m_nResult;
+        std::memcpy(out->file, m_szFile, sizeof(out->file));
+        cancel = m_nState == kWaiting ? m_nRequestId : 0;
+        Clear();
+    }
+    OLDRCancel(cancel);
+    return true;
+}
+
+int COLWorkerDRDownloadTour::Adopt(const tagUnended_t& unended)
+{
+    COLDRLock lock(m_hMutex);
+    if (m_nState != kIdle || unended.state == kIdle) {
+        return -1;
+    }
+    m_vehicle = unended.vehicle;
+    m_tour = unended.tour;
+    m_pSink = unended.sink;
+    std::memcpy(m_szFile, unended.file, sizeof(m_szFile));
+    m_szFile[sizeof(m_szFile) - 1] = 0;
+    if (unended.state == kDone) {
+        m_nResult = unended.result;
+        m_nState = kDone;
+    } else {
+        m_nResult = 0;
+        m_nState = kWanted;
+    }
+    return 0;
+}
+
 void COLWorkerDRDownloadTour::Finish(int result)
 {
     m_nResult = result;

@@ -24,6 +24,24 @@ public:
     int EndDownload();
     int Run() override;
 
+    // A download not yet ended: wanted, in flight, or done with its result
+    // and staging file.
+    struct tagUnended_t {
+        int state = 0;
+        _taguuid_t vehicle{};
+        _taguuid_t tour{};
+        IOLIFSearchSink* sink = nullptr;
+        int result = 0;
+        char file[SYS_MAX_PATH] = {};
+    };
+    // Takes out a download that was begun and not ended, its request
+    // cancelled, and leaves the worker idle. False when none was begun.
+    bool TakeUnended(tagUnended_t* out);
+    // Takes over a download of an idle worker: a done one as it was (its
+    // caller has heard the result), one still wanted or in flight asked for
+    // again. -1 when this worker has a download of its own.
+    int Adopt(const tagUnended_t& unended);
+
     // 0 with the staging file (512 bytes) when a download of this tour is done
     // with result 0; else -1.
     int GetDoneFile(const _taguuid_t* tour, char* path);

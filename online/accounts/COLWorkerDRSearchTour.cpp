@@ -113,6 +113,26 @@ int COLWorkerDRSearchTour::EndSearch()
     return 0;
 }
 
+bool COLWorkerDRSearchTour::TakeWaiting(tagWaiting_t* out)
+{
+    unsigned cancel = 0;
+    {
+        COLDRLock lock(m_hMutex);
+        if ((m_nState != kWanted && m_nState != kWaiting) || m_pSink == nullptr) {
+            return false;
+        }
+        out->vehicle = m_vehicle;
+        out->begin = m_nBegin;
+        out->end = m_nEnd;
+        out->recvCnt = m_nRecvCnt;
+        out->sink = m_pSink;
+        cancel = m_nState == kWaiting ? m_nRequestId : 0;
+        Clear();
+    }
+    OLDRCancel(cancel);
+    return true;
+}
+
 void COLWorkerDRSearchTour::ListLocal()
 {
     // An earlier page came from the cloud: the phone's tours are not mixed in.

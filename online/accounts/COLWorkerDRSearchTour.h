@@ -34,6 +34,20 @@ public:
     int EndSearch();
     int Run() override;
 
+    // A search whose caller still waits for a page (states 1 and 2).
+    struct tagWaiting_t {
+        _taguuid_t vehicle{};
+        int begin = 0;
+        int end = 0;
+        int recvCnt = 0;
+        IOLIFSearchSink* sink = nullptr;
+    };
+    // Takes out a search whose page is wanted or in flight, its request
+    // cancelled and nothing cached, and leaves the worker idle: the caller
+    // starts it again elsewhere with BeginSearch. False, and nothing changed,
+    // when no caller waits.
+    bool TakeWaiting(tagWaiting_t* out);
+
     int GetVehicle(_taguuid_t* out);
     int GetBeginTime();
     int GetEndTime();

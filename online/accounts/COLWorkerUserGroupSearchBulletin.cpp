@@ -83,6 +83,29 @@ void COLWorkerUserGroupSearchBulletin::Drop()
     Cancel(pic);
 }
 
+bool COLWorkerUserGroupSearchBulletin::TakeWaiting(tagWaiting_t* out)
+{
+    unsigned page = 0;
+    unsigned pic = 0;
+    {
+        CSysAutoLock lock(m_hMutex);
+        if ((m_nState != kAskPage && m_nState != kWaitPage) || m_pSink == nullptr) {
+            return false;
+        }
+        out->vehicle = m_vehicle;
+        out->pageSize = m_nPageSize;
+        out->beginTime = m_nBeginTime;
+        out->endTime = m_nEndTime;
+        out->sink = m_pSink;
+        page = m_nState == kWaitPage ? m_nPageRequest : 0;
+        pic = m_bPicPending != 0 ? m_nPicRequest : 0;
+        ClearSearch();
+    }
+    Cancel(page);
+    Cancel(pic);
+    return true;
+}
+
 int COLWorkerUserGroupSearchBulletin::GetState()
 {
     CSysAutoLock lock(m_hMutex);

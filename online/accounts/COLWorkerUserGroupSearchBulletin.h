@@ -60,6 +60,20 @@ public:
     void GetSearchTime(int* beginTime, int* endTime);
     int Run() override;
 
+    // A search whose caller still waits for a page (states 1 and 2).
+    struct tagWaiting_t {
+        _taguuid_t vehicle{};
+        int pageSize = 0;
+        int beginTime = 0;
+        int endTime = 0;
+        IOLIFSearchSink* sink = nullptr;
+    };
+    // Takes out a search whose page is wanted or in flight, its requests
+    // cancelled and nothing stored, and leaves the worker idle: the caller
+    // starts it again elsewhere with Begin. False, and nothing changed, when
+    // no caller waits.
+    bool TakeWaiting(tagWaiting_t* out);
+
     // Stops everything without storing: pending requests are cancelled, the
     // sink is forgotten and later completions are ignored.
     void Drop();

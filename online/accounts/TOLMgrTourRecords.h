@@ -45,6 +45,7 @@ public:
         m_pDownload = std::make_unique<COLWorkerDRDownloadTour>(m_pHost);
         m_pSample = std::make_unique<typename TTraits::SampleWorker>(m_pHost);
         m_pRel = std::make_unique<typename TTraits::RelWorker>(m_pHost, m_pSearch.get(), m_pDownload.get());
+        ResumeCarried();
         OnOpen(online);
         m_pCore = m_pHost != nullptr ? m_pHost->GetCoreCtrl() : nullptr;
         m_pVehicles = OLDRVehicleCtrlOf(m_pCore);
@@ -60,6 +61,9 @@ public:
         if (m_bOpened == 0) {
             return 0;
         }
+        m_pSearch->TakeWaiting(&m_waitingSearch);
+        m_pSample->TakeWaiting(&m_waitingSample);
+        m_pDownload->TakeUnended(&m_unendedDownload);
         OnClose();
         m_pRel.reset();
         m_pSample.reset();
@@ -417,6 +421,43 @@ protected:
     std::unique_ptr<typename TTraits::RelWorker> m_pRel;
 
 private:
+    // Carried from Close to the next Open. The screens' requests are not the
+    // account's: a search whose caller still waits for its answer, and a
+    // download not yet ended, go on in the workers of the next account opened
+    // (a search from its first page, a download in flight asked for again),
+    // so that a screen open across a sign-in or sign-out still hears its
+    // answer and its End.
+    COLWorkerDRSearchTour::tagWaiting_t m_waitingSearch;
+    typename TTraits::SampleWorker::tagWaiting_t m_waitingSample;
+    COLWorkerDRDownloadTour::tagUnended_t m_unendedDownload;
+
+    // The screens' searches and downloads carried from the last Close start
+    // again in the workers just made; the vehicle is looked up by their own
+    // steps, which tell an unknown one as for any begin.
+    void ResumeCarried()
+    {
+        if (m_waitingSearch.sink != nullptr) {
+            const auto& w = m_waitingSearch;
+            const int ret = m_pSearch->BeginSearch(&w.vehicle, w.begin, w.end, w.recvCnt, w.sink);
+            if (ret != 0) {
+                w.sink->OnFinished(ret);
+            }
+        }
+        if (m_waitingSample.sink != nullptr) {
+            const auto& w = m_waitingSample;
+            const int ret = m_pSample->BeginSearch(&w.vehicle, w.begin, w.end, w.timeSpan, w.sink);
+            if (ret != 0) {
+                w.sink->OnFinished(ret);
+            }
+        }
+        if (m_unendedDownload.state != 0) {
+            m_pDownload->Adopt(m_unendedDownload);
+        }
+        m_waitingSearch = {};
+        m_waitingSample = {};
+        m_unendedDownload = {};
+    }
+
     template <class TGet>
     int Summarise(const _taguuid_t* vehicle, Summary* out, TGet get)
     {

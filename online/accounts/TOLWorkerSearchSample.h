@@ -68,6 +68,38 @@ public:
         return 0;
     }
 
+    // A search whose caller still waits for its answer (states 1 and 2).
+    struct tagWaiting_t {
+        _taguuid_t vehicle{};
+        int begin = 0;
+        int end = 0;
+        int timeSpan = 0;
+        IOLIFSearchSink* sink = nullptr;
+    };
+    // Takes out a search that is wanted or in flight, its request cancelled
+    // and nothing cached, and leaves the worker idle: the caller starts it
+    // again elsewhere with BeginSearch. False, and nothing changed, when no
+    // caller waits.
+    bool TakeWaiting(tagWaiting_t* out)
+    {
+        unsigned cancel = 0;
+        {
+            COLDRLock lock(m_hMutex);
+            if ((m_nState != kWanted && m_nState != kWaiting) || m_pSink == nullptr) {
+                return false;
+            }
+            out->vehicle = m_vehicle;
+            out->begin = m_nBegin;
+            out->end = m_nEnd;
+            out->timeSpan = m_nTimeSpan;
+            out->sink = m_pSink;
+            cancel = m_nState == kWaiting ? m_nRequestId : 0;
+            Forget();
+        }
+        OLDRCancel(cancel);
+        return true;
+    }
+
     int EndSearch()
     {
         unsigned cancel = 0;
@@ -85,16 +117,7 @@ public:
             if (m_nState == kWaiting) {
                 cancel = m_nRequestId;
             }
-            m_nState = kIdle;
-            m_nRequestId = 0;
-            m_nResult = 0;
-            m_vehicle = _taguuid_t{};
-            m_nBegin = 0;
-            m_nEnd = 0;
-            m_nTimeSpan = 0;
-            m_pSink = nullptr;
-            m_bDownloaded = 0;
-            Drop();
+            Forget();
         }
         OLDRCancel(cancel);
         return 0;
@@ -269,6 +292,21 @@ private:
         Drop();
         m_nCount = items != nullptr && count > 0 ? count : 0;
         m_pSamples = items;
+    }
+
+    // The search is forgotten and the worker idle.
+    void Forget()
+    {
+        m_nState = kIdle;
+        m_nRequestId = 0;
+        m_nResult = 0;
+        m_vehicle = _taguuid_t{};
+        m_nBegin = 0;
+        m_nEnd = 0;
+        m_nTimeSpan = 0;
+        m_pSink = nullptr;
+        m_bDownloaded = 0;
+        Drop();
     }
 
     void Drop()

@@ -62,6 +62,60 @@ public:
         m_nState = kAskPage;
         return 0;
     }
+    // A search whose caller still waits for a page (states 1 and 2).
+    struct tagWaiting_t {
+        _taguuid_t vehicle{};
+        int beginTime = 0;
+        int endTime = 0;
+        int pageSize = 0;
+        IOLIFSearchSink* sink = nullptr;
+    };
+    // Takes out a search whose page is wanted or in flight, its request
+    // cancelled and nothing stored, and leaves the worker idle: the caller
+    // starts it again elsewhere with Begin. False, and nothing changed, when
+    // no caller waits.
+    bool TakeWaiting(tagWaiting_t* out)
+    {
+        unsigned pending = 0;
+        {
+            CSysAutoLock lock(m_hMutex);
+            if ((m_nState != kAskPage && m_nState != kWaitPage) || m_pSink == nullptr) {
+                return false;
+            }
+            out->vehicle = m_vehicle;
+            out->beginTime = m_nBeginTime;
+            out->endTime = m_nEndTime;
+            out->pageSize = m_nPageSize;
+            out->sink = m_pSink;
+            pending = m_nState == kWaitPage ? m_nRequestId : 0;
+            Clear();
+        }
+        if (pending != 0 && OLGetNetActionMgr() != nullptr) {
+            OLGetNetActionMgr()->CancelAction(pending);
+        }
+        return true;
+    }
+    // A taken search that cannot start again here: it is complete, empty,
+    // with the refusal its Begin would have had, told to its sink as a failed
+    // page is. End frees the kind as after any search. -1 unless idle.
+    int Fail(const tagWaiting_t& waiting, int code)
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nState != kIdle) {
+            return -1;
+        }
+        m_vehicle = waiting.vehicle;
+        m_nBeginTime = waiting.beginTime;
+        m_nEndTime = waiting.endTime;
+        m_nPageSize = waiting.pageSize;
+        m_nResult = code;
+        m_nUpdateTime = SysGetTime();
+        m_nState = kComplete;
+        if (waiting.sink != nullptr) {
+            waiting.sink->OnFinished(code);
+        }
+        return 0;
+    }
     int Next()
     {
         CSysAutoLock lock(m_hMutex);

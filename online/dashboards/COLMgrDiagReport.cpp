@@ -36,6 +36,20 @@ int COLMgrDiagReport::Open(int online, const tagOLUserLoginResult_t*)
     m_pDownload = new COLWorkerDiagDownloadReport(env);
     m_pUpload = online != 0 ? new COLWorkerDiagUploadReport(env) : nullptr;
     m_pRel = new COLWorkerDiagReportRel(env, m_pSearch, m_pDownload, m_pUpload);
+    // The vehicle is looked up by the workers' own steps, which tell an
+    // unknown one as for any begin.
+    if (m_waitingSearch.sink != nullptr) {
+        const auto& w = m_waitingSearch;
+        const int ret = m_pSearch->Begin(&w.vehicle, &w.unit, w.beginTime, w.endTime, w.receiveCount, w.sink);
+        if (ret != 0) {
+            w.sink->OnFinished(ret);
+        }
+    }
+    if (m_unendedDownload.state != 0) {
+        m_pDownload->Adopt(m_unendedDownload);
+    }
+    m_waitingSearch = {};
+    m_unendedDownload = {};
     m_bOpened = 1;
     m_bOnline = online != 0 ? 1 : 0;
     return 0;
@@ -59,6 +73,8 @@ int COLMgrDiagReport::Close()
     if (m_bOpened != 0) {
         // The related report drops its upload worker before that goes.
         if (m_pRel != nullptr) m_pRel->SetUploadWorker(nullptr);
+        m_pSearch->TakeWaiting(&m_waitingSearch);
+        m_pDownload->TakeUnended(&m_unendedDownload);
         DeleteWorkers();
         m_bOpened = 0;
         m_bOnline = 0;

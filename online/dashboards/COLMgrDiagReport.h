@@ -2,12 +2,12 @@
 // Diagnosis reports: the search, the download, the related report and, while
 // online, the upload of waiting reports; each with its worker.
 #include "online/core/COLMgr.h"
+#include "online/dashboards/COLWorkerDiagDownloadReport.h"
+#include "online/dashboards/COLWorkerDiagSearchReport.h"
 #include "online/dashboards/IOLIFDiagReportMgr.h"
 
 class COLMgrDiagUnit;
-class COLWorkerDiagDownloadReport;
 class COLWorkerDiagReportRel;
-class COLWorkerDiagSearchReport;
 class COLWorkerDiagUploadReport;
 
 class COLMgrDiagReport final : public COLMgr, public IOLIFDiagReportMgr {
@@ -63,4 +63,12 @@ private:
     COLWorkerDiagDownloadReport* m_pDownload;
     COLWorkerDiagUploadReport* m_pUpload;
     COLWorkerDiagReportRel* m_pRel;
+    // Carried from Close to the next Open. The screens' requests are not the
+    // account's: a search whose caller still waits for a page, and a download
+    // not yet ended, go on in the workers of the next account opened (a
+    // search from its first page, a download in flight asked for again), so
+    // that a report screen open across a sign-in or sign-out still hears its
+    // answer and its End.
+    COLWorkerDiagSearchReport::tagWaiting_t m_waitingSearch;
+    COLWorkerDiagDownloadReport::tagUnended_t m_unendedDownload;
 };

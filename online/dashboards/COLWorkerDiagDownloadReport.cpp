@@ -72,6 +72,49 @@ int COLWorkerDiagDownloadReport::End()
     return 0;
 }
 
+bool COLWorkerDiagDownloadReport::TakeUnended(tagUnended_t* out)
+{
+    {
+        CSysAutoLock lock(m_hMutex);
+        if (m_nState == 0) {
+            return false;
+        }
+        out->state = m_nState;
+        out->vehicle = m_vehicle;
+        out->unit = m_unit;
+        out->report = m_report;
+        out->sink = m_pSink;
+        out->result = m_nResult;
+        std::memcpy(out->file, m_szFile, sizeof(out->file));
+    }
+    // End cancels a request in flight and leaves the worker idle.
+    End();
+    return true;
+}
+
+int COLWorkerDiagDownloadReport::Adopt(const tagUnended_t& unended)
+{
+    CSysAutoLock lock(m_hMutex);
+    if (m_nState != 0 || unended.state == 0) {
+        return -1;
+    }
+    m_vehicle = unended.vehicle;
+    m_unit = unended.unit;
+    m_report = unended.report;
+    m_pSink = unended.sink;
+    std::memcpy(m_szFile, unended.file, sizeof(m_szFile));
+    m_szFile[sizeof(m_szFile) - 1] = 0;
+    m_nReq = 0;
+    if (unended.state == 3) {
+        m_nResult = unended.result;
+        m_nState = 3;
+    } else {
+        m_nResult = 0;
+        m_nState = 1;
+    }
+    return 0;
+}
+
 void COLWorkerDiagDownloadReport::Done(int result)
 {
     m_nResult = result;

@@ -128,6 +128,27 @@ int COLWorkerDiagSearchReport::End()
     return 0;
 }
 
+bool COLWorkerDiagSearchReport::TakeWaiting(tagWaiting_t* out)
+{
+    unsigned pending = 0;
+    {
+        CSysAutoLock lock(m_hMutex);
+        if ((m_nState != 1 && m_nState != 2) || m_pSink == nullptr) {
+            return false;
+        }
+        out->vehicle = m_vehicle;
+        out->unit = m_unit;
+        out->beginTime = m_nBeginTime;
+        out->endTime = m_nEndTime;
+        out->receiveCount = m_nReceiveCount;
+        out->sink = m_pSink;
+        pending = m_nState == 2 ? m_nReq : 0;
+        Clear();
+    }
+    CancelRequest(pending);
+    return true;
+}
+
 int COLWorkerDiagSearchReport::Run()
 {
     CSysAutoLock lock(m_hMutex);

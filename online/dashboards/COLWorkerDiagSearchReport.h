@@ -31,6 +31,21 @@ public:
     int End();
     int Run() override;
 
+    // A search whose caller still waits for a page (states 1 and 2).
+    struct tagWaiting_t {
+        _taguuid_t vehicle{};
+        _taguuid_t unit{};
+        int beginTime = 0;
+        int endTime = 0;
+        int receiveCount = 0;
+        IOLIFSearchSink* sink = nullptr;
+    };
+    // Takes out a search whose page is wanted or in flight, its request
+    // cancelled and nothing cached, and leaves the worker idle: the caller
+    // starts it again elsewhere with Begin. False, and nothing changed, when
+    // no caller waits.
+    bool TakeWaiting(tagWaiting_t* out);
+
     int GetState();
     int GetCount();
     // An index outside the results gives an all-zero record (and 0).

@@ -4,6 +4,8 @@
 // stored result of each kind replaced whatever its vehicle, bounded indexes.
 #include "tests/online/accounts/GroupTestKit.h"
 
+#include <functional>
+
 #include "online/accounts/OLUserGroupApi.h"
 
 namespace {
@@ -227,6 +229,133 @@ TEST_F(GroupSessionTest, ClosingWithRequestsPendingLeavesNoCallbackBehind)
     EXPECT_TRUE(commit.finished.empty());
     EXPECT_TRUE(search.finished.empty());
     EXPECT_EQ(m_user->GetRepairSearchCnt(), 0);
+}
+
+// The searches of a service page, as the reopen test drives them: Begin and
+// End for a vehicle, the entry of its page request, where the request's
+// provider and offset sit, and a page of one record out of total.
+struct tagCarriedKind_t {
+    const char* name;
+    int entry;
+    int (*begin)(IOLIFUserGroupMgr*, const _taguuid_t*, IOLIFSearchSink*);
+    int (*end)(IOLIFUserGroupMgr*, const _taguuid_t*);
+    size_t offsetWord;
+    void (*scriptPage)(CFakeNetTable*, int total);
+};
+
+const tagOLCBNSPMaintainSession_t kOneMaintain[1] = {};
+const tagOLCBNSPSuccorSession_t kOneSuccor[1] = {};
+const tagOLCBNSPBulletin_t kOneBulletin[1] = {};
+
+const tagCarriedKind_t kCarriedKinds[] = {
+    {"maintain", kQueryMaintain,
+     [](IOLIFUserGroupMgr* g, const _taguuid_t* v, IOLIFSearchSink* s) { return g->SearchMaintainSessionsBeginByVehicle(v, 10, 20, 3, s); },
+     [](IOLIFUserGroupMgr* g, const _taguuid_t*) { return g->SearchMaintainSessionsEndByVehicle(); }, 5,
+     [](CFakeNetTable* f, int total) { f->Script<OLCBNNetQueryMaintainSessionsDone_t>(kQueryMaintain, 0, total, 1, kOneMaintain); }},
+    {"repair", kQueryRepair,
+     [](IOLIFUserGroupMgr* g, const _taguuid_t* v, IOLIFSearchSink* s) { return g->SearchRepairSessionsBeginByVehicle(v, 10, 20, 3, s); },
+     [](IOLIFUserGroupMgr* g, const _taguuid_t*) { return g->SearchRepairSessionsEndByVehicle(); }, 5,
+     [](CFakeNetTable* f, int total) { f->Script<OLCBNNetQueryRepairSessionsDone_t>(kQueryRepair, 0, total, 1, kOneMaintain); }},
+    {"succor", kQuerySuccor,
+     [](IOLIFUserGroupMgr* g, const _taguuid_t* v, IOLIFSearchSink* s) { return g->SearchSuccorSessionsBeginByVehicle(v, 10, 20, 3, s); },
+     [](IOLIFUserGroupMgr* g, const _taguuid_t*) { return g->SearchSuccorSessionsEndByVehicle(); }, 5,
+     [](CFakeNetTable* f, int total) { f->Script<OLCBNNetQuerySuccorSessionsDone_t>(kQuerySuccor, 0, total, 1, kOneSuccor); }},
+    {"bulletin", kBulletins,
+     [](IOLIFUserGroupMgr* g, const _taguuid_t* v, IOLIFSearchSink* s) { return g->SearchBulletinsBeginByVehicle(v, 3, 10, 20, s); },
+     [](IOLIFUserGroupMgr* g, const _taguuid_t* v) { return g->SearchBulletinsEndByVehicle(v); }, 1,
+     [](CFakeNetTable* f, int total) { f->Script<OLCBNNetGroupGetBulletinsDone_t>(kBulletins, 0, total, 1, kOneBulletin); }},
+};
+
+// A service page whose search is on its way when the account's managers
+// reopen (a sign-in, a sign-out, an offline account going online) must still
+// hear its answer: the search starts again from its first page in the next
+// account's workers, the first account's late answer reaches no one, and End
+// frees the kind. One waiting for the user's "next" is not carried; one for a
+// vehicle the next account does not have fails as its Begin would there.
+TEST_F(GroupSessionTest, ASearchWaitingForItsPageWhenTheAccountReopensStartsAgainAndEnds)
+{
+    for (const tagCarriedKind_t& kind : kCarriedKinds) {
+        SCOPED_TRACE(kind.name);
+        auto reopen = [&](std::function<void()> between) {
+            m_logic.Run([&] {
+                m_mgrUser->Close();
+                if (between) {
+                    between();
+                }
+                ASSERT_EQ(m_mgrUser->Open(1, nullptr), 0);
+            });
+        };
+        tagOLCBNVehicleInfo_t vehicles[2]{};
+        vehicles[0].base.vehicleId = m_a;
+        vehicles[1].base.vehicleId = m_b;
+        m_user->SetVehicles(2, vehicles);
+        StoreGroup(m_a, 42);
+        StoreGroup(m_b, 43);
+        Open(1);
+        m_fake.SetMode(kind.entry, EFakeNetMode::kLater);
+        m_fake.ScriptCode(kind.entry, 0);
+        NewCalls(kind.entry);
+        CSearchSink sink;
+        ASSERT_EQ(kind.begin(GroupIF(), &m_a, &sink), 0);
+        Turn();
+        ASSERT_EQ(NewCalls(kind.entry), 1);
+        ASSERT_EQ(m_fake.HeldCount(), 1);
+
+        reopen(nullptr);
+        Turn();
+        ASSERT_EQ(NewCalls(kind.entry), 1) << "the waiting search was not started again";
+        std::vector<uintptr_t> words = LastWords(kind.entry);
+        EXPECT_EQ(words[0], 42u);
+        EXPECT_EQ(words[kind.offsetWord], 0u) << "from its first page";
+        EXPECT_EQ(m_fake.CompleteHeld(), 2) << "the first account's request and the new one";
+        Turn(2);
+        EXPECT_EQ(sink.finished, (std::vector<int>{0})) << "exactly one answer, the restarted search's";
+        EXPECT_EQ(NewCalls(kind.entry), 0);
+        ASSERT_EQ(kind.end(GroupIF(), &m_a), 0);
+        CSearchSink next;
+        ASSERT_EQ(kind.begin(GroupIF(), &m_a, &next), 0) << "End freed the kind";
+        ASSERT_EQ(kind.end(GroupIF(), &m_a), 0);
+
+        // A search with a page and more to come waits for the user, not the
+        // cloud: the reopen ends it, and nothing more is asked or told.
+        m_fake.SetMode(kind.entry, EFakeNetMode::kNow);
+        kind.scriptPage(&m_fake, 5);
+        CSearchSink more;
+        ASSERT_EQ(kind.begin(GroupIF(), &m_a, &more), 0);
+        Turn(2);
+        ASSERT_EQ(more.finished, (std::vector<int>{0}));
+        ASSERT_EQ(NewCalls(kind.entry), 1);
+        reopen(nullptr);
+        Turn(2);
+        EXPECT_EQ(NewCalls(kind.entry), 0);
+        EXPECT_EQ(more.finished, (std::vector<int>{0}));
+
+        // The next account has no such vehicle: the search fails as a Begin
+        // for it would, and is heard once.
+        m_fake.SetMode(kind.entry, EFakeNetMode::kLater);
+        CSearchSink gone;
+        ASSERT_EQ(kind.begin(GroupIF(), &m_a, &gone), 0);
+        Turn();
+        ASSERT_EQ(NewCalls(kind.entry), 1);
+        reopen([&] {
+            m_user->SetVehicles(1, &vehicles[1]);
+            StoreGroup(m_b, 43);
+        });
+        EXPECT_EQ(gone.finished, (std::vector<int>{-17}));
+        EXPECT_EQ(kind.begin(GroupIF(), &m_a, &next), -17);
+        m_fake.CompleteHeld();
+        Turn(2);
+        EXPECT_EQ(NewCalls(kind.entry), 0);
+        EXPECT_EQ(gone.finished, (std::vector<int>{-17}));
+        // A session kind's End frees it; a bulletin search's End is answered
+        // by the vehicle's checks, as for a vehicle deleted while searched.
+        EXPECT_EQ(kind.end(GroupIF(), &m_a), kind.entry == kBulletins ? -17 : 0);
+        CSearchSink other;
+        ASSERT_EQ(kind.begin(GroupIF(), &m_b, &other), 0) << "the kind is free for the account's vehicle";
+        ASSERT_EQ(kind.end(GroupIF(), &m_b), 0);
+        Close();
+        m_fake.SetMode(kind.entry, EFakeNetMode::kNow);
+    }
 }
 
 TEST_F(GroupSessionTest, FlatFunctionsWithoutALogicAnswerMinusSeven)

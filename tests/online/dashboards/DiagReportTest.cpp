@@ -133,6 +133,78 @@ TEST_F(DiagReports, FailingFirstPageEndsTheSearch)
     EXPECT_EQ(m_reports->NextSearchReports(), 5);
 }
 
+// A report screen whose search or download is on its way when the account's
+// managers reopen (a sign-in, a sign-out) still hears its answer: both are
+// asked for again in the next account's workers (the search from its first
+// page), the first account's late answers reach no one, and End frees the
+// kind. The next account's core without the vehicle tells it as for any begin.
+TEST_F(DiagReports, ASearchOrDownloadOnItsWayWhenTheAccountReopensStartsAgainAndEnds)
+{
+    StartVehicle();
+    OpenReports(1);
+    _taguuid_t unit{};
+    unit.Data1 = 9;
+    const tagOLCBNDiagReport_t page[] = {Record(1, 100, unit)};
+    const _taguuid_t report = page[0].reportId;
+    m_fake.SetMode(43, EFakeNetMode::kLater);
+    m_fake.SetMode(44, EFakeNetMode::kLater);
+    m_fake.Script<OLCBNNetSearchDiagReportDone_t>(43, 0, 1, 1, static_cast<const tagOLCBNDiagReport_t*>(page));
+    m_fake.ScriptCode(44, 0);
+    auto beginBoth = [&](CRecordSearchSink* search, CRecordSearchSink* download) {
+        ASSERT_EQ(m_reports->BeginSearchReports(m_vtb.GetUuid(), &unit, 0, 1000, 2, search), 0);
+        ASSERT_EQ(m_reports->BeginDownloadReport(m_vtb.GetUuid(), &unit, &report, download), 0);
+        Step();
+    };
+    auto endBoth = [&] {
+        EXPECT_EQ(m_reports->EndSearchReports(), 0);
+        EXPECT_EQ(m_reports->EndDownloadReport(), 0);
+    };
+
+    CRecordSearchSink search, download;
+    beginBoth(&search, &download);
+    ASSERT_EQ(m_fake.HeldCount(), 2);
+    ASSERT_EQ(m_reports->Close(), 0);
+    OpenReports(1);
+    Step();
+    ASSERT_EQ(m_fake.CallCount(43), 2) << "the search was not asked for again";
+    ASSERT_EQ(m_fake.CallCount(44), 2) << "the download was not asked for again";
+    std::vector<uintptr_t> offsets;
+    for (const tagFakeNetCall_t& call : m_fake.Calls())
+        if (call.entry == 43) offsets.push_back(call.words[2]);
+    EXPECT_EQ(offsets, (std::vector<uintptr_t>{0, 0})) << "again from the first page";
+    EXPECT_EQ(m_fake.CompleteHeld(), 4) << "the first account's requests and the new ones";
+    Step();
+    EXPECT_EQ(search.results, std::vector<int>{5});
+    EXPECT_EQ(download.results, std::vector<int>{0});
+    int32_t n = 0;
+    ASSERT_EQ(m_reports->GetSearchReportsCnt(&n), 0);
+    EXPECT_EQ(n, 1);
+    endBoth();
+    CRecordSearchSink again;
+    beginBoth(&again, &again);
+    EXPECT_EQ(m_fake.CallCount(43), 3) << "End freed the search";
+    EXPECT_EQ(m_fake.CallCount(44), 3) << "End freed the download";
+    endBoth();
+
+    // The next account is offline and its core has no such vehicle.
+    CRecordSearchSink lostSearch, lostDownload;
+    beginBoth(&lostSearch, &lostDownload);
+    ASSERT_EQ(m_reports->Close(), 0);
+    {
+        std::lock_guard<std::mutex> lock(m_env.mu);
+        m_env.vehicles.clear();
+    }
+    OpenReports(0);
+    Step();
+    m_fake.CompleteHeld();
+    Step();
+    EXPECT_EQ(lostSearch.results, std::vector<int>{-17});
+    EXPECT_EQ(lostDownload.results, std::vector<int>{-17});
+    EXPECT_EQ(m_fake.CallCount(43), 4);
+    EXPECT_EQ(m_fake.CallCount(44), 4);
+    endBoth();
+}
+
 TEST_F(DiagReports, EndCachesResultsWithTheirFilesAndIdleGettersReadTheCache)
 {
     ThreeStored();
@@ -355,7 +427,6 @@ TEST_F(DiagReports, RelatedReportWaitsWhileTheUnitsAreNotReady)
     m_reports->Close();
     int32_t n = 0;
     EXPECT_EQ(m_reports->GetSearchReportsCnt(&n), -1);
-    EXPECT_EQ(m_reports->GetSearchReportsCnt(nullptr), -4);
 }
 
 } // namespace

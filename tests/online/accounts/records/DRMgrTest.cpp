@@ -433,6 +433,131 @@ TEST_F(DRMgr, PhoneToursDownloadAtOnceOthersThroughTheCloud)
     ASSERT_EQ(dr.EndDownloadTour(), 0);
 }
 
+// ---------------------------------------------------------------- account reopened
+
+// A screen whose tour search, sample search or tour download is on its way
+// when the account's managers reopen (a sign-in, a sign-out) still hears its
+// answer: each is asked for again in the next account's workers, the first
+// account's late answers reach no one, and End frees the kind. A search
+// waiting for the user's "next" is not carried, a finished download stays
+// finished until its End, and the next account's core without the vehicle
+// tells it as for any begin.
+TEST_F(DRMgr, RequestsOnTheirWayWhenTheAccountReopensStartAgainAndEnd)
+{
+    m_host.online = 1;
+    COLMgrDR dr(&m_host);
+    ASSERT_EQ(dr.Open(1, nullptr), 0);
+    _taguuid_t v = m_car->uuid;
+    _taguuid_t remote = Id(88);
+    const tagOLCBNTourInfo_t one[] = {CloudTour(50, 250)};
+    auto beginAll = [&](CSink* search, CSink* samples, CSink* download) {
+        ASSERT_EQ(dr.BeginSearchTours(&v, 0, 1000, 3, search), 0);
+        ASSERT_EQ(dr.BeginSearchSamples(&v, 0, 100, 2, samples), 0);
+        ASSERT_EQ(dr.BeginDownloadTour(&v, &remote, download), 0);
+        dr.Run();
+    };
+    // Answers the held requests in the order the workers step: tour search,
+    // download, sample search.
+    auto answerAll = [&](int total) {
+        Answer<IOLCBNActionSampleSearchSamples>(
+            [&](IOLCBNActionSampleSearchSamples* r) { r->SetResult(0, total, 1, one); });
+        Answer<IOLCBNActionSampleDownloadSample>([](IOLCBNActionSampleDownloadSample* r) { r->SetResult(0); });
+        Answer<IOLCBNActionStatGetTourSamples>([](IOLCBNActionStatGetTourSamples* r) {
+            WriteSamplesFile(r->GetDstFile(), 2, 500);
+            r->SetResult(0);
+        });
+    };
+    auto endAll = [&] {
+        EXPECT_EQ(dr.EndSearchTours(), 0);
+        EXPECT_EQ(dr.EndSearchSamples(), 0);
+        EXPECT_EQ(dr.EndDownloadTour(), 0);
+    };
+
+    CSink search, samples, download;
+    beginAll(&search, &samples, &download);
+    ASSERT_EQ(m_cloud.held.size(), 3u);
+    ASSERT_EQ(dr.Close(), 0);
+    ASSERT_EQ(dr.Open(1, nullptr), 0);
+    dr.Run();
+    ASSERT_EQ(m_cloud.sent, 6) << "each was asked for again";
+    answerAll(1);
+    EXPECT_TRUE(search.results.empty() && samples.results.empty() && download.results.empty())
+        << "the first account's answers came back to the screens";
+    answerAll(1);
+    EXPECT_EQ(search.results, std::vector<int>{5});
+    EXPECT_EQ(samples.results, std::vector<int>{0});
+    EXPECT_EQ(download.results, std::vector<int>{0});
+    _taguuid_t searched{};
+    int begin = -1, end = -1;
+    ASSERT_EQ(dr.GetSearchToursParam(&searched, &begin, &end), 0);
+    EXPECT_TRUE(Same(searched, v));
+    EXPECT_EQ(end, 1000);
+    endAll();
+    CSink again;
+    beginAll(&again, &again, &again);
+    ASSERT_EQ(m_cloud.sent, 9) << "End freed each kind";
+    endAll();
+    answerAll(1);
+    EXPECT_TRUE(again.results.empty()) << "ended requests answered late reached the screen";
+
+    // A search with more pages to come waits for the user, a finished
+    // download for its End: neither is asked for again.
+    CSink paged, done;
+    ASSERT_EQ(dr.BeginSearchTours(&v, 0, 1000, 1, &paged), 0);
+    ASSERT_EQ(dr.BeginDownloadTour(&v, &remote, &done), 0);
+    dr.Run();
+    Answer<IOLCBNActionSampleSearchSamples>([&](IOLCBNActionSampleSearchSamples* r) { r->SetResult(0, 5, 1, one); });
+    Answer<IOLCBNActionSampleDownloadSample>([](IOLCBNActionSampleDownloadSample* r) { r->SetResult(0); });
+    ASSERT_EQ(dr.Close(), 0);
+    ASSERT_EQ(dr.Open(1, nullptr), 0);
+    dr.Run();
+    EXPECT_EQ(m_cloud.sent, 11);
+    EXPECT_EQ(paged.results, std::vector<int>{0});
+    EXPECT_EQ(done.results, std::vector<int>{0});
+    char file[SYS_MAX_PATH];
+    EXPECT_EQ(dr.GetDownloadWorker()->GetDoneFile(&remote, file), 0) << "the finished download was lost";
+    EXPECT_EQ(dr.GetSearchWorker()->GetState(), COLWorkerDRSearchTour::kIdle);
+    endAll();
+    EXPECT_EQ(dr.GetDownloadWorker()->GetState(), COLWorkerDRDownloadTour::kIdle);
+
+    // The next account is offline and its core has no such vehicle.
+    CSink lostSearch, lostSamples, lostDownload;
+    beginAll(&lostSearch, &lostSamples, &lostDownload);
+    ASSERT_EQ(m_cloud.held.size(), 3u);
+    CFakeCore empty;
+    ASSERT_EQ(dr.Close(), 0);
+    m_host.core = &empty;
+    m_host.online = 0;
+    ASSERT_EQ(dr.Open(0, nullptr), 0);
+    dr.Run();
+    answerAll(1);
+    EXPECT_EQ(lostSearch.results, std::vector<int>{-17});
+    EXPECT_EQ(lostSamples.results, std::vector<int>{-17});
+    EXPECT_EQ(lostDownload.results, std::vector<int>{-17});
+    EXPECT_EQ(m_cloud.sent, 14);
+    endAll();
+    ASSERT_EQ(dr.Close(), 0);
+    m_host.core = &m_core;
+
+    // The fuel side shares the managers' code: its sample search goes on too,
+    // here answered by the phone's own figures when the cloud fails.
+    m_host.online = 1;
+    COLMgrFuel fuel(&m_host);
+    ASSERT_EQ(fuel.Open(1, nullptr), 0);
+    CSink fuelSamples;
+    ASSERT_EQ(fuel.BeginSearchSamples(&v, 0, 100, 2, &fuelSamples), 0);
+    fuel.Run();
+    ASSERT_EQ(fuel.Close(), 0);
+    ASSERT_EQ(fuel.Open(1, nullptr), 0);
+    fuel.Run();
+    for (int i = 0; i < 2; ++i) {
+        Answer<IOLCBNActionStatGetFuelSamples>([](IOLCBNActionStatGetFuelSamples* r) { r->SetResult(-5, 0, 0); });
+    }
+    EXPECT_EQ(fuelSamples.results, std::vector<int>{12});
+    EXPECT_EQ(fuel.EndSearchSamples(), 0);
+    ASSERT_EQ(fuel.Close(), 0);
+}
+
 // ---------------------------------------------------------------- upload
 
 TEST_F(DRMgr, UploadSendsTheSecondVehiclesTourWhenOnlyItWaits)
