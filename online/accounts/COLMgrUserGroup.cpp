@@ -341,7 +341,17 @@ int COLMgrUserGroup::SearchBulletinsEndByVehicle(const _taguuid_t* vehicle)
     CSysAutoLock lock(m_hMutex);
     int provider = 0;
     int ret = Check(true, vehicle, &provider);
-    return ret != 0 ? ret : BulletinSearch(vehicle, provider)->End();
+    if (ret == -17) {
+        // A search of a vehicle this account cannot search (one that left the
+        // account, or that the account open before a switch had) still ends:
+        // refusing its End would keep the caller's request open for good.
+        COLWorkerUserGroupSearchBulletin* search = FindBulletinSearch(vehicle);
+        return search != nullptr ? search->End() : 0;
+    }
+    if (ret != 0) {
+        return ret;
+    }
+    return BulletinSearch(vehicle, provider)->End();
 }
 
 int COLMgrUserGroup::GetSearchBulletinsRetRecordCntByVehicle(const _taguuid_t* vehicle, int32_t* out)

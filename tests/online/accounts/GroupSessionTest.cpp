@@ -347,9 +347,8 @@ TEST_F(GroupSessionTest, ASearchWaitingForItsPageWhenTheAccountReopensStartsAgai
         Turn(2);
         EXPECT_EQ(NewCalls(kind.entry), 0);
         EXPECT_EQ(gone.finished, (std::vector<int>{-17}));
-        // A session kind's End frees it; a bulletin search's End is answered
-        // by the vehicle's checks, as for a vehicle deleted while searched.
-        EXPECT_EQ(kind.end(GroupIF(), &m_a), kind.entry == kBulletins ? -17 : 0);
+        // Its End frees the kind, also for a vehicle the account no longer has.
+        EXPECT_EQ(kind.end(GroupIF(), &m_a), 0);
         CSearchSink other;
         ASSERT_EQ(kind.begin(GroupIF(), &m_b, &other), 0) << "the kind is free for the account's vehicle";
         ASSERT_EQ(kind.end(GroupIF(), &m_b), 0);
