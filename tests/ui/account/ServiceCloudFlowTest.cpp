@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "AccountFlowFixture.h"
 #include "tests/platform/ui/TapKit.h"
@@ -257,7 +258,9 @@ TEST_F(ServiceFlow, OnTheDemoAnAccountBooksAndSeesOnlyItsOwnBookings) {
     nav->popToRootViewController(false);
     list.reset();
     host->advance(1);
-    host->clock().setWall(static_cast<double>(SysGetTime()) + 60);
+    // The list searches up to the screens' today; the demo stamped the
+    // booking with its own clock, so today is the latest day a record holds.
+    host->clock().setWall(static_cast<double>(std::numeric_limits<int32_t>::max()));
     list = openMaintenance(vehicle);
     ASSERT_TRUE(list);
     ASSERT_TRUE(Until([&] { return list->searchTableView->numberOfRows(0) == 1; }));

@@ -130,7 +130,8 @@ TEST_F(VehicleDeleteCar, TheConnectedVehicleGoesWhileItsTourUploadIsOnItsWay) {
     ASSERT_TRUE(Until([&] {
         tagOLDRTourSummary_t cur{};
         if (OLDRGetCurTourInfo(&v, &cur) != 0 || cur.beginTime == 0) return false;
-        return static_cast<int>(SysGetTime()) - cur.beginTime >= kTourSeconds;
+        // The tour's own count of its seconds, kept on the settable clock.
+        return cur.driveTime + cur.idlingTime >= kTourSeconds;
     }, 120)) << "no tour ran for " << kTourSeconds << " s";
     m_wall.SetRate(1);
     ASSERT_TRUE(users->disconnectVehicle());

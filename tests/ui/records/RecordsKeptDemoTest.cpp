@@ -64,13 +64,14 @@ protected:
         RecordsDemoFixture::TearDown();
     }
 
-    // Drives until the running tour has lasted `seconds` on the settable clock.
+    // Drives until the running tour counts `seconds` (its own count, kept on
+    // the settable clock).
     bool DriveFor(const _taguuid_t& v, int seconds) {
         m_wall.SetRate(kDriveRate);
         const bool driven = PumpUntil([&] {
             tagOLDRTourSummary_t cur{};
             if (OLDRGetCurTourInfo(&v, &cur) != 0 || cur.beginTime == 0) return false;
-            return static_cast<int>(SysGetTime()) - cur.beginTime >= seconds;
+            return cur.driveTime + cur.idlingTime >= seconds;
         }, 180);
         m_wall.SetRate(1);
         return driven;
