@@ -65,7 +65,10 @@ void SysTestClockAdvance(uint32_t ms) {
 
 void SysTestClockSetTick(uint32_t tick) { g_fakeTick.store(tick); }
 void SysTestClockSetTime(int64_t wallSeconds) { g_fakeWallMs.store(wallSeconds * 1000); }
-void SysTestClockSetInstantSleep(int32_t on) { g_fakeInstant.store(on != 0 ? 1 : 0); }
+// 2 is instant sleep for a test whose one thread is all that reads the clock:
+// there is nobody to yield to, and on a loaded machine each yield costs a
+// whole time slice, which made a loop of many thousand sleeps take minutes.
+void SysTestClockSetInstantSleep(int32_t on) { g_fakeInstant.store(on == 2 ? 2 : (on != 0 ? 1 : 0)); }
 void SysTestClockSetPace(int32_t multiple) { g_fakePace.store(multiple > 1 ? multiple : 1); }
 void SysTestClockSetSettleHook(SysTestClockSettleProc hook) { g_settle.store(hook); }
 
@@ -251,7 +254,7 @@ void SysSleep(uint32_t ms) {
     Settle();
     SysTestClockAdvance(ms);
     Settle();
-    sched_yield();
+    if (g_fakeInstant.load() == 1) sched_yield();
     return;
   }
   RealSleepMs(static_cast<uint32_t>(PacedMs(ms)));

@@ -102,6 +102,13 @@ const ReaderEntry kReaders[] = {
     {0x42, &IObd2CtrlIF::ReadMode2Voltage},
 };
 
+// The fake clock of a test that runs on its one thread: its sleeps only
+// advance the clock, without yielding the processor.
+class OneThreadClock : public FakeClockScope {
+ public:
+  OneThreadClock() { SysTestClockSetInstantSleep(2); }
+};
+
 void ExpectTerminated(const char* answer) {
   EXPECT_NE(std::memchr(answer, '\0', OBD2_ANSWER_SIZE), nullptr);
 }
@@ -109,7 +116,7 @@ void ExpectTerminated(const char* answer) {
 }  // namespace
 
 TEST(Obd2DriverFuzz, ExchangesSurviveRandomAnswers) {
-  FakeClockScope clock;
+  OneThreadClock clock;
   AnswerMaker maker(20261213);
   static const char* const kCommands[] = {"010C\r", "0100\r", "0902\r", "ATDPN\r", "AT Z\r", "03\r", "0601\r"};
   for (int i = 0; i < 3000; ++i) {
@@ -143,7 +150,7 @@ TEST(Obd2DriverFuzz, ExchangesSurviveRandomAnswers) {
 }
 
 TEST(Obd2DriverFuzz, EveryControllerReadSurvivesRandomAnswers) {
-  FakeClockScope clock;
+  OneThreadClock clock;
   AnswerMaker maker(777);
   for (int i = 0; i < 120; ++i) {
     FakeChunnel fake;
