@@ -5,7 +5,7 @@
 // process of its own: the counters are its peak memory growth over what it
 // had once the body was made (MB) and the CPU time of the read (s), which is
 // also the benchmark's time. Aim: at most 256 MB and 2 s for any answer.
-//   kvconf -DKV_BENCH=ON && ninja -C build bench_cloud_answers && build/bin/bench_cloud_answers
+//   ./scripts/build --full --target bench_cloud_answers && build-full/bin/bench_cloud_answers
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // Decoding a page of 1,000 report models with their binary parts from one
 // jsonex body, against nlohmann parsing the same JSON document alone: the
 // ratio is what the model layer and the frame cost on top of the parser.
-//   ninja -C build bench_cloud_jsonex && build/bin/bench_cloud_jsonex
+//   ./scripts/build --full --target bench_cloud_jsonex && build-full/bin/bench_cloud_jsonex
 #include <benchmark/benchmark.h>
 
 #include <string>

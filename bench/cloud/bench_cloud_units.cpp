@@ -5,7 +5,7 @@
 // 20,000 unit files into a work folder (each through a temporary file and a
 // rename) and inverts the vehicle lists. The ratio is what the list
 // download costs on top of decoding its answer.
-//   ninja -C build bench_cloud_units && build/bin/bench_cloud_units
+//   ./scripts/build --full --target bench_cloud_units && build-full/bin/bench_cloud_units
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -3,7 +3,7 @@
 // file decoded and scaled each time), and against scaling an image already
 // loaded. Ratio: BM_ScaleAgain / BM_CacheHit.
 //
-//   taskset -c 2-7 build/bin/bench_facade_skin_cache
+//   taskset -c 2-7 build-full/bin/bench_facade_skin_cache
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

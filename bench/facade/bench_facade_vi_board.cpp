@@ -7,7 +7,7 @@
 // work folder with the application's pack and the demo back end; the vehicle
 // need not be connected for the cost of the path.
 //
-//   build/bin/bench_facade_vi_board --benchmark_min_time=2
+//   build-full/bin/bench_facade_vi_board --benchmark_min_time=2
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

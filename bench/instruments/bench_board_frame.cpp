@@ -3,7 +3,7 @@
 // board fetches them), the board's 0.05 s timer steps the needles, and the
 // window is laid out and drawn. Reported as a share of the 50 ms a frame may
 // take: mean and 99th percentile over the run.
-//   build/bin/bench_board_frame
+//   build-full/bin/bench_board_frame
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

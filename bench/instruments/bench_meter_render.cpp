@@ -1,7 +1,7 @@
 // One frame of each meter type, as a board redraws it every 0.05 s while
 // values move: the moving parts on a Cairo picture at scale 2, against the
 // static background drawn once. The curve meter holds a full 10 s window.
-//   build/bin/bench_meter_render
+//   build-full/bin/bench_meter_render
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // PIDs with the vehicle's request execution; the process's CPU time counts,
 // so the work of the Bluetooth LE queue threads is included.
 //
-//   build/bin/bench_ble_channel
+//   build-full/bin/bench_ble_channel
 #include <benchmark/benchmark.h>
 
 #include <chrono>

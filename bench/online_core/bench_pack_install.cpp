@@ -2,7 +2,7 @@
 // catalogue, copy the pack and commit its checksum and backup) against a plain
 // copy of the same bytes, and a second start with the same pack installed.
 //
-//   ./build/bin/bench_pack_install --benchmark_min_time=1
+//   build-full/bin/bench_pack_install --benchmark_min_time=1
 // Report: FirstStartInstall / PlainCopy as the ratio.
 #include <benchmark/benchmark.h>
 

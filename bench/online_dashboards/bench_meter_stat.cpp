@@ -11,7 +11,7 @@
 //                    work; the logic turn is not held for it);
 //   steps            logic steps until delivery (the bench steps every 1 ms
 //                    instead of every 100 ms).
-//   ./build/bin/bench_meter_stat
+//   build-full/bin/bench_meter_stat
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 // application's pack and the demo back end; the vehicle need not be connected
 // for the cost of the path.
 //
-//   build/bin/bench_vehicle_unit_stat --benchmark_min_time=2
+//   build-full/bin/bench_vehicle_unit_stat --benchmark_min_time=2
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

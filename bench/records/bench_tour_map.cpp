@@ -5,7 +5,7 @@
 // drawn; "Frame" is one drawing of the window as it stands (a pan or a zoom).
 // Reported as a share of the 50 ms a frame may take: mean and 99th
 // percentile over the run; the page without a track is the baseline.
-//   build/bin/bench_tour_map
+//   build-full/bin/bench_tour_map
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

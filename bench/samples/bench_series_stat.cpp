@@ -1,7 +1,7 @@
 // The cost of the series statistics over a long tour series (a value per
 // second for 10 hours), against reading every value once through the same
 // interface (the least any statistic must do). Report the ratios.
-//   ./build/bin/bench_series_stat
+//   build-full/bin/bench_series_stat
 #include <benchmark/benchmark.h>
 
 #include <cstring>

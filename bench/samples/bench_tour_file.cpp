@@ -6,7 +6,7 @@
 // CSV log. The clock is the settable test clock with instant sleep, so the
 // hour takes seconds.
 //
-//   build/bin/bench_tour_file
+//   build-full/bin/bench_tour_file
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -218,7 +218,7 @@ BENCHMARK(BM_TourFileBytesPerHour)->Iterations(1)->Unit(benchmark::kMillisecond)
 // 120 s as the clock moves; arg 1: imported from the adapter in one go, the
 // clock still, so full rows only at the two ends. The counter
 // "seconds_per_sample" compares the two.
-//   build/bin/bench_tour_file --benchmark_filter=VSReadHour
+//   build-full/bin/bench_tour_file --benchmark_filter=VSReadHour
 void BM_VSReadHourInOrder(benchmark::State& state)
 {
     const bool imported = state.range(0) != 0;

@@ -1,6 +1,6 @@
 // Benchmarks of the platform layer.
 //
-//   build/bin/bench_systemlib
+//   build-full/bin/bench_systemlib
 //
 // GBK <-> UTF-16: conversion throughput of a mixed text (ASCII and Chinese),
 // against one plain iconv call over the whole text (the baseline).

@@ -1,7 +1,7 @@
 // One frame of a table screen of 30 rows (bar, title, back button, cells with
 // two labels and a disclosure mark) at 320 x 568 points, scale 2, as a share
 // of the 50 ms frame of the meter boards' timer.
-//   ./build/bin/bench_ui_frame
+//   build-full/bin/bench_ui_frame
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // tested (none holds, so every rule builds its value list and walks its
 // tree) against the baseline of a unit skipped within its check interval
 // (one version query and one tick comparison). Run:
-//   build/bin/bench_warning
+//   build-full/bin/bench_warning
 #include <benchmark/benchmark.h>
 
 #include <cstring>
