@@ -818,16 +818,27 @@ def oxygen_sensors():
             "round." % side, phen,
             "The two sensors' connectors swapped during a repair, or crossed wiring.",
             "Check that each sensor's connector goes to its own bank's harness.")
+    # Air drawn in through an exhaust leak ahead of the sensor makes it read
+    # lean, so leaks belong to the stuck-lean codes only; a sensor stuck rich
+    # points to the sensor, a real rich mixture or its signal wire.
+    stuck_texts = {
+        "lean": ("A worn or contaminated sensor, an exhaust leak, or a real lean mixture (for example an intake air "
+                 "leak or a weak fuel pump).",
+                 "Check for exhaust and intake leaks and the fuel pressure, then the sensor."),
+        "rich": ("A contaminated sensor (silicone, coolant or oil burnt in the engine), a real rich mixture (a leaking "
+                 "injector, too high a fuel pressure, a purge valve stuck open), or a signal wire shorted to a "
+                 "voltage such as the heater's supply.",
+                 "Compare the fuel trims and the other oxygen sensors' values: if the mixture is really rich, measure "
+                 "the fuel pressure, check the injectors for leaks and pinch the purge valve's hose; otherwise check "
+                 "the signal wire for a short to a voltage, then replace the sensor."),
+    }
     stuck = [(195, 1, 1), (197, 2, 1), (270, 1, 2), (272, 2, 2), (274, 1, 3), (276, 2, 3)]
     for number, bank, sensor in stuck:
         for offset, side, other in ((0, "lean", "rich"), (1, "rich", "lean")):
             add(p2(number + offset), "O2 stuck %s %s" % (side, bs(bank, sensor)),
                 "The signal of %s stays %s and does not follow the engine computer's changes of the mixture towards %s." %
                 (where(bank, sensor), side, other),
-                "Higher fuel consumption or emissions; sometimes rough running.",
-                "A worn or contaminated sensor, an exhaust leak, or a real %s mixture (for example %s)." %
-                (side, "an intake air leak or a weak fuel pump" if side == "lean" else "a leaking injector or high fuel pressure"),
-                "Check for exhaust and intake leaks and the fuel pressure, then the sensor.")
+                "Higher fuel consumption or emissions; sometimes rough running.", *stuck_texts[side])
     for i, (bank, sensor, _) in enumerate(SENSORS):
         add(p2(231 + i), "O2 short to heater " + bs(bank, sensor),
             "The signal wire of %s seems to be connected to its heater circuit, so its readings cannot be trusted." % where(bank, sensor),
@@ -964,6 +975,15 @@ RICH_FIX = ("Pinch or unplug the purge valve's hose and watch the fuel trims; th
             "ones. Check the oil for a fuel smell.")
 RICH_LOAD_FIX = ("Measure the fuel pressure under load and check the injectors for leaks; compare the air flow and "
                  "oxygen sensors' live values with healthy ones. Check the oil for a fuel smell.")
+# A mixture too lean: too little fuel for the air metered, or air that is not
+# metered. A vacuum leak weighs most at idle, where little air is metered, and
+# least at high load, where fuel delivery and air flow measurement come first.
+LEAN_IDLE = "An intake or vacuum leak, a weak fuel pump, a dirty air flow sensor."
+LEAN_IDLE_FIX = "Look for intake leaks first, then check the fuel pressure and the air flow sensor."
+LEAN_LOAD = ("Too little fuel under load: a weak fuel pump, a clogged fuel filter, a faulty pressure regulator or "
+             "clogged injectors; or a dirty air flow sensor that reads too low.")
+LEAN_LOAD_FIX = ("Measure the fuel pressure and delivery under load first (pump, filter, regulator), then check the "
+                 "injectors and compare the air flow sensor's reading with a healthy one at full throttle.")
 
 
 def singles():
@@ -1108,8 +1128,12 @@ def singles():
             "The engine computer has had to take away much more fuel than normal from bank %d: too much fuel or too "
             "little air reaches it." % bank,
             "Black smoke, fuel smell, higher fuel consumption, rough idle.",
-            "A leaking injector, too high fuel pressure, a clogged air filter, a faulty air flow or coolant sensor.",
-            "Check the air filter and the fuel pressure, then the injectors and sensors.")
+            "A leaking injector, too high a fuel pressure (a stuck regulator or a blocked return), a purge valve "
+            "stuck open, or an air flow or coolant temperature sensor that reads wrong; a clogged air filter only "
+            "rarely, since the air flow sensor meters the air that passes it.",
+            "Measure the fuel pressure and check the injectors for leaks; pinch the purge valve's hose and watch the "
+            "fuel trims; compare the air flow and coolant sensors' live values with healthy ones. Look at the air "
+            "filter last.")
     # Injector circuit (P02xx)
     for n, which in ((1, "first"), (2, "second")):
         add(p(212 + n), "Cold start injector %d" % n, "The circuit of the %s cold start injector is faulty." % which,
@@ -1702,15 +1726,29 @@ def singles():
     tcc = {"stuckoff": "The lock-up clutch does not engage: higher fuel use, engine speed too high at steady cruise, "
                        "a transmission that runs hot.",
            "stuckon": "The lock-up clutch stays engaged: the engine shudders, or stalls when the car comes to a stop."}
+    # A lock-up clutch that will not hold is judged by the slip between engine
+    # and turbine speed, so the code also sets for a worn clutch in the
+    # converter; the solenoid's electrical faults set the circuit codes.
+    tcc_off = ("TCC perf or stuck off",
+               "The transmission computer commands the torque converter clutch (lock-up) to engage, but the engine "
+               "still turns faster than the transmission's input: the clutch slips or does not engage.",
+               "A worn or glazed converter clutch that slips, low, old or burnt fluid, a sticking lock-up valve or "
+               "solenoid in the valve body, or worn seals that lose the clutch's apply pressure.",
+               "Check the fluid level and condition (a burnt smell or debris points to a worn clutch); compare the "
+               "engine and input speeds with lock-up commanded. Have the valve body's lock-up valve and solenoid "
+               "checked, and the converter replaced if its clutch slips.")
     for first, name, what, phen in solenoids:
         for i, kind in enumerate(("circuit", "stuckoff", "stuckon", "electrical", "intermittent")):
             felt = tcc.get(kind, phen) if first == p(740) else phen
             title, desc, cause = solenoid_text[kind]
             title = title.format(N=name)
+            desc = desc.format(what=what, What=what[0].upper() + what[1:])
+            fix = "Check the fluid level and condition, the transmission's connector and the solenoid's resistance."
             if first == p(740) and kind == "circuit":
                 title += "/open"
-            add(next_code(first, i), title, desc.format(what=what, What=what[0].upper() + what[1:]), felt, cause,
-                "Check the fluid level and condition, the transmission's connector and the solenoid's resistance.")
+            if first == p(740) and kind == "stuckoff":
+                title, desc, cause, fix = tcc_off
+            add(next_code(first, i), title, desc, felt, cause, fix)
     add(p(780), "Shift error", "A gear change did not happen as commanded.", "Harsh, late or missing shifts.",
         "Low fluid, a sticking solenoid or valve, worn clutches.", "Check the fluid; have the transmission checked.")
     for i, shift in enumerate(("1-2", "2-3", "3-4", "4-5")):
@@ -1761,13 +1799,22 @@ def singles():
                 "timing actuator (oil control solenoid) of bank %d." %
                 ("lower" if level == "low" else "higher", "" if level == "low" else " or current", cam, bank),
                 "Rough idle, less power.", *drive(level, "solenoid coil"))
+    # An exhaust leak ahead of the downstream sensor draws in air and makes it
+    # read lean: a cause of the lean code, never of the rich one.
+    post_cat = {
+        "lean": ("An exhaust leak, a mixture fault, a worn catalyst or oxygen sensor.",
+                 "Check for exhaust leaks and mixture faults, then the sensors."),
+        "rich": ("A rich mixture from the engine (a leaking injector, too high a fuel pressure, a purge valve stuck "
+                 "open), an upstream oxygen sensor that reads lean so the mixture is made richer, a contaminated "
+                 "downstream sensor, or its signal wire shorted to a voltage.",
+                 "Compare the fuel trims and both oxygen sensors' live values; measure the fuel pressure and check the "
+                 "injectors and the purge valve; replace the sensor that reads wrong."),
+    }
     for i, (kind, bank) in enumerate([("lean", 1), ("rich", 1), ("lean", 2), ("rich", 2)]):
         add(p2(96 + i), "Post-cat trim too %s B%d" % (kind, bank),
             "The downstream oxygen sensor of bank %d shows a mixture after the catalytic converter that stays too %s, "
             "even after the engine computer's correction." % (bank, kind),
-            "Usually nothing to notice; sometimes higher fuel consumption.",
-            "An exhaust leak, a mixture fault, a worn catalyst or oxygen sensor.",
-            "Check for exhaust leaks and mixture faults, then the sensors.")
+            "Usually nothing to notice; sometimes higher fuel consumption.", *post_cat[kind])
     throttle = [
         (104, "Throttle forced idle",
          "Because of a fault, the engine computer holds the engine at idle.",
@@ -1847,10 +1894,8 @@ def singles():
             "The mixture of bank %d is too %s %s, and the engine computer has reached its correction limit." % (bank, kind, when),
             "Rough idle, hesitation or higher fuel consumption." if idle
             else "Hesitation or poor power under load, higher fuel consumption.",
-            "An intake or vacuum leak, a weak fuel pump, a dirty air flow sensor." if kind == "lean"
-            else RICH_IDLE if idle else RICH_LOAD,
-            "Look for intake leaks first, then check the fuel pressure and the air flow sensor." if kind == "lean"
-            else RICH_FIX if idle else RICH_LOAD_FIX)
+            (LEAN_IDLE if idle else LEAN_LOAD) if kind == "lean" else RICH_IDLE if idle else RICH_LOAD,
+            (LEAN_IDLE_FIX if idle else LEAN_LOAD_FIX) if kind == "lean" else RICH_FIX if idle else RICH_LOAD_FIX)
     add(p2(199), "IAT 1/2 correlation",
         "The two intake air temperature sensors disagree more than they should.", "Usually nothing to notice.",
         "One of the sensors reads wrong, or a poor connection.", "Compare both readings with the engine cold and replace the wrong one.")
@@ -2389,7 +2434,7 @@ def body_chassis():
         workshop)
     add("B0092", "Left side impact sensor 2", side % ("left side impact sensor 2", "left", "left"), lamp, side_cause,
         workshop)
-    add("B0096", "Right side impact sensor", side % ("a right side impact sensor", "right", "right"), lamp,
+    add("B0096", "RH side impact sensor 1", side % ("right side impact sensor 1", "right", "right"), lamp,
         side_cause, workshop)
     for code, letter, n in (("B0100", "A", 1), ("B0103", "B", 2)):
         maker_code(code, "Sensor cleaning blower %s" % letter,
@@ -2435,16 +2480,22 @@ def chassis():
                 "dirt on the sensor, or a damaged tone ring or worn wheel bearing.")
     gm_fix = ("check the %s wheel speed sensor's wiring and connector at the wheel and clean the sensor; compare its "
               "live speed with the other wheels. Repair the wiring or replace the sensor if damaged.")
-    for code, wheel, short, generic in (("C0035", "left front", "LF",
-                                         "the generic list gives the number another meaning and puts the left front "
-                                         "sensor at C0031"),
-                                        ("C0050", "right rear", "RR",
-                                         "the generic list gives the number no meaning and puts the right rear "
-                                         "sensor at C003A")):
-        maker_code(code, "%s wheel speed ckt (GM)" % short,
-                   "The meaning of this code depends on the maker. " + gm_wheel % (GM, wheel) + " " +
-                   generic[0].upper() + generic[1:] + ".", phen, gm_cause, upper_first(gm_fix % wheel),
-                   makers_name=True)
+    # An active (Hall or magnetoresistive) sensor is fed by the ABS module; a
+    # passive one makes its own signal and has no supply.
+    maker_code("C0035", "RF wheel sensor supply",
+               "In the generic list this is the supply circuit of the right front wheel speed sensor: the ABS module "
+               "feeds the active sensor a voltage and finds it missing, shorted or out of range. " +
+               gm_wheel % (GM, "left front") + " The left front sensor's generic code is C0031.",
+               phen,
+               "For the supply: a supply wire broken or shorted to ground or to another voltage, a sensor shorted "
+               "inside that pulls the supply down, or a fault in the ABS module. " + gm_cause,
+               "On a %s car, " % GM + gm_fix % "left front" + " On other cars, measure the right front sensor's "
+               "supply at its connector; if it returns with the sensor unplugged, replace the sensor, otherwise "
+               "check the wire to the ABS module.")
+    maker_code("C0050", "RR wheel speed ckt (GM)",
+               "The meaning of this code depends on the maker. " + gm_wheel % (GM, "right rear") + " The generic list "
+               "gives the number no meaning and puts the right rear sensor at C003A.", phen, gm_cause,
+               upper_first(gm_fix % "right rear"), makers_name=True)
     maker_code("C0040", "Brake pedal switch A",
                'In the generic list this is brake pedal switch "A", which tells the brake, stability and cruise '
                "control that the pedal is pressed. " + gm_wheel % (GM, "right front"),

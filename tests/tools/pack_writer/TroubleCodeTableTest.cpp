@@ -2,10 +2,12 @@
 // the round trip through the core's code text database.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -325,7 +327,7 @@ TEST_F(TroubleCodeTableTest, CodesCarryTheirGenericMeaning)
         {"C0031", "LF wheel speed sensor"},
         {"C0033", "RF tone wheel"},
         {"C0034", "RF wheel speed sensor"},
-        {"C0035", "LF wheel speed ckt (GM)"},
+        {"C0035", "RF wheel sensor supply"},
         {"C0036", "LR tone wheel"},
         {"C0037", "LR wheel speed sensor"},
         {"C0039", "RR tone wheel"},
@@ -349,6 +351,7 @@ TEST_F(TroubleCodeTableTest, CodesCarryTheirGenericMeaning)
         {"B00A0", "Occupant classification"},
         {"B0091", "Left side impact sensor 1"},
         {"B0092", "Left side impact sensor 2"},
+        {"B0096", "RH side impact sensor 1"},
         {"B0100", "Sensor cleaning blower A"},
         {"B0103", "Sensor cleaning blower B"},
         {"P0AA6", "HV batt isolation fault"},
@@ -386,6 +389,12 @@ TEST_F(TroubleCodeTableTest, CodesCarryTheirGenericMeaning)
         EXPECT_NE(header.find(code), std::string::npos) << code << " is not named in the header:\n" << header;
     }
     EXPECT_NE(header.find("depends on the maker"), std::string::npos) << header;
+    // Only a code whose generic meaning is not known is named by the maker's.
+    const size_t named = header.find("named by");
+    ASSERT_NE(named, std::string::npos) << header;
+    const std::string namedLine = header.substr(header.rfind('\n', named) + 1, named - header.rfind('\n', named) - 1);
+    EXPECT_EQ(namedLine, "# C0050 is ") << header;
+    EXPECT_EQ(Narrow((*find("C0050"))[0]), " RR wheel speed ckt (GM)");
 }
 
 // Texts that once pointed the wrong way: each field must say one thing and
@@ -450,8 +459,29 @@ TEST_F(TroubleCodeTableTest, TextsPointTheRightWay)
         {"U0100", kPhen, "not start", ""},
         {"U0167", kPhen, "not start", ""},
         {"U0109", kPhen, "not start", ""},
-        // A lock-up clutch that stays off cannot stall the engine.
+        // A lock-up clutch that stays off cannot stall the engine; one that
+        // slips is worn, starved of fluid or held off by its valve.
         {"P0741", kPhen, "does not engage", "stall"},
+        {"P0741", kCause, "worn or glazed converter clutch", ""},
+        {"P0741", kFix, "valve body", "resistance"},
+        // A rich engine: the air filter rarely makes it so, and comes last.
+        {"P0172", kCause, "purge valve", ""},
+        {"P0172", kFix, "air filter last", "Check the air filter"},
+        {"P0175", kFix, "air filter last", "Check the air filter"},
+        // A sensor stuck rich, or a rich mixture after the catalyst.
+        {"P2196", kCause, "leaking injector", "worn"},
+        {"P2196", kCause, "shorted to a voltage", ""},
+        {"P2277", kFix, "purge valve", "leaks and the fuel pressure"},
+        {"P2097", kCause, "purge valve", ""},
+        {"P2099", kFix, "fuel pressure", ""},
+        // Lean at high load: fuel delivery and air flow first.
+        {"P2191", kCause, "fuel filter", "intake"},
+        {"P2191", kFix, "fuel pressure and delivery under load first", "intake leaks first"},
+        {"P2193", kFix, "fuel pressure and delivery under load first", "intake leaks first"},
+        {"P2187", kFix, "intake leaks first", ""},
+        // The generic meaning first, the maker's after it.
+        {"C0035", kDesc, "supply circuit of the right front wheel speed sensor", ""},
+        {"C0035", kFix, "right front sensor's supply", ""},
         {"P0742", kPhen, "stalls", ""},
     };
     for (const Case& c : cases) {
@@ -465,6 +495,147 @@ TEST_F(TroubleCodeTableTest, TextsPointTheRightWay)
             EXPECT_EQ(text.find(c.saysNot), std::string::npos) << c.code << " says \"" << c.saysNot << "\": " << text;
         }
     }
+}
+
+namespace {
+
+// Which way a row's fault goes, read from the words of its name: "System too
+// rich B1", "O2 stuck lean B2 S1", "Post-cat trim too rich B1", "Too lean at
+// high load B1". A name with both words, or with neither ("Fuel trim B1",
+// "Sensor cleaning blower A"), is neither.
+enum class Mixture { kNeither, kRich, kLean };
+
+Mixture MixtureOf(const std::u16string& name)
+{
+    bool rich = false, lean = false;
+    std::string word;
+    for (char c : Narrow(name) + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            continue;
+        }
+        rich |= word == "rich";
+        lean |= word == "lean";
+        word.clear();
+    }
+    return rich == lean ? Mixture::kNeither : rich ? Mixture::kRich : Mixture::kLean;
+}
+
+// Air the engine does not meter: an intake or vacuum leak makes the mixture
+// lean, and an exhaust leak ahead of an oxygen sensor draws in air that makes
+// the sensor read lean. Neither is a cause of a rich fault.
+const std::regex& AirLeak()
+{
+    static const std::regex pattern(
+        "\\b(air|intake|vacuum|exhaust|manifold)( (and|or) (air|intake|vacuum|exhaust|manifold))? (leak|leaks|leakage)\\b"
+        "|\\b(intake|exhaust|vacuum|hoses?)( (and|or) (intake|exhaust|vacuum|hoses?))? for leaks\\b"
+        "|\\bleak(s|ing)? (in|into) the (intake|exhaust)\\b"
+        "|\\bcracked (vacuum |intake )?hoses?\\b|\\bunmetered air\\b|\\bfalse air\\b",
+        std::regex::icase);
+    return pattern;
+}
+
+// Fuel the engine does not ask for: a leaking or dripping injector makes the
+// mixture rich, so it is no cause of a lean fault. An injector's seal that
+// leaks air into the intake is another matter.
+const std::regex& InjectorLeak()
+{
+    static const std::regex pattern(
+        "\\b(leaking|leaky|dripping)( or (leaking|leaky|dripping))? injectors?\\b(?! seal)"
+        "|\\binjectors? (that )?(leak|leaks|drip|drips)\\b"
+        "|\\binjectors? for leaks\\b|\\binjector leak",
+        std::regex::icase);
+    return pattern;
+}
+
+// What a row's causes and advice wrongly name for its kind of fault, or ""
+// when they name nothing of the other kind.
+std::string MixtureOffence(const std::array<std::u16string, 5>& texts)
+{
+    const Mixture kind = MixtureOf(texts[0]);
+    if (kind == Mixture::kNeither) return "";
+    const std::regex& wrong = kind == Mixture::kRich ? AirLeak() : InjectorLeak();
+    std::string offence;
+    for (const auto& [field, label] : {std::pair{3, "causes"}, std::pair{4, "advice"}}) {
+        const std::string text = Narrow(texts[field]);
+        std::smatch found;
+        if (std::regex_search(text, found, wrong)) {
+            offence += std::string(offence.empty() ? "" : "; ") + "the " + label + " of a " +
+                       (kind == Mixture::kRich ? "rich" : "lean") + " fault name \"" + found.str() + "\"";
+        }
+    }
+    return offence;
+}
+
+} // namespace
+
+// A rich fault's causes and advice name no air or exhaust leak, and a lean
+// fault's no leaking injector: each sends the mechanic the opposite way.
+TEST_F(TroubleCodeTableTest, RichAndLeanFaultsPointTheirOwnWay)
+{
+    struct Case {
+        const char* name;
+        const char* cause;
+        const char* fix;
+        const char* offence;  // "" when the row reads right
+    };
+    const Case cases[] = {
+        // Texts once carried over from the lean rows into the rich ones.
+        {"O2 stuck rich B1 S1", "A worn or contaminated sensor, an exhaust leak, or a real rich mixture.", "",
+         "the causes of a rich fault name \"exhaust leak\""},
+        {"O2 stuck rich B2 S3", "A contaminated sensor.", "Check for exhaust and intake leaks and the fuel pressure.",
+         "the advice of a rich fault name \"exhaust and intake leaks\""},
+        {"Post-cat trim too rich B1", "An exhaust leak, a mixture fault.", "Check for exhaust leaks.",
+         "the causes of a rich fault name \"exhaust leak\"; the advice of a rich fault name \"exhaust leaks\""},
+        {"System too rich B2", "A leaking injector.", "Check the intake for leaks.",
+         "the advice of a rich fault name \"intake for leaks\""},
+        {"Too rich at idle B1", "A vacuum leak at the brake booster.", "", "the causes of a rich fault name \"vacuum leak\""},
+        {"Too rich off idle B2", "Cracked hoses let in unmetered air.", "",
+         "the causes of a rich fault name \"Cracked hoses\""},
+        {"Too rich at high load B1", "", "Look for a leak in the intake.",
+         "the advice of a rich fault name \"leak in the intake\""},
+        {"System too lean B1", "A leaking injector.", "", "the causes of a lean fault name \"leaking injector\""},
+        {"O2 stuck lean B1 S2", "", "Check the injectors for leaks.",
+         "the advice of a lean fault name \"injectors for leaks\""},
+        {"Too lean at idle B2", "A leaking or dripping injector.", "",
+         "the causes of a lean fault name \"leaking or dripping injector\""},
+        {"Post-cat trim too lean B2", "An injector that drips.", "", "the causes of a lean fault name \"injector that drips\""},
+        // Each fault with its own causes.
+        {"System too rich B1", "A leaking injector, a purge valve stuck open, an air flow sensor that reads too high.",
+         "Check the injectors for leaks and the fuel pressure.", ""},
+        {"O2 stuck lean B1 S1", "An exhaust leak before the sensor, an intake air leak, a weak fuel pump.",
+         "Check for exhaust and intake leaks.", ""},
+        {"Too lean at idle B1", "A leaking injector seal that lets in air, a vacuum leak.", "", ""},
+        // Not a rich or lean fault: "cleaning" holds no lean, and a fuel trim
+        // limit goes either way.
+        {"Sensor cleaning blower A", "An air leak in the blower's hose.", "", ""},
+        {"Fuel trim B1", "Intake air leaks or a leaking injector.", "", ""},
+        {"O2 sensor high volt B1 S1", "An exhaust leak.", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::array<std::u16string, 5> texts;
+        for (auto [field, text] : {std::pair{0, c.name}, std::pair{3, c.cause}, std::pair{4, c.fix}}) {
+            texts[field] = std::u16string(text, text + std::strlen(text));
+        }
+        EXPECT_EQ(MixtureOffence(texts), c.offence) << c.name << ": " << c.cause << " | " << c.fix;
+    }
+
+    kv_pack::CTroubleCodeTable table;
+    std::string error;
+    ASSERT_EQ(table.ReadSource(kSource, error), 0) << error;
+    int rich = 0, lean = 0;
+    for (const auto& [code, texts] : table.Entries()) {
+        rich += MixtureOf(texts[0]) == Mixture::kRich;
+        lean += MixtureOf(texts[0]) == Mixture::kLean;
+        char16_t text[6] = {};
+        Obd2LibFormatCode(code, text);
+        const std::string offence = MixtureOffence(texts);
+        EXPECT_EQ(offence, "") << Narrow(text) << " " << Narrow(texts[0]) << ": " << Texts(texts);
+    }
+    // The fuel system, post-catalyst trim, off-idle, idle, high-load and
+    // stuck-sensor families, one each way per bank or sensor.
+    EXPECT_GE(rich, 16);
+    EXPECT_GE(lean, 16);
 }
 
 // One spelling through the whole data pack: the US spellings of SAE J2012.
