@@ -121,6 +121,15 @@ void KSPagedSearchController::onRefresh() {
     }
 }
 
+void KSPagedSearchController::searchAgain() {
+    if (!searchTableView) return;
+    // A search begun before the change may not hold it: it starts over.
+    if (searchTableView->headerState() == ui::PullToRefreshTable::State::Loading)
+        onRefresh();
+    else
+        searchTableView->beginRefreshing();
+}
+
 void KSPagedSearchController::onLoadMore() {
     if (searchTableView->headerState() == ui::PullToRefreshTable::State::Loading) {
         searchTableView->finishLoadingMore();

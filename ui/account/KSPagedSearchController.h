@@ -16,7 +16,8 @@
 // A list of what a vehicle's service provider holds, filled by a paged search
 // over the time from local midnight of 2014-06-01 to the moment of the search,
 // 20 a page, in a pull-to-refresh table with load-more. A stored result of an
-// earlier visit shows at once; only a pull searches anew. The list shows the
+// earlier visit shows at once; a pull searches anew, and so does a request
+// the list's own form had accepted. The list shows the
 // records as read when they were listed (below the facade's count then): the
 // facade's count drops to 0 when a pull restarts the search and stays so
 // after a failed one, and what was listed stays listed until a page arrives.
@@ -45,6 +46,9 @@ public:
     // The table's triggers.
     void onRefresh();
     void onLoadMore();
+    // Searches anew as a pull does, the header loading: for a change the
+    // list's own screens made at the provider (a request it accepted).
+    void searchAgain();
 
     void onFinished(int result) override;
     void onPicUpdate(int index, bool wholeFinished) override;

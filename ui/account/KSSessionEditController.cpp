@@ -80,6 +80,7 @@ void KSSessionEditController::onFinished(int result) {
     if (result == 0) {
         writeBackVehicle();
         popSelf(true);
+        if (onAccepted) onAccepted();
     } else if (result == -21) {
         alertKey("User_Info_Offline");
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "client/facade/DEZUVTypes.h"
@@ -19,6 +20,9 @@ public:
     ~KSSessionEditController() override;
 
     _DEZUVUuid_t vehicleUuid = {};
+    // Called once the provider accepted the request and the form has closed:
+    // the list it was opened from shows the new request at once.
+    std::function<void()> onAccepted;
 
     KSSessionKind kind() const { return m_kind; }
     std::shared_ptr<KSSessionEditTableController> contentController() const {

@@ -103,6 +103,10 @@ void KSSessionListController::commitSessionBtnClick() {
     auto nav = navigationController();
     if (!form || !nav) return;
     form->vehicleUuid = vehicleUuid;
+    std::weak_ptr<KSSessionListController> weak = std::dynamic_pointer_cast<KSSessionListController>(shared_from_this());
+    form->onAccepted = [weak] {
+        if (auto list = weak.lock()) list->searchAgain();
+    };
     nav->pushViewController(form, true);
 }
 

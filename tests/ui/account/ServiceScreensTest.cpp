@@ -16,6 +16,8 @@
 #include "ui/account/KSSessionInfoController.h"
 #include "ui/account/KSSessionListController.h"
 #include "ui/account/KSSuccorReportEditTableController.h"
+#include "ui/shell/KSDatePickerView.h"
+#include "ui/shell/KSNaviBarView.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(ServiceScreens, FirstOpeningSearchesFromJune2014ToNowInPagesOf20) {
     EXPECT_EQ(fake.begins[0].kind, 1);
     EXPECT_EQ(fake.begins[0].recvCnt, 20);
     EXPECT_EQ(fake.begins[0].begin, LocalTime(2014, 6, 1, 0, 0));
-    EXPECT_EQ(fake.begins[0].end, 1750000000.0);
+    EXPECT_GE(fake.begins[0].end, 1750000000.0) << "the search reaches the moment the form closed";
     EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Loading);
 
     // Pulling up while the refresh runs only clears the footer.
@@ -229,6 +231,56 @@ TEST_F(ServiceScreens, ARefusedOrFailedPullKeepsWhatWasListedAndSaysSo) {
     fake.deliver(0, 5, 1);
     EXPECT_TRUE(alertTitles().empty());
     EXPECT_EQ(statuses(), std::vector<std::string>{"D"});
+}
+
+// A booking the provider accepted is listed as soon as its form closes: the
+// list searches anew with its header loading, and the page that arrives
+// holds the booking.
+TEST_F(ServiceScreens, ABookingTheProviderAcceptedIsListedWhenItsFormCloses) {
+    host.clock().setWall(1750000000.0);
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.appointments = {appointment(LocalTime(2025, 6, 1, 9, 0), "Done")};
+    fake.count[0] = 1;
+    fake.updateTime[0] = 1749990000.0;
+    auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(fake.begins.empty());
+    ASSERT_TRUE(uitap::Tap(host, *list->commitSessionBtn));
+    auto form = std::dynamic_pointer_cast<KSSessionEditController>(top());
+    ASSERT_TRUE(form);
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(uitap::TypeInto(host, *table->curMileTextField, "12"));
+    ASSERT_TRUE(uitap::TypeInto(host, *table->linkManTextField, "Li"));
+    ASSERT_TRUE(uitap::TypeInto(host, *table->linkTelTextField, "13800138000"));
+    ASSERT_EQ(uitap::TapRow(host, *table->tableView(), KSAppointmentEditTableController::kBespeakRow), "");
+    ASSERT_TRUE(table->datePickView && !table->datePickView->hidden());
+    ASSERT_TRUE(uitap::Tap(host, *table->datePickView->btnOK()));
+    ASSERT_FALSE(form->titleView->subviews().empty());
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+    ASSERT_TRUE(bar && bar->rightBtn());
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_EQ(fake.maintainCommits.size(), 1u);
+    ASSERT_EQ(fake.commitDelegate, form.get());
+    EXPECT_TRUE(fake.begins.empty()) << "nothing is searched while the provider has not answered";
+
+    fake.commitDelegate->onFinished(0);
+    host.advance(1);
+    form.reset();
+    table.reset();
+    bar.reset();
+    ASSERT_EQ(top(), list);
+    ASSERT_EQ(fake.begins.size(), 1u) << "the list searches anew when the form closes";
+    EXPECT_GE(fake.begins[0].end, 1750000000.0) << "the search reaches the moment the form closed";
+    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Loading);
+    fake.appointments.insert(fake.appointments.begin(), appointment(LocalTime(2025, 6, 20, 9, 0), "Received"));
+    fake.deliver(0, 0, 2);
+    ASSERT_EQ(list->searchTableView->numberOfRows(0), 2);
+    EXPECT_EQ(labelText(*list->cellForRow(*list->searchTableView, {0, 0}), 101), "Received");
+    EXPECT_EQ(list->searchTableView->headerState(), ui::PullToRefreshTable::State::Normal);
 }
 
 // ---------------------------------------------------------------- forms
