@@ -32,6 +32,13 @@ Window::Window(Size size, double scale) : m_size(size), m_scale(scale > 0 ? scal
     m_image = Image::create(size, m_scale);
 }
 
+void Window::setScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale) || scale == m_scale) return;
+    m_scale = scale;
+    m_image = Image::create(m_size, m_scale);
+    setNeedsRender();
+}
+
 Window::~Window() {
     if (m_rootController) m_rootController->endAppearance(false);
     m_root->m_window = nullptr;

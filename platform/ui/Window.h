@@ -25,6 +25,9 @@ public:
 
     Size size() const { return m_size; }
     double scale() const { return m_scale; }
+    // Draws the same points at another number of pixels each (a desktop
+    // window resized): a new picture, drawn whole at the next render.
+    void setScale(double scale);
     const std::shared_ptr<View>& root() const { return m_root; }
 
     // The controller's view fills the root, under any overlays.

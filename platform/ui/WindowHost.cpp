@@ -4,16 +4,28 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/ui/Motion.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WindowFit.h"
 #include "systemlib/system/systemapi.h"
 
 namespace ui {
 
+namespace {
+// What the window shows beside the page once it is wider or taller than the page.
+constexpr Uint8 kBorderGrey = 0x28;
+// A wheel notch pinches by this much, two fingers this far apart (points) to begin with.
+constexpr double kWheelPinchFactor = 1.1;
+constexpr double kWheelPinchPoints = 80;
+}  // namespace
+
 WindowHost::WindowHost(const std::string& title, Size size, double scale)
-    : m_loop(m_clock), m_window(size, scale), m_previousLoop(MainLoop::current()) {
+    : m_loop(m_clock),
+      m_window(size, scale > 0 ? std::clamp(scale, WindowFit::kMinScale, WindowFit::kMaxScale) : Screen::kScale),
+      m_previousLoop(MainLoop::current()) {
     MainLoop::setCurrent(&m_loop);
     m_app = std::make_unique<Application>(m_loop, m_window);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -21,12 +33,20 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
         SysLog("window: SDL video did not start: %s\n", m_error.c_str());
         return;
     }
+    if (scale <= 0) {
+        // The display the window opens on (centred, so the first), less its
+        // panels; a driver that cannot tell gives the whole display.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0)
+            m_window.setScale(WindowFit::startScale(size, usable.w, usable.h));
+    }
     const int w = m_window.image().pixelWidth(), h = m_window.image().pixelHeight();
+    m_pageArea = Rect(0, 0, w, h);
     // The picture goes straight into the window's own pixels: no renderer,
     // and no texture that SDL would otherwise draw through OpenGL (a software
     // OpenGL on a virtual display, with a thread per core).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    m_sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
     SDL_Surface* surface = m_sdlWindow ? SDL_GetWindowSurface(m_sdlWindow) : nullptr;
     if (!surface) {
         m_error = SDL_GetError();
@@ -35,6 +55,12 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
         m_sdlWindow = nullptr;
         return;
     }
+    SDL_SetWindowMinimumSize(m_sdlWindow, static_cast<int>(std::ceil(size.width * WindowFit::kMinScale)),
+                             static_cast<int>(std::ceil(size.height * WindowFit::kMinScale)));
+    // A desktop that would not give the size asked for: the page fits what it gave.
+    int shownW = w, shownH = h;
+    SDL_GetWindowSize(m_sdlWindow, &shownW, &shownH);
+    if (shownW != w || shownH != h) fitTo(shownW, shownH);
     SDL_StartTextInput();
 }
 
@@ -51,7 +77,36 @@ WindowHost::~WindowHost() {
 
 void WindowHost::setRoot(const std::shared_ptr<ViewController>& vc) { m_window.setRootViewController(vc); }
 
-Point WindowHost::toPoints(int x, int y) const { return {x / m_window.scale(), y / m_window.scale()}; }
+Point WindowHost::toPoints(int x, int y) const { return WindowFit::toPoints(m_pageArea, m_window.scale(), x, y); }
+
+Point WindowHost::toPixels(Point points) const { return WindowFit::toPixels(m_pageArea, m_window.scale(), points); }
+
+void WindowHost::fitTo(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const Size page = m_window.size();
+    m_window.setScale(WindowFit::fitScale(page, width, height));
+    m_pageArea = WindowFit::pageArea(page, m_window.scale(), width, height);
+    m_exposed = true;
+}
+
+void WindowHost::pinchAt(Point c, int notches) {
+    const double now = m_clock.monotonicSeconds();
+    const double from = kWheelPinchPoints, to = from * std::pow(kWheelPinchFactor, notches);
+    auto fingers = [&](double d, TouchPhase phase) {
+        std::vector<Touch> ts(2);
+        for (int i = 0; i < 2; ++i) {
+            ts[i].id = i;
+            ts[i].phase = phase;
+            ts[i].location = {c.x + (i == 0 ? -d : d) / 2, c.y};
+        }
+        m_window.layout();
+        m_window.sendTouches(ts, now);
+    };
+    fingers(from, TouchPhase::Began);
+    fingers((from + to) / 2, TouchPhase::Moved);
+    fingers(to, TouchPhase::Moved);
+    fingers(to, TouchPhase::Ended);
+}
 
 void WindowHost::handleEvent(const SDL_Event& e) {
     const double now = m_clock.monotonicSeconds();
@@ -79,6 +134,8 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || m_mouseDown) break;
+            // The border beside the page is no part of the screen.
+            if (!m_pageArea.contains({static_cast<double>(e.button.x), static_cast<double>(e.button.y)})) break;
             m_mouseDown = true;
             m_pinching = (SDL_GetModState() & KMOD_CTRL) != 0;
             fingers(toPoints(e.button.x, e.button.y), TouchPhase::Began, e.button.clicks);
@@ -92,9 +149,17 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             m_mouseDown = false;
             m_pinching = false;
             break;
+        case SDL_MOUSEWHEEL: {
+            const Point at{static_cast<double>(e.wheel.mouseX), static_cast<double>(e.wheel.mouseY)};
+            if (m_mouseDown || e.wheel.y == 0 || !m_pageArea.contains(at)) break;
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            pinchAt(toPoints(e.wheel.mouseX, e.wheel.mouseY), std::clamp(notches, -5, 5));
+            break;
+        }
         case SDL_WINDOWEVENT:
             // The desktop lost what the window showed: all of it again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_exposed = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitTo(e.window.data1, e.window.data2);
             break;
         case SDL_TEXTINPUT:
             m_window.typeText(e.text.text);
@@ -132,20 +197,31 @@ void WindowHost::present(const Rect& pixels) {
     if (!surface) return;
     const Image& img = m_window.image();
     cairo_surface_flush(img.surface());
+    const bool whole = pixels.x() <= 0 && pixels.y() <= 0 && pixels.width() >= img.pixelWidth() &&
+                       pixels.height() >= img.pixelHeight();
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, kBorderGrey, kBorderGrey, kBorderGrey));
+    const int ox = static_cast<int>(m_pageArea.x()), oy = static_cast<int>(m_pageArea.y());
     const int x = std::max(0, static_cast<int>(pixels.x())), y = std::max(0, static_cast<int>(pixels.y()));
-    const int w = std::min(static_cast<int>(pixels.width()), std::min(img.pixelWidth(), surface->w) - x);
-    const int h = std::min(static_cast<int>(pixels.height()), std::min(img.pixelHeight(), surface->h) - y);
-    if (w <= 0 || h <= 0) return;
+    const int w = std::min(static_cast<int>(pixels.width()), std::min(img.pixelWidth(), surface->w - ox) - x);
+    const int h = std::min(static_cast<int>(pixels.height()), std::min(img.pixelHeight(), surface->h - oy) - y);
+    if (w <= 0 || h <= 0) {
+        if (whole) SDL_UpdateWindowSurface(m_sdlWindow);
+        return;
+    }
     const int srcPitch = cairo_image_surface_get_stride(img.surface());
     const unsigned char* src = cairo_image_surface_get_data(img.surface()) + static_cast<size_t>(y) * srcPitch + x * 4;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    unsigned char* dst = static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
-                         static_cast<size_t>(x) * surface->format->BytesPerPixel;
+    unsigned char* dst = static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(oy + y) * surface->pitch +
+                         static_cast<size_t>(ox + x) * surface->format->BytesPerPixel;
     // The picture's pixels are 32-bit native-endian ARGB, premultiplied;
     // the window's are opaque.
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, srcPitch, surface->format->format, dst, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const SDL_Rect area{x, y, w, h};
+    if (whole) {
+        SDL_UpdateWindowSurface(m_sdlWindow);
+        return;
+    }
+    const SDL_Rect area{ox + x, oy + y, w, h};
     SDL_UpdateWindowSurfaceRects(m_sdlWindow, &area, 1);
 }
 

@@ -15,15 +15,23 @@ union SDL_Event;
 namespace ui {
 
 // The desktop host: an SDL2 window showing the app's window picture. The
-// mouse is one finger (click counts are tap counts); with Ctrl held a second
-// finger mirrors it about the centre (pinch). F1 shakes, F2/F3 tilt left and
+// window opens as big as fits the display's usable area (WindowFit) unless
+// a scale is given, and may be resized: the page is drawn again, by Cairo,
+// at the scale that fits, keeping its shape, with a plain border round it.
+// The mouse is one finger (click counts are tap counts), at the page point
+// drawn under it; with Ctrl held a second finger mirrors it about the
+// centre (pinch), and the wheel pinches about the pointer. F1 shakes, F2/F3 tilt left and
 // right, F4 lays the phone flat, F5/F6 send the app to the background and
 // back; typed text goes to the first responder, and so do Backspace, Return
 // (and keypad Enter: the return key, "\n") and Tab (to the next field, "\t"),
 // through Window::typeText as the test host's typing; closing the window ends the app.
 class WindowHost {
 public:
-    explicit WindowHost(const std::string& title, Size size = Screen::size(), double scale = Screen::kScale);
+    // A scale of kFitDisplay opens the window at WindowFit::startScale of the
+    // display's usable area; another is kept (within WindowFit's limits)
+    // until the window is resized.
+    static constexpr double kFitDisplay = 0;
+    explicit WindowHost(const std::string& title, Size size = Screen::size(), double scale = kFitDisplay);
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -49,9 +57,16 @@ public:
     int framesShown() const { return m_framesShown; }
     // Sends an SDL event as if it came from the desktop (for tests).
     void handleEvent(const SDL_Event& e);
+    SDL_Window* sdlWindow() const { return m_sdlWindow; }
+    // The window pixels the page is drawn on, and the pixel a page point is drawn at.
+    const Rect& pageArea() const { return m_pageArea; }
+    Point toPixels(Point points) const;
 
 private:
     Point toPoints(int x, int y) const;
+    // The page drawn at the scale that fits a window of this inside size.
+    void fitTo(int width, int height);
+    void pinchAt(Point center, int notches);
     void present(const Rect& pixels);
 
     SystemClock m_clock;
@@ -61,6 +76,7 @@ private:
     MainLoop* m_previousLoop;
     SDL_Window* m_sdlWindow = nullptr;
     std::string m_error;
+    Rect m_pageArea;
     bool m_mouseDown = false;
     bool m_pinching = false;
     bool m_exposed = false;

@@ -7,7 +7,10 @@
 //                signed in (register any name on the demo back end) its
 //                vehicle is bound to the adapter and connected, and the
 //                instrument tab's needles follow the car; closing the window
-//                (or --seconds N) ends the app.
+//                (or --seconds N) ends the app. The window opens as big as
+//                fits the display's usable area (at most 2 pixels a point)
+//                and can be resized; --scale S opens it at S pixels a point
+//                (0.5 to 4, for pictures of the window at a known size).
 //   --headless   the same run offscreen (the default without a display): the
 //                account opens, the car connects, values go live, a warning
 //                fires, the drive's tour is recorded with its track (the
@@ -27,7 +30,8 @@
 // --codes P0031,P0642,P20EE; the mode report then shows their texts, in as
 // many pictures as its page needs (mode_report, mode_report_2 ...).
 //
-// Usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep] [--codes LIST]
+// Usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] [--keep]
+//                       [--codes LIST]
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +66,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Speech.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/WindowFit.h"
 #include "platform/ui/WindowHost.h"
 #include "systemlib/system/sys_console.h"
 #include "systemlib/system/systemapi.h"
@@ -96,8 +101,8 @@ constexpr uint32_t kMonitorStatusSubItem = 1025;  // its sub-item: the monitor s
 
 void Usage(FILE* out) {
   fprintf(out,
-          "usage: kestrovane-app [--window [--seconds N]|--headless] [--out DIR] [--pack FILE] [--keep] "
-          "[--codes LIST]\n");
+          "usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] "
+          "[--keep] [--codes LIST]\n");
 }
 
 // A trouble code's two bytes from its five characters: the system letter
@@ -747,6 +752,7 @@ int main(int argc, char** argv) {
   std::vector<uint16_t> codes;
   bool keep = false;
   int seconds = 0;
+  double scale = ui::WindowHost::kFitDisplay;
   const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
   bool window = display;
   for (int i = 1; i < argc; ++i) {
@@ -758,6 +764,15 @@ int main(int argc, char** argv) {
       keep = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      // The headless pictures stay at the phone's own scale, whatever this says.
+      char* end = nullptr;
+      scale = std::strtod(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !(scale >= ui::WindowFit::kMinScale && scale <= ui::WindowFit::kMaxScale)) {
+        fprintf(stderr, "kestrovane-app: --scale takes pixels a point from %g to %g, not '%s'\n",
+                ui::WindowFit::kMinScale, ui::WindowFit::kMaxScale, argv[i]);
+        return 2;
+      }
     } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out = argv[++i];
     } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
@@ -804,12 +819,14 @@ int main(int argc, char** argv) {
   fflush(stdout);
   int rc = 1;
   if (window) {
-    ui::WindowHost host("Kestrovane");
+    ui::WindowHost host("Kestrovane", ui::Screen::size(), scale);
     if (!host.ok()) {
       fprintf(stderr, "kestrovane-app: no window: %s\n", host.error().c_str());
       return 1;
     }
     CatchStopSignals();
+    printf("[window] %dx%d pixels, %g a point; resize it and the page follows\n",
+           static_cast<int>(host.pageArea().width()), static_cast<int>(host.pageArea().height()), host.window().scale());
     rc = WindowRun(host, pack, seconds);
   } else {
     std::error_code ec;

@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 
 #include "SampleScreen.h"
 #include "platform/ui/Button.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/TestHost.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WindowFit.h"
 #include "platform/ui/WindowHost.h"
 
 using namespace ui;
@@ -77,7 +81,7 @@ TEST(WindowHost, ShowsTheSampleScreenUnderTheOffscreenDriver) {
     registerSampleScenes();
     auto sample = Scenes::shared().instantiateAs<SampleViewController>("sample", "SampleViewController");
     ASSERT_NE(sample, nullptr);
-    WindowHost host("sample");
+    WindowHost host("sample", Screen::size(), Screen::kScale);
     ASSERT_TRUE(host.ok()) << host.error();
     host.setRoot(std::make_shared<NavigationController>(sample));
     ASSERT_TRUE(host.runFrame());
@@ -130,7 +134,7 @@ TEST(WindowHost, AClickOnABarButtonFiresItsActionAsATapInTheTestHostDoes) {
     };
     int clicked = 0, tapped = 0;
     {
-        WindowHost host("bar");
+        WindowHost host("bar", Screen::size(), Screen::kScale);
         ASSERT_TRUE(host.ok()) << host.error();
         host.setRoot(page(&clicked));
         ASSERT_TRUE(host.runFrame());
@@ -154,7 +158,7 @@ TEST(WindowHost, AClickOnABarButtonFiresItsActionAsATapInTheTestHostDoes) {
 TEST(WindowHost, ReturnAndTabMoveThroughAFormAsTypingDoesInTheTestHost) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Form form;
-    WindowHost host("form");
+    WindowHost host("form", Screen::size(), Screen::kScale);
     ASSERT_TRUE(host.ok()) << host.error();
     host.setRoot(form.page);
     ASSERT_TRUE(host.runFrame());
@@ -208,4 +212,167 @@ TEST(Window, TabSkipsFieldsAFingerCannotReach) {
     form.name->setHidden(true);
     host.type("\t");
     EXPECT_TRUE(form.note->isFirstResponder()) << "no other field is reachable";
+}
+
+namespace {
+
+// Two fingers seen at once: where their middle was and how far apart they
+// were when they went down and when they came up.
+class PinchProbe : public View {
+public:
+    using View::View;
+    std::map<int, Point> down, up;
+    void touchesBegan(const std::vector<Touch>& ts, const TouchEvent&) override {
+        for (const Touch& t : ts) down[t.id] = t.location;
+    }
+    void touchesEnded(const std::vector<Touch>& ts, const TouchEvent&) override {
+        for (const Touch& t : ts) up[t.id] = t.location;
+    }
+    static double apart(const std::map<int, Point>& f) {
+        return f.size() == 2 ? std::hypot(f.at(1).x - f.at(0).x, f.at(1).y - f.at(0).y) : 0;
+    }
+    static Point middle(const std::map<int, Point>& f) {
+        return f.size() == 2 ? Point{(f.at(0).x + f.at(1).x) / 2, (f.at(0).y + f.at(1).y) / 2} : Point{-1, -1};
+    }
+};
+
+void click(WindowHost& host, double x, double y) {
+    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y)));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y)));
+    host.runFrame();
+}
+
+SDL_Event wheel(int x, int y, int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+// The colour of a window pixel as the desktop got it.
+Color shownPixel(WindowHost& host, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(host.sdlWindow());
+    Uint32 v = 0;
+    std::memcpy(&v, static_cast<const unsigned char*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return Color::rgb255(r, g, b);
+}
+
+// The sample screen as the headless host draws it at `scale`, its second row tapped.
+Image sampleAt(double scale) {
+    auto sample = Scenes::shared().instantiateAs<SampleViewController>("sample", "SampleViewController");
+    TestHost host(Screen::size(), scale);
+    host.setRoot(std::make_shared<NavigationController>(sample));
+    host.tap({160, 130});
+    host.window().render();
+    return host.window().image();
+}
+
+}  // namespace
+
+// The offscreen driver's display is 1024 x 768 and has no panel: the window
+// opens at 1.25, as on a 1366 x 768 screen, and a click lands on what is
+// drawn under it; resized, the page is drawn again by Cairo at the scale
+// that fits, in the middle, and clicks still land.
+TEST(WindowHost, OpensAtTheScaleThatFitsTheDisplayAndFollowsAResize) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    loadSampleStrings();
+    registerSampleScenes();
+    auto sample = Scenes::shared().instantiateAs<SampleViewController>("sample", "SampleViewController");
+    ASSERT_NE(sample, nullptr);
+    WindowHost host("sample");
+    ASSERT_TRUE(host.ok()) << host.error();
+    host.setRoot(std::make_shared<NavigationController>(sample));
+    ASSERT_TRUE(host.runFrame());
+
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_EQ(host.window().scale(), WindowFit::startScale(Screen::size(), usable.w, usable.h));
+    if (usable.w == 1024 && usable.h == 768) {
+        EXPECT_EQ(host.window().scale(), 1.25);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.sdlWindow(), &w, &h);
+    EXPECT_LE(w, usable.w);
+    EXPECT_LE(h + WindowFit::kTitleBarPixels, usable.h) << "no room left for the title bar";
+    EXPECT_EQ(host.window().image().pixelWidth(), w);
+    EXPECT_EQ(host.window().image().pixelHeight(), h);
+
+    // The back button's middle (22, 42) and a table row's (160, 64 + 44 + 22), in pixels at the scale.
+    double k = host.window().scale();
+    click(host, 22 * k, 42 * k);
+    EXPECT_EQ(sample->backTaps, 1);
+    click(host, 160 * k, 130 * k);
+    EXPECT_EQ(sample->selectedRows, std::vector<int>{1});
+
+    // Resized to 480 x 852: the page at 1.5, the same picture the headless
+    // host draws at 1.5 (Cairo's, not the 1.25 one stretched).
+    SDL_SetWindowSize(host.sdlWindow(), 480, 852);
+    host.runFrame();
+    EXPECT_EQ(host.window().scale(), 1.5);
+    EXPECT_EQ(host.pageArea(), Rect(0, 0, 480, 852));
+    EXPECT_EQ(TestHost::differingPixels(host.window().image(), sampleAt(1.5), nullptr), 0)
+        << "the resized window's page is not drawn as the headless host draws it at 1.5";
+    click(host, 160 * 1.5, 518 * 1.5);
+    EXPECT_NE(host.app().topAlert(), nullptr) << "a click on the button at 1.5 did not reach it";
+    host.app().topAlert()->dismiss(0);
+    host.runFrame();
+
+    // Wider than the page: a border at each side, the page in the middle.
+    SDL_SetWindowSize(host.sdlWindow(), 900, 600);
+    host.runFrame();
+    k = 600.0 / 568;
+    EXPECT_NEAR(host.window().scale(), k, 1e-9);
+    const double left = std::floor((900 - std::ceil(320 * k)) / 2);
+    EXPECT_EQ(host.pageArea().x(), left);
+    click(host, left + 22 * k, 42 * k);
+    EXPECT_EQ(sample->backTaps, 2);
+    click(host, left / 2, 300);
+    click(host, 900 - left / 2, 42 * k);
+    EXPECT_EQ(sample->backTaps, 2) << "a click on the border reached the page";
+    EXPECT_EQ(host.window().touchesDown(), 0u);
+    // What the desktop shows: plain border, then the page's own pixels.
+    const Color border = shownPixel(host, static_cast<int>(left / 2), 300);
+    EXPECT_EQ(border, shownPixel(host, 899, 599));
+    const Color page = host.window().image().pixel(100, 300);
+    const Color shown = shownPixel(host, static_cast<int>(left) + 100, 300);
+    EXPECT_NEAR(shown.r, page.r, 1.0 / 255);
+    EXPECT_NEAR(shown.g, page.g, 1.0 / 255);
+    EXPECT_NEAR(shown.b, page.b, 1.0 / 255);
+    Strings::shared().clear();
+}
+
+// The wheel pinches about the page point under the pointer, apart for up
+// and together for down; over the border it does nothing.
+TEST(WindowHost, TheWheelPinchesAboutThePointUnderThePointer) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto page = std::make_shared<ViewController>();
+    auto probe = std::make_shared<PinchProbe>(Rect(0, 0, 320, 568));
+    page->view()->addSubview(probe);
+    WindowHost host("wheel", Screen::size(), 1.5);
+    ASSERT_TRUE(host.ok()) << host.error();
+    host.setRoot(page);
+    SDL_SetWindowSize(host.sdlWindow(), 900, 852);  // page at 1.5 from x = 210
+    host.runFrame();
+    ASSERT_EQ(host.pageArea(), Rect(210, 0, 480, 852));
+
+    host.handleEvent(wheel(210 + 150, 300, 1));
+    EXPECT_NEAR(PinchProbe::middle(probe->down).x, 100, 1e-9);
+    EXPECT_NEAR(PinchProbe::middle(probe->down).y, 200, 1e-9);
+    EXPECT_GT(PinchProbe::apart(probe->up), PinchProbe::apart(probe->down));
+    EXPECT_EQ(host.window().touchesDown(), 0u);
+
+    probe->down.clear();
+    probe->up.clear();
+    host.handleEvent(wheel(210 + 150, 300, -2));
+    EXPECT_LT(PinchProbe::apart(probe->up), PinchProbe::apart(probe->down));
+
+    probe->down.clear();
+    host.handleEvent(wheel(100, 300, 1));
+    EXPECT_TRUE(probe->down.empty()) << "the wheel over the border pinched the page";
 }
