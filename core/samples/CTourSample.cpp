@@ -367,7 +367,7 @@ int CTourSample::Save(int force)
     const uint32_t now = SysGetTickCount();
     // The write at the first push holds a tour too short to count: the one
     // when it first counts is not held back by the rate, or a kill in the
-    // next 300 s would leave nothing to restore.
+    // next 20 s would leave nothing to restore.
     const int counts = Counts();
     const int firstCounting = counts != 0 && m_nSavedCounting == 0;
     if (force == 0 && m_nSaved != 0 && now - m_uLastSaveTick < kSaveSpanMs && firstCounting == 0) {

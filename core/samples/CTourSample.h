@@ -3,7 +3,7 @@
 // kept up to date in "<id>.db" in the tour folder while the tour records
 // (written at the first push, again as soon as it first counts as a tour so
 // that a tour cut off by a kill is restored from its file, then at most every
-// 300 s, at the finish, when saved on demand and when the last reference
+// 20 s, at the finish, when saved on demand and when the last reference
 // goes), packed into and loaded from the tour's buffer form for upload and
 // download.
 #include <atomic>
@@ -23,7 +23,11 @@ class CTourSampleInfo;
 
 class CTourSample final : public ITourSample {
 public:
-    static constexpr uint32_t kSaveSpanMs = 300001;
+    // A killed process keeps the tour as last written: a running tour is
+    // written at most this long after its last save, as the drive totals
+    // are, so that after a kill the trip and the totals hold the same
+    // driving. The compressed file grows by a few kilobytes a minute.
+    static constexpr uint32_t kSaveSpanMs = 20001;
 
     CTourSample(CVehicleToolBox* box, int ownsToolBox);
 

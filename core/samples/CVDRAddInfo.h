@@ -1,7 +1,7 @@
 #pragma once
 // A vehicle's accumulated drive totals with the running tour's share, kept
 // in a 48-byte safe file of the vehicle folder ("drive_record/mgr.db"; the
-// fuel twin uses "fuel/mgr.db"). Unforced saves at most every 180,001 ms;
+// fuel twin uses "fuel/mgr.db"). Unforced saves at most every 20,001 ms;
 // the stored totals include what the running tour had added when written.
 #include <cstdint>
 
@@ -15,7 +15,11 @@ class CVehicleToolBox;
 
 class CVDRAddInfo {
 public:
-    static constexpr uint32_t kSaveSpanMs = 180001;
+    // A process that is killed keeps what was written last. The account's
+    // driven distance goes to the cloud every 20 s; kept any less often, the
+    // totals fell behind it by up to three minutes of driving at every kill.
+    // The file is 48 bytes.
+    static constexpr uint32_t kSaveSpanMs = 20001;
     static constexpr int kFileSize = 48;
 
     // The stored form behind the file's head: the 32-byte totals.

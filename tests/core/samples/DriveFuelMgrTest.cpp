@@ -483,6 +483,8 @@ TEST_F(DriveFuelMgr, AFigureOutOfRangeLosesOnlyItselfNeverTheTotals)
         f.write(reinterpret_cast<const char*>(&minus), 4);
     }
     ASSERT_EQ(SysSafeFileCommit(path.c_str()), 1);
+    // Totals made anew at the reopen would begin now, after the kept begin.
+    SysTestClockAdvance(10000);
     {
         CVehicleDriveRecordMgr dr;
         ASSERT_EQ(dr.Init(&m_vtb), 0);
@@ -509,7 +511,7 @@ TEST_F(DriveFuelMgr, AFigureOutOfRangeLosesOnlyItselfNeverTheTotals)
     EXPECT_NEAR(t.driveFuelSpend, 4.0f, 1e-3) << "only the fair tour's spend";
 }
 
-TEST_F(DriveFuelMgr, UnforcedSavesWaitFor180001Ms)
+TEST_F(DriveFuelMgr, UnforcedSavesWaitFor20001Ms)
 {
     CVehicleDriveRecordMgr dr;
     dr.Init(&m_vtb);
@@ -518,12 +520,56 @@ TEST_F(DriveFuelMgr, UnforcedSavesWaitFor180001Ms)
     dr.Process();  // first write
     EXPECT_EQ(Stored("drive_record/mgr.db").driveDistance, 100);
     t->rec.nDriveDistance = 200;
-    SysTestClockAdvance(180000);
+    SysTestClockAdvance(20000);
     dr.Process();
     EXPECT_EQ(Stored("drive_record/mgr.db").driveDistance, 100);
     SysTestClockAdvance(1);
     dr.Process();
     EXPECT_EQ(Stored("drive_record/mgr.db").driveDistance, 200);
+}
+
+// A process killed in the middle of a long tour: what the next start reads
+// (drive and fuel totals alike) lacks at most the last 20 s of the tour, as
+// the account's driven distance, kept by the cloud every 20 s, does. The
+// tour drives 1,000 m and uses 0.1 l a minute.
+TEST_F(DriveFuelMgr, AKillDuringATourLosesAtMostItsLastTwentySeconds)
+{
+    constexpr int kSeconds = 7 * 60 + 13;
+    CVehicleDriveRecordMgr dr;
+    CVehicleFuelMgr fu;
+    ASSERT_EQ(dr.Init(&m_vtb), 0);
+    ASSERT_EQ(fu.Init(&m_vtb), 0);
+    CScriptTour* t = m_samples.SetTour(new CScriptTour(Rec(static_cast<int>(SysGetTime()), 0, 0, 0, 0, 0)));
+    for (int s = 1; s <= kSeconds; ++s) {
+        SysTestClockAdvance(1000);
+        t->rec.nDriveDistance = s * 1000 / 60;
+        t->rec.nDriveTime = s;
+        t->rec.fDriveFuel = static_cast<float>(s) / 600.0f;
+        dr.Process();
+        fu.Process();
+    }
+    // The kill: the two managers write nothing more (they are left as they
+    // are until the end of the test); the next start reads their files.
+    for (const char* file : {"drive_record/mgr.db", "fuel/mgr.db"}) {
+        const tagVDRTourInfo_t stored = Stored(file);
+        EXPECT_GE(stored.driveTime, kSeconds - 20) << file;
+        EXPECT_GE(stored.driveDistance, (kSeconds - 20) * 1000 / 60) << file;
+        EXPECT_GE(stored.driveFuel, static_cast<float>(kSeconds - 20) / 600.0f) << file;
+    }
+    m_samples.SetTour(nullptr);
+    CVehicleDriveRecordMgr nextDrive;
+    CVehicleFuelMgr nextFuel;
+    ASSERT_EQ(nextDrive.Init(&m_vtb), 0);
+    ASSERT_EQ(nextFuel.Init(&m_vtb), 0);
+    tagVDRTourInfo_t drive{};
+    tagVFuelTourInfo_t fuel{};
+    ASSERT_EQ(nextDrive.GetAddTourInfo(&drive), 0);
+    ASSERT_EQ(nextFuel.GetAddTourInfo(&fuel), 0);
+    EXPECT_GE(drive.driveTime, kSeconds - 20);
+    EXPECT_LE(drive.driveTime, kSeconds);
+    EXPECT_GE(fuel.dynamicGasUse, static_cast<float>(kSeconds - 20) / 600.0f);
+    nextDrive.Uninit();
+    nextFuel.Uninit();
 }
 
 TEST_F(DriveFuelMgr, FuelAverageRules)

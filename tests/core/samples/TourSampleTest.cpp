@@ -112,7 +112,7 @@ TEST_F(TourSample, NewTourTakesIdTimeAndSetting)
     t->Release();
 }
 
-TEST_F(TourSample, FileIsWrittenAtTheFirstPushThenEvery300Seconds)
+TEST_F(TourSample, FileIsWrittenAtTheFirstPushThenEvery20Seconds)
 {
     CTourSample* t = New();
     const std::string path = t->GetPath();
@@ -120,21 +120,47 @@ TEST_F(TourSample, FileIsWrittenAtTheFirstPushThenEvery300Seconds)
     t->AddPSSample(samplekit::GPS(1700000000000ull, 100, 200));
     ASSERT_TRUE(std::filesystem::exists(path));
     const std::vector<uint8_t> first = FileBytes(path);
-    SysTestClockAdvance(300000);
-    t->AddPSSample(samplekit::GPS(1700000300000ull, 150, 250));
+    SysTestClockAdvance(20000);
+    t->AddPSSample(samplekit::GPS(1700000020000ull, 150, 250));
     EXPECT_EQ(FileBytes(path), first);
     EXPECT_EQ(t->IsDirty(), 1);
     SysTestClockAdvance(1);
-    t->AddPSSample(samplekit::GPS(1700000300001ull, 160, 260));
+    t->AddPSSample(samplekit::GPS(1700000020001ull, 160, 260));
     EXPECT_NE(FileBytes(path), first);
     EXPECT_EQ(t->IsDirty(), 0);
     const std::vector<uint8_t> second = FileBytes(path);
     SysTestClockAdvance(1000);
-    t->AddPSSample(samplekit::GPS(1700000301001ull, 170, 270));
+    t->AddPSSample(samplekit::GPS(1700000021001ull, 170, 270));
     EXPECT_EQ(FileBytes(path), second);
     t->Finish();
     EXPECT_NE(FileBytes(path), second);
     EXPECT_EQ(t->IsRecording(), 0);
+    t->Release();
+}
+
+// A process killed seven minutes into a tour: the tour file, which the next
+// start restores the trip from, lacks at most the last 20 s of its samples.
+TEST_F(TourSample, AKilledTourKeepsAllButItsLastTwentySeconds)
+{
+    CTourSample* t = New();
+    Record(t, 7 * 60 + 13);
+    tagTourSample_t live;
+    ASSERT_EQ(t->GetTourInfo(&live), 0);
+    // Read while the recording tour is still held, as after a kill.
+    auto* kept = new CTourSample(&m_box, 0);
+    ASSERT_EQ(kept->LoadFromFile(m_folder.c_str(), &live.uuid), 0);
+    tagTourSample_t stored;
+    ASSERT_EQ(kept->GetTourInfo(&stored), 0);
+    EXPECT_GE(stored.nEndTime, live.nEndTime - 20);
+    EXPECT_EQ(stored.nBeginTime, live.nBeginTime);
+    int rows = 0, liveRows = 0;
+    IVSSampleContainer* vs = nullptr;
+    ASSERT_EQ(kept->GetVSContainer(&vs), 0);
+    vs->GetCount(&rows);
+    ASSERT_EQ(t->GetVSContainer(&vs), 0);
+    vs->GetCount(&liveRows);
+    EXPECT_GE(rows, liveRows - 20);
+    kept->Release();
     t->Release();
 }
 
