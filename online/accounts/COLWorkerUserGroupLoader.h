@@ -2,9 +2,10 @@
 // After an online login, fetches vehicle by vehicle the service-provider group
 // of every vehicle the account had when the manager opened, with the group's
 // logo and its staff members' photos, and keeps them in the account's storage.
-// A vehicle that joins the account later (a registration's first vehicle is
-// added after its login has completed) is fetched too. Nobody hears of it:
-// what it stored is read back through the storage.
+// A vehicle that joins the account later (added from the vehicle list while
+// the account is open) is fetched too; a registration's first vehicle is
+// stored before the managers open, and is in the copied list. Nobody hears of
+// it: what it stored is read back through the storage.
 //
 // States: 0 the current vehicle's group is to be asked for, 1 waiting for it,
 // 2 the logo is to be fetched, 3 waiting for it, 4 the current member's photo

@@ -1,8 +1,14 @@
 // The group loader over the real user storage, the cloud played turn by turn:
 // a provider stored with its logo and staff photos, bounded retries of logos,
 // photos and failing vehicles, a vehicle the cloud knows no provider for,
-// offline logins and accounts without vehicles, hostile picture ids.
+// offline logins and accounts without vehicles, a vehicle added after the
+// opening through the account information, hostile picture ids.
 #include "tests/online/accounts/GroupTestKit.h"
+
+#include "core/dashboard/Obd2CoreCtrl.h"
+#include "online/accounts/COLAccountDataStoreSto.h"
+#include "online/accounts/IOLAccountDataStore.h"
+#include "tests/core/dashboard/DashboardTestKit.h"
 
 namespace {
 
@@ -135,21 +141,58 @@ TEST_F(GroupLoaderTest, OfflineOrWithoutVehiclesNothingIsAskedAndStoredGroupsSti
     EXPECT_EQ(Loader()->GetState(), COLWorkerUserGroupLoader::kDone);
 }
 
-// A registration's first vehicle is added after the login has opened the
-// managers: the loader was made without it, and must look it up all the same,
-// whether it had finished, was still waiting on another vehicle's answer, or
-// was offline then.
-TEST_F(GroupLoaderTest, AVehicleAddedAfterTheOpeningHasItsProviderLookedUp)
+// The account information opened beside the group manager, over the same
+// user storage and a vehicle core of its own, so that a vehicle joins the
+// account as the vehicle list adds one: through the account information,
+// whose core makes the vehicle's id.
+class GroupLoaderWithAccountInfo : public GroupLoaderTest {
+protected:
+    void SetUp() override
+    {
+        GroupLoaderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_store = std::make_unique<COLAccountDataStoreSto>(m_user);
+        s_store = m_store.get();
+        OLSetAccountDataStoreSource([] { return s_store; });
+        const std::string cfg = DashTest::WriteCoreConfig(m_dir + "/");
+        std::filesystem::create_directories(m_dir + "/core/alice/");
+        m_core = Obd2Core::CreateObd2CoreCtrl(cfg.c_str(), 0, (m_dir + "/core/alice/").c_str());
+        ASSERT_NE(m_core, nullptr);
+        m_logic.Run([this] { m_mgrUser->GetInfo()->SetCoreCtrl(m_core); });
+    }
+    void TearDown() override
+    {
+        m_logic.Run([this] { m_mgrUser.reset(); });
+        OLSetAccountDataStoreSource(nullptr);
+        s_store = nullptr;
+        m_store.reset();
+        if (m_core != nullptr) {
+            Obd2Core::ReleaseObd2CoreCtrl(m_core);
+        }
+        GroupLoaderTest::TearDown();
+    }
+    // A vehicle added on the caller's thread, as the facade adds one; its id.
+    _taguuid_t AddVehicle()
+    {
+        tagOLVehicleInfo_t vehicle{};
+        EXPECT_EQ(m_mgrUser->GetUserInfoMgr()->AddVehicle(&vehicle), 0);
+        EXPECT_NE(m_user->GetVehicleById(&vehicle.id), nullptr) << "the added vehicle is not the account's";
+        return vehicle.id;
+    }
+
+    static inline IOLAccountDataStore* s_store = nullptr;
+    std::unique_ptr<COLAccountDataStoreSto> m_store;
+    Obd2Core::CControl* m_core = nullptr;
+};
+
+// A vehicle added after the login has opened the managers (from the vehicle
+// list) is not in the list the loader copied then, and must be looked up all
+// the same: whether the loader had finished, was still waiting on another
+// vehicle's answer, or was offline then.
+TEST_F(GroupLoaderWithAccountInfo, AVehicleAddedAfterTheOpeningHasItsProviderLookedUp)
 {
-    const _taguuid_t c = Uuid(0xC3);
-    auto add = [&](const _taguuid_t& id) {
-        tagOLCBNVehicleInfo_t v{};
-        v.base.vehicleId = id;
-        m_logic.Run([&] {
-            m_user->AddVehicle(&v);
-            m_mgrUser->OnVehicleAdded(&id);
-        });
-    };
     CGroup provider(888, u"", {});
     m_fake.Script<OLCBNNetSearchMyGroupsDone_t>(kSearchGroups, 0, &provider.group);
 
@@ -159,15 +202,16 @@ TEST_F(GroupLoaderTest, AVehicleAddedAfterTheOpeningHasItsProviderLookedUp)
     Turn(3);
     ASSERT_EQ(Loader()->GetState(), COLWorkerUserGroupLoader::kDone);
     ASSERT_EQ(Calls(kSearchGroups), 0);
-    add(m_a);
+    const _taguuid_t first = AddVehicle();
     Turn(3);
     EXPECT_EQ(Calls(kSearchGroups), 1);
-    EXPECT_EQ(ProviderOf(m_a), 888u) << "the vehicle added after the opening has no provider";
-    add(m_a);
+    EXPECT_EQ(ProviderOf(first), 888u) << "the vehicle added after the opening has no provider";
+    m_logic.Run([&] { m_mgrUser->OnVehicleAdded(&first); });
     Turn(3);
     EXPECT_EQ(Calls(kSearchGroups), 1) << "a vehicle the loader has met is not asked again";
 
-    // Waiting: the answer for B is held while C joins; C is asked after B.
+    // Waiting: the answer for B is held while another vehicle joins; it is
+    // asked after B.
     Close();
     tagOLCBNVehicleInfo_t onlyB{};
     onlyB.base.vehicleId = m_b;
@@ -176,24 +220,25 @@ TEST_F(GroupLoaderTest, AVehicleAddedAfterTheOpeningHasItsProviderLookedUp)
     Open(1);
     Turn();
     ASSERT_EQ(Calls(kSearchGroups), 2);
-    add(c);
+    const _taguuid_t joined = AddVehicle();
     m_fake.SetMode(kSearchGroups, EFakeNetMode::kNow);
     m_fake.CompleteHeld();
     Turn(4);
     EXPECT_EQ(Calls(kSearchGroups), 3);
     EXPECT_EQ(ProviderOf(m_b), 888u);
-    EXPECT_EQ(ProviderOf(c), 888u) << "the vehicle added while another was asked has no provider";
+    EXPECT_EQ(ProviderOf(joined), 888u) << "the vehicle added while another was asked has no provider";
 
     // Offline: the vehicle waits for the manager to go online.
     Close();
     m_user->SetVehicles(0, nullptr);
     Open(0);
-    add(m_a);
+    const _taguuid_t offline = AddVehicle();
     Turn(3);
     EXPECT_EQ(Calls(kSearchGroups), 3) << "nothing is asked offline";
     GoOnline();
     Turn(3);
     EXPECT_EQ(Calls(kSearchGroups), 4) << "going online did not take the added vehicle along";
+    EXPECT_EQ(ProviderOf(offline), 888u);
 }
 
 TEST_F(GroupLoaderTest, VehiclesOutsideTheAccountAndMissingPointersAreRefused)

@@ -48,8 +48,8 @@ protected:
         auto global = DEZUVGlobalMgr::getInstance();
         if (!global->registerAccount(name, "secret_1", nullptr)) return false;
         if (!Until([&] { return global->isLogined(); })) return false;
-        // The account's first vehicle follows the registration, and becomes
-        // the current one.
+        // The registration carries the account's first vehicle, which
+        // becomes the current one.
         return Until([&] {
             return global->userMgr()->getVehicleCount() > 0 &&
                    !StaticTools::isNullUuid(global->userMgr()->getCurSelVehicle());
@@ -110,10 +110,10 @@ TEST_F(ServiceFlow, CentreBulletinsAndARescueOverTheLoopbackService) {
     auto global = DEZUVGlobalMgr::getInstance();
     ASSERT_TRUE(Until([&] { return global->isOnlineLogined(); }));
     const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
-    // The registration's first vehicle comes after its login; the logic
-    // looks its provider up all the same.
+    // The registration's vehicle is the account's when its managers open:
+    // the logic looks its provider up with the account's other vehicles.
     ASSERT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 60))
-        << "the provider of the vehicle that followed the registration was not looked up";
+        << "the provider of the registration's vehicle was not looked up";
 
     // The centre with the default provider; its hotline dials.
     auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
@@ -185,13 +185,13 @@ TEST_F(ServiceFlow, OnTheDemoAnAccountBooksAndSeesOnlyItsOwnBookings) {
     ASSERT_TRUE(Start());
     StartScreens();
     auto global = DEZUVGlobalMgr::getInstance();
-    // The registration's first vehicle comes after its login; its provider
-    // is looked up all the same.
+    // The registration's vehicle is the account's when its managers open;
+    // its provider is looked up then.
     auto signInWithProvider = [&](const char* name) {
         EXPECT_TRUE(Register(name));
         const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
         EXPECT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 60))
-            << "no provider found for the vehicle that followed the registration of " << name;
+            << "no provider found for the vehicle of the registration of " << name;
         return vehicle;
     };
     // The centre of the vehicle's provider and its maintenance list, opened by taps.

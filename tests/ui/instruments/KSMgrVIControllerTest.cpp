@@ -404,6 +404,7 @@ TEST_F(InstrumentTab, TheSkinManagerSaysAHandedOverSkinNotTaken) {
     show(mgr);
     host.render();
     mgr->curUuid = Id(999);  // the skin in use is gone from the list
+    const _DEZUVUuid_t inUse = boards.skinCur;
     tab.skinAnswer = false;
     auto bar = mgr->naviBarView.lock();
     ASSERT_TRUE(bar && bar->leftBtn());
@@ -411,6 +412,7 @@ TEST_F(InstrumentTab, TheSkinManagerSaysAHandedOverSkinNotTaken) {
     host.pump();
     EXPECT_EQ(tab.log, std::vector<std::string>{"skin:501"});
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+    EXPECT_EQ(boards.skinCur, inUse) << "the skin in use changed though the handover was refused";
 }
 
 // The contrast of two colours as the readability of text is judged: 1 for
