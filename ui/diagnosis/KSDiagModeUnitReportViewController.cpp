@@ -119,13 +119,19 @@ void KSDiagModeUnitReportViewController::buildContent() {
     int failedTop = 0;
     for (int i = 0; i < shownTop; ++i)
         if (auto item = s.getRelModeReportItemValue(0, i); item && !item->isOk) ++failedTop;
-    const ui::Color stateColor = KSDiagReportBoxes::resultColor(infoOk);
-    const std::string state = infoOk ? ui::format("DiagModeReportStateNormal", topCount)
-                                     : ui::format("DiagModeReportStateError", topCount, failedTop);
+    // A report without results checked nothing: it neither passed nor
+    // failed, and must not tell the driver the car is well.
+    const bool checkedNothing = topCount == 0;
+    const ui::Color stateColor = checkedNothing ? ui::Color::black() : KSDiagReportBoxes::resultColor(infoOk);
+    const std::string state = checkedNothing ? local("DiagModeReportStateEmpty")
+                              : infoOk       ? ui::format("DiagModeReportStateNormal", topCount)
+                                             : ui::format("DiagModeReportStateError", topCount, failedTop);
+    const char* hint = checkedNothing ? "DiagModeReportTishiEmpty"
+                       : infoOk       ? "DiagModeReportTishiNormal"
+                                      : "DiagModeReportTishiError";
     auto line2 = boxes.addLabel(10, std::floor(line1->frame().height() + 12), state, stateColor, 18);
-    auto line3 = boxes.addLabel(10, line2->frame().y() + line2->frame().height() + 2,
-                                local(infoOk ? "DiagModeReportTishiNormal" : "DiagModeReportTishiError"), stateColor, 18);
-    if (modeOk) {
+    auto line3 = boxes.addLabel(10, line2->frame().y() + line2->frame().height() + 2, local(hint), stateColor, 18);
+    if (modeOk && !checkedNothing) {
         // The badge keeps to the date's row, right of it: the lines below run
         // the box's whole width and it must not cover them.
         const double side = std::min(24.0, std::floor(line1->frame().height()));

@@ -64,6 +64,11 @@ void KSDiagModeUnitViewController::beginCheckBtnClick() {
         alertKey("NoOperator_DemoUser");
         return;
     }
+    // A run without items checks nothing, and its report could only pass.
+    if (!dashBoard || !dashBoard->modeDB || dashBoard->modeDB->totalItemNodeCnt() <= 0) {
+        alertKey("KSDiagModeUnitNoCheckItem");
+        return;
+    }
     if (idxInfo && s.vehicleConnectStatus(s.curSelVehicle()) == kConnected && s.beginCheckUnit(idxInfo->uuid, this)) {
         m_checking = true;
         showRun(0, "...");

@@ -60,6 +60,13 @@ void KSVIMeterDetailEnumTableViewController::updateDataToUI() {
 
 std::optional<std::string> KSVIMeterDetailEnumTableViewController::updateDataToLogic() {
     if (!meterInfo || !meterInfo->baseInfo) return local("DEZUV_Ret_failed");
+    // The menus take either end at once; the pair is checked as the number
+    // table checks its own. Equal ends stay allowed: an item may have a single
+    // state.
+    const auto& lo = meterInfo->baseInfo->minValue;
+    const auto& hi = meterInfo->baseInfo->maxValue;
+    if (lo && hi && lo->nValue > hi->nValue)
+        return local("KSVIMinValueTextField_AboveMax");
     // The number table's bounds hold here too.
     int seconds = 0, axisCnt = 0;
     if (auto e = checkCurve(dynaMeterSecondXTextField->text(), dynaMeterScaleCntXTextField->text(), &seconds, &axisCnt))
@@ -105,8 +112,12 @@ void KSVIMeterDetailEnumTableViewController::maxValueSel(const std::string& titl
 void KSVIMeterDetailEnumTableViewController::setBound(bool minimum, const std::string& title) {
     auto state = stateOfTitle(title);
     if (!state || !meterInfo || !meterInfo->baseInfo) return;
+    // The working copy shares its value objects with the opener's meter: a
+    // new one, so that a choice refused on finish, or left by Back, leaves the
+    // meter's ends as they were.
     auto& value = minimum ? meterInfo->baseInfo->minValue : meterInfo->baseInfo->maxValue;
-    if (!value) value = std::make_shared<DEZUVMonitorValue>();
-    value->nValue = state->dataValue->nValue;
+    auto chosen = value ? std::make_shared<DEZUVMonitorValue>(*value) : std::make_shared<DEZUVMonitorValue>();
+    chosen->nValue = state->dataValue->nValue;
+    value = chosen;
     (minimum ? minValueLabel : maxValueLabel)->setText(title);
 }

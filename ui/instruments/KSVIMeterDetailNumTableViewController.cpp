@@ -115,9 +115,10 @@ std::optional<std::string> KSVIMeterDetailNumTableViewController::updateDataToLo
     const double maxReal = StaticTools::doubleValue(*maxText);
     if (real ? maxReal > baseMaxValue->dValue : maxWhole > baseMaxValue->nValue)
         return local("KSVIMaxValueTextField_XiaoyuBase");
-    // A meter whose ends meet has no range to draw; a minimum above the
-    // maximum stays allowed (the scale then runs the other way).
+    // A meter whose ends meet has no range to draw; one whose minimum is
+    // above its maximum would draw its dial backwards.
     if (real ? maxReal == minReal : maxWhole == minWhole) return local("KSVIMaxValueTextField_Error");
+    if (real ? minReal > maxReal : minWhole > maxWhole) return local("KSVIMinValueTextField_AboveMax");
 
     // The upper bounds are what the renderers draw at most.
     int scaleCnt = 0, unitMul = 0, decimals = 0, seconds = 0, axisCnt = 0;

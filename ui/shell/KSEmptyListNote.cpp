@@ -4,7 +4,9 @@
 #include "ui/shell/StaticTools.h"
 
 std::shared_ptr<KSEmptyListNote> KSEmptyListNote::addOver(ui::View& list, const std::string& textKey) {
-    const ui::Rect at = list.frame();
+    // Inside the list, where its first row would be: a picture of the list
+    // (a share) then shows the note too, not a blank list.
+    const ui::Rect at = list.bounds();
     auto note = std::make_shared<KSEmptyListNote>();
     note->setFrame(ui::Rect(at.x() + 15, at.y() + 24, at.width() - 30, 44));
     note->setText(StaticTools::getUILocalString(textKey));
@@ -14,6 +16,6 @@ std::shared_ptr<KSEmptyListNote> KSEmptyListNote::addOver(ui::View& list, const 
     note->setNumberOfLines(0);
     note->setUserInteractionEnabled(false);
     note->setHidden(true);
-    if (auto parent = list.superview()) parent->addSubview(note);
+    list.addSubview(note);
     return note;
 }

@@ -9,8 +9,9 @@
 
 class KSEmptyListNote : public ui::Label {
 public:
-    // A note with the text of the key, laid over the top of the list (in the
-    // list's superview, just below the list's first row's place); hidden.
+    // A note with the text of the key, laid over the top of the list (inside
+    // the list, at its first row's place, so that it belongs to a picture of
+    // the list); hidden.
     static std::shared_ptr<KSEmptyListNote> addOver(ui::View& list, const std::string& textKey);
 
     // Shown exactly when `empty` holds.

@@ -242,6 +242,44 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     editor.reset();
 }
 
+// A check saved at once has no items: on the connected car its start button
+// asks for an item, and no check runs (none could fail, so its report would
+// have passed a car whatever its codes).
+TEST_F(DiagDemoFlow, ACheckSavedWithoutItemsAsksForOneInsteadOfStarting) {
+    ASSERT_TRUE(Start());
+    ShowHost();
+    auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
+    const _DEZUVUuid_t vehicle = CurVehicle();
+    ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
+    auto added = std::make_shared<Added>();
+    auto editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+    editor->vehicleUuid = vehicle;
+    editor->delegate = added;
+    show(editor);
+    pressFinish(*editor);
+    ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_TRUE(added->info);
+    auto board = std::make_shared<DEZUVDiagDashBoard>();
+    ASSERT_TRUE(diag->getUnit(added->info->uuid, board.get()));
+    ASSERT_TRUE(board->modeDB);
+    EXPECT_EQ(board->modeDB->totalItemNodeCnt(), 0);
+
+    ASSERT_EQ(ConnectCar(kDrive, 2), vehicle);
+    auto page = open<KSDiagModeUnitViewController>("KSDiagModeUnitViewController");
+    page->idxInfo = added->info;
+    page->dashBoard = board;
+    show(page);
+    ASSERT_TRUE(uitap::Tap(*host, *page->beginCheckBtn)) << "the start button cannot be reached by a finger";
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagModeUnitNoCheckItem"});
+    EXPECT_FALSE(page->isRunning());
+    EXPECT_EQ(top(), page) << "no report";
+    _DEZUVUuid_t none{};
+    EXPECT_EQ(diag->endCheckUnit(false, &none), 1) << "no check was started";
+    host->answerAlert(0);
+    page.reset();
+    editor.reset();
+}
+
 TEST_F(DiagDemoFlow, PackQuickCheckNamesItsItems) {
     ASSERT_TRUE(Start());
     ShowHost();

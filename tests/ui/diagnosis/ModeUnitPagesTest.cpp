@@ -199,7 +199,7 @@ TEST_F(ModeUnitPages, RunShowsStagesAndPercentThenTheReport) {
 }
 
 TEST_F(ModeUnitPages, RunStepBeforeBeginAndFailures) {
-    const _DEZUVUuid_t unit = fake.addUnit("Manual", "", 1);
+    const _DEZUVUuid_t unit = fake.addUnit("Manual", "", 1, {2}, {{}});
     auto page = runPage(unit);
     // A step while idle shows the page at 0 with its text; the next applies.
     page->onModeDiagStepd("Late", 70);
@@ -231,7 +231,7 @@ TEST_F(ModeUnitPages, RunStepBeforeBeginAndFailures) {
 }
 
 TEST_F(ModeUnitPages, BackEndsTheCheck) {
-    const _DEZUVUuid_t unit = fake.addUnit("Manual", "", 1);
+    const _DEZUVUuid_t unit = fake.addUnit("Manual", "", 1, {2}, {{}});
     {
         auto page = runPage(unit);
         page->beginCheckBtnClick();
@@ -252,4 +252,31 @@ TEST_F(ModeUnitPages, BackEndsTheCheck) {
     host.advance(1);
     EXPECT_TRUE(fake.vehicleUnits.empty());
     EXPECT_EQ(opener->deletedBy, std::vector<KSDiagModeUnitDetailViewController*>{nullptr});
+}
+
+// A unit without check items has nothing to check: its start button asks for
+// an item and starts nothing, on a connected car as on none; once the unit
+// has an item the same button starts it.
+TEST_F(ModeUnitPages, AUnitWithoutItemsAsksForOneInsteadOfStarting) {
+    const _DEZUVUuid_t unit = fake.addUnit("", "", 1);
+    for (const int status : {3, 2}) {
+        SCOPED_TRACE(status);
+        fake.connectStatus = status;
+        auto page = runPage(unit);
+        ASSERT_TRUE(uitap::Tap(host, *page->beginCheckBtn)) << "the start button cannot be reached by a finger";
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagModeUnitNoCheckItem"});
+        EXPECT_EQ(fake.checkBegins, 0);
+        EXPECT_FALSE(page->isRunning());
+        EXPECT_EQ(top(), page) << "no report";
+        closeAlerts();
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+    fake.connectStatus = 3;
+    fake.units[unit.data1].board.modeDB->setRootItemIds({2}, {{}});
+    auto page = runPage(unit);
+    ASSERT_TRUE(uitap::Tap(host, *page->beginCheckBtn));
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+    EXPECT_EQ(fake.checkBegins, 1);
+    EXPECT_TRUE(page->isRunning());
 }

@@ -189,11 +189,29 @@ TEST_F(ModeUnitReport, FailedReport) {
     EXPECT_DOUBLE_EQ(boxes()[2]->frame().y(), std::floor(boxes()[1]->frame().maxY() + 5));
 }
 
-TEST_F(ModeUnitReport, NoItemsShowsTheSummaryOnly) {
-    ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
-    openReport();
-    EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(find("0 items in order"));
+// A report without results checked nothing: it says so, in neither result
+// colour and without the passed stamp, whatever the report's own flags say.
+TEST_F(ModeUnitReport, NoItemsSaysNothingWasChecked) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        fake.reportOk = ok;
+        fake.reportInfo->isOK = ok;
+        openReport();
+        EXPECT_EQ(boxes().size(), 1u) << "the summary only";
+        for (const char* said : {"DiagModeReportStateEmpty", "DiagModeReportTishiEmpty"}) {
+            const std::optional<Line> line = find(said);
+            ASSERT_TRUE(line) << said;
+            EXPECT_EQ(line->color, ui::Color::black()) << said;
+        }
+        for (const Line& l : lines())
+            for (const char* verdict : {"DiagModeReportStateNormal", "DiagModeReportStateError",
+                                        "DiagModeReportTishiNormal", "DiagModeReportTishiError"})
+                EXPECT_EQ(l.text.find(verdict), std::string::npos) << l.text;
+        for (auto& v : report->contentScrollView->subviews())
+            EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(v)) << "no passed stamp";
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
 }
 
 TEST_F(ModeUnitReport, LoopingAndDeepTreesDrawInBoundedTime) {

@@ -21,6 +21,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "platform/share/SharePanel.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
@@ -30,6 +31,8 @@
 #include "ui/diagnosis/KTUnitSearchVISkinDataSource.h"
 #include "ui/diagnosis/KTUnitSearchVIUnitDataSource.h"
 #include "ui/diagnosis/KTUnitSearchWarnUnitDataSource.h"
+#include "ui/shell/KSNaviBarView.h"
+#include "ui/shell/StaticTools.h"
 
 namespace {
 
@@ -418,6 +421,59 @@ TEST_F(UnitStore, FooterFollowsTheResultAndOfflineAlerts) {
     store->onBeginSearch();
     EXPECT_FALSE(store->isSearching);
     EXPECT_EQ(store->searchUnitsTable->headerState(), ui::PullToRefreshTable::State::Normal);
+}
+
+// The share button shares the list as the page shows it: an empty store's
+// picture holds its note, a filled one its rows, never a blank list.
+TEST_F(UnitStore, TheSharedPictureIsTheListAsThePageShowsIt) {
+    const std::string docs = ::testing::TempDir() + "/store_share";
+    std::filesystem::remove_all(docs);
+    const std::string savedDocs = StaticTools::appDocDir();
+    StaticTools::setAppDocDir(docs);
+    const std::filesystem::path outbox = std::filesystem::path(docs) / "Kestrovane" / "outbox";
+    ui::Strings::shared().set("KSUnitSearchEmpty", "Nothing in the store here yet");
+    auto share = [&](KSUnitSearchViewController& store, int n) {
+        host.advance(1);
+        const ui::Image screen = host.render();
+        const ui::View& list = *store.searchUnitsTable;
+        const ui::Point origin = list.convertToWindow({list.bounds().x(), list.bounds().y()});
+        const ui::Image shown = screen.cropped(ui::Rect(origin.x, origin.y, list.bounds().width(), list.bounds().height()));
+        std::shared_ptr<ui::View> button;
+        for (const auto& sub : store.titleView->subviews())
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(sub)) button = bar->rightBtn();
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(uitap::Tap(host, *button)) << "the share button cannot be reached by a finger";
+        ASSERT_TRUE(uitap::TapText(host, ui::SharePanel::targetName("wxsession"))) << "no share panel";
+        const std::string picture = (outbox / ("share-" + std::to_string(n) + ".png")).string();
+        ASSERT_TRUE(std::filesystem::exists(picture)) << picture;
+        const ui::Image shared = ui::Image::fromPNG(picture, shown.scale());
+        ASSERT_EQ(shared.pixelWidth(), shown.pixelWidth());
+        ASSERT_EQ(shared.pixelHeight(), shown.pixelHeight());
+        ui::Image diff;
+        const long long differing = ui::TestHost::differingPixels(shared, shown, &diff);
+        if (differing != 0) {
+            shown.writePNG(docs + "/shown.png");
+            diff.writePNG(docs + "/diff.png");
+        }
+        EXPECT_EQ(differing, 0) << "the shared picture is not the list on screen: " << picture;
+        host.answerAlert(0);
+    };
+
+    auto empty = openStore(0);
+    fake.page(0, 0, 5);
+    ASSERT_TRUE(uitap::Shown(*empty->emptyNote));
+    ASSERT_NO_FATAL_FAILURE(share(*empty, 1));
+    nav->popToRootViewController(false);
+    host.advance(1);
+
+    fill(0, 2);
+    auto filled = openStore(0);
+    fake.page(0, 2, 5);
+    ASSERT_FALSE(uitap::Shown(*filled->emptyNote));
+    ASSERT_NO_FATAL_FAILURE(share(*filled, 2));
+
+    StaticTools::setAppDocDir(savedDocs);
+    std::filesystem::remove_all(docs);
 }
 
 TEST_F(UnitStore, AFailedOrRefusedSearchIsSaidAndEndsTheRefreshing) {

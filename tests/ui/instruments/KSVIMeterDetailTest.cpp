@@ -123,7 +123,9 @@ TEST_F(MeterDetail, NumberChecksStopAtTheFirstFaultInTheirOrder) {
         {{{kMin, "0"}, {kMax, "8000"}}, nullptr},  // the item's own ends
         {{{kMin, "-1"}}, "KSVIMinValueTextField_XiaoyuBase"},
         {{{kMax, "8001"}}, "KSVIMaxValueTextField_XiaoyuBase"},
-        {{{kMin, "6000"}, {kMax, "100"}}, nullptr},  // a minimum above the maximum
+        {{{kMin, "6000"}, {kMax, "100"}}, "KSVIMinValueTextField_AboveMax"},
+        {{{kMin, "101.9"}, {kMax, "100"}}, "KSVIMinValueTextField_AboveMax"},  // whole values
+        {{{kMin, "99"}, {kMax, "100"}}, nullptr},
         {{{kMin, "100"}, {kMax, "100"}}, "KSVIMaxValueTextField_Error"},  // no range
         {{{kMin, "100"}, {kMax, "100.7"}}, "KSVIMaxValueTextField_Error"},  // whole values meet
         {{{kMin, std::nullopt}}, "KSVIMinValueTextField_Null"},
@@ -218,6 +220,8 @@ TEST_F(MeterDetail, RealItemsAreCheckedAndStoredAsRealNumbers) {
         {"0", "65.536", "KSVIMaxValueTextField_XiaoyuBase"},
         {"1.25", "1.25", "KSVIMaxValueTextField_Error"},
         {"1.25", "1.75", nullptr},  // whole values meet, real ones do not
+        {"1.75", "1.25", "KSVIMinValueTextField_AboveMax"},
+        {"14.001", "14", "KSVIMinValueTextField_AboveMax"},
     };
     for (const auto& c : cases) {
         auto page = open("KSVIMeterDetailNumViewController", Meter(0x42, Real(1), Real(14)));
@@ -284,22 +288,84 @@ TEST_F(MeterDetail, EnumerationMenusHoldEveryStateInValueOrderAndAChoiceTakesEff
     EXPECT_EQ(t->minValueMenuItems[0].alignment, ui::TextAlignment::Left);
     EXPECT_EQ(t->maxValueMenuItems[0].alignment, ui::TextAlignment::Center);
 
-    // A minimum above the maximum, chosen from the menus of rows 1 and 2.
+    // Ends chosen from the menus of rows 1 and 2 take effect at once.
     t->didSelectRow(2);
-    ASSERT_TRUE(host.chooseMenuItem(1));
-    t->didSelectRow(1);
     ASSERT_TRUE(host.chooseMenuItem(2));
-    EXPECT_EQ(t->meterInfo->baseInfo->minValue->nValue, 2);
-    EXPECT_EQ(t->meterInfo->baseInfo->maxValue->nValue, 1);
-    EXPECT_EQ(t->minValueLabel->text(), "Closed");
-    EXPECT_EQ(t->maxValueLabel->text(), "Open");
+    t->didSelectRow(1);
+    ASSERT_TRUE(host.chooseMenuItem(1));
+    EXPECT_EQ(t->meterInfo->baseInfo->minValue->nValue, 1);
+    EXPECT_EQ(t->meterInfo->baseInfo->maxValue->nValue, 2);
+    EXPECT_EQ(t->minValueLabel->text(), "Open");
+    EXPECT_EQ(t->maxValueLabel->text(), "Closed");
     t->titleTextField->setText(std::string(""));
     page->goFinish();
     host.advance(1);
     ASSERT_EQ(client->calls, 1);
-    EXPECT_EQ(client->meter->baseInfo->minValue->nValue, 2);
+    EXPECT_EQ(client->meter->baseInfo->minValue->nValue, 1);
     EXPECT_EQ(client->meter->baseInfo->title, "");
     EXPECT_EQ(client->type, 5);
+}
+
+// A minimum above the maximum would draw the dial backwards, and a reading
+// below the maximum would stand past its end: typed into the number table or
+// chosen from the enumeration table's menus, the pair is refused with the
+// rule, the screen stays with the input and the meter keeps its ends; put
+// right, the same finish stores it.
+TEST_F(MeterDetail, AMinimumAboveTheMaximumIsRefusedWithTheRule) {
+    auto finishButton = [](KSVIMeterDetailViewController& page) -> std::shared_ptr<ui::View> {
+        for (const auto& sub : page.titleView->subviews())
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(sub)) return bar->rightBtn();
+        return nullptr;
+    };
+    auto pressFinish = [&](KSVIMeterDetailViewController& page) {
+        auto button = finishButton(page);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(uitap::Tap(host, *button)) << "the finish button cannot be reached by a finger";
+    };
+
+    auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(0), Whole(8000)));
+    auto t = num(page);
+    ASSERT_TRUE(uitap::TypeInto(host, *t->minValueTextField, "500"));
+    ASSERT_TRUE(uitap::TypeInto(host, *t->maxValueTextField, "100\n"));
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*page));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMinValueTextField_AboveMax"});
+    EXPECT_EQ(client->calls, 0);
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(t->minValueTextField->text(), "500") << "the input stays";
+    EXPECT_EQ(meter->baseInfo->minValue->nValue, 0);
+    EXPECT_EQ(meter->baseInfo->maxValue->nValue, 8000);
+    closeAlerts();
+    ASSERT_TRUE(uitap::TypeInto(host, *t->maxValueTextField, "5000\n"));
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*page));
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_EQ(client->calls, 1);
+    EXPECT_EQ(client->meter->baseInfo->minValue->nValue, 500);
+    EXPECT_EQ(client->meter->baseInfo->maxValue->nValue, 5000);
+    host.advance(1);
+
+    client->calls = 0;
+    auto states = open("KSVIMeterDetailEnumViewController", Meter(0x03, Whole(0), Whole(3), 1));
+    auto e = enumTable(states);
+    auto choose = [&](int row, const std::string& state) {
+        ASSERT_EQ(uitap::TapRow(host, *e->tableView(), row), "");
+        ASSERT_EQ(uitap::ChooseFromMenu(host, state, [&] { host.advance(1); }), "");
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(2, "Open"));
+    ASSERT_NO_FATAL_FAILURE(choose(1, "Closed"));
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*states));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSVIMinValueTextField_AboveMax"});
+    EXPECT_EQ(client->calls, 0);
+    EXPECT_EQ(top(), states);
+    EXPECT_EQ(meter->baseInfo->minValue->nValue, 0);
+    EXPECT_EQ(meter->baseInfo->maxValue->nValue, 3);
+    closeAlerts();
+    // One state for both ends is a meter of that state alone.
+    ASSERT_NO_FATAL_FAILURE(choose(2, "Closed"));
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*states));
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_EQ(client->calls, 1);
+    EXPECT_EQ(client->meter->baseInfo->minValue->nValue, 2);
+    EXPECT_EQ(client->meter->baseInfo->maxValue->nValue, 2);
 }
 
 TEST_F(MeterDetail, TwoStatesOfOneTextSetTheFirstOnesValue) {
