@@ -140,20 +140,44 @@ void KSDRTourDetailItemContinusSamplesView::buildEnv() {
     yMaxScaleW = std::min(std::trunc(widest), static_cast<double>(TruncInt(frame().width() / 5)));
     coordinateBound = ui::Rect(yMaxScaleW + 8, 32, W - (yMaxScaleW + 20), H - 32 - 4 - 12 - 4);
 
-    const double first = list.front() ? static_cast<double>(list.front()->beginTime) : 0;
-    const double last = list.back() ? static_cast<double>(list.back()->beginTime) : first;
+    // Each sample holds one minute of the tour (the page asks for the minute
+    // span): its begin is that minute's first reading, its end the last. An
+    // axis from the first begin to the last begin stopped where the tour's
+    // last minute started (a 70 s tour drawn over 24 s) and began at the
+    // first reading, not at the tour's start. The axis runs from the tour's
+    // begin to its end, widened to any reading outside them.
+    double firstMs = 0, lastMs = 0;
+    bool any = false;
+    for (const auto& s : list) {
+        if (!s) continue;
+        const double b = static_cast<double>(s->beginTime);
+        const double e = std::max(b, static_cast<double>(s->endTime));
+        firstMs = any ? std::min(firstMs, b) : b;
+        lastMs = any ? std::max(lastMs, e) : e;
+        any = true;
+    }
+    const bool oneTime = !any || lastMs == firstMs;
+    double origin = firstMs / 1000.0, end = lastMs / 1000.0;
+    if (beginDate && std::isfinite(*beginDate) && (!any || *beginDate < origin)) origin = *beginDate;
+    if (!any) end = origin;
+    if (endDate && std::isfinite(*endDate) && *endDate > end) end = *endDate;
+    m_originSeconds = origin;
     minXValue = 0;
-    maxXValue = (last - first) / 1000.0;
-    if (maxXValue == 0) {
-        const double duration = endDate && beginDate ? *endDate - *beginDate : 0;
-        // A tour that ends before it begins counts as no time at all.
-        maxXValue = std::isfinite(duration) && duration > 0 ? duration : 0;
+    maxXValue = end > origin ? end - origin : 0;
+    if (oneTime) {
         xScaleFactCnt = 2;
     } else {
         const int range = TruncInt(maxXValue);
         xScaleFactCnt = TruncInt(maxXValue / 60) + (range % 60 != 0 ? 1 : 0);
     }
     xScaleCnt = std::min(xScaleFactCnt, 5);
+}
+
+double KSDRTourDetailItemContinusSamplesView::xOf(double ms) const {
+    const ui::Rect& cb = coordinateBound;
+    if (!(maxXValue > 0)) return cb.x();
+    const double at = std::clamp(ms / 1000.0 - m_originSeconds, 0.0, maxXValue);
+    return cb.x() + cb.width() * at / maxXValue;
 }
 
 double KSDRTourDetailItemContinusSamplesView::yOf(double v) const {
@@ -277,29 +301,29 @@ void KSDRTourDetailItemContinusSamplesView::renderDynmicValue() {
     c.setStrokeColor(Line());
     c.setLineWidth(2);
     if (yScaleCnt != 0) {
+        // A minute's value stands over the time its readings cover.
         std::vector<ui::Point> points;
-        points.reserve(list.size());
-        const int64_t first = list.front() ? list.front()->beginTime : 0;
+        points.reserve(2 * list.size());
         double prev = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             const double v = sampleValue(i, prev);
             prev = v;
-            double x = cb.x();
-            if (i > 0 && list[i] && maxXValue > 0) {
-                const int64_t s = (list[i]->beginTime - first) / 1000;
-                x = cb.x() + cb.width() * static_cast<double>(s) / maxXValue;
-            }
-            points.push_back({x, yOf(v)});
+            if (!list[i]) continue;
+            const double y = yOf(v);
+            const double b = static_cast<double>(list[i]->beginTime);
+            points.push_back({xOf(b), y});
+            if (list[i]->endTime > list[i]->beginTime) points.push_back({xOf(static_cast<double>(list[i]->endTime)), y});
         }
+        if (points.empty()) return;
         double top = points.front().y, low = points.front().y;
         c.beginPath();
-        c.moveTo(cb.x(), bottom - 1);
+        c.moveTo(points.front().x, bottom - 1);
         for (const auto& p : points) {
             c.lineTo(p.x, p.y);
             top = std::min(top, p.y);
             low = std::max(low, p.y);
         }
-        c.lineTo(cb.x() + cb.width() - 1, bottom - 1);
+        c.lineTo(points.back().x, bottom - 1);
         c.closePath();
         c.clipPath();
         c.drawLinearGradient({0, top}, {0, low}, AreaStops());

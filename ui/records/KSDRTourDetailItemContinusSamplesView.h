@@ -14,7 +14,8 @@
 #include "platform/ui/View.h"
 
 // How one recorded item changed during a tour: a line over the elapsed
-// seconds of the samples with a gradient band under it, value labels (numbers
+// seconds of the whole tour (each sample's value over the minute its
+// readings cover) with a gradient band under it, value labels (numbers
 // or the texts of an enumeration), elapsed-time labels in seconds or minutes
 // and a description of title and unit. The layout is worked out anew at each
 // drawing pass.
@@ -75,6 +76,10 @@ private:
     void renderDesc();
     void renderDynmicValue();
     double yOf(double v) const;
+    // Where a time (ms since 1970) lies on the elapsed-time axis.
+    double xOf(double ms) const;
 
     ui::Canvas* m_ctx = nullptr;
+    // The time (seconds since 1970) at the axis's 0: the tour's begin.
+    double m_originSeconds = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "TourFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RecordingCanvas.h"
 #include "tests/ui/LocalTimeKit.h"
 #include "ui/records/KSDRTourDetailDescTableViewController.h"
 #include "ui/records/KSDRTourDetailStatItemSelViewController.h"
@@ -173,6 +174,36 @@ TEST_F(TourDetail, TheStatisticsListShowsEachKindsValueText) {
     }
     page.samples = Series(0, {{1772445600000, 1}});
     EXPECT_EQ(LabelText(*page.cellForRow(*page.sampleTableView, {0, 0}), 100), "10:00:00");
+}
+
+// A trip of 70 s at a steady 70 km/h whose speed readings begin 8 s after
+// it: the graph page, reached by a tap on its segment, draws the speed over
+// the whole trip (0 to 70 s), not over the first minute's readings up to
+// the second minute's first one (0 to 24 s).
+TEST_F(TourDetail, TheGraphPageCoversTheWholeTrip) {
+    tour = Tour(5, kBegin, 70, 1361);
+    const int64_t at = static_cast<int64_t>(kBegin) * 1000;
+    auto series = Series(0, {{at + 8000, 70}, {at + 60000, 70}});
+    (*series->samples)[0]->endTime = at + 59000;
+    (*series->samples)[1]->endTime = at + 70000;
+    fake.series[2] = series;
+    open();
+    download(0);
+    auto& seg = *detail->mySegmentedController;
+    const ui::Rect b = seg.bounds();
+    host.tap(seg.convertToWindow({b.x() + b.width() * 1.5 / 3, b.y() + b.height() / 2}));
+    host.advance(1);
+    ASSERT_EQ(seg.selectedIndex(), 1);
+    auto& graph = *detail->statController->statView;
+    ASSERT_TRUE(uitap::Shown(graph));
+    ui::RecordingCanvas c;
+    graph.draw(c);
+    EXPECT_DOUBLE_EQ(graph.maxXValue - graph.minXValue, 70);
+    std::vector<std::string> labels;
+    const double bottom = graph.coordinateBound.y() + graph.coordinateBound.height();
+    for (const auto& op : c.ops())
+        if (op.name == "drawText" && op.args[1] >= bottom) labels.push_back(op.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "35", "70"}));
 }
 
 TEST_F(TourDetail, SegmentsScrollAndTheMapPageStopsScrolling) {

@@ -2,6 +2,7 @@
 // the elapsed-time labels in seconds or minutes, value labels of numbers and
 // enumerations, and the single-value form where a step count would divide
 // by zero.
+#include <array>
 #include <cmath>
 
 #include "TourFixture.h"
@@ -21,11 +22,12 @@ struct TourGraph : TourScreens {
         fake.items = {Item(2, "Speed", 0, "km/h"), Item(3, "Gear", 1), Item(4, "Load", 3)};
         fake.enums[3] = EnumList({{1, "P"}, {2, "R"}, {3, "N"}, {4, "D"}});
     }
+    // The samples' times (ms) count from the tour's begin at 0.
     void show(uint32_t item, std::shared_ptr<DEZUVMonitorValueSamples> s, double seconds = 600) {
         graph.setSamples(std::move(s));
         graph.setCalcTimeSpan(4);
-        graph.setBeginDate(1000.0);
-        graph.setEndDate(1000.0 + seconds);
+        graph.setBeginDate(0.0);
+        graph.setEndDate(seconds);
         graph.setItemId(item);
     }
     Ops draw() {
@@ -72,16 +74,17 @@ TEST_F(TourGraph, ElapsedTimeLabelsInSecondsOrMinutes) {
         int xScaleCnt;
         Strings labels;
         const char* desc;
+        double seconds = 600;  // the tour's length
     } cases[] = {
         // One sample of a 10-minute tour: the tour's duration, two intervals.
         {{{5000, 40}}, 2, {"0", "5", "10"}, "KSDRTourStatGraphFormat"},
-        {{{0, 10}, {100000, 20}, {150000, 15}}, 3, {"0", "50", "100", "150"}, "KSDRTourStatGraphSecFormat"},
-        {{{0, 10}, {600000, 30}, {1800000, 20}}, 5, {"0", "6", "12", "18", "24", "30"}, "KSDRTourStatGraphFormat"},
+        {{{0, 10}, {100000, 20}, {150000, 15}}, 3, {"0", "50", "100", "150"}, "KSDRTourStatGraphSecFormat", 150},
+        {{{0, 10}, {600000, 30}, {1800000, 20}}, 5, {"0", "6", "12", "18", "24", "30"}, "KSDRTourStatGraphFormat", 1800},
         // Less than a second of samples: one label at the left.
-        {{{0, 10}, {500, 20}}, 0, {"0"}, "KSDRTourStatGraphSecFormat"},
+        {{{0, 10}, {500, 20}}, 0, {"0"}, "KSDRTourStatGraphSecFormat", 0.5},
     };
     for (const Case& c : cases) {
-        show(2, Series(0, c.samples));
+        show(2, Series(0, c.samples), c.seconds);
         const Ops ops = draw();
         EXPECT_EQ(graph.xScaleCnt, c.xScaleCnt);
         EXPECT_EQ(timeLabels(ops), c.labels);
@@ -89,6 +92,60 @@ TEST_F(TourGraph, ElapsedTimeLabelsInSecondsOrMinutes) {
         bool desc = false;
         for (const auto& op : ops) desc = desc || (op.name == "drawText" && op.text == c.desc);
         EXPECT_TRUE(desc) << c.desc;
+    }
+}
+
+// The page asks for one sample a minute: each holds the first and the last
+// reading of its minute. The axis covers the whole tour, from its begin to
+// its end, and each minute's value stands over the time its readings cover,
+// whenever in the tour the readings began.
+TEST_F(TourGraph, TheAxisCoversTheWholeTourAndEachMinuteItsReadings) {
+    struct Case {
+        double begin;                       // the tour's begin, s
+        double seconds;                     // its length
+        std::vector<std::array<int64_t, 2>> minutes;  // first and last reading, ms
+        Strings labels;
+    } cases[] = {
+        // 20:18:36 to 20:19:46 at a steady 70 km/h: two minutes of readings.
+        {73116, 70, {{73116000, 73139000}, {73140000, 73186000}}, {"0", "35", "70"}},
+        // The readings begin 66 s after the tour (20:20:00 to 20:23:00).
+        {73200, 180, {{73266000, 73319000}, {73320000, 73379000}}, {"0", "1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        auto series = std::make_shared<DEZUVMonitorValueSamples>();
+        series->mvk = 0;
+        series->samples = std::make_shared<std::vector<std::shared_ptr<DEZUVMonitorValueSample>>>();
+        int value = 60;
+        for (const auto& m : c.minutes) {
+            auto p = std::make_shared<DEZUVMonitorValueSample>();
+            p->beginTime = m[0];
+            p->endTime = m[1];
+            p->nValue = value += 10;
+            series->samples->push_back(p);
+        }
+        graph.setSamples(series);
+        graph.setCalcTimeSpan(4);
+        graph.setBeginDate(c.begin);
+        graph.setEndDate(c.begin + c.seconds);
+        graph.setItemId(2);
+        const Ops ops = draw();
+        EXPECT_DOUBLE_EQ(graph.maxXValue - graph.minXValue, c.seconds) << c.begin;
+        EXPECT_EQ(timeLabels(ops), c.labels) << c.begin;
+        // The curve: the last line stroked, drawn last.
+        std::vector<ui::Point> path, curve;
+        for (const auto& op : ops) {
+            if (op.name == "moveTo") path = {{op.args[0], op.args[1]}};
+            if (op.name == "lineTo") path.push_back({op.args[0], op.args[1]});
+            if (op.name == "strokePath") curve = path;
+        }
+        const ui::Rect& cb = graph.coordinateBound;
+        const auto xAt = [&](int64_t ms) { return cb.x() + cb.width() * (ms / 1000.0 - c.begin) / c.seconds; };
+        ASSERT_EQ(curve.size(), 2 * c.minutes.size()) << c.begin;
+        for (size_t i = 0; i < c.minutes.size(); ++i) {
+            EXPECT_NEAR(curve[2 * i].x, xAt(c.minutes[i][0]), 1e-6) << c.begin << " minute " << i;
+            EXPECT_NEAR(curve[2 * i + 1].x, xAt(c.minutes[i][1]), 1e-6) << c.begin << " minute " << i;
+            EXPECT_DOUBLE_EQ(curve[2 * i].y, curve[2 * i + 1].y);
+        }
     }
 }
 
