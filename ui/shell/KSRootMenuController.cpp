@@ -53,8 +53,9 @@ void KSRootMenuController::loadView() {
         v->addSubview(l);
         return l;
     };
-    // Each figure is named: bare numbers read as anything (or as the drive
-    // tab's, which counts only the vehicle's trips since its reset).
+    // Each figure is named: bare numbers read as anything. The distance and
+    // time are the account's, all its cars together as the cloud keeps them;
+    // the drive tab's total counts one car's trips since its reset date.
     const double half = (kMenuWidth - 32) / 2;
     userScoreLabel = figure(16, 108, half);
     userLevelLabel = figure(16 + half, 108, half);
