@@ -13,8 +13,9 @@ void KSMgrDRInfoViewController::buildRows() {
 
 void KSMgrDRInfoViewController::fillData() {
     drInfo.clear();
-    readFigures(&drInfo, selectedVehicle());
+    const bool readOk = readFigures(&drInfo, selectedVehicle());
     if (!distLabel) return;
+    showRead(readOk);
     distLabel->setText(distanceText(drInfo.driveDistance));
     const int seconds = drInfo.driveTime + drInfo.idlingTime;
     timeMiniteLabel->setText(timeText(seconds));

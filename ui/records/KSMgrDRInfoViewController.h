@@ -18,7 +18,8 @@ public:
     std::shared_ptr<ui::Label> driveGasSpendLabel;
     std::shared_ptr<ui::Label> idleGasSpendLabel;
 
-    // A failed read leaves the cleared figures: zeros and no date.
+    // A failed read leaves the cleared figures: zeros and no date, under the
+    // wait view while an account is signed in.
     void fillData() override;
     // Figures of any vehicle: the page shows the selected one all the same.
     void onVehicleDRUpdate(const _DEZUVUuid_t&) override { fillData(); }

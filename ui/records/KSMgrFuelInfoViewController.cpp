@@ -19,8 +19,9 @@ void KSMgrFuelInfoViewController::buildRows() {
 
 void KSMgrFuelInfoViewController::fillData() {
     fuelInfo.clear();
-    readFigures(&fuelInfo, selectedVehicle());
+    const bool readOk = readFigures(&fuelInfo, selectedVehicle());
     if (!instantGasLabel) return;
+    showRead(readOk);
     staticInstantGasUnitLabel->setHidden(fuelInfo.gasCalcKind != 0);
     dynamicInstantGasUnitLabel->setHidden(fuelInfo.gasCalcKind == 0);
     instantGasLabel->setText(twoDecimals(fuelInfo.instantGas));

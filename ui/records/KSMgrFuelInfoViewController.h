@@ -19,7 +19,8 @@ public:
     std::shared_ptr<ui::Label> staticInstantGasUnitLabel;
     std::shared_ptr<ui::Label> dynamicInstantGasUnitLabel;
 
-    // A failed read leaves the cleared record: zeros and no date.
+    // A failed read leaves the cleared record: zeros and no date, under the
+    // wait view while an account is signed in.
     void fillData() override;
     void onVehicleFuelUpdate(const _DEZUVUuid_t&) override { fillData(); }
 

@@ -29,6 +29,13 @@ void KSRecordsInfoViewController::loadView() {
     resetBtn = KSScreenParts::makeButton(ui::Rect(20, m_nextRowY + 12, w - 40, 40), "KSRecordsReset",
                                          ui::Color::rgb255(231, 76, 60));
     v->addSubview(resetBtn);
+    waitView = std::make_shared<ui::View>(ui::Rect(0, 0, w, kPageHeight));
+    waitView->setBackgroundColor(ui::Color::white());
+    waitView->setHidden(true);
+    waitIndicatorView = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::Gray,
+                                                                ui::Rect(w / 2 - 20, kPageHeight / 2 - 40, 40, 40));
+    waitView->addSubview(waitIndicatorView);
+    v->addSubview(waitView);
 }
 
 std::shared_ptr<ui::Label> KSRecordsInfoViewController::addRow(const std::string& titleKey, const std::string& unitKey,
@@ -70,6 +77,19 @@ void KSRecordsInfoViewController::viewDidLoad() {
         m_listening = true;
     }
     fillData();
+}
+
+void KSRecordsInfoViewController::viewWillAppear(bool) { fillData(); }
+
+void KSRecordsInfoViewController::showRead(bool readOk) {
+    if (!waitView) return;
+    auto& s = KSReportServices::shared();
+    const bool wait = !readOk && s.isLogined && s.isLogined();
+    waitView->setHidden(!wait);
+    if (wait)
+        waitIndicatorView->startAnimating();
+    else
+        waitIndicatorView->stopAnimating();
 }
 
 void KSRecordsInfoViewController::resetBtnClick() {

@@ -5,6 +5,7 @@
 
 #include "client/facade/DEZUVTypes.h"
 #include "client/facade/IOLIOSGobalDelegate.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -12,7 +13,10 @@
 // What the four figure pages of the drive-record and fuel tabs share: rows of
 // a title, a value and a unit, the begin date, the reset button with its
 // confirmation, and refreshing on the global events while the page lives,
-// shown or not (it listens from its view's loading to its end).
+// shown or not (it listens from its view's loading to its end), and each time
+// it comes into sight. A signed-in account whose figures cannot be read yet
+// (its vehicle and records still opening after a sign-in) has the wait view
+// over the rows, never another account's figures or zeros in their place.
 class KSRecordsInfoViewController : public ui::ViewController, public IOLIOSGobalDelegate {
 public:
     ~KSRecordsInfoViewController() override;
@@ -20,8 +24,13 @@ public:
     std::shared_ptr<ui::Label> beginDateLabel;
     std::shared_ptr<ui::Button> resetBtn;
 
+    std::shared_ptr<ui::View> waitView;
+    std::shared_ptr<ui::ActivityIndicator> waitIndicatorView;
+    bool isWaiting() const { return waitView && !waitView->hidden(); }
+
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // Reads the selected vehicle's figures anew into the labels.
     virtual void fillData() = 0;
@@ -31,6 +40,9 @@ public:
 
     void onUserLogout() override { fillData(); }
     void onVehicleSelChanged() override { fillData(); }
+    // Another account is open: its figures, not those of the one before.
+    void onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { fillData(); }
+    void onUserOnline(const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { fillData(); }
 
     // "%d.%02d" by the figure pages' one rule (KSReportCalendar::decimals):
     // read at single precision, truncated toward zero (1.239 shows 1.23).
@@ -49,6 +61,9 @@ protected:
     std::shared_ptr<ui::Label> addRow(const std::string& titleKey, const std::string& unitKey,
                                       std::shared_ptr<ui::Label>* unit = nullptr);
     _DEZUVUuid_t selectedVehicle() const;
+    // After a read: the rows show its figures, or the wait view covers them
+    // while a signed-in account's figures could not be read.
+    void showRead(bool readOk);
 
 private:
     double m_nextRowY = 8;

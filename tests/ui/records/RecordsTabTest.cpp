@@ -3,6 +3,7 @@
 // reset.
 #include "RecordsTabFixture.h"
 #include "platform/ui/SideMenuContainer.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/records/KSMgrDRAddInfoViewController.h"
 #include "ui/records/KSMgrDRCurInfoViewController.h"
 #include "ui/records/KSMgrDRStateParamViewController.h"
@@ -322,6 +323,72 @@ TEST_F(RecordsTabs, FigurePagesRefreshOnTheirEventsWhetherShownOrNot) {
     figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onVehicleSelChanged(); });
     EXPECT_EQ(drAdd->distLabel->text(), "0.000");
     EXPECT_EQ(fuelCur->avgGasLabel->text(), "2.00");
+}
+
+// A sign-in brings the opened account's figures onto the pages at once, not
+// those of the account signed out before it; while the opened account's
+// figures cannot be read yet, the wait view covers the rows.
+TEST_F(RecordsTabs, ASignInShowsTheOpenedAccountsFiguresOrWaitsForThem) {
+    auto setFigures = [&](int metres, double since) {
+        for (DEZUVDriveRecordCurInfo* i : {&figs.drCur, &figs.drAdd}) {
+            i->clear();
+            i->driveDistance = metres;
+            i->beginTime = since;
+        }
+    };
+    fake.logined = false;
+    setFigures(0, Local(2026, 3, 10, 20, 0));
+    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
+    ASSERT_TRUE(tab);
+    auto cur = tab->pageAs<KSMgrDRCurInfoViewController>(0);
+    auto add = tab->pageAs<KSMgrDRAddInfoViewController>(1);
+    ASSERT_TRUE(cur && add);
+    EXPECT_EQ(cur->beginDateLabel->text(), "2026-03-10 20:00");
+    EXPECT_FALSE(cur->isWaiting());
+    auto signIn = [&] {
+        fake.logined = true;
+        figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLoginedOnline(true, nullptr); });
+        host.advance(0.5);
+    };
+
+    // The account's figures can be read as it opens.
+    setFigures(1234, Local(2026, 3, 11, 14, 30));
+    signIn();
+    for (KSMgrDRInfoViewController* page : {static_cast<KSMgrDRInfoViewController*>(cur.get()),
+                                            static_cast<KSMgrDRInfoViewController*>(add.get())}) {
+        EXPECT_EQ(page->distLabel->text(), "1.234") << page->sceneIdentifier();
+        EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 14:30") << page->sceneIdentifier();
+        EXPECT_FALSE(page->isWaiting());
+    }
+
+    // Signed out again; the next account's figures are not there yet.
+    fake.logined = false;
+    setFigures(0, Local(2026, 3, 10, 20, 0));
+    figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+    EXPECT_EQ(cur->beginDateLabel->text(), "2026-03-10 20:00");
+    figs.readOk = false;
+    signIn();
+    for (KSMgrDRInfoViewController* page : {static_cast<KSMgrDRInfoViewController*>(cur.get()),
+                                            static_cast<KSMgrDRInfoViewController*>(add.get())}) {
+        EXPECT_TRUE(page->isWaiting()) << page->sceneIdentifier();
+        EXPECT_NE(page->beginDateLabel->text(), "2026-03-10 20:00") << "not the signed-out account's";
+    }
+    EXPECT_FALSE(uitap::Reachable(host, *cur->distLabel).has_value()) << "the wait view covers the rows";
+    // They arrive: the rows show them.
+    figs.readOk = true;
+    setFigures(2500, Local(2026, 3, 11, 14, 45));
+    figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onVehicleDRUpdate(fake.vehicle); });
+    EXPECT_FALSE(cur->isWaiting());
+    EXPECT_TRUE(uitap::Reachable(host, *cur->distLabel).has_value());
+    EXPECT_EQ(cur->distLabel->text(), "2.500");
+    EXPECT_EQ(add->beginDateLabel->text(), "2026-03-11 14:45");
+
+    // Signed out, an unreadable read shows zeros: nothing is coming to wait for.
+    fake.logined = false;
+    figs.readOk = false;
+    figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+    EXPECT_FALSE(cur->isWaiting());
+    EXPECT_EQ(cur->distLabel->text(), "0.000");
 }
 
 TEST_F(RecordsTabs, FuelPagesShowTwoDecimalsAndTheInstantUnitOfTheCalculation) {
