@@ -30,6 +30,9 @@ std::string oneEntry(const std::string& value) {
     return out;
 }
 
+// Nothing but spaces, tabs and line ends.
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 }  // namespace
 
 FeedbackPanel::FeedbackPanel(std::string outboxFolder, std::string appKey, std::vector<std::string> fields)
@@ -135,6 +138,15 @@ void FeedbackPanel::send() {
     if (m_finished) return;
     std::vector<std::string> values;
     for (size_t i = 0; i < m_fields.size(); ++i) values.push_back(valueOf(i));
+    // A form without its remark says nothing: it is not kept, and the person
+    // is told what it lacks, with what was typed left in place.
+    if (!m_fields.empty() && blank(values[0])) {
+        auto alert = std::make_shared<AlertView>("Feedback not sent",
+                                                 "Write a " + m_fields[0] + " before sending.",
+                                                 std::vector<std::string>{"OK"});
+        alert->show();
+        return;
+    }
     const std::string path = keep(m_outbox, m_appKey, m_fields, values);
     if (path.empty()) {
         // The form stays with what was typed; the person may try again.

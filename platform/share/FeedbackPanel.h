@@ -17,7 +17,9 @@ namespace ui {
 // caller asks for (the first, the remark, a text box; the others single
 // lines), Cancel and Send. Our desktop has no feedback service, so Send keeps
 // the form in the outbox folder, "feedback-<n>.txt" with one "<field>: <text>"
-// line per field, says where on screen and closes the form; Cancel closes it
+// line per field, says where on screen and closes the form; a Send while the
+// first field (the remark) is blank keeps nothing, says what is missing and
+// leaves the form open; Cancel closes it
 // and keeps nothing. The application key only has to be present; it is never
 // written or logged. A form shown in a navigation controller takes itself off
 // it when it closes.

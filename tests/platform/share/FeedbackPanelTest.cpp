@@ -107,6 +107,35 @@ TEST_F(FeedbackForm, AFormThatCannotBeKeptStaysWithWhatWasTyped) {
     EXPECT_EQ(remark->text(), "Lost?");
 }
 
+// Send with no remark (empty, or only spaces and line ends) keeps nothing and
+// says why; the form stays with what was typed, and a remark written then sends.
+TEST_F(FeedbackForm, SendWithoutARemarkIsRefusedWithAMessage) {
+    for (const std::string remark : {"", "  \n  "}) {
+        Open();
+        ASSERT_NO_FATAL_FAILURE(Fill(remark, "me@example.com"));
+        ASSERT_TRUE(uitap::TapText(host, "Send", 0.5));
+        EXPECT_FALSE(fs::exists(outbox / "feedback-1.txt")) << "a form without a remark was kept";
+        EXPECT_TRUE(finished.empty()) << "the form closed";
+        EXPECT_EQ(nav->topViewController(), form) << "the form closed";
+        auto said = host.app().topAlert();
+        ASSERT_TRUE(said) << "nothing says why Send did nothing";
+        EXPECT_EQ(said->title(), "Feedback not sent");
+        EXPECT_EQ(said->message(), "Write a remark before sending.");
+        std::string why;
+        if (remark.empty()) {
+            EXPECT_TRUE(host.matchesReference("feedback_no_remark", &why)) << why;
+        }
+        ASSERT_TRUE(uitap::TapText(host, "OK", 0.5));
+        auto contact = std::dynamic_pointer_cast<ui::TextField>(form->entry(1));
+        ASSERT_TRUE(contact);
+        EXPECT_EQ(contact->textOrEmpty(), "me@example.com") << "the contact typed was lost";
+    }
+    ASSERT_NO_FATAL_FAILURE(Fill("The needles lag", ""));
+    ASSERT_TRUE(uitap::TapText(host, "Send", 0.5));
+    ASSERT_TRUE(fs::exists(outbox / "feedback-1.txt"));
+    EXPECT_EQ(finished.size(), 1u);
+}
+
 TEST_F(FeedbackForm, ATapOnEmptySpaceEndsTheEditSoNothingGoesUnseenIntoAField) {
     Open();
     ASSERT_NO_FATAL_FAILURE(Fill("Needles lag", "me@example.com"));
