@@ -319,7 +319,7 @@ TEST(WindowHost, OpensAtTheScaleThatFitsTheDisplayAndFollowsAResize) {
     EXPECT_EQ(TestHost::differingPixels(host.window().image(), sampleAt(1.5), nullptr), 0)
         << "the resized window's page is not drawn as the headless host draws it at 1.5";
     click(host, 160 * 1.5, 518 * 1.5);
-    EXPECT_NE(host.app().topAlert(), nullptr) << "a click on the button at 1.5 did not reach it";
+    ASSERT_NE(host.app().topAlert(), nullptr) << "a click on the button at 1.5 did not reach it";
     host.app().topAlert()->dismiss(0);
     host.runFrame();
 
