@@ -45,7 +45,9 @@ void AlertView::build() {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         auto b = std::make_shared<Button>();
         b->setTitle(m_buttons[i]);
-        b->setFont(i == 0 && m_buttons.size() > 1 ? Font::system(17) : Font::boldSystem(17));
+        // An alert's first button of several is its way out, drawn plain; a
+        // sheet's rows are choices alike, all drawn the same.
+        b->setFont(!m_sheet && i == 0 && m_buttons.size() > 1 ? Font::system(17) : Font::boldSystem(17));
         b->setBorder(0.5, Color::gray(0.8));
         const int index = static_cast<int>(i);
         b->addAction(ControlEvent::TouchUpInside, Action(weak, [weak, index] {

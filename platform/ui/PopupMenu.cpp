@@ -19,7 +19,10 @@ void PopupMenu::showFrom(const View& inView, const Rect& anchor) {
     // At most the window's height less the margins: a taller menu scrolls.
     const double room = std::max(kRowHeight, screen.height - 2 * kMargin);
     const double h = std::min(contentHeight(), room);
-    const double x = std::clamp(a.maxX() - kWidth, kMargin, std::max(kMargin, screen.width - kWidth - kMargin));
+    // As wide as its longest item needs, so that every item reads at the
+    // menu's own size; never wider than the window allows.
+    const double w = std::min(itemsWidth(), std::max(kWidth, screen.width - 2 * kMargin));
+    const double x = std::clamp(a.maxX() - w, kMargin, std::max(kMargin, screen.width - w - kMargin));
     double y = a.maxY() + kMargin;
     if (y + h > screen.height - kMargin) {
         const double above = a.minY() - kMargin - h;
@@ -29,11 +32,26 @@ void PopupMenu::showFrom(const View& inView, const Rect& anchor) {
         y = above >= kMargin ? above : screen.height - kMargin - h;
     }
     y = std::clamp(y, kMargin, std::max(kMargin, screen.height - kMargin - h));
-    m_menu = Rect(x, y, kWidth, h);
+    m_menu = Rect(x, y, w, h);
     m_offset = 0;
     m_down = m_dragging = false;
     m_shown = true;
     app->presentMenu(std::static_pointer_cast<PopupMenu>(shared_from_this()));
+}
+
+TextStyle PopupMenu::itemStyle() {
+    TextStyle s;
+    s.font = Font::system(15);
+    s.color = Color::white();
+    return s;
+}
+
+double PopupMenu::itemsWidth() const {
+    double w = kWidth;
+    const TextStyle s = itemStyle();
+    for (const Item& item : m_items)
+        w = std::max(w, std::ceil(TextLayout::measure(item.title, {1e7, 1e7}, s).width) + 2 * kTextInset);
+    return w;
 }
 
 Rect PopupMenu::rowRect(int index) const {
@@ -80,13 +98,11 @@ void PopupMenu::draw(Canvas& c) {
     c.fillPath();
     c.save();
     c.clipRect(m_menu);
-    TextStyle s;
-    s.font = Font::system(15);
-    s.color = Color::white();
+    TextStyle s = itemStyle();
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Rect r = rowRect(static_cast<int>(i));
         if (r.maxY() < m_menu.minY() || r.minY() > m_menu.maxY()) continue;
-        const Rect row(r.x() + 12, r.y(), r.width() - 24, kRowHeight);
+        const Rect row(r.x() + kTextInset, r.y(), r.width() - 2 * kTextInset, kRowHeight);
         s.alignment = m_items[i].alignment;
         const TextStyle f = TextLayout::fitted(m_items[i].title, {row.width(), row.height()}, s);
         const Size ts = c.measureText(m_items[i].title, {row.width(), row.height()}, f);

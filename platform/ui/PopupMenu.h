@@ -50,13 +50,18 @@ public:
     void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override { m_dragging = false; }
 
     static constexpr double kRowHeight = 40;
+    // The least width; a longer item widens the menu.
     static constexpr double kWidth = 150;
+    // Room on either side of an item's text.
+    static constexpr double kTextInset = 12;
     // Kept free between the menu and the window's edges.
     static constexpr double kMargin = 4;
     // A finger that moves this far is a drag, not a tap.
     static constexpr double kDragSlop = 8;
 
 private:
+    static TextStyle itemStyle();
+    double itemsWidth() const;
     double contentHeight() const { return kRowHeight * static_cast<double>(m_items.size()); }
 
     std::vector<Item> m_items;

@@ -1,5 +1,7 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include <cmath>
+
 #include "platform/ui/TextLayout.h"
 
 namespace ui {
@@ -13,12 +15,51 @@ void SegmentedControl::setSelectedIndex(int i) {
     setNeedsDisplay();
 }
 
+TextStyle SegmentedControl::itemStyle() {
+    TextStyle s;
+    s.font = Font::system(13);
+    s.alignment = TextAlignment::Center;
+    return s;
+}
+
+std::vector<double> SegmentedControl::segmentWidths(double width) const {
+    const size_t n = m_items.size();
+    std::vector<double> out(n, n ? width / static_cast<double>(n) : 0);
+    if (n == 0) return out;
+    // Equal shares while every word reads whole in its share; else each
+    // segment gets what its word needs and the rest is shared out evenly, so
+    // that a long word does not shrink beside short ones.
+    const TextStyle s = itemStyle();
+    std::vector<double> need(n);
+    double total = 0;
+    bool equalFits = true;
+    for (size_t i = 0; i < n; ++i) {
+        need[i] = std::ceil(TextLayout::measure(m_items[i], {1e7, 1e7}, s).width) + 2 * kTextInset;
+        total += need[i];
+        if (need[i] > out[i]) equalFits = false;
+    }
+    if (equalFits || total > width) return out;
+    const double spare = (width - total) / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i) out[i] = need[i] + spare;
+    return out;
+}
+
+int SegmentedControl::segmentAt(double x) const {
+    const Rect b = bounds().insetBy(0.5, 0.5);
+    const std::vector<double> widths = segmentWidths(b.width());
+    double left = b.x();
+    for (size_t i = 0; i < widths.size(); ++i) {
+        left += widths[i];
+        if (x < left) return static_cast<int>(i);
+    }
+    return static_cast<int>(widths.size()) - 1;
+}
+
 void SegmentedControl::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
     int chosen = -1;
     for (const auto& t : touches) {
         const Point p = t.locationIn(*this);
-        if (tracking() && pointInside(p) && !m_items.empty())
-            chosen = static_cast<int>(p.x / (bounds().width() / static_cast<double>(m_items.size())));
+        if (tracking() && pointInside(p) && !m_items.empty()) chosen = segmentAt(p.x);
     }
     Control::touchesEnded(touches, event);
     if (chosen >= 0 && chosen < static_cast<int>(m_items.size()) && chosen != m_selected) {
@@ -31,25 +72,27 @@ void SegmentedControl::touchesEnded(const std::vector<Touch>& touches, const Tou
 void SegmentedControl::draw(Canvas& c) {
     const Rect b = bounds().insetBy(0.5, 0.5);
     if (m_items.empty()) return;
-    const double w = b.width() / static_cast<double>(m_items.size());
+    const std::vector<double> widths = segmentWidths(b.width());
     c.save();
     c.beginPath();
     c.addRoundedRect(b, 4);
     c.clipPath();
-    TextStyle s;
-    s.font = Font::system(13);
-    s.alignment = TextAlignment::Center;
+    TextStyle s = itemStyle();
+    double left = b.x();
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const Rect seg(b.x() + w * double(i), b.y(), w, b.height());
+        const double w = widths[i];
+        const Rect seg(left, b.y(), w, b.height());
+        left += w;
         const bool on = static_cast<int>(i) == m_selected;
         if (on) {
             c.setFillColor(m_tint);
             c.fillRect(seg);
         }
         s.color = on ? Color::white() : m_tint;
-        const TextStyle f = TextLayout::fitted(m_items[i], {w - 4, b.height()}, s);
-        const Size m = c.measureText(m_items[i], {w - 4, b.height()}, f);
-        c.drawText(m_items[i], Rect(seg.x() + 2, seg.y() + (seg.height() - m.height) / 2, w - 4, m.height), f);
+        const double room = w - 2 * kTextInset;
+        const TextStyle f = TextLayout::fitted(m_items[i], {room, b.height()}, s);
+        const Size m = c.measureText(m_items[i], {room, b.height()}, f);
+        c.drawText(m_items[i], Rect(seg.x() + kTextInset, seg.y() + (seg.height() - m.height) / 2, room, m.height), f);
         if (i > 0) {
             c.setFillColor(m_tint);
             c.fillRect(Rect(seg.x() - 0.5, b.y(), 1, b.height()));

@@ -7,8 +7,9 @@
 
 namespace ui {
 
-// Segments of equal width; a tap selects one and sends value-changed when the
-// selection changed.
+// Segments of equal width while each word fits its share (else as wide as
+// their words need, the rest shared out); a tap selects one and sends
+// value-changed when the selection changed.
 class SegmentedControl : public Control {
 public:
     explicit SegmentedControl(std::vector<std::string> items, const Rect& frame = {});
@@ -19,8 +20,14 @@ public:
     void setTint(const Color& c) { m_tint = c; setNeedsDisplay(); }
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void draw(Canvas& c) override;
+    // The widths of the segments, left to right, in a control `width` wide.
+    std::vector<double> segmentWidths(double width) const;
+    // Room on either side of a segment's word.
+    static constexpr double kTextInset = 2;
 
 private:
+    static TextStyle itemStyle();
+    int segmentAt(double x) const;
     std::vector<std::string> m_items;
     int m_selected = -1;
     Color m_tint = Color::accent();

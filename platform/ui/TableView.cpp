@@ -12,6 +12,7 @@ namespace ui {
 
 namespace {
 constexpr int kDeleteButtonTag = -0x7e1;
+constexpr double kDeleteButtonWidth = 74;
 constexpr double kDefaultHeaderHeight = 28;
 // Rows and sections beyond these are not shown; the counts come from screen code.
 constexpr int kMaxSections = 10000;
@@ -261,13 +262,16 @@ void TableView::updateEditControls(TableViewCell& cell, IndexPath ip) {
     const bool editable = m_editing && ds && ds->canEditRow(*this, ip);
     if (!editable) {
         if (old) old->removeFromSuperview();
+        cell.setEditControlWidth(0);
         return;
     }
+    cell.setEditControlWidth(kDeleteButtonWidth);
     if (old) {
-        old->setFrame(Rect(cell.bounds().width() - 74, 0, 74, cell.bounds().height()));
+        old->setFrame(Rect(cell.bounds().width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, cell.bounds().height()));
         return;
     }
-    auto button = std::make_shared<Button>(Rect(cell.bounds().width() - 74, 0, 74, cell.bounds().height()));
+    auto button = std::make_shared<Button>(
+        Rect(cell.bounds().width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, cell.bounds().height()));
     button->setTag(kDeleteButtonTag);
     button->setBackgroundColor(Color::rgb255(255, 59, 48));
     button->setTitle(Strings::shared().text("Delete"));

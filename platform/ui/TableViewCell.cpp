@@ -1,5 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
+#include <algorithm>
+
 namespace ui {
 
 TableViewCell::TableViewCell(std::string reuseIdentifier) : View(Rect(0, 0, 320, 44)), m_reuseIdentifier(std::move(reuseIdentifier)) {
@@ -69,6 +71,12 @@ void TableViewCell::setAccessory(CellAccessory a) {
     setNeedsDisplay();
 }
 
+void TableViewCell::setEditControlWidth(double w) {
+    if (w == m_editControlWidth) return;
+    m_editControlWidth = w;
+    setNeedsLayout();
+}
+
 void TableViewCell::setShowsSeparator(bool on) {
     m_separator = on;
     setNeedsDisplay();
@@ -77,7 +85,8 @@ void TableViewCell::setShowsSeparator(bool on) {
 void TableViewCell::layoutSubviews() {
     attachContent();
     const double accessoryWidth = m_accessory == CellAccessory::None ? 0 : 30;
-    m_content->setFrame(Rect(0, 0, bounds().width() - accessoryWidth, bounds().height()));
+    const double taken = std::max(accessoryWidth, m_editControlWidth);
+    m_content->setFrame(Rect(0, 0, std::max(0.0, bounds().width() - taken), bounds().height()));
     double x = 15;
     const double h = bounds().height();
     if (m_image && !m_image->image().isNull()) {

@@ -33,6 +33,10 @@ public:
     bool showsSeparator() const { return m_separator; }
     void setShowsSeparator(bool on);
     void setSelectionColor(std::optional<Color> c) { m_selectionColor = c; }
+    // Room at the right edge that an edit control (the delete button) takes:
+    // the content view gives it up, so nothing of the row lies under it.
+    double editControlWidth() const { return m_editControlWidth; }
+    void setEditControlWidth(double w);
 
     // Called before a cell is handed out again by the table.
     virtual void prepareForReuse() {}
@@ -50,6 +54,7 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_separator = true;
+    double m_editControlWidth = 0;
     std::optional<Color> m_selectionColor = Color::gray(0.85);
     CellAccessory m_accessory = CellAccessory::None;
 };

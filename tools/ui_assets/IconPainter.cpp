@@ -361,6 +361,78 @@ void mapFollow(Canvas& c) {
     c.fillPath();
 }
 
+// The tab bar's items: 30-point line glyphs, grey while their tab is not
+// chosen, in the accent colour while it is.
+constexpr double kTab = 30;
+const Color kTabGlyph = Color::gray(0.5);
+
+void tabGauge(Canvas& c, const Color& col) {
+    strokeStyle(c, col, 2.2);
+    c.beginPath();
+    c.arc(15, 17, 12, M_PI * 0.8, M_PI * 2.2, false);
+    c.strokePath();
+    c.strokeLine({15, 17}, {22, 10});
+    c.setFillColor(col);
+    c.fillEllipse(Rect(12.5, 14.5, 5, 5));
+}
+
+// A magnifier over a pulse line: the car's health looked into.
+void tabDiagnosis(Canvas& c, const Color& col) {
+    strokeStyle(c, col, 2.2);
+    c.strokeEllipse(Rect(4, 4, 18, 18));
+    c.strokeLine({19.5, 19.5}, {27, 27});
+    strokeStyle(c, col, 1.8);
+    c.beginPath();
+    c.moveTo(6, 13);
+    c.lineTo(10, 13);
+    c.lineTo(12, 8.5);
+    c.lineTo(14.5, 17.5);
+    c.lineTo(16.5, 13);
+    c.lineTo(20, 13);
+    c.strokePath();
+}
+
+void tabWarning(Canvas& c, const Color& col) {
+    strokeStyle(c, col, 2.2);
+    c.beginPath();
+    c.moveTo(15, 3.5);
+    c.lineTo(27.5, 26);
+    c.lineTo(2.5, 26);
+    c.closePath();
+    c.strokePath();
+    c.strokeLine({15, 11}, {15, 18.5});
+    c.setFillColor(col);
+    c.fillEllipse(Rect(13.5, 21, 3, 3));
+}
+
+// A road running off to the horizon.
+void tabDrive(Canvas& c, const Color& col) {
+    strokeStyle(c, col, 2.2);
+    c.strokeLine({11, 4}, {4, 27});
+    c.strokeLine({19, 4}, {26, 27});
+    strokeStyle(c, col, 2);
+    for (double y : {6.0, 13.0, 20.0}) c.strokeLine({15, y}, {15, y + 3.5});
+}
+
+void tabFuel(Canvas& c, const Color& col) {
+    strokeStyle(c, col, 2.2);
+    c.beginPath();
+    c.addRoundedRect(Rect(5, 4, 13, 23), 2);
+    c.strokePath();
+    c.strokeLine({3, 27}, {20, 27});
+    c.setFillColor(col);
+    c.fillRect(Rect(8, 7, 7, 6));
+    c.beginPath();
+    c.moveTo(18, 12);
+    c.lineTo(22, 12);
+    c.lineTo(24, 15);
+    c.lineTo(24, 22);
+    c.curveTo(24, 24.5, 27, 24.5, 27, 22);
+    c.lineTo(27, 9);
+    c.lineTo(24, 6);
+    c.strokePath();
+}
+
 struct Painter {
     Size size;
     std::function<void(Canvas&)> paint;
@@ -427,6 +499,16 @@ const std::map<std::string, Painter>& painters() {
         {"btn_zoom_in", {{40, 40}, [](Canvas& c) { mapZoom(c, true); }}},
         {"btn_zoom_out", {{40, 40}, [](Canvas& c) { mapZoom(c, false); }}},
         {"btn_follow", {{40, 40}, mapFollow}},
+        {"tab_gauges", {{kTab, kTab}, [](Canvas& c) { tabGauge(c, kTabGlyph); }}},
+        {"tab_gauges_on", {{kTab, kTab}, [](Canvas& c) { tabGauge(c, Color::accent()); }}},
+        {"tab_diagnosis", {{kTab, kTab}, [](Canvas& c) { tabDiagnosis(c, kTabGlyph); }}},
+        {"tab_diagnosis_on", {{kTab, kTab}, [](Canvas& c) { tabDiagnosis(c, Color::accent()); }}},
+        {"tab_warnings", {{kTab, kTab}, [](Canvas& c) { tabWarning(c, kTabGlyph); }}},
+        {"tab_warnings_on", {{kTab, kTab}, [](Canvas& c) { tabWarning(c, Color::accent()); }}},
+        {"tab_drive", {{kTab, kTab}, [](Canvas& c) { tabDrive(c, kTabGlyph); }}},
+        {"tab_drive_on", {{kTab, kTab}, [](Canvas& c) { tabDrive(c, Color::accent()); }}},
+        {"tab_fuel", {{kTab, kTab}, [](Canvas& c) { tabFuel(c, kTabGlyph); }}},
+        {"tab_fuel_on", {{kTab, kTab}, [](Canvas& c) { tabFuel(c, Color::accent()); }}},
     };
     return table;
 }

@@ -39,6 +39,7 @@ public:
 
 protected:
     void buildRows() override;
+    bool titlesTakeTheirRoom() const override { return true; }
 
 private:
     KSSessionKind m_kind;

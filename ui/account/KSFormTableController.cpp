@@ -1,5 +1,8 @@
 #include "ui/account/KSFormTableController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
 #include "ui/shell/StaticTools.h"
@@ -18,6 +21,7 @@ void KSFormTableController::loadView() {
     };
     setView(m_table);
     buildRows();
+    fitTitleRoom();
     m_table->setDataSource(m_source);
     m_table->setDelegate(m_source);
     m_table->reloadData();
@@ -45,13 +49,46 @@ std::shared_ptr<ui::TableViewCell> KSFormTableController::lastCell() const {
     return m_source->sections[0].rows.back().cell;
 }
 
+void KSFormTableController::setRowHeight(const std::shared_ptr<ui::TableViewCell>& cell, double height) {
+    for (auto& row : m_source->sections[0].rows) {
+        if (row.cell != cell || row.height == height) continue;
+        row.height = height;
+        if (m_table) m_table->reloadData();
+    }
+}
+
+namespace {
+// A gap before the value: a title that fills its room must not run into the
+// value ("Last service2026-12-15").
+constexpr double kTitleGap = 6;
+constexpr double kTitleX = 15;
+}  // namespace
+
 void KSFormTableController::addRowTitle(ui::TableViewCell& cell, const std::string& titleKey) {
-    // A gap before the value: a title that fills its room must not run into
-    // the value ("Last service2026-12-15").
-    constexpr double kTitleGap = 6;
-    auto title = std::make_shared<ui::Label>(ui::Rect(15, 0, kTitleWidth - 15 - kTitleGap, 44));
+    auto title = std::make_shared<ui::Label>(ui::Rect(kTitleX, 0, kTitleWidth - kTitleX - kTitleGap, 44));
     title->setText(StaticTools::getUILocalString(titleKey));
     cell.contentView()->addSubview(title);
+    m_titles.push_back(title);
+}
+
+void KSFormTableController::fitTitleRoom() {
+    if (!titlesTakeTheirRoom()) return;
+    double widest = 0;
+    for (const auto& t : m_titles) widest = std::max(widest, std::ceil(t->sizeThatFits({1e6, 44}).width));
+    const double room = std::clamp(kTitleX + widest + kTitleGap, kTitleWidth, kMaxTitleWidth);
+    const double moved = room - kTitleWidth;
+    if (moved <= 0) return;
+    for (const auto& t : m_titles) {
+        ui::Rect f = t->frame();
+        f.size.width += moved;
+        t->setFrame(f);
+    }
+    for (const auto& v : m_values) {
+        ui::Rect f = v->frame();
+        f.origin.x += moved;
+        f.size.width = std::max(0.0, f.size.width - moved);
+        v->setFrame(f);
+    }
 }
 
 std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::string& titleKey, bool secure) {
@@ -62,6 +99,7 @@ std::shared_ptr<ui::TextField> KSFormTableController::addFieldRow(const std::str
     field->setSecureTextEntry(secure);
     field->setTag(100);
     cell->contentView()->addSubview(field);
+    keepBesideTitle(field);
     m_source->sections[0].rows.push_back({cell, -1});
     m_fields.push_back(field);
     return field;
@@ -74,6 +112,7 @@ std::shared_ptr<ui::Label> KSFormTableController::addLabelRow(const std::string&
     auto value = std::make_shared<ui::Label>(ui::Rect(kTitleWidth, 0, ui::Screen::kWidth - kTitleWidth - 35, 44));
     value->setTag(100);
     cell->contentView()->addSubview(value);
+    keepBesideTitle(value);
     m_source->sections[0].rows.push_back({cell, -1});
     return value;
 }

@@ -27,10 +27,20 @@ public:
     virtual void didSelectRow(int row) { (void)row; }
 
 protected:
-    // Where a row's value begins; its title lies before it.
+    // Where a row's value begins; its title lies before it. A form whose
+    // titles need more room moves its values right, up to kMaxTitleWidth.
     static constexpr double kTitleWidth = 110;
+    static constexpr double kMaxTitleWidth = 160;
     // A row's title, in the room before its value.
-    static void addRowTitle(ui::TableViewCell& cell, const std::string& titleKey);
+    void addRowTitle(ui::TableViewCell& cell, const std::string& titleKey);
+    // A view that stands in the value column, beside its row's title.
+    void keepBesideTitle(const std::shared_ptr<ui::View>& value) { m_values.push_back(value); }
+    // A row's title of the form's own making, in the titles' column.
+    void keepAsTitle(const std::shared_ptr<ui::Label>& title) { m_titles.push_back(title); }
+    // True for a form whose titles are longer than the room its values
+    // leave them and whose values take less room than their column: its
+    // values then move right as far as the widest title needs.
+    virtual bool titlesTakeTheirRoom() const { return false; }
     // Builds the rows; called once while the view is made.
     virtual void buildRows() = 0;
     // A row holding a titled text field.
@@ -44,6 +54,8 @@ protected:
     // A row of the form's own making (a negative height takes the table's).
     void addCellRow(const std::shared_ptr<ui::TableViewCell>& cell, double height = -1);
     std::shared_ptr<ui::TableViewCell> lastCell() const;
+    // A row of this form takes a new height (its text grew or shrank).
+    void setRowHeight(const std::shared_ptr<ui::TableViewCell>& cell, double height);
     // Return in `from` hands the keyboard to `to` (none: only closes it).
     void chainReturn(const std::shared_ptr<ui::TextField>& from, const std::shared_ptr<ui::TextField>& to);
 
@@ -54,6 +66,10 @@ protected:
     std::vector<std::shared_ptr<ui::TextField>> m_fields;
 
 private:
+    // Widens the titles' room to the widest title, once the rows are built.
+    void fitTitleRoom();
+    std::vector<std::shared_ptr<ui::Label>> m_titles;
+    std::vector<std::shared_ptr<ui::View>> m_values;
     std::shared_ptr<ui::TableView> m_table;
     std::shared_ptr<ui::StaticTableSource> m_source;
 };

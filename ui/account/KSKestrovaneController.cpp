@@ -136,9 +136,12 @@ std::shared_ptr<ui::TableViewCell> KSKestrovaneController::cellForRow(ui::TableV
     info.clear();
     services.getVehicleAtIdx(&info, ip.row);
     auto state = KSVehicleListCell::fill(*cell, ip.row, info);
-    if (state && info.uuid == services.getCurSelVehicle())
-        state->setText(StaticTools::getUILocalString(services.isConnectVehicle() ? "VehicleConnected"
-                                                                                 : "VehicleUnConnected"));
+    if (state && info.uuid == services.getCurSelVehicle()) {
+        const bool connected = services.isConnectVehicle();
+        KSVehicleListCell::showState(*state,
+                                     StaticTools::getUILocalString(connected ? "VehicleConnected" : "VehicleUnConnected"),
+                                     connected ? KSVehicleListCell::Tone::Good : KSVehicleListCell::Tone::Bad);
+    }
     return cell;
 }
 

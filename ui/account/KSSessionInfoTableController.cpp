@@ -1,5 +1,8 @@
 #include "ui/account/KSSessionInfoTableController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/OLIOSSPAppointment.h"
@@ -17,6 +20,7 @@ std::shared_ptr<ui::Label> KSSessionInfoTableController::addValueRow(const std::
     value->setTag(100);
     value->setTextColor(ui::Color::gray(0.35));
     cell->contentView()->addSubview(value);
+    keepBesideTitle(value);
     addCellRow(cell);
     return value;
 }
@@ -34,12 +38,22 @@ void KSSessionInfoTableController::buildRows() {
     linkManLabel = addValueRow("KSSessionInfo_LinkMan");
     linkTelLabel = addValueRow("KSSessionInfo_LinkTel");
     statusLabel = addValueRow("KSSessionInfo_Status");
-    auto cell = std::make_shared<ui::TableViewCell>();
-    cell->setSelectionColor(std::nullopt);
-    remarkTextView = std::make_shared<ui::TextView>(ui::Rect(15, 5, ui::Screen::kWidth - 30, 90));
+    remarkCell = std::make_shared<ui::TableViewCell>();
+    remarkCell->setSelectionColor(std::nullopt);
+    remarkTextView = std::make_shared<ui::TextView>(ui::Rect(15, 5, ui::Screen::kWidth - 30, kRemarkMinHeight));
     remarkTextView->setEditable(false);
-    cell->contentView()->addSubview(remarkTextView);
-    addCellRow(cell, 100);
+    // Read only: a finger on the remark drags the page under it.
+    remarkTextView->setUserInteractionEnabled(false);
+    remarkCell->contentView()->addSubview(remarkTextView);
+    addCellRow(remarkCell, kRemarkMinHeight + 10);
+}
+
+// The remark shows whole: its row grows with the text, and the page scrolls
+// to what lies below the screen.
+void KSSessionInfoTableController::fitRemark() {
+    const double h = std::max(kRemarkMinHeight, std::ceil(remarkTextView->contentHeight()));
+    remarkTextView->setFrame(ui::Rect(15, 5, ui::Screen::kWidth - 30, h));
+    setRowHeight(remarkCell, h + 10);
 }
 
 void KSSessionInfoTableController::updateDataToUI() {
@@ -77,4 +91,5 @@ void KSSessionInfoTableController::updateDataToUI() {
     linkTelLabel->setText(linkTel.value_or(""));
     statusLabel->setText(status.value_or(""));
     remarkTextView->setText(remark.value_or(""));
+    fitRemark();
 }

@@ -37,8 +37,12 @@ public:
 
 protected:
     void buildRows() override;
+    bool titlesTakeTheirRoom() const override { return true; }
 
 private:
+    static constexpr double kRemarkMinHeight = 90;
     std::shared_ptr<ui::Label> addValueRow(const std::string& titleKey);
+    void fitRemark();
+    std::shared_ptr<ui::TableViewCell> remarkCell;
     KSSessionKind m_kind;
 };

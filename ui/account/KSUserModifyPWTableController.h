@@ -14,4 +14,5 @@ public:
 
 protected:
     void buildRows() override;
+    bool titlesTakeTheirRoom() const override { return true; }
 };

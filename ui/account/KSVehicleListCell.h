@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/TableView.h"
 
@@ -10,8 +11,13 @@ class DEZUVVehicleInfo;
 // a state, by tags 100, 101 and 102.
 class KSVehicleListCell {
 public:
+    // What a state says of the vehicle: its colour follows.
+    enum class Tone { Good, Bad };
+
     static void registerIn(ui::TableView& table);
     // Title and plate of the vehicle at the row (counted from 0); the state
     // label is cleared and handed back for the caller to fill.
     static std::shared_ptr<ui::Label> fill(ui::TableViewCell& cell, int row, const DEZUVVehicleInfo& vehicle);
+    // Shows a state in the colour of its meaning.
+    static void showState(ui::Label& state, const std::string& text, Tone tone);
 };

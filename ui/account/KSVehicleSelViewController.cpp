@@ -44,7 +44,8 @@ std::shared_ptr<ui::TableViewCell> KSVehicleSelViewController::cellForRow(ui::Ta
     m_row.clear();
     services.getVehicleAtIdx(&m_row, ip.row);
     auto state = KSVehicleListCell::fill(*cell, ip.row, m_row);
-    if (state && services.isCurVehicle(m_row.uuid)) state->setText(StaticTools::getUILocalString("VehicleSeled"));
+    if (state && services.isCurVehicle(m_row.uuid))
+        KSVehicleListCell::showState(*state, StaticTools::getUILocalString("VehicleSeled"), KSVehicleListCell::Tone::Good);
     return cell;
 }
 

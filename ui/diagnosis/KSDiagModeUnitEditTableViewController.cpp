@@ -16,6 +16,7 @@ void KSDiagModeUnitEditTableViewController::buildRows() {
     beginCondParamLabel = std::make_shared<ui::Label>(ui::Rect(value.maxX() - 70, 0, 70, 44));
     beginCondParamLabel->setAlignment(ui::TextAlignment::Right);
     lastCell()->contentView()->addSubview(beginCondTitleWithParamLabel);
+    keepBesideTitle(beginCondTitleWithParamLabel);
     lastCell()->contentView()->addSubview(beginCondParamLabel);
 
     vehicleTypeLabel = addLabelRow("KSDiagModeUnitEdit_VehicleType");

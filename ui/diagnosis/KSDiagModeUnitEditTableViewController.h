@@ -34,4 +34,5 @@ public:
 
 protected:
     void buildRows() override;
+    bool titlesTakeTheirRoom() const override { return true; }
 };

@@ -31,10 +31,12 @@ void KSDiagUnitEditTableController::addShareAndDescRows(const std::string& share
     auto caption = std::make_shared<ui::Label>(ui::Rect(15, 0, kValueX - 15, 44));
     caption->setText(local(descKey));
     desc->contentView()->addSubview(caption);
+    keepAsTitle(caption);
     descTextView = std::make_shared<KSDiagDescTextView>(
         ui::Rect(kValueX, 8, ui::Screen::kWidth - kValueX - 15, kDescRowHeight - 16));
     descTextView->setFont(ui::Font::system(15));
     desc->contentView()->addSubview(descTextView);
+    keepBesideTitle(descTextView);
     descFinishBtn = std::make_shared<ui::Button>(ui::Rect(15, 50, 60, 30));
     descFinishBtn->setTitle(local("btn_finish"));
     descFinishBtn->setTitleColor(ui::Color::accent());

@@ -1,5 +1,7 @@
 #include "ui/shell/KSRootScenes.h"
 
+#include <map>
+
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Scenes.h"
 #include "systemlib/system/systemapi.h"
@@ -15,6 +17,16 @@ namespace {
 // A page's identifier in the main scene (its class name).
 std::string sceneName(const char* id) { return id; }
 
+// The picture of a tab page's item ("<name>" and, chosen, "<name>_on").
+std::string tabIcon(const std::string& id) {
+    static const std::map<std::string, std::string> icons = {
+        {"KSMgrVIController", "tab_gauges"},     {"KSMgrDiagController", "tab_diagnosis"},
+        {"KSMgrWarnController", "tab_warnings"}, {"KSMgrDRController", "tab_drive"},
+        {"KSMgrFuelController", "tab_fuel"}};
+    auto it = icons.find(id);
+    return it == icons.end() ? std::string() : it->second;
+}
+
 
 std::shared_ptr<KSMgrController> makeTabs() {
     auto tabs = KSMgrController::create();
@@ -26,7 +38,10 @@ std::shared_ptr<KSMgrController> makeTabs() {
             continue;
         }
         pages.push_back(ui::Scenes::shared().instantiate("Main", id));
-        items.push_back({StaticTools::getUILocalString(id + "_tab"), {}, {}});
+        const std::string icon = tabIcon(id);
+        auto& images = ui::ImageStore::shared();
+        items.push_back({StaticTools::getUILocalString(id + "_tab"), icon.empty() ? ui::Image() : images.image(icon),
+                         icon.empty() ? ui::Image() : images.image(icon + "_on")});
     }
     tabs->setPages(pages, items);
     if (!pages.empty()) tabs->select(0);

@@ -8,7 +8,9 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Speech.h"
 #include "platform/ui/SystemSound.h"
+#include "platform/ui/RecordingCanvas.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/ViewController.h"
 
 using namespace ui;
@@ -90,6 +92,38 @@ TEST(ApplicationMenus, ChosenItemRunsItsActionAndATapOutsideOnlyCloses) {
     menu->showFrom(*vc->view(), Rect(0, 0, 44, 44));
     EXPECT_TRUE(host.chooseMenuItem(0));
     EXPECT_EQ(chosen.back(), 9);
+}
+
+// A menu as wide as its longest item needs: every item reads at the menu's
+// size and the menu still lies inside the window, by its anchor.
+TEST(ApplicationMenus, ALongItemWidensTheMenuInsteadOfShrinking) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    host.setRoot(vc);
+    const std::vector<std::string> titles{"Manual", "Automatic", "Automated manual", "From my warnings"};
+    std::vector<PopupMenu::Item> items;
+    for (const auto& t : titles) items.push_back({t, Action([] {}), TextAlignment::Left});
+    auto menu = std::make_shared<PopupMenu>(items);
+    menu->showFrom(*vc->view(), Rect(270, 20, 44, 44));
+    const Rect r = menu->menuRect();
+    EXPECT_GE(r.minX(), PopupMenu::kMargin);
+    EXPECT_LE(r.maxX(), 320 - PopupMenu::kMargin + 0.01);
+    RecordingCanvas rc;
+    menu->draw(rc);
+    const auto texts = rc.opsNamed("drawText");
+    ASSERT_EQ(texts.size(), titles.size());
+    for (const auto& op : texts) {
+        SCOPED_TRACE(op.text);
+        EXPECT_EQ(op.args[4], 15) << "the item is shrunk";
+        TextStyle s;
+        s.font = Font::system(15);
+        EXPECT_LE(TextLayout::measure(op.text, {1e7, 1e7}, s).width, op.args[2] + 0.5) << "the item is cut";
+    }
+    // Short items keep the least width.
+    auto small = std::make_shared<PopupMenu>(std::vector<PopupMenu::Item>{{"Add", Action([] {}), TextAlignment::Left}});
+    host.tap({5, 500});
+    small->showFrom(*vc->view(), Rect(270, 20, 44, 44));
+    EXPECT_DOUBLE_EQ(small->menuRect().width(), PopupMenu::kWidth);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/TabController.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 
@@ -387,4 +390,87 @@ TEST_F(Controls, PagingSettlesOnWholePages) {
     EXPECT_GT(scroll->contentOffset().x, 0);
     host.advance(0.5);
     EXPECT_EQ(scroll->contentOffset().x, 0);
+}
+
+// Six words in a screen-wide control: a long one beside short ones gets the
+// room it needs and reads at the control's size; the segments still meet
+// edge to edge, and a tap anywhere on a segment's word selects that segment.
+TEST_F(Controls, ALongSegmentWordReadsWholeAndEachSegmentAnswersATapOnIt) {
+    const std::vector<std::string> words{"Distance", "Time", "Hours", "Use", "Cost", "Habits"};
+    auto seg = std::make_shared<SegmentedControl>(words, Rect(8, 70, 304, 29));
+    root->addSubview(seg);
+    RecordingCanvas rc;
+    seg->draw(rc);
+    const auto texts = rc.opsNamed("drawText");
+    ASSERT_EQ(texts.size(), words.size());
+    double left = 8.5;
+    const std::vector<double> widths = seg->segmentWidths(seg->bounds().width() - 1);
+    ASSERT_EQ(widths.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(words[i]);
+        EXPECT_EQ(texts[i].text, words[i]);
+        EXPECT_EQ(texts[i].args[4], 13) << "the word is shrunk";
+        TextStyle s;
+        s.font = Font::system(13);
+        EXPECT_LE(TextLayout::measure(words[i], {1e7, 1e7}, s).width, texts[i].args[2] + 0.5) << "the word is cut";
+        // A tap at the middle of the segment's word selects it.
+        host.tap({8 + texts[i].args[0] + texts[i].args[2] / 2, 70 + 15});
+        EXPECT_EQ(seg->selectedIndex(), static_cast<int>(i));
+        left += widths[i];
+    }
+    EXPECT_NEAR(left, 8.5 + 303, 0.01) << "the segments fill the control";
+    // Words that fit their equal shares keep equal segments.
+    auto even = std::make_shared<SegmentedControl>(std::vector<std::string>{"Day", "Week", "Month"}, Rect(0, 0, 300, 30));
+    for (double w : even->segmentWidths(300)) EXPECT_DOUBLE_EQ(w, 100);
+}
+
+// A sheet's rows are choices alike: every row, the first too, in the same
+// bold face; an alert's first button of several stays plain.
+TEST_F(Controls, EverySheetRowIsDrawnInOneFace) {
+    auto sheet = std::make_shared<ActionSheet>("Share to", std::vector<std::string>{"Sina Weibo", "WeChat", "Cancel"});
+    sheet->show();
+    host.render();
+    auto facesOf = [](const std::shared_ptr<View>& top) {
+        std::vector<bool> bold;
+        std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& v) {
+            if (auto b = std::dynamic_pointer_cast<Button>(v)) bold.push_back(b->font().bold);
+            for (const auto& sub : v->subviews()) walk(sub);
+        };
+        walk(top);
+        return bold;
+    };
+    EXPECT_EQ(facesOf(sheet), (std::vector<bool>{true, true, true}));
+    host.answerAlert(2);
+    auto alert = std::make_shared<AlertView>("Delete?", "", std::vector<std::string>{"Cancel", "OK"});
+    alert->show();
+    host.render();
+    EXPECT_EQ(facesOf(alert), (std::vector<bool>{false, true}));
+}
+
+// In delete mode a row's content gives up the room of its delete button, so
+// nothing of the row is drawn under the button; it takes the room back after.
+TEST_F(Controls, ARowsContentMakesRoomForItsDeleteButton) {
+    class Editable : public Rows {
+    public:
+        bool canEditRow(TableView&, IndexPath) override { return true; }
+    };
+    auto rows = std::make_shared<Editable>();
+    rows->count = 2;
+    auto table = std::make_shared<TableView>(Rect(0, 0, 320, 300));
+    root->addSubview(table);
+    table->setDataSource(rows);
+    host.render();
+    auto cell = table->cellForRow({0, 1});
+    ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(cell->contentView()->frame().width(), 320);
+    table->setEditing(true);
+    host.render();
+    std::shared_ptr<View> del;
+    for (const auto& v : cell->subviews())
+        if (auto b = std::dynamic_pointer_cast<Button>(v); b && b->currentTitle() == "Delete") del = b;
+    ASSERT_TRUE(del);
+    EXPECT_LE(cell->contentView()->frame().maxX(), del->frame().minX());
+    table->setEditing(false);
+    host.render();
+    EXPECT_DOUBLE_EQ(cell->contentView()->frame().width(), 320);
 }

@@ -4,6 +4,8 @@
 #include "AccountFixture.h"
 #include "ui/account/KSUserModifyPWController.h"
 #include "ui/shell/KSNaviBarView.h"
+#include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 
 namespace {
 
@@ -160,4 +162,33 @@ TEST_F(ModifyPW, AFormLeftWhileItsChangeRunsIsNotTold) {
     ASSERT_EQ(fake.pwDelegate, nullptr);
     host.pump();
     EXPECT_TRUE(host.recorder().alerts.empty());
+}
+
+// In the words the app ships, both titles read whole at the form's size,
+// beside their fields.
+TEST_F(ModifyPW, BothPasswordTitlesReadWholeBesideTheirFields) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto page = push<KSUserModifyPWController>("mgr_user", "KSUserModifyPWController");
+    host.render();
+    auto f = page->contentController();
+    const struct {
+        const char* key;
+        std::shared_ptr<ui::TextField> field;
+    } rows[] = {{"ModifyPW_NewPassword", f->myNewPWTF}, {"ModifyPW_OldPassword", f->myOldPWTF}};
+    double size = 0;
+    for (const auto& row : rows) {
+        const std::string text = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(text);
+        auto title = labelfit::LabelReading(page->view(), text);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+        if (size == 0) size = title->style().font.size;
+        EXPECT_EQ(title->style().font.size, size) << "the titles differ in size";
+        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+                  row.field->convertRect(row.field->bounds(), nullptr).minX());
+    }
+    // The fields still take typing.
+    typeInto(f->myNewPWTF, "secret_2");
+    EXPECT_EQ(f->myNewPWTF->text(), "secret_2");
+    ui::Strings::shared().clear();
 }

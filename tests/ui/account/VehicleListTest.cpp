@@ -1,5 +1,6 @@
 #include "VehicleFixture.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
 #include "ui/account/KSKestrovaneController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleEditController.h"
@@ -229,4 +230,53 @@ TEST_F(VehicleList, ARefusedAddIsSaidAndOpensNoForm) {
     EXPECT_EQ(top(), list) << "no form for a vehicle that was not made";
     ASSERT_FALSE(host.recorder().alerts.empty());
     EXPECT_EQ(host.recorder().alerts.back().title, "DEZUV_Ret_failed");
+}
+
+// A state reads in the colour of what it says, and in delete mode it stands
+// beside the row's delete button, not under it.
+TEST_F(VehicleList, TheStateShowsInItsMeaningsColourBesideTheDeleteButton) {
+    ui::Strings::shared().set("VehicleUnConnected", "Not connected");
+    ui::Strings::shared().set("VehicleConnected", "Connected");
+    cars.add("A");
+    cars.add("B");
+    cars.current = FakeVehicles::id(1);
+    auto list = open();
+    auto& t = *list->vehicleTable;
+    auto stateOf = [&t](int row) {
+        auto cell = t.cellForRow({0, row});
+        return cell ? std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(102)) : nullptr;
+    };
+    auto state = stateOf(1);
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->text(), "Not connected");
+    const ui::Color off = state->style().color;
+    EXPECT_GT(off.r, off.g + 0.3) << "not connected reads as a fault, in red";
+
+    tap(list->naviBarView->rightBtn(), "the list's menu button");
+    ASSERT_EQ(uitap::ChooseFromMenu(host, "VehiclesMgrOptDel", [this] { host.advance(1); }), "");
+    ASSERT_TRUE(list->isDeleteMode());
+    host.render();
+    state = stateOf(1);
+    ASSERT_TRUE(state);
+    std::shared_ptr<ui::View> del;
+    uitap::Walk(t.cellForRow({0, 1}), [&del](const std::shared_ptr<ui::View>& v) {
+        if (uitap::TextOf(*v) == "Delete") del = v;
+    });
+    ASSERT_TRUE(del) << "the row shows its delete button";
+    const ui::Rect button = del->convertRect(del->bounds(), nullptr);
+    // Where the state's text is drawn: right-aligned in its label.
+    const ui::Rect label = state->convertRect(state->bounds(), nullptr);
+    const double textWidth = state->sizeThatFits({1e6, label.height()}).width;
+    EXPECT_LE(label.maxX(), button.minX()) << "the state's label reaches under the delete button";
+    EXPECT_GE(label.maxX() - textWidth, label.minX() - 0.5) << "the state does not fit its label";
+    const ui::TextStyle fitted = ui::TextLayout::fitted(state->text(), label.size, state->style());
+    EXPECT_EQ(fitted.font.size, state->style().font.size) << "the state is shrunk beside the button";
+
+    cars.connected = true;
+    t.reloadData();
+    host.render();
+    state = stateOf(1);
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->text(), "Connected");
+    EXPECT_GT(state->style().color.g, state->style().color.r + 0.3) << "connected reads as good, in green";
 }

@@ -1,5 +1,7 @@
 // The start-condition page and the mode unit editor.
 #include "DiagFixture.h"
+#include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 #include "client/facade/DEZUVVehicleType.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSVehicleBrandController.h"
@@ -455,4 +457,31 @@ TEST_F(ModeUnitEdit, AnUnreadableCopyIsReadAgainAndNeverSavedWithoutItsModeConte
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(top(), editor);
     EXPECT_EQ(fake.units[id.data1].board.modeDB->totalItemNodeCnt(), 3);
+}
+
+// In the words the app ships, the editor's row titles read whole at the
+// form's size, each before its value.
+TEST_F(ModeUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    openEditor();
+    host.render();
+    auto t = table();
+    ASSERT_TRUE(t);
+    const struct {
+        const char* key;
+        std::shared_ptr<ui::View> value;
+    } rows[] = {{"KSDiagModeUnitEdit_Title", t->titleTextField},
+                {"KSDiagModeUnitEdit_CheckItems", t->itemStateLabel},
+                {"KSDiagModeUnitEdit_VehicleType", t->vehicleTypeLabel},
+                {"KSDiagModeUnitEdit_Desc", t->descTextView}};
+    for (const auto& row : rows) {
+        const std::string text = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(text);
+        auto title = labelfit::LabelReading(editor->view(), text);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+    }
+    ui::Strings::shared().clear();
 }

@@ -1,5 +1,6 @@
 // The warning unit's editor and detail on the fake facade.
 #include "WarnFixture.h"
+#include "platform/ui/Resources.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
@@ -511,4 +512,32 @@ TEST_F(WarnUnitEdit, TypedSpansTheRuleCannotHoldAreRefused) {
         EXPECT_FALSE(opener->added);
     }
     EXPECT_TRUE(warn.calls.empty());
+}
+
+// In the words the app ships, every refusal of a span field says the one
+// range it takes, whatever was typed.
+TEST_F(WarnUnitEdit, EveryRefusalOfASpanSaysTheRangeItTakes) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto e = editorFor(nullptr);
+    giveAction(*e);
+    auto f = e->baseInfoController();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(e->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    using T = KSWarnUnitEditTableViewController;
+    for (auto field : {&T::checkSecondTextField, &T::sameWarnSecondTextField}) {
+        std::vector<std::string> said;
+        for (const char* typed : {"-5", "0", "0.5", "2,5", "abc", "99999999999"}) {
+            SCOPED_TRACE(typed);
+            f->checkSecondTextField->setText("10");
+            f->sameWarnSecondTextField->setText("20");
+            ASSERT_TRUE(uitap::TypeInto(host, *((*f).*field), typed)) << "the field cannot be typed into";
+            ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the finish button cannot be reached";
+            said.push_back(lastAlert());
+            closeAlerts();
+            EXPECT_NE(said.back().find("from 1 to 2147483647"), std::string::npos) << said.back();
+            EXPECT_EQ(said.back(), said.front()) << "one field, one message";
+        }
+    }
+    EXPECT_FALSE(opener->added);
+    ui::Strings::shared().clear();
 }

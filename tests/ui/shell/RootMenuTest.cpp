@@ -22,6 +22,7 @@
 #include "ui/shell/KSRootMenuController.h"
 #include "ui/shell/KSRootMeunTableController.h"
 #include "ui/shell/KSRootScenes.h"
+#include "platform/ui/RecordingCanvas.h"
 #include "ui/shell/StaticTools.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,33 @@ TEST_F(RootMenu, TabPagesComeInTheirOrderAndMissingOnesAreLeftOut) {
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_EQ(KSRootScenes::missingTabPages(),
               (std::vector<std::string>{"KSMgrDiagController", "KSMgrWarnController", "KSMgrDRController"}));
+}
+
+// Each tab item shows its picture above its title, in the band the bar keeps
+// for it: the build draws them as it draws the other pictures.
+TEST_F(RootMenu, EveryTabItemShowsItsPictureAboveItsTitle) {
+    for (const std::string& id : KSRootScenes::tabPageIds())
+        ui::Scenes::shared().registerScene("Main", id, [] { return std::make_shared<ui::ViewController>(); });
+    auto tabs = ui::Scenes::shared().instantiateAs<KSMgrController>("Main", "KSMgrController");
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->pages().size(), 5u);
+    auto bar = tabs->tabBar();
+    ui::RecordingCanvas rc;
+    bar->draw(rc);
+    const auto images = rc.opsNamed("drawImage");
+    const auto titles = rc.opsNamed("drawText");
+    ASSERT_EQ(titles.size(), 5u);
+    ASSERT_EQ(images.size(), 5u) << "a tab item without its picture";
+    const double w = bar->bounds().width() / 5;
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(titles[i].text);
+        const double x = images[i].args[0], y = images[i].args[1], iw = images[i].args[2], ih = images[i].args[3];
+        EXPECT_GE(x, w * double(i));
+        EXPECT_LE(x + iw, w * double(i + 1));
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y + ih, titles[i].args[1] + 0.5) << "the picture runs into the title";
+        EXPECT_GE(ih, 20) << "the picture does not fill the band above the title";
+    }
 }
 
 TEST_F(RootMenu, APanOnTheContentPageMovesTheMenu) {

@@ -1,0 +1,44 @@
+#pragma once
+// Whether a person reads a label whole at the size its page gives it: the
+// text neither shrinks, wraps nor is cut to fit its frame.
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/View.h"
+
+namespace labelfit {
+
+// The first label under `root` reading `text`, or null.
+inline std::shared_ptr<ui::Label> LabelReading(const std::shared_ptr<ui::View>& root, const std::string& text) {
+    std::shared_ptr<ui::Label> found;
+    std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& v) {
+        if (found || !v) return;
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->text() == text) {
+            found = l;
+            return;
+        }
+        for (const auto& sub : v->subviews()) walk(sub);
+    };
+    walk(root);
+    return found;
+}
+
+// Empty when the one-line label reads whole at its own size; else why not.
+inline std::string ReadsWhole(const ui::Label& l) {
+    const ui::TextStyle& own = l.style();
+    const ui::Size box = l.bounds().size;
+    const ui::TextStyle drawn = ui::TextLayout::fitted(l.text(), box, own);
+    const double needed = ui::TextLayout::measure(l.text(), {1e7, 1e7}, own).width;
+    std::ostringstream why;
+    if (drawn.font.size != own.font.size) why << "shrunk from " << own.font.size << " to " << drawn.font.size << "; ";
+    if (drawn.lineBreak != own.lineBreak) why << "wrapped; ";
+    if (needed > box.width + 0.5) why << "needs " << needed << " points, has " << box.width;
+    const std::string out = why.str();
+    return out.empty() ? out : "\"" + l.text() + "\": " + out;
+}
+
+}  // namespace labelfit
