@@ -8,7 +8,7 @@ KSMsgConntentView::KSMsgConntentView(const ui::Rect& frame) : KSMsgFadingView(fr
     setTag(kTag);
     // Opaque: the notice lies over the bar's title, which must not show through.
     setBackgroundColor(ui::Color::rgb(0.9764705882352941, 0.403921568627451, 0.023529411764705882, 1));
-    label()->setFont(ui::Font::system(20));
+    label()->setFont(ui::Font::system(kFontSize));
     label()->setAlignment(ui::TextAlignment::Center);
     label()->setFrame(ui::Rect(0, 0, 50, 50));
 }
@@ -24,7 +24,17 @@ void KSMsgConntentView::layoutSubviews() {
     style.alignment = ui::TextAlignment::Center;
     style.lineBreak = ui::LineBreak::TailTruncation;
     const double unlimited = std::numeric_limits<double>::max();
-    const double th = ui::TextLayout::measure(label()->text(), {unlimited, unlimited}, style).height;
     const ui::Size size = bounds().size;
+    // The whole text on its line where the room between a bar's controls is
+    // narrow: the size goes down to kMinFontSize before the text is cut.
+    double points = kFontSize;
+    style.font = ui::Font::system(points);
+    while (points > kMinFontSize &&
+           ui::TextLayout::measure(label()->text(), {unlimited, unlimited}, style).width > size.width - 2 * kTextInset) {
+        points -= 1;
+        style.font = ui::Font::system(points);
+    }
+    if (label()->style().font.size != style.font.size) label()->setFont(style.font);
+    const double th = ui::TextLayout::measure(label()->text(), {unlimited, unlimited}, style).height;
     label()->setFrame(ui::Rect(0, (size.height - th) / 2, size.width, th));
 }

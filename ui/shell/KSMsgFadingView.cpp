@@ -50,3 +50,13 @@ void KSMsgFadingView::removeFromSuperview() {
             if (finished) self->ui::View::removeFromSuperview();
         });
 }
+
+bool KSMsgFadingView::reviveFromFadeOut() {
+    if (!m_alreadyRemoved || !m_myCmd || m_fade == 0 || !superview()) return false;
+    if (ui::MainLoop* loop = ui::MainLoop::current()) loop->cancelFade(m_fade);
+    m_fade = 0;
+    m_alreadyRemoved = false;
+    m_myCmd = false;
+    setFadeLevel(1);
+    return true;
+}

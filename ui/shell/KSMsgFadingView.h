@@ -30,6 +30,11 @@ public:
     void removeFromSuperview();
     void willMoveToSuperview(ui::View* superview) override;
 
+    // A view fading out on its own timed removal comes back whole and counts
+    // as not removed, so that it can show a new text; false (nothing changed)
+    // for a view that is not fading out.
+    bool reviveFromFadeOut();
+
     // The fade running now (0 when none), for whoever must stop it.
     uint64_t runningFade() const { return m_fade; }
 

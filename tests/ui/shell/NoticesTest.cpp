@@ -4,6 +4,14 @@
 
 #include "client/facade/DEZUVUserEncourageStatusInfo.h"
 #include "client/facade/OLIOSOLUserScoreEncourageRecord.h"
+#include "platform/share/FeedbackPanel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TextView.h"
+#include "tests/platform/ui/TapKit.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
@@ -17,6 +25,41 @@
 namespace {
 
 struct FullScreenBoard : ui::ViewController, KSNoticeOptOut {};
+
+// Every view on screen that a person taps or types into, in window points.
+void controlsOf(const std::shared_ptr<ui::View>& v, std::vector<std::shared_ptr<ui::View>>& out) {
+    for (const auto& sub : v->subviews()) {
+        if (sub->hidden() || sub->tag() == KSMsgConntentView::kTag) continue;
+        if (std::dynamic_pointer_cast<ui::Control>(sub) || std::dynamic_pointer_cast<ui::TextView>(sub) ||
+            std::dynamic_pointer_cast<ui::TableViewCell>(sub)) {
+            out.push_back(sub);
+            continue;
+        }
+        controlsOf(sub, out);
+    }
+}
+
+// A page with a bar of its own whose middle is a search field, and rows
+// under it: no room over the title, and the page's first free band is lower.
+struct SearchPage : ui::ViewController {
+    void loadView() override {
+        auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 568));
+        v->setBackgroundColor(ui::Color::white());
+        auto back = std::make_shared<ui::Button>(ui::Rect(0, 18, 58, 48));
+        back->setTitle("<");
+        auto field = std::make_shared<ui::TextField>(ui::Rect(60, 26, 250, 32));
+        field->setBordered(true);
+        v->addSubview(back);
+        v->addSubview(field);
+        for (int i = 0; i < 3; ++i) {
+            auto row = std::make_shared<ui::TableViewCell>("row");
+            row->setFrame(ui::Rect(0, 64 + 44.0 * i, 320, 44));
+            row->textLabel()->setText("Row " + std::to_string(i + 1));
+            v->addSubview(row);
+        }
+        setView(v);
+    }
+};
 
 std::shared_ptr<DEZUVUserEncourageStatusInfo> status(bool upLevel, int records, int level = 3) {
     auto s = std::make_shared<DEZUVUserEncourageStatusInfo>();
@@ -231,4 +274,92 @@ TEST_F(Notices, AToastCoversTheBarTitleWhollyWhileItFadesInAndOut) {
     host.advance(KSMsgFadingView::kFadeSeconds);
     EXPECT_EQ(toast->superview(), nullptr);
     EXPECT_TRUE(titleShowsThrough()) << "the title is back once the toast has gone";
+}
+
+// A notice covers no control on any page: under a navigation bar, on the
+// feedback form whose own bar has wider buttons, and on a page whose bar has
+// no room at all; its whole text shows, and the controls still take taps.
+TEST_F(Notices, ANoticeCoversNoControlOnAnyPage) {
+    auto nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    host.setRoot(nav);
+    auto owner = std::make_shared<int>(0);
+    auto barred = std::make_shared<ui::ViewController>();
+    barred->view()->addSubview(KSNaviBarView::createWithTitle(
+        "Title", {"btn_return_common", "btn_return_pressed", owner, [] {}}, {"btn_menu_common", "btn_menu_pressed", owner, [] {}}));
+    auto form = std::make_shared<ui::FeedbackPanel>("", "", std::vector<std::string>{"remark", "contact"});
+    struct Case {
+        const char* page;
+        std::shared_ptr<ui::ViewController> vc;
+        bool overTheBar;
+    } cases[] = {{"navigation bar", barred, true},
+                 {"feedback form", form, true},
+                 {"search bar", std::make_shared<SearchPage>(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        nav->pushViewController(c.vc, false);
+        host.render();
+        auto toast = KSMsg::showMsg(*c.vc, "Speed above 60 km/h");
+        ASSERT_NE(toast, nullptr);
+        host.advance(1);
+        host.render();
+        const ui::Rect at = toast->convertRect(toast->bounds(), nullptr);
+        std::vector<std::shared_ptr<ui::View>> controls;
+        controlsOf(c.vc->view(), controls);
+        ASSERT_FALSE(controls.empty());
+        for (const auto& control : controls) {
+            const ui::Rect r = control->convertRect(control->bounds(), nullptr);
+            EXPECT_FALSE(at.intersects(r)) << "the notice at " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                           << at.height() << " covers a control at " << r.x() << "," << r.y();
+            // What shows there is the control: a tap reaches it.
+            auto hit = host.window().root()->hitTest(r.center());
+            EXPECT_TRUE(hit && (hit == control || hit->isDescendantOf(*control))) << "a control does not take its tap";
+        }
+        if (c.overTheBar) {
+            EXPECT_LT(at.maxY(), 64) << "the notice left the bar";
+        }
+        // The whole text on its line: a narrow place takes a smaller type.
+        const ui::Size text = ui::TextLayout::measure(toast->label()->text(), {1e9, 1e9}, toast->label()->style());
+        EXPECT_LE(text.width, at.width()) << "the text is cut at size " << toast->label()->style().font.size;
+        EXPECT_GE(toast->label()->style().font.size, KSMsgConntentView::kMinFontSize);
+        host.advance(11);
+        nav->popViewController(false);
+        host.render();
+    }
+    // A short text in a wide place keeps the full size.
+    nav->pushViewController(barred, false);
+    host.render();
+    auto wide = KSMsg::showMsg(*barred, "Connected");
+    host.render();
+    EXPECT_EQ(wide->label()->style().font.size, KSMsgConntentView::kFontSize);
+    host.advance(11);
+    // Cancel on the feedback form takes its tap while a notice shows.
+    nav->pushViewController(form, false);
+    host.render();
+    KSMsg::showMsg(*form, "Revs above 2000");
+    host.advance(1);
+    bool cancelled = false;
+    form->setOnFinish([&](const std::string&) { cancelled = true; });
+    ASSERT_TRUE(uitap::TapText(host, "Cancel", 0.5));
+    EXPECT_TRUE(cancelled) << "Cancel did not take its tap under the notice";
+}
+
+// A warning that comes again while its notice fades out brings that notice
+// back with its text for the whole time again: never a second notice over it,
+// nor a text that goes half a second after it came.
+TEST_F(Notices, AWarningAgainWhileItsNoticeFadesOutKeepsOneNoticeForTheWholeTime) {
+    auto first = KSMsg::showMsg(*screen, "Revs above 2000");
+    host.advance(KSMsg::kLongSeconds + KSMsgFadingView::kFadeSeconds / 2);  // half faded out
+    ASSERT_NE(first->runningFade(), 0u);
+    ASSERT_LT(first->fadeLevel(), 1);
+    auto again = KSMsg::showMsg(*screen, "Revs above 2000 again");
+    EXPECT_EQ(again, first) << "a second notice came over the first";
+    EXPECT_EQ(toasts(), 1u);
+    EXPECT_EQ(again->label()->text(), "Revs above 2000 again");
+    host.advance(1);
+    EXPECT_EQ(again->fadeLevel(), 1) << "the notice did not come back whole";
+    EXPECT_FALSE(again->alreadyRemoveFromSuperView());
+    host.advance(KSMsg::kLongSeconds - 1.1);
+    EXPECT_EQ(toasts(), 1u) << "the repeated warning's notice went before its time";
+    host.advance(0.1 + KSMsgFadingView::kFadeSeconds + 0.01);
+    EXPECT_EQ(toasts(), 0u);
 }
