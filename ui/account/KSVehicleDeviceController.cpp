@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StringFormat.h"
 #include "systemlib/system/systemapi.h"
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleServices.h"
@@ -215,13 +216,32 @@ void KSVehicleDeviceController::searchFinished(std::shared_ptr<DeviceList> list)
         deviceTargets.push_back(t);
     }
     searchDeviceTableView->reloadData();
-    // A connected adapter does not answer a search: the note says that the
-    // one above is there, rather than that none was found.
+    emptyNote->setText(emptySearchText());
+    emptyNote->showIfEmpty(searchDevices.empty());
+}
+
+std::string KSVehicleDeviceController::emptySearchText() const {
+    // A connected adapter does not answer a search: the note says which one is
+    // in use, rather than that none was found. Only one vehicle of the
+    // account is connected at a time: the current one.
     auto& services = KSVehicleServices::shared();
     const bool connected = services.isConnectVehicleById && services.isConnectVehicleById(vehicleUuid);
-    emptyNote->setText(
-        StaticTools::getUILocalString(connected ? "KSVehicleDeviceSearchEmptyConnected" : "KSVehicleDeviceSearchEmpty"));
-    emptyNote->showIfEmpty(searchDevices.empty());
+    if (connected) return StaticTools::getUILocalString("KSVehicleDeviceSearchEmptyConnected");
+    const bool otherConnected = services.isConnectVehicle && services.getCurSelVehicle && services.isConnectVehicle() &&
+                                !(services.getCurSelVehicle() == vehicleUuid);
+    if (!otherConnected) return StaticTools::getUILocalString("KSVehicleDeviceSearchEmpty");
+    return ui::format("KSVehicleDeviceSearchEmptyInUse", vehicleTitle(services.getCurSelVehicle()));
+}
+
+std::string KSVehicleDeviceController::vehicleTitle(const _DEZUVUuid_t& vehicle) {
+    // As the vehicle lists name it: by its place in the account's list.
+    auto& services = KSVehicleServices::shared();
+    const int count = services.getVehicleCount ? services.getVehicleCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        DEZUVVehicleInfo info;
+        if (services.getVehicleAtIdx(&info, i) && info.uuid == vehicle) return ui::format("VehicleDefTitleFormat", i + 1);
+    }
+    return StaticTools::getUILocalString("KSVehicleDeviceOtherVehicle");
 }
 
 void KSVehicleDeviceController::searchEnded(std::shared_ptr<DeviceList>) {

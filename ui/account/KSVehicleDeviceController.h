@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/facade/DEZUVVehicleDeviceInfo.h"
@@ -78,6 +79,12 @@ public:
 
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
+
+    // What the empty list says after a search: none found, or why the
+    // adapter in use (this vehicle's or another's) did not answer.
+    std::string emptySearchText() const;
+    // "Vehicle <n>" by the vehicle's place in the account's list.
+    static std::string vehicleTitle(const _DEZUVUuid_t& vehicle);
 
 private:
     void searchEnded(std::shared_ptr<DeviceList> list);

@@ -8,6 +8,7 @@
 #include "client/facade/DEZUVConnectStatusContent.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/StringFormat.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSVehicleBrandController.h"
@@ -373,8 +374,13 @@ void KSVehicleEditTableController::deviceConnectSwitchChanged() {
         const bool unbound = !fresh.deviceInfo || (fresh.deviceInfo->btAddr.value_or("").empty() &&
                                                    fresh.deviceInfo->btName.value_or("").empty());
         if (!unbound) return onBindConnectOk();
+        // Connecting this vehicle ends the connection of the one connected now.
+        std::string ask = local("KSVehicleNoBindConnectTishi");
+        if (services.isConnectVehicle() && !(services.getCurSelVehicle() == vehicleInfo->uuid))
+            ask += "\n" + ui::format("KSVehicleConnectEndsOther",
+                                     KSVehicleDeviceController::vehicleTitle(services.getCurSelVehicle()));
         StaticTools::showAlertWithContent(
-            local("KSVehicleNoBindConnectTishi"), me,
+            ask, me,
             [weak] {
                 if (auto s = weak.lock()) s->onBindConnectOk();
             },

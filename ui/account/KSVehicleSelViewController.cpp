@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/facade/DEZUVVehicleDeviceInfo.h"
+#include "client/facade/DEZUVVehicleInfo.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -55,11 +57,29 @@ void KSVehicleSelViewController::didSelectRow(ui::TableView& table, ui::IndexPat
     auto& services = KSVehicleServices::shared();
     // A row that cannot be read chooses nothing (its id would be all zero); a
     // refused choice is said and the list stays for another.
-    if (!services.getVehicleAtIdx(&info, ip.row) || !services.selCurVehicle(info.uuid)) {
+    if (!services.getVehicleAtIdx(&info, ip.row)) {
         StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
                                         StaticTools::getUILocalString("btn_sure"));
         table.reloadData();
         return;
     }
+    const bool wasConnected = services.isConnectVehicle && services.isConnectVehicle();
+    // The vehicle chosen already: choosing it again leaves its connection be.
+    if (wasConnected && services.isCurVehicle(info.uuid)) return goBack();
+    if (!services.selCurVehicle(info.uuid)) {
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
+                                        StaticTools::getUILocalString("btn_sure"));
+        table.reloadData();
+        return;
+    }
+    // The choice ends the connection of the vehicle chosen before; the adapter
+    // goes on with the chosen one when it has one paired, rather than leaving
+    // the person with nothing connected until they connect by hand. One
+    // without a paired adapter waits for the person to connect it, which asks.
+    const auto& d = info.deviceInfo;
+    const bool paired = d && (!d->btAddr.value_or("").empty() || !d->btName.value_or("").empty());
+    if (wasConnected && paired && services.connectVehicle && !services.connectVehicle())
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
+                                        StaticTools::getUILocalString("btn_sure"));
     goBack();
 }

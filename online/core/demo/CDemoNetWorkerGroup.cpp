@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "online/core/demo/CDemoNetMgr.h"
+#include "online/core/demo/CDemoNetUserRecord.h"
 #include "online/core/demo/DemoNetFiles.h"
 #include "online/core/demo/TDemoNetBookingList.h"
 #include "online/core/net/IOLCBNActionGroupCommitMaintainSession.h"
@@ -43,8 +44,29 @@ void PageOfOne(int32_t when, int startTime, int endTime, int offset, int count, 
     *shown = inPeriod && offset <= 0 && count > 0 ? 1 : 0;
 }
 
-void AnswerGroup(IOLCBNActionGroupSearchMyGroups* r)
+// Whether the demo provider serves the vehicle: with an account signed in,
+// only its first vehicle, the one it registered with (and whose adapter the
+// demo run pairs); a vehicle the person added later has no provider, as on a
+// service where nobody bound it to one. Without an account every vehicle has it.
+bool ServedByDemoProvider(CDemoNetMgr* mgr, const _taguuid_t* vehicle)
 {
+    if (!mgr->HasCurUser()) {
+        return true;
+    }
+    char file[512];
+    CDemoNetUserRecord record;
+    if (DemoNetFormatPath(file, "%suserinfo/mgr.db", mgr->GetCurUserPath()) != 0 || !record.Load(file)) {
+        return false;
+    }
+    return vehicle != nullptr && record.FindVehicle(vehicle) == 0;
+}
+
+void AnswerGroup(CDemoNetMgr* mgr, IOLCBNActionGroupSearchMyGroups* r)
+{
+    if (!ServedByDemoProvider(mgr, r->GetVehicleID())) {
+        r->SetResult(-17, nullptr);
+        return;
+    }
     tagOLCBNSPHotline_t hotline;
     std::memset(&hotline, 0, sizeof(hotline));
     SysWcsCpy(hotline.name, 32, u"Rescue");
@@ -158,7 +180,7 @@ int CDemoNetWorkerGroup::ProcessAction(IOLCBNAction* request)
 {
     switch (request->GetType()) {
     case 0x70001:
-        AnswerGroup(static_cast<IOLCBNActionGroupSearchMyGroups*>(request));
+        AnswerGroup(m_pMgr, static_cast<IOLCBNActionGroupSearchMyGroups*>(request));
         return 0;
     case 0x70002:
         static_cast<IOLCBNActionGroupDownloadLogo*>(request)->SetResult(-21);

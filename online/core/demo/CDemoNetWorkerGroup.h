@@ -1,6 +1,9 @@
 #pragma once
-// Service-provider groups (kinds 0x70001-0x7000b): every vehicle has the one
-// demo provider (id 7, as the loopback service's default), with a hotline, one
+// Service-provider groups (kinds 0x70001-0x7000b): the signed-in account's
+// first vehicle (every vehicle when none is signed in) has the one demo
+// provider (id 7, as the loopback service's default); a vehicle added later
+// has none (-17), so that its adapter is the person's to pair. The provider
+// has a hotline, one
 // member and one bulletin dated a day before the request, so that a search up
 // to now finds it; the provider has no pictures. The maintenance and repair
 // bookings and rescue requests of the current account are kept in its folder

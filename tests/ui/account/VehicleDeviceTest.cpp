@@ -400,6 +400,56 @@ TEST_F(VehicleDevice, ANoteUnderAConnectedAdapterDoesNotSayNoneIsPluggedIn) {
 
 // The editor's connection switch, flicked on for a paired adapter the facade
 // will not connect: the refusal is said and the switch goes back off.
+// The account's one adapter connected to vehicle 1 does not answer the
+// search of vehicle 2's page: the note says that it is in use by vehicle 1
+// and what to do, not that none is plugged in; vehicle 2's switch says what
+// its OK does (the first adapter found, not paired) and that vehicle 1 goes.
+TEST_F(VehicleDevice, AnAdapterInUseByAnotherVehicleIsNamedOnTheSecondVehiclesPages) {
+    ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
+    ui::Strings::shared().set("KSVehicleDeviceSearchEmptyInUse", "in use by %@");
+    ui::Strings::shared().set("KSVehicleConnectEndsOther", "%@ goes");
+    ui::Strings::shared().set("KSVehicleNoBindConnectTishi", "first one found, unpaired?");
+    cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
+    cars.vehicles[0].deviceInfo->btName = kTwo[0].second;
+    cars.add("B");
+    cars.current = FakeVehicles::id(0);
+    cars.connected = true;
+    cars.status = 3;
+    screen = ui::Scenes::shared().instantiateAs<KSVehicleDeviceController>("mgr_vehicle", "KSVehicleDeviceController");
+    screen->vehicleUuid = FakeVehicles::id(1);
+    nav->pushViewController(screen, false);
+    host.render();
+    bridge.rearm();
+    ASSERT_TRUE(uitap::Tap(host, *screen->searchBtn, 0));
+    bridge.endScan({});
+    waitWorker(*screen);
+    host.render();
+    EXPECT_FALSE(screen->emptyNote->hidden());
+    EXPECT_EQ(screen->emptyNote->text(), "in use by Vehicle 1");
+    // With nothing connected an empty search asks whether one is plugged in.
+    cars.connected = false;
+    bridge.rearm();
+    ASSERT_TRUE(uitap::Tap(host, *screen->searchBtn, 0));
+    bridge.endScan({});
+    waitWorker(*screen);
+    host.render();
+    EXPECT_EQ(screen->emptyNote->text(), "KSVehicleDeviceSearchEmpty");
+    nav->popToRootViewController(false);
+    host.pump();
+
+    cars.connected = true;
+    auto editor = ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+    editor->vehicleUuid = FakeVehicles::id(1);
+    nav->pushViewController(editor, false);
+    host.render();
+    auto table = editor->contentController();
+    ASSERT_TRUE(table);
+    ASSERT_FALSE(table->deviceConnectSwitch->isOn());
+    ASSERT_TRUE(uitap::Tap(host, *table->deviceConnectSwitch, 0.5));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"first one found, unpaired?\nVehicle 1 goes"});
+    ui::Strings::shared().clear();
+}
+
 TEST_F(VehicleDevice, TheEditorsSwitchSaysARefusedConnectionAndGoesBackOff) {
     cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
     cars.connectOk = false;

@@ -189,13 +189,31 @@ TEST_F(DemoNetMgrTest, RequestsThatNeedAnAccountAnswerMinus7WithoutOne)
 
 TEST_F(DemoNetMgrTest, GroupAndAdapterSoftwareRequestsAnswerWithOrWithoutAnAccount)
 {
+    // Alice registers with her car; a second one is not the account's first.
+    tagOLCBNVehicleInfo_t car {};
+    car.base.vehicleId.Data1 = 0xA1;
+    _taguuid_t added {};
+    added.Data1 = 0xA2;
     for (int withAccount = 0; withAccount < 2; ++withAccount) {
         SCOPED_TRACE(withAccount);
         if (withAccount) {
-            LoginAlice();
+            auto* reg = new COLCBNActionUserRegister;
+            tagOLCBNUserAccount_t a {};
+            DemoSetText(a.account, 64, "alice");
+            DemoSetText(a.password, 32, "pw");
+            reg->SetParam(&a, nullptr, 1, &car);
+            ASSERT_EQ(SendCode(reg), 0);
+            // A vehicle the account did not register with has no provider:
+            // its adapter is the person's to pair.
+            auto* other = new COLCBNActionGroupSearchMyGroups;
+            other->SetParam(u"alice", &added);
+            EXPECT_EQ(SendCode(other), -17);
         }
-        // Every vehicle has the demo provider, with no pictures.
-        Send<COLCBNActionGroupSearchMyGroups>(new COLCBNActionGroupSearchMyGroups,
+        // The account's first vehicle (any vehicle without an account) has
+        // the demo provider, with no pictures.
+        auto* search = new COLCBNActionGroupSearchMyGroups;
+        search->SetParam(u"alice", &car.base.vehicleId);
+        Send<COLCBNActionGroupSearchMyGroups>(search,
                                               [](COLCBNActionGroupSearchMyGroups* q) {
                                                   ASSERT_EQ(q->GetRet(), 0);
                                                   const tagOLCBNSPGroup_t* g = q->GetGroup();
