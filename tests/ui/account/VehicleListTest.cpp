@@ -4,6 +4,7 @@
 #include "ui/account/KSKestrovaneController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleEditController.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSVehicleSelViewController.h"
 
 namespace {
@@ -192,6 +193,46 @@ TEST_F(VehicleList, TheChoiceSelectsClosesAndTellsTheOpener) {
     again->view();
     again->goBack();
     EXPECT_EQ(*opener, 2);
+}
+
+// Choosing another vehicle while one is connected ends that connection; the
+// chosen one connects when it has an adapter paired, so the person is not
+// left with nothing connected. One without a paired adapter waits for the
+// person to connect it (which asks), and choosing the vehicle that is
+// current already leaves its connection be.
+TEST_F(VehicleList, TheConnectionFollowsTheChoiceToAPairedVehicle) {
+    cars.add("A").deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
+    cars.add("B").deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
+    cars.add("C");
+    struct Case {
+        const char* what;
+        bool connected;
+        int from, to;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a paired vehicle while one is connected", true, 0, 1, {"sel 101", "connect"}},
+        {"back to the first", true, 1, 0, {"sel 100", "connect"}},
+        {"a vehicle with no paired adapter", true, 0, 2, {"sel 102"}},
+        {"a paired vehicle while none is connected", false, 0, 1, {"sel 101"}},
+        {"the current vehicle again", true, 0, 0, {}},
+    };
+    auto list = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cars.current = FakeVehicles::id(c.from);
+        cars.connected = c.connected;
+        cars.calls.clear();
+        auto sel = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
+                                                                                  "KSVehicleSelViewController");
+        nav->pushViewController(sel, false);
+        host.render();
+        ASSERT_EQ(uitap::TapRow(host, *sel->tableView, c.to), "");
+        host.advance(1);
+        EXPECT_EQ(cars.calls, c.calls);
+        EXPECT_EQ(cars.current, FakeVehicles::id(c.to));
+        EXPECT_EQ(top(), list);
+        EXPECT_TRUE(alertTitles().empty());
+    }
 }
 
 TEST_F(VehicleList, ARefusedChoiceIsSaidAndTheListStays) {
