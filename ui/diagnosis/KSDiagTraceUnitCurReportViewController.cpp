@@ -5,6 +5,7 @@
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitReportViewController.h"
+#include "ui/shell/KSMsg.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -96,9 +97,15 @@ int KSDiagTraceUnitCurReportViewController::endCheck(bool keep, _DEZUVUuid_t* re
 }
 
 void KSDiagTraceUnitCurReportViewController::goBack() {
+    const bool ended = m_ownsCheck;
     endCheck(false, nullptr);
     waitActivityIndicatorView->stopAnimating();
     popSelf(true);
+    // The recording does not go on behind the page and leaves no report: the
+    // page it returns to says so, or the empty report list would leave the
+    // user guessing.
+    if (auto root = myRootController.lock(); ended && root)
+        KSMsg::showShortTermMsg(*root, StaticTools::getUILocalString("KSTraceCheckBackNoReport"));
 }
 
 void KSDiagTraceUnitCurReportViewController::goShare() {

@@ -15,7 +15,8 @@
 // The running trace check: started when the page loads, it shows the check's
 // status, its elapsed time and the check items with their last values while
 // the facade reports progress, and opens the trace report when the check
-// ends or is stopped with a report. Back stops the check without a report.
+// ends or is stopped with a report. Back stops the check without a report,
+// and the page it returns to says so.
 class KSDiagTraceUnitCurReportViewController : public KSDiagPageController,
                                               public ui::TableViewDataSource,
                                               public ui::TableViewDelegate,

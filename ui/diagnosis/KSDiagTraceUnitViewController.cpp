@@ -1,6 +1,9 @@
 #include "ui/diagnosis/KSDiagTraceUnitViewController.h"
 
+#include <algorithm>
+
 #include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTraceUnitCurReportViewController.h"
 #include "ui/shell/StaticTools.h"
@@ -30,6 +33,13 @@ void KSDiagTraceUnitViewController::viewDidLoad() {
 }
 
 void KSDiagTraceUnitViewController::checkBeginBtnClick() {
+    if (auto running = m_running.lock()) {
+        auto nav = navigationController();
+        if (nav) {
+            const auto& stack = nav->viewControllers();
+            if (std::find(stack.begin(), stack.end(), running) != stack.end()) return;
+        }
+    }
     auto& s = KSDiagServices::shared();
     if (!s.isLogined()) {
         alertKey("NoOperator_DemoUser");
@@ -44,5 +54,6 @@ void KSDiagTraceUnitViewController::checkBeginBtnClick() {
     running->unitUuid = idxInfo->uuid;
     running->dashBoard = dashBoard;
     running->myRootController = shared_from_this();
+    m_running = running;
     push(running);
 }

@@ -176,6 +176,51 @@ TEST_F(TraceDetail, ThePageStartsACheckOnlyOnAConnectedVehicleWithALogin) {
     host.advance(1);
 }
 
+// A quick second tap on the begin button, before the recording's page has
+// come up, starts nothing more and says no failure. Back ends the recording
+// without a report, as a look at the reports would not tell, so the page
+// says so; and the next tap starts a new one.
+TEST_F(TraceDetail, ASecondTapWhileTheRecordingOpensIsIgnoredAndBackSaysNothingWasKept) {
+    auto page = open<KSDiagTraceUnitViewController>("KSDiagTraceUnitViewController");
+    fake.logined = true;
+    fake.connectStatus = 3;
+    const auto at = uitap::Reachable(host, *page->checkBeginBtn);
+    ASSERT_TRUE(at);
+    host.tap(*at);
+    host.tap(*at);
+    host.advance(1);
+    EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    EXPECT_EQ(nav->viewControllers().size(), 3u) << "one recording page over the unit page";
+    auto running = topAs<KSDiagTraceUnitCurReportViewController>();
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->ownsCheck());
+    EXPECT_TRUE(fake.checkRunning);
+
+    auto toldNothingKept = [&] {
+        bool told = false;
+        uitap::Walk(host.window().root(), [&](const std::shared_ptr<ui::View>& v) {
+            told = told || (uitap::TextOf(*v) == "KSTraceCheckBackNoReport" && uitap::Shown(*v));
+        });
+        return told;
+    };
+    EXPECT_FALSE(toldNothingKept());
+    pressBarButton(running->barView()->leftBtn());
+    host.advance(0.5);
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(fake.ends, std::vector<bool>{false}) << "ended without its report";
+    EXPECT_FALSE(fake.checkRunning) << "nothing goes on behind the page";
+    EXPECT_TRUE(toldNothingKept());
+    running.reset();
+
+    ASSERT_TRUE(uitap::Tap(host, *page->checkBeginBtn));
+    EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    running = topAs<KSDiagTraceUnitCurReportViewController>();
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->ownsCheck());
+    pressBarButton(running->barView()->leftBtn());
+    host.advance(1);
+}
+
 // Deleting from the page removes the unit from the current vehicle only.
 TEST_F(TraceDetail, ThePageDeletesFromTheCurrentVehicle) {
     auto page = open<KSDiagTraceUnitViewController>("KSDiagTraceUnitViewController");
