@@ -1,5 +1,7 @@
 #include "ui/account/KSVehicleDeviceController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StringFormat.h"
+#include "platform/ui/TextLayout.h"
 #include "systemlib/system/systemapi.h"
 #include "ui/account/KSBLEBridge.h"
 #include "ui/account/KSVehicleServices.h"
@@ -29,6 +32,9 @@ struct SearchJob {
     std::shared_ptr<ui::MainLoopGate> loop;
     KSBLEBridge bridge;
 };
+
+// The empty note's height as the list lays it over its first row.
+constexpr double kEmptyNoteHeight = 44;
 
 std::string fieldText(const char (&field)[32]) { return std::string(field, strnlen(field, sizeof(field))); }
 
@@ -217,6 +223,13 @@ void KSVehicleDeviceController::searchFinished(std::shared_ptr<DeviceList> list)
     }
     searchDeviceTableView->reloadData();
     emptyNote->setText(emptySearchText());
+    // A note that names the vehicle in use and what to do takes more than two
+    // lines: the note grows to show it whole.
+    ui::TextStyle wrapped = emptyNote->style();
+    wrapped.lineBreak = ui::LineBreak::WordWrap;
+    const ui::Rect at = emptyNote->frame();
+    const double needed = ui::TextLayout::measure(emptyNote->text(), {at.width(), 1e7}, wrapped).height;
+    emptyNote->setFrame(ui::Rect(at.x(), at.y(), at.width(), std::max(kEmptyNoteHeight, std::ceil(needed))));
     emptyNote->showIfEmpty(searchDevices.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/TestHost.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/StringFormat.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TextLayout.h"
 #include "ui/account/KSBLEBridge.h"
@@ -406,7 +407,9 @@ TEST_F(VehicleDevice, ANoteUnderAConnectedAdapterDoesNotSayNoneIsPluggedIn) {
 // its OK does (the first adapter found, not paired) and that vehicle 1 goes.
 TEST_F(VehicleDevice, AnAdapterInUseByAnotherVehicleIsNamedOnTheSecondVehiclesPages) {
     ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
-    ui::Strings::shared().set("KSVehicleDeviceSearchEmptyInUse", "in use by %@");
+    const std::string inUse = "No free adapter found nearby: %@ is connected, and its adapter does not answer a "
+                              "search while in use. Disconnect it from the side menu, then search again";
+    ui::Strings::shared().set("KSVehicleDeviceSearchEmptyInUse", inUse);
     ui::Strings::shared().set("KSVehicleConnectEndsOther", "%@ goes");
     ui::Strings::shared().set("KSVehicleNoBindConnectTishi", "first one found, unpaired?");
     cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
@@ -425,7 +428,16 @@ TEST_F(VehicleDevice, AnAdapterInUseByAnotherVehicleIsNamedOnTheSecondVehiclesPa
     waitWorker(*screen);
     host.render();
     EXPECT_FALSE(screen->emptyNote->hidden());
-    EXPECT_EQ(screen->emptyNote->text(), "in use by Vehicle 1");
+    EXPECT_EQ(screen->emptyNote->text(), ui::format("KSVehicleDeviceSearchEmptyInUse", std::string("Vehicle 1")));
+    EXPECT_NE(screen->emptyNote->text().find("Vehicle 1 is connected"), std::string::npos);
+    {
+        // Shown whole, however many lines it takes.
+        const auto& note = *screen->emptyNote;
+        ui::TextStyle wrapped = note.style();
+        wrapped.lineBreak = ui::LineBreak::WordWrap;
+        const ui::Size needed = ui::TextLayout::measure(note.text(), {note.bounds().width(), 1e7}, wrapped);
+        EXPECT_LE(needed.height, note.bounds().height() + 0.5) << "the note is cut";
+    }
     // With nothing connected an empty search asks whether one is plugged in.
     cars.connected = false;
     bridge.rearm();
