@@ -3,6 +3,7 @@
 // reset.
 #include "RecordsTabFixture.h"
 #include "platform/ui/SideMenuContainer.h"
+#include "platform/ui/TabController.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/records/KSMgrDRAddInfoViewController.h"
 #include "ui/records/KSMgrDRCurInfoViewController.h"
@@ -389,6 +390,39 @@ TEST_F(RecordsTabs, ASignInShowsTheOpenedAccountsFiguresOrWaitsForThem) {
     figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
     EXPECT_FALSE(cur->isWaiting());
     EXPECT_EQ(cur->distLabel->text(), "0.000");
+}
+
+// Figures that changed while the tab was out of sight with no event for the
+// page (one raised before the page was listening, say) show when its tab is
+// tapped again.
+TEST_F(RecordsTabs, FigurePagesReadTheirFiguresAgainWhenTheirTabIsTapped) {
+    auto drive = ui::Scenes::shared().instantiateAs<KSMgrDRController>("Main", "KSMgrDRController");
+    ASSERT_TRUE(drive);
+    auto other = std::make_shared<ui::ViewController>();
+    auto tabs = std::make_shared<ui::TabController>();
+    tabs->setPages({drive, other}, {{"Drive", {}, {}}, {"Other", {}, {}}});
+    host.setRoot(tabs);
+    host.advance(0.5);
+    auto cur = drive->pageAs<KSMgrDRCurInfoViewController>(0);
+    auto add = drive->pageAs<KSMgrDRAddInfoViewController>(1);
+    ASSERT_TRUE(cur && add);
+    EXPECT_EQ(cur->distLabel->text(), "0.000");
+    // A finger on tab i of the two across the bar.
+    auto tapTab = [&](int i) {
+        auto bar = tabs->tabBar();
+        host.tap(bar->convertToWindow({bar->bounds().width() * (i + 0.5) / 2, bar->bounds().height() / 2}));
+        host.advance(0.5);
+    };
+    tapTab(1);
+    ASSERT_EQ(tabs->selectedIndex(), 1);
+    figs.drCur.driveDistance = 1234;
+    figs.drAdd.driveDistance = 5678;
+    tapTab(0);
+    ASSERT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(cur->distLabel->text(), "1.234");
+    EXPECT_EQ(add->distLabel->text(), "5.678");
+    host.setRoot(nullptr);
+    host.advance(0.1);
 }
 
 TEST_F(RecordsTabs, FuelPagesShowTwoDecimalsAndTheInstantUnitOfTheCalculation) {
