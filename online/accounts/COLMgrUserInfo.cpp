@@ -2,6 +2,7 @@
 
 #include "systemlib/system/CSysAutoLock.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/dashboard/ICtrl.h"
@@ -435,11 +436,6 @@ int COLMgrUserInfo::ModifyVehicleDynaInfo(const _taguuid_t* id, const tagOLVehic
     if (stored == nullptr) {
         return -17;
     }
-    tagOLCBNVehicleInfo_t changed = *stored;
-    OLVehicleDynaInfoCopy(dyna, &changed.dyna);
-    if (SysMemCmp(&changed.dyna, &stored->dyna, sizeof(changed.dyna)) == 0) {
-        return 0;
-    }
     // The core's running counters first: without them the change is refused.
     Obd2Core::IKestrovane* vehicle = CoreVehicle(id);
     Obd2Core::IKestrovanePrototal* p = nullptr;
@@ -450,7 +446,24 @@ int COLMgrUserInfo::ModifyVehicleDynaInfo(const _taguuid_t* id, const tagOLVehic
     if (vi == nullptr) {
         return -1;
     }
-    vi->SetDynaInfo(dyna->totalDist, dyna->driveDist, dyna->driveTime);
+    // A form sets the odometer; the distance and time driven are counted by
+    // the core and reach the stored copy a step later. A form that sends the
+    // copy back (the vehicle page saved while the car drives) must not undo
+    // the driving counted since: the counters never go back here.
+    tagOLVehicleDynaInfo_t wanted = *dyna;
+    int total = 0;
+    int driven = 0;
+    int time = 0;
+    if (vi->GetDynaInfo(&total, &driven, &time) == 0) {
+        wanted.driveDist = std::max(wanted.driveDist, driven);
+        wanted.driveTime = std::max(wanted.driveTime, time);
+    }
+    tagOLCBNVehicleInfo_t changed = *stored;
+    OLVehicleDynaInfoCopy(&wanted, &changed.dyna);
+    if (SysMemCmp(&changed.dyna, &stored->dyna, sizeof(changed.dyna)) == 0) {
+        return 0;
+    }
+    vi->SetDynaInfo(wanted.totalDist, wanted.driveDist, wanted.driveTime);
     StoreVehicleChange(id, &changed);
     return 0;
 }

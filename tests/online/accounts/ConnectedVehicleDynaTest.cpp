@@ -222,4 +222,45 @@ TEST_F(ConnectedVehicleDynaTest, AnOdometerSetWhileDrivingIsKeptAndTheDriveAddsT
     EXPECT_GT(seen, set) << "the drive's next counts put the old odometer back";
 }
 
+// The vehicle page sends back the stored copy of the counters it read when
+// it opened, with the odometer typed in. Saved while the car drives on, the
+// distance and time driven since then stay counted: the side menu's figure
+// (these counters, as the cloud keeps them) and the drive tab's total of the
+// same driving agree.
+TEST_F(ConnectedVehicleDynaTest, AVehiclePageSavedWhileDrivingKeepsTheDrivingCountedSince)
+{
+    StartLogic();
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(u"pagesave", u"pw", &info), 0);
+    ASSERT_TRUE(m_events->WaitForCount(4, 1));
+    const _taguuid_t vehicle = ConnectSimVehicle();
+    {
+        const adapter_sim::tagSimDriveSegment_t drive[] = {
+            {adapter_sim::SIM_PHASE_ACCELERATE, 3000, 80},
+            {adapter_sim::SIM_PHASE_CRUISE, 600000, 80},
+        };
+        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
+        m_streams[0]->Car().SetProfile(drive, 2);
+    }
+    const auto stored = [&] {
+        tagOLVehicleInfo_t st{};
+        return OLUserInfoGetVehicleById(&vehicle, &st) == 0 ? st.dyna : tagOLVehicleDynaInfo_t{};
+    };
+    ASSERT_TRUE(WaitUntil([&] { return stored().driveDist > 20; })) << "the drive is counted";
+    // The page opens: its copy of the counters.
+    tagOLVehicleDynaInfo_t page = stored();
+    // The car drives on while the odometer is typed.
+    tagOLVehicleDynaInfo_t before{};
+    ASSERT_TRUE(WaitUntil([&] {
+        before = stored();
+        return before.driveDist > page.driveDist + 20 && before.driveTime > page.driveTime;
+    })) << "the drive goes on";
+    page.totalDist = 15000000;
+    ASSERT_EQ(OLUserInfoModifyVehicleDynaInfo(&vehicle, &page), 0);
+    const tagOLVehicleDynaInfo_t after = stored();
+    EXPECT_EQ(after.totalDist, 15000000);
+    EXPECT_GE(after.driveDist, before.driveDist) << "the distance driven since the page opened is kept";
+    EXPECT_GE(after.driveTime, before.driveTime) << "the time driven since the page opened is kept";
+}
+
 }  // namespace
