@@ -539,7 +539,7 @@ TEST_F(DriveFuelMgr, AKillDuringATourLosesAtMostItsLastTwentySeconds)
     CVehicleFuelMgr fu;
     ASSERT_EQ(dr.Init(&m_vtb), 0);
     ASSERT_EQ(fu.Init(&m_vtb), 0);
-    CScriptTour* t = m_samples.SetTour(new CScriptTour(Rec(static_cast<int>(SysGetTime()), 0, 0, 0, 0, 0)));
+    CScriptTour* t = m_samples.SetTour(new CScriptTour(Rec(static_cast<int>(kWall0), 0, 0, 0, 0, 0)));
     for (int s = 1; s <= kSeconds; ++s) {
         SysTestClockAdvance(1000);
         t->rec.nDriveDistance = s * 1000 / 60;
