@@ -113,6 +113,23 @@ protected:
         VehicleSelTest::TearDown();
         OLSetCtrlFactory(nullptr);
     }
+    // A new account whose simulated car, connected, drives on at a steady
+    // speed for ten minutes after a short acceleration.
+    _taguuid_t RegisterAndDrive(const char16_t* name, int kmh, int accelerateMs)
+    {
+        StartLogic();
+        tagOLUserSecondaryInfo_t info{};
+        EXPECT_EQ(OLRegisterAccount(name, u"pw", &info), 0);
+        EXPECT_TRUE(m_events->WaitForCount(4, 1));
+        const _taguuid_t vehicle = ConnectSimVehicle();
+        const adapter_sim::tagSimDriveSegment_t drive[] = {
+            {adapter_sim::SIM_PHASE_ACCELERATE, accelerateMs, kmh},
+            {adapter_sim::SIM_PHASE_CRUISE, 600000, kmh},
+        };
+        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
+        m_streams[0]->Car().SetProfile(drive, 2);
+        return vehicle;
+    }
     CRecordingFactory m_factory;
 };
 
@@ -189,19 +206,8 @@ namespace {
 // the drive are added to the corrected figure, never to the old one.
 TEST_F(ConnectedVehicleDynaTest, AnOdometerSetWhileDrivingIsKeptAndTheDriveAddsToIt)
 {
-    StartLogic();
-    tagOLUserSecondaryInfo_t info{};
-    ASSERT_EQ(OLRegisterAccount(u"odometer", u"pw", &info), 0);
-    ASSERT_TRUE(m_events->WaitForCount(4, 1));
-    const _taguuid_t vehicle = ConnectSimVehicle();
-    {
-        const adapter_sim::tagSimDriveSegment_t drive[] = {
-            {adapter_sim::SIM_PHASE_ACCELERATE, 3000, 80},
-            {adapter_sim::SIM_PHASE_CRUISE, 600000, 80},
-        };
-        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
-        m_streams[0]->Car().SetProfile(drive, 2);
-    }
+    const _taguuid_t vehicle = RegisterAndDrive(u"odometer", 80, 3000);
+    ASSERT_FALSE(HasFailure());
     const auto storedTotal = [&] {
         tagOLVehicleInfo_t st{};
         return OLUserInfoGetVehicleById(&vehicle, &st) == 0 ? st.dyna.totalDist : -1;
@@ -229,19 +235,8 @@ TEST_F(ConnectedVehicleDynaTest, AnOdometerSetWhileDrivingIsKeptAndTheDriveAddsT
 // same driving agree.
 TEST_F(ConnectedVehicleDynaTest, AVehiclePageSavedWhileDrivingKeepsTheDrivingCountedSince)
 {
-    StartLogic();
-    tagOLUserSecondaryInfo_t info{};
-    ASSERT_EQ(OLRegisterAccount(u"pagesave", u"pw", &info), 0);
-    ASSERT_TRUE(m_events->WaitForCount(4, 1));
-    const _taguuid_t vehicle = ConnectSimVehicle();
-    {
-        const adapter_sim::tagSimDriveSegment_t drive[] = {
-            {adapter_sim::SIM_PHASE_ACCELERATE, 3000, 80},
-            {adapter_sim::SIM_PHASE_CRUISE, 600000, 80},
-        };
-        std::lock_guard<std::recursive_mutex> lock(m_streams[0]->Lock());
-        m_streams[0]->Car().SetProfile(drive, 2);
-    }
+    const _taguuid_t vehicle = RegisterAndDrive(u"pagesave", 80, 3000);
+    ASSERT_FALSE(HasFailure());
     const auto stored = [&] {
         tagOLVehicleInfo_t st{};
         return OLUserInfoGetVehicleById(&vehicle, &st) == 0 ? st.dyna : tagOLVehicleDynaInfo_t{};
