@@ -79,8 +79,10 @@ void KSSessionEditController::onFinished(int result) {
     hideWait();
     if (result == 0) {
         writeBackVehicle();
+        // Popping may let the form go: the call is taken out first.
+        const std::function<void()> accepted = onAccepted;
         popSelf(true);
-        if (onAccepted) onAccepted();
+        if (accepted) accepted();
     } else if (result == -21) {
         alertKey("User_Info_Offline");
     } else {

@@ -100,12 +100,13 @@ void KSDiagTraceUnitCurReportViewController::goBack() {
     const bool ended = m_ownsCheck;
     endCheck(false, nullptr);
     waitActivityIndicatorView->stopAnimating();
+    // Taken before the pop, which may let this page go.
+    const auto root = myRootController.lock();
     popSelf(true);
     // The recording does not go on behind the page and leaves no report: the
     // page it returns to says so, or the empty report list would leave the
     // user guessing.
-    if (auto root = myRootController.lock(); ended && root)
-        KSMsg::showShortTermMsg(*root, StaticTools::getUILocalString("KSTraceCheckBackNoReport"));
+    if (ended && root) KSMsg::showShortTermMsg(*root, StaticTools::getUILocalString("KSTraceCheckBackNoReport"));
 }
 
 void KSDiagTraceUnitCurReportViewController::goShare() {

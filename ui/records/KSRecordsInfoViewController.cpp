@@ -84,7 +84,9 @@ void KSRecordsInfoViewController::viewWillAppear(bool) { fillData(); }
 void KSRecordsInfoViewController::showRead(bool readOk) {
     if (!waitView) return;
     auto& s = KSReportServices::shared();
-    const bool wait = !readOk && s.isLogined && s.isLogined();
+    // Only a vehicle's figures are worth waiting for: an account with no
+    // vehicle has none coming, and a spinner would turn for good.
+    const bool wait = !readOk && s.isLogined && s.isLogined() && !DEZUVUuidIsZero(selectedVehicle());
     waitView->setHidden(!wait);
     if (wait)
         waitIndicatorView->startAnimating();

@@ -390,6 +390,13 @@ TEST_F(RecordsTabs, ASignInShowsTheOpenedAccountsFiguresOrWaitsForThem) {
     figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
     EXPECT_FALSE(cur->isWaiting());
     EXPECT_EQ(cur->distLabel->text(), "0.000");
+
+    // Signed in with no vehicle: no figures are coming, so no wait view turns
+    // for good over the zeros.
+    fake.vehicle = {};
+    signIn();
+    EXPECT_FALSE(cur->isWaiting());
+    EXPECT_EQ(cur->distLabel->text(), "0.000");
 }
 
 // Figures that changed while the tab was out of sight with no event for the
