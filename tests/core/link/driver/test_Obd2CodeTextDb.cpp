@@ -1,6 +1,7 @@
 // The trouble-code text database and the text form of trouble codes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/link/driver/Obd2Lib.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -225,30 +227,60 @@ TEST_F(CodeTextDb, LookUpsAndClosesFromManyThreadsAreSafe)
 {
     const std::string path = Standard();
     ASSERT_EQ(0, Obd2LibOpenCodeTextDb(path.c_str()));
+    constexpr int kReaders = 3;
     std::atomic<bool> stop{false};
-    std::atomic<int> found{0};
+    std::array<std::atomic<int>, kReaders> found{};   // look-ups that gave the text
+    std::array<std::atomic<int>, kReaders> closed{};  // look-ups that met a closed database
     std::vector<std::thread> readers;
-    for (int t = 0; t < 3; ++t) {
-        readers.emplace_back([&] {
+    for (int t = 0; t < kReaders; ++t) {
+        readers.emplace_back([&, t] {
             while (!stop) {
                 tagObd2CodeText_t r;
                 const int result = Obd2LibGetCodeText(0x0301, &r);
                 if (result == 0) {
-                    if (std::u16string(r.pName) == u"Misfire") ++found;
+                    EXPECT_EQ(u"Misfire", Text(r, &tagObd2CodeText_t::pName));
                     Obd2LibFreeCodeText(&r);
+                    ++found[t];
                 } else {
                     EXPECT_EQ(-1, result);
+                    ++closed[t];
                 }
             }
         });
     }
-    for (int i = 0; i < 200; ++i) {
-        Obd2LibCloseCodeTextDb();
-        Obd2LibOpenCodeTextDb(path.c_str());
+    auto every = [&](std::array<std::atomic<int>, kReaders>& count, const std::array<int, kReaders>& past) {
+        for (int t = 0; t < kReaders; ++t) {
+            if (count[t].load() <= past[t]) return false;
+        }
+        return true;
+    };
+    auto snapshot = [](const std::array<std::atomic<int>, kReaders>& count) {
+        std::array<int, kReaders> now{};
+        for (int t = 0; t < kReaders; ++t) now[t] = count[t].load();
+        return now;
+    };
+    // The readers may not be scheduled at all while the main thread runs (one
+    // core, a loaded machine), so each step waits for every reader itself:
+    // each has read the text before the closes begin, the closes go on until
+    // each has met a closed database, and each reads again once it is reopened.
+    const std::array<int, kReaders> none{};
+    kvtest::Outcome step = kvtest::PollUntil("every reader's first look-up", [&] { return every(found, none); });
+    if (step) {
+        for (int i = 0; i < 200; ++i) {  // closes and opens racing the readers
+            Obd2LibCloseCodeTextDb();
+            Obd2LibOpenCodeTextDb(path.c_str());
+        }
+        Obd2LibCloseCodeTextDb();  // the last close stays until every reader has met one
+        step = kvtest::PollUntil("every reader's look-up in a closed database", [&] { return every(closed, none); });
+    }
+    if (step) {
+        const std::array<int, kReaders> before = snapshot(found);
+        EXPECT_EQ(0, Obd2LibOpenCodeTextDb(path.c_str()));
+        step = kvtest::PollUntil("every reader's look-up in the reopened database", [&] { return every(found, before); });
     }
     stop = true;
     for (std::thread& t : readers) t.join();
-    EXPECT_GT(found.load(), 0);
+    EXPECT_TRUE(step);
 }
 
 }  // namespace
