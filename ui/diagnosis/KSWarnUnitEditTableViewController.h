@@ -40,4 +40,7 @@ public:
 
 protected:
     void buildRows() override;
+    // The span titles ("Check every (s)") are longer than the default
+    // column leaves them; the short figures beside them need little room.
+    bool titlesTakeTheirRoom() const override { return true; }
 };

@@ -1,6 +1,7 @@
 // The warning unit's editor and detail on the fake facade.
 #include "WarnFixture.h"
 #include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
@@ -539,5 +540,52 @@ TEST_F(WarnUnitEdit, EveryRefusalOfASpanSaysTheRangeItTakes) {
         }
     }
     EXPECT_FALSE(opener->added);
+    ui::Strings::shared().clear();
+}
+
+// In the words the app ships, the editor's row titles read whole at the
+// form's size, each before its value, and so do the detail's captions.
+TEST_F(WarnUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto e = editorFor(nullptr);
+    host.render();
+    auto f = e->baseInfoController();
+    ASSERT_TRUE(f);
+    const struct {
+        const char* key;
+        std::shared_ptr<ui::View> value;
+    } rows[] = {{"KSWarnUnitEdit_Title", f->titleTextField},
+                {"KSWarnUnitEdit_CheckSecond", f->checkSecondTextField},
+                {"KSWarnUnitEdit_SameWarnSecond", f->sameWarnSecondTextField},
+                {"KSWarnUnitEdit_VehicleType", f->vehicleTypeLabel},
+                {"KSWarnUnitEdit_Actions", f->warnActionsLabel},
+                {"KSWarnUnitEdit_Desc", f->descTextView}};
+    for (const auto& row : rows) {
+        const std::string text = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(text);
+        auto title = labelfit::LabelReading(e->view(), text);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+    }
+    // The span fields still take their figures.
+    ASSERT_TRUE(uitap::TypeInto(host, *f->checkSecondTextField, "15"));
+    EXPECT_EQ(f->checkSecondTextField->text(), "15");
+
+    const _DEZUVUuid_t unit = warn.addUnit("Town", "Rules for town", 1);
+    auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+    d->idxInfo = warn.infoOf(unit);
+    d->dashBoard = warn.boardOf(unit);
+    show(d);
+    host.render();
+    for (const char* key : {"KSWarnUnitDetail_BaseInfo", "KSWarnUnitDetail_Title", "KSWarnUnitDetail_CheckSecond",
+                            "KSWarnUnitDetail_ReTixingSecond", "KSWarnUnitDetail_Actions"}) {
+        const std::string text = ui::Strings::shared().text(key);
+        SCOPED_TRACE(text);
+        auto caption = labelfit::LabelReading(d->view(), text);
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(labelfit::ReadsWhole(*caption), "");
+    }
     ui::Strings::shared().clear();
 }

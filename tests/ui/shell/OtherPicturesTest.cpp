@@ -21,7 +21,7 @@ struct OtherPictures : OtherPages {
             {"SettingGroupWarn", "Warnings"},
             {"SettingWarnVoice", "Warning sound"},
             {"SettingWarnContentSpeak", "Speak the warning"},
-            {"SettingConnectedSpeak", "Announce the adapter connection"},
+            {"SettingConnectedSpeak", "Announce the connection"},
             {"SettingGroupUnits", "Units and skins"},
             {"SettingSkinMgr", "Skins"},
             {"SettingVIUnits", "My meter boards"},

@@ -2,6 +2,8 @@
 // is stored as it turns and all again when the page is left, and the rows
 // open the lists by name.
 #include "OtherPagesFixture.h"
+#include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSOtherSettingController.h"
 
@@ -145,6 +147,50 @@ TEST_F(SettingPage, ComingBackFromASubScreenKeepsTheSwitchesAsLeft)
     EXPECT_EQ(top(), page);
     EXPECT_FALSE(t->warnVoiceTishiSwitch->isOn());
     EXPECT_EQ(fake.reads, reads);
+}
+
+// In the words the app ships, each row's title reads whole on one line at the
+// page's size, clear of its switch or its arrow.
+TEST_F(SettingPage, EveryRowTitleReadsWholeInTheShippedWords)
+{
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto page = push<KSOtherSettingController>("KSOtherSettingController");
+    auto t = page->myTableController.lock();
+    ASSERT_TRUE(t);
+    host.render();
+    const struct {
+        int row;
+        const char* key;
+        std::shared_ptr<ui::Switch> sw;  // null: a row that opens a list
+    } rows[] = {{1, "SettingScreenLongLight", t->screenLongLightSwitch},
+                {2, "SettingShakeChangeSkin", t->sheckChangeSkinSwitch},
+                {4, "SettingWarnVoice", t->warnVoiceTishiSwitch},
+                {5, "SettingWarnContentSpeak", t->warnContentTishiSwitch},
+                {6, "SettingConnectedSpeak", t->deviceConnectedSucTishiSwitch},
+                {8, "SettingSkinMgr", nullptr},
+                {9, "SettingVIUnits", nullptr},
+                {10, "SettingDiagUnits", nullptr},
+                {11, "SettingWarnUnits", nullptr},
+                {13, "SettingOfflineMaps", nullptr}};
+    double size = 0;
+    for (const auto& row : rows) {
+        const std::string text = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(text);
+        // Only the rows in sight have their cells: the last ones lie below.
+        t->tableView()->scrollToRow({0, row.row});
+        host.render();
+        auto title = labelfit::LabelReading(page->view(), text);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+        if (size == 0) size = title->style().font.size;
+        EXPECT_EQ(title->style().font.size, size) << "the titles differ in size";
+        const double textEnd = title->convertRect(title->bounds(), nullptr).minX() +
+                               title->sizeThatFits({1e6, 44}).width;
+        if (row.sw) {
+            EXPECT_LT(textEnd, row.sw->convertRect(row.sw->bounds(), nullptr).minX());
+        }
+    }
+    ui::Strings::shared().clear();
 }
 
 }  // namespace
