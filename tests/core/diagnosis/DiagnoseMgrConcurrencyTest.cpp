@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DiagnoseMgrTestKit.h"
+#include "tests/WaitKit.h"
 
 using namespace Obd2Core;
 using namespace MgrTest;
@@ -77,14 +78,29 @@ TEST_F(DiagMgrThreads, WorkerAndOnlineLogicMeet)
         m_ctrl.RemoveUnit(extra);
         std::this_thread::yield();
     }
-    // Let the last manual check end.
-    for (int i = 0; i < 2000 && listen.Count("finished") < static_cast<size_t>(begun); ++i) std::this_thread::yield();
+    // The worker may not have turned at all meanwhile (one core, a loaded
+    // machine): it keeps turning until every manual check begun has ended
+    // and the loop unit has kept a report.
+    auto manualEnded = [&] {
+        std::lock_guard<std::mutex> lock(listen.mu);
+        int ended = 0;
+        for (const Event& e : listen.events) ended += e.kind == "finished" && e.unitIdx == 0 ? 1 : 0;
+        return ended;
+    };
+    auto loopReports = [&] {
+        int count = 0;
+        m_mgr->GetUnitReportCount(loop, &count);
+        return count;
+    };
+    const kvtest::Outcome ended =
+        kvtest::PollUntil("the manual checks' ends and the loop unit's report",
+                          [&] { return manualEnded() >= begun && loopReports() > 0; });
     stop.store(true);
     worker.join();
+    EXPECT_TRUE(ended) << begun << " manual checks begun, " << manualEnded() << " ended; the loop unit kept "
+                       << loopReports();
     EXPECT_GT(begun, 0);
-    int count = 0;
-    m_mgr->GetUnitReportCount(loop, &count);
-    EXPECT_GT(count, 0);
+    EXPECT_EQ(manualEnded(), begun);
     m_mgr->ClearListener();
 }
 

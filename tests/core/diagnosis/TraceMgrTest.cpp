@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "DiagnoseMgrTestKit.h"
@@ -14,6 +15,7 @@
 #include "core/diagnosis/IVehicleDiagnoseTraceReport.h"
 #include "core/foundation/CommonTools.h"
 #include "core/samples/SeriesStat.h"
+#include "tests/WaitKit.h"
 
 using namespace Obd2Core;
 using namespace TraceTest;
@@ -367,6 +369,8 @@ TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
         while (!stop.load()) Turn(50);
     });
     int kept = 0;
+    int wanted = 0;
+    kvtest::Outcome recorded = kvtest::Came();
     for (int round = 0; round < 40; ++round) {
         IVehicleDiagnoseReport* r = nullptr;
         const size_t begun = m_listen.Count("tbegin");
@@ -380,7 +384,14 @@ TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
             }
             std::this_thread::yield();
         }
-        for (int i = 0; i < 100000 && m_listen.Count("tbegin") <= begun; ++i) std::this_thread::yield();
+        // The worker may not have turned since the begin (one core, a loaded
+        // machine): the run is ended once it has recorded, whatever the wait.
+        recorded = kvtest::PollUntil("the worker's recording of round " + std::to_string(round),
+                                     [&] { return m_listen.Count("tbegin") > begun; });
+        if (!recorded) {
+            r->Release();
+            break;
+        }
         auto* trace = dynamic_cast<IVehicleDiagnoseTraceReport*>(r);
         for (int i = 0; i < 20; ++i) {
             tagMonitorValueSamples_t all{};
@@ -394,11 +405,14 @@ TEST_F(TraceMgr, WorkerRecordsWhileTheOnlineSideReads)
         }
         r->SetTitle(round % 2 == 0 ? u"even" : u"odd");
         r->Release();
+        wanted += round % 3 != 0 ? 1 : 0;
         kept += m_mgr->EndCheckUnit(round % 3 != 0 ? 1 : 0, nullptr) == 11 ? 1 : 0;
     }
     stop.store(true);
     worker.join();
-    EXPECT_GT(kept, 0);
+    ASSERT_TRUE(recorded);
+    EXPECT_GT(wanted, 0);
+    EXPECT_EQ(kept, wanted) << "every recorded run ended with keep kept its report";
     int count = 0;
     m_mgr->GetUnitReportCount(unit, &count);
     EXPECT_EQ(count, kept);

@@ -25,6 +25,7 @@
 #include "online/core/demo/CDemoNetUserRecord.h"
 #include "online/core/demo/CDemoNetWorkerUser.h"
 #include "online/storage/COLMgrSto.h"
+#include "tests/WaitKit.h"
 #include "tests/online/core/CtrlTestKit.h"
 #include "tools/pack_writer/CPackManifest.h"
 
@@ -357,16 +358,23 @@ TEST_P(DemoAccountSwitchRounds, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnly
             }
         }
     });
+    std::atomic<int> trips{0};
     std::thread background([&] {
         while (!stop.load()) {
             OLEnterBGRun();
             OLEnterFGRun();
+            trips.fetch_add(1);
             std::this_thread::yield();
         }
     });
+    // The two threads may not be scheduled while this one switches (one
+    // core, a loaded machine): the switches begin once both have run, and
+    // end once the screens have had answers from the account opened last.
+    kvtest::Outcome running = kvtest::PollUntil("the screens' first answer and the first trip to the background",
+                                                [&] { return answered.load() > 0 && trips.load() > 0; });
     constexpr int kCycles = 5;
     int cycle = 0;
-    for (; cycle < kCycles; ++cycle) {
+    for (; running && cycle < kCycles; ++cycle) {
         if (OLLogoutAccount() != 0 || !m_events.log.WaitFor("event.6", cycle + 1)) {
             break;
         }
@@ -374,12 +382,17 @@ TEST_P(DemoAccountSwitchRounds, ScreenCallsWhileTheUserLogsOutAndInAgainMeetOnly
             break;
         }
     }
+    if (running && cycle == kCycles) {
+        const int before = answered.load();
+        running = kvtest::PollUntil("the screens' answers after the last sign-in",
+                                    [&] { return answered.load() > before + 2; });
+    }
     stop.store(true);
     screen.join();
     background.join();
+    EXPECT_TRUE(running);
     EXPECT_EQ(cycle, kCycles);
     EXPECT_EQ(unexpected.load(), 0);
-    EXPECT_GT(answered.load(), 0);
     EXPECT_EQ(CurAccount(), u"alice");
     EXPECT_EQ(VehicleCount(), 1);
     Stop();

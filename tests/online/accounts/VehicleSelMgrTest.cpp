@@ -105,18 +105,21 @@ protected:
         VehicleConnectionTest::TearDown();
     }
     void MakeSel() { m_sel = std::make_unique<COLMgrUserVehicleSel>(&m_info, &m_host); }
-    // Steps the manager (the logic thread's turn) until the vehicle is connected.
-    bool StepUntilConnected(const _taguuid_t& v)
+    // Steps the manager (the logic thread's turn) until the vehicle is
+    // connected, however many turns the vehicle's own thread takes to get
+    // there (on one core it may not run for many of them).
+    kvtest::Outcome StepUntilConnected(const _taguuid_t& v)
     {
-        for (int i = 0; i < 4000; ++i) {
-            m_sel->Run();
-            int status = -1;
-            if (m_sel->GetVehicleConnectStatus(&v, &status, nullptr) == 0 && status == 3) {
-                return true;
-            }
-            SysSleep(10);
-        }
-        return false;
+        return kvtest::PollUntil(
+            "the vehicle's connection",
+            [&] {
+                int status = -1;
+                return m_sel->GetVehicleConnectStatus(&v, &status, nullptr) == 0 && status == 3;
+            },
+            [&] {
+                m_sel->Run();
+                SysSleep(10);
+            });
     }
     _taguuid_t SecondVehicle()
     {

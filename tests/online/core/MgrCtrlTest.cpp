@@ -1095,18 +1095,29 @@ TEST_F(MgrCtrlTest, LockedCallsDuringRepeatedReloadsPassOrAnswerMinus7)
             (rc == 5 ? passed : rc == -7 ? refused : other).fetch_add(1);
         }
     });
+    // The caller may not be scheduled while this thread reloads (one core, a
+    // loaded machine): the reloads begin once its calls pass, and it goes on
+    // until its calls pass again after the last reload.
+    bool running = WaitUntil([&] { return passed.load() > 0; });
     constexpr int kReloads = 20;
-    for (int i = 0; i < kReloads; ++i) {
+    int reloads = 0;
+    for (; running && reloads < kReloads; ++reloads) {
+        const int i = reloads;
         Session()->Push(1003, [i](CFakeSession* s) {
             s->m_state.store(OL_SESSION_ONLINE);
             s->m_result.dataVersion = 100 + i;
         });
-        ASSERT_TRUE(m_f.m_log.WaitFor("event.5", i + 1));
+        running = m_f.m_log.WaitFor("event.5", i + 1);
+    }
+    if (running) {
+        const int before = passed.load();
+        running = WaitUntil([&] { return passed.load() > before + 1; });
     }
     stop.store(true);
     caller.join();
+    ASSERT_TRUE(running) << "the caller's calls passed " << passed.load() << " times; " << reloads << " reloads";
+    EXPECT_EQ(reloads, kReloads);
     EXPECT_EQ(other.load(), 0);
-    EXPECT_GT(passed.load(), 0);
     EXPECT_EQ(m_f.m_log.Count("VI.Open1"), kReloads);
     EXPECT_EQ(COLIFWrapper::GetCallerCount(), 0);
     EXPECT_EQ(COLIFWrapper::GetGate(), OL_GATE_OPEN);

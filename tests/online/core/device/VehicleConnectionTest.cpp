@@ -11,6 +11,7 @@
 #include "core/diagnosis/IWarningUnitCtrl.h"
 #include "core/diagnosis/WarningAction.h"
 #include "core/samples/IVehicleRecordingTourSource.h"
+#include "tests/WaitKit.h"
 
 using namespace vctest;
 using namespace Obd2Core;
@@ -388,8 +389,8 @@ TEST_F(VehicleConnectionTest, CloseDuringARelayDoesNotDeadlock)
                 std::lock_guard<std::mutex> lock(m_host.mu);
             }
             m_host.cv.notify_all();
-            for (int i = 0; i < 2000000 && m_worker->IsOpen() != 0; ++i) std::this_thread::yield();
-            sawClosed = m_worker->IsOpen() == 0 ? 1 : 0;
+            // Until the closing thread has run, however long that takes.
+            sawClosed = kvtest::PollUntil("the close under the relay", [&] { return m_worker->IsOpen() == 0; }) ? 1 : 0;
         };
         ASSERT_EQ(m_worker->Open(&m_vid), 0) << round;
         ASSERT_EQ(m_worker->Run(), 0);
