@@ -398,21 +398,49 @@ TEST_F(InstrumentTab, ASkinNotTakenIsSaidAndTheBoardsKeepTheSkinInUse) {
     EXPECT_EQ(after, before) << "the board took a skin that was not kept";
 }
 
+// The skin in use gone from the manager's list, Back hands the list's first
+// skin over: the manager itself when opened alone, the tab when the manager
+// is opened beside it. Refused, the refusal is said once, the manager still
+// goes, and the tab's boards keep the skin they showed. (That the facade
+// keeps the stored skin on a refusal is the facade's own test.)
 TEST_F(InstrumentTab, TheSkinManagerSaysAHandedOverSkinNotTaken) {
-    auto mgr = ui::Scenes::shared().instantiateAs<KSVISkinMgrViewController>("mgr_viskin", "KSVISkinMgrViewController");
-    ASSERT_TRUE(mgr);
-    show(mgr);
-    host.render();
-    mgr->curUuid = Id(999);  // the skin in use is gone from the list
-    const _DEZUVUuid_t inUse = boards.skinCur;
-    tab.skinAnswer = false;
-    auto bar = mgr->naviBarView.lock();
-    ASSERT_TRUE(bar && bar->leftBtn());
-    ASSERT_NO_FATAL_FAILURE(tapView(*bar->leftBtn()));
-    host.pump();
-    EXPECT_EQ(tab.log, std::vector<std::string>{"skin:501"});
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
-    EXPECT_EQ(boards.skinCur, inUse) << "the skin in use changed though the handover was refused";
+    vehicle(1, 1, 10);
+    for (const bool besideTheTab : {false, true}) {
+        SCOPED_TRACE(besideTheTab ? "the manager beside the tab" : "the manager alone");
+        nav->popToRootViewController(false);
+        host.pump();
+        closeAlerts();
+        tab.log.clear();
+        tab.skinAnswer = true;
+        boards.skinCur = Id(999);  // the skin in use, gone from the list
+        std::shared_ptr<KSMgrVIController> t;
+        if (besideTheTab) t = openTab();
+        ASSERT_TRUE(!t || t->visibleBoard());
+        auto mgr = ui::Scenes::shared().instantiateAs<KSVISkinMgrViewController>("mgr_viskin", "KSVISkinMgrViewController");
+        ASSERT_TRUE(mgr);
+        if (t) {
+            std::weak_ptr<KSMgrVIController> weak = t;
+            mgr->seledTarget = t;
+            mgr->seledSelector = [weak](int i) {
+                if (auto s = weak.lock()) s->skinUpdate(i);
+            };
+        }
+        show(mgr);
+        host.render();
+        ASSERT_EQ(mgr->curUuid, Id(999));
+        tab.skinAnswer = false;
+        auto bar = mgr->naviBarView.lock();
+        ASSERT_TRUE(bar && bar->leftBtn());
+        ASSERT_NO_FATAL_FAILURE(tapView(*bar->leftBtn()));
+        host.pump();
+        EXPECT_EQ(tab.log, std::vector<std::string>{"skin:501"});
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
+        EXPECT_NE(top(), mgr) << "the manager stayed after the refused handover";
+        if (t) {
+            ASSERT_TRUE(t->visibleBoard()->skinInfo());
+            EXPECT_EQ(t->visibleBoard()->skinInfo()->bkFilePath, "skin999") << "the board took a skin that was not kept";
+        }
+    }
 }
 
 // The contrast of two colours as the readability of text is judged: 1 for

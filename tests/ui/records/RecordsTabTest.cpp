@@ -1,6 +1,8 @@
 // The drive-record and fuel tabs: pages made lazily around the chosen one,
 // share, the hint mark, and the figure pages with their forms, events and
 // reset.
+#include <functional>
+
 #include "RecordsTabFixture.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/TabController.h"
@@ -328,75 +330,121 @@ TEST_F(RecordsTabs, FigurePagesRefreshOnTheirEventsWhetherShownOrNot) {
 
 // A sign-in brings the opened account's figures onto the pages at once, not
 // those of the account signed out before it; while the opened account's
-// figures cannot be read yet, the wait view covers the rows.
+// figures cannot be read yet, the wait view covers the rows. The same on the
+// drive-record and on the fuel tab's two figure pages.
 TEST_F(RecordsTabs, ASignInShowsTheOpenedAccountsFiguresOrWaitsForThem) {
-    auto setFigures = [&](int metres, double since) {
-        for (DEZUVDriveRecordCurInfo* i : {&figs.drCur, &figs.drAdd}) {
-            i->clear();
-            i->driveDistance = metres;
-            i->beginTime = since;
+    struct Case {
+        const char* tab;
+        // Puts an amount and a begin on both figure records of the tab.
+        std::function<void(FakeFigures&, double amount, double since)> set;
+        // The row that shows the amount.
+        std::function<std::shared_ptr<ui::Label>(KSRecordsInfoViewController&)> row;
+        double amounts[2];
+        const char* shown[2];  // the row's text of each amount
+        const char* zero;
+        // The event that says the selected vehicle's figures changed.
+        std::function<void(IOLIOSGobalDelegate&, const _DEZUVUuid_t&)> update;
+    };
+    const Case cases[] = {
+        {"KSMgrDRController",
+         [](FakeFigures& f, double amount, double since) {
+             for (DEZUVDriveRecordCurInfo* i : {&f.drCur, &f.drAdd}) {
+                 i->clear();
+                 i->driveDistance = static_cast<int>(amount);
+                 i->beginTime = since;
+             }
+         },
+         [](KSRecordsInfoViewController& p) { return dynamic_cast<KSMgrDRInfoViewController&>(p).distLabel; },
+         {1234, 2500},
+         {"1.234", "2.500"},
+         "0.000",
+         [](IOLIOSGobalDelegate& l, const _DEZUVUuid_t& v) { l.onVehicleDRUpdate(v); }},
+        {"KSMgrFuelController",
+         [](FakeFigures& f, double amount, double since) {
+             for (DEZUVFuelCurInfo* i : {&f.fuelCur, &f.fuelAdd}) {
+                 i->clear();
+                 i->avgGas = static_cast<float>(amount);
+                 i->beginTime = since;
+             }
+         },
+         [](KSRecordsInfoViewController& p) { return dynamic_cast<KSMgrFuelInfoViewController&>(p).avgGasLabel; },
+         {12.5, 7.25},
+         {"12.50", "7.25"},
+         "0.00",
+         [](IOLIOSGobalDelegate& l, const _DEZUVUuid_t& v) { l.onVehicleFuelUpdate(v); }},
+    };
+    const _DEZUVUuid_t vehicle = fake.vehicle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        fake.vehicle = vehicle;
+        fake.logined = false;
+        figs.readOk = true;
+        c.set(figs, 0, Local(2026, 3, 10, 20, 0));
+        auto tab = openTab<KSRecordsTabController>(c.tab);
+        ASSERT_TRUE(tab);
+        auto cur = tab->pageAs<KSRecordsInfoViewController>(0);
+        auto add = tab->pageAs<KSRecordsInfoViewController>(1);
+        ASSERT_TRUE(cur && add);
+        const std::vector<KSRecordsInfoViewController*> pages{cur.get(), add.get()};
+        EXPECT_EQ(cur->beginDateLabel->text(), "2026-03-10 20:00");
+        EXPECT_FALSE(cur->isWaiting());
+        auto signIn = [&] {
+            fake.logined = true;
+            figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLoginedOnline(true, nullptr); });
+            host.advance(0.5);
+        };
+
+        // The account's figures can be read as it opens.
+        c.set(figs, c.amounts[0], Local(2026, 3, 11, 14, 30));
+        signIn();
+        for (KSRecordsInfoViewController* page : pages) {
+            EXPECT_EQ(c.row(*page)->text(), c.shown[0]) << page->sceneIdentifier();
+            EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 14:30") << page->sceneIdentifier();
+            EXPECT_FALSE(page->isWaiting()) << page->sceneIdentifier();
         }
-    };
-    fake.logined = false;
-    setFigures(0, Local(2026, 3, 10, 20, 0));
-    auto tab = openTab<KSMgrDRController>("KSMgrDRController");
-    ASSERT_TRUE(tab);
-    auto cur = tab->pageAs<KSMgrDRCurInfoViewController>(0);
-    auto add = tab->pageAs<KSMgrDRAddInfoViewController>(1);
-    ASSERT_TRUE(cur && add);
-    EXPECT_EQ(cur->beginDateLabel->text(), "2026-03-10 20:00");
-    EXPECT_FALSE(cur->isWaiting());
-    auto signIn = [&] {
-        fake.logined = true;
-        figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLoginedOnline(true, nullptr); });
+
+        // Signed out again; the next account's figures are not there yet.
+        fake.logined = false;
+        c.set(figs, 0, Local(2026, 3, 10, 20, 0));
+        figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+        EXPECT_EQ(cur->beginDateLabel->text(), "2026-03-10 20:00");
+        figs.readOk = false;
+        signIn();
+        for (KSRecordsInfoViewController* page : pages) {
+            EXPECT_TRUE(page->isWaiting()) << page->sceneIdentifier();
+            EXPECT_NE(page->beginDateLabel->text(), "2026-03-10 20:00") << "not the signed-out account's";
+        }
+        EXPECT_FALSE(uitap::Reachable(host, *c.row(*cur)).has_value()) << "the wait view covers the rows";
+        // They arrive: the rows show them.
+        figs.readOk = true;
+        c.set(figs, c.amounts[1], Local(2026, 3, 11, 14, 45));
+        figs.broadcast([&](IOLIOSGobalDelegate& l) { c.update(l, fake.vehicle); });
+        for (KSRecordsInfoViewController* page : pages) {
+            EXPECT_FALSE(page->isWaiting()) << page->sceneIdentifier();
+            EXPECT_EQ(c.row(*page)->text(), c.shown[1]) << page->sceneIdentifier();
+            EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 14:45") << page->sceneIdentifier();
+        }
+        EXPECT_TRUE(uitap::Reachable(host, *c.row(*cur)).has_value());
+
+        // Signed out, an unreadable read shows zeros: nothing is coming to wait for.
+        fake.logined = false;
+        figs.readOk = false;
+        figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
+        EXPECT_FALSE(cur->isWaiting());
+        EXPECT_EQ(c.row(*cur)->text(), c.zero);
+
+        // Signed in with no vehicle: no figures are coming, so no wait view turns
+        // for good over the zeros.
+        fake.vehicle = {};
+        signIn();
+        EXPECT_FALSE(cur->isWaiting());
+        EXPECT_EQ(c.row(*cur)->text(), c.zero);
+
+        nav->popViewController(false);
         host.advance(0.5);
-    };
-
-    // The account's figures can be read as it opens.
-    setFigures(1234, Local(2026, 3, 11, 14, 30));
-    signIn();
-    for (KSMgrDRInfoViewController* page : {static_cast<KSMgrDRInfoViewController*>(cur.get()),
-                                            static_cast<KSMgrDRInfoViewController*>(add.get())}) {
-        EXPECT_EQ(page->distLabel->text(), "1.234") << page->sceneIdentifier();
-        EXPECT_EQ(page->beginDateLabel->text(), "2026-03-11 14:30") << page->sceneIdentifier();
-        EXPECT_FALSE(page->isWaiting());
     }
-
-    // Signed out again; the next account's figures are not there yet.
-    fake.logined = false;
-    setFigures(0, Local(2026, 3, 10, 20, 0));
-    figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
-    EXPECT_EQ(cur->beginDateLabel->text(), "2026-03-10 20:00");
-    figs.readOk = false;
-    signIn();
-    for (KSMgrDRInfoViewController* page : {static_cast<KSMgrDRInfoViewController*>(cur.get()),
-                                            static_cast<KSMgrDRInfoViewController*>(add.get())}) {
-        EXPECT_TRUE(page->isWaiting()) << page->sceneIdentifier();
-        EXPECT_NE(page->beginDateLabel->text(), "2026-03-10 20:00") << "not the signed-out account's";
-    }
-    EXPECT_FALSE(uitap::Reachable(host, *cur->distLabel).has_value()) << "the wait view covers the rows";
-    // They arrive: the rows show them.
+    fake.vehicle = vehicle;
     figs.readOk = true;
-    setFigures(2500, Local(2026, 3, 11, 14, 45));
-    figs.broadcast([&](IOLIOSGobalDelegate& l) { l.onVehicleDRUpdate(fake.vehicle); });
-    EXPECT_FALSE(cur->isWaiting());
-    EXPECT_TRUE(uitap::Reachable(host, *cur->distLabel).has_value());
-    EXPECT_EQ(cur->distLabel->text(), "2.500");
-    EXPECT_EQ(add->beginDateLabel->text(), "2026-03-11 14:45");
-
-    // Signed out, an unreadable read shows zeros: nothing is coming to wait for.
-    fake.logined = false;
-    figs.readOk = false;
-    figs.broadcast([](IOLIOSGobalDelegate& l) { l.onUserLogout(); });
-    EXPECT_FALSE(cur->isWaiting());
-    EXPECT_EQ(cur->distLabel->text(), "0.000");
-
-    // Signed in with no vehicle: no figures are coming, so no wait view turns
-    // for good over the zeros.
-    fake.vehicle = {};
-    signIn();
-    EXPECT_FALSE(cur->isWaiting());
-    EXPECT_EQ(cur->distLabel->text(), "0.000");
 }
 
 // Figures that changed while the tab was out of sight with no event for the

@@ -61,6 +61,27 @@ struct SearchPage : ui::ViewController {
     }
 };
 
+// A form under a bar with its fields near the top and its button low on the
+// page, where a notice placed low would fall.
+struct LowButtonForm : ui::ViewController {
+    void loadView() override {
+        auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 568));
+        v->setBackgroundColor(ui::Color::white());
+        auto owner = std::make_shared<int>(0);
+        v->addSubview(
+            KSNaviBarView::createWithTitleLeft("Booking", {"btn_return_common", "btn_return_pressed", owner, [] {}}));
+        for (int i = 0; i < 2; ++i) {
+            auto field = std::make_shared<ui::TextField>(ui::Rect(20, 90 + 50.0 * i, 280, 36));
+            field->setBordered(true);
+            v->addSubview(field);
+        }
+        auto send = std::make_shared<ui::Button>(ui::Rect(20, 478, 280, 44));
+        send->setTitle("Send");
+        v->addSubview(send);
+        setView(v);
+    }
+};
+
 std::shared_ptr<DEZUVUserEncourageStatusInfo> status(bool upLevel, int records, int level = 3) {
     auto s = std::make_shared<DEZUVUserEncourageStatusInfo>();
     s->isUpLevel = upLevel;
@@ -277,8 +298,9 @@ TEST_F(Notices, AToastCoversTheBarTitleWhollyWhileItFadesInAndOut) {
 }
 
 // A notice covers no control on any page: under a navigation bar, on the
-// feedback form whose own bar has wider buttons, and on a page whose bar has
-// no room at all; its whole text shows, and the controls still take taps.
+// feedback form whose own bar has wider buttons, on a page whose bar has no
+// room at all, and on a form whose button lies low on the page; its whole
+// text shows, and the controls still take taps.
 TEST_F(Notices, ANoticeCoversNoControlOnAnyPage) {
     auto nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
     host.setRoot(nav);
@@ -293,7 +315,8 @@ TEST_F(Notices, ANoticeCoversNoControlOnAnyPage) {
         bool overTheBar;
     } cases[] = {{"navigation bar", barred, true},
                  {"feedback form", form, true},
-                 {"search bar", std::make_shared<SearchPage>(), false}};
+                 {"search bar", std::make_shared<SearchPage>(), false},
+                 {"form with its button low", std::make_shared<LowButtonForm>(), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         nav->pushViewController(c.vc, false);
