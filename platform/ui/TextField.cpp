@@ -59,19 +59,33 @@ std::string TextField::displayText() const {
 void TextField::insertText(const std::string& text) {
     std::string t = m_text.value_or(std::string());
     bool changed = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            if (changed) sendActions(ControlEvent::EditingChanged);
+    // Typed text up to a return, taken as far as the limit leaves room: a
+    // character that does not fit whole ends it, so nothing is half taken.
+    auto take = [&](const std::string& run) {
+        const size_t used = Utf8::utf16Length(t);
+        const std::string fits =
+            !m_maxLength ? run : used >= m_maxLength ? std::string() : Utf8::prefixUtf16(run, m_maxLength - used);
+        if (fits.empty()) return;
+        t += fits;
+        changed = true;
+    };
+    std::string run;
+    for (char ch : text) {
+        if (ch == '\n' || ch == '\r') {
+            take(run);
+            run.clear();
+            if (changed) {
+                m_text = t;
+                setNeedsDisplay();
+                sendActions(ControlEvent::EditingChanged);
+            }
             changed = false;
             m_onReturn();
             continue;
         }
-        if (m_maxLength && Utf8::length(t) >= m_maxLength) continue;
-        t += text[i];
-        changed = true;
+        run += ch;
     }
-    // A sequence cut by the length limit leaves no broken character.
-    if (m_maxLength) t = Utf8::prefix(t, m_maxLength);
+    take(run);
     if (t != m_text.value_or(std::string()) || !m_text) {
         m_text = t;
         setNeedsDisplay();

@@ -25,8 +25,11 @@ public:
     void setTextColor(const Color& c);
     void setAlignment(TextAlignment a);
     void setBordered(bool on);
-    // At most this many characters are taken from typing (0: no limit).
-    void setMaxLength(size_t n) { m_maxLength = n; }
+    // Typing and pasting stop at this many UTF-16 units, the unit the
+    // stores count a text's room in (0: no limit); a character that does not
+    // fit whole is not taken. Text set by code is not cut.
+    void setMaxLength(size_t units) { m_maxLength = units; }
+    size_t maxLength() const { return m_maxLength; }
     // Runs when return is typed ("\n").
     void setOnReturn(Action a) { m_onReturn = std::move(a); }
     // The text as drawn: bullets for secure entry.

@@ -34,7 +34,13 @@ double TextView::contentHeight() const {
 
 void TextView::insertText(const std::string& t) {
     if (!m_editable || t.empty()) return;
-    m_text += t;
+    std::string fits = t;
+    if (m_maxLength) {
+        const size_t used = Utf8::utf16Length(m_text);
+        fits = used >= m_maxLength ? std::string() : Utf8::prefixUtf16(t, m_maxLength - used);
+        if (fits.empty()) return;
+    }
+    m_text += fits;
     setNeedsDisplay();
     m_onChange();
 }

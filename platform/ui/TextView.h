@@ -18,6 +18,11 @@ public:
     void setFont(const Font& f);
     void setTextColor(const Color& c);
     void setOnChange(Action a) { m_onChange = std::move(a); }
+    // Typing and pasting stop at this many UTF-16 units, the unit the
+    // stores count a text's room in (0: no limit); a character that does not
+    // fit whole is not taken. Text set by code is not cut.
+    void setMaxLength(size_t units) { m_maxLength = units; }
+    size_t maxLength() const { return m_maxLength; }
     // Height the text needs at the view's width.
     double contentHeight() const;
 
@@ -33,6 +38,7 @@ public:
 private:
     std::string m_text;
     bool m_editable = true;
+    size_t m_maxLength = 0;
     TextStyle m_style;
     Action m_onChange;
 };

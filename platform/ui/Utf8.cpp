@@ -32,4 +32,27 @@ std::string Utf8::prefix(const std::string& s, size_t n) {
     return s;
 }
 
+namespace {
+// Units of the code point whose sequence starts with byte c: the four-byte
+// sequences (U+10000 and up) take a surrogate pair.
+size_t unitsOf(char c) { return (static_cast<unsigned char>(c) & 0xF8) == 0xF0 ? 2 : 1; }
+}  // namespace
+
+size_t Utf8::utf16Length(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        if (!continuation(c)) n += unitsOf(c);
+    return n;
+}
+
+std::string Utf8::prefixUtf16(const std::string& s, size_t n) {
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (continuation(s[i])) continue;
+        count += unitsOf(s[i]);
+        if (count > n) return s.substr(0, i);
+    }
+    return s;
+}
+
 }  // namespace ui

@@ -12,6 +12,11 @@ public:
     static void popBack(std::string& s);
     // The first n code points.
     static std::string prefix(const std::string& s, size_t n);
+    // UTF-16 units of the text: the stores keep texts as UTF-16 in fixed
+    // arrays, where a character beyond U+FFFF takes two units.
+    static size_t utf16Length(const std::string& s);
+    // The longest start of whole code points that fits in n UTF-16 units.
+    static std::string prefixUtf16(const std::string& s, size_t n);
 };
 
 }  // namespace ui

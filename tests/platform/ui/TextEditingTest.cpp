@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -167,4 +169,54 @@ TEST_F(TextEditing, ATextBoxBeingEditedScrollsToItsCaret) {
     Drawn resting = drawnBy(*box);
     EXPECT_EQ(resting.text.args[1], 8);
     EXPECT_FALSE(resting.caret.has_value());
+}
+
+// The stores keep texts as UTF-16 in fixed arrays: a field with a limit
+// stops taking typed or pasted text at that many UTF-16 units, a character
+// of two units takes two and is never half taken, and what it holds is what
+// the store keeps. A text set by code is not cut.
+TEST_F(TextEditing, FieldsAndTextBoxesStopTakingTextAtTheirLimitInUtf16Units) {
+    struct Case {
+        const char* what;
+        size_t limit;
+        std::vector<std::string> typed;  // one insertion each, as typing or a paste gives it
+        std::string kept;
+    };
+    const std::string emoji = "\xF0\x9F\x9A\x97";  // one character, two units
+    const Case cases[] = {
+        {"a paste longer than the room", 5, {"abcdefgh"}, "abcde"},
+        {"typing on at the limit", 3, {"ab", "c", "d", "e"}, "abc"},
+        {"Chinese characters take a unit each", 4, {"车牌号码京A"}, "车牌号码"},
+        {"a character of two units that does not fit", 4, {"abc" + emoji}, "abc"},
+        {"one that fits", 5, {"abc" + emoji, "d"}, "abc" + emoji},
+        {"no limit", 0, {std::string(400, 'x')}, std::string(400, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
+        auto box = std::make_shared<TextView>(Rect(10, 60, 200, 100));
+        root->addSubview(field);
+        root->addSubview(box);
+        field->setMaxLength(c.limit);
+        box->setMaxLength(c.limit);
+        for (View* v : {static_cast<View*>(field.get()), static_cast<View*>(box.get())}) {
+            ASSERT_TRUE(v->becomeFirstResponder());
+            for (const auto& t : c.typed) host.type(t);
+        }
+        EXPECT_EQ(field->textOrEmpty(), c.kept);
+        EXPECT_EQ(box->text(), c.kept);
+        field->removeFromSuperview();
+        box->removeFromSuperview();
+    }
+    // Deleting makes room again; code may set a longer text, and typing
+    // then adds nothing to it.
+    auto field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
+    root->addSubview(field);
+    field->setMaxLength(3);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    host.type("abc\bd");
+    EXPECT_EQ(*field->text(), "abd");
+    field->setText("longer");
+    host.type("x");
+    EXPECT_EQ(*field->text(), "longer");
 }
