@@ -53,6 +53,17 @@ bool operator==(const _DEZUVRect_t& a, const _DEZUVRect_t& b);
 // A text of a value object, UTF-8; nil is the empty optional.
 using DEZUVText = std::optional<std::string>;
 
+// The UTF-16 units a record's text field of that type keeps: one unit of the
+// array goes to the terminator. A form's field stops typing there, so that
+// nothing is cut on the way to the record.
+template <class Field>
+inline constexpr size_t DEZUVTextRoom = sizeof(Field) / sizeof(char16_t) - 1;
+
+// Room of a unit's title and description (meter boards, diagnosis checks,
+// warning rules), in UTF-16 units, as the online records keep them.
+inline constexpr size_t kDEZUVUnitTitleUnits = 31;
+inline constexpr size_t kDEZUVUnitDescUnits = 511;
+
 // A date as seconds since 1970 (fractions allowed); nil is the empty optional.
 using DEZUVDate = std::optional<double>;
 

@@ -18,6 +18,11 @@ public:
   bool maintainAwoked = true;   // the user wants maintenance reminders
   DEZUVText portraitFilePath;
 
+  // Room of the texts, in UTF-16 units.
+  static constexpr size_t kNickNameUnits = DEZUVTextRoom<decltype(tagOLUserSecondaryInfo_t::nickName)>;
+  static constexpr size_t kEmailUnits = DEZUVTextRoom<decltype(tagOLUserSecondaryInfo_t::email)>;
+  static constexpr size_t kTelUnits = DEZUVTextRoom<decltype(tagOLUserSecondaryInfo_t::tel)>;
+
   // Back to the defaults: reminders on, everything else empty.
   void clear();
 };

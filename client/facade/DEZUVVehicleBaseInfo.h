@@ -20,6 +20,11 @@ public:
   DEZUVText engineID;   // at most 31 units
   DEZUVText portraitFilePath;
 
+  // Room of the plate and the engine number, in UTF-16 units.
+  static constexpr size_t kVehicleIDUnits = DEZUVTextRoom<decltype(tagOLVehicleBaseInfo_t::vehicleID)>;
+  static constexpr size_t kEngineIDUnits = DEZUVTextRoom<decltype(tagOLVehicleBaseInfo_t::engineID)>;
+  static_assert(kVehicleIDUnits == DEZUVTextRoom<decltype(tagOLCBNVehicleBaseInfo_t::plateNumber)>);
+
   // Back to 0, 92, 1.4, 8.0, 1 and no objects.
   void clear();
 };

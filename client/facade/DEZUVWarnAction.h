@@ -16,6 +16,9 @@ public:
   DEZUVText tixingContent;
   std::shared_ptr<DEZUVWarnCond> cond;  // nil until set or read
 
+  // Room of the text, in UTF-16 units.
+  static constexpr size_t kTixingContentUnits = DEZUVTextRoom<decltype(tagOLWarnAction_t::tixingContent)>;
+
   // Kind 1, no text; a condition there is cleared and kept.
   void clear();
   // A copy of the text and the kind, and a clone of the condition (nil stays nil).

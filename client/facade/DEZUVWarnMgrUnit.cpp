@@ -136,8 +136,8 @@ _DEZUVUuid_t DEZUVWarnMgr::createUnitWithDashBoard(const DEZUVWarnDashBoard* das
                                                    const DEZUVText& desc, uint32_t vehicleType) {
   CBoardRecord board;
   DEZUVWarnDashBoardToRecord(dashBoard, board.record);
-  char16_t titleUnits[32] = {};
-  char16_t descUnits[512] = {};
+  char16_t titleUnits[kDEZUVUnitTitleUnits + 1] = {};
+  char16_t descUnits[kDEZUVUnitDescUnits + 1] = {};
   DEZUVTextToRecord(title, titleUnits);
   DEZUVTextToRecord(desc, descUnits);
   return Units::createUnit(

@@ -25,6 +25,11 @@ public:
   int dynaXAxisSecond = 1;     // seconds per division of the moving graph
   int dynaXAxisScaleCnt = 10;  // divisions of that time axis
 
+  // Room of the texts, in UTF-16 units.
+  static constexpr size_t kTitleUnits = DEZUVTextRoom<decltype(tagOLVIMeterBaseInfo_t::title)>;
+  static constexpr size_t kDescUnits = DEZUVTextRoom<decltype(tagOLVIMeterBaseInfo_t::desc)>;
+  static constexpr size_t kUnitUnits = DEZUVTextRoom<decltype(tagOLVIMeterBaseInfo_t::unit)>;
+
   // Defaults back; texts nil; each value present is cleared in place and kept.
   void clear();
   // A new object with the same texts and ints that shares the five values.

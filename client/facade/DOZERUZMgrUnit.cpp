@@ -73,8 +73,8 @@ _DEZUVUuid_t DOZERUZMgr::createUnitWithDashBoard(const DOZERUZDashBoard* dashBoa
                                                  const DEZUVText& desc, uint32_t vehicleType) {
   tagOLVIDashBoard_t board;
   DOZERUZDashBoardToRecord(dashBoard, board);
-  char16_t titleUnits[32] = {};
-  char16_t descUnits[512] = {};
+  char16_t titleUnits[kDEZUVUnitTitleUnits + 1] = {};
+  char16_t descUnits[kDEZUVUnitDescUnits + 1] = {};
   DEZUVTextToRecord(title, titleUnits);
   DEZUVTextToRecord(desc, descUnits);
   return Units::createUnit([&] { return OLVIUnitCreateUnitWithDashBoard(&board, titleUnits, descUnits, vehicleType); });

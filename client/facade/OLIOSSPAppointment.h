@@ -16,6 +16,11 @@ public:
   DEZUVText remark;      // at most 255
   DEZUVText status;      // state as text, only in search results; at most 63
 
+  // Room of the texts a form sends, in UTF-16 units.
+  static constexpr size_t kLinkManUnits = DEZUVTextRoom<decltype(tagOLCBNSPMaintainSession_t::contact)>;
+  static constexpr size_t kLinktelUnits = DEZUVTextRoom<decltype(tagOLCBNSPMaintainSession_t::phone)>;
+  static constexpr size_t kRemarkUnits = DEZUVTextRoom<decltype(tagOLCBNSPMaintainSession_t::remarks)>;
+
   void clear();
 
 protected:

@@ -26,6 +26,11 @@ public:
   _DEZUVShapePoint_t succorPos{};  // where help is needed
   DEZUVText succorAddr;   // address of that place, at most 127
 
+  // Room of the texts a form sends, in UTF-16 units.
+  static constexpr size_t kLinkManUnits = DEZUVTextRoom<decltype(tagOLCBNSPSuccorSession_t::contact)>;
+  static constexpr size_t kLinktelUnits = DEZUVTextRoom<decltype(tagOLCBNSPSuccorSession_t::phone)>;
+  static constexpr size_t kRemarkUnits = DEZUVTextRoom<decltype(tagOLCBNSPSuccorSession_t::remarks)>;
+
   void clear();
 };
 

@@ -102,7 +102,7 @@ struct TDEZUVUnitFamily {
   // Title cut to 31 UTF-16 units.
   static bool setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title) {
     const _taguuid_t id = DEZUVUuidToRecord(unitId);
-    char16_t units[32] = {};
+    char16_t units[kDEZUVUnitTitleUnits + 1] = {};
     DEZUVTextToRecord(title, units);
     return T::SetUnitTitle(&id, units) == 0;
   }
@@ -110,7 +110,7 @@ struct TDEZUVUnitFamily {
   // Description cut to 511 UTF-16 units.
   static bool setUnitDesc(const _DEZUVUuid_t& unitId, const DEZUVText& desc) {
     const _taguuid_t id = DEZUVUuidToRecord(unitId);
-    char16_t units[512] = {};
+    char16_t units[kDEZUVUnitDescUnits + 1] = {};
     DEZUVTextToRecord(desc, units);
     return T::SetUnitDesc(&id, units) == 0;
   }

@@ -14,6 +14,9 @@ void KSUserEditTableController::buildRows() {
     nickNameTextField = addFieldRow("UserEdit_NickName");
     emailTextField = addFieldRow("UserEdit_Email");
     telTextField = addFieldRow("UserEdit_Tel");
+    nickNameTextField->setMaxLength(DEZUVUserSecondaryInfo::kNickNameUnits);
+    emailTextField->setMaxLength(DEZUVUserSecondaryInfo::kEmailUnits);
+    telTextField->setMaxLength(DEZUVUserSecondaryInfo::kTelUnits);
     addSpacerRow(20);  // row 4
     addActionRow("UserEdit_ModifyPW");
     addSpacerRow(20);  // row 6

@@ -1,5 +1,6 @@
 #include "ui/diagnosis/KSDiagUnitEditTableController.h"
 
+#include "client/facade/DEZUVTypes.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/KSVehicleBrandController.h"
@@ -12,6 +13,7 @@ constexpr double kDescRowHeight = 120;
 
 void KSDiagUnitEditTableController::addTitleRow(const std::string& titleKey) {
     titleTextField = addFieldRow(titleKey);
+    titleTextField->setMaxLength(kDEZUVUnitTitleUnits);
     std::weak_ptr<ui::TextField> weakTitle = titleTextField;
     titleTextField->setOnReturn(ui::Action(std::weak_ptr<ui::ViewController>(weak_from_this()), [weakTitle] {
         if (auto f = weakTitle.lock()) f->resignFirstResponder();
@@ -35,6 +37,7 @@ void KSDiagUnitEditTableController::addShareAndDescRows(const std::string& share
     descTextView = std::make_shared<KSDiagDescTextView>(
         ui::Rect(kValueX, 8, ui::Screen::kWidth - kValueX - 15, kDescRowHeight - 16));
     descTextView->setFont(ui::Font::system(15));
+    descTextView->setMaxLength(kDEZUVUnitDescUnits);
     desc->contentView()->addSubview(descTextView);
     keepBesideTitle(descTextView);
     descFinishBtn = std::make_shared<ui::Button>(ui::Rect(15, 50, 60, 30));

@@ -1,11 +1,13 @@
 #include "ui/diagnosis/KSWarnUnitActionEditTableViewController.h"
 
+#include "client/facade/DEZUVWarnAction.h"
 #include "ui/diagnosis/KSWarnTexts.h"
 #include "ui/shell/StaticTools.h"
 
 void KSWarnUnitActionEditTableViewController::buildRows() {
     warnKindLabel = addLabelRow("KSWarnUnitActionEdit_Kind");
     tishiContentTextField = addFieldRow("KSWarnUnitActionEdit_Content");
+    tishiContentTextField->setMaxLength(DEZUVWarnAction::kTixingContentUnits);
     std::weak_ptr<ui::TextField> weakField = tishiContentTextField;
     tishiContentTextField->setOnReturn(ui::Action(std::weak_ptr<ui::ViewController>(weak_from_this()), [weakField] {
         if (auto f = weakField.lock()) f->resignFirstResponder();

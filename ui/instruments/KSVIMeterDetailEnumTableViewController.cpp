@@ -1,9 +1,11 @@
 #include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
 
+#include "client/facade/DOZERUZMeterBaseInfo.h"
 #include "ui/instruments/KSMeterServices.h"
 
 void KSVIMeterDetailEnumTableViewController::buildRows() {
     titleTextField = addFieldRow("KSVIMeterDetail_Title");
+    titleTextField->setMaxLength(DOZERUZMeterBaseInfo::kTitleUnits);
     minValueLabel = addLabelRow("KSVIMeterDetail_MinValue");
     maxValueLabel = addLabelRow("KSVIMeterDetail_MaxValue");
     dynaMeterSecondXTextField = addFieldRow("KSVIMeterDetail_CurveSeconds");

@@ -4,7 +4,10 @@
 #include "AccountFixture.h"
 #include "platform/picker/ImageCropperController.h"
 #include "platform/picker/ImagePickerController.h"
+#include "client/facade/DEZUVUserSecondaryInfo.h"
 #include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Utf8.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSUserEditController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -190,4 +193,40 @@ TEST_F(UserEdit, PasswordRowOpensThePasswordChange) {
     screen->tableContainer()->didSelectRow(5);
     host.advance(1);
     EXPECT_EQ(top()->sceneIdentifier(), "KSUserModifyPWController");
+}
+
+// The profile's texts stop taking typed text at the room the stored profile
+// keeps (UTF-16 units), so what is saved and read back is what was shown.
+TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
+    auto t = screen->tableContainer();
+    ASSERT_TRUE(t);
+    struct Case {
+        const char* what;
+        ui::TextField* field;
+        std::string typed;
+        size_t room;
+    };
+    std::string name;
+    for (int i = 0; i < 80; ++i) name += "金";
+    const Case cases[] = {
+        {"nickname", t->nickNameTextField.get(), name, 63},
+        {"email", t->emailTextField.get(), std::string(40, 'k') + "@example.com", 31},
+        {"phone", t->telTextField.get(), std::string(40, '1'), 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(uitap::TypeInto(host, *c.field, c.typed));
+        const std::string shown = c.field->textOrEmpty();
+        EXPECT_EQ(ui::Utf8::utf16Length(shown), c.room);
+        DEZUVUserSecondaryInfo info;
+        info.nickName = info.email = info.tel = shown;
+        tagOLUserSecondaryInfo_t record{};
+        DEZUVUserSecondaryInfoToRecord(&info, record);
+        DEZUVUserSecondaryInfo back;
+        DEZUVUserSecondaryInfoFromRecord(record, back);
+        const DEZUVText& kept = c.field == t->nickNameTextField.get() ? back.nickName
+                                : c.field == t->emailTextField.get()  ? back.email
+                                                                      : back.tel;
+        EXPECT_EQ(kept, std::optional<std::string>(shown)) << "stored as shown";
+    }
 }
