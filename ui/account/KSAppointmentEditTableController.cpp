@@ -1,6 +1,7 @@
 #include "ui/account/KSAppointmentEditTableController.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include "client/facade/DEZUVVehicleDynaInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
@@ -12,6 +13,16 @@
 #include "ui/shell/StaticTools.h"
 
 namespace {
+
+// Local 00:00 of the day the date falls on.
+double localDayStart(long long date) {
+    const std::time_t t = static_cast<std::time_t>(date);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return static_cast<double>(date);
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&tm));
+}
 
 // The sheet keeps its delegate; this one keeps the form only weakly, so
 // form and sheet do not hold each other.
@@ -34,7 +45,7 @@ KSAppointmentEditTableController::KSAppointmentEditTableController(KSSessionKind
 }
 
 void KSAppointmentEditTableController::buildRows() {
-    addPlateRow();
+    addPlateRow("KSSessionEdit_VehicleWriteBack");
     curMileTextField = addFieldRow("KSSessionEdit_Mile");
     addVehicleTypeRow();
     addContactRows();
@@ -71,7 +82,10 @@ void KSAppointmentEditTableController::didSelectRow(int row) {
 }
 
 void KSAppointmentEditTableController::onSelOK(long long date) {
-    session->bespeak = static_cast<double>(date);
+    // The sheet offers a day; its date carries the time of day the form was
+    // opened at. The booking keeps the day's local start, so that no time of
+    // day that nobody chose is sent or shown.
+    session->bespeak = localDayStart(date);
     bespeakDateLabel->setText(KSScreenParts::localDateText(session->bespeak, "%Y-%m-%d"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/KSVehicleServices.h"
+#include "ui/shell/KSEmptyListNote.h"
 #include "ui/shell/KSMsg.h"
 #include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
@@ -45,6 +46,7 @@ void KSPagedSearchController::loadView() {
         return s ? s->makeCell() : std::make_shared<ui::TableViewCell>();
     });
     v->addSubview(searchTableView);
+    if (!m_emptyNoteKey.empty()) emptyNote = KSEmptyListNote::addOver(*searchTableView, m_emptyNoteKey);
     addExtraViews(*v);
     v->addSubview(titleView);
 }
@@ -71,6 +73,7 @@ void KSPagedSearchController::viewDidLoad() {
     searchTableView->setOnLoadMore(ui::Action(weak, [weak] {
         if (auto s = weak.lock()) s->onLoadMore();
     }));
+    updateEmptyNote();
 }
 
 void KSPagedSearchController::goBack() { KSScreenParts::popAnimated(*this); }
@@ -119,6 +122,7 @@ void KSPagedSearchController::onRefresh() {
         stopRefreshing();
         alertKey("DEZUV_Ret_failed");
     }
+    updateEmptyNote();
 }
 
 void KSPagedSearchController::searchAgain() {
@@ -128,6 +132,7 @@ void KSPagedSearchController::searchAgain() {
         onRefresh();
     else
         searchTableView->beginRefreshing();
+    updateEmptyNote();
 }
 
 void KSPagedSearchController::onLoadMore() {
@@ -150,6 +155,13 @@ void KSPagedSearchController::onFinished(int result) {
         alertKey(result == -21 ? "DEZUV_Ret_net_error" : "DEZUV_Ret_failed");
     }
     stopRefreshing();
+    updateEmptyNote();
+}
+
+void KSPagedSearchController::updateEmptyNote() {
+    if (!emptyNote) return;
+    const bool searching = searchTableView->headerState() == ui::PullToRefreshTable::State::Loading;
+    emptyNote->showIfEmpty(m_rows.empty() && m_lastRefresh.has_value() && !searching);
 }
 
 void KSPagedSearchController::onPicUpdate(int, bool) {

@@ -13,6 +13,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+class KSEmptyListNote;
+
 // A list of what a vehicle's service provider holds, filled by a paged search
 // over the time from local midnight of 2014-06-01 to the moment of the search,
 // 20 a page, in a pull-to-refresh table with load-more. A stored result of an
@@ -32,6 +34,9 @@ public:
     _DEZUVUuid_t vehicleUuid = {};
     std::shared_ptr<ui::View> titleView;
     std::shared_ptr<ui::PullToRefreshTable> searchTableView;
+    // Where the rows would be, once a search answered with none: what the
+    // list holds and how to add to it (none for a list without a note key).
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     ~KSPagedSearchController() override;
 
@@ -83,6 +88,9 @@ protected:
     virtual void fillCell(ui::TableViewCell& cell, const Record& record) = 0;
     // A listed record (never empty) was touched.
     virtual void openRecord(const Record& record) = 0;
+    // The note an empty list shows, by its string-table key; set before the
+    // view loads.
+    void setEmptyNoteKey(std::string key) { m_emptyNoteKey = std::move(key); }
     // Views of the screen beyond the bar and the table.
     virtual void addExtraViews(ui::View& root) { (void)root; }
     // Clears what fillCell writes, for a row past the count.
@@ -100,9 +108,13 @@ private:
     // not be read.
     const Record* rowRecord(int row) const;
     void alertKey(const char* key);
+    // The empty note shows while nothing is listed after an answer, and not
+    // while a search runs.
+    void updateEmptyNote();
 
     std::string m_titleKey;
     std::string m_noResultKey;
+    std::string m_emptyNoteKey;
     std::string m_cellId;
     double m_rowHeight;
     Search m_search;

@@ -1,7 +1,11 @@
 #include "ui/account/KSSessionEditTableController.h"
 
+#include <cmath>
+
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/OLIOSSPAppointment.h"
+#include "client/facade/OLIOSSPSuccorSession.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/KSServiceServices.h"
@@ -34,8 +38,29 @@ std::shared_ptr<ui::View> KSSessionEditTableController::parentView() const {
     return p ? p->view() : nullptr;
 }
 
-std::shared_ptr<ui::TextField> KSSessionEditTableController::addPlateRow() {
+// The three kinds send their texts into records of the same room.
+static_assert(OLIOSSPAppointment::kLinkManUnits == OLIOSSPSuccorSession::kLinkManUnits &&
+              OLIOSSPAppointment::kLinktelUnits == OLIOSSPSuccorSession::kLinktelUnits &&
+              OLIOSSPAppointment::kRemarkUnits == OLIOSSPSuccorSession::kRemarkUnits);
+
+std::shared_ptr<ui::TextField> KSSessionEditTableController::addPlateRow(const std::string& noteKey) {
     vehicleNoTextField = addFieldRow("KSSessionEdit_VehicleNo");
+    vehicleNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kVehicleIDUnits);
+    // What the form writes back to the car is said where the plate is typed:
+    // a changed plate renames the car everywhere else.
+    auto cell = lastCell();
+    const double width = ui::Screen::kWidth - 30;
+    vehicleWriteBackLabel = std::make_shared<ui::Label>(ui::Rect(15, 38, width, 0));
+    vehicleWriteBackLabel->setText(local(noteKey));
+    vehicleWriteBackLabel->setFont(ui::Font::system(12));
+    vehicleWriteBackLabel->setTextColor(ui::Color::gray(0.45));
+    vehicleWriteBackLabel->setNumberOfLines(0);
+    vehicleWriteBackLabel->setUserInteractionEnabled(false);
+    // The row grows to show the line whole, however long its words.
+    const double height = std::ceil(vehicleWriteBackLabel->sizeThatFits({width, 1e4}).height);
+    vehicleWriteBackLabel->setFrame(ui::Rect(15, 38, width, height));
+    cell->contentView()->addSubview(vehicleWriteBackLabel);
+    setRowHeight(cell, 38 + height + 8);
     return vehicleNoTextField;
 }
 
@@ -47,6 +72,8 @@ std::shared_ptr<ui::Label> KSSessionEditTableController::addVehicleTypeRow() {
 void KSSessionEditTableController::addContactRows() {
     linkManTextField = addFieldRow("KSSessionEdit_LinkMan");
     linkTelTextField = addFieldRow("KSSessionEdit_LinkTel");
+    linkManTextField->setMaxLength(OLIOSSPAppointment::kLinkManUnits);
+    linkTelTextField->setMaxLength(OLIOSSPAppointment::kLinktelUnits);
     chainReturn(linkManTextField, linkTelTextField);
     chainReturnToRemark(linkTelTextField);
 }
@@ -63,6 +90,7 @@ void KSSessionEditTableController::addRemarkRow() {
     remark->onEditing = [weak](bool editing) {
         if (auto s = weak.lock()) s->remarkEditingChanged(editing);
     };
+    remark->setMaxLength(OLIOSSPAppointment::kRemarkUnits);
     remarkTextView = remark;
     cell->contentView()->addSubview(remark);
     remarkEditFinishBtn = std::make_shared<ui::Button>(ui::Rect(ui::Screen::kWidth - 75, 2, 60, 26));

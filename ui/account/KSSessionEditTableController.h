@@ -29,6 +29,8 @@ public:
     uint32_t vehicleTypeID = 0;
 
     std::shared_ptr<ui::TextField> vehicleNoTextField;
+    // Under the plate, in its row: what of the form is also saved to the car.
+    std::shared_ptr<ui::Label> vehicleWriteBackLabel;
     std::shared_ptr<ui::Label> vehicleTypeLabel;
     std::shared_ptr<ui::TextField> linkManTextField;
     std::shared_ptr<ui::TextField> linkTelTextField;
@@ -53,7 +55,9 @@ public:
 
 protected:
     // The fields in their rows; each kind builds its own order around them.
-    std::shared_ptr<ui::TextField> addPlateRow();
+    // The plate's row says, in the text of `noteKey`, what of the form is
+    // also saved to the car.
+    std::shared_ptr<ui::TextField> addPlateRow(const std::string& noteKey);
     std::shared_ptr<ui::Label> addVehicleTypeRow();
     void addContactRows();
     void addRemarkRow();

@@ -80,7 +80,7 @@ void KSSessionInfoTableController::updateDataToUI() {
     } else {
         curMileLabel->setText(std::to_string(appointment ? appointment->curDistance : 0));
         if (appointment) {
-            bespeakLabel->setText(KSSessionListController::bespeakText(appointment->bespeak));
+            bespeakLabel->setText(KSSessionListController::bespeakDayText(appointment->bespeak));
             linkMan = appointment->linkMan;
             linkTel = appointment->linktel;
             status = appointment->status;

@@ -23,6 +23,15 @@ const char* titleKey(KSSessionKind k) {
     return "";
 }
 
+const char* emptyNoteKey(KSSessionKind k) {
+    switch (k) {
+        case KSSessionKind::Maintain: return "KSMaintainReportsEmpty";
+        case KSSessionKind::Repair: return "KSRepairReportsEmpty";
+        case KSSessionKind::Succor: return "KSSuccorReportsEmpty";
+    }
+    return "";
+}
+
 const char* noResultKey(KSSessionKind k) {
     switch (k) {
         case KSSessionKind::Maintain: return "KSServiceMaintainSessionSearchNull";
@@ -60,10 +69,18 @@ KSPagedSearchController::Search searchOf(KSSessionKind k) {
 }  // namespace
 
 KSSessionListController::KSSessionListController(KSSessionKind kind)
-    : KSPagedSearchController(titleKey(kind), noResultKey(kind), "SessionCell", 50, searchOf(kind)), m_kind(kind) {}
+    : KSPagedSearchController(titleKey(kind), noResultKey(kind), "SessionCell", 50, searchOf(kind)), m_kind(kind) {
+    setEmptyNoteKey(emptyNoteKey(kind));
+}
 
 std::string KSSessionListController::bespeakText(const DEZUVDate& date) {
     return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M");
+}
+
+std::string KSSessionListController::bespeakDayText(const DEZUVDate& date) {
+    // Bookings kept before the form stored the day's start carry the time
+    // their form was opened: only the day was chosen, so only it shows.
+    return KSScreenParts::localDateText(date, "%Y-%m-%d");
 }
 
 const char* KSSessionListController::editControllerId(KSSessionKind kind) {
@@ -146,16 +163,16 @@ KSPagedSearchController::Record KSSessionListController::readRecord(int row) {
 }
 
 void KSSessionListController::fillCell(ui::TableViewCell& cell, const Record& record) {
-    DEZUVDate bespeak;
+    std::string when;
     DEZUVText status;
     if (auto a = std::any_cast<std::shared_ptr<OLIOSSPAppointment>>(&record)) {
-        bespeak = (*a)->bespeak;
+        when = bespeakDayText((*a)->bespeak);
         status = (*a)->status;
     } else if (auto r = std::any_cast<std::shared_ptr<OLIOSSPSuccorSession>>(&record)) {
-        bespeak = (*r)->bespeak;
+        when = bespeakText((*r)->bespeak);
         status = (*r)->status;
     }
-    if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(100))) l->setText(bespeakText(bespeak));
+    if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(100))) l->setText(when);
     if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(101))) l->setText(status.value_or(""));
 }
 

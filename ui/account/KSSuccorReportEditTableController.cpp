@@ -29,7 +29,7 @@ KSSuccorReportEditTableController::KSSuccorReportEditTableController()
 }
 
 void KSSuccorReportEditTableController::buildRows() {
-    addPlateRow();
+    addPlateRow("KSSessionEdit_VehicleWriteBackRescue");
     succorTypeLabel = addLabelRow("KSSessionEdit_SuccorType");
     addVehicleTypeRow();
     addContactRows();

@@ -4,12 +4,15 @@
 
 #include "ServiceFixture.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextView.h"
 #include "tests/ui/LabelFitKit.h"
 #include "ui/account/KSAppointmentEditTableController.h"
 #include "ui/account/KSSessionEditController.h"
 #include "ui/account/KSSessionInfoController.h"
 #include "ui/account/KSSessionListController.h"
+#include "ui/account/KSSuccorReportEditTableController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 namespace {
 
@@ -101,4 +104,80 @@ TEST_F(ServiceLayout, MileageTitlesReadWholeOnTheBookingAndItsForm) {
     // The field still takes typing.
     ASSERT_TRUE(uitap::TypeInto(host, *table->curMileTextField, "12"));
     EXPECT_EQ(table->curMileTextField->text(), "12");
+}
+
+// Under the plate each form says, whole and inside the plate's row, what of
+// it is also saved to the car: the booking forms their plate, model and
+// mileage, the rescue form its plate and model.
+TEST_F(ServiceLayout, EachFormSaysUnderThePlateWhatItSavesToTheCar) {
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    const std::pair<const char*, const char*> forms[] = {
+        {"KSMaintainReportEditController", "KSSessionEdit_VehicleWriteBack"},
+        {"KSRepairReportEditController", "KSSessionEdit_VehicleWriteBack"},
+        {"KSSuccorReportEditController", "KSSessionEdit_VehicleWriteBackRescue"},
+    };
+    for (const auto& [id, key] : forms) {
+        SCOPED_TRACE(id);
+        auto form = open<KSSessionEditController>("mgr_service_center", id,
+                                                  [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+        ASSERT_TRUE(form);
+        host.render();
+        const std::string text = ui::Strings::shared().text(key);
+        EXPECT_NE(text.find("plate"), std::string::npos);
+        EXPECT_EQ(text.find("mileage") != std::string::npos, std::string(key) == "KSSessionEdit_VehicleWriteBack");
+        auto note = labelfit::LabelReading(form->view(), text);
+        ASSERT_TRUE(note);
+        // Whole, over the lines it wraps to, at its own size.
+        ui::TextStyle wrapped = note->style();
+        wrapped.lineBreak = ui::LineBreak::WordWrap;
+        const ui::Size box = note->bounds().size;
+        EXPECT_EQ(ui::TextLayout::fitted(text, box, wrapped).font.size, wrapped.font.size) << "shrunk to fit";
+        EXPECT_LE(ui::TextLayout::measure(text, {box.width, 1e7}, wrapped).height, box.height + 0.5) << "cut";
+        auto table = form->contentController();
+        const ui::Rect plate = table->vehicleNoTextField->convertRect(table->vehicleNoTextField->bounds(), nullptr);
+        const ui::Rect at = note->convertRect(note->bounds(), nullptr);
+        EXPECT_GE(at.minY(), plate.maxY()) << "under the plate";
+        if (id != std::string("KSSuccorReportEditController")) {
+            auto mileRow = table->tableView()->cellForRow({0, 1});
+            ASSERT_TRUE(mileRow);
+            EXPECT_LE(at.maxY(), mileRow->convertRect(mileRow->bounds(), nullptr).minY()) << "inside the plate's row";
+        }
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+}
+
+// A phone number the rule refuses gets a message that says what the rule
+// takes: an 11-digit mobile number, digits only.
+TEST_F(ServiceLayout, ARefusedPhoneSaysWhatNumberItTakes) {
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    auto form = open<KSSessionEditController>("mgr_service_center", "KSSuccorReportEditController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    ASSERT_TRUE(form);
+    auto table = std::dynamic_pointer_cast<KSSuccorReportEditTableController>(form->contentController());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(uitap::TapRow(host, *table->tableView(), KSSuccorReportEditTableController::kSuccorTypeRow), "");
+    ASSERT_EQ(uitap::TapMenuItem(host, 0), "");
+    ASSERT_TRUE(uitap::TypeInto(host, *table->linkManTextField, "Li"));
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+    ASSERT_TRUE(bar && bar->rightBtn());
+    const std::pair<const char*, bool> numbers[] = {
+        {"+49 170 1234567", false}, {"01701234567", false}, {"1701234567", false}, {"13812345678", true}};
+    for (const auto& [number, taken] : numbers) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(uitap::TypeInto(host, *table->linkTelTextField, number));
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+        if (taken) {
+            EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+            EXPECT_EQ(fake.succorCommits.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(alertTitles().size(), 1u);
+        const std::string said = alertTitles().front();
+        EXPECT_EQ(said, ui::Strings::shared().text("KSSessionCommitInputError_LinkTelRegule"));
+        for (const char* says : {"11-digit", "13, 15 or 18", "digits only"})
+            EXPECT_NE(said.find(says), std::string::npos) << said;
+        closeAlerts();
+    }
 }

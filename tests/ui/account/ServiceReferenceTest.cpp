@@ -44,16 +44,35 @@ TEST_F(ServicePictures, Centre) {
 }
 
 TEST_F(ServicePictures, SessionList) {
-    for (int h : {9, 14, 21}) {
+    // Bookings keep the start of the day chosen; one kept before that holds
+    // the time of day its form was opened, and shows its day alike.
+    for (double at : {1717200000.0 + 9 * 3600, 1717200000.0 + 14 * 86400, 1717200000.0 + 21 * 86400}) {
         auto a = std::make_shared<OLIOSSPMaintainSession>();
-        a->bespeak = 1717200000.0 + h * 3600;
-        a->status = h == 9 ? "Done" : "Booked";
+        a->bespeak = at;
+        a->status = at < 1717300000.0 ? "Done" : "Booked";
         fake.appointments.push_back(a);
     }
     fake.count[0] = 3;
     fake.updateTime[0] = 1700000000.0 - 7200;
     open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController");
     expectReference("service_session_list");
+}
+
+// A search that found nothing: the list says so and how to book.
+TEST_F(ServicePictures, EmptySessionList) {
+    open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController");
+    fake.deliver(0, 5);
+    host.advance(5);  // the short notice has gone
+    expectReference("service_session_list_empty");
+}
+
+// The booking form: the line under the plate says what is saved to the car.
+TEST_F(ServicePictures, BookingForm) {
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->totalDist = 12345000;
+    open<KSSessionEditController>("mgr_service_center", "KSMaintainReportEditController");
+    expectReference("service_booking_form");
 }
 
 TEST_F(ServicePictures, RescueForm) {

@@ -3,6 +3,7 @@
 #include "ServiceFixture.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Utf8.h"
 #include "tests/ui/LocalTimeKit.h"
 #include "ui/account/KSAppointmentEditTableController.h"
 #include "ui/account/KSMessageDetailController.h"
@@ -17,6 +18,7 @@
 #include "ui/account/KSSessionListController.h"
 #include "ui/account/KSSuccorReportEditTableController.h"
 #include "ui/shell/KSDatePickerView.h"
+#include "ui/shell/KSEmptyListNote.h"
 #include "ui/shell/KSNaviBarView.h"
 
 namespace {
@@ -145,7 +147,11 @@ TEST_F(ServiceScreens, FirstOpeningSearchesFromJune2014ToNowInPagesOf20) {
     EXPECT_EQ(list->searchTableView->footerState(), ui::PullToRefreshTable::State::Normal);
 }
 
-TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow24HourTimes) {
+// A booking's form offers a day, so its row and its page show the day only
+// (a booking kept with the time of day its form was opened at shows no
+// time that nobody chose); a rescue, asked for at a moment, shows that
+// moment on the 24-hour clock.
+TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShowTheBookedDayOrTheRescueTime) {
     fake.appointments = {appointment(LocalTime(2024, 3, 5, 14, 30), "Booked"),
                          appointment(LocalTime(2024, 3, 6, 21, 5), "Done", 0)};
     fake.count[0] = 2;
@@ -155,18 +161,86 @@ TEST_F(ServiceScreens, StoredResultShowsWithoutSearchAndRowsShow24HourTimes) {
     EXPECT_TRUE(fake.begins.empty()) << "a stored result begins no search";
     ASSERT_EQ(list->searchTableView->numberOfRows(0), 2);
     auto cell = list->cellForRow(*list->searchTableView, {0, 0});
-    EXPECT_EQ(labelText(*cell, 100), "2024-03-05 14:30");
+    EXPECT_EQ(labelText(*cell, 100), "2024-03-05");
     EXPECT_EQ(labelText(*cell, 101), "Booked");
+    EXPECT_TRUE(list->emptyNote && list->emptyNote->hidden()) << "a list with rows has no empty note";
 
-    // The info page shows the same time and a mileage of 0.
+    auto rescue = std::make_shared<OLIOSSPSuccorSession>();
+    rescue->bespeak = LocalTime(2024, 3, 7, 14, 30);
+    rescue->status = "Sent";
+    fake.rescues = {rescue};
+    fake.count[2] = 1;
+    fake.updateTime[2] = 1699990000.0;
+    auto rescues = open<KSSessionListController>("mgr_service_center", "KSSuccorReportsController",
+                                                 [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    ASSERT_EQ(rescues->searchTableView->numberOfRows(0), 1);
+    EXPECT_EQ(labelText(*rescues->cellForRow(*rescues->searchTableView, {0, 0}), 100), "2024-03-07 14:30");
+    nav->popViewController(false);
+    host.advance(1);
+
+    // The info page shows the same day and a mileage of 0.
     list->didSelectRow(*list->searchTableView, {0, 1});
     host.advance(1);
     auto info = std::dynamic_pointer_cast<KSSessionInfoController>(top());
     ASSERT_TRUE(info);
     auto table = info->contentController();
-    EXPECT_EQ(table->bespeakLabel->text(), "2024-03-06 21:05");
+    EXPECT_EQ(table->bespeakLabel->text(), "2024-03-06");
     EXPECT_EQ(table->curMileLabel->text(), "0");
     EXPECT_EQ(table->statusLabel->text(), "Done");
+}
+
+// A list with nothing in it says so and how to add to it, in the list
+// itself: not while its search runs, and not over rows.
+TEST_F(ServiceScreens, AnEmptyListSaysSoAndHowToMakeARequest) {
+    const std::pair<const char*, const char*> lists[] = {
+        {"KSMaintainReportsController", "KSMaintainReportsEmpty"},
+        {"KSRepairReportsController", "KSRepairReportsEmpty"},
+        {"KSSuccorReportsController", "KSSuccorReportsEmpty"},
+    };
+    int kind = 0;
+    for (const auto& [id, key] : lists) {
+        SCOPED_TRACE(id);
+        auto list = open<KSSessionListController>("mgr_service_center", id,
+                                                  [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+        ASSERT_TRUE(list && list->emptyNote);
+        auto shown = [&] {
+            host.advance(0);
+            return uitap::Shown(*list->emptyNote);
+        };
+        EXPECT_FALSE(shown()) << "the first search is running";
+        fake.deliver(kind, 5);
+        host.advance(5);
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(list->emptyNote->text(), key);
+        // In sight: below the bar, above the button that makes a request.
+        const ui::Rect at = list->emptyNote->convertRect(list->emptyNote->bounds(), nullptr);
+        EXPECT_GE(at.y(), 64);
+        EXPECT_LE(at.maxY(), list->commitSessionBtn->convertRect(list->commitSessionBtn->bounds(), nullptr).y());
+        pullDown(*list->searchTableView);
+        EXPECT_FALSE(shown()) << "a pull searches again";
+        if (kind == 2) {
+            auto r = std::make_shared<OLIOSSPSuccorSession>();
+            r->bespeak = 1.7e9;
+            fake.rescues = {r};
+        } else {
+            fake.appointments = {appointment(1.7e9, "Booked")};
+        }
+        fake.deliver(kind, 0, 1);
+        EXPECT_FALSE(shown()) << "a list with a row";
+        EXPECT_EQ(list->searchTableView->numberOfRows(0), 1);
+        nav->popViewController(false);
+        host.advance(1);
+        ++kind;
+    }
+    // A stored empty result shows the note at once.
+    fake.count[0] = 0;
+    fake.updateTime[0] = 1699990000.0;
+    fake.appointments.clear();
+    const size_t searched = fake.begins.size();
+    auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    EXPECT_EQ(fake.begins.size(), searched) << "a stored result begins no search";
+    EXPECT_TRUE(uitap::Shown(*list->emptyNote));
 }
 
 // The facade drops its stored result when a pull restarts the search and
@@ -461,6 +535,140 @@ TEST_F(ServiceForms, AFormLeftWhileItsCommitRunsIsNotTold) {
         ASSERT_EQ(fake.commitDelegate, nullptr);
     }
     EXPECT_TRUE(fake.writes.empty());
+}
+
+// What a record cannot hold is never cut on the way without a word: each
+// text of a request stops taking typed text at the room its record keeps
+// (UTF-16 units, a Chinese character one, as the record counts them), so
+// the request sent, read back from its record, is what the form showed,
+// and so is the plate written back to the car.
+TEST_F(ServiceForms, EachTextStopsAtItsRecordsRoomAndIsSentAsShown) {
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->totalDist = 12000;
+    fake.vehicle.dynaInfo->lastPos = {11640000, 3990000};
+    std::string remark;
+    while (ui::Utf8::length(remark) < 360) remark += "The brakes squeal when cold. ";
+    remark = ui::Utf8::prefix(remark, 360);
+    std::string chinese;
+    for (int i = 0; i < 100; ++i) chinese += "张";
+    for (const char* id : {"KSMaintainReportEditController", "KSSuccorReportEditController"}) {
+        SCOPED_TRACE(id);
+        fake.writes.clear();
+        auto form = openForm(id);
+        ASSERT_TRUE(form);
+        auto table = std::dynamic_pointer_cast<KSSessionEditTableController>(form->contentController());
+        ASSERT_TRUE(table);
+        struct Case {
+            const char* what;
+            ui::TextField* field;
+            std::string typed;
+            size_t room;
+        };
+        const Case cases[] = {
+            {"plate", table->vehicleNoTextField.get(), std::string(50, 'P'), 31},
+            {"contact", table->linkManTextField.get(), chinese, 63},
+            {"phone", table->linkTelTextField.get(), std::string(40, '1'), 31},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(uitap::TypeInto(host, *c.field, c.typed));
+            EXPECT_EQ(ui::Utf8::utf16Length(c.field->textOrEmpty()), c.room);
+            EXPECT_EQ(c.field->textOrEmpty(), ui::Utf8::prefixUtf16(c.typed, c.room));
+        }
+        ASSERT_TRUE(uitap::Tap(host, *table->remarkTextView, 0.1));
+        ASSERT_TRUE(table->remarkTextView->isFirstResponder());
+        host.type(remark);
+        EXPECT_EQ(table->remarkTextView->text(), ui::Utf8::prefix(remark, 255)) << "typing stops at 255";
+        host.type("more");
+        EXPECT_EQ(ui::Utf8::length(table->remarkTextView->text()), 255u);
+
+        // A phone the rule takes, a day or a kind, and the request is sent.
+        ASSERT_TRUE(uitap::TypeInto(host, *table->linkTelTextField, "13800138000"));
+        if (auto t = std::dynamic_pointer_cast<KSAppointmentEditTableController>(table)) {
+            ASSERT_EQ(uitap::TapRow(host, *t->tableView(), KSAppointmentEditTableController::kBespeakRow), "");
+            ASSERT_TRUE(uitap::Tap(host, *t->datePickView->btnOK()));
+        } else if (auto r = std::dynamic_pointer_cast<KSSuccorReportEditTableController>(table)) {
+            ASSERT_EQ(uitap::TapRow(host, *r->tableView(), KSSuccorReportEditTableController::kSuccorTypeRow), "");
+            ASSERT_EQ(uitap::TapMenuItem(host, 0), "");
+        }
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+        ASSERT_TRUE(bar && bar->rightBtn());
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+        ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
+        ASSERT_TRUE(fake.commitDelegate);
+        const std::string shownContact = table->linkManTextField->textOrEmpty();
+        const std::string shownRemark = table->remarkTextView->text();
+        const std::string shownPlate = table->vehicleNoTextField->textOrEmpty();
+        if (!fake.maintainCommits.empty()) {
+            tagOLCBNSPMaintainSession_t record;
+            OLIOSSPMaintainSessionToRecord(fake.maintainCommits.back(), record);
+            OLIOSSPMaintainSession back;
+            OLIOSSPMaintainSessionFromRecord(record, back);
+            EXPECT_EQ(back.remark, std::optional<std::string>(shownRemark));
+            EXPECT_EQ(back.linkMan, std::optional<std::string>(shownContact));
+            fake.maintainCommits.clear();
+        } else {
+            ASSERT_EQ(fake.succorCommits.size(), 1u);
+            tagOLCBNSPSuccorSession_t record;
+            OLIOSSPSuccorSessionToRecord(fake.succorCommits.back(), record);
+            OLIOSSPSuccorSession back;
+            OLIOSSPSuccorSessionFromRecord(record, back);
+            EXPECT_EQ(back.remark, std::optional<std::string>(shownRemark));
+            EXPECT_EQ(back.linkMan, std::optional<std::string>(shownContact));
+        }
+        fake.commitDelegate->onFinished(0);
+        host.advance(1);
+        tagOLVehicleBaseInfo_t stored;
+        DEZUVVehicleBaseInfoToRecord(fake.vehicle.baseInfo.get(), stored);
+        DEZUVVehicleBaseInfo plate;
+        DEZUVVehicleBaseInfoFromRecord(stored, plate);
+        EXPECT_EQ(plate.vehicleID, std::optional<std::string>(shownPlate)) << "the car's plate as the form showed it";
+        fake.vehicle.baseInfo->vehicleID.reset();
+    }
+}
+
+// The booking's day is the day chosen on the sheet, not the moment the form
+// was opened: it is sent as the local start of that day, and the booking's
+// row and page show that day with no time of day.
+TEST_F(ServiceForms, ABookingKeepsTheDayChosenWithNoTimeOfDay) {
+    host.clock().setWall(LocalTime(2026, 12, 10, 0, 37));
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    fake.vehicle.baseInfo->vehicleType = 0x00101002;
+    fake.vehicle.dynaInfo->totalDist = 12000;
+    auto form = openForm("KSRepairReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(uitap::TypeInto(host, *table->linkManTextField, "Li"));
+    ASSERT_TRUE(uitap::TypeInto(host, *table->linkTelTextField, "13800138000"));
+    ASSERT_EQ(uitap::TapRow(host, *table->tableView(), KSAppointmentEditTableController::kBespeakRow), "");
+    auto picker = table->datePickView->datePicker();
+    // Seven taps below the middle of the day wheel (the third): 17 December.
+    const ui::Rect wheels = picker->convertRect(picker->bounds(), nullptr);
+    for (int i = 0; i < 7; ++i) {
+        host.tap({wheels.x() + wheels.width() * 5 / 6, wheels.y() + wheels.height() / 2 + ui::DatePicker::kRowHeight});
+        host.advance(0.1);
+    }
+    ASSERT_TRUE(uitap::Tap(host, *table->datePickView->btnOK()));
+    EXPECT_EQ(table->bespeakDateLabel->text(), "2026-12-17");
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    ASSERT_EQ(fake.repairCommits.size(), 1u);
+    EXPECT_EQ(fake.repairCommits[0].bespeak, std::optional<double>(LocalTime(2026, 12, 17)));
+
+    // Listed and opened, the booking reads as that day.
+    auto booked = std::make_shared<OLIOSSPMaintainSession>();
+    static_cast<OLIOSSPAppointment&>(*booked) = fake.repairCommits[0];
+    booked->status = "Received";
+    fake.appointments = {booked};
+    fake.count[1] = 1;
+    fake.updateTime[1] = LocalTime(2026, 12, 10, 1, 0);
+    auto list = open<KSSessionListController>("mgr_service_center", "KSRepairReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    EXPECT_EQ(labelText(*list->cellForRow(*list->searchTableView, {0, 0}), 100), "2026-12-17");
+    tapRow(*list->searchTableView, 0);
+    auto info = std::dynamic_pointer_cast<KSSessionInfoController>(top());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->contentController()->bespeakLabel->text(), "2026-12-17");
 }
 
 TEST_F(ServiceForms, ARescueWithoutAPositionAsksNoAddress) {
