@@ -1,5 +1,7 @@
 // The actions editor, the action editor and the action detail on the fake facade.
 #include "WarnFixture.h"
+#include "client/facade/DEZUVWarnAction.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
@@ -193,4 +195,24 @@ TEST_F(WarnActions, APositionFormatThatDoesNotFitShowsItsKey) {
     d->warnAction = action;
     show(d);
     EXPECT_EQ(texts(*d->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_CirUnIncluded PosCirValueFormat"});
+}
+
+// The text a rule speaks stops taking typed text at the room its record
+// keeps, so the rule stored says what the form showed.
+TEST_F(WarnActions, TheSpokenTextStopsAtTheRoomOfItsRecord) {
+    auto e = actionEditor(nullptr);
+    auto f = e->baseInfoController();
+    ASSERT_TRUE(f);
+    std::string said;
+    for (int i = 0; i < 60; ++i) said += "Slow down now. ";
+    ASSERT_TRUE(uitap::TypeInto(host, *f->tishiContentTextField, said));
+    const std::string shown = f->tishiContentTextField->textOrEmpty();
+    EXPECT_EQ(shown, said.substr(0, DEZUVWarnAction::kTixingContentUnits));
+    DEZUVWarnAction action;
+    action.tixingContent = shown;
+    tagOLWarnAction_t record{};
+    DEZUVWarnActionToRecord(&action, record);
+    DEZUVWarnAction back;
+    DEZUVWarnActionFromRecord(record, back);
+    EXPECT_EQ(back.tixingContent, std::optional<std::string>(shown));
 }

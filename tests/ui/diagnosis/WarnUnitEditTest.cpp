@@ -1,5 +1,7 @@
 // The warning unit's editor and detail on the fake facade.
 #include "WarnFixture.h"
+#include "client/facade/DEZUVConvert.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/Resources.h"
 #include "tests/ui/LabelFitKit.h"
 #include "tests/platform/ui/TapKit.h"
@@ -588,4 +590,29 @@ TEST_F(WarnUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
         EXPECT_EQ(labelfit::ReadsWhole(*caption), "");
     }
     ui::Strings::shared().clear();
+}
+
+// The rule set's title and description stop taking typed text at the room
+// the stored unit keeps (UTF-16 units, as the unit's record counts them):
+// what is saved is what the form showed, never a cut copy.
+TEST_F(WarnUnitEdit, TitleAndDescriptionStopAtTheRoomOfTheStoredUnit) {
+    auto e = editorFor(nullptr);
+    auto f = e->baseInfoController();
+    ASSERT_TRUE(f);
+    std::string title;
+    for (int i = 0; i < 40; ++i) title += "限速";
+    ASSERT_TRUE(uitap::TypeInto(host, *f->titleTextField, title));
+    EXPECT_EQ(f->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kDEZUVUnitTitleUnits));
+    ASSERT_TRUE(uitap::Tap(host, *f->descTextView, 0.1));
+    ASSERT_TRUE(f->descTextView->isFirstResponder());
+    const std::string desc(600, 'd');
+    host.type(desc);
+    EXPECT_EQ(f->descTextView->text(), desc.substr(0, kDEZUVUnitDescUnits));
+    // The facade's record keeps both whole.
+    char16_t titleUnits[kDEZUVUnitTitleUnits + 1] = {};
+    char16_t descUnits[kDEZUVUnitDescUnits + 1] = {};
+    DEZUVTextToRecord(f->titleTextField->text(), titleUnits);
+    DEZUVTextToRecord(f->descTextView->text(), descUnits);
+    EXPECT_EQ(DEZUVTextFromRecord(titleUnits), f->titleTextField->text());
+    EXPECT_EQ(DEZUVTextFromRecord(descUnits), std::optional<std::string>(f->descTextView->text()));
 }
