@@ -1,5 +1,8 @@
 // The board detail: title, vehicle type, description and sharing.
 #include "VIScreensFixture.h"
+#include "client/facade/DEZUVConvert.h"
+#include "platform/ui/Utf8.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -213,3 +216,31 @@ TEST_F(UnitDetail, TheDescriptionFinishButtonShowsOnlyWhileTheDescriptionIsEdite
 }
 
 }  // namespace
+
+// The board's title and description stop taking typed text at the room the
+// stored unit keeps (UTF-16 units): what the finish button saves is what
+// the page showed, and the unit's record holds it whole.
+TEST_F(UnitDetail, TitleAndDescriptionStopAtTheRoomOfTheStoredBoard) {
+    auto page = openBoard(1, "", "");
+    auto t = page->baseInfoController();
+    ASSERT_TRUE(t);
+    std::string title;
+    for (int i = 0; i < 40; ++i) title += "仪表";
+    ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, title));
+    EXPECT_EQ(t->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kDEZUVUnitTitleUnits));
+    tapView(*t->descTextView);
+    ASSERT_TRUE(t->descTextView->isFirstResponder());
+    const std::string desc(600, 'd');
+    host.type(desc);
+    EXPECT_EQ(t->descTextView->text(), desc.substr(0, kDEZUVUnitDescUnits));
+    const std::string shownTitle = t->titleTextField->textOrEmpty(), shownDesc = t->descTextView->text();
+    tapFinish(*page);
+    EXPECT_TRUE(fake.logged("title:" + shownTitle));
+    EXPECT_TRUE(fake.logged("desc:" + shownDesc));
+    char16_t titleUnits[kDEZUVUnitTitleUnits + 1] = {};
+    char16_t descUnits[kDEZUVUnitDescUnits + 1] = {};
+    DEZUVTextToRecord(std::optional<std::string>(shownTitle), titleUnits);
+    DEZUVTextToRecord(std::optional<std::string>(shownDesc), descUnits);
+    EXPECT_EQ(DEZUVTextFromRecord(titleUnits), std::optional<std::string>(shownTitle));
+    EXPECT_EQ(DEZUVTextFromRecord(descUnits), std::optional<std::string>(shownDesc));
+}
