@@ -105,6 +105,16 @@ void AlertView::layoutSubviews() {
     m_box->setFrame(Rect((bounds().width() - kBoxWidth) / 2, (bounds().height() - h) / 2, kBoxWidth, h));
 }
 
+int AlertView::defaultButtonIndex() const {
+    if (m_buttons.empty() || m_sheet) return -1;
+    return static_cast<int>(m_buttons.size()) - 1;
+}
+
+int AlertView::cancelButtonIndex() const {
+    if (m_buttons.empty()) return -1;
+    return m_sheet ? static_cast<int>(m_buttons.size()) - 1 : 0;
+}
+
 void AlertView::show() {
     Application* app = Application::current();
     if (!app) {

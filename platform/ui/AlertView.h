@@ -28,6 +28,15 @@ public:
     void show();
     void dismiss(int buttonIndex);
     bool visible() const { return m_visible; }
+    // What Return and Escape press (-1: none). An alert's default is its last
+    // button (the OK of a confirmation, the only button of a notice), its
+    // cancel its first (the way out of a confirmation; a notice's only
+    // button). A sheet's rows are choices alike, with no default; its cancel
+    // is its last row.
+    int defaultButtonIndex() const;
+    int cancelButtonIndex() const;
+    // The buttons as drawn, in the order given.
+    const std::vector<std::shared_ptr<Button>>& buttonViews() const { return m_buttonViews; }
 
     void layoutSubviews() override;
 

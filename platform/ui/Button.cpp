@@ -62,6 +62,12 @@ Image Button::currentBackgroundImage() const {
     return i ? *i : Image();
 }
 
+bool Button::takesKeyFocus() const {
+    const bool filled = backgroundColor() && backgroundColor()->a > 0;
+    return !currentTitle().empty() || !currentImage().isNull() || !currentBackgroundImage().isNull() || filled ||
+           borderWidth() > 0;
+}
+
 void Button::draw(Canvas& c) {
     const Rect b = bounds();
     if (Image bg = currentBackgroundImage(); !bg.isNull()) c.drawImage(bg, b);

@@ -28,6 +28,9 @@ public:
 
     void draw(Canvas& c) override;
     Size sizeThatFits(Size limit) const override;
+    // A button that shows nothing (the blank one behind a form that takes a
+    // tap on the empty space) is no stop for Tab.
+    bool takesKeyFocus() const override;
 
 private:
     template <class T>

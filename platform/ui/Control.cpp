@@ -41,6 +41,13 @@ void Control::sendActions(ControlEvent event) {
         if (e == event) a();
 }
 
+void Control::pressByKey() {
+    if (!m_enabled) return;
+    auto self = weak_from_this().lock();
+    sendActions(ControlEvent::TouchDown);
+    sendActions(ControlEvent::TouchUpInside);
+}
+
 std::shared_ptr<View> Control::hitTest(Point p) {
     if (!m_enabled) return nullptr;
     return View::hitTest(p);

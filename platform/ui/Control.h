@@ -36,6 +36,12 @@ public:
     // Runs the actions of `event` whose owners live.
     void sendActions(ControlEvent event);
 
+    // Whether Tab stops at the control (when enabled), and what Return or
+    // Space does to it then: by default what a tap does, a touch-down and a
+    // touch-up inside.
+    virtual bool takesKeyFocus() const { return true; }
+    virtual void pressByKey();
+
     std::shared_ptr<View> hitTest(Point p) override;
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;

@@ -37,6 +37,8 @@ public:
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    // Its wheels turn under a finger; Tab passes it by.
+    bool takesKeyFocus() const override { return false; }
     void draw(Canvas& c) override;
 
 private:

@@ -16,6 +16,8 @@ public:
     bool hidesForSinglePage() const { return m_hidesForSingle; }
     void setHidesForSinglePage(bool on) { m_hidesForSingle = on; setNeedsDisplay(); }
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    // Its pages turn under a finger; Tab passes it by.
+    bool takesKeyFocus() const override { return false; }
     void draw(Canvas& c) override;
 
 private:

@@ -69,6 +69,13 @@ void SegmentedControl::touchesEnded(const std::vector<Touch>& touches, const Tou
     }
 }
 
+void SegmentedControl::pressByKey() {
+    if (!enabled() || m_items.empty()) return;
+    m_selected = (m_selected + 1) % static_cast<int>(m_items.size());
+    setNeedsDisplay();
+    sendActions(ControlEvent::ValueChanged);
+}
+
 void SegmentedControl::draw(Canvas& c) {
     const Rect b = bounds().insetBy(0.5, 0.5);
     if (m_items.empty()) return;

@@ -19,6 +19,8 @@ public:
     void setSelectedIndex(int i);
     void setTint(const Color& c) { m_tint = c; setNeedsDisplay(); }
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    // Selects the next segment (after the last, the first) and sends value-changed.
+    void pressByKey() override;
     void draw(Canvas& c) override;
     // The widths of the segments, left to right, in a control `width` wide.
     std::vector<double> segmentWidths(double width) const;

@@ -22,6 +22,15 @@ void Switch::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& e
     if (inside) sendActions(ControlEvent::ValueChanged);
 }
 
+void Switch::pressByKey() {
+    if (!enabled()) return;
+    auto self = weak_from_this().lock();
+    m_on = !m_on;
+    setNeedsDisplay();
+    Control::pressByKey();
+    sendActions(ControlEvent::ValueChanged);
+}
+
 void Switch::draw(Canvas& c) {
     const Rect b = bounds();
     const double r = b.height() / 2;

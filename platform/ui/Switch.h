@@ -13,6 +13,8 @@ public:
     void setOn(bool on);
     void setOnTint(const Color& c) { m_tint = c; setNeedsDisplay(); }
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
+    // Flips it, as a tap does.
+    void pressByKey() override;
     void draw(Canvas& c) override;
 
 private:

@@ -379,10 +379,13 @@ void TableView::deselectRow(IndexPath ip) {
 }
 
 void TableView::tapped(Point p, int) {
-    auto ip = indexPathForRowAt(p);
-    if (!ip) return;
-    selectRow(*ip);
-    if (auto del = tableDelegate()) del->didSelectRow(*this, *ip);
+    if (auto ip = indexPathForRowAt(p)) chooseRow(*ip);
+}
+
+void TableView::chooseRow(IndexPath ip) {
+    auto self = weak_from_this().lock();
+    selectRow(ip);
+    if (auto del = tableDelegate()) del->didSelectRow(*this, ip);
 }
 
 }  // namespace ui

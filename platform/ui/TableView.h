@@ -79,6 +79,8 @@ public:
     Rect rectForRow(IndexPath ip);
     void scrollToRow(IndexPath ip, bool animated = false);
 
+    // The row is chosen as a tap on it chooses it: selected, and the delegate told.
+    void chooseRow(IndexPath ip);
     void selectRow(IndexPath ip);
     void deselectRow(IndexPath ip);
     std::optional<IndexPath> selectedRow() const { return m_selected; }

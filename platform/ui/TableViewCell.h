@@ -32,7 +32,9 @@ public:
     void setAccessory(CellAccessory a);
     bool showsSeparator() const { return m_separator; }
     void setShowsSeparator(bool on);
+    // No colour: the row is not there to be chosen.
     void setSelectionColor(std::optional<Color> c) { m_selectionColor = c; }
+    const std::optional<Color>& selectionColor() const { return m_selectionColor; }
     // Room at the right edge that an edit control (the delete button) takes:
     // the content view gives it up, so nothing of the row lies under it.
     double editControlWidth() const { return m_editControlWidth; }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -78,6 +79,9 @@ void ViewController::endAppearance(bool appearing, bool animated) {
         if (m_state != State::Appearing) beginAppearance(true, animated);
         m_state = State::Appeared;
         viewDidAppear(animated);
+        // The window may give the page's first field the keyboard.
+        if (m_view)
+            if (Window* w = m_view->window()) w->pageAppeared();
     } else {
         if (m_state == State::Disappeared) return;
         if (m_state != State::Disappearing) beginAppearance(false, animated);

@@ -5,9 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/mainloop/MainLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
 
@@ -79,6 +87,11 @@ void Window::layout() {
         m_needsLayout = false;
         m_root->layoutIfNeeded();
     }
+    // A page sliding in is not yet where a finger finds its fields.
+    if (m_pageAppeared) {
+        MainLoop* loop = MainLoop::current();
+        if (!loop || !loop->hasFades()) focusFirstEmptyField();
+    }
 }
 
 bool Window::renderIfNeeded() {
@@ -116,6 +129,7 @@ void Window::draw(const Rect& pixels) {
     {
         CairoCanvas canvas(cr);
         ViewRenderer::render(*m_root, canvas);
+        drawFocusRing(canvas);
     }
     cairo_destroy(cr);
     cairo_surface_flush(m_image.surface());
@@ -136,6 +150,10 @@ void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
         auto it = m_active.find(t.id);
         if (t.phase == TouchPhase::Began) {
             if (it != m_active.end()) continue;  // a finger already down
+            // The mouse takes over from the keyboard: no ring, and no
+            // field given the keyboard behind the finger's back.
+            setKeyFocus(nullptr);
+            m_pageAppeared = false;
             t.previousLocation = t.location;
             auto hit = m_root->hitTest(m_root->convertFromWindow(t.location));
             t.view = hit;
@@ -190,31 +208,38 @@ void Window::setFirstResponder(const std::shared_ptr<View>& v) {
     auto old = m_firstResponder.lock();
     if (old == v) return;
     m_firstResponder = v;
+    if (v) setKeyFocus(nullptr);
     if (old) old->didResignFirstResponder();
     if (v) v->didBecomeFirstResponder();
 }
 
 void Window::typeText(const std::string& text) {
     std::string run;
+    auto flush = [&] {
+        if (auto fr = firstResponder(); fr && !run.empty()) fr->insertText(run);
+        run.clear();
+    };
     for (char ch : text) {
-        auto fr = firstResponder();
-        if (!fr) return;
         if (ch == '\b' || ch == '\t' || ch == '\n' || ch == '\r') {
-            if (!run.empty()) fr->insertText(run);
-            run.clear();
-            if (ch == '\b')
-                fr->deleteBackward();
-            else if (ch == '\t')
-                focusNextField();
-            else
-                // The return key on its own: what follows it goes to the
-                // field the return made first responder.
-                fr->insertText("\n");
-        } else {
-            run += ch;
+            flush();
+            if (ch == '\b') {
+                if (auto fr = firstResponder()) fr->deleteBackward();
+            } else {
+                // What follows a Tab or a return goes to the field they
+                // made first responder.
+                pressKey(ch == '\t' ? Key::Tab : Key::Return);
+            }
+            continue;
         }
+        // Typing while an animation elsewhere holds back a new page's
+        // choice of field: the page is asked now.
+        if (m_pageAppeared && !firstResponder()) focusFirstEmptyField();
+        if (firstResponder())
+            run += ch;
+        else if (ch == ' ')
+            pressKey(Key::Space);
     }
-    if (auto fr = firstResponder(); fr && !run.empty()) fr->insertText(run);
+    flush();
 }
 
 namespace {
@@ -230,16 +255,63 @@ bool reachableAtMiddle(View& root, View& v, Size window) {
     return hit && (hit.get() == &v || hit->isDescendantOf(v));
 }
 
-void collectFields(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
-    if (v->hidden()) return;
-    if (v->canBecomeFirstResponder()) out.push_back(v);
-    for (const auto& s : v->subviews()) collectFields(s, out);
+// The table a row lies in.
+TableView* tableOf(const View& cell) {
+    for (View* p = cell.superview().get(); p; p = p->superview().get())
+        if (auto* t = dynamic_cast<TableView*>(p)) return t;
+    return nullptr;
 }
+
+// A row one may choose: it shows its choice, and its table tells someone.
+bool choosableRow(const TableViewCell& cell) {
+    if (!cell.selectionColor()) return false;
+    TableView* table = tableOf(cell);
+    return table && table->tableDelegate() && table->indexPathForCell(cell);
+}
+
+bool takesFocus(const View& v) {
+    if (v.canBecomeFirstResponder()) return true;
+    if (auto* c = dynamic_cast<const Control*>(&v)) return c->enabled() && c->takesKeyFocus();
+    if (auto* cell = dynamic_cast<const TableViewCell*>(&v)) return choosableRow(*cell);
+    return false;
+}
+
+void collectFocusable(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
+    if (v->hidden()) return;
+    if (takesFocus(*v)) out.push_back(v);
+    for (const auto& s : v->subviews()) collectFocusable(s, out);
+}
+
+// A field or a text box with no text in it.
+bool isEmptyField(const View& v) {
+    if (auto* f = dynamic_cast<const TextField*>(&v)) return f->textOrEmpty().empty();
+    if (auto* t = dynamic_cast<const TextView*>(&v)) return t->text().empty();
+    return false;
+}
+
+// The alert or menu on top of everything, if any.
+std::shared_ptr<View> topOverlay(const View& root) {
+    const auto& subs = root.subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        if ((*it)->hidden()) continue;
+        if (std::dynamic_pointer_cast<AlertView>(*it) || std::dynamic_pointer_cast<PopupMenu>(*it)) return *it;
+    }
+    return nullptr;
+}
+
+// The ring's colour: a plain blue that stands apart from the screens' own accent.
+const Color& ringColor() {
+    static const Color c = Color::rgb255(0, 110, 230);
+    return c;
+}
+constexpr double kRingWidth = 2;
+// How far outside the control the ring's middle runs.
+constexpr double kRingOutset = 2;
 }  // namespace
 
-std::vector<std::shared_ptr<View>> Window::fieldsInOrder() const {
+std::vector<std::shared_ptr<View>> Window::focusOrder() const {
     std::vector<std::shared_ptr<View>> all, out;
-    collectFields(m_root, all);
+    collectFocusable(m_root, all);
     for (auto& f : all)
         if (reachableAtMiddle(*m_root, *f, m_size)) out.push_back(f);
     // Reading order: top to bottom, then left to right.
@@ -252,15 +324,139 @@ std::vector<std::shared_ptr<View>> Window::fieldsInOrder() const {
     return out;
 }
 
-bool Window::focusNextField() {
-    const auto fields = fieldsInOrder();
-    if (fields.empty()) return false;
-    auto current = firstResponder();
-    size_t next = 0;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i] == current) next = (i + 1) % fields.size();
-    if (fields[next] == current) return false;
-    return fields[next]->becomeFirstResponder();
+std::shared_ptr<View> Window::keyFocus() const {
+    auto v = firstResponder();
+    if (!v) v = m_keyFocus.lock();
+    if (!v || v->window() != this || !reachableAtMiddle(*m_root, *v, m_size)) return nullptr;
+    return v;
+}
+
+bool Window::moveFocus(bool backward) {
+    const auto order = focusOrder();
+    if (order.empty()) return false;
+    const auto current = keyFocus();
+    const size_t n = order.size();
+    size_t next = backward ? n - 1 : 0;
+    for (size_t i = 0; i < n; ++i)
+        if (order[i] == current) next = backward ? (i + n - 1) % n : (i + 1) % n;
+    if (order[next] == current) return false;
+    if (order[next]->canBecomeFirstResponder()) return order[next]->becomeFirstResponder();
+    // Leaving a field for a button ends its edit, as a tap on the button
+    // would not: the keyboard no longer types into it.
+    setFirstResponder(nullptr);
+    setKeyFocus(order[next]);
+    return true;
+}
+
+void Window::setKeyFocus(const std::shared_ptr<View>& v) {
+    if (m_keyFocus.lock() == v) return;
+    const Rect before = focusRingRect();
+    m_keyFocus = v;
+    const Rect after = focusRingRect();
+    const double m = kRingWidth;
+    if (!before.isEmpty()) setNeedsRender(before.insetBy(-m, -m));
+    if (!after.isEmpty()) setNeedsRender(after.insetBy(-m, -m));
+}
+
+bool Window::pressKey(Key key, bool shift) {
+    // A key pressed while a new page comes in works on the page as it will
+    // stand, its first field given the keyboard or not.
+    if (m_pageAppeared) focusFirstEmptyField();
+    switch (key) {
+        case Key::Tab:
+            return moveFocus(shift);
+        case Key::Return: {
+            // The field being edited has its own return, unless an alert or
+            // a menu stands over it.
+            if (auto fr = firstResponder(); fr && !topOverlay(*m_root)) {
+                fr->insertText("\n");
+                return true;
+            }
+            if (auto f = m_keyFocus.lock(); f && keyFocus() == f) {
+                press(*f);
+                return true;
+            }
+            auto alert = std::dynamic_pointer_cast<AlertView>(topOverlay(*m_root));
+            if (!alert || alert->defaultButtonIndex() < 0) return false;
+            alert->dismiss(alert->defaultButtonIndex());
+            return true;
+        }
+        case Key::Space: {
+            auto f = m_keyFocus.lock();
+            if (!f || keyFocus() != f) return false;
+            press(*f);
+            return true;
+        }
+        case Key::Escape: {
+            auto top = topOverlay(*m_root);
+            if (auto alert = std::dynamic_pointer_cast<AlertView>(top)) {
+                if (alert->cancelButtonIndex() < 0) return false;
+                alert->dismiss(alert->cancelButtonIndex());
+                return true;
+            }
+            if (auto menu = std::dynamic_pointer_cast<PopupMenu>(top)) {
+                menu->close();
+                return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+void Window::press(View& v) {
+    auto keep = v.shared_from_this();  // what it does may take it off the screen
+    if (auto* c = dynamic_cast<Control*>(&v)) {
+        c->pressByKey();
+    } else if (auto* cell = dynamic_cast<TableViewCell*>(&v)) {
+        TableView* table = tableOf(*cell);
+        if (auto ip = table ? table->indexPathForCell(*cell) : std::nullopt) table->chooseRow(*ip);
+    }
+}
+
+void Window::pageAppeared() {
+    m_pageAppeared = true;
+    setNeedsLayout();
+}
+
+void Window::focusFirstEmptyField() {
+    m_pageAppeared = false;
+    if (firstResponder()) return;
+    for (const auto& v : focusOrder()) {
+        // Buttons and rows lead elsewhere; the page's first value decides.
+        if (dynamic_cast<Button*>(v.get()) || dynamic_cast<TableViewCell*>(v.get())) continue;
+        if (v->canBecomeFirstResponder() && isEmptyField(*v)) v->becomeFirstResponder();
+        return;
+    }
+}
+
+Rect Window::focusRingRect() const {
+    auto v = m_keyFocus.lock();
+    if (!v || v->window() != this || firstResponder() == v || !reachableAtMiddle(*m_root, *v, m_size)) return {};
+    const Rect b = v->bounds();
+    Rect r = v->convertRect(b, nullptr).insetBy(-kRingOutset, -kRingOutset);
+    // What clips the control (a table's rows) clips its ring, and the
+    // window's edge keeps the whole stroke in sight.
+    for (const View* p = v->superview().get(); p; p = p->superview().get())
+        if (p->clipsToBounds()) r = r.intersection(p->convertRect(p->bounds(), nullptr).insetBy(kRingWidth / 2, kRingWidth / 2));
+    r = r.intersection(Rect(0, 0, m_size.width, m_size.height).insetBy(kRingWidth / 2, kRingWidth / 2));
+    return r;
+}
+
+void Window::drawFocusRing(Canvas& c) const {
+    const Rect r = focusRingRect();
+    if (r.isEmpty()) return;
+    auto v = m_keyFocus.lock();
+    double radius = std::max(4.0, v->cornerRadius() + kRingOutset);
+    if (dynamic_cast<Switch*>(v.get())) radius = r.height() / 2;
+    radius = std::min(radius, std::min(r.width(), r.height()) / 2);
+    c.save();
+    c.setStrokeColor(ringColor());
+    c.setLineWidth(kRingWidth);
+    c.beginPath();
+    c.addRoundedRect(r, radius);
+    c.strokePath();
+    c.restore();
 }
 
 void Window::viewWillLeave(View& v) {
@@ -280,6 +476,7 @@ void Window::viewWillLeave(View& v) {
     for (auto& t : cancelled)
         if (auto tv = t.view.lock()) tv->touchesCancelled({t}, TouchEvent{t.timestamp, {}});
     if (auto fr = firstResponder(); fr && fr->isDescendantOf(v)) setFirstResponder(nullptr);
+    if (auto f = m_keyFocus.lock(); f && (f.get() == &v || f->isDescendantOf(v))) m_keyFocus.reset();
 }
 
 }  // namespace ui

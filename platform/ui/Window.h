@@ -13,6 +13,9 @@ namespace ui {
 
 class ViewController;
 
+// The keys a window answers itself, whatever page shows.
+enum class Key { Tab, Return, Space, Escape };
+
 // One screen: a root view of the screen's size, the picture it is drawn into
 // at the screen's scale, the fingers down and the first responder. Hosts
 // (headless or SDL) feed it touches and show its picture.
@@ -69,15 +72,41 @@ public:
     std::shared_ptr<View> firstResponder() const { return m_firstResponder.lock(); }
     void setFirstResponder(const std::shared_ptr<View>& v);
     // Typed text reaches the first responder; "\b" deletes backward, "\t"
-    // moves to the next field (focusNextField); "\n" is the return key, which
-    // the field itself handles.
+    // is the Tab key and "\n" the return key (pressKey); a space while no
+    // field is being edited is the space bar, which presses the focused control.
     void typeText(const std::string& text);
-    // The views that take typing and that a finger reaches at their middle,
-    // in reading order (top to bottom, then left to right).
-    std::vector<std::shared_ptr<View>> fieldsInOrder() const;
-    // The first responder becomes the next of fieldsInOrder() (after the
-    // last, the first); false when there is no other field.
-    bool focusNextField();
+
+    // The desktop's keyboard, the same on every page:
+    // - Tab and Shift+Tab move the focus through focusOrder(), after the
+    //   last to the first and back; a field that takes the focus is edited,
+    //   and a control that takes it shows a ring round it;
+    // - Return goes to the field being edited (its own return: the next
+    //   field, or the end of the edit); else it presses the focused control,
+    //   else the default button of an alert;
+    // - Space presses the focused control;
+    // - Escape presses an alert's cancel button, or closes a menu.
+    // True when the key did something.
+    bool pressKey(Key key, bool shift = false);
+    // What the keyboard works: the field being edited, else the control Tab
+    // moved to (a finger going down takes that focus away), while a finger
+    // could reach it; else nothing.
+    std::shared_ptr<View> keyFocus() const;
+    // The views the focus goes through, in reading order (top to bottom,
+    // then left to right): fields that take typing, enabled buttons that show
+    // something, switches, segmented controls and the rows a table lets one
+    // choose, each of them where a finger reaches it at its middle, so that
+    // over an alert only the alert's buttons take part.
+    std::vector<std::shared_ptr<View>> focusOrder() const;
+    // The focus goes to the next (or previous) view of focusOrder(); false
+    // when there is no other.
+    bool moveFocus(bool backward = false);
+    // Called as a page appears: once the window stands still (no animation
+    // running), a page whose first field or value control in reading order
+    // (buttons and rows are not counted) is a field with no text gives that
+    // field the keyboard, unless a field already has it or a finger went
+    // down after the page appeared. A key pressed before then has the page
+    // decide at once, so that the key works on the page as it will stand.
+    void pageAppeared();
 
     // Called as a view leaves the tree: its fingers are cancelled, and it
     // stops being first responder.
@@ -85,6 +114,14 @@ public:
 
 private:
     void draw(const Rect& pixels);
+    // The ring round the control that has the key focus, in window points
+    // (empty when none shows), and its drawing.
+    Rect focusRingRect() const;
+    void drawFocusRing(Canvas& c) const;
+    void setKeyFocus(const std::shared_ptr<View>& v);
+    // Presses a focused control or row as a tap on it would.
+    static void press(View& v);
+    void focusFirstEmptyField();
 
     Size m_size;
     double m_scale;
@@ -107,6 +144,10 @@ private:
     };
     std::map<int, TapOutside> m_tapsOutside;
     std::weak_ptr<View> m_firstResponder;
+    // The control Tab moved to; none while a field is edited.
+    std::weak_ptr<View> m_keyFocus;
+    // A page appeared and its first field may take the keyboard.
+    bool m_pageAppeared = false;
 };
 
 }  // namespace ui

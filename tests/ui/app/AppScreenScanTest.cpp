@@ -57,6 +57,10 @@
 #include "tools/demo/CDemoCar.h"
 #include "ui/account/KSUserLoginController.h"
 #include "ui/account/KSUserLoginTableController.h"
+#include "ui/account/KSUserRegisterTableController.h"
+#include "ui/account/KSUserRegVehicleTableController.h"
+#include "ui/account/KSAppointmentEditTableController.h"
+#include "platform/share/FeedbackPanel.h"
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
@@ -660,7 +664,8 @@ TEST_F(AppScreenScan, BackLeavesTheCheckReportAndTheTourDetailWhileTheyWait) {
 }
 
 // The sign-in page: a tap in "Name", the name typed and Return (as the
-// window host sends it) move on to "Password"; Tab goes on from there.
+// window host sends it) move on to "Password"; Tab goes on from there to
+// "Sign in", which Return presses.
 TEST_F(AppScreenScan, ReturnInTheSignInNameMovesToPassword) {
     auto page = ui::Scenes::shared().instantiate("mgr_user", "KSUserLoginController");
     ASSERT_TRUE(page);
@@ -677,7 +682,64 @@ TEST_F(AppScreenScan, ReturnInTheSignInNameMovesToPassword) {
     EXPECT_EQ(form->passwordTextField->textOrEmpty(), "pw");
     host->type("\t");
     EXPECT_FALSE(form->passwordTextField->isFirstResponder()) << "Tab stayed in \"Password\"";
-    EXPECT_TRUE(host->window().firstResponder()) << "Tab left no field to type in";
+    auto login = std::dynamic_pointer_cast<KSUserLoginController>(page);
+    ASSERT_TRUE(login && login->loginBtn);
+    EXPECT_EQ(host->window().keyFocus(), login->loginBtn) << "Tab in \"Password\" did not reach \"Sign in\"";
+    // Return on "Sign in" runs the form's checks: the password is too short.
+    host->type("\n");
+    EXPECT_EQ(AlertText(), StaticTools::getUILocalString("UserLoginInputError_PWRegule"));
+}
+
+// The forms a new user fills in give their first field the keyboard as they
+// open, in the app as it opens them (sliding in): sign-in, registration, a
+// new vehicle, a booking and the feedback form.
+TEST_F(AppScreenScan, FormsThatOpenEmptyGiveTheirFirstFieldTheKeyboard) {
+    struct Page {
+        const char* scene;
+        const char* id;
+        std::function<std::shared_ptr<ui::View>(ui::ViewController&)> field;
+    } pages[] = {
+        {"mgr_user", "KSUserLoginController",
+         [](ui::ViewController& p) -> std::shared_ptr<ui::View> {
+             auto f = p.view()->findEmbeddedController<KSUserLoginTableController>();
+             return f ? f->accountTextField : nullptr;
+         }},
+        {"mgr_user", "KSUserRegisterController",
+         [](ui::ViewController& p) -> std::shared_ptr<ui::View> {
+             auto f = p.view()->findEmbeddedController<KSUserRegisterTableController>();
+             return f ? f->accountTextField : nullptr;
+         }},
+        {"mgr_user", "KSUserRegVehicleController",
+         [](ui::ViewController& p) -> std::shared_ptr<ui::View> {
+             auto f = p.view()->findEmbeddedController<KSUserRegVehicleTableController>();
+             return f ? f->vehicleEDTextField : nullptr;
+         }},
+        {"mgr_service_center", "KSMaintainReportEditController",
+         [](ui::ViewController& p) -> std::shared_ptr<ui::View> {
+             auto f = p.view()->findEmbeddedController<KSAppointmentEditTableController>();
+             return f ? f->vehicleNoTextField : nullptr;
+         }},
+        {nullptr, "FeedbackPanel",
+         [](ui::ViewController& p) -> std::shared_ptr<ui::View> {
+             auto* f = dynamic_cast<ui::FeedbackPanel*>(&p);
+             return f ? f->entry(0) : nullptr;
+         }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.id);
+        auto page = p.scene ? ui::Scenes::shared().instantiate(p.scene, p.id)
+                            : std::make_shared<ui::FeedbackPanel>(StaticTools::appDocDir() + "/outbox", "key", std::vector<std::string>{"remark", "contact"});
+        ASSERT_TRUE(page);
+        Nav()->pushViewController(page, true);
+        Settle();
+        ASSERT_EQ(Nav()->topViewController(), page) << Screen();
+        auto field = p.field(*page);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(host->window().firstResponder(), field) << "the first field did not take the keyboard; " << Screen();
+        host->window().setFirstResponder(nullptr);
+        Nav()->popViewController(false);
+        Settle();
+    }
 }
 
 }  // namespace
