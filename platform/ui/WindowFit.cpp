@@ -43,4 +43,21 @@ Point WindowFit::toPixels(const Rect& area, double scale, Point p) {
     return {area.x() + p.x * scale, area.y() + p.y * scale};
 }
 
+Point WindowFit::placement(const Rect& usable, int width, int height, Frame frame) {
+    const double framedW = width + frame.left + frame.right, framedH = height + frame.top + frame.bottom;
+    const double x = usable.x() + std::max(0.0, std::floor((usable.width() - framedW) / 2));
+    const double y = usable.y() + std::max(0.0, std::floor((usable.height() - framedH) / 2));
+    return {x + frame.left, y + frame.top};
+}
+
+bool WindowFit::frameInside(const Rect& usable, const Rect& inside, Frame frame) {
+    return inside.x() - frame.left >= usable.x() && inside.y() - frame.top >= usable.y() &&
+           inside.maxX() + frame.right <= usable.maxX() && inside.maxY() + frame.bottom <= usable.maxY();
+}
+
+Point WindowFit::keptInside(const Rect& usable, const Rect& inside, Frame frame) {
+    if (frameInside(usable, inside, frame)) return inside.origin;
+    return placement(usable, static_cast<int>(inside.width()), static_cast<int>(inside.height()), frame);
+}
+
 }  // namespace ui

@@ -24,6 +24,14 @@ struct WindowFit {
     static constexpr int kTitleBarPixels = 40;
     static constexpr int kFramePixels = 8;
 
+    // What a window manager draws round a window's inside (pixels).
+    struct Frame {
+        int top = 0, left = 0, bottom = 0, right = 0;
+    };
+    // The frame a window is placed for before it is shown and the desktop
+    // tells its own.
+    static constexpr Frame kAssumedFrame{kTitleBarPixels, kFramePixels, kFramePixels, kFramePixels};
+
     // The scale a new window opens at: the largest step, at most
     // kMaxStartScale, at which the whole page and its decorations fit the
     // display's usable area (pixels); never below kMinScale, so on a screen
@@ -39,6 +47,17 @@ struct WindowFit {
     static Point toPoints(const Rect& pageArea, double scale, double x, double y);
     // The window pixel that draws a page point.
     static Point toPixels(const Rect& pageArea, double scale, Point p);
+
+    // Where the inside of a window of this size goes (desktop pixels) so
+    // that it and its frame sit in the middle of the usable area, whichever
+    // sides the desktop's panels take. A window too big for the area keeps
+    // its frame's top left corner in it, so its title bar can be reached.
+    static Point placement(const Rect& usable, int width, int height, Frame frame);
+    // Whether the window's inside with its frame round it lies in the usable area.
+    static bool frameInside(const Rect& usable, const Rect& inside, Frame frame);
+    // Where a shown window's inside belongs: where it is while its frame
+    // lies in the usable area, else the placement for its real frame.
+    static Point keptInside(const Rect& usable, const Rect& inside, Frame frame);
 };
 
 }  // namespace ui

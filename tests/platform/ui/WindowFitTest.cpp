@@ -95,3 +95,115 @@ TEST(WindowFit, PointsAndPixelsMapThroughTheScaleAndTheBorder) {
     // The border left of the page lies left of the page's points.
     EXPECT_LT(WindowFit::toPoints(area, 1.5, 100, 400).x, 0);
 }
+
+namespace {
+
+// A desktop: its screen, where its panel stands and how thick it is.
+enum class Panel { None, Bottom, Top, Left, Right };
+
+struct Desktop {
+    const char* what;
+    int width, height;
+    Panel panel;
+    int thickness;
+    Rect usable() const {
+        switch (panel) {
+            case Panel::Bottom: return Rect(0, 0, width, height - thickness);
+            case Panel::Top: return Rect(0, thickness, width, height - thickness);
+            case Panel::Left: return Rect(thickness, 0, width - thickness, height);
+            case Panel::Right: return Rect(0, 0, width - thickness, height);
+            case Panel::None: break;
+        }
+        return Rect(0, 0, width, height);
+    }
+};
+
+struct Manager {
+    const char* what;
+    WindowFit::Frame frame;
+    // Whether it takes the asked point for its frame's top left corner (as
+    // X11 managers do by default) or for the window's inside.
+    bool askedIsFrameCorner;
+};
+
+std::string frameText(const Rect& inside, WindowFit::Frame f) {
+    return "frame x " + std::to_string(inside.x() - f.left) + ".." + std::to_string(inside.maxX() + f.right) +
+           ", y " + std::to_string(inside.y() - f.top) + ".." + std::to_string(inside.maxY() + f.bottom);
+}
+
+}  // namespace
+
+// The window opens in the usable area, whichever side the panel stands on
+// and whatever frame the manager draws round it: placed for the assumed
+// frame, then, once shown, moved in for the real one when it ran out.
+TEST(WindowFit, TheWindowAndItsFrameOpenInsideTheUsableArea) {
+    const Desktop desktops[] = {
+        {"1366x768, 30-pixel panel at the bottom", 1366, 768, Panel::Bottom, 30},
+        {"1366x768, 30-pixel panel at the top", 1366, 768, Panel::Top, 30},
+        {"1366x768, 30-pixel panel at the left", 1366, 768, Panel::Left, 30},
+        {"1366x768, 30-pixel panel at the right", 1366, 768, Panel::Right, 30},
+        {"1366x768 without a panel", 1366, 768, Panel::None, 0},
+        {"1920x1080, 30-pixel panel at the bottom", 1920, 1080, Panel::Bottom, 30},
+        {"1920x1080, 48-pixel panel at the top", 1920, 1080, Panel::Top, 48},
+        {"1920x1080, 64-pixel dock at the left", 1920, 1080, Panel::Left, 64},
+        {"1024x768 without a panel", 1024, 768, Panel::None, 0},
+    };
+    const Manager managers[] = {
+        {"no manager", {0, 0, 0, 0}, false},
+        {"openbox (title 20, sides 1, bottom 5), asked point is the frame's", {20, 1, 5, 1}, true},
+        {"openbox (title 20, sides 1, bottom 5), asked point is the inside's", {20, 1, 5, 1}, false},
+        {"a thick theme (title 36, sides 6), asked point is the frame's", {36, 6, 6, 6}, true},
+        {"a title bar thicker than assumed (56, sides 10)", {56, 10, 10, 10}, false},
+    };
+    for (const Desktop& d : desktops) {
+        const Rect usable = d.usable();
+        const double scale = WindowFit::startScale(Screen::size(), static_cast<int>(usable.width()),
+                                                   static_cast<int>(usable.height()));
+        const Rect page = WindowFit::pageArea(Screen::size(), scale, 0, 0);
+        const int w = static_cast<int>(page.width()), h = static_cast<int>(page.height());
+        const Point asked = WindowFit::placement(usable, w, h, WindowFit::kAssumedFrame);
+        for (const Manager& m : managers) {
+            SCOPED_TRACE(std::string(d.what) + ", " + m.what);
+            // Placed for the assumed frame, in the middle of the usable area.
+            EXPECT_TRUE(WindowFit::frameInside(usable, Rect(asked, Size{double(w), double(h)}), WindowFit::kAssumedFrame));
+            const Point shownAt = m.askedIsFrameCorner ? Point{asked.x + m.frame.left, asked.y + m.frame.top} : asked;
+            const Rect shown(shownAt, Size{double(w), double(h)});
+            const Point kept = WindowFit::keptInside(usable, shown, m.frame);
+            const Rect final(kept, shown.size);
+            const bool fits = w + m.frame.left + m.frame.right <= usable.width() &&
+                              h + m.frame.top + m.frame.bottom <= usable.height();
+            if (fits) {
+                EXPECT_TRUE(WindowFit::frameInside(usable, final, m.frame)) << frameText(final, m.frame);
+            } else {
+                // A frame far thicker than assumed: its title bar stays at the area's top.
+                EXPECT_EQ(final.y() - m.frame.top, usable.y()) << frameText(final, m.frame);
+                EXPECT_GE(final.x() - m.frame.left, usable.x()) << frameText(final, m.frame);
+            }
+            // A window whose frame was inside is left where the manager put it.
+            if (WindowFit::frameInside(usable, shown, m.frame)) {
+                EXPECT_EQ(kept, shownAt);
+            }
+        }
+    }
+}
+
+// The case a person met: 1366 x 768, a 30-pixel panel at the bottom,
+// openbox taking the asked point for its frame's corner. Centred on the
+// whole screen the frame ran from y = 43 to 750, over the panel at 738.
+TEST(WindowFit, A1366x768DesktopWithABottomPanelKeepsTheTabsAboveThePanel) {
+    const Rect usable(0, 0, 1366, 738);
+    const WindowFit::Frame openbox{20, 1, 5, 1};
+    ASSERT_NEAR(WindowFit::startScale(Screen::size(), 1366, 738), 1.2, 1e-9);
+    const int w = 384, h = 682;
+    EXPECT_FALSE(WindowFit::frameInside(usable, Rect(492, 63, w, h), openbox)) << "the old centred place";
+    const Point asked = WindowFit::placement(usable, w, h, WindowFit::kAssumedFrame);
+    EXPECT_EQ(asked, (Point{491, 44}));
+    // The manager puts the frame at the asked point: the inside 20 lower, its
+    // frame to 751, out; moved to the middle for the real frame (15 to 722).
+    const Rect shown(asked.x + 1, asked.y + 20, w, h);
+    ASSERT_FALSE(WindowFit::frameInside(usable, shown, openbox));
+    EXPECT_EQ(WindowFit::keptInside(usable, shown, openbox), (Point{491, 35}));
+    // Too big for the area (a scale asked for): the title bar stays in reach.
+    EXPECT_EQ(WindowFit::keptInside(usable, Rect(300, 200, 640, 1136), openbox), (Point{363, 20}));
+    EXPECT_EQ(WindowFit::placement(Rect(0, 30, 1366, 738), 640, 1136, openbox), (Point{363, 50}));
+}
