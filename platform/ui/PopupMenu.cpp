@@ -67,6 +67,13 @@ void PopupMenu::setScrollOffset(double offset) {
     setNeedsDisplay();
 }
 
+bool PopupMenu::wheelScroll(double points) {
+    if (m_down) return false;
+    const double before = m_offset;
+    setScrollOffset(m_offset + points);
+    return m_offset != before;
+}
+
 void PopupMenu::scrollRowToVisible(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size()) return;
     const Rect r = rowRect(index);

@@ -48,6 +48,8 @@ public:
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override { m_dragging = false; }
+    // A menu taller than the window scrolls by the wheel too, wherever the pointer is.
+    bool wheelScroll(double points) override;
 
     static constexpr double kRowHeight = 40;
     // The least width; a longer item widens the menu.

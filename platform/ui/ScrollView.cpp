@@ -49,6 +49,25 @@ void ScrollView::adoptDrag(const Touch& t, Point start) {
     setContentOffset(clamp(Point{m_startOffset.x - d.x, m_startOffset.y - d.y}, true));
 }
 
+bool ScrollView::wheelScroll(double points) {
+    // One a finger drags, or that may not scroll, or that is at its end that
+    // way, leaves the wheel to the view round it.
+    if (!m_scrollEnabled || m_touchId >= 0) return false;
+    const Point now = contentOffset();
+    const Point to = clamp(Point{now.x, now.y + points}, false);
+    if (to == now) return false;
+    setContentOffset(to, false);
+    return true;
+}
+
+std::shared_ptr<View> ScrollView::scrollByWheel(const std::shared_ptr<View>& under, double notches) {
+    if (!std::isfinite(notches) || notches == 0) return nullptr;
+    const double points = notches * kWheelRowsPerNotch * kWheelRowPoints;
+    for (auto v = under; v; v = v->superview())
+        if (v->wheelScroll(points)) return v;
+    return nullptr;
+}
+
 Point ScrollView::clamp(Point p, bool duringDrag) const {
     const Point m = maxOffset();
     const bool over = duringDrag && allowsOverscroll();

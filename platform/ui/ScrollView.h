@@ -27,11 +27,16 @@ public:
 // axis, or scrolling is off) hands the drag to the nearest enclosing scroll
 // view that can, so a vertical table inside a horizontal pager still lets a
 // sideways swipe turn the page. When no enclosing one can, it keeps the drag.
+// A desktop's mouse wheel scrolls the deepest scroll view under the pointer
+// that can still move that way, a few rows a notch, within its content.
 class ScrollView : public View {
 public:
     static constexpr double kAnimationSeconds = 0.3;
     // A finger that moves less than this is a tap, not a drag.
     static constexpr double kDragSlop = 8;
+    // A wheel notch scrolls this many rows of a table's usual height.
+    static constexpr double kWheelRowPoints = 44;
+    static constexpr int kWheelRowsPerNotch = 3;
 
     explicit ScrollView(const Rect& frame = {});
 
@@ -56,6 +61,12 @@ public:
     // Takes over a drag a view inside could not use, as if this view had
     // followed the finger from `start` (window points).
     void adoptDrag(const Touch& t, Point start);
+    // Wheel notches over `under` (the view under the pointer; down shows
+    // what lies below for a positive count): the deepest view at or round it
+    // that can still move its content that way (a scroll view, a long menu)
+    // scrolls, up to its ends. Answers the view that moved, or null when none could.
+    static std::shared_ptr<View> scrollByWheel(const std::shared_ptr<View>& under, double notches);
+    bool wheelScroll(double points) override;
 
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;

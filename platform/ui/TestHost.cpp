@@ -9,6 +9,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -155,8 +156,21 @@ void TestHost::pinch(Point c, double d0, double d1, int steps) {
     touch(TouchPhase::Ended, fingers(d1));
 }
 
+void TestHost::wheel(Point p, double notches) {
+    m_window.layout();
+    const auto& root = m_window.root();
+    ScrollView::scrollByWheel(root->hitTest(root->convertFromWindow(p)), notches);
+    pump();
+}
+
 void TestHost::type(const std::string& text) {
     m_window.typeText(text);
+    pump();
+}
+
+void TestHost::key(Key k, bool shift) {
+    m_window.layout();
+    m_window.pressKey(k, shift);
     pump();
 }
 

@@ -55,7 +55,12 @@ public:
     void swipeTo(Point from, Point to) { drag(from, to, 4); }
     void pull(Point from, double distance) { drag(from, {from.x, from.y + distance}, 8); }
     void pinch(Point center, double fromDistance, double toDistance, int steps = 8);
+    // Mouse-wheel notches at a point, as the desktop window takes them:
+    // positive turns show what lies below.
+    void wheel(Point p, double notches);
     void type(const std::string& text);
+    // A key as the desktop window sends it (Tab, Shift+Tab, Return, Space, Escape).
+    void key(Key k, bool shift = false);
     // Presses a button of the top alert / an item of the top menu; false when none shows.
     bool answerAlert(int buttonIndex);
     bool chooseMenuItem(int index);

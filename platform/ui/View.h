@@ -103,6 +103,10 @@ public:
     virtual void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event);
     virtual void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event);
     virtual void touchesCancelled(const std::vector<Touch>& touches, const TouchEvent& event);
+    // The desktop's mouse wheel moves what the view shows by `points` (down
+    // the content for positive), within its ends; false when it cannot move
+    // that way, so the view round it may (ScrollView::scrollByWheel).
+    virtual bool wheelScroll(double /*points*/) { return false; }
 
     // Text input and the first responder.
     virtual bool canBecomeFirstResponder() const { return false; }

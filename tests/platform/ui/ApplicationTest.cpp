@@ -9,6 +9,7 @@
 #include "platform/ui/Speech.h"
 #include "platform/ui/SystemSound.h"
 #include "platform/ui/RecordingCanvas.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/ViewController.h"
@@ -224,6 +225,42 @@ TEST(ApplicationMenus, AMenuTallerThanTheWindowScrolls) {
     const Rect row12 = menu->rowRect(12);
     host.tap({row12.midX(), row12.midY()});
     EXPECT_EQ(chosen.back(), 12);
+}
+
+// The wheel scrolls a menu taller than the window, three rows of a table a
+// notch, up to its ends, and never the page under it; then the row under
+// the pointer is chosen as it shows.
+TEST(ApplicationMenus, TheWheelScrollsATallMenuAndNotThePageUnderIt) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    auto page = std::make_shared<ScrollView>(Rect(0, 0, 320, 568));
+    page->setContentSize({320, 2000});
+    vc->view()->addSubview(page);
+    host.setRoot(vc);
+    std::vector<int> chosen;
+    auto menu = std::make_shared<PopupMenu>(numberedItems(30, chosen));
+    menu->showFrom(*vc->view(), Rect(160, 200, 150, 44));
+    const Rect m = menu->menuRect();
+    const double max = menu->maxScrollOffset();
+    ASSERT_EQ(max, 30 * PopupMenu::kRowHeight - m.height());
+    host.wheel({m.midX(), m.midY()}, 1);
+    EXPECT_EQ(menu->scrollOffset(), 132);
+    host.wheel({m.midX(), m.midY()}, 10);
+    EXPECT_EQ(menu->scrollOffset(), max);
+    host.wheel({m.midX(), m.midY()}, 1);
+    EXPECT_EQ(menu->scrollOffset(), max);
+    EXPECT_EQ(page->contentOffset().y, 0) << "the wheel past the menu's end scrolled the page under it";
+    host.wheel({m.midX(), m.midY()}, -2);
+    EXPECT_EQ(menu->scrollOffset(), max - 264);
+    EXPECT_EQ(host.app().topMenu(), menu) << "the wheel closed the menu";
+    EXPECT_TRUE(chosen.empty()) << "the wheel chose a row";
+    const Rect last = menu->rowRect(29);
+    host.wheel({m.midX(), m.midY()}, 3);
+    const Rect shown = menu->rowRect(29);
+    EXPECT_EQ(shown.minY(), last.minY() - 264);
+    host.tap({shown.midX(), shown.midY()});
+    EXPECT_EQ(chosen, (std::vector<int>{29}));
+    EXPECT_EQ(page->contentOffset().y, 0);
 }
 
 TEST(ApplicationServices, RecordersMotionAndMissingPictures) {

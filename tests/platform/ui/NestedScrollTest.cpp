@@ -259,3 +259,103 @@ TEST(ControlsInAScrollView, ADragThatStartsOnAControlScrollsAndATapStillWorksIt)
     EXPECT_EQ(form->contentOffset().y, 0);
     EXPECT_EQ(pressed, 3) << "lifted inside after a short move";
 }
+
+// The mouse wheel scrolls the table under the pointer three rows a notch,
+// down and back, within its ends; the pager round it never turns a page.
+TEST_F(NestedScroll, TheWheelScrollsTheTableUnderThePointerThreeRowsANotch) {
+    const double notch = ScrollView::kWheelRowsPerNotch * ScrollView::kWheelRowPoints;
+    ASSERT_EQ(notch, 132);
+    const double end = 100 * 44 - kH;
+    struct Step {
+        double notches;
+        double offset;  // of the first table afterwards
+    } steps[] = {
+        {1, notch}, {2, 3 * notch}, {-1, 2 * notch}, {0.5, 2.5 * notch},  // a touchpad's half notch
+        {-5, 0},                                                             // past the top: at the top
+        {-1, 0}, {40, end},                                                  // past the end: at the end
+        {1, end}, {-30, end - 30 * notch}, {-30, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.notches) + " notches");
+        host.wheel({160, 200}, s.notches);
+        EXPECT_NEAR(tables[0]->contentOffset().y, s.offset, 1e-9);
+        EXPECT_EQ(pager->contentOffset(), (Point{0, 0}));
+        EXPECT_EQ(tables[0]->contentOffset().x, 0);
+    }
+    // What shows follows: four notches down, row 12 is the first one drawn.
+    host.wheel({160, 200}, 4);
+    const auto shown = tables[0]->visibleIndexPaths();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().row, 12);
+    EXPECT_EQ(tables[0]->cellForRow({0, 0}), nullptr) << "the first row still has a cell, off screen";
+    ASSERT_TRUE(tables[0]->cellForRow({0, 12}));
+    host.tap({160, 22});
+    EXPECT_EQ(rows[0]->selected, 12) << "a tap after the wheel reached another row";
+    EXPECT_EQ(rows[0]->dragsBegun, 0) << "the wheel is no drag";
+
+    // On the second page the wheel scrolls the second table, not the first.
+    pager->setContentOffset({kW, 0});
+    host.pump();
+    host.wheel({160, 200}, 1);
+    EXPECT_EQ(tables[1]->contentOffset().y, notch);
+    EXPECT_EQ(tables[0]->contentOffset().y, 4 * notch);
+}
+
+// A list inside a scrolling form: the wheel scrolls the list until its end,
+// then the form round it; a list that cannot scroll, or may not, leaves the
+// wheel to the form; over nothing that scrolls, it does nothing.
+TEST(WheelScroll, AnInnerListAtItsEndLeavesTheWheelToTheFormRoundIt) {
+    TestHost host;
+    auto vc = std::make_shared<ViewController>();
+    auto form = std::make_shared<ScrollView>(Rect(0, 64, 320, 400));
+    form->setContentSize({320, 1000});
+    auto rows = std::make_shared<Rows>();
+    rows->count = 8;  // 352 points of rows in a 200-point list
+    auto list = std::make_shared<TableView>(Rect(0, 100, 320, 200));
+    list->registerCell("Row", [] { return std::make_shared<TableViewCell>("Row"); });
+    list->setDataSource(rows);
+    list->setDelegate(rows);
+    form->addSubview(list);
+    auto bar = std::make_shared<View>(Rect(0, 0, 320, 64));
+    vc->view()->addSubview(bar);
+    vc->view()->addSubview(form);
+    host.setRoot(vc);
+    host.pump();
+
+    const Point overList{160, 64 + 100 + 100};
+    host.wheel(overList, 1);
+    EXPECT_EQ(list->contentOffset().y, 132);
+    EXPECT_EQ(form->contentOffset().y, 0);
+    host.wheel(overList, 1);
+    EXPECT_EQ(list->contentOffset().y, 152) << "the list went past its end";
+    EXPECT_EQ(form->contentOffset().y, 0) << "the notch that reached the list's end moved the form too";
+    host.wheel(overList, 1);
+    EXPECT_EQ(list->contentOffset().y, 152);
+    EXPECT_EQ(form->contentOffset().y, 132) << "the list at its end kept the wheel from the form";
+    host.wheel({160, 64 + 20}, 10);
+    EXPECT_EQ(form->contentOffset().y, 600) << "the form went past its end";
+
+    // Up again: the list under the pointer first, then the form.
+    form->setContentOffset({0, 0});
+    host.pump();
+    host.wheel(overList, -2);
+    EXPECT_EQ(list->contentOffset().y, 0);
+    host.wheel(overList, -1);
+    EXPECT_EQ(form->contentOffset().y, 0);
+
+    list->setScrollEnabled(false);
+    host.wheel(overList, 1);
+    EXPECT_EQ(list->contentOffset().y, 0);
+    EXPECT_EQ(form->contentOffset().y, 132) << "a list that may not scroll kept the wheel";
+    list->setScrollEnabled(true);
+    rows->count = 3;
+    list->reloadData();
+    form->setContentOffset({0, 0});
+    host.pump();
+    host.wheel(overList, 1);
+    EXPECT_EQ(list->contentOffset().y, 0);
+    EXPECT_EQ(form->contentOffset().y, 132) << "a list whose rows fit kept the wheel";
+
+    host.wheel({160, 30}, 3);
+    EXPECT_EQ(form->contentOffset().y, 132) << "the wheel over the bar scrolled the form";
+}
