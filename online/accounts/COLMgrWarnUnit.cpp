@@ -445,7 +445,9 @@ int COLMgrWarnUnit::ShareUnit(const _taguuid_t* id, int share)
     if (UnitGate() != 0) {
         return -1;
     }
-    return WithUnit(*id, [&](IUnitBase* unit) { return unit->SetShared(share); });
+    return WithUnit(*id, [&](IUnitBase* unit) {
+        return m_family.StoreShownChange(unit->SetShared(share), unit, true);
+    });
 }
 
 int COLMgrWarnUnit::SetUnitTitle(const _taguuid_t* id, const char16_t* title)
@@ -459,7 +461,9 @@ int COLMgrWarnUnit::SetUnitTitle(const _taguuid_t* id, const char16_t* title)
     if (UnitGate() != 0) {
         return -1;
     }
-    return WithUnit(*id, [&](IUnitBase* unit) { return unit->SetTitle(title); });
+    return WithUnit(*id, [&](IUnitBase* unit) {
+        return m_family.StoreShownChange(unit->SetTitle(title), unit, false);
+    });
 }
 
 int COLMgrWarnUnit::SetUnitDesc(const _taguuid_t* id, const char16_t* desc)
@@ -473,7 +477,9 @@ int COLMgrWarnUnit::SetUnitDesc(const _taguuid_t* id, const char16_t* desc)
     if (UnitGate() != 0) {
         return -1;
     }
-    return WithUnit(*id, [&](IUnitBase* unit) { return unit->SetDesc(desc); });
+    return WithUnit(*id, [&](IUnitBase* unit) {
+        return m_family.StoreShownChange(unit->SetDesc(desc), unit, false);
+    });
 }
 
 int COLMgrWarnUnit::SetUnitVehicleType(const _taguuid_t* id, uint32_t vehicleType)
@@ -487,7 +493,9 @@ int COLMgrWarnUnit::SetUnitVehicleType(const _taguuid_t* id, uint32_t vehicleTyp
     if (UnitGate() != 0) {
         return -1;
     }
-    return WithUnit(*id, [&](IUnitBase* unit) { return unit->SetVehicleType(vehicleType); });
+    return WithUnit(*id, [&](IUnitBase* unit) {
+        return m_family.StoreShownChange(unit->SetVehicleType(vehicleType), unit, false);
+    });
 }
 
 int COLMgrWarnUnit::SetUnitDashBoard(const _taguuid_t* id, const tagOLWarnDashBoard_t* board)

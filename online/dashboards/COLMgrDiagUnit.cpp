@@ -517,7 +517,7 @@ int COLMgrDiagUnit::ShareUnit(const _taguuid_t* unit, int32_t shared)
     OL_UNITS();
     tagUnitRef_t ref;
     int ret = FindUnit(unit, &ref.unit);
-    return ret != 0 ? ret : ref.unit->SetShared(shared);
+    return ret != 0 ? ret : m_family.StoreShownChange(ref.unit->SetShared(shared), ref.unit, true);
 }
 
 int COLMgrDiagUnit::SetUnitTitle(const _taguuid_t* unit, const char16_t* title)
@@ -526,7 +526,7 @@ int COLMgrDiagUnit::SetUnitTitle(const _taguuid_t* unit, const char16_t* title)
     OL_UNITS();
     tagUnitRef_t ref;
     int ret = FindUnit(unit, &ref.unit);
-    return ret != 0 ? ret : ref.unit->SetTitle(title);
+    return ret != 0 ? ret : m_family.StoreShownChange(ref.unit->SetTitle(title), ref.unit, false);
 }
 
 int COLMgrDiagUnit::SetUnitDesc(const _taguuid_t* unit, const char16_t* desc)
@@ -535,7 +535,7 @@ int COLMgrDiagUnit::SetUnitDesc(const _taguuid_t* unit, const char16_t* desc)
     OL_UNITS();
     tagUnitRef_t ref;
     int ret = FindUnit(unit, &ref.unit);
-    return ret != 0 ? ret : ref.unit->SetDesc(desc);
+    return ret != 0 ? ret : m_family.StoreShownChange(ref.unit->SetDesc(desc), ref.unit, false);
 }
 
 int COLMgrDiagUnit::SetUnitVehicleType(const _taguuid_t* unit, int32_t type)
@@ -544,7 +544,8 @@ int COLMgrDiagUnit::SetUnitVehicleType(const _taguuid_t* unit, int32_t type)
     OL_UNITS();
     tagUnitRef_t ref;
     int ret = FindUnit(unit, &ref.unit);
-    return ret != 0 ? ret : ref.unit->SetVehicleType(static_cast<uint32_t>(type));
+    return ret != 0 ? ret
+                    : m_family.StoreShownChange(ref.unit->SetVehicleType(static_cast<uint32_t>(type)), ref.unit, false);
 }
 
 int COLMgrDiagUnit::SetUnitSamplePic(const _taguuid_t* unit, const char* srcPath)

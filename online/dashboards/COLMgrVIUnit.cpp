@@ -446,7 +446,9 @@ int COLMgrVIUnit::ShareUnit(const _taguuid_t* unitId, int shared)
     if (unitId == nullptr) {
         return -4;
     }
-    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) { return u->SetShared(shared); });
+    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) {
+        return m_family.StoreShownChange(u->SetShared(shared), u, true);
+    });
 }
 
 int COLMgrVIUnit::SetUnitDashBoard(const _taguuid_t* unitId, const tagOLVIDashBoard_t* board)
@@ -467,7 +469,9 @@ int COLMgrVIUnit::SetUnitTitle(const _taguuid_t* unitId, const char16_t* title)
     if (unitId == nullptr) {
         return -4;
     }
-    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) { return u->SetTitle(title); });
+    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) {
+        return m_family.StoreShownChange(u->SetTitle(title), u, false);
+    });
 }
 
 int COLMgrVIUnit::SetUnitDesc(const _taguuid_t* unitId, const char16_t* desc)
@@ -475,7 +479,9 @@ int COLMgrVIUnit::SetUnitDesc(const _taguuid_t* unitId, const char16_t* desc)
     if (unitId == nullptr) {
         return -4;
     }
-    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) { return u->SetDesc(desc); });
+    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) {
+        return m_family.StoreShownChange(u->SetDesc(desc), u, false);
+    });
 }
 
 int COLMgrVIUnit::SetUnitVehicleType(const _taguuid_t* unitId, uint32_t vehicleType)
@@ -483,7 +489,9 @@ int COLMgrVIUnit::SetUnitVehicleType(const _taguuid_t* unitId, uint32_t vehicleT
     if (unitId == nullptr) {
         return -4;
     }
-    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) { return u->SetVehicleType(vehicleType); });
+    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) {
+        return m_family.StoreShownChange(u->SetVehicleType(vehicleType), u, false);
+    });
 }
 
 int COLMgrVIUnit::SetUnitSamplePic(const _taguuid_t* unitId, const char* picFile)

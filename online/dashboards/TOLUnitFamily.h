@@ -193,6 +193,21 @@ public:
         return ret;
     }
 
+    // The answer of a change to `unit`, passed through. A change the store
+    // shows (its shared state, or anything of a unit that is shared) asks the
+    // sync worker to upload on its next turn (TOLWorkerUnitSync::UploadSoon).
+    int StoreShownChange(int result, Obd2Core::IUnitBase* unit, bool sharedStateChange)
+    {
+        if constexpr (kHasSync) {
+            int shared = 0;
+            if (result == 0 && unit != nullptr && m_pSync &&
+                (sharedStateChange || (unit->IsShared(&shared) == 0 && shared != 0))) {
+                m_pSync->UploadSoon();
+            }
+        }
+        return result;
+    }
+
     TSearch* Search() { return m_pSearch.get(); }
     TDownload* Download() { return m_pDownload.get(); }
     // Null while the account is open offline, and for kinds without one.

@@ -64,6 +64,12 @@ public:
 
     int GetState() const { return m_nState.load(); }
 
+    // A change the store shows (a unit shared or withdrawn, or the title,
+    // description or car model of a shared unit): the next turn uploads
+    // without the wait after the last success, so the store never lists a
+    // unit the user has withdrawn or lacks one shared minutes ago. Any thread.
+    void UploadSoon() { m_nUploadSoon.store(1); }
+
 private:
     static void OnUploadFinishedCB(void* param, IOLCBNAction* request)
     {
@@ -82,18 +88,30 @@ private:
             if (m_pUnitCtrl == nullptr) {
                 return 10;
             }
-            if (m_bSucceeded != 0 && SysTickElapsed(m_nLastSuccess) < kUploadIntervalMs) {
+            // Taken before the list is read: a change made after this goes
+            // with this export or asks again.
+            const bool soon = m_nUploadSoon.exchange(0) != 0;
+            if (!soon && m_bSucceeded != 0 && SysTickElapsed(m_nLastSuccess) < kUploadIntervalMs) {
                 return 10;
             }
             int modified = 0;
             if (m_pUnitCtrl->IsModified(&modified) != 0 || modified == 0) {
+                // What was asked for went with an earlier export.
                 return 10;
             }
+            // Until an upload of this export succeeds, the change still waits
+            // for no interval.
+            auto keepSoon = [&] {
+                if (soon) {
+                    m_nUploadSoon.store(1);
+                }
+            };
             Obd2Core::tagUnitMgrSyncInfo_t info;
             SysMemSet(&info, 0, sizeof(info));
             int tick = 0;
             if (m_pUnitCtrl->GetSyncData(&info, &tick) != 0) {
                 Obd2Core::FreeUnitMgrSyncInfo(&info);
+                keepSoon();
                 return 10;
             }
             char folder[512];
@@ -105,6 +123,7 @@ private:
             if (made != 0) {
                 // The list stays modified and goes again on a later turn.
                 m_pUnitCtrl->EndSync(tick, -1, 0);
+                keepSoon();
                 return 10;
             }
             auto* request = new typename TKind::TUploadAction();
@@ -113,13 +132,16 @@ private:
             if (set != 0) {
                 request->Release();
                 m_pUnitCtrl->EndSync(tick, -1, 0);
+                keepSoon();
                 return 10;
             }
             m_nTick = tick;
+            m_bSoonInFlight = soon ? 1 : 0;
             m_nState.store(5);
             m_nReq = OLSendAction(request, this, &OnUploadFinishedCB);
             if (m_nReq == 0) {
                 m_pUnitCtrl->EndSync(tick, -1, 0);
+                keepSoon();
                 m_nState.store(4);
             }
             return 0;
@@ -140,7 +162,11 @@ private:
                 m_nLastSuccess = SysGetTickCount();
             } else {
                 m_pUnitCtrl->EndSync(m_nTick, -1, 0);
+                if (m_bSoonInFlight != 0) {
+                    m_nUploadSoon.store(1);
+                }
             }
+            m_bSoonInFlight = 0;
             m_nState.store(4);
         }
     }
@@ -237,6 +263,8 @@ private:
 
     Obd2Core::IUnitCtrlBase* m_pUnitCtrl;
     std::atomic<int> m_nState{4};
+    std::atomic<int> m_nUploadSoon{0};
+    int m_bSoonInFlight = 0;
     unsigned m_nReq = 0;
     int m_nTick = 0;
     int m_bSucceeded = 0;

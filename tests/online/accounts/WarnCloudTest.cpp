@@ -252,19 +252,14 @@ TEST_F(WarnCloudTest, UnitOperationsWorkOfflineOnlineAndWhileTheSyncWorkerUpload
     _taguuid_t vehicle{0xAB, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
     EXPECT_EQ(m_warn->VehicleUnits()->InsertUnitToVehicle(&vehicle, &a, 0), 0);
 
-    ASSERT_TRUE(WarnTurnUntil([&] { return SyncState() == 4; }));
-    // The changes made during the upload go with a later one, once the wait
-    // after a success is over.
-    int modified = 0;
-    WarnCtrl(m_alice)->IsModified(&modified);
-    EXPECT_EQ(modified, 1);
-    EXPECT_EQ(WarnTurn(), 10) << "within 300,000 ms of the success";
-    SysTestClockAdvance(300001);
-    m_logic.Run([&] { sent = m_units->Run(); });
-    EXPECT_EQ(sent, 0);
-    ASSERT_TRUE(WarnTurnUntil([&] { return SyncState() == 4; }));
-    WarnCtrl(m_alice)->IsModified(&modified);
-    EXPECT_EQ(modified, 0) << "uploaded";
+    // The changes made during the upload go with the next one, on the turn
+    // the first one ends: the share is one the store shows, which does not
+    // wait out the 300,000 ms after a success (the clock stands still here).
+    int modified = 1;
+    ASSERT_TRUE(WarnTurnUntil([&] {
+        WarnCtrl(m_alice)->IsModified(&modified);
+        return SyncState() == 4 && modified == 0;
+    })) << "the share made during the upload waits for the end of the interval";
     // The cloud's list of alice's own warning units holds the unit.
     char user[512] = {};
     ASSERT_EQ(m_demo->GetUserPath(u"alice", user), 0);

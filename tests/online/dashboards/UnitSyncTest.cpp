@@ -1,6 +1,9 @@
 // Uploading alice's own meter-board units and their sample pictures to the
 // demo back end: when, how often, after failures, and the busy rule while a
 // picture goes up.
+#include <utility>
+
+#include "online/core/demo/TDemoNetUnitDataMgr.h"
 #include "tests/online/dashboards/VIUnitTestKit.h"
 
 using namespace VITest;
@@ -79,6 +82,86 @@ TEST_F(UnitSyncTest, AChangeGoesOnTheNextTurnAndThenWaitsFiveMinutesAfterThatSuc
     EXPECT_EQ(Uploads(), 2);
     Settle();
     EXPECT_EQ(m_alice.Modified(), 0);
+}
+
+// What the demo's store lists of a unit: shared or not, and its car model;
+// {-1, -1} when it does not know the unit.
+std::pair<int, int> Listed(CDemoNetMgr& demo, const _taguuid_t& id)
+{
+    char list[512] = {};
+    TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> units;
+    if (demo.GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Load(list) == 0) {
+        return {-1, -1};
+    }
+    const int at = units.Find(&id);
+    if (at < 0) {
+        return {-1, -1};
+    }
+    return {static_cast<int>(units.At(at).shared), units.At(at).record.vehicleModel};
+}
+
+// The wait after an upload is for the many small edits of designing a board;
+// what the store shows of a unit goes on the next turn, so a board shared or
+// withdrawn, or a shared board's new car model, is in the store at once.
+TEST_F(UnitSyncTest, WhatTheStoreShowsGoesOnTheNextTurnWithoutTheWait)
+{
+    _taguuid_t unit = NewUnit();
+    Settle();
+    ASSERT_EQ(Uploads(), 1);
+    ASSERT_EQ(Listed(*m_demo, unit), std::make_pair(0, 0));
+
+    // A unit not shared waits as before.
+    ASSERT_EQ(m_mgr->SetUnitVehicleType(&unit, 0x00101001), 0);
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(Uploads(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<int()> change;
+        std::pair<int, int> listed;
+    };
+    const Step steps[] = {
+        {"shared", [&] { return m_mgr->ShareUnit(&unit, 1); }, {1, 0x00101001}},
+        {"its car model", [&] { return m_mgr->SetUnitVehicleType(&unit, 0x00102001); }, {1, 0x00102001}},
+        {"its title", [&] { return m_mgr->SetUnitTitle(&unit, u"Sport"); }, {1, 0x00102001}},
+        {"withdrawn", [&] { return m_mgr->ShareUnit(&unit, 0); }, {0, 0x00102001}},
+    };
+    int uploads = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(step.change(), 0);
+        EXPECT_EQ(Turn(), 0);
+        EXPECT_EQ(Uploads(), ++uploads);
+        Settle();
+        EXPECT_EQ(m_alice.Modified(), 0);
+        EXPECT_EQ(Listed(*m_demo, unit), step.listed);
+    }
+
+    // Withdrawn, its edits wait again.
+    ASSERT_EQ(m_mgr->SetUnitTitle(&unit, u"Eco"), 0);
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(Uploads(), uploads);
+}
+
+// A change the store shows whose upload fails goes again on the next turn,
+// though an upload succeeded a moment before.
+TEST_F(UnitSyncTest, AFailedUploadOfASharedUnitGoesAgainWithoutTheWait)
+{
+    _taguuid_t unit = NewUnit();
+    Settle();
+    int failures = 1;
+    m_faulty->SetRule([&](CFaultyNet::EOp op, IOLCBNAction*) {
+        return op == CFaultyNet::kUpload && failures-- > 0 ? -1 : 0;
+    });
+    ASSERT_EQ(m_mgr->ShareUnit(&unit, 1), 0);
+    ASSERT_TRUE(TurnUntil([&] { return Uploads() == 3; }));
+    Settle();
+    EXPECT_EQ(m_alice.Modified(), 0);
+    EXPECT_EQ(Listed(*m_demo, unit).first, 1);
 }
 
 TEST_F(UnitSyncTest, AFailedUploadGoesAgainOnTheNextTurn)
