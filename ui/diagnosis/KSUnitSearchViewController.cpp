@@ -1,5 +1,7 @@
 #include "ui/diagnosis/KSUnitSearchViewController.h"
 
+#include <algorithm>
+
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/Utf8.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
 #include "ui/diagnosis/KTUnitSearchDiagUnitDataSource.h"
 #include "ui/diagnosis/KTUnitSearchVISkinDataSource.h"
@@ -18,6 +21,10 @@
 namespace {
 
 constexpr double kW = ui::Screen::kWidth;
+// Where a row's description may go: the height of a row without a picture is
+// measured in the same 249 by 50 points.
+const ui::Rect kPicDescBox{110, 50, kW - 120, 70};
+const ui::Rect kNoPicDescBox{48, 48, 249, 50};
 
 std::shared_ptr<ui::Label> label(const ui::Rect& r, int tag, double size, bool wrap = false) {
     auto l = std::make_shared<ui::Label>(r);
@@ -29,8 +36,53 @@ std::shared_ptr<ui::Label> label(const ui::Rect& r, int tag, double size, bool w
     return l;
 }
 
+// The row's place in the order shown, as a round badge inside the row: a bare
+// number at the edge read as a stray mark outside the list.
+std::shared_ptr<ui::Label> rankBadge(const ui::Rect& r) {
+    auto l = label(r, 104, 11);
+    l->setFont(ui::Font::boldSystem(11));
+    l->setTextColor(ui::Color::white());
+    l->setAlignment(ui::TextAlignment::Center);
+    l->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
+    l->setCornerRadius(r.height() / 2);
+    l->setClipsToBounds(true);
+    return l;
+}
+
 void setText(ui::TableViewCell& cell, int tag, const std::string& text) {
     if (auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(tag))) l->setText(text);
+}
+
+// As much of a wrapped text as its box shows, the last line shown ending in
+// "…" when there is more: a wrapped label alone stops mid-line at its edge.
+std::string fittedLines(const std::string& text, ui::Size box, const ui::TextStyle& style) {
+    auto fits = [&](const std::string& t) {
+        return ui::TextLayout::measure(t, {box.width, 1e7}, style).height <= box.height + 0.5;
+    };
+    if (fits(text)) return text;
+    size_t lo = 0, hi = ui::Utf8::length(text);
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (fits(ui::Utf8::prefix(text, mid) + "\xE2\x80\xA6")) lo = mid;
+        else hi = mid - 1;
+    }
+    std::string shown = ui::Utf8::prefix(text, lo);
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\n')) shown.pop_back();
+    return shown + "\xE2\x80\xA6";
+}
+
+// `box` is the most the text may take; with `hug` the label takes only the
+// height of what it shows, from the box's top, as the row's height does.
+void setWrappedText(ui::TableViewCell& cell, int tag, const std::string& text, const ui::Rect& box, bool hug) {
+    auto l = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(tag));
+    if (!l) return;
+    ui::TextStyle style = l->style();
+    style.lineBreak = ui::LineBreak::WordWrap;
+    const std::string shown = fittedLines(text, box.size, style);
+    l->setText(shown);
+    ui::Rect frame = box;
+    if (hug) frame.size.height = std::min(box.height(), ui::TextLayout::measure(shown, {box.width(), 1e7}, style).height);
+    l->setFrame(frame);
 }
 
 std::shared_ptr<ui::TableViewCell> makePicCell() {
@@ -41,17 +93,19 @@ std::shared_ptr<ui::TableViewCell> makePicCell() {
     cell->contentView()->addSubview(pic);
     cell->contentView()->addSubview(label({110, 8, kW - 120, 22}, 101, 16));
     cell->contentView()->addSubview(label({110, 30, kW - 120, 18}, 102, 12));
-    cell->contentView()->addSubview(label({110, 50, kW - 120, 70}, 103, 12, true));
-    cell->contentView()->addSubview(label({4, 54, 22, 20}, 104, 11));
+    cell->contentView()->addSubview(label(kPicDescBox, 103, 12, true));
+    // On the picture's top left corner, where a list's rank is looked for.
+    cell->contentView()->addSubview(rankBadge({16, 4, 24, 24}));
     return cell;
 }
 
 std::shared_ptr<ui::TableViewCell> makeNoPicCell() {
     auto cell = std::make_shared<ui::TableViewCell>("UnitNoPicCell");
-    cell->contentView()->addSubview(label({40, 6, kW - 50, 22}, 100, 16));
-    cell->contentView()->addSubview(label({40, 28, kW - 50, 18}, 101, 12));
-    cell->contentView()->addSubview(label({40, 48, 249, 50}, 103, 12, true));
-    cell->contentView()->addSubview(label({8, 16, 28, 20}, 104, 11));
+    cell->contentView()->addSubview(label({48, 6, kW - 58, 22}, 100, 16));
+    cell->contentView()->addSubview(label({48, 28, kW - 58, 18}, 101, 12));
+    cell->contentView()->addSubview(label(kNoPicDescBox, 103, 12, true));
+    // Level with the title, inside the row's separator.
+    cell->contentView()->addSubview(rankBadge({16, 5, 24, 24}));
     return cell;
 }
 
@@ -245,7 +299,8 @@ std::shared_ptr<ui::TableViewCell> KSUnitSearchViewController::cellForRow(ui::Ta
     const int row = ip.row;
     setText(*cell, pics ? 101 : 100, ds.getSearchRetUnitTitleByIdx(row).value_or(""));
     setText(*cell, pics ? 102 : 101, ds.getSearchRetUnitVehicleTypeByIdx(row));
-    setText(*cell, 103, ds.getSearchRetUnitDescByIdx(row).value_or(""));
+    setWrappedText(*cell, 103, ds.getSearchRetUnitDescByIdx(row).value_or(""),
+                   pics ? kPicDescBox : kNoPicDescBox, !pics);
     setText(*cell, 104, std::to_string(row + 1));
     if (pics) {
         if (auto pic = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(100))) {

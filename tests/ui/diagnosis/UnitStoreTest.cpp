@@ -21,6 +21,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/share/SharePanel.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
@@ -474,6 +475,71 @@ TEST_F(UnitStore, TheSharedPictureIsTheListAsThePageShowsIt) {
 
     StaticTools::setAppDocDir(savedDocs);
     std::filesystem::remove_all(docs);
+}
+
+// A row reads as one piece: its rank stands inside the row, a title too long
+// for its line ends in "…", and a description longer than the row shows ends
+// its last shown line in "…"; both with and without pictures.
+TEST_F(UnitStore, ARowKeepsItsRankInsideAndEndsLongTextsWithAnEllipsis) {
+    const std::string longTitle = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    std::string longDesc;
+    for (int i = 0; i < 40; ++i) longDesc += "word" + std::to_string(i) + " ";
+    for (int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        fill(kind, 2);
+        fake.k(kind).shared[0].title = longTitle;
+        fake.k(kind).shared[0].desc = longDesc;
+        auto store = openStore(kind);
+        fake.page(kind, 2, 5);
+        host.render();
+        auto cell = store->searchUnitsTable->cellForRow({0, 0});
+        ASSERT_TRUE(cell);
+        const int titleTag = kind == 0 ? 101 : 100;
+
+        auto rank = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(104));
+        ASSERT_TRUE(rank);
+        EXPECT_EQ(rank->text(), "1");
+        const ui::Rect r = rank->convertRect(rank->bounds(), cell.get());
+        // The row's separator starts 15 points in: a rank left of it stands outside the row.
+        EXPECT_GE(r.x(), 15) << "the rank sits at the row's edge, outside its separator";
+        EXPECT_GE(r.y(), 0);
+        EXPECT_LE(r.maxY(), cell->bounds().height());
+        auto title = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(titleTag));
+        ASSERT_TRUE(title);
+        EXPECT_LE(r.maxX(), title->convertRect(title->bounds(), cell.get()).x()) << "the rank lies over the title";
+
+        // The title keeps one line; what does not fit ends in "…".
+        EXPECT_EQ(title->text(), longTitle);
+        const ui::TextStyle drawn = ui::TextLayout::fitted(title->text(), title->bounds().size, title->style());
+        EXPECT_EQ(drawn.lineBreak, ui::LineBreak::TailTruncation) << "the title wraps in its line";
+        EXPECT_GT(ui::TextLayout::measure(title->text(), {1e7, 1e7}, drawn).width, title->bounds().width())
+            << "the case needs a title wider than its line";
+
+        auto desc = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(103));
+        ASSERT_TRUE(desc);
+        const std::string shown = desc->text();
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6") << shown;
+        EXPECT_EQ(longDesc.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << "not the description's start: " << shown;
+        ui::TextStyle wrapped = desc->style();
+        wrapped.lineBreak = ui::LineBreak::WordWrap;
+        EXPECT_LE(ui::TextLayout::measure(shown, {desc->bounds().width(), 1e7}, wrapped).height,
+                  desc->bounds().height() + 0.5)
+            << "the description runs past its row";
+
+        // A short description stays as it is, inside its row.
+        auto second = store->searchUnitsTable->cellForRow({0, 1});
+        ASSERT_TRUE(second);
+        EXPECT_EQ(text(*second, 103), "D2");
+        EXPECT_EQ(text(*second, 104), "2");
+        for (auto* c : {cell.get(), second.get()}) {
+            const ui::View& d = *c->viewWithTag(103);
+            EXPECT_LE(d.convertRect(d.bounds(), c).maxY(), c->bounds().height() + 0.5)
+                << "the description stands below its row";
+        }
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
 }
 
 TEST_F(UnitStore, AFailedOrRefusedSearchIsSaidAndEndsTheRefreshing) {
