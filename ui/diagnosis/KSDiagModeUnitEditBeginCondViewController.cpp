@@ -1,8 +1,15 @@
 #include "ui/diagnosis/KSDiagModeUnitEditBeginCondViewController.h"
 
+#include <climits>
 #include <string>
 
+#include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
+
+namespace {
+// The most seconds the start parameter's figure holds.
+constexpr long long kMaxParamSeconds = INT_MAX;
+}  // namespace
 
 void KSDiagModeUnitEditBeginCondViewController::loadView() {
     KSDiagPageController::loadView();
@@ -62,11 +69,15 @@ void KSDiagModeUnitEditBeginCondViewController::goFinish() {
             alertKey("DiagModeUnitBeginCondInputError_Null");
             return;
         }
-        if (!StaticTools::isNumber(text) || StaticTools::intValue(*text) <= 0) {
+        // Every refusal says the range: a text that is no number, one of more
+        // seconds than the stored figure holds (never cut to its limit) and
+        // one below a second alike. A decimal text counts its whole seconds.
+        const auto seconds = KSFigureInput::whole(text, 1, kMaxParamSeconds);
+        if (!seconds) {
             alertKey("DiagModeUnitBeginCondInputError_Regule");
             return;
         }
-        startParam = StaticTools::intValue(*text);
+        startParam = static_cast<int>(*seconds);
     }
     if (auto d = delegate.lock()) d->diagModeUnitEditBeginCondViewControllerUpdated(this, startCond, startParam);
     popSelf(true);

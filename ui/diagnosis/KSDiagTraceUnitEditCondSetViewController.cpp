@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "ui/diagnosis/KSDiagServices.h"
+#include "ui/diagnosis/KSWarnValueInput.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -270,15 +271,18 @@ bool KSDiagTraceUnitEditCondSetViewController::textFieldShouldReturn(ui::TextFie
 
 bool KSDiagTraceUnitEditCondSetViewController::updateNumValue() {
     const auto& text = valueSetTextField ? valueSetTextField->text() : std::optional<std::string>();
-    const char* fault = nullptr;
-    if (!text || text->empty()) fault = "ItemValueInputError_Null";
-    else if (!StaticTools::isNumber(text)) fault = "ItemValueInputError_Num";
-    if (fault) {
-        alertKey(fault);
+    // Checked as a warning's value is, against what the item can read: a
+    // number beyond it is refused with the range, never cut to a limit.
+    auto& s = KSDiagServices::shared();
+    const auto range = KSWarnValueInput::rangeOf(monitorItem, s.getNumberTraceMonitorItemMinValue,
+                                                  s.getNumberTraceMonitorItemMaxValue);
+    _DEZUVWarnSatisfyValue_t value{};
+    if (auto fault = KSWarnValueInput::take(monitorItem, range, text, &value)) {
+        StaticTools::showAlertWithTitle(*fault, std::string(), StaticTools::getUILocalString("btn_sure"));
         return false;
     }
     myLeafCond->satisfyValue = {};
-    if (monitorItem.valueMVK == 3) myLeafCond->satisfyValue.dValue = StaticTools::doubleValue(*text);
-    else myLeafCond->satisfyValue.nValue = StaticTools::intValue(*text);
+    if (monitorItem.valueMVK == 3) myLeafCond->satisfyValue.dValue = value.dValue;
+    else myLeafCond->satisfyValue.nValue = value.nValue;
     return true;
 }

@@ -13,8 +13,8 @@ public:
     std::shared_ptr<ui::TextField> itemValueTextValue;
     void updateDataToUI() override;
     // nullopt when the typed value went into the leaf (a double for a real
-    // item, the text's integer for an integer item); else the text of
-    // "ItemValueInputError_Null" or "ItemValueInputError_Num", leaf unchanged.
+    // item, the text's integer for an integer item); else the message (an
+    // empty field's, or the one naming the item's range), leaf unchanged.
     std::optional<std::string> updateDataToData() override;
 
 protected:

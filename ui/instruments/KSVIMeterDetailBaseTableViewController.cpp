@@ -5,6 +5,7 @@
 #include "platform/ui/Scenes.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
+#include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
 
 void KSVIMeterDetailBaseTableViewController::didSelectRow(int row) {
@@ -62,10 +63,11 @@ std::optional<std::string> KSVIMeterDetailBaseTableViewController::checkWhole(co
                                                                              const std::string& field, int lo, int hi,
                                                                              int* value) {
     if (!text) return StaticTools::getUILocalString(field + "_Null");
-    if (!StaticTools::isNumber(text)) return StaticTools::getUILocalString(field + "_Error");
-    const int v = StaticTools::intValue(*text);
-    if (v < lo || v > hi) return StaticTools::getUILocalString(field + "_Error");
-    if (value) *value = v;
+    // Read whole, never cut to the int range: a long row of digits is out of
+    // range like any other number above the limit, with the same message.
+    const auto v = KSFigureInput::whole(text, lo, hi);
+    if (!v) return StaticTools::getUILocalString(field + "_Error");
+    if (value) *value = static_cast<int>(*v);
     return std::nullopt;
 }
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
+#include "client/facade/DOZERUZMeterBaseInfo.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
 #include "ui/instruments/KSMeterDrawing.h"
+#include "platform/ui/StringFormat.h"
 #include "ui/instruments/KSMeterServices.h"
+#include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -39,6 +43,8 @@ void KSVIMeterDetailNumTableViewController::buildRows() {
     };
     titleTextField = withBase("KSVIMeterDetail_Title", &baseTitleLabel);
     unitTextField = withBase("KSVIMeterDetail_Unit", &baseUnitLabel);
+    titleTextField->setMaxLength(DOZERUZMeterBaseInfo::kTitleUnits);
+    unitTextField->setMaxLength(DOZERUZMeterBaseInfo::kUnitUnits);
     minValueTextField = withBase("KSVIMeterDetail_MinValue", &baseMinValueLabel);
     maxValueTextField = withBase("KSVIMeterDetail_MaxValue", &baseMaxValueLabel);
     mainScaleCntTextField = withBase("KSVIMeterDetail_ScaleCnt", nullptr);
@@ -100,25 +106,40 @@ std::optional<std::string> KSVIMeterDetailNumTableViewController::updateDataToLo
     if (!monitorItem) updateDataToUI();
     const bool real = isReal();
 
+    // Each end is refused with the one message that names the item's range
+    // (the base values the rows show beside the fields, to the last digit),
+    // whether its text is no number, a number beyond any figure, or one
+    // outside the range.
+    const double baseLo = real ? baseMinValue->dValue : static_cast<double>(baseMinValue->nValue);
+    const double baseHi = real ? baseMaxValue->dValue : static_cast<double>(baseMaxValue->nValue);
+    const std::string loText = KSFigureInput::limitText(baseLo);
+    const std::string hiText = KSFigureInput::limitText(baseHi);
+    // A whole-number item takes the whole part of the text.
+    auto endValue = [&](const std::optional<std::string>& text) -> std::optional<double> {
+        const auto v = KSFigureInput::decimal(text);
+        if (!v) return std::nullopt;
+        const double value = real ? *v : std::trunc(*v);
+        if (value < baseLo || value > baseHi) return std::nullopt;
+        return value;
+    };
+
     const auto& minText = minValueTextField->text();
     if (!minText) return local("KSVIMinValueTextField_Null");
-    if (!StaticTools::isNumber(minText)) return local("KSVIMinValueTextField_Error");
-    const int minWhole = StaticTools::intValue(*minText);
-    const double minReal = StaticTools::doubleValue(*minText);
-    if (real ? minReal < baseMinValue->dValue : minWhole < baseMinValue->nValue)
-        return local("KSVIMinValueTextField_XiaoyuBase");
+    const auto minValue = endValue(minText);
+    if (!minValue) return ui::format("KSVIMinValueTextField_Error", loText, hiText);
+    const double minReal = *minValue;
+    const int minWhole = real ? 0 : static_cast<int>(*minValue);
 
     const auto& maxText = maxValueTextField->text();
     if (!maxText) return local("KSVIMaxValueTextField_Null");
-    if (!StaticTools::isNumber(maxText)) return local("KSVIMaxValueTextField_Error");
-    const int maxWhole = StaticTools::intValue(*maxText);
-    const double maxReal = StaticTools::doubleValue(*maxText);
-    if (real ? maxReal > baseMaxValue->dValue : maxWhole > baseMaxValue->nValue)
-        return local("KSVIMaxValueTextField_XiaoyuBase");
+    const auto maxValue = endValue(maxText);
+    if (!maxValue) return ui::format("KSVIMaxValueTextField_Error", loText, hiText);
+    const double maxReal = *maxValue;
+    const int maxWhole = real ? 0 : static_cast<int>(*maxValue);
     // A meter whose ends meet has no range to draw; one whose minimum is
     // above its maximum would draw its dial backwards.
-    if (real ? maxReal == minReal : maxWhole == minWhole) return local("KSVIMaxValueTextField_Error");
-    if (real ? minReal > maxReal : minWhole > maxWhole) return local("KSVIMinValueTextField_AboveMax");
+    if (maxReal == minReal) return local("KSVIMaxValueTextField_SameAsMin");
+    if (minReal > maxReal) return local("KSVIMinValueTextField_AboveMax");
 
     // The upper bounds are what the renderers draw at most.
     int scaleCnt = 0, unitMul = 0, decimals = 0, seconds = 0, axisCnt = 0;

@@ -107,6 +107,11 @@ TEST_F(BeginCond, ParameterChecks) {
         {"0", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"-4", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"12s", "DiagModeUnitBeginCondInputError_Regule", 0},
+        // More seconds than the figure holds: refused as any other text, not cut to its limit.
+        {"2147483648", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"99999999999", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"1e309", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"2147483647", nullptr, 2147483647},
         {"3.9", nullptr, 3},
         {"45", nullptr, 45},
     };

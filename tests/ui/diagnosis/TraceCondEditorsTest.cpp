@@ -186,15 +186,24 @@ TEST_F(CondEditors, AnExistingLeafKeepsItsItem) {
 }
 
 TEST_F(CondEditors, TypedValuesAreCheckedAndStoredByTheItemsKind) {
+    const std::string longDigits(400, '9');  // beyond a double
     struct Case {
         uint32_t item;
         const char* text;
         const char* alert;  // nullptr: accepted
         double value;
     } cases[] = {
-        {kRpm, "", "ItemValueInputError_Null", 0},      {kRpm, "12a", "ItemValueInputError_Num", 0},
-        {kRpm, "-35", nullptr, -35},                    {kRpm, "12.5", nullptr, 12},
-        {kVolt, "3.25", nullptr, 3.25},                 {kVolt, "1.", "ItemValueInputError_Num", 0},
+        {kRpm, "", "ItemValueInputError_Null", 0},      {kRpm, "12a", "ItemValueInputError_Range", 0},
+        {kRpm, "0", nullptr, 0},                        {kRpm, "12.5", nullptr, 12},
+        {kRpm, "8000.9", nullptr, 8000},                {kVolt, "3.25", nullptr, 3.25},
+        {kVolt, "1.", "ItemValueInputError_Range", 0},
+        // Beyond what the item reads, or beyond any figure: refused, never
+        // cut to a limit, with the same message as a text that is no number.
+        {kRpm, "-35", "ItemValueInputError_Range", 0},  {kRpm, "8001", "ItemValueInputError_Range", 0},
+        {kRpm, "99999999999", "ItemValueInputError_Range", 0},
+        {kRpm, "1e309", "ItemValueInputError_Range", 0},
+        {kVolt, "5.01", "ItemValueInputError_Range", 0},
+        {kVolt, longDigits.c_str(), "ItemValueInputError_Range", 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " for " + std::to_string(c.item));

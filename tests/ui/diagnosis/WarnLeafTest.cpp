@@ -141,10 +141,10 @@ TEST_F(WarnLeaves, AValueIsTakenOnReturnOrFinishAndRefusedWhenEmptyOrNotANumber)
     closeAlerts();
     e->valueValueTextField->setText("hot");
     EXPECT_FALSE(e->textFieldShouldReturn());
-    EXPECT_EQ(lastAlert(), "ItemValueInputError_Num");
+    EXPECT_EQ(lastAlert(), "ItemValueInputError_Range");
     closeAlerts();
     e->goFinish();
-    EXPECT_EQ(lastAlert(), "ItemValueInputError_Num");
+    EXPECT_EQ(lastAlert(), "ItemValueInputError_Range");
     closeAlerts();
     EXPECT_DOUBLE_EQ(e->tmpLeafCond->satisfyValue.dValue, 90) << "the working value keeps its content";
     EXPECT_TRUE(heard->leaves.empty());
@@ -363,7 +363,8 @@ TEST_F(WarnLeaves, TheNumberPageStoresTheTypedValue) {
         {kWarnCoolant, "-99999999999", false, 0, 90, "ItemValueInputError_Range"},
         {kWarnSpeed, "255", true, 255, 0, nullptr},
         {kWarnCoolant, "", false, 0, 90, "ItemValueInputError_Null"},
-        {kWarnSpeed, "fast", false, 90, 0, "ItemValueInputError_Num"},
+        {kWarnSpeed, "fast", false, 90, 0, "ItemValueInputError_Range"},
+        {kWarnSpeed, "1e309", false, 90, 0, "ItemValueInputError_Range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -461,9 +462,12 @@ TEST_F(WarnLeaves, TheActionDetailReloadsAfterAStoredValue) {
 }
 
 // Values typed key by key and confirmed with Return: what the item cannot
-// read is refused with a message naming its range; the working value stays.
+// read is refused with the one message naming its range, whether the text is
+// a number outside it, a number beyond any figure or no number at all; the
+// working value stays.
 TEST_F(WarnLeaves, TypedValuesTheItemCannotReadAreRefusedWithTheirRange) {
     ui::Strings::shared().set("ItemValueInputError_Range", "The value must be from %@ to %@");
+    const std::string longDigits(400, '9');  // beyond a double
     struct Case {
         uint32_t item;
         const char* typed;
@@ -475,6 +479,12 @@ TEST_F(WarnLeaves, TypedValuesTheItemCannotReadAreRefusedWithTheirRange) {
         {kWarnSpeed, "256", "The value must be from 0 to 255"},
         {kWarnCoolant, "215,5", "The value must be from -40 to 215"},
         {kWarnCoolant, "-40.01", "The value must be from -40 to 215"},
+        {kWarnSpeed, "1e309", "The value must be from 0 to 255"},
+        {kWarnSpeed, "-1e400", "The value must be from 0 to 255"},
+        {kWarnCoolant, "inf", "The value must be from -40 to 215"},
+        {kWarnCoolant, "nan", "The value must be from -40 to 215"},
+        {kWarnCoolant, "hot", "The value must be from -40 to 215"},
+        {kWarnCoolant, longDigits.c_str(), "The value must be from -40 to 215"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

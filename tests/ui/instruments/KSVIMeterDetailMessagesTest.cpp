@@ -1,5 +1,6 @@
-// The meter detail's whole-number fields in the words the app ships: each
-// refusal names the range the field takes, its largest value too.
+// The meter detail's number fields in the words the app ships: each refusal
+// names the range the field takes, its largest value too, and a field says
+// the same whatever it refuses.
 #include "VIScreensFixture.h"
 #include "platform/ui/Resources.h"
 #include "ui/instruments/KSVIMeterDetailNumTableViewController.h"
@@ -56,6 +57,8 @@ TEST_F(MeterMessages, EachWholeNumberRefusalNamesTheFieldsRange) {
         {&T::dynaMeterSecondXTextField, "601", "from 2 to 600"},
         {&T::dynaMeterScaleCntXTextField, "1", "from 2 to 100"},
         {&T::unitMulCntTextField, "0", "from 1 to 2147483647"},
+        {&T::unitMulCntTextField, "99999999999", "from 1 to 2147483647"},
+        {&T::dynaMeterSecondXTextField, "1e309", "from 2 to 600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -76,5 +79,38 @@ TEST_F(MeterMessages, EachWholeNumberRefusalNamesTheFieldsRange) {
         closeAlerts();
         nav->popToRootViewController(false);
         host.pump();
+    }
+}
+
+// The meter's ends: a number outside the item's range, one beyond any figure
+// and a text that is no number at all get one and the same message, which
+// names the item's range.
+TEST_F(MeterMessages, EveryRefusalOfAnEndIsOneMessageNamingTheItemsRange) {
+    using T = KSVIMeterDetailNumTableViewController;
+    const std::string longDigits(400, '9');
+    for (auto field : {&T::minValueTextField, &T::maxValueTextField}) {
+        std::vector<std::string> said;
+        for (const std::string typed : {"99999", "-1", "1e309", "-1e400", "inf", "nan", "abc", longDigits.c_str()}) {
+            SCOPED_TRACE(typed);
+            auto page = make<KSVIMeterDetailViewController>("KSVIMeterDetailNumViewController");
+            page->setMeterInfo(SpeedMeter());
+            page->setGraphiceType(1);
+            show(page);
+            host.render();
+            auto table = std::dynamic_pointer_cast<T>(page->contentController());
+            ASSERT_TRUE(table);
+            ASSERT_TRUE(uitap::TypeInto(host, *((*table).*field), typed)) << "the field cannot be typed into";
+            auto bar = std::dynamic_pointer_cast<KSNaviBarView>(page->titleView->subviews().at(0));
+            ASSERT_TRUE(bar);
+            tapView(*bar->rightBtn());
+            const auto alerts = alertTitles();
+            ASSERT_EQ(alerts.size(), 1u);
+            said.push_back(alerts[0]);
+            EXPECT_NE(alerts[0].find("from 0 to 8000"), std::string::npos) << alerts[0];
+            EXPECT_EQ(alerts[0], said.front()) << "one field, one message";
+            closeAlerts();
+            nav->popToRootViewController(false);
+            host.pump();
+        }
     }
 }

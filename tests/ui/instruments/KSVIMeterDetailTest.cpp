@@ -119,15 +119,23 @@ TEST_F(MeterDetail, NumberChecksStopAtTheFirstFaultInTheirOrder) {
     const Field kDec = &KSVIMeterDetailNumTableViewController::holdXiaoshuCntTextField;
     const Field kSec = &KSVIMeterDetailNumTableViewController::dynaMeterSecondXTextField;
     const Field kAxis = &KSVIMeterDetailNumTableViewController::dynaMeterScaleCntXTextField;
+    const std::string longDigits(400, '9');  // beyond a double
     const Case cases[] = {
         {{{kMin, "0"}, {kMax, "8000"}}, nullptr},  // the item's own ends
-        {{{kMin, "-1"}}, "KSVIMinValueTextField_XiaoyuBase"},
-        {{{kMax, "8001"}}, "KSVIMaxValueTextField_XiaoyuBase"},
+        // Out of the item's range, beyond any figure or no number: one
+        // message for each end, naming the range.
+        {{{kMin, "-1"}}, "KSVIMinValueTextField_Error"},
+        {{{kMax, "8001"}}, "KSVIMaxValueTextField_Error"},
+        {{{kMin, "8001"}}, "KSVIMinValueTextField_Error"},
+        {{{kMin, "99999999999"}}, "KSVIMinValueTextField_Error"},
+        {{{kMin, "1e309"}}, "KSVIMinValueTextField_Error"},
+        {{{kMax, "-1e400"}}, "KSVIMaxValueTextField_Error"},
+        {{{kMax, longDigits}}, "KSVIMaxValueTextField_Error"},
         {{{kMin, "6000"}, {kMax, "100"}}, "KSVIMinValueTextField_AboveMax"},
         {{{kMin, "101.9"}, {kMax, "100"}}, "KSVIMinValueTextField_AboveMax"},  // whole values
         {{{kMin, "99"}, {kMax, "100"}}, nullptr},
-        {{{kMin, "100"}, {kMax, "100"}}, "KSVIMaxValueTextField_Error"},  // no range
-        {{{kMin, "100"}, {kMax, "100.7"}}, "KSVIMaxValueTextField_Error"},  // whole values meet
+        {{{kMin, "100"}, {kMax, "100"}}, "KSVIMaxValueTextField_SameAsMin"},  // no range
+        {{{kMin, "100"}, {kMax, "100.7"}}, "KSVIMaxValueTextField_SameAsMin"},  // whole values meet
         {{{kMin, std::nullopt}}, "KSVIMinValueTextField_Null"},
         {{{kMin, ""}}, "KSVIMinValueTextField_Error"},
         {{{kMax, "x"}}, "KSVIMaxValueTextField_Error"},
@@ -140,6 +148,9 @@ TEST_F(MeterDetail, NumberChecksStopAtTheFirstFaultInTheirOrder) {
         {{{kMul, "0"}}, "KSVIUnitMulCntTextField_Error"},
         {{{kMul, ""}}, "KSVIUnitMulCntTextField_Error"},
         {{{kMul, std::nullopt}}, "KSVIUnitMulCntTextField_Null"},
+        {{{kMul, "2147483647"}}, nullptr},
+        {{{kMul, "2147483648"}}, "KSVIUnitMulCntTextField_Error"},  // not cut to the int range
+        {{{kMul, "1e309"}}, "KSVIUnitMulCntTextField_Error"},
         {{{kDec, "0"}}, nullptr},
         {{{kDec, "-1"}}, "KSVIHoldXiaoshuCntTextField_Error"},
         {{{kDec, "9"}}, nullptr},
@@ -154,7 +165,7 @@ TEST_F(MeterDetail, NumberChecksStopAtTheFirstFaultInTheirOrder) {
         {{{kAxis, std::nullopt}}, "KSdynaMeterScaleCntXTextField_Null"},
         // Of two faults the earlier one in the check order.
         {{{kDec, "-1"}, {kScale, "1"}}, "KSVIMainScaleCntTextField_Error"},
-        {{{kAxis, "0"}, {kMax, "9000"}}, "KSVIMaxValueTextField_XiaoyuBase"},
+        {{{kAxis, "0"}, {kMax, "9000"}}, "KSVIMaxValueTextField_Error"},
     };
     for (const auto& c : cases) {
         auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)));
@@ -216,9 +227,10 @@ TEST_F(MeterDetail, RealItemsAreCheckedAndStoredAsRealNumbers) {
         const char* fault;
     } cases[] = {
         {"0.000", "65.535", nullptr},
-        {"-0.001", "12", "KSVIMinValueTextField_XiaoyuBase"},
-        {"0", "65.536", "KSVIMaxValueTextField_XiaoyuBase"},
-        {"1.25", "1.25", "KSVIMaxValueTextField_Error"},
+        {"-0.001", "12", "KSVIMinValueTextField_Error"},
+        {"0", "65.536", "KSVIMaxValueTextField_Error"},
+        {"0", "1e309", "KSVIMaxValueTextField_Error"},
+        {"1.25", "1.25", "KSVIMaxValueTextField_SameAsMin"},
         {"1.25", "1.75", nullptr},  // whole values meet, real ones do not
         {"1.75", "1.25", "KSVIMinValueTextField_AboveMax"},
         {"14.001", "14", "KSVIMinValueTextField_AboveMax"},
