@@ -17,6 +17,21 @@ public:
     void layoutSubviews() override {
         for (auto& s : subviews()) s->setFrame(Rect(s->frame().x(), 0, bounds().width(), bounds().height()));
     }
+    // While a page slides in or out the container takes every touch itself:
+    // a quick second tap (the second of a double tap on a button that opens
+    // or closes a page) would otherwise meet the leaving page's buttons, or
+    // the coming page before it stands, and open or close a second time.
+    std::shared_ptr<View> hitTest(Point p) override {
+        auto hit = View::hitTest(p);
+        if (!hit) return hit;
+        auto nav = std::dynamic_pointer_cast<NavigationController>(owningController());
+        return nav && nav->isTransitioning() ? shared_from_this() : hit;
+    }
+    // ...and answers none of them.
+    void touchesBegan(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesMoved(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesEnded(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override {}
 };
 }  // namespace
 

@@ -17,13 +17,30 @@ public:
         if (owner) owner->hideMenu(true);
     }
 };
+
+// The container's own view: it takes the touches that land while the main
+// view slides, and answers none.
+class SlideView : public View {
+public:
+    SideMenuContainer* owner = nullptr;
+    using View::View;
+    std::shared_ptr<View> hitTest(Point p) override {
+        auto hit = View::hitTest(p);
+        return hit && owner && owner->isSliding() ? shared_from_this() : hit;
+    }
+    void touchesBegan(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesMoved(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesEnded(const std::vector<Touch>&, const TouchEvent&) override {}
+    void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override {}
+};
 }  // namespace
 
 SideMenuContainer::SideMenuContainer(std::shared_ptr<ViewController> main, std::shared_ptr<ViewController> menu)
     : m_main(std::move(main)), m_menu(std::move(menu)) {}
 
 void SideMenuContainer::loadView() {
-    auto v = std::make_shared<View>(Rect(0, 0, Screen::kWidth, Screen::kHeight));
+    auto v = std::make_shared<SlideView>(Rect(0, 0, Screen::kWidth, Screen::kHeight));
+    v->owner = this;
     v->setBackgroundColor(Color::gray(0.2));
     setView(v);
     if (m_menu) {

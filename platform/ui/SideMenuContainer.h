@@ -8,7 +8,9 @@ namespace ui {
 
 // The root container: the main controller fills the screen; the menu lies
 // under it on the left and shows when the main one slides right. A tap on
-// the slid main view closes the menu.
+// the slid main view closes the menu. While the main view slides, a tap
+// reaches neither: the second tap of a double tap on a menu row (which opens
+// a page and closes the menu) would open the page again.
 class SideMenuContainer : public ViewController {
 public:
     static constexpr double kMenuWidth = 260;
@@ -22,6 +24,8 @@ public:
     void showMenu(bool animated);
     void hideMenu(bool animated);
     void toggleMenu(bool animated) { m_shown ? hideMenu(animated) : showMenu(animated); }
+    // The main view slides: while it does, the container takes every touch.
+    bool isSliding() const { return m_fade != 0; }
 
     void loadView() override;
 

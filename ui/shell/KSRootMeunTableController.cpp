@@ -4,6 +4,7 @@
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDeviceInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
+#include "platform/mainloop/MainLoop.h"
 #include "platform/share/FeedbackPanel.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
@@ -123,6 +124,7 @@ void KSRootMeunTableController::updateVehicleStatus() {
 }
 
 void KSRootMeunTableController::connectOrDisconnectVehicle() {
+    if (m_connectJustBegan) return;
     KSAppServices& s = KSAppServices::shared();
     if (!s.isLogined()) {
         demoUserAlert();
@@ -147,7 +149,21 @@ void KSRootMeunTableController::connectOrDisconnectVehicle() {
         return;
     }
     if (!s.connectVehicle()) failedAlert();
+    else connectionBegan();
     updateVehicleStatus();
+}
+
+void KSRootMeunTableController::connectionBegan() {
+    ui::MainLoop* loop = ui::MainLoop::current();
+    if (!loop) return;
+    m_connectJustBegan = true;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    loop->postAfter(
+        kDoubleTapSeconds,
+        [weak, this] {
+            if (weak.lock()) m_connectJustBegan = false;
+        },
+        weak);
 }
 
 void KSRootMeunTableController::onDisconnectOK() {
@@ -157,6 +173,7 @@ void KSRootMeunTableController::onDisconnectOK() {
 
 void KSRootMeunTableController::onNoBindConnectOk() {
     if (!KSAppServices::shared().connectVehicle()) failedAlert();
+    else connectionBegan();
     updateVehicleStatus();
 }
 

@@ -48,6 +48,14 @@ public:
     std::shared_ptr<ui::Button> connectVehicleBtn;
     std::shared_ptr<ui::Button> changeVehicleBtn;
 
+    // How long after a connection began its button takes no tap: a double
+    // click's second tap comes within it.
+    static constexpr double kDoubleTapSeconds = 0.5;
+
 private:
+    // A connection began: the second tap of the same double tap would ask
+    // to disconnect what it just connected.
+    void connectionBegan();
     std::shared_ptr<ui::StaticTableSource> m_source;
+    bool m_connectJustBegan = false;
 };

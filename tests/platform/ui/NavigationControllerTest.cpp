@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/TestHost.h"
 
 using namespace ui;
@@ -127,4 +129,73 @@ TEST_F(Navigation, ControllersFreedAfterPopAreFreed) {
         host.advance(1);
     }
     EXPECT_TRUE(weak.expired());
+}
+
+// A double tap on a button that opens a page: the second tap arrives while
+// the page slides in and meets neither the leaving page's button nor the
+// coming page; once the slide ends, taps reach the page again.
+TEST_F(Navigation, TapsDuringASlideReachNoPage) {
+    int opens = 0, backs = 0;
+    auto open = std::make_shared<Button>(Rect(20, 200, 200, 44));
+    a->view()->addSubview(open);
+    open->addAction(ControlEvent::TouchUpInside, Action(a, [&] {
+                        ++opens;
+                        nav->pushViewController(b, true);
+                    }));
+    auto back = std::make_shared<Button>(Rect(20, 200, 200, 44));
+    b->view()->addSubview(back);
+    back->addAction(ControlEvent::TouchUpInside, Action(b, [&] {
+                        ++backs;
+                        nav->popViewController(true);
+                    }));
+    host.render();
+    const Point at{120, 222};
+    host.tap(at);
+    ASSERT_TRUE(nav->isTransitioning());
+    host.tap(at, 2);
+    host.advance(0.1);
+    host.tap(at, 3);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(backs, 0) << "the coming page took a tap before it stood";
+    host.advance(1);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    // The page stands: its button answers, once for a double tap.
+    host.tap(at);
+    host.tap(at, 2);
+    EXPECT_EQ(backs, 1);
+    host.advance(1);
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_EQ(opens, 1);
+}
+
+// The side menu's rows open a page and close the menu: the second tap of a
+// double tap meets the menu while it slides shut and opens nothing more.
+TEST(SideMenuSlide, TapsWhileTheMainViewSlidesReachNothing) {
+    TestHost host;
+    auto main = std::make_shared<ViewController>(), menu = std::make_shared<ViewController>();
+    auto side = std::make_shared<SideMenuContainer>(main, menu);
+    host.setRoot(side);
+    int rows = 0;
+    auto row = std::make_shared<Button>(Rect(0, 100, SideMenuContainer::kMenuWidth, 44));
+    menu->view()->addSubview(row);
+    row->addAction(ControlEvent::TouchUpInside, Action(menu, [&] {
+                       ++rows;
+                       side->hideMenu(true);
+                   }));
+    side->showMenu(true);
+    host.advance(1);
+    ASSERT_FALSE(side->isSliding());
+    const Point at{100, 122};
+    host.tap(at);
+    ASSERT_TRUE(side->isSliding());
+    host.tap(at, 2);
+    EXPECT_EQ(rows, 1);
+    host.advance(1);
+    EXPECT_FALSE(side->menuShown());
+    // Shown again and settled, the row answers.
+    side->showMenu(true);
+    host.advance(1);
+    host.tap(at);
+    EXPECT_EQ(rows, 2);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupMenu.h"
@@ -176,6 +177,37 @@ inline std::string ChooseFromMenu(ui::TestHost& host, const std::string& title, 
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].title == title) return TapMenuItem(host, i, settle);
     return "the menu has no item \"" + title + "\"";
+}
+
+// A double tap at the point as a mouse's double click reaches the window
+// within one frame: both taps (the second with tap count 2) are delivered
+// before the loop turns, so whatever the first tap posts has not run yet when
+// the second arrives.
+inline void DoubleTapInOneTurn(ui::TestHost& host, ui::Point at) {
+    host.window().layout();
+    const double t = host.clock().monotonicSeconds();
+    for (int taps = 1; taps <= 2; ++taps)
+        for (auto phase : {ui::TouchPhase::Began, ui::TouchPhase::Ended}) {
+            ui::Touch touch;
+            touch.phase = phase;
+            touch.location = at;
+            touch.tapCount = taps;
+            host.window().sendTouches({touch}, t);
+        }
+    host.pump();
+}
+
+// The button of the alert on screen reading `title`, tapped where it is
+// drawn; false when no alert shows, it has no such button or the button is
+// covered.
+inline bool TapAlertButton(ui::TestHost& host, const std::string& title, double settle = 0) {
+    auto alert = host.app().topAlert();
+    if (!alert) return false;
+    std::shared_ptr<ui::View> button;
+    Walk(alert, [&](const std::shared_ptr<ui::View>& v) {
+        if (dynamic_cast<const ui::Button*>(v.get()) && TextOf(*v) == title) button = v;
+    });
+    return button && Tap(host, *button, settle);
 }
 
 }  // namespace uitap

@@ -14,6 +14,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
 #include "tests/client/facade/FacadeCarKit.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTabScenes.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
@@ -105,9 +106,24 @@ TEST_F(DiagTabCar, ClearingFromTheTabEmptiesTheCarsStoredCodes) {
     ASSERT_TRUE(Start());
     openTab();
     auto clean = tabPage->cleanDTCController;
+    // The clear page by a tap on its segment.
+    {
+        auto seg = tabPage->mySegmentedController;
+        const ui::Rect b = seg->bounds();
+        host->tap(seg->convertToWindow({b.x() + b.width() * 5 / 6, b.y() + b.height() / 2}));
+        host->advance(1);
+    }
+    const ui::Point at = clean->clearButton->convertToWindow(
+        {clean->clearButton->bounds().width() / 2, clean->clearButton->bounds().height() / 2});
+    auto tapOK = [&] {
+        auto alert = host->app().topAlert();
+        ASSERT_TRUE(alert) << "no question shows";
+        EXPECT_EQ(alert->title(), "KSDiagClearTCAsk");
+        ASSERT_TRUE(uitap::TapAlertButton(*host, "btn_sure"));
+    };
 
     // Not connected yet.
-    clean->clearButton->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_NO_FATAL_FAILURE(tapView(*clean->clearButton, "the clear button"));
     EXPECT_EQ(lastAlert(), "KSDiagCheckNoVehicle");
     EXPECT_TRUE(clean->waitView->hidden());
     host->answerAlert(0);
@@ -119,20 +135,28 @@ TEST_F(DiagTabCar, ClearingFromTheTabEmptiesTheCarsStoredCodes) {
         m_streams.back()->Car().SetCodes(3, {0x0133, 0x0420});
     }
     ASSERT_EQ(storedCodes().size(), 2u);
-    clean->clearButton->sendActions(ui::ControlEvent::TouchUpInside);
+    // A double click: one question.
+    uitap::DoubleTapInOneTurn(*host, at);
+    ASSERT_EQ(host->recorder().alerts.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(tapOK());
     ASSERT_TRUE(clean->isClearing()) << lastAlert();
     EXPECT_FALSE(clean->waitView->hidden());
-    ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty(); }));
+    // Taps while it clears meet the wait view.
+    uitap::DoubleTapInOneTurn(*host, at);
+    ASSERT_TRUE(Until([&] { return host->recorder().alerts.size() > 1; }));
     EXPECT_EQ(lastAlert(), "KSDiagClearTCSuccess");
     EXPECT_TRUE(clean->waitView->hidden());
     EXPECT_TRUE(storedCodes().empty());
+    host->advance(1);
+    EXPECT_EQ(host->recorder().alerts.size(), 2u) << "one clear, one answer";
     host->answerAlert(0);
     host->recorder().alerts.clear();
 
     // The slot was freed: a second clear runs too.
-    clean->clearButton->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_NO_FATAL_FAILURE(tapView(*clean->clearButton, "the clear button"));
+    ASSERT_NO_FATAL_FAILURE(tapOK());
     ASSERT_TRUE(clean->isClearing()) << lastAlert();
-    ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty(); }));
+    ASSERT_TRUE(Until([&] { return host->recorder().alerts.size() > 1; }));
     EXPECT_EQ(lastAlert(), "KSDiagClearTCSuccess");
 }
 

@@ -242,67 +242,147 @@ TEST_F(DiagTab, ReportsPageOpensTheUnitsReportList) {
     }
 }
 
-// Clearing: the checks in their order, one clear at a time, the result.
-TEST_F(DiagTab, ClearChecksLoginThenConnectionThenTheFacade) {
-    auto t = openTab();
-    auto clean = t->cleanDTCController;
-    ASSERT_TRUE(clean);
+// Clearing, by taps on the clear page: the checks in their order, the
+// question before anything is erased, one clear at a time, the result.
+struct DiagClear : DiagTab {
+    std::shared_ptr<KSMgrDiagController> t;
+    std::shared_ptr<KSMgrDiagCleanDTCViewController> clean;
+
+    // The tab opened on its third segment, the clear page, by a tap on it.
+    void openClearPage() {
+        t = openTab();
+        clean = t->cleanDTCController;
+        ASSERT_TRUE(clean);
+        auto seg = t->mySegmentedController;
+        const ui::Rect b = seg->bounds();
+        host.tap(seg->convertToWindow({b.x() + b.width() * 5 / 6, b.midY()}));
+        host.advance(1);
+        ASSERT_EQ(t->selectedSegment(), 2);
+        ASSERT_TRUE(uitap::Reachable(host, *clean->clearButton)) << "the clear button is out of reach";
+    }
+    ui::Point clearPoint() const {
+        const ui::Rect b = clean->clearButton->bounds();
+        return clean->clearButton->convertToWindow({b.midX(), b.midY()});
+    }
+    void tapClear() { ASSERT_NO_FATAL_FAILURE(tapView(*clean->clearButton)); }
+    void answer(const char* button) { ASSERT_TRUE(uitap::TapAlertButton(host, button)) << "no \"" << button << "\""; }
+};
+
+TEST_F(DiagClear, ChecksComeFirstThenTheQuestionThenTheFacade) {
+    ASSERT_NO_FATAL_FAILURE(openClearPage());
     struct Case {
         bool logined;
         int status;
         bool refuse;
-        const char* alert;
+        std::vector<std::string> alerts;  // OK answers the question when one shows
     } cases[] = {
-        {false, 3, false, "NoOperator_DemoUser"},
-        {true, 0, false, "KSDiagCheckNoVehicle"},
-        {true, 2, false, "KSDiagCheckNoVehicle"},
-        {true, 3, true, "KSDiagClearTCFailed"},
+        {false, 3, false, {"NoOperator_DemoUser"}},
+        {true, 0, false, {"KSDiagCheckNoVehicle"}},
+        {true, 2, false, {"KSDiagCheckNoVehicle"}},
+        {true, 3, true, {"KSDiagClearTCAsk", "KSDiagClearTCFailed"}},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.alerts.back());
         fake.logined = c.logined;
         fake.connectStatus = c.status;
         tab.refuseClear = c.refuse;
         closeAlerts();
-        clean->onClearBtnClick();
-        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
-        EXPECT_TRUE(clean->waitView->hidden()) << c.alert;
+        tapClear();
+        if (host.app().topAlert() && host.app().topAlert()->title() == "KSDiagClearTCAsk") answer("btn_sure");
+        EXPECT_EQ(alertTitles(), c.alerts);
+        EXPECT_TRUE(clean->waitView->hidden());
         EXPECT_FALSE(tab.clearBusy);
+        EXPECT_EQ(tab.clearBegins, c.refuse ? 1 : 0);
     }
 }
 
-TEST_F(DiagTab, SecondClearBeforeTheResultIsRefusedAndTheWaitStays) {
-    auto t = openTab();
-    auto clean = t->cleanDTCController;
-    clean->onClearBtnClick();
+// Clearing erases more than the codes and cannot be undone: the button asks,
+// saying what goes; Cancel clears nothing.
+TEST_F(DiagClear, TheButtonAsksWhatClearingErasesAndCancelClearsNothing) {
+    ASSERT_NO_FATAL_FAILURE(openClearPage());
+    tapClear();
+    ASSERT_EQ(host.recorder().alerts.size(), 1u);
+    const auto& asked = host.recorder().alerts.back();
+    EXPECT_EQ(asked.title, "KSDiagClearTCAsk");
+    EXPECT_EQ(asked.message, "KSDiagClearTCAskInfo");
+    EXPECT_EQ(asked.buttons, (std::vector<std::string>{"btn_cancel", "btn_sure"}));
+    EXPECT_EQ(tab.clearBegins, 0) << "nothing is cleared before the answer";
+    answer("btn_cancel");
+    host.advance(1);
+    EXPECT_FALSE(host.app().topAlert());
+    EXPECT_EQ(tab.clearBegins, 0);
+    EXPECT_TRUE(clean->waitView->hidden());
+    EXPECT_EQ(host.recorder().alerts.size(), 1u) << "Cancel says nothing more";
+
+    // The car went while the question showed: OK finds it gone.
+    tapClear();
+    fake.connectStatus = 0;
+    answer("btn_sure");
+    EXPECT_EQ(lastAlert(), "KSDiagCheckNoVehicle");
+    EXPECT_EQ(tab.clearBegins, 0);
+}
+
+// A double click reaches the window as two taps before the loop turns: one
+// question, then, answered (by a double click too), one clear and one message.
+TEST_F(DiagClear, ADoubleTapAsksOnceClearsOnceAndGivesOneAnswer) {
+    ASSERT_NO_FATAL_FAILURE(openClearPage());
+    uitap::DoubleTapInOneTurn(host, clearPoint());
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagClearTCAsk"});
+    auto alert = host.app().topAlert();
+    ASSERT_TRUE(alert);
+    std::shared_ptr<ui::View> ok;
+    uitap::Walk(alert, [&](const std::shared_ptr<ui::View>& v) {
+        if (dynamic_cast<ui::Button*>(v.get()) && uitap::TextOf(*v) == "btn_sure") ok = v;
+    });
+    ASSERT_TRUE(ok);
+    const auto at = uitap::Reachable(host, *ok);
+    ASSERT_TRUE(at);
+    uitap::DoubleTapInOneTurn(host, *at);
+    EXPECT_EQ(tab.clearBegins, 1) << "the second tap of the double tap began nothing";
     ASSERT_TRUE(tab.clearBusy);
     EXPECT_FALSE(clean->waitView->hidden());
     EXPECT_TRUE(clean->waitIndicatorView->isAnimating());
-    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagClearTCAsk"}) << "no refusal shows";
 
-    clean->onClearBtnClick();
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagClearTCFailed"});
-    EXPECT_FALSE(clean->waitView->hidden()) << "the first clear's wait view stays";
-    EXPECT_EQ(tab.clearBegins, 2);
-    closeAlerts();
+    // While it clears the wait view covers the button and takes the taps.
+    auto winRoot = host.window().root();
+    auto hit = winRoot->hitTest(clearPoint());
+    EXPECT_TRUE(hit && (hit == clean->waitView || hit->isDescendantOf(*clean->waitView)));
+    uitap::DoubleTapInOneTurn(host, clearPoint());
+    host.tap(clearPoint());
+    EXPECT_EQ(tab.clearBegins, 1);
+    EXPECT_EQ(host.recorder().alerts.size(), 1u);
 
+    ASSERT_TRUE(tab.clearDelegate);
+    tab.clearDelegate->onFinished(0, _DEZUVUuid_t{});
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"KSDiagClearTCAsk", "KSDiagClearTCSuccess"}));
+    EXPECT_TRUE(clean->waitView->hidden());
+}
+
+TEST_F(DiagClear, EachResultIsSaidAndFreesTheSlot) {
+    ASSERT_NO_FATAL_FAILURE(openClearPage());
     for (auto [result, alert] : {std::pair{0, "KSDiagClearTCSuccess"}, std::pair{-3, "KSDiagClearTCErrorTishi"}}) {
-        if (!tab.clearBusy) clean->onClearBtnClick();
+        closeAlerts();
+        tapClear();
+        answer("btn_sure");
         ASSERT_TRUE(tab.clearDelegate);
         const int ends = tab.clearEnds;
         tab.clearDelegate->onFinished(result, _DEZUVUuid_t{});
-        EXPECT_EQ(alertTitles(), std::vector<std::string>{alert});
+        EXPECT_EQ(alertTitles(), (std::vector<std::string>{"KSDiagClearTCAsk", alert}));
         EXPECT_TRUE(clean->waitView->hidden());
         EXPECT_FALSE(clean->waitIndicatorView->isAnimating());
         EXPECT_EQ(tab.clearEnds, ends + 1) << "the slot is freed for the next clear";
-        closeAlerts();
     }
 }
 
-TEST_F(DiagTab, ClearPageThatGoesEndsItsClear) {
-    auto clean = openMain<KSMgrDiagCleanDTCViewController>("KSMgrDiagCleanDTCViewController");
-    clean->view();
-    clean->onClearBtnClick();
+TEST_F(DiagClear, APageThatGoesEndsItsClear) {
+    ASSERT_NO_FATAL_FAILURE(openClearPage());
+    tapClear();
+    answer("btn_sure");
     ASSERT_TRUE(tab.clearBusy);
+    nav->popToRootViewController(false);
+    host.advance(1);
+    t.reset();
     clean.reset();
     EXPECT_FALSE(tab.clearBusy);
     EXPECT_EQ(tab.clearDelegate, nullptr) << "no result can reach the page that went";

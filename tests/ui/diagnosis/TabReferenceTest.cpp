@@ -3,6 +3,8 @@
 #include "TabFixture.h"
 #include "ui/diagnosis/KSMgrDiagController.h"
 #include "ui/diagnosis/KSMgrWarnController.h"
+#include "platform/ui/Resources.h"
+#include "ui/diagnosis/KSMgrDiagCleanDTCViewController.h"
 
 namespace {
 
@@ -60,4 +62,20 @@ TEST_F(TabPictures, WarningTab) {
     auto t = openMain<KSMgrWarnController>("KSMgrWarnController");
     show(t);
     expectReference("warn_tab");
+}
+
+// The clear page in the words the app ships: the question before clearing,
+// then, while it clears, the wait view over the whole page.
+TEST_F(TabPictures, DiagnosisClearPageAsksThenWaitsOverTheWholePage) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto t = diagTab(2);
+    ASSERT_EQ(t->selectedSegment(), 2);
+    auto clean = t->cleanDTCController;
+    ASSERT_TRUE(uitap::Tap(host, *clean->clearButton));
+    expectReference("diag_clear_question");
+    ASSERT_TRUE(uitap::TapAlertButton(host, ui::Strings::shared().text("btn_sure"), 1));
+    ASSERT_TRUE(tab.clearBusy);
+    expectReference("diag_clear_waiting");
+    tab.clearDelegate->onFinished(0, _DEZUVUuid_t{});
+    closeAlerts();
 }

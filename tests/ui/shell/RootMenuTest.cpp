@@ -237,6 +237,7 @@ TEST_F(RootMenu, ConnectingAsksWhereItMust) {
     EXPECT_EQ(state.count("connectVehicle"), 0);
     EXPECT_TRUE(host.answerAlert(1));
     EXPECT_EQ(state.count("connectVehicle"), 1);
+    host.advance(1);
 
     // Connected: asks, disconnects after OK; cancel leaves it.
     table->connectOrDisconnectVehicle();
@@ -254,6 +255,7 @@ TEST_F(RootMenu, ConnectingAsksWhereItMust) {
         state.btAddr = addr;
         state.btName = name;
         table->connectOrDisconnectVehicle();
+        host.advance(1);
     }
     EXPECT_EQ(host.recorder().alerts.size(), alerts);
     EXPECT_EQ(state.count("connectVehicle"), 3);
@@ -284,6 +286,30 @@ TEST_F(RootMenu, ARefusedConnectionIsSaid) {
     EXPECT_TRUE(host.answerAlert(1));
     ASSERT_EQ(host.recorder().alerts.size(), before + 2);
     EXPECT_EQ(lastAlert(), "DEZUV_Ret_failed");
+    EXPECT_TRUE(state.connected);
+}
+
+// A double click on the connect button connects once and says nothing: its
+// second tap would otherwise find the vehicle connecting and ask to
+// disconnect it. A tap of its own later still asks.
+TEST_F(RootMenu, ADoubleTapOnConnectConnectsOnceAndAsksNothing) {
+    state.logined = true;
+    state.btAddr = "00-11-22-33-44-55";
+    refresh();
+    root->showMenu(false);
+    host.render();
+    const auto at = uitap::Reachable(host, *table->connectVehicleBtn);
+    ASSERT_TRUE(at);
+    uitap::DoubleTapInOneTurn(host, *at);
+    host.advance(0.2);
+    host.tap(*at, 3);
+    EXPECT_EQ(state.count("connectVehicle"), 1);
+    ASSERT_TRUE(state.connected);
+    EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    host.advance(1);
+    host.tap(*at);
+    EXPECT_EQ(lastAlert(), "KSVehicleDisConnectTishi");
+    EXPECT_TRUE(host.answerAlert(0));
     EXPECT_TRUE(state.connected);
 }
 
