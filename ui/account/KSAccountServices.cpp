@@ -35,6 +35,11 @@ KSAccountServices KSAccountServices::facade() {
         return g()->getVehicleTypeByGroupId(t, gr, i);
     };
     s.getVehicleTypeDesc = [](uint32_t id) { return StaticTools::getVehicleTypeDesc(id); };
+    s.getVehicleTypeById = [](DEZUVVehicleType& t, uint32_t id) {
+        if (id & 0xFFFu) return g()->getVehicleTypeById(t, id);
+        if (id & 0xFF000u) return g()->getVehicleTypeGroupById(t, id);
+        return g()->getVehicleTypeBrandById(t, id);
+    };
     s.getSecondaryInfo = [] { return u() ? u()->getSecondaryInfo() : nullptr; };
     s.setSecondaryInfo = [](const DEZUVUserSecondaryInfo* i) { return u() && u()->setSecondaryInfo(i); };
     s.modifyPassword = [](const std::string& n, const std::string& o, IOLIOSDelegate* d) {

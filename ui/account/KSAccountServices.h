@@ -32,6 +32,8 @@ struct KSAccountServices {
     std::function<int(uint32_t)> getVehicleTypeCntByGroupId;
     std::function<bool(DEZUVVehicleType&, uint32_t, int)> getVehicleTypeByGroupId;
     std::function<std::string(uint32_t)> getVehicleTypeDesc;
+    // The catalogue entry of an id (a type, a group or a brand) with its own name.
+    std::function<bool(DEZUVVehicleType&, uint32_t)> getVehicleTypeById;
 
     std::function<std::shared_ptr<DEZUVUserSecondaryInfo>()> getSecondaryInfo;
     std::function<bool(const DEZUVUserSecondaryInfo*)> setSecondaryInfo;

@@ -2,7 +2,6 @@
 
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
-#include "platform/ui/ImageStore.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/shell/StaticTools.h"
 
@@ -33,14 +32,14 @@ void KSUserRegVehicleController::viewDidLoad() {
     const KSNaviBarView::ButtonSpec finish{"btn_finish_normal", "btn_finish_pressed", me, [weak] {
                                                if (auto s = weak.lock()) s->onCompleteBtnClick();
                                            }};
-    if (m_hasCancel)
-        m_bar = KSNaviBarView::createWithTitle(title,
-                                               {"btn_return_common", "btn_return_pressed", me, [weak] {
-                                                    if (auto s = weak.lock()) s->goBack();
-                                                }},
-                                               finish);
-    else
-        m_bar = KSNaviBarView::createWithTitleRight(title, finish);
+    // A way back from the start: after a registration it goes on to the app
+    // without the vehicle's facts (they can be given later in the vehicle
+    // list), from the list it leaves without the vehicle added.
+    m_bar = KSNaviBarView::createWithTitle(title,
+                                           {"btn_return_common", "btn_return_pressed", me, [weak] {
+                                                if (auto s = weak.lock()) s->goBack();
+                                            }},
+                                           finish);
     setUpForm(m_bar);
     addBlankButton();
     auto form = contentController();
@@ -79,27 +78,12 @@ void KSUserRegVehicleController::onCompleteBtnClick() {
         // held when the dynamic information is refused.
         if (baseStored && m_loadedBase) services.modifyVehicleBase(info.uuid, m_loadedBase.get());
         m_storeFailed = true;
-        offerLater();
         StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"),
                                         StaticTools::getUILocalString("UserRegVehicleStoreFailedLater"),
                                         StaticTools::getUILocalString("btn_sure"));
         return;
     }
     leave();
-}
-
-void KSUserRegVehicleController::offerLater() {
-    if (!m_bar || !m_bar->leftBtn()->hidden()) return;
-    // The account (or the list's new vehicle) exists already; the vehicle can
-    // be described later from the vehicle list, so the user may go on.
-    std::weak_ptr<KSUserRegVehicleController> weak = self<KSUserRegVehicleController>();
-    const auto& later = m_bar->leftBtn();
-    later->setImage(ui::ImageStore::shared().image("btn_return_common"), ui::StateNormal);
-    later->setImage(ui::ImageStore::shared().image("btn_return_pressed"), ui::StateSelected);
-    later->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak] {
-                         if (auto s = weak.lock()) s->onLaterBtnClick();
-                     }));
-    later->setHidden(false);
 }
 
 void KSUserRegVehicleController::onLaterBtnClick() {

@@ -9,12 +9,11 @@
 
 // The form of a new vehicle: after a registration for the account's first
 // vehicle (finishing goes to the root page), or for a vehicle the list just
-// added (finishing tells the list and returns to it). After a registration no
-// way back but finish, until a store fails: then the bar offers to leave and
-// describe the vehicle later from the vehicle list. From the list the bar has a
-// return button from the start, which leaves without the vehicle: the list
-// takes back the vehicle it added (after a failed store it leaves the vehicle
-// to be described later, as the failure's alert says).
+// added (finishing tells the list and returns to it). The bar's return button
+// leaves without storing: after a registration it goes on to the root page,
+// the vehicle to be described later from the vehicle list; from the list it
+// leaves without the vehicle, which the list takes back (after a failed store
+// it leaves the vehicle to be described later, as the failure's alert says).
 class KSUserRegVehicleController : public KSFormController {
 public:
     _DEZUVUuid_t vehicleUuid = {};
@@ -25,20 +24,19 @@ public:
     void viewDidLoad() override;
     void onCompleteBtnClick();
     // The list's undo of its add, run by the return button; set before the
-    // form is pushed, it gives the bar its return button.
+    // form is pushed.
     void setCancelAction(std::function<void()> cancelAction, ui::Owner cancelTarget);
     // The return button: the keyboard closes, the list takes its vehicle back
-    // and the form pops (after a failed store: as onLaterBtnClick).
+    // and the form pops (without an undo, or after a failed store: as
+    // onLaterBtnClick).
     void goBack() override;
-    // Leaves without the vehicle's facts, as finishing would (shown after a
-    // failed store only).
+    // Leaves without the vehicle's facts, to where finishing would go.
     void onLaterBtnClick();
 
 protected:
     std::shared_ptr<KSFormTableController> makeFormTable() override;
 
 private:
-    void offerLater();
     void leave();
 
     std::shared_ptr<KSNaviBarView> m_bar;

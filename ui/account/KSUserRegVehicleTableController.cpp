@@ -4,10 +4,12 @@
 
 #include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "client/facade/DEZUVVehicleDynaInfo.h"
+#include "platform/ui/StringFormat.h"
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/account/KSVehicleFactMenus.h"
+#include "ui/account/KSVehicleTypeFacts.h"
 #include "ui/account/KSVehicleEditTableController.h"
 #include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
@@ -36,20 +38,40 @@ void KSUserRegVehicleTableController::updateDataToUI() {
 std::optional<std::string> KSUserRegVehicleTableController::updateDataToData() {
     const auto base = vehicleInfo ? vehicleInfo->baseInfo : nullptr;
     const auto dyna = vehicleInfo ? vehicleInfo->dynaInfo : nullptr;
-    if (vehicleTypeLabel->text().empty() || !base || base->vehicleType == 0)
-        return local("UserRegCompleteVehicleInputError_VehicleTypeNull");
-    if (gearBoxTypeLabel->text().empty()) return local("UserRegCompleteVehicleInputError_GearBoxNull");
     const auto& ed = vehicleEDTextField->text();
-    if (isMissing(ed)) return local("UserRegCompleteVehicleInputError_VehicleEDNull");
+    const auto& price = fuelPriceTextField->text();
+    const auto& dist = vehicleDistanceTextField->text();
+    // Every fact still missing, named in one message: answered one at a time,
+    // a blank form took six rounds of alert and fill.
+    struct Fact {
+        bool missing;
+        const char* rowKey;
+        const char* aloneKey;
+    };
+    const Fact facts[] = {
+        {vehicleTypeLabel->text().empty() || !base || base->vehicleType == 0, "UserRegVehicle_VehicleType",
+         "UserRegCompleteVehicleInputError_VehicleTypeNull"},
+        {gearBoxTypeLabel->text().empty(), "UserRegVehicle_GearBox", "UserRegCompleteVehicleInputError_GearBoxNull"},
+        {isMissing(ed), "UserRegVehicle_VehicleED", "UserRegCompleteVehicleInputError_VehicleEDNull"},
+        {fuelTypeLabel->text().empty(), "UserRegVehicle_FuelType", "UserRegCompleteVehicleInputError_FuelTypeNull"},
+        {isMissing(price), "UserRegVehicle_FuelPrice", "UserRegCompleteVehicleInputError_FuelPriceNull"},
+        {isMissing(dist), "UserRegVehicle_Distance", "UserRegCompleteVehicleInputError_DistNull"},
+    };
+    std::string names;
+    int missing = 0;
+    const char* alone = nullptr;
+    for (const auto& f : facts) {
+        if (!f.missing) continue;
+        if (missing++ > 0) names += ", ";
+        names += local(f.rowKey);
+        alone = f.aloneKey;
+    }
+    if (missing == 1) return local(alone);
+    if (missing > 1) return ui::format("UserRegCompleteVehicleInputError_Missing", names);
     const auto edValue = KSFigureInput::positive(ed, KSVehicleEditTableController::kMaxEngineLitres);
     if (!edValue) return local("UserRegCompleteVehicleInputError_VehicleEDRegule");
-    if (fuelTypeLabel->text().empty()) return local("UserRegCompleteVehicleInputError_FuelTypeNull");
-    const auto& price = fuelPriceTextField->text();
-    if (isMissing(price)) return local("UserRegCompleteVehicleInputError_FuelPriceNull");
     const auto priceValue = KSFigureInput::positive(price, KSVehicleEditTableController::kMaxFuelPrice);
     if (!priceValue) return local("UserRegCompleteVehicleInputError_FuelPriceRegule");
-    const auto& dist = vehicleDistanceTextField->text();
-    if (isMissing(dist)) return local("UserRegCompleteVehicleInputError_DistNull");
     if (!StaticTools::isMiles(dist)) return local("UserRegCompleteVehicleInputError_DistRegule");
     // Ten digits pass the rule but their metres would not fit the stored
     // signed 32-bit value.
@@ -78,6 +100,16 @@ void KSUserRegVehicleTableController::seledVehicleType(uint32_t typeId) {
     if (!vehicleInfo || !vehicleInfo->baseInfo) return;
     vehicleInfo->baseInfo->vehicleType = typeId;
     vehicleTypeLabel->setText(KSAccountServices::shared().getVehicleTypeDesc(typeId));
+    fillFromVehicleType(typeId);
+}
+
+void KSUserRegVehicleTableController::fillFromVehicleType(uint32_t typeId) {
+    const auto facts = KSVehicleTypeFacts::ofType(typeId);
+    if (facts.gearBoxKind && vehicleInfo && vehicleInfo->baseInfo) {
+        vehicleInfo->baseInfo->gearBoxKind = *facts.gearBoxKind;
+        gearBoxTypeLabel->setText(StaticTools::getGearBoxContent(*facts.gearBoxKind).value_or(""));
+    }
+    if (facts.engineLitres) vehicleEDTextField->setText(KSVehicleEditTableController::edText(*facts.engineLitres));
 }
 
 void KSUserRegVehicleTableController::showMenu(int row, const std::vector<std::string>& titles,

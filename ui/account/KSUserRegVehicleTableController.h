@@ -10,7 +10,8 @@ class KSUserRegVehicleController;
 
 // The six facts of a new vehicle: type, gear box, displacement, fuel grade,
 // fuel price and total distance. Choices are stored as they are made; the
-// typed values only when every check passed.
+// typed values only when every check passed. A chosen model fills the gear box
+// and displacement its name tells; the checks name every missing fact at once.
 class KSUserRegVehicleTableController : public KSFormTableController, public KSVehicleTypeSelDelegate {
 public:
     // The largest total distance in km whose metres fit the stored value.
@@ -37,6 +38,8 @@ public:
     void selFuelType(int row);
     void seledGearBoxType(int tag);
     void seledFuelKind(int tag);
+    // Gearbox and engine size from what the chosen model's name tells.
+    void fillFromVehicleType(uint32_t typeId);
 
 protected:
     void buildRows() override;

@@ -390,16 +390,26 @@ std::string StaticTools::getVehicleTypeDesc(uint32_t typeId) {
         g->getVehicleTypeGroupById(type, typeId & ~0xFFFu);
         const std::string group = type.name.value_or("");
         g->getVehicleTypeById(type, typeId);
-        return group + "-" + type.name.value_or("");
+        return joinVehicleTypeNames(group, type.name.value_or(""));
     }
     if (groupBits != 0) {
         g->getVehicleTypeBrandById(type, typeId & ~0xFFFFFu);
         const std::string brand = type.name.value_or("");
         g->getVehicleTypeGroupById(type, typeId & ~0xFFFu);
-        return brand + "-" + type.name.value_or("");
+        return joinVehicleTypeNames(brand, type.name.value_or(""));
     }
     g->getVehicleTypeBrandById(type, typeId);
     return type.name.value_or("");
+}
+
+std::string StaticTools::joinVehicleTypeNames(const std::string& parent, const std::string& entry) {
+    if (parent.empty()) return entry;
+    if (entry.empty()) return parent;
+    // The catalogue names a type with its group's name in front ("K3 1.6
+    // manual" under "K3"): joined, the model would read "K3-K3 1.6 manual".
+    const bool repeats = entry.compare(0, parent.size(), parent) == 0 &&
+                         (entry.size() == parent.size() || entry[parent.size()] == ' ');
+    return repeats ? entry : parent + "-" + entry;
 }
 
 bool StaticTools::isNullUuid(const _DEZUVUuid_t& id) { return DEZUVUuidIsZero(id); }

@@ -92,6 +92,11 @@ public:
     static std::optional<std::string> diagLeafCondByRelKind(int rel);
     static std::optional<std::string> getVIMeterGraphicTypeString(int type);
     static std::string getVehicleTypeDesc(uint32_t typeId);
+    // A catalogue entry's name under its parent's ("K3" and "K3 1.6 manual",
+    // "Vane" and "Vane City"): the entry's own name when it begins with the
+    // parent's as a whole word, so the parent is never read twice; else the
+    // two joined by "-".
+    static std::string joinVehicleTypeNames(const std::string& parent, const std::string& entry);
     static bool isNullUuid(const _DEZUVUuid_t& id);
 
     // --- Text tools ---

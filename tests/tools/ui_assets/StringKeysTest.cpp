@@ -57,6 +57,8 @@ const std::set<std::string> kNotKeys = {
     "KestrovaneCurVersion",                          // user-defaults key and marker file of the work folder
     "remark", "contact",                             // fields of the feedback form
     "myAnnotation", "myBeginAnnotation", "myEndAnnotation",  // map mark reuse identifiers
+    "manual", "mt", "automatic", "auto", "at", "amt", "cvt", "ecvt", "tiptronic", "dct", "dsg", "dual",
+    "clutch",                                        // gearbox words of the catalogue's model names
 };
 
 // Cell reuse identifiers end in "Cell" ("UnitCell", "common_cell").
@@ -124,6 +126,7 @@ const std::vector<std::pair<std::string, Args>> kFormats = {
     {"KSVehicleSyncFileErrorFormat", {"trip_001.dat"}},
     {"KSVehicleDelSyncFileErrorFormat", {"trip_001.dat"}},
     {"VehicleDefTitleFormat", {1}},
+    {"UserRegCompleteVehicleInputError_Missing", {"Gearbox, Odometer"}},
     {"PosCirValueFormat", {100, 200, 50, 0}},
     {"PosRectValueFormat", {10, 20, 30, 40}},
 };

@@ -27,6 +27,8 @@
 #include "ui/account/KSUserModifyPWController.h"
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSUserRegisterController.h"
+#include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleTypeController.h"
 #include "ui/shell/KSMsgConntentView.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/StaticTools.h"
@@ -94,15 +96,32 @@ TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
         << (host->recorder().alerts.empty() ? "" : host->recorder().alerts.back().title);
     host->advance(1);
 
-    // The first vehicle, with a type of the catalogue.
+    // The first vehicle. Finish on the blank form: one alert for all that
+    // is missing.
     auto form = std::dynamic_pointer_cast<KSUserRegVehicleController>(top());
     auto table = form->contentController();
-    DEZUVVehicleType brand, group;
-    ASSERT_TRUE(global->getVehicleTypeBrandAtIdx(brand, 0));
-    ASSERT_TRUE(global->getVehicleTypeGroupByBrandId(group, brand.typeID, 0));
-    table->seledVehicleType(group.typeID);
-    table->seledGearBoxType(1);
-    Type(table->vehicleEDTextField, "1.6");
+    Tap(Bar(*form)->rightBtn(), "the vehicle form's finish button");
+    ASSERT_EQ(host->recorder().alerts.size(), 1u);
+    EXPECT_EQ(host->recorder().alerts.back().title, "UserRegCompleteVehicleInputError_Missing");
+    ASSERT_TRUE(host->answerAlert(0));
+    host->recorder().alerts.clear();
+    // A model of the shipped catalogue, chosen by taps: its name is read
+    // once, and it fills the gearbox and engine size it tells.
+    ASSERT_EQ(uitap::TapRow(*host, *table->tableView(), 0), "");
+    auto brands = std::dynamic_pointer_cast<KSVehicleBrandController>(top());
+    ASSERT_TRUE(brands) << "the model row opens the picker";
+    ASSERT_TRUE(uitap::TapText(*host, "Kestrel"));
+    auto types = std::dynamic_pointer_cast<KSVehicleTypeController>(top());
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(uitap::TapText(*host, "K3 1.6 manual"));
+    ASSERT_EQ(top(), form) << "the choice returns to the form";
+    EXPECT_EQ(table->vehicleTypeLabel->text(), "K3 1.6 manual");
+    EXPECT_EQ(table->gearBoxTypeLabel->text(), "Vehicle_GearBoxKind_MT");
+    EXPECT_EQ(table->vehicleEDTextField->text(), "1.6");
+    const uint32_t chosenType = table->vehicleInfo->baseInfo->vehicleType;
+    DEZUVVehicleType model;
+    ASSERT_TRUE(global->getVehicleTypeById(model, chosenType));
+    EXPECT_EQ(model.name, "K3 1.6 manual");
     table->seledFuelKind(3);
     Type(table->fuelPriceTextField, "7.9");
     Type(table->vehicleDistanceTextField, "12345");
@@ -111,9 +130,13 @@ TEST_F(AccountDemoFlow, RegisterDescribeLogOutLogInAndThePortraitStays) {
     EXPECT_EQ(top(), rootPage);
     DEZUVVehicleInfo stored;
     ASSERT_TRUE(global->userMgr()->getVehicle(&stored, 0));
-    EXPECT_EQ(stored.baseInfo->vehicleType, group.typeID);
+    EXPECT_EQ(stored.baseInfo->vehicleType, chosenType);
+    EXPECT_EQ(stored.baseInfo->gearBoxKind, 1);
+    EXPECT_FLOAT_EQ(stored.baseInfo->vehicleED, 1.6f);
     EXPECT_EQ(stored.baseInfo->gasKind, 95);
     EXPECT_EQ(stored.dynaInfo->totalDist, 12345000);
+    brands.reset();
+    types.reset();
 
     // A portrait on the profile.
     auto profile = open<KSUserEditController>("KSUserEditController");

@@ -124,6 +124,13 @@ struct FakeAccount {
             return true;
         };
         s.getVehicleTypeDesc = [](uint32_t id) { return typeDesc(id); };
+        s.getVehicleTypeById = [](DEZUVVehicleType& t, uint32_t id) {
+            const int group = static_cast<int>((id >> 12) & 0xFFu) - 1, type = static_cast<int>(id & 0xFFFu) - 1;
+            if ((id & 0xFFF00000u) != 0x00100000u) return false;
+            t.typeID = id;
+            t.name = type >= 0 ? typeName(type) : group >= 0 ? groupName(group) : brandName();
+            return true;
+        };
         s.getSecondaryInfo = [this] {
             return profile ? std::make_shared<DEZUVUserSecondaryInfo>(*profile) : nullptr;
         };

@@ -2,6 +2,10 @@
 
 #include "AccountFixture.h"
 #include "ui/account/KSUserRegVehicleController.h"
+#include "ui/account/KSVehicleBrandController.h"
+#include "ui/account/KSVehicleTypeController.h"
+#include "ui/account/KSVehicleTypeFacts.h"
+#include "ui/shell/KSNaviBarView.h"
 
 namespace {
 
@@ -32,10 +36,170 @@ TEST_F(RegVehicle, OpensBlank) {
     EXPECT_EQ(table->fuelTypeLabel->text(), "");
     EXPECT_EQ(table->vehicleInfo->baseInfo->gasPrice, 0.f);
     EXPECT_EQ(table->vehicleInfo->dynaInfo->totalDist, 0);
-    // Nothing chosen: the type check fails although the label has a text.
+    // Nothing chosen: the type counts as missing although the label has a
+    // text, and every other fact with it, in one message.
+    ui::Strings::shared().set("UserRegCompleteVehicleInputError_Missing", "Missing: %@");
     screen->onCompleteBtnClick();
-    EXPECT_EQ(alertTitles(), std::vector<std::string>{"UserRegCompleteVehicleInputError_VehicleTypeNull"});
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Missing: UserRegVehicle_VehicleType, UserRegVehicle_GearBox, "
+                                                      "UserRegVehicle_VehicleED, UserRegVehicle_FuelType, "
+                                                      "UserRegVehicle_FuelPrice, UserRegVehicle_Distance"});
     EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
+}
+
+// Finish tapped with facts missing: one alert names every missing one, in the
+// rows' words and order; a single missing fact keeps its own message. What is
+// missing is named before what is typed wrong.
+TEST_F(RegVehicle, EveryMissingFactIsNamedInOneMessage) {
+    ui::Strings::shared().set("UserRegCompleteVehicleInputError_Missing", "Missing: %@");
+    ui::Strings::shared().set("UserRegVehicle_VehicleType", "Car model");
+    ui::Strings::shared().set("UserRegVehicle_GearBox", "Gearbox");
+    ui::Strings::shared().set("UserRegVehicle_VehicleED", "Engine (L)");
+    ui::Strings::shared().set("UserRegVehicle_FuelType", "Fuel type");
+    ui::Strings::shared().set("UserRegVehicle_FuelPrice", "Fuel price");
+    ui::Strings::shared().set("UserRegVehicle_Distance", "Odometer");
+    struct Case {
+        bool type, gearBox;
+        const char* ed;
+        bool fuel;
+        const char *price, *dist, *said;
+    };
+    const Case cases[] = {
+        {false, false, "", false, "", "", "Missing: Car model, Gearbox, Engine (L), Fuel type, Fuel price, Odometer"},
+        {true, false, "", false, "", "", "Missing: Gearbox, Engine (L), Fuel type, Fuel price, Odometer"},
+        {true, true, "1.6", true, "", "", "Missing: Fuel price, Odometer"},
+        {true, true, "x", true, "7", "", "UserRegCompleteVehicleInputError_DistNull"},
+        {false, true, "1.6", true, "7", "10", "UserRegCompleteVehicleInputError_VehicleTypeNull"},
+        {true, true, "x", false, "7", "10", "UserRegCompleteVehicleInputError_FuelTypeNull"},
+        {true, true, "x", true, "7", "10", "UserRegCompleteVehicleInputError_VehicleEDRegule"},
+    };
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        nav->popToRootViewController(false);
+        host.advance(1);
+        screen = push<KSUserRegVehicleController>("mgr_user", "KSUserRegVehicleController");
+        table = screen->contentController();
+        bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+        if (c.type) table->seledVehicleType(FakeAccount::groupId(1));
+        if (c.gearBox) table->seledGearBoxType(0);
+        if (c.fuel) table->seledFuelKind(3);
+        if (*c.ed) typeInto(table->vehicleEDTextField, c.ed);
+        if (*c.price) typeInto(table->fuelPriceTextField, c.price);
+        if (*c.dist) typeInto(table->vehicleDistanceTextField, c.dist);
+        tap(bar->rightBtn(), "the finish button");
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{c.said});
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f) << "nothing is stored";
+        closeAlerts();
+    }
+    ui::Strings::shared().clear();
+}
+
+// After a registration the form has a way back from the start: it goes on
+// to the app's root page without storing anything; the vehicle can be
+// described later in the vehicle list.
+TEST_F(RegVehicle, AfterARegistrationBackGoesOnToTheAppWithoutStoring) {
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->leftBtn()->hidden());
+    fillValid();
+    typeInto(table->fuelPriceTextField, "9.1");
+    tap(bar->leftBtn(), "the back button");
+    EXPECT_EQ(top(), rootPage);
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
+    EXPECT_EQ(fake.vehicle.baseInfo->gearBoxKind, 2);
+    EXPECT_EQ(fake.vehicle.baseInfo->vehicleType, 0u);
+    EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 99);
+}
+
+// What a model's name tells of the car, and what it does not.
+TEST(VehicleTypeFacts, TheNameTellsEngineSizeAndGearbox) {
+    struct Case {
+        const char* name;
+        float litres;  // 0: not told
+        int gearBox;   // 0: not told
+    };
+    const Case cases[] = {
+        {"K3 1.6 manual", 1.6f, 1},
+        {"K3 1.6 automatic", 1.6f, 2},
+        {"K5 2.0", 2.0f, 0},
+        {"Vane City 1.2", 1.2f, 0},
+        {"Golf 1.4T 2014", 1.4f, 0},
+        {"Passat 2.0TSI DSG", 2.0f, 9},
+        {"Civic 1.5L CVT", 1.5f, 5},
+        {"Corolla 1.8 Dual Clutch", 1.8f, 9},
+        {"Model (1.6/AT)", 1.6f, 2},
+        {"K3", 0, 0},
+        {"Vane City", 0, 0},
+        {"Tiguan 2016", 0, 0},
+        {"X 25.0 manual", 0, 1},
+        {"", 0, 0},
+        {"Automatic 1.6 manual", 1.6f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto facts = KSVehicleTypeFacts::fromName(c.name);
+        if (c.litres > 0) {
+            ASSERT_TRUE(facts.engineLitres);
+            EXPECT_FLOAT_EQ(*facts.engineLitres, c.litres);
+        } else {
+            EXPECT_FALSE(facts.engineLitres);
+        }
+        EXPECT_EQ(facts.gearBoxKind.value_or(0), c.gearBox);
+    }
+}
+
+// A model chosen by taps in the picker fills the gearbox and the engine size
+// its name tells; a finish stores them. A group, whose name tells nothing,
+// leaves both as they were.
+TEST_F(RegVehicle, AChosenModelFillsWhatItsNameTells) {
+    auto& s = KSAccountServices::shared();
+    static const char* const names[] = {"Golf 1.6 manual", "Golf 2.0T DSG"};
+    s.getVehicleTypeByGroupId = [](DEZUVVehicleType& t, uint32_t id, int i) {
+        t.typeID = id | static_cast<uint32_t>(i + 1);
+        t.name = names[i % 2];
+        return true;
+    };
+    s.getVehicleTypeById = [](DEZUVVehicleType& t, uint32_t id) {
+        const int type = static_cast<int>(id & 0xFFFu) - 1;
+        t.typeID = id;
+        t.name = type >= 0 ? std::string(names[type % 2]) : FakeAccount::groupName(static_cast<int>((id >> 12) & 0xFF) - 1);
+        return true;
+    };
+    auto chooseByTaps = [this](int typeRow) {
+        ASSERT_EQ(uitap::TapRow(host, *table->tableView(), 0), "");
+        auto brands = std::dynamic_pointer_cast<KSVehicleBrandController>(top());
+        ASSERT_TRUE(brands) << "the model row opens the picker";
+        ASSERT_EQ(uitap::TapRow(host, *brands->tableView, 0), "");
+        auto types = std::dynamic_pointer_cast<KSVehicleTypeController>(top());
+        ASSERT_TRUE(types);
+        ASSERT_EQ(uitap::TapRow(host, *types->typeTableView, typeRow), "");
+        ASSERT_EQ(top(), screen) << "the choice returns to the form";
+    };
+    chooseByTaps(2);  // group 0's second type: "Golf 2.0T DSG"
+    EXPECT_EQ(table->vehicleInfo->baseInfo->gearBoxKind, 9);
+    EXPECT_EQ(table->gearBoxTypeLabel->text(), "Vehicle_GearBoxKind_Dual_Clutch");
+    EXPECT_EQ(table->vehicleEDTextField->text(), "2.0");
+    chooseByTaps(1);  // "Golf 1.6 manual"
+    EXPECT_EQ(table->vehicleTypeLabel->text(), FakeAccount::typeDesc(FakeAccount::groupId(0) | 1));
+    EXPECT_EQ(table->gearBoxTypeLabel->text(), "Vehicle_GearBoxKind_MT");
+    EXPECT_EQ(table->vehicleEDTextField->text(), "1.6");
+    chooseByTaps(3);  // the second group's header: its name tells nothing
+    EXPECT_EQ(table->vehicleInfo->baseInfo->vehicleType, FakeAccount::groupId(1));
+    EXPECT_EQ(table->gearBoxTypeLabel->text(), "Vehicle_GearBoxKind_MT");
+    EXPECT_EQ(table->vehicleEDTextField->text(), "1.6");
+    chooseByTaps(1);
+    table->seledFuelKind(3);
+    typeInto(table->fuelPriceTextField, "7.25");
+    typeInto(table->vehicleDistanceTextField, "12345");
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    tap(bar->rightBtn(), "the finish button");
+    ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    EXPECT_EQ(fake.vehicle.baseInfo->vehicleType, FakeAccount::groupId(0) | 1);
+    EXPECT_EQ(fake.vehicle.baseInfo->gearBoxKind, 1);
+    EXPECT_FLOAT_EQ(fake.vehicle.baseInfo->vehicleED, 1.6f);
 }
 
 TEST_F(RegVehicle, Checks) {
@@ -117,10 +281,6 @@ TEST_F(RegVehicle, AFailedStoreOffersAWayOutByTapsAndNeverLeavesHalfAVehicle) {
         table = screen->contentController();
         fake.storeBase = which != 0;
         fake.storeDyna = false;
-        // No way back before a failure.
-        host.tap({29, 42});
-        host.advance(1);
-        EXPECT_EQ(top(), screen) << which;
         fillValid();
         host.tap({291, 42});  // the bar's finish button
         host.advance(1);

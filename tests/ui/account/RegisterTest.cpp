@@ -135,7 +135,7 @@ TEST_F(Register, FailureCodes) {
     }
 }
 
-TEST_F(Register, SuccessShowsTheVehicleFormWithoutWayBackAndItsFinishReturnsToRoot) {
+TEST_F(Register, SuccessShowsTheVehicleFormWithAWayBackAndItsFinishReturnsToRoot) {
     // Login, then registration, as the side menu opens them: by the login
     // screen's register button.
     nav->popToRootViewController(false);
@@ -154,7 +154,8 @@ TEST_F(Register, SuccessShowsTheVehicleFormWithoutWayBackAndItsFinishReturnsToRo
     auto bar = form->titleView->subviews().at(0);
     auto naviBar = std::dynamic_pointer_cast<KSNaviBarView>(bar);
     ASSERT_TRUE(naviBar);
-    EXPECT_TRUE(naviBar->leftBtn()->hidden());
+    // Back goes on to the app without the facts (the form's own tests).
+    EXPECT_FALSE(naviBar->leftBtn()->hidden());
     EXPECT_FALSE(naviBar->rightBtn()->hidden());
     auto table = form->contentController();
     table->seledVehicleType(FakeAccount::groupId(0) | 1);

@@ -160,6 +160,26 @@ TEST(StaticToolsText, EnumerationTextsTables) {
     EXPECT_FALSE(StaticTools::isNullUuid(id));
 }
 
+// A model is read with its parent's name once: the catalogue's type names
+// carry their group's name in front, and some groups their brand's.
+TEST(StaticToolsText, AVehicleTypeNamesItsParentOnce) {
+    const struct {
+        const char *parent, *entry, *shown;
+    } cases[] = {
+        {"K3", "K3 1.6 manual", "K3 1.6 manual"},
+        {"Vane", "Vane City", "Vane City"},
+        {"Vane City", "Vane City 1.2", "Vane City 1.2"},
+        {"K3", "K3", "K3"},
+        {"Kestrel", "K3", "Kestrel-K3"},
+        {"Golf", "1.4T 2014", "Golf-1.4T 2014"},
+        {"K3", "K30 2.0", "K3-K30 2.0"},
+        {"", "K5 2.0", "K5 2.0"},
+        {"K5", "", "K5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StaticTools::joinVehicleTypeNames(c.parent, c.entry), c.shown) << c.parent << " / " << c.entry;
+}
+
 TEST(StaticToolsDates, ParseAndPartsInTheLocalZone) {
     const auto d = StaticTools::dateFromStringMin("2024-02-29 13:45:07");
     ASSERT_TRUE(d.has_value());
