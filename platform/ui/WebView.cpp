@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/ui/Resources.h"
@@ -9,6 +10,8 @@
 namespace ui {
 
 namespace {
+
+const char* const kBullet = "\xE2\x80\xA2 ";
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -34,19 +37,27 @@ bool readFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-WebView::WebView(const Rect& frame) : ScrollView(frame) {
-    setBackgroundColor(Color::white());
-    m_textView = std::make_shared<TextView>();
-    m_textView->setEditable(false);
-}
+WebView::WebView(const Rect& frame) : ScrollView(frame) { setBackgroundColor(Color::white()); }
 
-std::string WebView::textOfPage(const std::string& html) {
-    std::string out;
+std::vector<WebView::Block> WebView::blocksOfPage(const std::string& html) {
+    std::vector<Block> blocks;
+    Block cur;
     const std::string src = html.size() > kMaxPageBytes ? html.substr(0, kMaxPageBytes) : html;
     const std::string low = lower(src);  // once: pages with many scripts stay linear
+    std::string& out = cur.text;
     size_t i = 0;
+    // A line ends without the blank that stood before its break.
     auto newline = [&] {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
         if (!out.empty() && out.back() != '\n') out += '\n';
+    };
+    // Paragraphs, headings and list items are blocks of their own.
+    auto endBlock = [&](int nextHeading, bool nextItem) {
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+        if (!out.empty()) blocks.push_back(cur);
+        out.clear();
+        cur.heading = nextHeading;
+        cur.item = nextItem;
     };
     while (i < src.size()) {
         const char c = src[i];
@@ -65,8 +76,14 @@ std::string WebView::textOfPage(const std::string& html) {
                 i = close == std::string::npos ? src.size() : close;
                 continue;
             }
-            if (name == "br" || name == "p" || name == "div" || name == "li" || name == "tr" || name == "title" ||
-                (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6'))
+            const bool heading = name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+            if (heading)
+                endBlock(closing ? 0 : name[1] - '0', false);
+            else if (name == "li")
+                endBlock(0, !closing);
+            else if (name == "p" || name == "ul" || name == "ol")
+                endBlock(0, false);
+            else if (name == "br" || name == "div" || name == "tr" || name == "title")
                 newline();
             continue;
         }
@@ -89,9 +106,20 @@ std::string WebView::textOfPage(const std::string& html) {
         }
         ++i;
     }
-    while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
-    return out;
+    endBlock(0, false);
+    return blocks;
 }
+
+std::string WebView::textOfBlocks(const std::vector<Block>& blocks) {
+    std::string text;
+    for (const Block& b : blocks) {
+        if (!text.empty()) text += '\n';
+        text += (b.item ? kBullet : "") + b.text;
+    }
+    return text;
+}
+
+std::string WebView::textOfPage(const std::string& html) { return textOfBlocks(blocksOfPage(html)); }
 
 bool WebView::loadPage(const std::string& nameOrPath) {
     std::string path;
@@ -108,10 +136,7 @@ bool WebView::loadPage(const std::string& nameOrPath) {
     return true;
 }
 
-void WebView::loadHTML(const std::string& html) {
-    m_textView->setText(textOfPage(html));
-    setNeedsLayout();
-}
+void WebView::loadHTML(const std::string& html) { show(blocksOfPage(html)); }
 
 void WebView::loadURL(const std::string& url) {
     if (url.rfind("file://", 0) == 0) {
@@ -119,16 +144,57 @@ void WebView::loadURL(const std::string& url) {
         return;
     }
     m_url = url;
-    m_textView->setText(url);
+    show({Block{url, 0}});
+}
+
+void WebView::show(const std::vector<Block>& blocks) {
+    for (const auto& l : m_blocks) l->removeFromSuperview();
+    for (const auto& l : m_bullets)
+        if (l) l->removeFromSuperview();
+    m_blocks.clear();
+    m_bullets.clear();
+    m_shown = blocks;
+    // The sizes and colour our pages ask for.
+    const Color ink = Color::rgb255(51, 51, 51);
+    for (const Block& b : blocks) {
+        auto label = std::make_shared<Label>();
+        label->setNumberOfLines(0);
+        label->setFont(b.heading == 1 ? Font::boldSystem(20) : b.heading ? Font::boldSystem(17) : Font::system(15));
+        label->setTextColor(ink);
+        label->setText(b.text);
+        addSubview(label);
+        m_blocks.push_back(label);
+        std::shared_ptr<Label> bullet;
+        if (b.item) {
+            bullet = std::make_shared<Label>(Rect(), "\xE2\x80\xA2");
+            bullet->setFont(Font::system(15));
+            bullet->setTextColor(ink);
+            addSubview(bullet);
+        }
+        m_bullets.push_back(bullet);
+    }
+    m_text = textOfBlocks(blocks);
+    setContentOffset({0, 0});
     setNeedsLayout();
 }
 
 void WebView::layoutSubviews() {
-    if (m_textView->superview().get() != this) addSubview(m_textView);
-    m_textView->setFrame(Rect(0, 0, bounds().width(), std::max(bounds().height(), 1.0)));
-    const double h = std::max(bounds().height(), m_textView->contentHeight());
-    m_textView->setFrame(Rect(0, 0, bounds().width(), h));
-    setContentSize({bounds().width(), h});
+    const double width = std::max(1.0, bounds().width() - 2 * kPageMargin);
+    double y = kPageMargin;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        if (i > 0) y += m_shown[i].item && m_shown[i - 1].item ? kItemGap : kBlockGap;
+        // An item's lines stand in from its bullet, the bullet on its first line.
+        const double indent = m_shown[i].item ? kItemIndent : 0;
+        const double w = std::max(1.0, width - indent);
+        const double h = std::ceil(m_blocks[i]->sizeThatFits({w, 1e7}).height);
+        m_blocks[i]->setFrame(Rect(kPageMargin + indent, y, w, h));
+        if (m_bullets[i]) {
+            const double line = std::ceil(m_bullets[i]->sizeThatFits({1e7, 1e7}).height);
+            m_bullets[i]->setFrame(Rect(kPageMargin, y, kItemIndent, line));
+        }
+        y += h;
+    }
+    setContentSize({bounds().width(), std::max(bounds().height(), y + kPageMargin)});
 }
 
 }  // namespace ui

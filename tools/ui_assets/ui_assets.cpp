@@ -41,9 +41,40 @@ std::string page(const std::string& name) {
         "h1{font-size:20px}p{font-size:14px;line-height:1.5}</style></head><body>\n";
     if (name == "help.htm")
         return head +
-               "<h1>Help</h1>\n<p>Plug the adapter into the car's diagnostic socket, switch the ignition on and "
-               "choose the adapter in the vehicle settings. The instrument tab then shows live values; the "
-               "diagnosis tab reads and clears trouble codes.</p>\n</body></html>\n";
+               "<p>Kestrovane shows what the car's adapter reads: live gauges, trouble codes, the warnings you "
+               "set, and the trips you drive with their fuel and cost.</p>\n"
+               "<h2>Connecting the car</h2>\n"
+               "<p>Open the side menu (the three lines at the top left) and tap \"Sign in or register\". Register "
+               "with any name and password, or sign in to an account you made before. The app then pairs your car "
+               "with the simulated adapter by itself and connects it: the side menu shows \"Connected\" under the "
+               "car and the gauges start to move. While nobody is signed in, no car is connected.</p>\n"
+               "<p>A car's own page (side menu, \"My vehicles\", then the car) turns its connection off and on, "
+               "binds another adapter and checks it.</p>\n"
+               "<h2>The tabs</h2>\n<ul>\n"
+               "<li>Gauges: live values on meter boards. Swipe sideways for the next board; the button at the top "
+               "right makes, edits, resets and deletes boards and changes the skin.</li>\n"
+               "<li>Diagnosis: run a check or a recording, read the reports and clear trouble codes.</li>\n"
+               "<li>Warnings: rules that sound or speak when a value passes its limit; + adds one.</li>\n"
+               "<li>Drive: this trip, the totals, the list of trips with their maps, and reports.</li>\n"
+               "<li>Fuel: fuel used and what it cost, now and in total, with a report.</li>\n"
+               "</ul>\n"
+               "<p>The box at the top of a tab shows the latest warning or the state of the connection.</p>\n"
+               "<h2>The side menu</h2>\n"
+               "<p>It shows your profile and your current car (\"Change\" picks another), and opens \"My "
+               "vehicles\", \"Service provider\" (news, service bookings and help on the road), \"Map\", "
+               "\"Settings\" (the screen, warning sounds, your boards, units and skins, offline maps), "
+               "\"Feedback\", this help and \"About\".</p>\n"
+               "<h2>On a computer</h2>\n<ul>\n"
+               "<li>Click where you would tap; a double click is a double tap.</li>\n"
+               "<li>The mouse wheel scrolls the list or page under the pointer.</li>\n"
+               "<li>Ctrl with the wheel, or a drag with Ctrl held, pinches as two fingers would, where a page "
+               "zooms.</li>\n"
+               "<li>Tab and Shift+Tab move between a page's fields, buttons, switches and rows; Return or Space "
+               "presses the one chosen. In a field, Return moves on as a phone keyboard's return key does.</li>\n"
+               "<li>Escape closes a menu, or answers a message with its cancel button.</li>\n"
+               "<li>F1 shakes the phone (it changes the skin when Settings allows it); F5 and F6 send the app to "
+               "the background and back.</li>\n"
+               "</ul>\n</body></html>\n";
     if (name == "policy.htm")
         return head +
                "<h1>Privacy policy</h1>\n<p>The application keeps your vehicle data on this phone and sends it "

@@ -9,6 +9,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 
 using namespace ui;
 
@@ -167,4 +168,52 @@ TEST(Text, ColourEmojiStandAsHighAsTheTextBesideThem) {
     EXPECT_GE(emoji.height(), 15 * 0.6);
     EXPECT_LE(emoji.height(), 15 * 1.3);
     EXPECT_LE(emoji.width(), 15 * 1.5);
+}
+
+// A page's blocks: headings keep their level (drawn in bold), list items
+// are blocks of their own, read behind a bullet.
+TEST(WebPages, BlocksKeepTheirKindAndItemsReadBehindABullet) {
+    const std::string page = "<h1>Title</h1><p>Text</p><h3>Part</h3><ul>\n<li>One </li>\n<li>Two</ul>text after it";
+    EXPECT_EQ(WebView::blocksOfPage(page),
+              (std::vector<WebView::Block>{{"Title", 1, false},
+                                           {"Text", 0, false},
+                                           {"Part", 3, false},
+                                           {"One", 0, true},
+                                           {"Two", 0, true},
+                                           {"text after it", 0, false}}));
+    EXPECT_EQ(WebView::textOfPage(page), "Title\nText\nPart\n\xE2\x80\xA2 One\n\xE2\x80\xA2 Two\ntext after it");
+}
+
+// Every block lies within the page's margins, one below the other, a list's
+// items in from their bullets, and the page scrolls to its bottom margin.
+TEST(WebPages, BlocksStandWithinThePageMarginsOneBelowTheOther) {
+    WebView web(Rect(0, 0, 320, 120));
+    web.loadHTML("<h1>Title</h1><p>A paragraph long enough to wrap over two lines or more here.</p>"
+                 "<ul><li>An item long enough to wrap over two lines or more here</li><li>Two</li></ul><p>End</p>");
+    web.layoutIfNeeded();
+    double below = 0;
+    std::vector<double> bulletsAt, itemsAt;
+    for (const auto& v : web.subviews()) {
+        auto label = std::dynamic_pointer_cast<Label>(v);
+        ASSERT_TRUE(label);
+        const Rect f = v->frame();
+        SCOPED_TRACE(label->text());
+        EXPECT_GE(f.x(), WebView::kPageMargin);
+        EXPECT_LE(f.maxX(), 320 - WebView::kPageMargin + 0.5);
+        EXPECT_EQ(label->sizeThatFits({f.width(), 1e7}).height <= f.height() + 0.5, true) << "cut at the bottom";
+        if (label->text() == "\xE2\x80\xA2") {
+            bulletsAt.push_back(f.y());
+            continue;
+        }
+        if (label->text().rfind("An item", 0) == 0 || label->text() == "Two") {
+            itemsAt.push_back(f.y());
+            EXPECT_GE(f.x(), WebView::kPageMargin + WebView::kItemIndent);
+        }
+        EXPECT_GE(f.y(), below + (below > 0 ? WebView::kItemGap : WebView::kPageMargin));
+        below = f.maxY();
+    }
+    EXPECT_EQ(bulletsAt, itemsAt) << "each bullet on its item's first line";
+    EXPECT_EQ(bulletsAt.size(), 2u);
+    EXPECT_GT(web.contentSize().height, 120) << "the page is longer than the view";
+    EXPECT_GE(web.contentSize().height, below + WebView::kPageMargin);
 }

@@ -3,6 +3,9 @@
 #include "OtherPagesFixture.h"
 #include "platform/location/CLocationManager.h"
 #include "platform/location/CScriptedLocationSource.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+#include "ui/shell/KSRootScenes.h"
 #include "ui/shell/KSDebugLog.h"
 #include "ui/shell/KSFullImageViewController.h"
 #include "ui/shell/KSOtherAboutController.h"
@@ -182,6 +185,84 @@ TEST_F(AboutPage, FullImageHidesTheStatusBarAndLeavingBringsItBack)
     help->goBack();
     host.pump();
     EXPECT_EQ(top(), rootPage);
+}
+
+struct HelpPage : OtherPages {
+    void TearDown() override
+    {
+        ui::Strings::shared().clear();
+        OtherPages::TearDown();
+    }
+    // Whether nothing is drawn in the window's area of points x0..x1, y0..y1:
+    // every pixel there is the page's white.
+    static bool blank(const ui::Image& img, double x0, double x1, double y0, double y1)
+    {
+        const double k = img.pixelWidth() / ui::Screen::kWidth;
+        for (int y = static_cast<int>(y0 * k); y < static_cast<int>(y1 * k); ++y)
+            for (int x = static_cast<int>(x0 * k); x < static_cast<int>(x1 * k); ++x) {
+                const ui::Color c = img.pixel(x, y);
+                if (c.r < 0.97 || c.g < 0.97 || c.b < 0.97) return false;
+            }
+        return true;
+    }
+};
+
+// The help names the tabs and the side menu's rows in the words the app
+// shows, and every text it quotes is one the app shows.
+TEST_F(HelpPage, NamesTheTabsAndRowsAsTheAppShowsThem)
+{
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto help = push<KSOtherHelpController>("KSOtherHelpController");
+    ASSERT_TRUE(help);
+    const std::string text = help->webView->text();
+    for (const std::string& id : KSRootScenes::tabPageIds()) {
+        const std::string tab = ui::Strings::shared().text(id + "_tab");
+        EXPECT_NE(text.find("\xE2\x80\xA2 " + tab + ":"), std::string::npos) << "no item for the tab " << tab;
+    }
+    for (const char* key : {"RootMenuUser_RegLogin", "RootMenuVehicle_Change", "RootMenu_Vehicles", "RootMenu_Service",
+                            "RootMenu_Map", "RootMenu_Setting", "RootMenu_Feedback", "RootMenu_About"}) {
+        const std::string row = ui::Strings::shared().text(key);
+        EXPECT_NE(text.find("\"" + row + "\""), std::string::npos) << "the side menu's \"" << row << "\" is not named";
+    }
+    std::set<std::string> shown;
+    for (const auto& [key, value] : ui::Strings::shared().table()) shown.insert(value);
+    int quoted = 0;
+    for (size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
+        const size_t close = text.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << "an unclosed quote";
+        const std::string words = text.substr(open + 1, close - open - 1);
+        EXPECT_TRUE(shown.count(words)) << "\"" << words << "\" is no text the app shows";
+        ++quoted;
+        open = close;
+    }
+    EXPECT_GT(quoted, 5);
+}
+
+// The text keeps off the page's edges, at its top and at its end, and the
+// whole of it can be scrolled into sight.
+TEST_F(HelpPage, TheTextKeepsOffTheEdgesToItsEnd)
+{
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto help = push<KSOtherHelpController>("KSOtherHelpController");
+    ASSERT_TRUE(help);
+    // Under the bar, to the window's bottom.
+    const double margin = 12, right = ui::Screen::kWidth, top = 64, bottom = ui::Screen::kHeight;
+    const ui::Image& first = host.render();
+    EXPECT_FALSE(blank(first, 0, right, top, bottom)) << "no text drawn";
+    EXPECT_TRUE(blank(first, 0, margin, top, bottom)) << "text at the left edge";
+    EXPECT_TRUE(blank(first, right - margin, right, top, bottom)) << "text at the right edge";
+    EXPECT_TRUE(blank(first, 0, right, top, top + margin)) << "text against the bar";
+
+    auto web = help->webView;
+    const double page = web->bounds().height();
+    ASSERT_GT(web->contentSize().height, page) << "the help fits one page: its end is not tried";
+    web->setContentOffset({0, web->contentSize().height - page});
+    host.advance(1);
+    const ui::Image& end = host.render();
+    EXPECT_TRUE(blank(end, 0, margin, top, bottom)) << "text at the left edge";
+    EXPECT_TRUE(blank(end, right - margin, right, top, bottom)) << "text at the right edge";
+    EXPECT_TRUE(blank(end, 0, right, bottom - margin, bottom)) << "the last line runs to the bottom edge";
+    EXPECT_FALSE(blank(end, 0, right, bottom - 4 * margin, bottom)) << "the end is not in sight";
 }
 
 }  // namespace
