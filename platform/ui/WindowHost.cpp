@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/ui/Motion.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowFit.h"
 #include "systemlib/system/systemapi.h"
@@ -20,6 +21,8 @@ constexpr Uint8 kBorderGrey = 0x28;
 // A wheel notch pinches by this much, two fingers this far apart (points) to begin with.
 constexpr double kWheelPinchFactor = 1.1;
 constexpr double kWheelPinchPoints = 80;
+// How long after opening the window is moved in when its frame runs out.
+constexpr double kPlacingSeconds = 1;
 }  // namespace
 
 WindowHost::WindowHost(const std::string& title, Size size, double scale)
@@ -33,20 +36,27 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
         SysLog("window: SDL video did not start: %s\n", m_error.c_str());
         return;
     }
-    if (scale <= 0) {
-        // The display the window opens on (centred, so the first), less its
-        // panels; a driver that cannot tell gives the whole display.
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0)
-            m_window.setScale(WindowFit::startScale(size, usable.w, usable.h));
-    }
+    // The display the window opens on (the first), less its panels; a
+    // driver that cannot tell gives the whole display.
+    SDL_Rect usable{};
+    m_hasUsableArea = SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0;
+    m_usableArea = Rect(usable.x, usable.y, usable.w, usable.h);
+    if (scale <= 0 && m_hasUsableArea) m_window.setScale(WindowFit::startScale(size, usable.w, usable.h));
     const int w = m_window.image().pixelWidth(), h = m_window.image().pixelHeight();
     m_pageArea = Rect(0, 0, w, h);
+    // In the middle of the usable area, not of the whole display, with room
+    // for a frame the desktop has not told yet: a panel never covers it.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (m_hasUsableArea) {
+        const Point at = WindowFit::placement(m_usableArea, w, h, WindowFit::kAssumedFrame);
+        x = static_cast<int>(at.x);
+        y = static_cast<int>(at.y);
+    }
     // The picture goes straight into the window's own pixels: no renderer,
     // and no texture that SDL would otherwise draw through OpenGL (a software
     // OpenGL on a virtual display, with a thread per core).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    m_sdlWindow = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
     SDL_Surface* surface = m_sdlWindow ? SDL_GetWindowSurface(m_sdlWindow) : nullptr;
     if (!surface) {
         m_error = SDL_GetError();
@@ -61,7 +71,31 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
     int shownW = w, shownH = h;
     SDL_GetWindowSize(m_sdlWindow, &shownW, &shownH);
     if (shownW != w || shownH != h) fitTo(shownW, shownH);
+    // The window is shown: where the desktop put it and what frame it drew
+    // are known once its first events are read, which may come a little
+    // after its first picture; later the window stays where the user puts it.
+    m_placeUntil = m_clock.monotonicSeconds() + kPlacingSeconds;
+    SDL_PumpEvents();
+    keepFrameInside();
     SDL_StartTextInput();
+}
+
+void WindowHost::keepFrameInside() {
+    if (!m_hasUsableArea || m_clock.monotonicSeconds() > m_placeUntil) return;
+    // A desktop that draws no frame, or cannot tell it, keeps the window where it was asked for.
+    WindowFit::Frame f;
+    if (SDL_GetWindowBordersSize(m_sdlWindow, &f.top, &f.left, &f.bottom, &f.right) != 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m_sdlWindow, &x, &y);
+    SDL_GetWindowSize(m_sdlWindow, &w, &h);
+    // A manager that takes the asked point for its frame's corner puts the
+    // inside lower by its title bar than was meant: moved in, whole.
+    const Point at = WindowFit::keptInside(m_usableArea, Rect(x, y, w, h), f);
+    if (at.x != x || at.y != y) {
+        SysLog("window: the frame (%d %d %d %d) ran out of the usable area at %d,%d; moved to %.0f,%.0f\n", f.top,
+               f.left, f.bottom, f.right, x, y, at.x, at.y);
+        SDL_SetWindowPosition(m_sdlWindow, static_cast<int>(at.x), static_cast<int>(at.y));
+    }
 }
 
 WindowHost::~WindowHost() {
@@ -105,7 +139,9 @@ void WindowHost::pinchAt(Point c, int notches) {
     fingers(from, TouchPhase::Began);
     fingers((from + to) / 2, TouchPhase::Moved);
     fingers(to, TouchPhase::Moved);
-    fingers(to, TouchPhase::Ended);
+    // A turn of the wheel is no tap: the fingers leave as cancelled, so a
+    // row, a button or a board under the pointer takes no tap from it.
+    fingers(to, TouchPhase::Cancelled);
 }
 
 void WindowHost::handleEvent(const SDL_Event& e) {
@@ -151,28 +187,45 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEWHEEL: {
             const Point at{static_cast<double>(e.wheel.mouseX), static_cast<double>(e.wheel.mouseY)};
-            if (m_mouseDown || e.wheel.y == 0 || !m_pageArea.contains(at)) break;
-            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            pinchAt(toPoints(e.wheel.mouseX, e.wheel.mouseY), std::clamp(notches, -5, 5));
+            // A touchpad's wheel comes in fractions of a notch.
+            const double amount = e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.y;
+            if (m_mouseDown || amount == 0 || !m_pageArea.contains(at)) break;
+            const double sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const Point p = toPoints(e.wheel.mouseX, e.wheel.mouseY);
+            if (SDL_GetModState() & KMOD_CTRL) {
+                // Ctrl+wheel pinches about the pointer, where the page takes a pinch (the map, a board).
+                if (e.wheel.y != 0) pinchAt(p, std::clamp(static_cast<int>(sign * e.wheel.y), -5, 5));
+                break;
+            }
+            // The wheel turned away from the user shows what lies above.
+            m_window.layout();
+            const auto& root = m_window.root();
+            ScrollView::scrollByWheel(root->hitTest(root->convertFromWindow(p)), std::clamp(-sign * amount, -10.0, 10.0));
             break;
         }
         case SDL_WINDOWEVENT:
             // The desktop lost what the window showed: all of it again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_exposed = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitTo(e.window.data1, e.window.data2);
+            // The desktop may tell the frame and the place it gave only now.
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                keepFrameInside();
             break;
         case SDL_TEXTINPUT:
             m_window.typeText(e.text.text);
             break;
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
-                // SDL sends these as keys, never as text: they reach the
-                // first responder as the test host's typing does.
+                // SDL sends these as keys, never as text: they take the
+                // window's way for keys, as the test host's do. The space bar
+                // comes as text too (" "), and only that is taken: text to a
+                // field being edited, else a press of the focused control.
                 case SDLK_BACKSPACE: m_window.typeText("\b"); break;
                 case SDLK_RETURN:
                 case SDLK_RETURN2:
-                case SDLK_KP_ENTER: m_window.typeText("\n"); break;
-                case SDLK_TAB: m_window.typeText("\t"); break;
+                case SDLK_KP_ENTER: m_window.pressKey(Key::Return); break;
+                case SDLK_TAB: m_window.pressKey(Key::Tab, (e.key.keysym.mod & KMOD_SHIFT) != 0); break;
+                case SDLK_ESCAPE: m_window.pressKey(Key::Escape); break;
                 case SDLK_F1: {
                     // A shake: a few strong samples, then rest.
                     Motion::shared().setAcceleration(2.2, 0.4, -1);

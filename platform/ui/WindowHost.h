@@ -16,15 +16,23 @@ namespace ui {
 
 // The desktop host: an SDL2 window showing the app's window picture. The
 // window opens as big as fits the display's usable area (WindowFit) unless
-// a scale is given, and may be resized: the page is drawn again, by Cairo,
-// at the scale that fits, keeping its shape, with a plain border round it.
+// a scale is given, in the middle of that area with its frame inside it
+// (moved in once shown if the desktop's frame still runs out), and may be
+// resized: the page is drawn again, by Cairo, at the scale that fits,
+// keeping its shape, with a plain border round it.
 // The mouse is one finger (click counts are tap counts), at the page point
 // drawn under it; with Ctrl held a second finger mirrors it about the
-// centre (pinch), and the wheel pinches about the pointer. F1 shakes, F2/F3 tilt left and
+// centre (pinch). The wheel scrolls the deepest scroll view under the
+// pointer that can still move that way (ScrollView::scrollByWheel); with
+// Ctrl it pinches about the pointer instead. F1 shakes, F2/F3 tilt left and
 // right, F4 lays the phone flat, F5/F6 send the app to the background and
-// back; typed text goes to the first responder, and so do Backspace, Return
-// (and keypad Enter: the return key, "\n") and Tab (to the next field, "\t"),
-// through Window::typeText as the test host's typing; closing the window ends the app.
+// back; typed text and Backspace go to the first responder through
+// Window::typeText, and Tab, Shift+Tab, Return (and keypad Enter), Space and
+// Escape take Window::pressKey, as the test host's typing and keys do: Tab
+// moves the focus through the page's fields, buttons, switches and rows,
+// Return and Space press what has it (Return in a field is the field's own),
+// and on an alert Return presses the default button and Escape the cancel
+// one; closing the window ends the app.
 class WindowHost {
 public:
     // A scale of kFitDisplay opens the window at WindowFit::startScale of the
@@ -67,6 +75,9 @@ private:
     // The page drawn at the scale that fits a window of this inside size.
     void fitTo(int width, int height);
     void pinchAt(Point center, int notches);
+    // Just after the window opened: moves it in when its frame runs out of
+    // the usable area.
+    void keepFrameInside();
     void present(const Rect& pixels);
 
     SystemClock m_clock;
@@ -77,6 +88,9 @@ private:
     SDL_Window* m_sdlWindow = nullptr;
     std::string m_error;
     Rect m_pageArea;
+    Rect m_usableArea;
+    bool m_hasUsableArea = false;
+    double m_placeUntil = 0;
     bool m_mouseDown = false;
     bool m_pinching = false;
     bool m_exposed = false;

@@ -228,6 +228,9 @@ public:
     void touchesEnded(const std::vector<Touch>& ts, const TouchEvent&) override {
         for (const Touch& t : ts) up[t.id] = t.location;
     }
+    void touchesCancelled(const std::vector<Touch>& ts, const TouchEvent&) override {
+        for (const Touch& t : ts) up[t.id] = t.location;
+    }
     static double apart(const std::map<int, Point>& f) {
         return f.size() == 2 ? std::hypot(f.at(1).x - f.at(0).x, f.at(1).y - f.at(0).y) : 0;
     }
@@ -347,9 +350,10 @@ TEST(WindowHost, OpensAtTheScaleThatFitsTheDisplayAndFollowsAResize) {
     Strings::shared().clear();
 }
 
-// The wheel pinches about the page point under the pointer, apart for up
-// and together for down; over the border it does nothing.
-TEST(WindowHost, TheWheelPinchesAboutThePointUnderThePointer) {
+// Ctrl+wheel pinches about the page point under the pointer, apart for up
+// and together for down; over the border it does nothing. The wheel alone
+// is no pinch.
+TEST(WindowHost, CtrlWheelPinchesAboutThePointUnderThePointer) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto page = std::make_shared<ViewController>();
     auto probe = std::make_shared<PinchProbe>(Rect(0, 0, 320, 568));
@@ -361,6 +365,9 @@ TEST(WindowHost, TheWheelPinchesAboutThePointUnderThePointer) {
     host.runFrame();
     ASSERT_EQ(host.pageArea(), Rect(210, 0, 480, 852));
 
+    host.handleEvent(wheel(210 + 150, 300, 1));
+    EXPECT_TRUE(probe->down.empty()) << "the wheel without Ctrl pinched";
+    SDL_SetModState(KMOD_LCTRL);
     host.handleEvent(wheel(210 + 150, 300, 1));
     EXPECT_NEAR(PinchProbe::middle(probe->down).x, 100, 1e-9);
     EXPECT_NEAR(PinchProbe::middle(probe->down).y, 200, 1e-9);
@@ -374,5 +381,67 @@ TEST(WindowHost, TheWheelPinchesAboutThePointUnderThePointer) {
 
     probe->down.clear();
     host.handleEvent(wheel(100, 300, 1));
+    SDL_SetModState(KMOD_NONE);
     EXPECT_TRUE(probe->down.empty()) << "the wheel over the border pinched the page";
+}
+
+// The wheel scrolls the table under the pointer: turned towards the user it
+// shows the rows below, three rows a notch, up to the table's end, and back;
+// a touchpad's fraction of a notch scrolls a fraction, a flipped wheel the
+// other way; over the border, with Ctrl, or with the button held it does not.
+TEST(WindowHost, TheWheelScrollsTheTableUnderThePointer) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    loadSampleStrings();
+    registerSampleScenes();
+    auto sample = Scenes::shared().instantiateAs<SampleViewController>("sample", "SampleViewController");
+    ASSERT_NE(sample, nullptr);
+    WindowHost host("wheel", Screen::size(), 1.5);
+    ASSERT_TRUE(host.ok()) << host.error();
+    host.setRoot(std::make_shared<NavigationController>(sample));
+    SDL_SetWindowSize(host.sdlWindow(), 900, 852);  // page at 1.5 from x = 210
+    host.runFrame();
+    ASSERT_EQ(host.pageArea(), Rect(210, 0, 480, 852));
+    auto& table = *sample->table;
+    const double end = table.contentSize().height - table.bounds().height();
+    ASSERT_GT(end, 100);
+    ASSERT_LT(end, 132) << "the sample's table is longer than a notch";
+    const int x = 210 + 160 * 3 / 2, y = (64 + 200) * 3 / 2;  // the table's middle
+    const Image before = Image::fromRGBA(host.window().image().toRGBA(), 1.5);
+    const int frames = host.framesShown();
+
+    host.handleEvent(wheel(x, y, -1));
+    host.runFrame();
+    EXPECT_EQ(table.contentOffset().y, end);
+    EXPECT_EQ(host.framesShown(), frames + 1);
+    EXPECT_GT(TestHost::differingPixels(before, host.window().image(), nullptr), 1000) << "the wheel showed nothing new";
+    host.handleEvent(wheel(x, y, -3));
+    EXPECT_EQ(table.contentOffset().y, end) << "the table went past its end";
+    host.handleEvent(wheel(x, y, 1));
+    host.runFrame();
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(TestHost::differingPixels(before, host.window().image(), nullptr), 0) << "back at the top, not as before";
+
+    SDL_Event half = wheel(x, y, 0);
+    half.wheel.preciseY = -0.5f;
+    host.handleEvent(half);
+    EXPECT_EQ(table.contentOffset().y, 66);
+    SDL_Event flipped = wheel(x, y, -1);
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    host.handleEvent(flipped);
+    EXPECT_EQ(table.contentOffset().y, 0) << "a flipped wheel did not scroll the other way";
+
+    host.handleEvent(wheel(100, y, -1));
+    EXPECT_EQ(table.contentOffset().y, 0) << "the wheel over the border scrolled the page";
+    SDL_SetModState(KMOD_LCTRL);
+    host.handleEvent(wheel(x, y, -1));
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(table.contentOffset().y, 0) << "Ctrl+wheel scrolled";
+    ASSERT_TRUE(sample->selectedRows.empty());
+    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    host.handleEvent(wheel(x, y, -1));
+    EXPECT_EQ(table.contentOffset().y, 0) << "the wheel scrolled under a held button";
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, x, y));
+    host.runFrame();
+    EXPECT_EQ(sample->selectedRows, std::vector<int>{4}) << "the click picked another row";
+    Strings::shared().clear();
 }

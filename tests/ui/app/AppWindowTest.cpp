@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,11 +24,18 @@
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSMgrWarnController.h"
+#include "ui/account/KSUserLoginController.h"
+#include "ui/account/KSUserLoginTableController.h"
+#include "ui/shell/KSRootMenuController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/StaticTools.h"
+#include "ui/shell/KSOtherSettingController.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/platform/ui/TapKit.h"
+#include "tests/WaitKit.h"
 
 namespace {
 
@@ -140,6 +148,14 @@ TEST_F(AppWindow, FitsTheDisplayAndTheTabsAndBarButtonsTakeClicksBeforeAndAfterA
     if (usable.h == 768) {
         EXPECT_EQ(host->window().scale(), 1.25);
     }
+    // Placed in the usable area with room for a title bar above and frames
+    // round it (this driver draws none, so nothing moves it later).
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(host->sdlWindow(), &x, &y);
+    const ui::Rect area(usable.x, usable.y, usable.w, usable.h);
+    EXPECT_TRUE(ui::WindowFit::frameInside(area, ui::Rect(x, y, w, h), ui::WindowFit::kAssumedFrame))
+        << "the window at " << x << "," << y << " leaves its frame no room in the usable area";
+    EXPECT_EQ(ui::Point(x, y), ui::WindowFit::placement(area, w, h, ui::WindowFit::kAssumedFrame));
     for (int i : {1, 2, 3, 4, 0}) ASSERT_NO_FATAL_FAILURE(ClickTab(i));
 
     Resize(480, 852);
@@ -176,4 +192,142 @@ TEST_F(AppWindow, AWideWindowCentresThePageAndItsButtonsStillTakeClicks) {
     EXPECT_FALSE(host->app().topMenu() || host->app().topAlert());
     Click(plus);
     EXPECT_TRUE(host->app().topMenu()) << "a click on the warnings page's \"+\" opened no menu";
+}
+
+// Settings, opened from the side menu by clicks, is longer than the window:
+// the mouse wheel over it scrolls its table three rows a notch, shows the
+// last rows, and stops at the end; turned back, the first rows show again.
+TEST_F(AppWindow, TheWheelScrollsTheSettingsListDownAndBack) {
+    // Clicks, then frames until the slides and pushes they started have run out.
+    auto settle = [&](const char* what, const std::function<bool()>& done) {
+        return kvtest::PollUntil(what, [&] { return done() && !host->loop().hasFades(); }, [&] {
+            host->runFrame();
+            host->waitForWork(0.01);
+        });
+    };
+    const int warnings = WarningsTab();
+    ASSERT_NO_FATAL_FAILURE(ClickTab(warnings));
+    auto warn = KSMgrWarnController::getInstance();
+    ASSERT_TRUE(warn && warn->barView);
+    Click(Middle(*warn->barView->leftBtn()));
+    ASSERT_TRUE(settle("the side menu", [&] { return root->menuShown(); }));
+    std::shared_ptr<ui::View> settingsRow;
+    uitap::Walk(host->window().root(), [&](const std::shared_ptr<ui::View>& v) {
+        if (uitap::TextOf(*v) == StaticTools::getUILocalString("RootMenu_Setting") && uitap::Shown(*v)) settingsRow = v;
+    });
+    ASSERT_TRUE(settingsRow) << "the side menu shows no settings row";
+    Click(Middle(*settingsRow));
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
+    ASSERT_TRUE(nav);
+    ASSERT_TRUE(settle("the settings page", [&] {
+        return std::dynamic_pointer_cast<KSOtherSettingController>(nav->topViewController()) && !root->menuShown();
+    }));
+    auto settings = std::dynamic_pointer_cast<KSOtherSettingController>(nav->topViewController());
+    auto list = settings->myTableController.lock();
+    ASSERT_TRUE(list && list->tableView());
+    auto table = list->tableView();
+    const double end = table->contentSize().height - table->bounds().height();
+    ASSERT_GT(end, 0) << "the settings list fits the page: nothing to scroll";
+
+    // The wheel at the list's middle, as the desktop sends it (window pixels).
+    const ui::Point middle = Middle(*table);
+    auto wheel = [&](int notches) {
+        const double k = host->window().scale();
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = -notches;  // towards the user: down the page
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = static_cast<int>(host->pageArea().x() + middle.x * k);
+        e.wheel.mouseY = static_cast<int>(host->pageArea().y() + middle.y * k);
+        host->handleEvent(e);
+        host->runFrame();
+    };
+    auto shows = [&](int row) {
+        for (const auto& ip : table->visibleIndexPaths())
+            if (ip.row == row) return true;
+        return false;
+    };
+    const int last = KSOtherSettingTableViewController::kRowCount - 1;
+    ASSERT_TRUE(shows(0));
+    ASSERT_FALSE(shows(last)) << "the last row shows before any scrolling";
+    const int frames = host->framesShown();
+    wheel(1);
+    EXPECT_EQ(table->contentOffset().y, std::min(end, 3 * 44.0));
+    EXPECT_GT(host->framesShown(), frames) << "the scrolled list was not shown";
+    for (int i = 0; i < 4; ++i) wheel(1);
+    EXPECT_EQ(table->contentOffset().y, end) << "five notches did not reach the list's end";
+    EXPECT_TRUE(shows(last)) << "the last row does not show at the end";
+    EXPECT_FALSE(shows(0));
+    EXPECT_EQ(settings, nav->topViewController()) << "the wheel left the page";
+    for (int i = 0; i < 5; ++i) wheel(-1);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_TRUE(shows(0));
+    EXPECT_FALSE(shows(last));
+}
+
+// A sign-in by the keyboard alone, once the side menu's "Sign in or
+// register" is clicked: the page gives its empty name field the keyboard,
+// Tab goes on to the password and then to "Sign in", Return signs in, the
+// demo back end knows no such name, and Escape closes its "No account" alert.
+TEST_F(AppWindow, ASignInByKeysAloneIsAnsweredByAnAlertThatEscapeCloses) {
+    // Frames until what a click or key started has come and every slide and push has run out.
+    auto settle = [&](const char* what, const std::function<bool()>& done) {
+        return kvtest::PollUntil(what, [&] { return done() && !host->loop().hasFades(); }, [&] {
+            host->runFrame();
+            host->waitForWork(0.01);
+        });
+    };
+    auto key = [&](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        host->handleEvent(e);
+        host->runFrame();
+    };
+    auto type = [&](const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        host->handleEvent(e);
+        host->runFrame();
+    };
+    const int warnings = WarningsTab();
+    ASSERT_NO_FATAL_FAILURE(ClickTab(warnings));
+    auto warn = KSMgrWarnController::getInstance();
+    ASSERT_TRUE(warn && warn->barView);
+    Click(Middle(*warn->barView->leftBtn()));
+    ASSERT_TRUE(settle("the side menu", [&] { return root->menuShown(); }));
+    auto menu = std::dynamic_pointer_cast<KSRootMenuController>(root->menuController());
+    ASSERT_TRUE(menu && menu->eidtUserBtn);
+    ASSERT_EQ(menu->eidtUserBtn->currentTitle(), StaticTools::getUILocalString("RootMenuUser_RegLogin"));
+    Click(Middle(*menu->eidtUserBtn));
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
+    ASSERT_TRUE(nav);
+    ASSERT_TRUE(settle("the sign-in page", [&] {
+        return std::dynamic_pointer_cast<KSUserLoginController>(nav->topViewController()) && !root->menuShown();
+    }));
+    auto page = std::dynamic_pointer_cast<KSUserLoginController>(nav->topViewController());
+    auto form = page->view()->findEmbeddedController<KSUserLoginTableController>();
+    ASSERT_TRUE(form && form->accountTextField && form->passwordTextField && page->loginBtn);
+    ASSERT_TRUE(settle("the name field's keyboard", [&] { return form->accountTextField->isFirstResponder(); }));
+
+    // From here on only keys.
+    type("nobody_here");
+    key(SDLK_TAB);
+    EXPECT_TRUE(form->passwordTextField->isFirstResponder()) << "Tab in \"Name\" did not go to \"Password\"";
+    type("secret1");
+    key(SDLK_TAB);
+    EXPECT_EQ(host->window().keyFocus(), page->loginBtn) << "Tab in \"Password\" did not reach \"Sign in\"";
+    EXPECT_EQ(form->accountTextField->textOrEmpty(), "nobody_here");
+    EXPECT_EQ(form->passwordTextField->textOrEmpty(), "secret1");
+    key(SDLK_RETURN);
+    const std::string noAccount = StaticTools::getUILocalString("DEZUV_Ret_No_User_error");
+    ASSERT_TRUE(settle("the \"No account\" alert", [&] {
+        auto alert = host->app().topAlert();
+        return alert && alert->title() == noAccount;
+    }));
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(host->app().topAlert()) << "Escape did not close the alert";
+    EXPECT_EQ(nav->topViewController(), page) << "the sign-in page did not stay for another try";
+    EXPECT_FALSE(DEZUVGlobalMgr::getInstance()->isLogined());
 }
