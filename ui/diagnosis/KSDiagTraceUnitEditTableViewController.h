@@ -41,4 +41,7 @@ public:
 
 protected:
     void buildRows() override;
+    // "Description" and the condition titles are longer than the default
+    // title column leaves them.
+    bool titlesTakeTheirRoom() const override { return true; }
 };

@@ -21,4 +21,6 @@ public:
 
 protected:
     void buildRows() override;
+    // "Conditions" is longer than the default title column leaves it.
+    bool titlesTakeTheirRoom() const override { return true; }
 };

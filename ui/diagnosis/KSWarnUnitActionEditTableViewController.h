@@ -39,6 +39,8 @@ public:
 
 protected:
     void buildRows() override;
+    // "Conditions" is longer than the default title column leaves it.
+    bool titlesTakeTheirRoom() const override { return true; }
 
 private:
     void showMenu(const std::vector<ui::PopupMenu::Item>& items, int row);

@@ -187,6 +187,10 @@ TEST_F(ModifyPW, BothPasswordTitlesReadWholeBesideTheirFields) {
         EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
                   row.field->convertRect(row.field->bounds(), nullptr).minX());
     }
+    // And so does the page's title in its bar.
+    auto bar = labelfit::LabelReading(page->view(), ui::Strings::shared().text("KSUserModifyPWController_title"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(labelfit::ReadsWhole(*bar), "");
     // The fields still take typing.
     typeInto(f->myNewPWTF, "secret_2");
     EXPECT_EQ(f->myNewPWTF->text(), "secret_2");

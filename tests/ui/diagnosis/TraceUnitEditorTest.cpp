@@ -1,7 +1,9 @@
 // The trace unit editor and its field table on working copies: a new unit,
 // check items and conditions from the sub-screens, the save checks and the
 // facade calls of a save.
+#include "platform/ui/Resources.h"
 #include "platform/ui/Switch.h"
+#include "tests/ui/LabelFitKit.h"
 #include "tests/ui/diagnosis/TraceScreens.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCheckItemSelViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewController.h"
@@ -283,3 +285,32 @@ TEST_F(TraceEditor, AnUnreadableCopyIsReadAgainAndNeverSavedWithoutItsTracePart)
 }
 
 }  // namespace
+
+// In the words the app ships, the editor's row titles read whole at the
+// form's size, each before its value.
+TEST_F(TraceEditor, RowTitlesReadWholeBeforeTheirValues) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto editor = open();
+    host.render();
+    auto t = editor->baseInfoController();
+    ASSERT_TRUE(t);
+    const struct {
+        const char* key;
+        std::shared_ptr<ui::View> value;
+    } rows[] = {{"KSDiagTraceUnitEdit_Title", t->titleTextField},
+                {"KSDiagTraceUnitEdit_CheckItems", t->checkItemLabel},
+                {"KSDiagTraceUnitEdit_BeginCond", t->beginCondLabel},
+                {"KSDiagTraceUnitEdit_EndCond", t->endCondLabel},
+                {"KSDiagTraceUnitEdit_VehicleType", t->vehicleTypeLabel},
+                {"KSDiagTraceUnitEdit_Desc", t->descTextView}};
+    for (const auto& row : rows) {
+        const std::string text = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(text);
+        auto title = labelfit::LabelReading(editor->view(), text);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+    }
+    ui::Strings::shared().clear();
+}

@@ -1,6 +1,8 @@
 // The actions editor, the action editor and the action detail on the fake facade.
 #include "WarnFixture.h"
 #include "client/facade/DEZUVWarnAction.h"
+#include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
@@ -215,4 +217,41 @@ TEST_F(WarnActions, TheSpokenTextStopsAtTheRoomOfItsRecord) {
     DEZUVWarnAction back;
     DEZUVWarnActionFromRecord(record, back);
     EXPECT_EQ(back.tixingContent, std::optional<std::string>(shown));
+}
+
+// In the words the app ships, the row titles of the rule's editor and of its
+// detail read whole at the form's size, each before its value.
+TEST_F(WarnActions, RowTitlesOfTheEditorAndTheDetailReadWhole) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto action = warnAction(1, "Slow down", {warnLeaf(kWarnSpeed, 1, 50)});
+    auto e = actionEditor(action);
+    host.render();
+    auto f = e->baseInfoController();
+    ASSERT_TRUE(f);
+    auto d = openWarn<KSWarnUnitActionDetailViewController>("KSWarnUnitActionDetailViewController");
+    d->warnAction = action;
+    show(d);
+    host.render();
+    auto g = d->baseTableController();
+    ASSERT_TRUE(g);
+    const struct {
+        std::shared_ptr<ui::ViewController> page;
+        const char* key;
+        std::shared_ptr<ui::View> value;
+    } rows[] = {{e, "KSWarnUnitActionEdit_Kind", f->warnKindLabel},
+                {e, "KSWarnUnitActionEdit_Content", f->tishiContentTextField},
+                {e, "KSWarnUnitActionEdit_CondRel", f->condRelLabel},
+                {d, "KSWarnUnitActionEdit_Kind", g->warnKindLabel},
+                {d, "KSWarnUnitActionEdit_Content", g->tishiContentLabel},
+                {d, "KSWarnUnitActionEdit_CondRel", g->condRelLabel}};
+    for (const auto& row : rows) {
+        const std::string text = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(row.page->sceneIdentifier() + ": " + text);
+        auto title = labelfit::LabelReading(row.page->view(), text);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+    }
+    ui::Strings::shared().clear();
 }
