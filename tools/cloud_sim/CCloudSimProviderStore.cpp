@@ -1,6 +1,7 @@
 #include "tools/cloud_sim/CCloudSimProviderStore.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "tools/cloud_sim/CCloudSim.h"
 #include "tools/cloud_sim/CCloudSimPaging.h"
@@ -15,6 +16,11 @@ bool IsProviderID(const std::string& text) {
   return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) {
     return c >= '0' && c <= '9';
   });
+}
+
+int64_t FilingMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 int64_t DateOf(const nlohmann::json& doc, const char* key) {
@@ -46,6 +52,13 @@ struct CCloudSimProviderHandlers {
     });
   }
 
+  // Under the store's lock.
+  static bool FiledWithin(const CCloudSimProviderStore& store, const CCloudSimPage& page, const nlohmann::json& item) {
+    if (!item.is_object() || !item.contains("i") || !item["i"].is_number_integer()) return false;
+    auto it = store.m_filedAt.find(item["i"].get<int64_t>());
+    return it != store.m_filedAt.end() && it->second >= page.startMs && it->second <= page.endMs;
+  }
+
   // Filing and listing of one kind: appointments (maintenances, repairs)
   // or requests (rescues), dated by "a".
   static void Filing(CCloudSim& sim, const std::shared_ptr<CCloudSimProviderStore>& store, const std::string& kind,
@@ -65,8 +78,10 @@ struct CCloudSimProviderHandlers {
         return;
       }
       std::lock_guard<std::mutex> lock(store->m_mutex);
-      doc["i"] = store->m_nextNumber++;
+      const int64_t number = store->m_nextNumber++;
+      doc["i"] = number;
       doc["c"] = 0;
+      store->m_filedAt[number] = FilingMs();
       store->m_filed[FiledKey(kind, req.matches[1].str(), req.matches[2].str())].push_back(doc);
       reply.JSON(nlohmann::json::object());
     });
@@ -84,7 +99,10 @@ struct CCloudSimProviderHandlers {
         auto it = store->m_filed.find(FiledKey(kind, req.matches[1].str(), req.matches[2].str()));
         if (it != store->m_filed.end()) {
           for (const auto& item : it->second) {
-            if (page->Covers(item, "a")) items.push_back(item);
+            // A booking for a day to come is listed from the moment it came
+            // in, as a provider's desk lists what it received: dated by its
+            // day alone it would stay out of every search until that day.
+            if (page->Covers(item, "a") || FiledWithin(*store, *page, item)) items.push_back(item);
           }
         }
       }

@@ -49,6 +49,7 @@ class CCloudSimProviderStore {
   std::map<std::string, std::string> m_pictures;
   std::set<std::string> m_missing;
   std::map<std::string, std::vector<nlohmann::json>> m_filed;  // kind/vehicle/sp
+  std::map<int64_t, int64_t> m_filedAt;  // a request's number "i" -> when it came in (ms since 1970)
   int64_t m_nextNumber = 1;
   friend struct CCloudSimProviderHandlers;
 };

@@ -83,6 +83,29 @@ TEST_F(CloudSimRecordStores, ProvidersPicturesAndDates) {
   EXPECT_EQ(CCloudSimPage::FormatDate(1425168000000), "2015-03-01T00:00:00.000Z");
 }
 
+// A booking names a day to come; the provider lists it from the moment it came
+// in, not only once that day has begun.
+TEST_F(CloudSimRecordStores, ABookingForADayToComeIsListedFromWhenItCameIn) {
+  const std::string path = "/api/vehicles/" + kVehicle + "/maintenances/appointments/7";
+  auto filed = client->Post(path, R"({"a":"2099-01-01T00:00:00.000Z","n":"brakes"})", "application/json");
+  ASSERT_TRUE(filed);
+  ASSERT_EQ(filed->status, 200);
+  // Seeded straight into the store, so it has no moment of coming in: dated by its day alone.
+  providers->File("maintenances", kVehicle, 7, {{"a", "2099-02-01T00:00:00.000Z"}, {"n", "seeded"}});
+
+  auto page = client->Get(path + "?offset=0&limit=20&start=2014-06-01T00:00:00.000Z&end=2098-01-01T00:00:00.000Z");
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->status, 200);
+  const auto doc = nlohmann::json::parse(page->body);
+  ASSERT_EQ(doc["c"], 1) << page->body;
+  EXPECT_EQ(doc["i"][0]["n"], "brakes");
+
+  // A range that ended before 2014's first days lists neither.
+  auto before = client->Get(path + "?offset=0&limit=20&start=2000-01-01T00:00:00.000Z&end=2001-01-01T00:00:00.000Z");
+  ASSERT_TRUE(before);
+  EXPECT_EQ(nlohmann::json::parse(before->body)["c"], 0);
+}
+
 TEST(CloudSimAllResources, RecordsAskForALogon) {
   CCloudSim sim;
   CloudSimInstallAllResources(sim);
