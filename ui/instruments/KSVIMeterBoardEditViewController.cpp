@@ -406,8 +406,24 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
     relay();
 }
 
+bool KSVIMeterBoardEditViewController::isStillEmpty() {
+    auto& services = KSMeterServices::shared();
+    DOZERUZUnitIdxInfo info;
+    if (StaticTools::isNullUuid(unitUuid) || services.getMeterCntInUnit(unitUuid) != 0 ||
+        !services.getUnitIdxInfo(unitUuid, &info))
+        return false;
+    return info.title.value_or("").empty() && info.desc.value_or("").empty();
+}
+
 void KSVIMeterBoardEditViewController::goBack() {
     auto keep = shared_from_this();
+    // A board made here and left with no meter and no name is none the user
+    // wanted: it goes again rather than stand in the lists as an untitled
+    // board. Nothing is lost, so nothing is asked.
+    if (isNewCreated && isStillEmpty() && KSMeterServices::shared().removeUnit(unitUuid)) {
+        isEdited = false;
+        unitUuid = {};
+    }
     if (isEdited) {
         // One file serves every board: the last board's picture must never
         // pass as this one's, so it goes first and only a written picture is

@@ -93,6 +93,8 @@ private:
     void pushScreen(const char* identifier, const std::function<void(T&)>& configure = {});
     std::shared_ptr<DOZERUZMeter> readSeledMeter();
     void setRightImages(const char* normal, const char* selected);
+    // The board has no meter, title or description (false when unreadable).
+    bool isStillEmpty();
 
     std::weak_ptr<KSVIMeterBoardEditToolBarViewController> m_toolbar;
     // The store made no board for a new one.

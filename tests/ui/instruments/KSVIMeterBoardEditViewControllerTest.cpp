@@ -77,13 +77,35 @@ struct Editor : VIScreens {
     }
 };
 
-TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureEvenWhenLeftUnchanged) {
+// Back from a new board given nothing (no meter, no name): it goes again,
+// with no question, no picture and no report, and the lists never show an
+// untitled board nobody made.
+TEST_F(Editor, ANewBoardLeftEmptyIsDiscardedOnBack) {
+    auto editor = open({});
+    EXPECT_TRUE(editor->isNewCreated);
+    ASSERT_NE(fake.findUnit(Id(100)), nullptr) << "the board is made at once, for the editor to work on";
+    auto bar = editor->barView.lock();
+    ASSERT_TRUE(bar && bar->leftBtn());
+    ASSERT_TRUE(uitap::Tap(host, *bar->leftBtn()));
+    EXPECT_EQ(fake.findUnit(Id(100)), nullptr) << "the empty board was kept";
+    EXPECT_TRUE(client->added.empty());
+    EXPECT_TRUE(client->updated.empty());
+    EXPECT_FALSE(fake.logged("samplePic:" + picture()));
+    EXPECT_TRUE(host.recorder().alerts.empty());
+    EXPECT_EQ(top(), rootPage);
+}
+
+// A new board that has something of its own is kept and reported, even when
+// only named: its name was the user's work.
+TEST_F(Editor, ANewBoardIsMadeAtOnceAndReportedAddedWithItsPictureOnceItHasAName) {
     auto editor = open({});
     EXPECT_TRUE(editor->isNewCreated);
     EXPECT_TRUE(editor->isEdited);
     EXPECT_EQ(editor->unitUuid, Id(100));
     ASSERT_NE(fake.findUnit(Id(100)), nullptr);
+    fake.findUnit(Id(100))->title = "Mine";
     leave(editor);
+    EXPECT_NE(fake.findUnit(Id(100)), nullptr);
     EXPECT_EQ(client->added, std::vector<_DEZUVUuid_t>{Id(100)});
     EXPECT_TRUE(client->updated.empty());
     EXPECT_TRUE(fake.logged("samplePic:" + picture()));
@@ -185,6 +207,7 @@ TEST_F(Editor, APictureThatCannotBeWrittenIsNeverReplacedByThePreviousBoardsPict
     { std::ofstream(picture()) << "the previous board"; }
     fs::create_directories(picture() + ".part/blocked");
     auto editor = open({});
+    fake.findUnit(Id(100))->title = "Mine";
     leave(editor);
     EXPECT_FALSE(fs::exists(picture()));
     for (const auto& entry : fake.log) EXPECT_NE(entry.rfind("samplePic:", 0), 0u) << entry;
@@ -205,6 +228,7 @@ TEST_F(Editor, APictureThatCannotBeWrittenIsNeverReplacedByThePreviousBoardsPict
 TEST_F(Editor, ASamplePictureTheStoreRefusesIsSaidAndTheBoardIsStillReported) {
     fake.refused = {"samplePic"};
     auto editor = open({});
+    fake.findUnit(Id(100))->desc = "Mine";
     auto bar = editor->barView.lock();
     ASSERT_TRUE(bar && bar->leftBtn());
     ASSERT_TRUE(uitap::Tap(host, *bar->leftBtn()));

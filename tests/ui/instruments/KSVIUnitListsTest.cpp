@@ -108,6 +108,7 @@ TEST_F(UnitLists, ANewBoardTheVehicleRefusesIsSaidAndNotListed) {
     auto editor = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(top());
     ASSERT_TRUE(editor);
     ASSERT_EQ(editor->unitUuid, Id(100));
+    fake.findUnit(Id(100))->title = "New";        // named: kept, not discarded as empty
     tapView(*editor->barView.lock()->leftBtn());  // back: the board is reported added
     EXPECT_EQ(top(), list);
     EXPECT_TRUE(fake.logged("insert refused:100"));
