@@ -43,6 +43,9 @@ public:
                                                  int lo, int hi, int* value);
 
 protected:
+    // Titles such as "Time divisions" need more than the form's first column:
+    // the values move right rather than the titles shrink or wrap.
+    bool titlesTakeTheirRoom() const override { return true; }
     // Both tables' curve fields: at least two seconds and two divisions (a
     // curve has nothing to draw below), at most what the renderers draw.
     static std::optional<std::string> checkCurve(const std::optional<std::string>& seconds,

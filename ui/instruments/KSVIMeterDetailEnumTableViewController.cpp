@@ -1,5 +1,6 @@
 #include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
 
+#include "client/facade/DEZUVMonitorItem.h"
 #include "client/facade/DOZERUZMeterBaseInfo.h"
 #include "ui/instruments/KSMeterServices.h"
 
@@ -46,7 +47,16 @@ void KSVIMeterDetailEnumTableViewController::updateDataToUI() {
     if (!meterInfo->baseInfo) meterInfo->baseInfo = std::make_shared<DOZERUZMeterBaseInfo>();
     buildMenus();
     const auto& b = *meterInfo->baseInfo;
-    titleTextField->setText(b.title.value_or(std::string()));
+    // A meter without a title of its own shows its item's: so does the field,
+    // rather than stand empty over a meter that reads otherwise.
+    m_showsItemTitle = b.title.value_or(std::string()).empty();
+    m_itemTitle.clear();
+    if (m_showsItemTitle) {
+        DEZUVMonitorItem item;
+        if (KSMeterServices::shared().getRawMonitorItemByItemId(&item, meterInfo->unitId))
+            m_itemTitle = item.title.value_or(std::string());
+    }
+    titleTextField->setText(m_showsItemTitle ? m_itemTitle : b.title.value_or(std::string()));
     if (enumItems) {
         for (const auto& state : *enumItems) {
             if (!state || !state->dataValue) continue;
@@ -74,7 +84,10 @@ std::optional<std::string> KSVIMeterDetailEnumTableViewController::updateDataToL
     if (auto e = checkCurve(dynaMeterSecondXTextField->text(), dynaMeterScaleCntXTextField->text(), &seconds, &axisCnt))
         return e;
     auto& b = *meterInfo->baseInfo;
-    b.title = titleTextField->textOrEmpty();
+    const std::string title = titleTextField->textOrEmpty();
+    // The item's title left as shown stays the item's: the meter goes on
+    // following it.
+    if (!(m_showsItemTitle && title == m_itemTitle)) b.title = title;
     b.dynaXAxisSecond = seconds;
     b.dynaXAxisScaleCnt = axisCnt;
     takeFlagsFromSwitches();

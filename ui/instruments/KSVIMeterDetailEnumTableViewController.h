@@ -41,4 +41,8 @@ private:
     // The first state whose text is the title; nullptr when none.
     std::shared_ptr<DEZUVMonitorItemValue> stateOfTitle(const std::string& title) const;
     bool m_menusBuilt = false;
+    // The meter has no title of its own and shows its item's, which the
+    // field shows; kept as it was unless the field is changed.
+    bool m_showsItemTitle = false;
+    std::string m_itemTitle;
 };

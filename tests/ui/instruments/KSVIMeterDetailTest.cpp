@@ -2,10 +2,13 @@
 #include <climits>
 
 #include "VIScreensFixture.h"
+#include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 #include "ui/instruments/KSVIGraphicTypeSelViewController.h"
 #include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
 #include "ui/instruments/KSVIMeterDetailNumTableViewController.h"
 #include "ui/instruments/KSVIMeterDetailViewController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 using namespace vitest;
 
@@ -378,6 +381,90 @@ TEST_F(MeterDetail, AMinimumAboveTheMaximumIsRefusedWithTheRule) {
     ASSERT_EQ(client->calls, 1);
     EXPECT_EQ(client->meter->baseInfo->minValue->nValue, 2);
     EXPECT_EQ(client->meter->baseInfo->maxValue->nValue, 2);
+}
+
+// A state meter without a title of its own shows its item's: the Title field
+// says the same, and left so the meter goes on following the item's title;
+// a title typed over it is the meter's own.
+TEST_F(MeterDetail, AStateMeterWithoutItsOwnTitleShowsItsItemsTitleInTheField) {
+    auto pressFinish = [&](KSVIMeterDetailViewController& page) {
+        std::shared_ptr<ui::View> button;
+        for (const auto& sub : page.titleView->subviews())
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(sub)) button = bar->rightBtn();
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(uitap::Tap(host, *button)) << "the finish button cannot be reached by a finger";
+    };
+    struct Case {
+        const char* typed;  // nullptr: the field left as shown
+        const char* stored;
+    };
+    for (const Case c : {Case{nullptr, ""}, Case{"Fuel", "Fuel"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.typed ? c.typed : "(left)");
+        auto m = Meter(0x03, Whole(0), Whole(3), 1);
+        m->baseInfo->title = std::string();
+        auto page = open("KSVIMeterDetailEnumViewController", m, 5);
+        auto t = enumTable(page);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->titleTextField->text(), "Fuel system") << "the field is empty over a meter that shows its item's title";
+        if (c.typed) ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, std::string(c.typed) + "\n"));
+        client->calls = 0;
+        ASSERT_NO_FATAL_FAILURE(pressFinish(*page));
+        ASSERT_EQ(client->calls, 1);
+        EXPECT_EQ(client->meter->baseInfo->title.value_or("<none>"), c.stored);
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+    // A title of its own is shown as it is.
+    auto page = open("KSVIMeterDetailEnumViewController", Meter(0x03, Whole(0), Whole(3), 1), 5);
+    EXPECT_EQ(enumTable(page)->titleTextField->text(), "Speed");
+}
+
+// In the words the app ships, every row title of both tables reads whole at
+// the form's size (no smaller face, no second line), each before its value.
+TEST_F(MeterDetail, RowTitlesReadWholeBeforeTheirValues) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    const char* numberKeys[] = {"KSVIMeterDetail_Title",        "KSVIMeterDetail_Unit",
+                                "KSVIMeterDetail_MinValue",     "KSVIMeterDetail_MaxValue",
+                                "KSVIMeterDetail_ScaleCnt",     "KSVIMeterDetail_UnitMul",
+                                "KSVIMeterDetail_Decimals",     "KSVIMeterDetail_CurveSeconds",
+                                "KSVIMeterDetail_CurveScaleCnt", "KSVIMeterDetail_GraphicType"};
+    const char* stateKeys[] = {"KSVIMeterDetail_Title", "KSVIMeterDetail_MinValue", "KSVIMeterDetail_MaxValue",
+                               "KSVIMeterDetail_CurveSeconds", "KSVIMeterDetail_CurveScaleCnt",
+                               "KSVIMeterDetail_GraphicType"};
+    struct Table {
+        const char* scene;
+        std::shared_ptr<DOZERUZMeter> meter;
+        std::vector<const char*> keys;
+    };
+    const Table tables[] = {
+        {"KSVIMeterDetailNumViewController", Meter(0x0C, Whole(0), Whole(8000)),
+         std::vector<const char*>(std::begin(numberKeys), std::end(numberKeys))},
+        {"KSVIMeterDetailEnumViewController", Meter(0x03, Whole(0), Whole(3), 1),
+         std::vector<const char*>(std::begin(stateKeys), std::end(stateKeys))},
+    };
+    for (const Table& table : tables) {
+        SCOPED_TRACE(table.scene);
+        auto page = open(table.scene, table.meter);
+        host.render();
+        auto form = page->contentController();
+        ASSERT_TRUE(form);
+        for (const char* key : table.keys) {
+            const std::string text = ui::Strings::shared().text(key);
+            SCOPED_TRACE(text);
+            auto title = labelfit::LabelReading(page->view(), text);
+            ASSERT_TRUE(title);
+            EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+            // The value of the row: the view tagged 100 in the title's cell.
+            std::shared_ptr<ui::View> value;
+            for (auto v = title->superview(); v && !value; v = v->superview()) value = v->viewWithTag(100);
+            ASSERT_TRUE(value);
+            EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+                      value->convertRect(value->bounds(), nullptr).minX() + 0.5);
+        }
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+    ui::Strings::shared().clear();
 }
 
 TEST_F(MeterDetail, TwoStatesOfOneTextSetTheFirstOnesValue) {

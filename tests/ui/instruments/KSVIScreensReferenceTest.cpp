@@ -1,5 +1,6 @@
 // Pictures of the meter detail screen with its number and enumeration
-// tables, compared with reviewed references.
+// tables, in the words the app ships for the longest row titles, compared
+// with reviewed references.
 #include "VIScreensFixture.h"
 #include "ui/instruments/KSVIMeterDetailEnumTableViewController.h"
 #include "ui/instruments/KSVIMeterDetailViewController.h"
@@ -17,12 +18,12 @@ struct ScreenPictures : VIScreens {
             {"KSVIMeterDetail_Unit", "Unit"},
             {"KSVIMeterDetail_MinValue", "Minimum"},
             {"KSVIMeterDetail_MaxValue", "Maximum"},
-            {"KSVIMeterDetail_ScaleCnt", "Scale steps"},
-            {"KSVIMeterDetail_UnitMul", "Divisor"},
+            {"KSVIMeterDetail_ScaleCnt", "Divisions"},
+            {"KSVIMeterDetail_UnitMul", "Scale factor"},
             {"KSVIMeterDetail_Decimals", "Decimals"},
-            {"KSVIMeterDetail_CurveSeconds", "Curve (s)"},
-            {"KSVIMeterDetail_CurveScaleCnt", "Curve steps"},
-            {"KSVIMeterDetail_GraphicType", "Drawn as"},
+            {"KSVIMeterDetail_CurveSeconds", "Time span (s)"},
+            {"KSVIMeterDetail_CurveScaleCnt", "Time divisions"},
+            {"KSVIMeterDetail_GraphicType", "Meter type"},
             {"KSVIMeterDetail_ShowMin", "Show minimum"},
             {"KSVIMeterDetail_ShowMax", "Show maximum"},
             {"KSVIMeterDetail_ShowAvg", "Show average"},
