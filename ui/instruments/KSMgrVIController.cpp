@@ -16,6 +16,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SideMenuContainer.h"
+#include "platform/ui/TextLayout.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
 #include "ui/instruments/KSMeterServices.h"
@@ -101,6 +102,15 @@ void KSMgrVIController::viewDidLoad() {
                                               }});
     titleBarView->setFrame(barView->frame());
     titleBarView->addSubview(barView);
+    // The title is a board's name, of any length: one line, ending in "…"
+    // when it does not fit, never a second line cut off at the bar's foot.
+    if (auto title = barView->titleLabel()) {
+        ui::Rect f = title->frame();
+        const double line = std::ceil(ui::TextLayout::measure("Mg", {1e7, 1e7}, title->style()).height);
+        f.origin.y += std::max(0.0, (f.height() - line) / 2);
+        f.size.height = std::min(f.height(), line);
+        title->setFrame(f);
+    }
     myScrollView->setDelegate(me);
     if (auto page = std::dynamic_pointer_cast<TabPageView>(view()))
         page->onLayout = [weak] {

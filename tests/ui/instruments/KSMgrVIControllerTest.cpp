@@ -13,6 +13,7 @@
 #include "client/facade/DOZERUZSkinInfo.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TabController.h"
 #include "tests/ui/instruments/BoardTestKit.h"
 #include "tests/ui/instruments/VIScreensFixture.h"
@@ -187,6 +188,33 @@ TEST_F(InstrumentTab, VehicleWithoutBoardsHasNoPagesAndTheBoardEntriesAnswerNoUn
     t->selfMenuClick(2);
     t->selfMenuClick(1);
     EXPECT_EQ(alertTitles(), std::vector<std::string>(2, "NoOperator_DemoUser"));
+}
+
+// A board's name in the bar keeps one line: a long one ends in "…" inside
+// the bar, never wraps into a second line cut off at the bar's foot.
+TEST_F(InstrumentTab, ALongBoardNameKeepsOneLineInTheBar) {
+    vehicle(1, 2, 10);
+    const std::string name = "Weekend track day dials, wide";  // 29 characters, as a board may be named
+    fake.findUnit(Id(10))->title = name;
+    auto t = openTab();
+    auto title = t->barView->titleLabel();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), name);
+    const ui::TextStyle drawn = ui::TextLayout::fitted(title->text(), title->bounds().size, title->style());
+    EXPECT_EQ(drawn.lineBreak, ui::LineBreak::TailTruncation) << "the name wraps";
+    EXPECT_GT(ui::TextLayout::measure(title->text(), {1e7, 1e7}, drawn).width, title->bounds().width())
+        << "the case needs a name wider than the bar";
+    const double line = ui::TextLayout::measure(title->text(), {title->bounds().width(), 1e7}, drawn).height;
+    EXPECT_LE(line, title->bounds().height() + 0.5) << "the one line is cut";
+    const ui::Rect inBar = title->convertRect(title->bounds(), t->barView.get());
+    EXPECT_GE(inBar.y(), 0);
+    EXPECT_LE(inBar.maxY(), t->barView->bounds().height());
+    // A short name reads whole at the bar's size.
+    scrollTo(*t, 1);
+    host.advance(1);
+    EXPECT_EQ(title->text(), "Board11");
+    EXPECT_EQ(ui::TextLayout::fitted(title->text(), title->bounds().size, title->style()).font.size,
+              title->style().font.size);
 }
 
 TEST_F(InstrumentTab, AtMostThreeBoardViewsAndMonitoringFollowsTheVisiblePage) {
