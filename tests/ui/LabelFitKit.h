@@ -1,11 +1,13 @@
 #pragma once
 // Whether a person reads a label whole at the size its page gives it: the
 // text neither shrinks, wraps nor is cut to fit its frame.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
@@ -39,6 +41,24 @@ inline std::string ReadsWhole(const ui::Label& l) {
     if (needed > box.width + 0.5) why << "needs " << needed << " points, has " << box.width;
     const std::string out = why.str();
     return out.empty() ? out : "\"" + l.text() + "\": " + out;
+}
+
+// Empty when the button's title reads whole at the button's own size, on
+// one line beside its picture; else why not.
+inline std::string ButtonReadsWhole(const ui::Button& b) {
+    ui::TextStyle own;
+    own.font = b.font();
+    const std::string title = b.currentTitle();
+    const double picture = b.currentImage().isNull() ? 0 : b.currentImage().size().width;
+    const ui::Size room{std::max(0.0, b.bounds().width() - picture), b.bounds().height()};
+    const ui::TextStyle drawn = ui::TextLayout::fitted(title, room, own);
+    const double needed = ui::TextLayout::measure(title, {1e7, 1e7}, own).width;
+    std::ostringstream why;
+    if (drawn.font.size != own.font.size) why << "shrunk from " << own.font.size << " to " << drawn.font.size << "; ";
+    if (drawn.lineBreak != own.lineBreak) why << "wrapped; ";
+    if (needed > room.width + 0.5) why << "needs " << needed << " points, has " << room.width;
+    const std::string out = why.str();
+    return out.empty() ? out : "\"" + title + "\": " + out;
 }
 
 }  // namespace labelfit

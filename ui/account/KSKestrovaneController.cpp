@@ -1,5 +1,6 @@
 #include "ui/account/KSKestrovaneController.h"
 
+#include "client/facade/DEZUVVehicleDeviceInfo.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
@@ -136,12 +137,21 @@ std::shared_ptr<ui::TableViewCell> KSKestrovaneController::cellForRow(ui::TableV
     info.clear();
     services.getVehicleAtIdx(&info, ip.row);
     auto state = KSVehicleListCell::fill(*cell, ip.row, info);
-    if (state && info.uuid == services.getCurSelVehicle()) {
+    if (!state) return cell;
+    if (info.uuid == services.getCurSelVehicle()) {
         const bool connected = services.isConnectVehicle();
         KSVehicleListCell::showState(*state,
                                      StaticTools::getUILocalString(connected ? "VehicleConnected" : "VehicleUnConnected"),
                                      connected ? KSVehicleListCell::Tone::Good : KSVehicleListCell::Tone::Bad);
+        return cell;
     }
+    // Only the current vehicle connects; every other row says whether it has
+    // an adapter to connect with once it is chosen.
+    const auto& d = info.deviceInfo;
+    const bool paired = d && (!d->btAddr.value_or("").empty() || !d->btName.value_or("").empty());
+    KSVehicleListCell::showState(*state,
+                                 StaticTools::getUILocalString(paired ? "VehiclePairedUnConnected" : "VehicleNoAdapter"),
+                                 KSVehicleListCell::Tone::Neutral);
     return cell;
 }
 
@@ -196,5 +206,12 @@ void KSKestrovaneController::addVehicleCancelled(const _DEZUVUuid_t& added) {
     vehicleTable->reloadData();
 }
 void KSKestrovaneController::onVehicleSelChanged() {
+    if (vehicleTable) vehicleTable->reloadData();
+}
+void KSKestrovaneController::onVehicleStatusUpdated(const _DEZUVUuid_t&,
+                                                    const std::shared_ptr<DEZUVConnectStatusContent>&) {
+    if (vehicleTable) vehicleTable->reloadData();
+}
+void KSKestrovaneController::viewWillAppear(bool) {
     if (vehicleTable) vehicleTable->reloadData();
 }

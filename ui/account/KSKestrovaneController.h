@@ -47,6 +47,11 @@ public:
     // goes again.
     void addVehicleCancelled(const _DEZUVUuid_t& added);
     void onVehicleSelChanged() override;
+    // A connection that began or ended, here or on a page above the list
+    // (the vehicle's page, its adapter page): every row says it as it is now.
+    void onVehicleStatusUpdated(const _DEZUVUuid_t& vehicle,
+                                const std::shared_ptr<DEZUVConnectStatusContent>& status) override;
+    void viewWillAppear(bool animated) override;
 
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;

@@ -109,14 +109,21 @@ void KSVehicleDeviceController::loadView() {
     debugBtn = std::make_shared<ui::Button>(ui::Rect(0, 0, w, 64));
     bound->addSubview(debugBtn);
     v->addSubview(bound);
-    searchBtn = KSScreenParts::makeButton(ui::Rect(15, 150, 190, 40), "KSVehicleDeviceController_Search", ui::Color::rgb255(41, 128, 185));
-    buyBtn = KSScreenParts::makeButton(ui::Rect(215, 150, 90, 40), "KSVehicleDeviceController_Buy", ui::Color::rgb255(230, 126, 34));
+    // The search, the page's own work, across the page; the purchase below
+    // it, outlined: side by side neither title had its room at its size.
+    searchBtn = KSScreenParts::makeButton(ui::Rect(15, 150, w - 30, 40), "KSVehicleDeviceController_Search",
+                                          ui::Color::rgb255(41, 128, 185));
+    const ui::Color orange = ui::Color::rgb255(230, 126, 34);
+    buyBtn = KSScreenParts::makeButton(ui::Rect(15, 198, w - 30, 34), "KSVehicleDeviceController_Buy",
+                                       ui::Color::white());
+    buyBtn->setTitleColor(orange);
+    buyBtn->setBorder(1, orange);
     v->addSubview(searchBtn);
     v->addSubview(buyBtn);
     searchIndicatorView = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicator::Style::Gray,
-                                                                  ui::Rect(w / 2 - 10, 200, 20, 20));
+                                                                  ui::Rect(w / 2 - 10, 240, 20, 20));
     v->addSubview(searchIndicatorView);
-    searchDeviceTableView = std::make_shared<ui::TableView>(ui::Rect(0, 230, w, ui::Screen::kHeight - 230));
+    searchDeviceTableView = std::make_shared<ui::TableView>(ui::Rect(0, 268, w, ui::Screen::kHeight - 268));
     searchDeviceTableView->setRowHeight(54);
     searchDeviceTableView->registerCell("DeviceCell", [w] {
         auto cell = std::make_shared<ui::TableViewCell>("DeviceCell");

@@ -36,6 +36,11 @@ void KSVehicleEditController::viewDidLoad() {
     form->updateDataToUI();
 }
 
+void KSVehicleEditController::viewWillAppear(bool animated) {
+    KSFormController::viewWillAppear(animated);
+    if (auto form = contentController()) form->refreshAdapter();
+}
+
 void KSVehicleEditController::goSave() {
     auto form = contentController();
     if (!form || !checkForm()) return;

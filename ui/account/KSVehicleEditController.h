@@ -18,6 +18,9 @@ public:
 
     std::shared_ptr<KSVehicleEditTableController> contentController() const;
     void viewDidLoad() override;
+    // Back from the adapter page: the paired adapter and the connection's
+    // state are shown as they are now.
+    void viewWillAppear(bool animated) override;
     void goSave();
 
 protected:

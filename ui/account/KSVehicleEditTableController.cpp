@@ -1,11 +1,13 @@
 #include "ui/account/KSVehicleEditTableController.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 
 #include "client/facade/DEZUVConnectStatusContent.h"
+#include "client/facade/DEZUVVehicleBaseInfo.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/StringFormat.h"
@@ -18,6 +20,7 @@
 #include "ui/account/KSVehicleEditController.h"
 #include "ui/account/KSVehicleFactMenus.h"
 #include "ui/account/KSVehicleServices.h"
+#include "ui/account/KSVehicleTypeFacts.h"
 #include "ui/shell/KSFigureInput.h"
 #include "ui/shell/StaticTools.h"
 
@@ -55,8 +58,22 @@ void KSVehicleEditTableController::buildRows() {
     deviceStatusLabel = addLabelRow("VehicleEdit_Connect");
     lastCell()->setAccessory(ui::CellAccessory::None);
     lastCell()->setSelectionColor(std::nullopt);
-    // The room up to the switch, on two lines where a state needs them ("No adapter paired").
-    deviceStatusLabel->setFrame(ui::Rect(110, 0, 254 - 110 - 6, 44));
+    // The row's title whole at its own size ("Connection" is wider than the
+    // titles' column): the state begins after it, and takes the room up to
+    // the switch, on two lines where a state needs them ("No adapter paired").
+    double stateX = kTitleWidth;
+    for (const auto& sub : lastCell()->contentView()->subviews()) {
+        auto title = std::dynamic_pointer_cast<ui::Label>(sub);
+        if (!title || title == deviceStatusLabel) continue;
+        const double needed = std::ceil(title->sizeThatFits({1e6, 44}).width);
+        ui::Rect f = title->frame();
+        f.size.width = std::max(f.size.width, needed);
+        title->setFrame(f);
+        // A clear gap: "Connection Connected" must not read as one phrase.
+        stateX = std::max(stateX, f.maxX() + 12);
+        break;
+    }
+    deviceStatusLabel->setFrame(ui::Rect(stateX, 0, 254 - stateX - 6, 44));
     deviceStatusLabel->setNumberOfLines(2);
     deviceConnectSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
     lastCell()->contentView()->addSubview(deviceConnectSwitch);
@@ -73,8 +90,10 @@ void KSVehicleEditTableController::buildRows() {
     fuelTypeLabel = addLabelRow("VehicleEdit_FuelType");
     fuelPriceTextField = addFieldRow("VehicleEdit_FuelPrice");
     vehicleNoTextField = addFieldRow("VehicleEdit_VehicleNo");
+    vehicleNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kVehicleIDUnits);
     vehicleBuyDateLabel = addLabelRow("VehicleEdit_BuyDate");
     vehicleEngineNoTextField = addFieldRow("VehicleEdit_EngineNo");
+    vehicleEngineNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kEngineIDUnits);
     curDriveDistanceTextField = addFieldRow("VehicleEdit_TotalDist");
     addSpacerRow(12);
     lastMaintainDistanceTextField = addFieldRow("VehicleEdit_LastMaintainDist");
@@ -152,10 +171,7 @@ void KSVehicleEditTableController::updateDataToUI() {
         fuelTypeLabel->setText(KSVehicleFactMenus::fuelGradeText(b.gasKind));
         vehicleBuyDateLabel->setText(KSVehicleDateSeled::dayText(b.buyDate));
     }
-    std::string bound;
-    if (v.deviceInfo) bound = v.deviceInfo->btName.value_or(std::string());
-    if (bound.empty() && v.deviceInfo) bound = v.deviceInfo->btAddr.value_or(std::string());
-    boundDeviceLabel->setText(bound);
+    showBoundDevice();
     if (v.dynaInfo) curDriveDistanceTextField->setText(std::to_string(v.dynaInfo->totalDist / 1000));
     if (v.maintainInfo) {
         const auto& m = *v.maintainInfo;
@@ -345,6 +361,13 @@ void KSVehicleEditTableController::seledVehicleType(uint32_t typeId) {
     if (!vehicleInfo || !vehicleInfo->baseInfo) return;
     vehicleInfo->baseInfo->vehicleType = typeId;
     vehicleTypeLabel->setText(KSAccountServices::shared().getVehicleTypeDesc(typeId));
+    // What the model's name tells of gearbox and engine goes in with it.
+    const auto facts = KSVehicleTypeFacts::ofType(typeId);
+    if (facts.gearBoxKind) {
+        vehicleInfo->baseInfo->gearBoxKind = *facts.gearBoxKind;
+        gearBoxTypeLabel->setText(StaticTools::getGearBoxContent(*facts.gearBoxKind).value_or(""));
+    }
+    if (facts.engineLitres) vehicleEDTextField->setText(edText(*facts.engineLitres));
 }
 
 void KSVehicleEditTableController::onSeledGearBox(int tag) {
@@ -373,10 +396,12 @@ void KSVehicleEditTableController::deviceConnectSwitchChanged() {
         services.getVehicleById(&fresh, vehicleInfo->uuid);
         const bool unbound = !fresh.deviceInfo || (fresh.deviceInfo->btAddr.value_or("").empty() &&
                                                    fresh.deviceInfo->btName.value_or("").empty());
-        if (!unbound) return onBindConnectOk();
-        // Connecting this vehicle ends the connection of the one connected now.
-        std::string ask = local("KSVehicleNoBindConnectTishi");
-        if (services.isConnectVehicle() && !(services.getCurSelVehicle() == vehicleInfo->uuid))
+        // Connecting this vehicle ends the connection of the one connected
+        // now: asked first, whether this one has an adapter paired or not.
+        const bool endsOther = services.isConnectVehicle() && !(services.getCurSelVehicle() == vehicleInfo->uuid);
+        if (!unbound && !endsOther) return onBindConnectOk();
+        std::string ask = local(unbound ? "KSVehicleNoBindConnectTishi" : "KSVehicleConnectTishi");
+        if (endsOther)
             ask += "\n" + ui::format("KSVehicleConnectEndsOther",
                                      KSVehicleDeviceController::vehicleTitle(services.getCurSelVehicle()));
         StaticTools::showAlertWithContent(
@@ -432,6 +457,34 @@ void KSVehicleEditTableController::updateConnectStatus() {
     const auto& d = vehicleInfo->deviceInfo;
     const bool bound = d && (!d->btAddr.value_or("").empty() || !d->btName.value_or("").empty());
     deviceStatusLabel->setText(local(bound ? "KestrovaneDeviceBindNoConnect" : "KestrovaneDeviceNoBind"));
+}
+
+void KSVehicleEditTableController::refreshAdapter() {
+    if (!vehicleInfo) return;
+    // The adapter is paired on a page of its own: the core's copy is the
+    // one to show. The other fields keep what the person changed.
+    DEZUVVehicleInfo fresh;
+    if (KSVehicleServices::shared().getVehicleById(&fresh, vehicleInfo->uuid) && fresh.deviceInfo)
+        vehicleInfo->deviceInfo = fresh.deviceInfo;
+    showBoundDevice();
+    updateConnectStatus();
+}
+
+void KSVehicleEditTableController::showBoundDevice() {
+    std::string bound;
+    const auto& d = vehicleInfo ? vehicleInfo->deviceInfo : nullptr;
+    if (d) bound = d->btName.value_or(std::string());
+    if (bound.empty() && d) bound = d->btAddr.value_or(std::string());
+    if (boundDeviceLabel->text() == bound) return;
+    boundDeviceLabel->setText(bound);
+    // The cell sizes its detail to the text: a name paired while the page
+    // was covered gets its room.
+    for (auto v = boundDeviceLabel->superview(); v; v = v->superview()) {
+        if (dynamic_cast<ui::TableViewCell*>(v.get())) {
+            v->setNeedsLayout();
+            break;
+        }
+    }
 }
 
 void KSVehicleEditTableController::onVehicleStatusUpdated(const _DEZUVUuid_t& vehicle,

@@ -104,6 +104,9 @@ public:
     void onDisConnectOk();
     void onDisConnectCancel();
     void updateConnectStatus();
+    // The paired adapter read afresh from the core (it may have been paired
+    // or changed on the adapter page meanwhile), with the connection's state.
+    void refreshAdapter();
     void onVehicleStatusUpdated(const _DEZUVUuid_t& vehicle,
                                 const std::shared_ptr<DEZUVConnectStatusContent>& status) override;
 
@@ -116,6 +119,7 @@ protected:
     void buildRows() override;
 
 private:
+    void showBoundDevice();
     void pushOnParent(const std::shared_ptr<ui::ViewController>& vc);
     bool m_listening = false;
 };

@@ -11,8 +11,9 @@ class DEZUVVehicleInfo;
 // a state, by tags 100, 101 and 102.
 class KSVehicleListCell {
 public:
-    // What a state says of the vehicle: its colour follows.
-    enum class Tone { Good, Bad };
+    // What a state says of the vehicle: its colour follows (green, red, grey
+    // for a state that is neither).
+    enum class Tone { Good, Bad, Neutral };
 
     static void registerIn(ui::TableView& table);
     // Title and plate of the vehicle at the row (counted from 0); the state

@@ -19,7 +19,9 @@
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleEditController.h"
 #include "ui/account/KSVehicleEditTableController.h"
+#include "ui/shell/KSNaviBarView.h"
 #include "tests/WaitKit.h"
+#include "tests/ui/LabelFitKit.h"
 #include "tests/platform/ui/TapKit.h"
 
 namespace {
@@ -477,4 +479,151 @@ TEST_F(VehicleDevice, TheEditorsSwitchSaysARefusedConnectionAndGoesBackOff) {
     EXPECT_EQ(cars.calls.back(), "connect");
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
     EXPECT_FALSE(flick.isOn()) << "the switch shows a connection that was refused";
+}
+
+// In the words the app ships, the vehicle page's "Connection" and the adapter
+// page's two buttons read whole at their own size, side by side on the page.
+TEST_F(VehicleDevice, ConnectionAndTheAdapterPagesButtonsReadWhole) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto editor = ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+    editor->vehicleUuid = FakeVehicles::id(0);
+    nav->pushViewController(editor, false);
+    host.render();
+    auto table = editor->contentController();
+    ASSERT_TRUE(table);
+    auto title = labelfit::LabelReading(editor->view(), ui::Strings::shared().text("VehicleEdit_Connect"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+    EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
+              table->deviceStatusLabel->convertRect(table->deviceStatusLabel->bounds(), nullptr).minX())
+        << "the title runs into the state";
+    nav->popToRootViewController(false);
+    host.pump();
+
+    open();
+    const ui::Rect search = screen->searchBtn->convertRect(screen->searchBtn->bounds(), nullptr);
+    const ui::Rect buy = screen->buyBtn->convertRect(screen->buyBtn->bounds(), nullptr);
+    EXPECT_EQ(screen->buyBtn->currentTitle(), ui::Strings::shared().text("KSVehicleDeviceController_Buy"));
+    EXPECT_EQ(labelfit::ButtonReadsWhole(*screen->searchBtn), "");
+    EXPECT_EQ(labelfit::ButtonReadsWhole(*screen->buyBtn), "");
+    EXPECT_FALSE(search.intersects(buy)) << "the buttons overlap";
+    for (const ui::Rect& r : {search, buy}) {
+        EXPECT_GE(r.minX(), 0);
+        EXPECT_LE(r.maxX(), host.window().size().width);
+    }
+    // The list of found adapters begins below them.
+    const ui::Rect list = screen->searchDeviceTableView->convertRect(screen->searchDeviceTableView->bounds(), nullptr);
+    EXPECT_GE(list.minY(), std::max(search.maxY(), buy.maxY()));
+    // Both still take a finger.
+    EXPECT_TRUE(reachable(*screen->searchBtn));
+    EXPECT_TRUE(reachable(*screen->buyBtn));
+    ui::Strings::shared().clear();
+}
+
+// An adapter paired on the adapter page shows on the vehicle page once the
+// person is back there, by taps: the page does not go on saying that none is
+// paired until its switch is used. Fields changed before keep their text.
+TEST_F(VehicleDevice, AnAdapterPairedOnItsPageShowsOnTheVehiclePageOnBack) {
+    auto editor = ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+    editor->vehicleUuid = FakeVehicles::id(0);
+    nav->pushViewController(editor, false);
+    host.render();
+    auto table = editor->contentController();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->deviceStatusLabel->text(), "KestrovaneDeviceNoBind");
+    EXPECT_EQ(table->boundDeviceLabel->text(), "");
+    typeInto(table->vehicleNoTextField, "HH-KV 7");
+    ASSERT_EQ(uitap::TapRow(host, *table->tableView(), KSVehicleEditTableController::kRowBindDevice), "");
+    screen = std::dynamic_pointer_cast<KSVehicleDeviceController>(top());
+    ASSERT_TRUE(screen) << "the row opens the adapter page";
+    bridge.rearm();
+    ASSERT_TRUE(uitap::Tap(host, *screen->searchBtn, 0));
+    bridge.endScan(kTwo);
+    waitWorker(*screen);
+    host.render();
+    tap(bindButton(1), "the second adapter's pair button");
+    ASSERT_EQ(cars.vehicles[0].deviceInfo->btAddr, kTwo[1].first);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    tap(bar->leftBtn(), "the adapter page's back button");
+    ASSERT_EQ(top(), editor);
+    EXPECT_EQ(table->deviceStatusLabel->text(), "KestrovaneDeviceBindNoConnect");
+    EXPECT_EQ(table->boundDeviceLabel->text(), "QV305");
+    host.render();
+    EXPECT_EQ(labelfit::ReadsWhole(*table->boundDeviceLabel), "") << "the adapter's name is drawn whole";
+    EXPECT_FALSE(table->deviceConnectSwitch->isOn());
+    EXPECT_EQ(table->vehicleNoTextField->text(), "HH-KV 7") << "the typed plate is kept";
+    // The switch now connects the paired adapter without asking about one
+    // that is not paired.
+    cars.calls.clear();
+    ASSERT_TRUE(uitap::Tap(host, *table->deviceConnectSwitch, 0.5));
+    EXPECT_TRUE(alertTitles().empty()) << lastAlert();
+    EXPECT_EQ(cars.calls, (std::vector<std::string>{"sel 100", "connect"}));
+}
+
+// Connecting a vehicle from its page while another one is connected asks
+// first, whichever of the two is connected and whether this one has an
+// adapter paired; Cancel leaves the other connected and the switch off, OK
+// connects this one. With nothing else connected a paired vehicle connects
+// at once.
+TEST_F(VehicleDevice, ConnectingAVehicleWhileAnotherIsConnectedAsksFirst) {
+    ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
+    ui::Strings::shared().set("KSVehicleConnectEndsOther", "%@ goes");
+    ui::Strings::shared().set("KSVehicleConnectTishi", "connect the paired one?");
+    ui::Strings::shared().set("KSVehicleNoBindConnectTishi", "first one found, unpaired?");
+    cars.vehicles[0].deviceInfo->btAddr = kTwo[0].first;
+    cars.add("B").deviceInfo->btAddr = kTwo[1].first;
+    cars.add("C");
+    const struct Case {
+        const char* what;
+        int page;       // the vehicle whose switch is flicked
+        int connected;  // the vehicle connected now, -1 none
+        const char* asked;
+    } cases[] = {
+        {"vehicle 1 while vehicle 2 is connected", 0, 1, "connect the paired one?\nVehicle 2 goes"},
+        {"vehicle 2 while vehicle 1 is connected", 1, 0, "connect the paired one?\nVehicle 1 goes"},
+        {"an unpaired vehicle while vehicle 1 is connected", 2, 0, "first one found, unpaired?\nVehicle 1 goes"},
+        {"vehicle 1 while none is connected", 0, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (answer ? ", OK" : ", Cancel"));
+            cars.current = FakeVehicles::id(c.connected < 0 ? 1 : c.connected);
+            cars.connected = c.connected >= 0;
+            cars.status = cars.connected ? 3 : 0;
+            auto editor =
+                ui::Scenes::shared().instantiateAs<KSVehicleEditController>("mgr_vehicle", "KSVehicleEditController");
+            editor->vehicleUuid = FakeVehicles::id(c.page);
+            nav->pushViewController(editor, false);
+            host.render();
+            auto table = editor->contentController();
+            ASSERT_TRUE(table);
+            ASSERT_FALSE(table->deviceConnectSwitch->isOn());
+            cars.calls.clear();
+            ASSERT_TRUE(uitap::Tap(host, *table->deviceConnectSwitch, 0.5));
+            const std::vector<std::string> connects{"sel " + std::to_string(FakeVehicles::id(c.page).data1),
+                                                    "connect"};
+            if (!c.asked) {
+                EXPECT_TRUE(alertTitles().empty()) << lastAlert();
+                EXPECT_EQ(cars.calls, connects);
+            } else {
+                EXPECT_EQ(alertTitles(), std::vector<std::string>{c.asked});
+                EXPECT_TRUE(cars.calls.empty()) << "nothing changes before the answer";
+                ASSERT_TRUE(host.answerAlert(answer));
+                host.advance(0.5);
+                if (answer == 1) {
+                    EXPECT_EQ(cars.calls, connects);
+                } else {
+                    EXPECT_TRUE(cars.calls.empty());
+                    EXPECT_FALSE(table->deviceConnectSwitch->isOn());
+                    EXPECT_EQ(cars.current, FakeVehicles::id(c.connected));
+                }
+            }
+            closeAlerts();
+            nav->popToRootViewController(false);
+            host.pump();
+            if (!c.asked) break;
+        }
+    }
+    ui::Strings::shared().clear();
 }

@@ -5,7 +5,10 @@
 #include "ui/account/KSUserRegVehicleController.h"
 #include "ui/account/KSVehicleEditController.h"
 #include "tests/platform/ui/TapKit.h"
+#include "tests/ui/LabelFitKit.h"
+#include "platform/ui/Resources.h"
 #include "ui/account/KSVehicleSelViewController.h"
+#include "ui/shell/KSNaviBarView.h"
 
 namespace {
 
@@ -24,10 +27,12 @@ struct VehicleList : VehicleScreens {
 
 }  // namespace
 
-TEST_F(VehicleList, RowsShowTitlePlateAndTheCurrentVehiclesState) {
+// Every row says a state: the current vehicle whether it is connected, any
+// other whether it has an adapter paired to connect with once chosen.
+TEST_F(VehicleList, RowsShowTitlePlateAndEveryVehiclesState) {
     ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
     cars.add("B-KV 1");
-    cars.add();
+    cars.add().deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
     cars.add("HH-X 3");
     cars.current = FakeVehicles::id(2);
     auto list = open();
@@ -36,14 +41,110 @@ TEST_F(VehicleList, RowsShowTitlePlateAndTheCurrentVehiclesState) {
     EXPECT_EQ(label(t, 2, 100), "Vehicle 3");
     EXPECT_EQ(label(t, 0, 101), "B-KV 1");
     EXPECT_EQ(label(t, 1, 101), "VehicleNoID");
-    EXPECT_EQ(label(t, 0, 102), "");
+    EXPECT_EQ(label(t, 0, 102), "VehicleNoAdapter");
+    EXPECT_EQ(label(t, 1, 102), "VehiclePairedUnConnected");
     EXPECT_EQ(label(t, 2, 102), "VehicleUnConnected");
     cars.connected = true;
     // The current vehicle changes: the list reloads and no row keeps its old state.
     KSVehicleServices::shared().selCurVehicle(FakeVehicles::id(0));
     host.render();
     EXPECT_EQ(label(t, 0, 102), "VehicleConnected");
-    EXPECT_EQ(label(t, 2, 102), "");
+    EXPECT_EQ(label(t, 1, 102), "VehiclePairedUnConnected");
+    EXPECT_EQ(label(t, 2, 102), "VehicleNoAdapter");
+    KSVehicleServices::shared().selCurVehicle(FakeVehicles::id(1));
+    host.render();
+    EXPECT_EQ(label(t, 0, 102), "VehicleNoAdapter");
+    EXPECT_EQ(label(t, 1, 102), "VehicleConnected");
+}
+
+// A connection ended on the vehicle's page above the list, by taps: back on
+// the list, its row no longer says it is connected; one that the core tells
+// of while the list shows is said at once.
+TEST_F(VehicleList, TheListSaysAConnectionThatChangedAboveItOrWhileItShows) {
+    cars.add("A").deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
+    cars.add("B");
+    cars.current = FakeVehicles::id(0);
+    cars.connected = true;
+    cars.status = 3;
+    auto list = open();
+    auto& t = *list->vehicleTable;
+    ASSERT_EQ(label(t, 0, 102), "VehicleConnected");
+    ASSERT_EQ(uitap::TapRow(host, t, 0), "");
+    auto editor = std::dynamic_pointer_cast<KSVehicleEditController>(top());
+    ASSERT_TRUE(editor);
+    auto flick = editor->contentController()->deviceConnectSwitch;
+    ASSERT_TRUE(flick->isOn());
+    tap(flick, "the connection switch");
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"KSVehicleDisConnectTishi"});
+    cars.connected = false;  // the core's state once the disconnect is through
+    cars.status = 0;
+    ASSERT_TRUE(host.answerAlert(1));
+    EXPECT_EQ(cars.calls.back(), "disconnect");
+    closeAlerts();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(editor->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    tap(bar->leftBtn(), "the vehicle page's back button");
+    ASSERT_EQ(top(), list);
+    EXPECT_EQ(label(t, 0, 102), "VehicleUnConnected");
+    // The core connects it again while the list shows.
+    cars.connected = true;
+    cars.status = 3;
+    for (auto& w : cars.listeners)
+        if (auto l = w.lock()) l->onVehicleStatusUpdated(FakeVehicles::id(0), nullptr);
+    host.render();
+    EXPECT_EQ(label(t, 0, 102), "VehicleConnected");
+}
+
+// In the words the app ships, a paired vehicle's longer state reads whole at
+// the list's size, beside its title and plate, and beside the delete button
+// in delete mode (on two lines there, never shrunk or cut).
+TEST_F(VehicleList, APairedVehiclesStateReadsWholeBesideItsTitle) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    cars.add("B-KV 1");
+    cars.add("HH-X 3").deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
+    cars.current = FakeVehicles::id(0);
+    auto list = open();
+    auto& t = *list->vehicleTable;
+    auto part = [&t](int tag) {
+        auto cell = t.cellForRow({0, 1});
+        return cell ? std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(tag)) : nullptr;
+    };
+    auto readsWhole = [](const ui::Label& l) -> std::string {
+        ui::TextStyle wrapped = l.style();
+        wrapped.lineBreak = ui::LineBreak::WordWrap;
+        const ui::Size box = l.bounds().size;
+        const ui::Size needed = ui::TextLayout::measure(l.text(), {box.width, 1e7}, wrapped);
+        const ui::Size line = ui::TextLayout::measure("M", {1e7, 1e7}, wrapped);
+        if (needed.height > std::min(box.height, l.numberOfLines() * line.height) + 0.5)
+            return "\"" + l.text() + "\" is cut in " + std::to_string(box.width);
+        return {};
+    };
+    auto state = part(102);
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->text(), ui::Strings::shared().text("VehiclePairedUnConnected"));
+    const double oneLine = ui::TextLayout::measure(state->text(), {1e7, 1e7}, state->style()).width;
+    EXPECT_LE(oneLine, state->bounds().width() + 0.5) << "the state does not fit one line beside the title";
+    auto title = part(100);
+    auto plate = part(101);
+    ASSERT_TRUE(title && plate);
+    EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+    EXPECT_EQ(labelfit::ReadsWhole(*plate), "");
+    EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(), state->convertRect(state->bounds(), nullptr).minX());
+
+    tap(list->naviBarView->rightBtn(), "the list's menu button");
+    ASSERT_EQ(uitap::ChooseFromMenu(host, ui::Strings::shared().text("VehiclesMgrOptDel"), [this] { host.advance(1); }),
+              "");
+    ASSERT_TRUE(list->isDeleteMode());
+    host.render();
+    state = part(102);
+    ASSERT_TRUE(state);
+    // Wrapped at its own size (a label of two lines never shrinks its text).
+    EXPECT_EQ(state->numberOfLines(), 2);
+    EXPECT_EQ(readsWhole(*state), "");
+    title = part(100);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(labelfit::ReadsWhole(*title), "");
+    ui::Strings::shared().clear();
 }
 
 TEST_F(VehicleList, OneVehicleRefusesDeleteModeAndTheFirstRowIsNeverDeleted) {
