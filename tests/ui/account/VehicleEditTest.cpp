@@ -6,6 +6,7 @@
 #include "VehicleFixture.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Utf8.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
@@ -436,4 +437,39 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
         }
         closeAlerts();
     }
+}
+
+// The plate and the engine number stop taking typed text at the room the
+// stored vehicle keeps (31 UTF-16 units): the plate saved is the one shown.
+TEST_F(VehicleEdit, PlateAndEngineNumberStopAtTheRoomOfTheStoredVehicle) {
+    open();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(editor->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    std::string plate;
+    for (int i = 0; i < 40; ++i) plate += "京";
+    const std::pair<std::shared_ptr<ui::TextField>, std::string> typed[] = {
+        {t->vehicleNoTextField, plate}, {t->vehicleEngineNoTextField, std::string(50, 'E')}};
+    for (const auto& [field, text] : typed) {
+        // The form is dragged up until the field shows, as a finger would.
+        auto scroll = t->tableView();
+        for (int tries = 0; tries < 15 && !reachable(*field); ++tries) {
+            const ui::Rect b = scroll->bounds();
+            const ui::Point mid = scroll->convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+            host.drag(mid, {mid.x, mid.y - b.height() / 3}, 8);
+            host.advance(1);
+        }
+        typeInto(field, text);
+        EXPECT_EQ(ui::Utf8::utf16Length(field->textOrEmpty()), DEZUVVehicleBaseInfo::kVehicleIDUnits);
+        EXPECT_EQ(DEZUVVehicleBaseInfo::kVehicleIDUnits, 31u);
+    }
+    // An engine number the rule takes, and the form is saved.
+    typeInto(t->vehicleEngineNoTextField, "ENG12345");
+    const std::string shown = t->vehicleNoTextField->textOrEmpty();
+    tap(bar->rightBtn(), "the finish button");
+    EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    tagOLVehicleBaseInfo_t record{};
+    DEZUVVehicleBaseInfoToRecord(stored().baseInfo.get(), record);
+    DEZUVVehicleBaseInfo back;
+    DEZUVVehicleBaseInfoFromRecord(record, back);
+    EXPECT_EQ(back.vehicleID, std::optional<std::string>(shown)) << "stored as shown";
 }
