@@ -257,7 +257,8 @@ void KSDRToursSearchViewController::onFinished(int result) {
         if (n > curIdxTour) curIdxTour = n;
         myTabelView->reloadData();
         m_refreshedAt = ui::MainLoop::current() ? ui::MainLoop::current()->clock().wallSeconds() : 0;
-        emptyNote->setText(StaticTools::getUILocalString("KSDRToursEmpty"));
+        emptyNote->setText(StaticTools::getUILocalString(isRecordingInRange() ? "KSDRToursEmptyRecording"
+                                                                              : "KSDRToursEmpty"));
         emptyNote->showIfEmpty(tableDayCells.empty());
         if (s.getSearchToursUpdateTime)
             if (DEZUVDate t = s.getSearchToursUpdateTime(curVehicleId)) m_refreshedAt = *t;
@@ -270,6 +271,15 @@ void KSDRToursSearchViewController::onFinished(int result) {
     myTabelView->setHasMore(s.getSearchToursCnt(curVehicleId) >= 1);
     myTabelView->finishLoadingMore();
     myTabelView->finishRefreshing(m_refreshedAt);
+}
+
+bool KSDRToursSearchViewController::isRecordingInRange() const {
+    auto& s = KSTourServices::shared();
+    ui::MainLoop* loop = ui::MainLoop::current();
+    if (!s.isTourRecording || !loop || !s.isTourRecording(curVehicleId)) return false;
+    // The trip under way belongs to these days only when they reach today.
+    const double now = loop->clock().wallSeconds();
+    return beginDate.value_or(0) <= now && now <= endDate.value_or(0);
 }
 
 void KSDRToursSearchViewController::addTourToTabelCell(const std::shared_ptr<DEZUVTourSample>& tour) {

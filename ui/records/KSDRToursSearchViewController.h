@@ -95,6 +95,9 @@ public:
     void onFinished(int result) override;
 
 private:
+    // The list's vehicle records a trip now and the list's days reach today:
+    // that trip is not among the searched ones until it ends.
+    bool isRecordingInRange() const;
     // An address lookup answered: the lookup it answers is named by the list
     // it was asked for, the entry and the end.
     void onPoiAnswer(int generation, int entry, bool beginEnd, int error, const std::string& address);

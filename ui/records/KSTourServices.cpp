@@ -26,6 +26,11 @@ KSTourServices KSTourServices::facade() {
         auto u = g()->userMgr();
         return u ? u->getCurSelVehicle() : _DEZUVUuid_t{};
     };
+    s.isTourRecording = [](const _DEZUVUuid_t& v) {
+        auto u = g()->userMgr();
+        // 3: connected to the car; a tour records for as long as it lasts.
+        return u && u->getVehicleConnectStatus(v) == 3;
+    };
     s.getVehicleLastPos = [](const _DEZUVUuid_t& v) {
         auto u = g()->userMgr();
         DEZUVVehicleInfo info;

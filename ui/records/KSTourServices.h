@@ -31,6 +31,9 @@ struct KSTourServices {
     std::function<bool()> isLogined;
     std::function<bool()> isOnlineLogined;
     std::function<_DEZUVUuid_t()> getCurSelVehicle;
+    // The vehicle is connected to its car, so its trip is being recorded and
+    // is listed once the connection ends it. Unset answers no.
+    std::function<bool(const _DEZUVUuid_t&)> isTourRecording;
     // The last known position of a vehicle (x 0 when none).
     std::function<_DEZUVShapePoint_t(const _DEZUVUuid_t&)> getVehicleLastPos;
 

@@ -270,6 +270,35 @@ TEST_F(TourList, ResultsRefusalsAndTheLoginDecideWhatShows) {
     EXPECT_EQ(list->myTabelView->footerState(), ui::PullToRefreshTable::State::Normal);
 }
 
+// While the vehicle records a trip, an empty list of days that reach today
+// does not say there are no trips: it says the trip under way is listed when
+// it ends. Days before today, or no trip under way, keep the plain note.
+TEST_F(TourList, AnEmptyListSaysTheTripUnderWayIsListedWhenItEnds) {
+    bool recording = true;
+    KSTourServices::shared().isTourRecording = [&](const _DEZUVUuid_t& v) { return recording && v == fake.vehicle; };
+    const struct {
+        double now;
+        bool recording;
+        const char* note;
+    } cases[] = {
+        {kDay2 + 7200, true, "KSDRToursEmptyRecording"},
+        {kDay2 + 7200, false, "KSDRToursEmpty"},
+        {kDay2 + 3 * 86400, true, "KSDRToursEmpty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        host.clock().setWall(c.now);
+        recording = c.recording;
+        open();
+        page({}, 5);
+        EXPECT_FALSE(list->emptyNote->hidden());
+        EXPECT_EQ(list->emptyNote->text(), c.note);
+        nav->popToRootViewController(false);
+        host.advance(0.5);
+        list.reset();
+    }
+}
+
 // A pull ends the open search before it begins the next: a refused begin or a
 // failed answer keeps the listed tours, closes the header on the age it told
 // before (not "refreshed now") and is said.
