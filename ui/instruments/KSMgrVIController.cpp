@@ -106,7 +106,7 @@ void KSMgrVIController::viewDidLoad() {
     // when it does not fit, never a second line cut off at the bar's foot.
     if (auto title = barView->titleLabel()) {
         ui::Rect f = title->frame();
-        const double line = std::ceil(ui::TextLayout::measure("Mg", {1e7, 1e7}, title->style()).height);
+        const double line = std::ceil(ui::TextLayout::measure(std::string(1, 'M'), {1e7, 1e7}, title->style()).height);
         f.origin.y += std::max(0.0, (f.height() - line) / 2);
         f.size.height = std::min(f.height(), line);
         title->setFrame(f);
