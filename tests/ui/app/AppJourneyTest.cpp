@@ -55,6 +55,7 @@
 #include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/instruments/KSVIMonitorItemSelViewController.h"
 #include "ui/shell/KSRootMeunTableController.h"
 
 namespace {
@@ -500,7 +501,15 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_NO_FATAL_FAILURE(TapView(*tab->barView->rightBtn(), "the instrument tab's \"...\""));
         ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("KSVICtrlMenu_CreateMB")));
         ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
-        ASSERT_TRUE(OnTop<KSVIMeterBoardEditViewController>("the new board's editor"));
+        auto editor = OnTop<KSVIMeterBoardEditViewController>("the new board's editor");
+        ASSERT_TRUE(editor && editor->toobarController());
+        // A meter from the tool bar's add row: a new board left empty is
+        // taken away again on Back.
+        ASSERT_NO_FATAL_FAILURE(TapRow(*editor->toobarController()->tableView(), {0, 3}));
+        auto items = OnTop<KSVIMonitorItemSelViewController>("the monitor item picker");
+        ASSERT_TRUE(items && items->tableView);
+        ASSERT_NO_FATAL_FAILURE(TapRow(*items->tableView, {0, 0}));
+        ASSERT_TRUE(OnTop<KSVIMeterBoardEditViewController>("the new board's editor with its meter"));
         ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
         EXPECT_FALSE(host->app().topAlert()) << AlertText();
         ASSERT_EQ(tab->pageControllerView->numberOfPages(), pages + 1) << "the tab shows no new board; " << Screen();
