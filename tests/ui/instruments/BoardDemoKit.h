@@ -45,4 +45,15 @@ inline int LatestValue(const KSMeterBoardView* board, uint32_t item) {
   return -1;
 }
 
+// Whether every meter of the board has had a value: the car's items answer
+// in turns, so one item's value says nothing of the others'.
+inline bool EveryMeterHasAValue(const KSMeterBoardView* board) {
+  if (board == nullptr || board->meterViews().empty()) return false;
+  for (const auto& m : board->meterViews()) {
+    const auto& v = m->monitorValueMgr().destValue();
+    if (!(v.hasCur && v.curValue && v.curValue->dataValue)) return false;
+  }
+  return true;
+}
+
 }  // namespace boarddemo

@@ -60,7 +60,9 @@ TEST_F(InstrumentTabDemo, TheVehiclesBoardsAsPagesTheVisibleOneLive) {
     ASSERT_TRUE(tab->visibleBoard());
     EXPECT_TRUE(tab->visibleBoard()->unitUuid() == first.uuid);
     EXPECT_EQ(tab->barView->titleLabel()->text(), first.title.value_or("KSMgrVIController_title"));
-    ASSERT_TRUE(Until([&] { return Speed() == 50; }));
+    // The picture shows every meter's value: under load the speed can come
+    // in well before the load and the coolant do.
+    ASSERT_TRUE(Until([&] { return Speed() == 50 && boarddemo::EveryMeterHasAValue(tab->visibleBoard().get()); }));
     // No more updates: the picture shows the values of this one.
     ASSERT_TRUE(vi->endMonitorUnit());
     host->advance(3);  // the needles settle
