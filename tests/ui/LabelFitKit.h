@@ -61,4 +61,21 @@ inline std::string ButtonReadsWhole(const ui::Button& b) {
     return out.empty() ? out : "\"" + title + "\": " + out;
 }
 
+// Empty when a label under `root` reads the row title `text` whole and ends
+// before the row's value begins; else why not.
+inline std::string TitleReadsWholeBefore(const std::shared_ptr<ui::View>& root, const std::string& text,
+                                         const ui::View& value) {
+    auto title = LabelReading(root, text);
+    if (!title) return "no label reads \"" + text + "\"";
+    std::string why = ReadsWhole(*title);
+    const double end = title->convertRect(title->bounds(), nullptr).maxX();
+    const double begin = value.convertRect(value.bounds(), nullptr).minX();
+    if (end > begin + 0.5) {
+        std::ostringstream o;
+        o << "\"" << text << "\" ends at " << end << ", past its value at " << begin;
+        why += (why.empty() ? "" : "; ") + o.str();
+    }
+    return why;
+}
+
 }  // namespace labelfit

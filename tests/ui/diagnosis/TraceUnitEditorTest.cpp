@@ -306,11 +306,7 @@ TEST_F(TraceEditor, RowTitlesReadWholeBeforeTheirValues) {
     for (const auto& row : rows) {
         const std::string text = ui::Strings::shared().text(row.key);
         SCOPED_TRACE(text);
-        auto title = labelfit::LabelReading(editor->view(), text);
-        ASSERT_TRUE(title);
-        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
-        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
-                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+        EXPECT_EQ(labelfit::TitleReadsWholeBefore(editor->view(), text, *row.value), "");
     }
     ui::Strings::shared().clear();
 }

@@ -247,11 +247,7 @@ TEST_F(WarnActions, RowTitlesOfTheEditorAndTheDetailReadWhole) {
     for (const auto& row : rows) {
         const std::string text = ui::Strings::shared().text(row.key);
         SCOPED_TRACE(row.page->sceneIdentifier() + ": " + text);
-        auto title = labelfit::LabelReading(row.page->view(), text);
-        ASSERT_TRUE(title);
-        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
-        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
-                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+        EXPECT_EQ(labelfit::TitleReadsWholeBefore(row.page->view(), text, *row.value), "");
     }
     ui::Strings::shared().clear();
 }

@@ -565,11 +565,7 @@ TEST_F(WarnUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
     for (const auto& row : rows) {
         const std::string text = ui::Strings::shared().text(row.key);
         SCOPED_TRACE(text);
-        auto title = labelfit::LabelReading(e->view(), text);
-        ASSERT_TRUE(title);
-        EXPECT_EQ(labelfit::ReadsWhole(*title), "");
-        EXPECT_LE(title->convertRect(title->bounds(), nullptr).maxX(),
-                  row.value->convertRect(row.value->bounds(), nullptr).minX() + 0.5);
+        EXPECT_EQ(labelfit::TitleReadsWholeBefore(e->view(), text, *row.value), "");
     }
     // The span fields still take their figures.
     ASSERT_TRUE(uitap::TypeInto(host, *f->checkSecondTextField, "15"));
