@@ -116,6 +116,21 @@ protected:
             if (tabs->pages()[i] == KSMgrWarnController::getInstance()) return static_cast<int>(i);
         return -1;
     }
+    // Frames until what a click or key started has come and every slide and push has run out.
+    kvtest::Outcome Settle(const char* what, const std::function<bool()>& done) {
+        return kvtest::PollUntil(what, [&] { return done() && !host->loop().hasFades(); }, [&] {
+            host->runFrame();
+            host->waitForWork(0.01);
+        });
+    }
+    // The side menu, by a click on the warnings tab's menu button.
+    void OpenSideMenu() {
+        ASSERT_NO_FATAL_FAILURE(ClickTab(WarningsTab()));
+        auto warn = KSMgrWarnController::getInstance();
+        ASSERT_TRUE(warn && warn->barView);
+        Click(Middle(*warn->barView->leftBtn()));
+        ASSERT_TRUE(Settle("the side menu", [&] { return root->menuShown(); }));
+    }
     void Resize(int w, int h) {
         SDL_SetWindowSize(host->sdlWindow(), w, h);
         host->runFrame();
@@ -198,19 +213,7 @@ TEST_F(AppWindow, AWideWindowCentresThePageAndItsButtonsStillTakeClicks) {
 // the mouse wheel over it scrolls its table three rows a notch, shows the
 // last rows, and stops at the end; turned back, the first rows show again.
 TEST_F(AppWindow, TheWheelScrollsTheSettingsListDownAndBack) {
-    // Clicks, then frames until the slides and pushes they started have run out.
-    auto settle = [&](const char* what, const std::function<bool()>& done) {
-        return kvtest::PollUntil(what, [&] { return done() && !host->loop().hasFades(); }, [&] {
-            host->runFrame();
-            host->waitForWork(0.01);
-        });
-    };
-    const int warnings = WarningsTab();
-    ASSERT_NO_FATAL_FAILURE(ClickTab(warnings));
-    auto warn = KSMgrWarnController::getInstance();
-    ASSERT_TRUE(warn && warn->barView);
-    Click(Middle(*warn->barView->leftBtn()));
-    ASSERT_TRUE(settle("the side menu", [&] { return root->menuShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
     std::shared_ptr<ui::View> settingsRow;
     uitap::Walk(host->window().root(), [&](const std::shared_ptr<ui::View>& v) {
         if (uitap::TextOf(*v) == StaticTools::getUILocalString("RootMenu_Setting") && uitap::Shown(*v)) settingsRow = v;
@@ -219,7 +222,7 @@ TEST_F(AppWindow, TheWheelScrollsTheSettingsListDownAndBack) {
     Click(Middle(*settingsRow));
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
     ASSERT_TRUE(nav);
-    ASSERT_TRUE(settle("the settings page", [&] {
+    ASSERT_TRUE(Settle("the settings page", [&] {
         return std::dynamic_pointer_cast<KSOtherSettingController>(nav->topViewController()) && !root->menuShown();
     }));
     auto settings = std::dynamic_pointer_cast<KSOtherSettingController>(nav->topViewController());
@@ -270,13 +273,6 @@ TEST_F(AppWindow, TheWheelScrollsTheSettingsListDownAndBack) {
 // Tab goes on to the password and then to "Sign in", Return signs in, the
 // demo back end knows no such name, and Escape closes its "No account" alert.
 TEST_F(AppWindow, ASignInByKeysAloneIsAnsweredByAnAlertThatEscapeCloses) {
-    // Frames until what a click or key started has come and every slide and push has run out.
-    auto settle = [&](const char* what, const std::function<bool()>& done) {
-        return kvtest::PollUntil(what, [&] { return done() && !host->loop().hasFades(); }, [&] {
-            host->runFrame();
-            host->waitForWork(0.01);
-        });
-    };
     auto key = [&](SDL_Keycode sym) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -291,25 +287,20 @@ TEST_F(AppWindow, ASignInByKeysAloneIsAnsweredByAnAlertThatEscapeCloses) {
         host->handleEvent(e);
         host->runFrame();
     };
-    const int warnings = WarningsTab();
-    ASSERT_NO_FATAL_FAILURE(ClickTab(warnings));
-    auto warn = KSMgrWarnController::getInstance();
-    ASSERT_TRUE(warn && warn->barView);
-    Click(Middle(*warn->barView->leftBtn()));
-    ASSERT_TRUE(settle("the side menu", [&] { return root->menuShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
     auto menu = std::dynamic_pointer_cast<KSRootMenuController>(root->menuController());
     ASSERT_TRUE(menu && menu->eidtUserBtn);
     ASSERT_EQ(menu->eidtUserBtn->currentTitle(), StaticTools::getUILocalString("RootMenuUser_RegLogin"));
     Click(Middle(*menu->eidtUserBtn));
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
     ASSERT_TRUE(nav);
-    ASSERT_TRUE(settle("the sign-in page", [&] {
+    ASSERT_TRUE(Settle("the sign-in page", [&] {
         return std::dynamic_pointer_cast<KSUserLoginController>(nav->topViewController()) && !root->menuShown();
     }));
     auto page = std::dynamic_pointer_cast<KSUserLoginController>(nav->topViewController());
     auto form = page->view()->findEmbeddedController<KSUserLoginTableController>();
     ASSERT_TRUE(form && form->accountTextField && form->passwordTextField && page->loginBtn);
-    ASSERT_TRUE(settle("the name field's keyboard", [&] { return form->accountTextField->isFirstResponder(); }));
+    ASSERT_TRUE(Settle("the name field's keyboard", [&] { return form->accountTextField->isFirstResponder(); }));
 
     // From here on only keys.
     type("nobody_here");
@@ -322,7 +313,7 @@ TEST_F(AppWindow, ASignInByKeysAloneIsAnsweredByAnAlertThatEscapeCloses) {
     EXPECT_EQ(form->passwordTextField->textOrEmpty(), "secret1");
     key(SDLK_RETURN);
     const std::string noAccount = StaticTools::getUILocalString("DEZUV_Ret_No_User_error");
-    ASSERT_TRUE(settle("the \"No account\" alert", [&] {
+    ASSERT_TRUE(Settle("the \"No account\" alert", [&] {
         auto alert = host->app().topAlert();
         return alert && alert->title() == noAccount;
     }));
