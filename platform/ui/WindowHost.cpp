@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -23,7 +24,10 @@ constexpr double kWheelPinchFactor = 1.1;
 constexpr double kWheelPinchPoints = 80;
 // How long after opening the window is moved in when its frame runs out.
 constexpr double kPlacingSeconds = 1;
+std::atomic<WindowHost::BordersQuery> g_bordersQuery{nullptr};
 }  // namespace
+
+void WindowHost::setBordersQuery(BordersQuery query) { g_bordersQuery.store(query); }
 
 WindowHost::WindowHost(const std::string& title, Size size, double scale)
     : m_loop(m_clock),
@@ -84,7 +88,8 @@ void WindowHost::keepFrameInside() {
     if (!m_hasUsableArea || m_clock.monotonicSeconds() > m_placeUntil) return;
     // A desktop that draws no frame, or cannot tell it, keeps the window where it was asked for.
     WindowFit::Frame f;
-    if (SDL_GetWindowBordersSize(m_sdlWindow, &f.top, &f.left, &f.bottom, &f.right) != 0) return;
+    const BordersQuery borders = g_bordersQuery.load();
+    if ((borders ? borders : SDL_GetWindowBordersSize)(m_sdlWindow, &f.top, &f.left, &f.bottom, &f.right) != 0) return;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(m_sdlWindow, &x, &y);
     SDL_GetWindowSize(m_sdlWindow, &w, &h);

@@ -65,6 +65,12 @@ public:
     int framesShown() const { return m_framesShown; }
     // Sends an SDL event as if it came from the desktop (for tests).
     void handleEvent(const SDL_Event& e);
+    // How the frame the desktop draws round a window is read, as
+    // SDL_GetWindowBordersSize reads it (0 when the desktop told it). A test
+    // stands in for a window manager here, which SDL's offscreen driver
+    // lacks; nullptr reads the desktop's again. Set before a host opens.
+    using BordersQuery = int (*)(SDL_Window*, int* top, int* left, int* bottom, int* right);
+    static void setBordersQuery(BordersQuery query);
     SDL_Window* sdlWindow() const { return m_sdlWindow; }
     // The window pixels the page is drawn on, and the pixel a page point is drawn at.
     const Rect& pageArea() const { return m_pageArea; }

@@ -396,11 +396,23 @@ TEST_F(FacadeVIMgr, StoreSearchDownloadAndTakeOver) {
   EXPECT_EQ(listed.attr, 5);
   EXPECT_TRUE(vi->isShareUnit(taken.uuid));
 
-  // A search that finds nothing keeps the stored result.
-  TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> none;
+  // Sharing goes up on the sync worker's next turn, and the demo's upload
+  // reads the store's list, adds the account's units and writes it back: a
+  // list emptied before that lands lists the shared unit again. The store
+  // is emptied only once it lists the unit as shared.
   char listFile[512] = {};
   CDemoNetMgr demo;
   ASSERT_EQ(demo.GetUnitListFile(1, listFile), 0);
+  const _taguuid_t sharedId = DEZUVUuidToRecord(taken.uuid);
+  ASSERT_TRUE(PumpUntil([&] {
+    TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> store;
+    if (!store.Load(listFile)) return false;
+    const int at = store.Find(&sharedId);
+    return at >= 0 && store.At(at).shared != 0;
+  })) << "the shared unit never reached the store";
+
+  // A search that finds nothing keeps the stored result.
+  TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> none;
   ASSERT_EQ(none.Save(listFile), 1);
   CSearchLog empty;
   ASSERT_TRUE(vi->beginSearchUnitsBySortKind(2, 10, &empty));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -81,6 +82,32 @@ inline bool Tap(ui::TestHost& host, const ui::View& v, double settle = 1) {
 inline bool TypeInto(ui::TestHost& host, ui::TextField& field, const std::string& text) {
     if (!Tap(host, field, 0.1) || !field.isFirstResponder()) return false;
     host.type(std::string(field.text().value_or(std::string()).size(), '\b') + text);
+    return true;
+}
+
+// The text as a keyboard sends it, one character a key: each UTF-8
+// sequence (a Chinese character, an emoji) whole, on its own.
+inline std::vector<std::string> Keys(const std::string& text) {
+    std::vector<std::string> keys;
+    for (unsigned char ch : text) {
+        if ((ch & 0xC0) != 0x80 || keys.empty()) keys.emplace_back();
+        keys.back() += static_cast<char>(ch);
+    }
+    return keys;
+}
+
+// Typed into whatever has the keyboard key by key, the loop turning after
+// each, as a desktop's text events come.
+inline void TypeKeys(ui::TestHost& host, const std::string& text) {
+    for (const std::string& k : Keys(text)) host.type(k);
+}
+
+// TypeInto with the text typed key by key: a field that counts what it holds
+// in another unit than a key's may take a whole paste and stop early here.
+inline bool TypeKeysInto(ui::TestHost& host, ui::TextField& field, const std::string& text) {
+    if (!Tap(host, field, 0.1) || !field.isFirstResponder()) return false;
+    host.type(std::string(field.text().value_or(std::string()).size(), '\b'));
+    TypeKeys(host, text);
     return true;
 }
 

@@ -187,6 +187,11 @@ TEST_F(TextEditing, FieldsAndTextBoxesStopTakingTextAtTheirLimitInUtf16Units) {
         {"a paste longer than the room", 5, {"abcdefgh"}, "abcde"},
         {"typing on at the limit", 3, {"ab", "c", "d", "e"}, "abc"},
         {"Chinese characters take a unit each", 4, {"车牌号码京A"}, "车牌号码"},
+        // A keyboard sends a character a key: what is held is counted in the
+        // same units as what comes, so the room is the same as for a paste
+        // (counted in bytes, three keys would fill it).
+        {"Chinese characters typed key by key", 5, {"车", "牌", "号", "码", "京", "A"}, "车牌号码京"},
+        {"a mix typed key by key up to the room", 6, {"A", "车", "1", "牌", "号", emoji}, "A车1牌号"},
         {"a character of two units that does not fit", 4, {"abc" + emoji}, "abc"},
         {"one that fits", 5, {"abc" + emoji, "d"}, "abc" + emoji},
         {"no limit", 0, {std::string(400, 'x')}, std::string(400, 'x')},

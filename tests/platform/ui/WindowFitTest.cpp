@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowFit.h"
 
@@ -106,6 +109,12 @@ struct Desktop {
     int width, height;
     Panel panel;
     int thickness;
+    // Worked out by hand: the scale's page in pixels, where the window is
+    // asked to open (its inside, placed for the assumed frame 40/8/8/8),
+    // and where it is kept under each of the managers below, in their order.
+    int pageWidth, pageHeight;
+    Point asked;
+    Point kept[5];
     Rect usable() const {
         switch (panel) {
             case Panel::Bottom: return Rect(0, 0, width, height - thickness);
@@ -126,28 +135,57 @@ struct Manager {
     bool askedIsFrameCorner;
 };
 
+// The frame's edges round the inside, as a person measures them on screen.
+struct Edges {
+    double left, top, right, bottom;
+};
+Edges frameEdges(const Rect& inside, WindowFit::Frame f) {
+    return {inside.x() - f.left, inside.y() - f.top, inside.maxX() + f.right, inside.maxY() + f.bottom};
+}
+
 std::string frameText(const Rect& inside, WindowFit::Frame f) {
-    return "frame x " + std::to_string(inside.x() - f.left) + ".." + std::to_string(inside.maxX() + f.right) +
-           ", y " + std::to_string(inside.y() - f.top) + ".." + std::to_string(inside.maxY() + f.bottom);
+    const Edges e = frameEdges(inside, f);
+    return "frame x " + std::to_string(e.left) + ".." + std::to_string(e.right) + ", y " + std::to_string(e.top) +
+           ".." + std::to_string(e.bottom);
 }
 
 }  // namespace
 
+// Whether the frame round a window's inside lies in the usable area: a
+// frame that touches an edge is in, one pixel over any edge is out.
+TEST(WindowFit, AFrameIsInsideUpToEachEdgeOfTheUsableArea) {
+    const Rect usable(10, 20, 500, 400);  // x 10..510, y 20..420
+    const WindowFit::Frame f{20, 2, 5, 3};
+    struct Case {
+        const char* what;
+        Rect inside;
+        bool in;
+    } cases[] = {
+        {"in the middle", Rect(100, 100, 200, 200), true},
+        {"touching the left edge", Rect(12, 100, 200, 200), true},
+        {"one over the left edge", Rect(11, 100, 200, 200), false},
+        {"touching the top edge", Rect(100, 40, 200, 200), true},
+        {"one over the top edge", Rect(100, 39, 200, 200), false},
+        {"touching the right edge", Rect(307, 100, 200, 200), true},
+        {"one over the right edge", Rect(308, 100, 200, 200), false},
+        {"touching the bottom edge", Rect(100, 215, 200, 200), true},
+        {"one over the bottom edge", Rect(100, 216, 200, 200), false},
+        {"filling the area exactly", Rect(12, 40, 495, 375), true},
+        {"one taller than the area", Rect(12, 40, 495, 376), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WindowFit::frameInside(usable, c.inside, f), c.in);
+    }
+}
+
 // The window opens in the usable area, whichever side the panel stands on
 // and whatever frame the manager draws round it: placed for the assumed
-// frame, then, once shown, moved in for the real one when it ran out.
+// frame, then, once shown, moved in for the real one when it ran out. Each
+// place is the one worked out by hand: the frame in the middle of the usable
+// area (halves rounded down), a frame too tall for it with its title bar at
+// the area's top.
 TEST(WindowFit, TheWindowAndItsFrameOpenInsideTheUsableArea) {
-    const Desktop desktops[] = {
-        {"1366x768, 30-pixel panel at the bottom", 1366, 768, Panel::Bottom, 30},
-        {"1366x768, 30-pixel panel at the top", 1366, 768, Panel::Top, 30},
-        {"1366x768, 30-pixel panel at the left", 1366, 768, Panel::Left, 30},
-        {"1366x768, 30-pixel panel at the right", 1366, 768, Panel::Right, 30},
-        {"1366x768 without a panel", 1366, 768, Panel::None, 0},
-        {"1920x1080, 30-pixel panel at the bottom", 1920, 1080, Panel::Bottom, 30},
-        {"1920x1080, 48-pixel panel at the top", 1920, 1080, Panel::Top, 48},
-        {"1920x1080, 64-pixel dock at the left", 1920, 1080, Panel::Left, 64},
-        {"1024x768 without a panel", 1024, 768, Panel::None, 0},
-    };
     const Manager managers[] = {
         {"no manager", {0, 0, 0, 0}, false},
         {"openbox (title 20, sides 1, bottom 5), asked point is the frame's", {20, 1, 5, 1}, true},
@@ -155,33 +193,63 @@ TEST(WindowFit, TheWindowAndItsFrameOpenInsideTheUsableArea) {
         {"a thick theme (title 36, sides 6), asked point is the frame's", {36, 6, 6, 6}, true},
         {"a title bar thicker than assumed (56, sides 10)", {56, 10, 10, 10}, false},
     };
+    // For example 1366 x 738 at 1.2: a page of 384 x 682, with the assumed
+    // frame 400 x 730, asked at x (1366 - 400) / 2 + 8 = 491, y (738 - 730) /
+    // 2 + 40 = 44. Openbox's frame corner there puts the inside at 492, 64
+    // and the frame's bottom at 751, out: moved to x (1366 - 386) / 2 + 1 =
+    // 491, y (738 - 707) / 2 + 20 = 35. The 56-pixel title bar's frame (748)
+    // is taller than 738: its top at 0, the inside at 56.
+    const Desktop desktops[] = {
+        {"1366x768, 30-pixel panel at the bottom", 1366, 768, Panel::Bottom, 30, 384, 682, {491, 44},
+         {{491, 44}, {491, 35}, {491, 44}, {491, 43}, {491, 56}}},
+        {"1366x768, 30-pixel panel at the top", 1366, 768, Panel::Top, 30, 384, 682, {491, 74},
+         {{491, 74}, {491, 65}, {491, 74}, {491, 73}, {491, 86}}},
+        {"1366x768, 30-pixel panel at the left", 1366, 768, Panel::Left, 30, 400, 710, {498, 45},
+         {{498, 45}, {498, 36}, {498, 45}, {498, 44}, {498, 56}}},
+        {"1366x768, 30-pixel panel at the right", 1366, 768, Panel::Right, 30, 400, 710, {468, 45},
+         {{468, 45}, {468, 36}, {468, 45}, {468, 44}, {468, 56}}},
+        {"1366x768 without a panel", 1366, 768, Panel::None, 0, 400, 710, {483, 45},
+         {{483, 45}, {483, 36}, {483, 45}, {483, 44}, {483, 56}}},
+        {"1920x1080, 30-pixel panel at the bottom", 1920, 1080, Panel::Bottom, 30, 560, 994, {680, 44},
+         {{680, 44}, {680, 35}, {680, 44}, {680, 43}, {680, 56}}},
+        {"1920x1080, 48-pixel panel at the top", 1920, 1080, Panel::Top, 48, 544, 966, {688, 97},
+         {{688, 97}, {688, 88}, {688, 97}, {688, 96}, {688, 104}}},
+        {"1920x1080, 64-pixel dock at the left", 1920, 1080, Panel::Left, 64, 576, 1023, {704, 44},
+         {{704, 44}, {704, 36}, {704, 44}, {704, 43}, {704, 56}}},
+        {"1024x768 without a panel", 1024, 768, Panel::None, 0, 400, 710, {312, 45},
+         {{312, 45}, {312, 36}, {312, 45}, {312, 44}, {312, 56}}},
+    };
     for (const Desktop& d : desktops) {
+        SCOPED_TRACE(d.what);
         const Rect usable = d.usable();
         const double scale = WindowFit::startScale(Screen::size(), static_cast<int>(usable.width()),
                                                    static_cast<int>(usable.height()));
         const Rect page = WindowFit::pageArea(Screen::size(), scale, 0, 0);
         const int w = static_cast<int>(page.width()), h = static_cast<int>(page.height());
+        ASSERT_EQ(w, d.pageWidth);
+        ASSERT_EQ(h, d.pageHeight);
         const Point asked = WindowFit::placement(usable, w, h, WindowFit::kAssumedFrame);
-        for (const Manager& m : managers) {
-            SCOPED_TRACE(std::string(d.what) + ", " + m.what);
-            // Placed for the assumed frame, in the middle of the usable area.
-            EXPECT_TRUE(WindowFit::frameInside(usable, Rect(asked, Size{double(w), double(h)}), WindowFit::kAssumedFrame));
+        EXPECT_EQ(asked, d.asked);
+        for (size_t i = 0; i < std::size(managers); ++i) {
+            const Manager& m = managers[i];
+            SCOPED_TRACE(m.what);
             const Point shownAt = m.askedIsFrameCorner ? Point{asked.x + m.frame.left, asked.y + m.frame.top} : asked;
             const Rect shown(shownAt, Size{double(w), double(h)});
             const Point kept = WindowFit::keptInside(usable, shown, m.frame);
+            EXPECT_EQ(kept, d.kept[i]);
+            // What a person sees of the kept frame: inside the usable area
+            // when it fits there, else its title bar at the area's top.
             const Rect final(kept, shown.size);
+            const Edges e = frameEdges(final, m.frame);
             const bool fits = w + m.frame.left + m.frame.right <= usable.width() &&
                               h + m.frame.top + m.frame.bottom <= usable.height();
+            EXPECT_GE(e.left, usable.x()) << frameText(final, m.frame);
+            EXPECT_LE(e.right, usable.maxX()) << frameText(final, m.frame);
             if (fits) {
-                EXPECT_TRUE(WindowFit::frameInside(usable, final, m.frame)) << frameText(final, m.frame);
+                EXPECT_GE(e.top, usable.y()) << frameText(final, m.frame);
+                EXPECT_LE(e.bottom, usable.maxY()) << frameText(final, m.frame);
             } else {
-                // A frame far thicker than assumed: its title bar stays at the area's top.
-                EXPECT_EQ(final.y() - m.frame.top, usable.y()) << frameText(final, m.frame);
-                EXPECT_GE(final.x() - m.frame.left, usable.x()) << frameText(final, m.frame);
-            }
-            // A window whose frame was inside is left where the manager put it.
-            if (WindowFit::frameInside(usable, shown, m.frame)) {
-                EXPECT_EQ(kept, shownAt);
+                EXPECT_EQ(e.top, usable.y()) << frameText(final, m.frame);
             }
         }
     }

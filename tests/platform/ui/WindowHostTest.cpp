@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -444,4 +445,96 @@ TEST(WindowHost, TheWheelScrollsTheTableUnderThePointer) {
     host.runFrame();
     EXPECT_EQ(sample->selectedRows, std::vector<int>{4}) << "the click picked another row";
     Strings::shared().clear();
+}
+
+namespace {
+
+// The frame a test's window manager draws round every window, told to the
+// host through its borders query.
+WindowFit::Frame g_managerFrame;
+int managerBorders(SDL_Window*, int* top, int* left, int* bottom, int* right) {
+    *top = g_managerFrame.top;
+    *left = g_managerFrame.left;
+    *bottom = g_managerFrame.bottom;
+    *right = g_managerFrame.right;
+    return 0;
+}
+
+// The query put back whatever the test's end.
+struct ManagerFrame {
+    explicit ManagerFrame(WindowFit::Frame f) {
+        g_managerFrame = f;
+        WindowHost::setBordersQuery(&managerBorders);
+    }
+    ~ManagerFrame() { WindowHost::setBordersQuery(nullptr); }
+};
+
+Point windowPosition(const WindowHost& host) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(host.sdlWindow(), &x, &y);
+    return {double(x), double(y)};
+}
+
+}  // namespace
+
+// Once shown, a window whose frame runs out of the usable area is moved in
+// for the frame the desktop tells; one whose frame lies inside stays where
+// it was put. On the offscreen display (1024 x 768, no panel) the window of
+// 400 x 710 at 1.25 is asked for at 312, 45 (room for a 40-pixel title bar
+// and 8-pixel sides: (1024 - 416) / 2 + 8, (768 - 758) / 2 + 40).
+TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto page = std::make_shared<ViewController>();
+    {
+        // A title bar of 56 over 45 pixels of room: its top at -11, out. The
+        // frame (420 x 776) is taller than the display: moved so that its
+        // title bar's top is at 0 and it stays in reach, the inside at 56.
+        ManagerFrame thick({56, 10, 10, 10});
+        WindowHost host("frame");
+        ASSERT_TRUE(host.ok()) << host.error();
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+        ASSERT_TRUE(usable.w == 1024 && usable.h == 768) << "the figures are for the offscreen display of 1024 x 768";
+        int w = 0, h = 0;
+        SDL_GetWindowSize(host.sdlWindow(), &w, &h);
+        ASSERT_EQ(w, 400);
+        ASSERT_EQ(h, 710);
+        host.setRoot(page);
+        host.runFrame();
+        EXPECT_EQ(windowPosition(host), (Point{312, 56})) << "the title bar was left above the display";
+    }
+    page = std::make_shared<ViewController>();
+    {
+        // Openbox's frame (title 20, sides 1, bottom 5) round the asked
+        // place runs from y 25 to 760: inside, the window stays.
+        ManagerFrame openbox({20, 1, 5, 1});
+        const auto opened = std::chrono::steady_clock::now();
+        WindowHost host("frame");
+        ASSERT_TRUE(host.ok()) << host.error();
+        host.setRoot(page);
+        host.runFrame();
+        EXPECT_EQ(windowPosition(host), (Point{312, 45})) << "a window whose frame was inside was moved";
+
+        // The manager then takes the asked point for its frame's corner: the
+        // inside at 313, 65, the frame's bottom at 780, out. Told by the
+        // move's event, the host moves the window to the middle for the real
+        // frame: x (1024 - 402) / 2 + 1 = 312, y (768 - 735) / 2 + 20 = 36.
+        // Only the first second after opening: later the window stays where
+        // the user puts it.
+        SDL_SetWindowPosition(host.sdlWindow(), 313, 65);
+        ASSERT_EQ(windowPosition(host), (Point{313, 65}));
+        SDL_Event moved{};
+        moved.type = SDL_WINDOWEVENT;
+        moved.window.event = SDL_WINDOWEVENT_MOVED;
+        moved.window.data1 = 313;
+        moved.window.data2 = 65;
+        host.handleEvent(moved);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+        if (took < 0.9) {
+            EXPECT_EQ(windowPosition(host), (Point{312, 36})) << "the frame was left over the display's bottom";
+        } else {
+            std::printf("(the machine took %.2f s to open the window: the move's event came after the placing time)\n",
+                        took);
+        }
+    }
 }

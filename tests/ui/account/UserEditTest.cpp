@@ -196,7 +196,9 @@ TEST_F(UserEdit, PasswordRowOpensThePasswordChange) {
 }
 
 // The profile's texts stop taking typed text at the room the stored profile
-// keeps (UTF-16 units), so what is saved and read back is what was shown.
+// keeps (UTF-16 units), so what is saved and read back is what was shown:
+// the same room whether the text comes in one go or, as from a keyboard, a
+// character a key (a nickname of Chinese characters fills all 63).
 TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
     auto t = screen->tableContainer();
     ASSERT_TRUE(t);
@@ -214,19 +216,22 @@ TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
         {"phone", t->telTextField.get(), std::string(40, '1'), 31},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(uitap::TypeInto(host, *c.field, c.typed));
-        const std::string shown = c.field->textOrEmpty();
-        EXPECT_EQ(ui::Utf8::utf16Length(shown), c.room);
-        DEZUVUserSecondaryInfo info;
-        info.nickName = info.email = info.tel = shown;
-        tagOLUserSecondaryInfo_t record{};
-        DEZUVUserSecondaryInfoToRecord(&info, record);
-        DEZUVUserSecondaryInfo back;
-        DEZUVUserSecondaryInfoFromRecord(record, back);
-        const DEZUVText& kept = c.field == t->nickNameTextField.get() ? back.nickName
-                                : c.field == t->emailTextField.get()  ? back.email
-                                                                      : back.tel;
-        EXPECT_EQ(kept, std::optional<std::string>(shown)) << "stored as shown";
+        for (bool keyByKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (keyByKey ? ", typed key by key" : ", typed in one go"));
+            ASSERT_TRUE(keyByKey ? uitap::TypeKeysInto(host, *c.field, c.typed)
+                                 : uitap::TypeInto(host, *c.field, c.typed));
+            const std::string shown = c.field->textOrEmpty();
+            EXPECT_EQ(ui::Utf8::utf16Length(shown), c.room);
+            DEZUVUserSecondaryInfo info;
+            info.nickName = info.email = info.tel = shown;
+            tagOLUserSecondaryInfo_t record{};
+            DEZUVUserSecondaryInfoToRecord(&info, record);
+            DEZUVUserSecondaryInfo back;
+            DEZUVUserSecondaryInfoFromRecord(record, back);
+            const DEZUVText& kept = c.field == t->nickNameTextField.get() ? back.nickName
+                                    : c.field == t->emailTextField.get()  ? back.email
+                                                                          : back.tel;
+            EXPECT_EQ(kept, std::optional<std::string>(shown)) << "stored as shown";
+        }
     }
 }

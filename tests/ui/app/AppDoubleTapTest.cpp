@@ -94,16 +94,38 @@ TEST_F(AppDoubleTap, ConnectingAndClearingAnswerADoubleClickOnce) {
 }
 
 // Buttons that open or close a page, double clicked: one page opens, one
-// closes (the second tap meets the page while it slides).
+// closes (the second tap meets the page while it slides). Back is double
+// clicked two pages deep, where a second step would show: the settings
+// stay, with their own title; then from the settings, where a second step
+// would find the tab page's side-menu button under the pointer.
 TEST_F(AppDoubleTap, OpeningAndLeavingAPageTakeOneStep) {
     ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
     auto row = Find(local("RootMenu_Setting"));
     ASSERT_TRUE(row) << Screen();
     ASSERT_NO_FATAL_FAILURE(DoubleClick(*row, "the settings row"));
     ASSERT_EQ(Depth(), 2u) << "one page opens; " << Screen();
+    auto settings = Nav()->topViewController();
+    auto settingsBar = TopBar();
+    ASSERT_TRUE(settingsBar) << Screen();
+    const std::string settingsTitle = settingsBar->titleLabel()->text();
+    ASSERT_FALSE(settingsTitle.empty()) << Screen();
+
+    auto skins = Find(local("SettingSkinMgr"));
+    ASSERT_TRUE(skins) << Screen();
+    ASSERT_NO_FATAL_FAILURE(DoubleClick(*skins, "the settings' skins row"));
+    ASSERT_EQ(Depth(), 3u) << "one page opens from the settings; " << Screen();
     auto bar = TopBar();
-    ASSERT_TRUE(bar) << Screen();
-    ASSERT_NO_FATAL_FAILURE(DoubleClick(*bar->leftBtn(), "the settings page's back button"));
+    ASSERT_TRUE(bar && bar != settingsBar) << Screen();
+    ASSERT_NO_FATAL_FAILURE(DoubleClick(*bar->leftBtn(), "the skins page's back button"));
+    EXPECT_EQ(Depth(), 2u) << "one page closes; " << Screen();
+    EXPECT_EQ(Nav()->topViewController(), settings) << Screen();
+    auto shown = TopBar();
+    ASSERT_TRUE(shown) << Screen();
+    EXPECT_EQ(shown->titleLabel()->text(), settingsTitle) << "the settings' title does not show; " << Screen();
+    EXPECT_FALSE(host->app().topAlert()) << AlertText();
+
+    ASSERT_NO_FATAL_FAILURE(DoubleClick(*shown->leftBtn(), "the settings page's back button"));
     EXPECT_EQ(Depth(), 1u) << Screen();
+    EXPECT_FALSE(root->menuShown()) << "the second click opened the side menu; " << Screen();
     EXPECT_FALSE(host->app().topAlert()) << AlertText();
 }

@@ -232,19 +232,22 @@ TEST_F(AppWindow, TheWheelScrollsTheSettingsListDownAndBack) {
     const double end = table->contentSize().height - table->bounds().height();
     ASSERT_GT(end, 0) << "the settings list fits the page: nothing to scroll";
 
-    // The wheel at the list's middle, as the desktop sends it (window pixels).
+    // The wheel at the list's middle, as the desktop sends it (window pixels);
+    // a touchpad's turn comes in fractions of a notch.
     const ui::Point middle = Middle(*table);
-    auto wheel = [&](int notches) {
+    auto turn = [&](int notches, float precise) {
         const double k = host->window().scale();
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.y = -notches;  // towards the user: down the page
+        e.wheel.preciseY = -precise;
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         e.wheel.mouseX = static_cast<int>(host->pageArea().x() + middle.x * k);
         e.wheel.mouseY = static_cast<int>(host->pageArea().y() + middle.y * k);
         host->handleEvent(e);
         host->runFrame();
     };
+    auto wheel = [&](int notches) { turn(notches, static_cast<float>(notches)); };
     auto shows = [&](int row) {
         for (const auto& ip : table->visibleIndexPaths())
             if (ip.row == row) return true;
@@ -254,9 +257,16 @@ TEST_F(AppWindow, TheWheelScrollsTheSettingsListDownAndBack) {
     ASSERT_TRUE(shows(0));
     ASSERT_FALSE(shows(last)) << "the last row shows before any scrolling";
     const int frames = host->framesShown();
+    // The list reaches only 72 points past the window, less than a notch of
+    // three 44-point rows: half a notch measures it, 66 points.
+    ASSERT_GT(end, 66) << "the list is too short to measure a notch on";
+    turn(0, 0.5f);
+    EXPECT_EQ(table->contentOffset().y, 1.5 * 44) << "half a notch is not a row and a half";
+    EXPECT_GT(host->framesShown(), frames) << "the scrolled list was not shown";
+    turn(0, -0.5f);
+    EXPECT_EQ(table->contentOffset().y, 0);
     wheel(1);
     EXPECT_EQ(table->contentOffset().y, std::min(end, 3 * 44.0));
-    EXPECT_GT(host->framesShown(), frames) << "the scrolled list was not shown";
     for (int i = 0; i < 4; ++i) wheel(1);
     EXPECT_EQ(table->contentOffset().y, end) << "five notches did not reach the list's end";
     EXPECT_TRUE(shows(last)) << "the last row does not show at the end";

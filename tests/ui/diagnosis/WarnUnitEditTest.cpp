@@ -1,6 +1,7 @@
 // The warning unit's editor and detail on the fake facade.
 #include "WarnFixture.h"
 #include "client/facade/DEZUVConvert.h"
+#include "online/accounts/OLWarnRecords.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/Resources.h"
 #include "tests/ui/LabelFitKit.h"
@@ -589,26 +590,28 @@ TEST_F(WarnUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
 }
 
 // The rule set's title and description stop taking typed text at the room
-// the stored unit keeps (UTF-16 units, as the unit's record counts them):
-// what is saved is what the form showed, never a cut copy.
+// the stored unit keeps (UTF-16 units, its record's arrays less the
+// terminator): what is saved is what the form showed, never a cut copy.
 TEST_F(WarnUnitEdit, TitleAndDescriptionStopAtTheRoomOfTheStoredUnit) {
+    using Record = tagOLWarnUnitIdxInfo_t;
+    constexpr size_t kTitleRoom = sizeof(Record::title) / sizeof(char16_t) - 1;
+    constexpr size_t kDescRoom = sizeof(Record::desc) / sizeof(char16_t) - 1;
     auto e = editorFor(nullptr);
     auto f = e->baseInfoController();
     ASSERT_TRUE(f);
     std::string title;
     for (int i = 0; i < 40; ++i) title += "限速";
     ASSERT_TRUE(uitap::TypeInto(host, *f->titleTextField, title));
-    EXPECT_EQ(f->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kDEZUVUnitTitleUnits));
+    EXPECT_EQ(f->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kTitleRoom));
     ASSERT_TRUE(uitap::Tap(host, *f->descTextView, 0.1));
     ASSERT_TRUE(f->descTextView->isFirstResponder());
     const std::string desc(600, 'd');
     host.type(desc);
-    EXPECT_EQ(f->descTextView->text(), desc.substr(0, kDEZUVUnitDescUnits));
-    // The facade's record keeps both whole.
-    char16_t titleUnits[kDEZUVUnitTitleUnits + 1] = {};
-    char16_t descUnits[kDEZUVUnitDescUnits + 1] = {};
-    DEZUVTextToRecord(f->titleTextField->text(), titleUnits);
-    DEZUVTextToRecord(f->descTextView->text(), descUnits);
-    EXPECT_EQ(DEZUVTextFromRecord(titleUnits), f->titleTextField->text());
-    EXPECT_EQ(DEZUVTextFromRecord(descUnits), std::optional<std::string>(f->descTextView->text()));
+    EXPECT_EQ(f->descTextView->text(), desc.substr(0, kDescRoom));
+    // The unit's record keeps both whole.
+    Record record{};
+    DEZUVTextToRecord(f->titleTextField->text(), record.title);
+    DEZUVTextToRecord(f->descTextView->text(), record.desc);
+    EXPECT_EQ(DEZUVTextFromRecord(record.title), f->titleTextField->text());
+    EXPECT_EQ(DEZUVTextFromRecord(record.desc), std::optional<std::string>(f->descTextView->text()));
 }

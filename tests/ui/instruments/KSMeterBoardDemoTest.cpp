@@ -78,7 +78,7 @@ class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
                                                        : f.coolant;
       ASSERT_TRUE(item == kSpeedItem || item == kEngineSpeedItem || item == kLoadItem || item == kCoolantItem);
       const auto& live = view->monitorValueMgr().destValue();
-      ASSERT_TRUE(live.hasCur && live.curValue && live.curValue->dataValue);
+      ASSERT_TRUE(boarddemo::Reading(screen->meterBoardView.get(), item)) << "meter of item " << item << " not read";
       DEZUVMonitorValue value;
       live.curValue->dataValue->copyTo(&value);  // the kind as the facade gave it
       value.nValue = static_cast<int>(std::lround(figure));
@@ -128,7 +128,10 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
     std::lock_guard<std::recursive_mutex> lock(m_streams.back()->Lock());
     m_streams.back()->Car().SetProfile(kDrive, 2);
   }
-  ASSERT_TRUE(Until([&] { return Speed() == 70; }, 40));
+  // The figures go to the meters in the kinds the facade gives the car's
+  // values, and a meter whose item was not read yet holds a cleared value
+  // of no kind: every meter is read first.
+  ASSERT_TRUE(Until([&] { return Speed() == 70 && boarddemo::EveryMeterRead(screen->meterBoardView.get()); }, 40));
   // No more updates: the pictures show the figures handed to the meters.
   ASSERT_TRUE(vi->endMonitorUnit());
   ASSERT_NO_FATAL_FAILURE(ShowFigures(board.uuid, kIdleFigures));

@@ -5,6 +5,10 @@
 // to look at.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +28,22 @@ const adapter_sim::tagSimDriveSegment_t kDrive[] = {
     {adapter_sim::SIM_PHASE_CRUISE, 600000, 50},
 };
 constexpr uint32_t kSpeedItem = 1052;
+constexpr uint32_t kEngineSpeedItem = 1051;
+constexpr uint32_t kLoadItem = 1039;
+constexpr uint32_t kCoolantItem = 1040;
+
+// What the reference picture shows: 50 km/h, 2197 rpm, 37.3 % load and
+// 20 °C. The car reaches 50 km/h about 2 s after it starts, and its values
+// then carry noise (engine speed 2200 +- 12, load 37 +- 0.8) while the
+// coolant warms from 19 °C by a third of a degree a second; each room below
+// is what that gives within the picture's tolerance. A meter whose item has
+// not been read yet shows a cleared zero, far from any of them.
+const boarddemo::Expected kPictured[] = {
+    {kSpeedItem, "the speed", 50, 50},
+    {kEngineSpeedItem, "the engine speed", 2150, 2250},
+    {kLoadItem, "the engine load", 35.5, 39},
+    {kCoolantItem, "the coolant", 19, 21},
+};
 
 class InstrumentTabDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
@@ -36,8 +56,6 @@ protected:
         TearDownLogicFirst();
         ui::Strings::shared().clear();
     }
-    int Speed() { return boarddemo::LatestValue(tab->visibleBoard().get(), kSpeedItem); }
-
     std::shared_ptr<KSMgrVIController> tab;
 };
 
@@ -60,13 +78,16 @@ TEST_F(InstrumentTabDemo, TheVehiclesBoardsAsPagesTheVisibleOneLive) {
     ASSERT_TRUE(tab->visibleBoard());
     EXPECT_TRUE(tab->visibleBoard()->unitUuid() == first.uuid);
     EXPECT_EQ(tab->barView->titleLabel()->text(), first.title.value_or("KSMgrVIController_title"));
-    // The picture shows every meter's value: under load the speed can come
-    // in well before the load and the coolant do.
-    ASSERT_TRUE(Until([&] { return Speed() == 50 && boarddemo::EveryMeterHasAValue(tab->visibleBoard().get()); }));
+    // The picture shows every meter's value as the reference does: the car's
+    // items answer in turns, and under load the speed can come in well before
+    // the load and the coolant do.
+    const std::vector<boarddemo::Expected> pictured(std::begin(kPictured), std::end(kPictured));
+    std::string why;
+    const auto came = Until([&] { return boarddemo::ReadsAsExpected(tab->visibleBoard().get(), pictured, &why); });
+    ASSERT_TRUE(came) << why;
     // No more updates: the picture shows the values of this one.
     ASSERT_TRUE(vi->endMonitorUnit());
     host->advance(3);  // the needles settle
-    std::string why;
     EXPECT_TRUE(host->matchesReference("instrument_tab_live", &why)) << why;
 }
 

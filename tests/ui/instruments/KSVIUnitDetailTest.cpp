@@ -1,6 +1,7 @@
 // The board detail: title, vehicle type, description and sharing.
 #include "VIScreensFixture.h"
 #include "client/facade/DEZUVConvert.h"
+#include "online/dashboards/OLVIRecords.h"
 #include "platform/ui/Utf8.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSVehicleBrandController.h"
@@ -218,29 +219,32 @@ TEST_F(UnitDetail, TheDescriptionFinishButtonShowsOnlyWhileTheDescriptionIsEdite
 }  // namespace
 
 // The board's title and description stop taking typed text at the room the
-// stored unit keeps (UTF-16 units): what the finish button saves is what
-// the page showed, and the unit's record holds it whole.
+// stored unit keeps (UTF-16 units, its record's arrays less the terminator):
+// what the finish button saves is what the page showed, and the unit's
+// record holds it whole.
 TEST_F(UnitDetail, TitleAndDescriptionStopAtTheRoomOfTheStoredBoard) {
+    using Record = tagOLVIUnitIdxInfo_t;
+    constexpr size_t kTitleRoom = sizeof(Record::title) / sizeof(char16_t) - 1;
+    constexpr size_t kDescRoom = sizeof(Record::desc) / sizeof(char16_t) - 1;
     auto page = openBoard(1, "", "");
     auto t = page->baseInfoController();
     ASSERT_TRUE(t);
     std::string title;
     for (int i = 0; i < 40; ++i) title += "仪表";
     ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, title));
-    EXPECT_EQ(t->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kDEZUVUnitTitleUnits));
+    EXPECT_EQ(t->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kTitleRoom));
     tapView(*t->descTextView);
     ASSERT_TRUE(t->descTextView->isFirstResponder());
     const std::string desc(600, 'd');
     host.type(desc);
-    EXPECT_EQ(t->descTextView->text(), desc.substr(0, kDEZUVUnitDescUnits));
+    EXPECT_EQ(t->descTextView->text(), desc.substr(0, kDescRoom));
     const std::string shownTitle = t->titleTextField->textOrEmpty(), shownDesc = t->descTextView->text();
     tapFinish(*page);
     EXPECT_TRUE(fake.logged("title:" + shownTitle));
     EXPECT_TRUE(fake.logged("desc:" + shownDesc));
-    char16_t titleUnits[kDEZUVUnitTitleUnits + 1] = {};
-    char16_t descUnits[kDEZUVUnitDescUnits + 1] = {};
-    DEZUVTextToRecord(std::optional<std::string>(shownTitle), titleUnits);
-    DEZUVTextToRecord(std::optional<std::string>(shownDesc), descUnits);
-    EXPECT_EQ(DEZUVTextFromRecord(titleUnits), std::optional<std::string>(shownTitle));
-    EXPECT_EQ(DEZUVTextFromRecord(descUnits), std::optional<std::string>(shownDesc));
+    Record record{};
+    DEZUVTextToRecord(std::optional<std::string>(shownTitle), record.title);
+    DEZUVTextToRecord(std::optional<std::string>(shownDesc), record.desc);
+    EXPECT_EQ(DEZUVTextFromRecord(record.title), std::optional<std::string>(shownTitle));
+    EXPECT_EQ(DEZUVTextFromRecord(record.desc), std::optional<std::string>(shownDesc));
 }

@@ -291,7 +291,9 @@ TEST_F(RootMenu, ARefusedConnectionIsSaid) {
 
 // A double click on the connect button connects once and says nothing: its
 // second tap would otherwise find the vehicle connecting and ask to
-// disconnect it. A tap of its own later still asks.
+// disconnect it. The button takes no tap for half a second of the loop's
+// clock after the connection began: a tap just under it is still the
+// click's, one at half a second is a tap of its own and asks.
 TEST_F(RootMenu, ADoubleTapOnConnectConnectsOnceAndAsksNothing) {
     state.logined = true;
     state.btAddr = "00-11-22-33-44-55";
@@ -306,8 +308,20 @@ TEST_F(RootMenu, ADoubleTapOnConnectConnectsOnceAndAsksNothing) {
     EXPECT_EQ(state.count("connectVehicle"), 1);
     ASSERT_TRUE(state.connected);
     EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
-    host.advance(1);
+    host.advance(0.29);  // 0.49 s after the connection began
     host.tap(*at);
+    EXPECT_TRUE(host.recorder().alerts.empty()) << "a tap 0.49 s after connecting asked: " << lastAlert();
+    EXPECT_EQ(state.count("connectVehicle"), 1);
+    host.advance(0.01);  // 0.5 s
+    host.tap(*at);
+    EXPECT_EQ(lastAlert(), "KSVehicleDisConnectTishi") << "a tap 0.5 s after connecting was not taken";
+    EXPECT_TRUE(host.answerAlert(0));
+    EXPECT_TRUE(state.connected);
+    // Later still, a tap asks as well.
+    host.advance(1);
+    const size_t asked = host.recorder().alerts.size();
+    host.tap(*at);
+    EXPECT_EQ(host.recorder().alerts.size(), asked + 1);
     EXPECT_EQ(lastAlert(), "KSVehicleDisConnectTishi");
     EXPECT_TRUE(host.answerAlert(0));
     EXPECT_TRUE(state.connected);
