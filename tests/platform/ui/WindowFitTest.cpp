@@ -114,7 +114,7 @@ struct Desktop {
     // and where it is kept under each of the managers below, in their order.
     int pageWidth, pageHeight;
     Point asked;
-    Point kept[5];
+    Point kept[6];
     Rect usable() const {
         switch (panel) {
             case Panel::Bottom: return Rect(0, 0, width, height - thickness);
@@ -192,32 +192,34 @@ TEST(WindowFit, TheWindowAndItsFrameOpenInsideTheUsableArea) {
         {"openbox (title 20, sides 1, bottom 5), asked point is the inside's", {20, 1, 5, 1}, false},
         {"a thick theme (title 36, sides 6), asked point is the frame's", {36, 6, 6, 6}, true},
         {"a title bar thicker than assumed (56, sides 10)", {56, 10, 10, 10}, false},
+        {"a bottom edge thicker than assumed (title 20, sides 1, bottom 30)", {20, 1, 30, 1}, false},
     };
     // For example 1366 x 738 at 1.2: a page of 384 x 682, with the assumed
     // frame 400 x 730, asked at x (1366 - 400) / 2 + 8 = 491, y (738 - 730) /
     // 2 + 40 = 44. Openbox's frame corner there puts the inside at 492, 64
     // and the frame's bottom at 751, out: moved to x (1366 - 386) / 2 + 1 =
     // 491, y (738 - 707) / 2 + 20 = 35. The 56-pixel title bar's frame (748)
-    // is taller than 738: its top at 0, the inside at 56.
+    // is taller than 738: its top at 0, the inside at 56. A bottom edge of
+    // 30 runs to 756, out: moved to y (738 - 732) / 2 + 20 = 23.
     const Desktop desktops[] = {
         {"1366x768, 30-pixel panel at the bottom", 1366, 768, Panel::Bottom, 30, 384, 682, {491, 44},
-         {{491, 44}, {491, 35}, {491, 44}, {491, 43}, {491, 56}}},
+         {{491, 44}, {491, 35}, {491, 44}, {491, 43}, {491, 56}, {491, 23}}},
         {"1366x768, 30-pixel panel at the top", 1366, 768, Panel::Top, 30, 384, 682, {491, 74},
-         {{491, 74}, {491, 65}, {491, 74}, {491, 73}, {491, 86}}},
+         {{491, 74}, {491, 65}, {491, 74}, {491, 73}, {491, 86}, {491, 53}}},
         {"1366x768, 30-pixel panel at the left", 1366, 768, Panel::Left, 30, 400, 710, {498, 45},
-         {{498, 45}, {498, 36}, {498, 45}, {498, 44}, {498, 56}}},
+         {{498, 45}, {498, 36}, {498, 45}, {498, 44}, {498, 56}, {498, 24}}},
         {"1366x768, 30-pixel panel at the right", 1366, 768, Panel::Right, 30, 400, 710, {468, 45},
-         {{468, 45}, {468, 36}, {468, 45}, {468, 44}, {468, 56}}},
+         {{468, 45}, {468, 36}, {468, 45}, {468, 44}, {468, 56}, {468, 24}}},
         {"1366x768 without a panel", 1366, 768, Panel::None, 0, 400, 710, {483, 45},
-         {{483, 45}, {483, 36}, {483, 45}, {483, 44}, {483, 56}}},
+         {{483, 45}, {483, 36}, {483, 45}, {483, 44}, {483, 56}, {483, 24}}},
         {"1920x1080, 30-pixel panel at the bottom", 1920, 1080, Panel::Bottom, 30, 560, 994, {680, 44},
-         {{680, 44}, {680, 35}, {680, 44}, {680, 43}, {680, 56}}},
+         {{680, 44}, {680, 35}, {680, 44}, {680, 43}, {680, 56}, {680, 23}}},
         {"1920x1080, 48-pixel panel at the top", 1920, 1080, Panel::Top, 48, 544, 966, {688, 97},
-         {{688, 97}, {688, 88}, {688, 97}, {688, 96}, {688, 104}}},
+         {{688, 97}, {688, 88}, {688, 97}, {688, 96}, {688, 104}, {688, 76}}},
         {"1920x1080, 64-pixel dock at the left", 1920, 1080, Panel::Left, 64, 576, 1023, {704, 44},
-         {{704, 44}, {704, 36}, {704, 44}, {704, 43}, {704, 56}}},
+         {{704, 44}, {704, 36}, {704, 44}, {704, 43}, {704, 56}, {704, 23}}},
         {"1024x768 without a panel", 1024, 768, Panel::None, 0, 400, 710, {312, 45},
-         {{312, 45}, {312, 36}, {312, 45}, {312, 44}, {312, 56}}},
+         {{312, 45}, {312, 36}, {312, 45}, {312, 44}, {312, 56}, {312, 24}}},
     };
     for (const Desktop& d : desktops) {
         SCOPED_TRACE(d.what);

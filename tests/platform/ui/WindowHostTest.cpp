@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "SampleScreen.h"
 #include "platform/ui/Button.h"
@@ -469,10 +470,11 @@ struct ManagerFrame {
     ~ManagerFrame() { WindowHost::setBordersQuery(nullptr); }
 };
 
-Point windowPosition(const WindowHost& host) {
+// Where the window's inside is on the desktop.
+std::pair<int, int> windowPosition(const WindowHost& host) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(host.sdlWindow(), &x, &y);
-    return {double(x), double(y)};
+    return {x, y};
 }
 
 }  // namespace
@@ -501,7 +503,7 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         ASSERT_EQ(h, 710);
         host.setRoot(page);
         host.runFrame();
-        EXPECT_EQ(windowPosition(host), (Point{312, 56})) << "the title bar was left above the display";
+        EXPECT_EQ(windowPosition(host), std::make_pair(312, 56)) << "the title bar was left above the display";
     }
     page = std::make_shared<ViewController>();
     {
@@ -513,7 +515,7 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         ASSERT_TRUE(host.ok()) << host.error();
         host.setRoot(page);
         host.runFrame();
-        EXPECT_EQ(windowPosition(host), (Point{312, 45})) << "a window whose frame was inside was moved";
+        EXPECT_EQ(windowPosition(host), std::make_pair(312, 45)) << "a window whose frame was inside was moved";
 
         // The manager then takes the asked point for its frame's corner: the
         // inside at 313, 65, the frame's bottom at 780, out. Told by the
@@ -522,7 +524,7 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         // Only the first second after opening: later the window stays where
         // the user puts it.
         SDL_SetWindowPosition(host.sdlWindow(), 313, 65);
-        ASSERT_EQ(windowPosition(host), (Point{313, 65}));
+        ASSERT_EQ(windowPosition(host), std::make_pair(313, 65));
         SDL_Event moved{};
         moved.type = SDL_WINDOWEVENT;
         moved.window.event = SDL_WINDOWEVENT_MOVED;
@@ -531,7 +533,7 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         host.handleEvent(moved);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         if (took < 0.9) {
-            EXPECT_EQ(windowPosition(host), (Point{312, 36})) << "the frame was left over the display's bottom";
+            EXPECT_EQ(windowPosition(host), std::make_pair(312, 36)) << "the frame was left over the display's bottom";
         } else {
             std::printf("(the machine took %.2f s to open the window: the move's event came after the placing time)\n",
                         took);

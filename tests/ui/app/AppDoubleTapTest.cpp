@@ -22,6 +22,17 @@ protected:
         uitap::DoubleTapInOneTurn(*host, at);
         Settle();
     }
+    // Two clicks at the middle of the view with the second 0.15 s after the
+    // first, as a hand's double click often comes: a page the first opened
+    // or closed has slid half its way by then.
+    void SlowDoubleClick(const ui::View& v, const std::string& what) {
+        ui::Point at;
+        ASSERT_TRUE(Reachable(v, &at)) << what << " cannot be reached by a finger; " << Screen();
+        host->tap(at, 1);
+        host->advance(0.15);
+        host->tap(at, 2);
+        Settle();
+    }
     size_t Alerts() const { return host->recorder().alerts.size(); }
     // A new account signed in on the demo back end, its vehicle paired with the car.
     void SignIn(const std::string& account) {
@@ -94,10 +105,12 @@ TEST_F(AppDoubleTap, ConnectingAndClearingAnswerADoubleClickOnce) {
 }
 
 // Buttons that open or close a page, double clicked: one page opens, one
-// closes (the second tap meets the page while it slides). Back is double
-// clicked two pages deep, where a second step would show: the settings
-// stay, with their own title; then from the settings, where a second step
-// would find the tab page's side-menu button under the pointer.
+// closes. The second click meets the page while it slides: in the same frame
+// (a mouse's double click) it finds the leaving page's button, later in the
+// slide the button of the page coming back under it. Back is double clicked
+// two pages deep, where a second step would show: the settings stay, with
+// their own title; then from the settings, where a second step would find
+// the tab page's side-menu button under the pointer.
 TEST_F(AppDoubleTap, OpeningAndLeavingAPageTakeOneStep) {
     ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
     auto row = Find(local("RootMenu_Setting"));
@@ -109,6 +122,15 @@ TEST_F(AppDoubleTap, OpeningAndLeavingAPageTakeOneStep) {
     ASSERT_TRUE(settingsBar) << Screen();
     const std::string settingsTitle = settingsBar->titleLabel()->text();
     ASSERT_FALSE(settingsTitle.empty()) << Screen();
+    auto showsSettings = [&](const std::string& after) {
+        EXPECT_EQ(Depth(), 2u) << after << ": one page closes; " << Screen();
+        EXPECT_EQ(Nav()->topViewController(), settings) << after << "; " << Screen();
+        auto shown = TopBar();
+        ASSERT_TRUE(shown) << after << "; " << Screen();
+        EXPECT_EQ(shown->titleLabel()->text(), settingsTitle)
+            << after << ": the settings' title does not show; " << Screen();
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    };
 
     auto skins = Find(local("SettingSkinMgr"));
     ASSERT_TRUE(skins) << Screen();
@@ -117,14 +139,18 @@ TEST_F(AppDoubleTap, OpeningAndLeavingAPageTakeOneStep) {
     auto bar = TopBar();
     ASSERT_TRUE(bar && bar != settingsBar) << Screen();
     ASSERT_NO_FATAL_FAILURE(DoubleClick(*bar->leftBtn(), "the skins page's back button"));
-    EXPECT_EQ(Depth(), 2u) << "one page closes; " << Screen();
-    EXPECT_EQ(Nav()->topViewController(), settings) << Screen();
-    auto shown = TopBar();
-    ASSERT_TRUE(shown) << Screen();
-    EXPECT_EQ(shown->titleLabel()->text(), settingsTitle) << "the settings' title does not show; " << Screen();
-    EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    ASSERT_NO_FATAL_FAILURE(showsSettings("a double click on the skins page's back"));
 
-    ASSERT_NO_FATAL_FAILURE(DoubleClick(*shown->leftBtn(), "the settings page's back button"));
+    skins = Find(local("SettingSkinMgr"));
+    ASSERT_TRUE(skins) << Screen();
+    ASSERT_NO_FATAL_FAILURE(SlowDoubleClick(*skins, "the settings' skins row"));
+    ASSERT_EQ(Depth(), 3u) << "one page opens from the settings; " << Screen();
+    bar = TopBar();
+    ASSERT_TRUE(bar && bar != settingsBar) << Screen();
+    ASSERT_NO_FATAL_FAILURE(SlowDoubleClick(*bar->leftBtn(), "the skins page's back button"));
+    ASSERT_NO_FATAL_FAILURE(showsSettings("a slower double click on the skins page's back"));
+
+    ASSERT_NO_FATAL_FAILURE(SlowDoubleClick(*settingsBar->leftBtn(), "the settings page's back button"));
     EXPECT_EQ(Depth(), 1u) << Screen();
     EXPECT_FALSE(root->menuShown()) << "the second click opened the side menu; " << Screen();
     EXPECT_FALSE(host->app().topAlert()) << AlertText();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,6 +21,8 @@
 #include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "ui/instruments/KSMeterBoardView.h"
+#include "ui/instruments/KSMeterServices.h"
+#include "ui/instruments/KSVIMeterMonitorValue.h"
 
 namespace boarddemo {
 
@@ -52,30 +56,43 @@ inline int LatestValue(const KSMeterBoardView* board, uint32_t item) {
   return -1;
 }
 
-// The number the board's meter of the item shows as read from the car:
-// nullopt for no such meter and while the item has not been read (the
-// meter then holds a cleared value, zero and without text, which says
-// nothing of the car).
+// The number the board's meter of the item holds now; nullopt for no such
+// meter. Until its item has been read the facade gives the meter a zero of
+// the item's kind: a value is no sign that the car answered.
 inline std::optional<double> Reading(const KSMeterBoardView* board, uint32_t item) {
   if (board == nullptr) return std::nullopt;
   for (const auto& m : board->meterViews()) {
     if (m->meterInfo()->unitId != item) continue;
     const auto& v = m->monitorValueMgr().destValue();
-    if (!(v.hasCur && v.curValue && v.curValue->dataValue && v.curValue->stringValue)) return std::nullopt;
+    if (!(v.hasCur && v.curValue && v.curValue->dataValue)) return std::nullopt;
     const DEZUVMonitorValue& d = *v.curValue->dataValue;
     return d.mvk == 3 ? d.dValue : static_cast<double>(d.nValue);
   }
   return std::nullopt;
 }
 
-// Whether every meter of the board shows a value read from the car: the
-// car's items answer in turns, so one item's value says nothing of the
-// others'.
-inline bool EveryMeterRead(const KSMeterBoardView* board) {
-  if (board == nullptr || board->meterViews().empty()) return false;
-  for (const auto& m : board->meterViews())
-    if (!Reading(board, m->meterInfo()->unitId)) return false;
-  return true;
+// Each meter of the board shows the figure of its item, converted by the
+// facade as a monitoring update is, in the kind the facade gives the item.
+// The caller lets the needles settle. Use under ASSERT_NO_FATAL_FAILURE.
+inline void HandFigures(const KSMeterBoardView& board, const _DEZUVUuid_t& unit,
+                        const std::map<uint32_t, double>& figures) {
+  for (const auto& view : board.meterViews()) {
+    const uint32_t item = view->meterInfo()->unitId;
+    const auto figure = figures.find(item);
+    ASSERT_TRUE(figure != figures.end()) << "no figure for the meter of item " << item;
+    const auto& live = view->monitorValueMgr().destValue();
+    ASSERT_TRUE(live.hasCur && live.curValue && live.curValue->dataValue) << "the meter of item " << item;
+    DEZUVMonitorValue value;
+    live.curValue->dataValue->copyTo(&value);  // the kind as the facade gave it
+    value.nValue = static_cast<int>(std::lround(figure->second));
+    value.dValue = figure->second;
+    KSVIMeterMonitorValue shown;
+    shown.hasCur = true;
+    shown.curValue = std::make_shared<DEZUVMonitorItemValue>();
+    ASSERT_TRUE(KSMeterServices::shared().meterMonitorValueToMonitorItemValue(&value, shown.curValue.get(), unit,
+                                                                              view->meterUuid()));
+    view->setMeterMonitorValue(shown, false);
+  }
 }
 
 // A figure a picture shows, with the room the car's noise and time leave it.

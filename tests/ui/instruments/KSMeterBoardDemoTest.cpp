@@ -70,26 +70,11 @@ class BoardDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
   // update is; the needles settle on the host's clock. Use under
   // ASSERT_NO_FATAL_FAILURE.
   void ShowFigures(const _DEZUVUuid_t& board, const Figures& f) {
-    for (const auto& view : screen->meterBoardView->meterViews()) {
-      const uint32_t item = view->meterInfo()->unitId;
-      const double figure = item == kSpeedItem         ? f.speed
-                            : item == kEngineSpeedItem ? f.engineSpeed
-                            : item == kLoadItem        ? f.load
-                                                       : f.coolant;
-      ASSERT_TRUE(item == kSpeedItem || item == kEngineSpeedItem || item == kLoadItem || item == kCoolantItem);
-      const auto& live = view->monitorValueMgr().destValue();
-      ASSERT_TRUE(boarddemo::Reading(screen->meterBoardView.get(), item)) << "meter of item " << item << " not read";
-      DEZUVMonitorValue value;
-      live.curValue->dataValue->copyTo(&value);  // the kind as the facade gave it
-      value.nValue = static_cast<int>(std::lround(figure));
-      value.dValue = figure;
-      KSVIMeterMonitorValue shown;
-      shown.hasCur = true;
-      shown.curValue = std::make_shared<DEZUVMonitorItemValue>();
-      ASSERT_TRUE(KSMeterServices::shared().meterMonitorValueToMonitorItemValue(
-          &value, shown.curValue.get(), board, view->meterUuid()));
-      view->setMeterMonitorValue(shown, false);
-    }
+    ASSERT_NO_FATAL_FAILURE(boarddemo::HandFigures(*screen->meterBoardView, board,
+                                                   {{kSpeedItem, f.speed},
+                                                    {kEngineSpeedItem, f.engineSpeed},
+                                                    {kLoadItem, f.load},
+                                                    {kCoolantItem, f.coolant}}));
     host->advance(3);  // the needles settle
   }
   void ExpectReference(const char* name) {
@@ -128,10 +113,7 @@ TEST_F(BoardDemo, FirstBoardIdlingAtSpeedHeadUpAndEdited) {
     std::lock_guard<std::recursive_mutex> lock(m_streams.back()->Lock());
     m_streams.back()->Car().SetProfile(kDrive, 2);
   }
-  // The figures go to the meters in the kinds the facade gives the car's
-  // values, and a meter whose item was not read yet holds a cleared value
-  // of no kind: every meter is read first.
-  ASSERT_TRUE(Until([&] { return Speed() == 70 && boarddemo::EveryMeterRead(screen->meterBoardView.get()); }, 40));
+  ASSERT_TRUE(Until([&] { return Speed() == 70; }, 40));
   // No more updates: the pictures show the figures handed to the meters.
   ASSERT_TRUE(vi->endMonitorUnit());
   ASSERT_NO_FATAL_FAILURE(ShowFigures(board.uuid, kIdleFigures));

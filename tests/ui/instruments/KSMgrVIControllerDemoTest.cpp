@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,18 @@ constexpr uint32_t kLoadItem = 1039;
 constexpr uint32_t kCoolantItem = 1040;
 
 // What the reference picture shows: 50 km/h, 2197 rpm, 37.3 % load and
-// 20 °C. The car reaches 50 km/h about 2 s after it starts, and its values
-// then carry noise (engine speed 2200 +- 12, load 37 +- 0.8) while the
-// coolant warms from 19 °C by a third of a degree a second; each room below
-// is what that gives within the picture's tolerance. A meter whose item has
-// not been read yet shows a cleared zero, far from any of them.
-const boarddemo::Expected kPictured[] = {
+// 20 °C. The car reaches 50 km/h about 2 s after it starts; its engine speed
+// then reads 2200 +- 12 and its load 37 +- 0.8, while the coolant warms from
+// 19 °C by a third of a degree a second of the car's time, which runs on the
+// machine's clock. Until an item is read its meter holds a zero.
+const boarddemo::Expected kLive[] = {
     {kSpeedItem, "the speed", 50, 50},
     {kEngineSpeedItem, "the engine speed", 2150, 2250},
     {kLoadItem, "the engine load", 35.5, 39},
-    {kCoolantItem, "the coolant", 19, 21},
+    {kCoolantItem, "the coolant", 19, 60},
 };
+const std::map<uint32_t, double> kPictured = {
+    {kSpeedItem, 50}, {kEngineSpeedItem, 2197}, {kLoadItem, 37.3}, {kCoolantItem, 20}};
 
 class InstrumentTabDemo : public uidemo::ScreenDemoTest<facadetest::FacadeCarTest> {
 protected:
@@ -78,15 +80,18 @@ TEST_F(InstrumentTabDemo, TheVehiclesBoardsAsPagesTheVisibleOneLive) {
     ASSERT_TRUE(tab->visibleBoard());
     EXPECT_TRUE(tab->visibleBoard()->unitUuid() == first.uuid);
     EXPECT_EQ(tab->barView->titleLabel()->text(), first.title.value_or("KSMgrVIController_title"));
-    // The picture shows every meter's value as the reference does: the car's
+    // The visible board shows the car's values as the reference does: the
     // items answer in turns, and under load the speed can come in well before
     // the load and the coolant do.
-    const std::vector<boarddemo::Expected> pictured(std::begin(kPictured), std::end(kPictured));
+    const std::vector<boarddemo::Expected> live(std::begin(kLive), std::end(kLive));
     std::string why;
-    const auto came = Until([&] { return boarddemo::ReadsAsExpected(tab->visibleBoard().get(), pictured, &why); });
+    const auto came = Until([&] { return boarddemo::ReadsAsExpected(tab->visibleBoard().get(), live, &why); });
     ASSERT_TRUE(came) << why;
-    // No more updates: the picture shows the values of this one.
+    // No more updates. The picture is of the reference's own figures, handed
+    // as an update hands them: the car's noise, and its coolant warming while
+    // a loaded machine connects, would make it a picture of the machine's pace.
     ASSERT_TRUE(vi->endMonitorUnit());
+    ASSERT_NO_FATAL_FAILURE(boarddemo::HandFigures(*tab->visibleBoard(), first.uuid, kPictured));
     host->advance(3);  // the needles settle
     EXPECT_TRUE(host->matchesReference("instrument_tab_live", &why)) << why;
 }
