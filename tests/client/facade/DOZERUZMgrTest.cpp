@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "online/dashboards/OLVIUnitApi.h"
 #include "tests/client/facade/FacadeTestKit.h"
 #include "tests/core/dashboard/DashboardTestKit.h"
+#include "systemlib/system/systemapi.h"
 #include "tests/WaitKit.h"
 
 namespace {
@@ -399,14 +401,25 @@ TEST_F(FacadeVIMgr, StoreSearchDownloadAndTakeOver) {
   // Sharing goes up on the sync worker's next turn, and the demo's upload
   // reads the store's list, adds the account's units and writes it back: a
   // list emptied before that lands lists the shared unit again. The store
-  // is emptied only once it lists the unit as shared.
+  // is emptied only once it lists the unit as shared and the write is
+  // committed (its checksum and backup written after it). The files are read
+  // as they stand: the store's own reading, meant for its one thread, takes a
+  // list caught between its write and its checksum for a damaged one and
+  // puts the backup back over it.
   char listFile[512] = {};
   CDemoNetMgr demo;
   ASSERT_EQ(demo.GetUnitListFile(1, listFile), 0);
   const _taguuid_t sharedId = DEZUVUuidToRecord(taken.uuid);
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
   ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<uint8_t> list = bytesOf(listFile);
+    if (list.empty() || list != bytesOf(std::string(listFile) + ".sto") || SysSafeFileCheck(listFile, 0) != 1)
+      return false;
     TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> store;
-    if (!store.Load(listFile)) return false;
+    if (!store.Parse(list.data(), list.size())) return false;
     const int at = store.Find(&sharedId);
     return at >= 0 && store.At(at).shared != 0;
   })) << "the shared unit never reached the store";
