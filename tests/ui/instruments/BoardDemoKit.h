@@ -1,7 +1,8 @@
 // BoardDemoKit.h - what the board screens' tests on the running facade and
 // the simulated car share: a stored board's meters spread one per quarter
-// with their statistics hidden, and a meter's latest value on a board view,
-// as the car gave it.
+// with their statistics hidden, a meter's latest value on a board view, the
+// wait for the car's values within the room its noise and time leave them,
+// and fixed figures handed to the meters for a picture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -95,14 +96,14 @@ inline void HandFigures(const KSMeterBoardView& board, const _DEZUVUuid_t& unit,
   }
 }
 
-// A figure a picture shows, with the room the car's noise and time leave it.
+// A value the car gives a meter, with the room its noise and time leave it.
 struct Expected {
   uint32_t item;
   const char* what;
   double low, high;
 };
 
-// Whether every figure reads within its room; else `why` says which does not.
+// Whether every meter reads within its room; else `why` says which does not.
 inline bool ReadsAsExpected(const KSMeterBoardView* board, const std::vector<Expected>& figures, std::string* why) {
   std::string missing;
   for (const Expected& f : figures) {
