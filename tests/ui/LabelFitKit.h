@@ -43,6 +43,22 @@ inline std::string ReadsWhole(const ui::Label& l) {
     return out.empty() ? out : "\"" + l.text() + "\": " + out;
 }
 
+// Empty when the label reads whole at its own size over the lines it may
+// take: one line for a one-line label, else as many as its height holds.
+inline std::string ReadsWholeOverItsLines(const ui::Label& l) {
+    if (l.numberOfLines() == 1) return ReadsWhole(l);
+    ui::TextStyle wrapped = l.style();
+    wrapped.lineBreak = ui::LineBreak::WordWrap;
+    const ui::Size box = l.bounds().size;
+    std::ostringstream why;
+    const ui::TextStyle drawn = ui::TextLayout::fitted(l.text(), box, wrapped);
+    if (drawn.font.size != wrapped.font.size) why << "shrunk from " << wrapped.font.size << " to " << drawn.font.size << "; ";
+    const double needed = ui::TextLayout::measure(l.text(), {box.width, 1e7}, wrapped).height;
+    if (needed > box.height + 0.5) why << "needs " << needed << " points of height, has " << box.height;
+    const std::string out = why.str();
+    return out.empty() ? out : "\"" + l.text() + "\": " + out;
+}
+
 // Empty when the button's title reads whole at the button's own size, on
 // one line beside its picture; else why not.
 inline std::string ButtonReadsWhole(const ui::Button& b) {

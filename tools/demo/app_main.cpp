@@ -4,7 +4,8 @@
 //   --window     the app in an SDL2 window (the default with a display): the
 //                car drives behind the adapter round its route; while nobody
 //                is signed in no car is connected, and once an account is
-//                signed in (register any name on the demo back end) its
+//                signed in (registered on the demo back end: a name of 3 to
+//                16 letters, digits or _, a password of 6 to 20) its
 //                vehicle is bound to the adapter and connected, and the
 //                instrument tab's needles follow the car; closing the window
 //                (or --seconds N) ends the app. The window opens as big as
@@ -27,8 +28,10 @@
 //
 // --codes LIST gives the car other stored trouble codes than its one (P0133):
 // five-character codes separated by commas, for example
-// --codes P0031,P0642,P20EE; the mode report then shows their texts, in as
-// many pictures as its page needs (mode_report, mode_report_2 ...).
+// --codes P0031,P0642,P20EE; the mode report then shows their texts (in the
+// headless run in as many pictures as its page needs: mode_report,
+// mode_report_2 ...). --pack FILE runs on another data pack than the one the
+// build makes (share/logic_pack.db beside bin/).
 //
 // Usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] [--keep]
 //                       [--codes LIST]
@@ -84,6 +87,7 @@
 #include "ui/records/KSDateRangeParamController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
+#include "ui/shell/KSMsgFadingView.h"
 #include "ui/shell/KSRootController.h"
 #include "ui/shell/KSRootScenes.h"
 #include "ui/shell/StaticTools.h"
@@ -163,6 +167,16 @@ double SpeedNeedle() {
     if (info && info->unitId == CDemoCar::kSpeedItem && shown && shown->dataValue) needle = shown->dataValue->dValue;
   }
   return needle;
+}
+
+// Whether a notice under the view fades in or out now.
+bool Fading(const ui::View* view) {
+  if (view == nullptr) return false;
+  for (const auto& sub : view->subviews()) {
+    const auto* notice = dynamic_cast<const KSMsgFadingView*>(sub.get());
+    if ((notice != nullptr && notice->runningFade() != 0) || Fading(sub.get())) return true;
+  }
+  return false;
 }
 
 // What the run needs of its host: frames, the application, the window.
@@ -286,6 +300,9 @@ class CHeadlessRun {
  private:
   void Shot(const std::string& name) {
     m_app.PumpFor(0.3);
+    // What the picture shows stands still: a notice coming or going would be
+    // caught half drawn, hard to read.
+    m_app.PumpUntil([&] { return !Fading(m_host.Window().root().get()); }, 2 * KSMsgFadingView::kFadeSeconds + 1);
     m_host.Window().render();
     const fs::path file = m_out / (name + ".png");
     if (m_host.Window().image().writePNG(file.string())) {
@@ -676,7 +693,7 @@ void CatchStopSignals() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
+int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, const std::vector<uint16_t>& codes) {
   int rc = 1;
   {
     CWindowHost host(window);
@@ -688,16 +705,18 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds) {
     if (launched && g) {
       // An hour of driving behind the adapter, round the route. Nobody signed
       // in has no car connected (every page says so); once an account is
-      // signed in (registered on the demo back end, any name), its current
+      // signed in (registered on the demo back end), its current
       // vehicle is bound to the adapter and connected.
       constexpr int kHourMs = 3600 * 1000;
       CDemoCar car(kHourMs);
+      if (!codes.empty()) car.SetStoredCodes(codes);
       route.Play(*ui::MainLoop::current(), kHourMs);
       printf("[window] the car drives behind the adapter at %s round its route; close the window to end\n",
              car.Address().c_str());
       if (!g->isLogined())
-        printf("[window] nobody is signed in: no car is connected. Register (any name) or sign in from the side "
-               "menu to connect the simulated car\n");
+        printf("[window] nobody is signed in: no car is connected. To connect the simulated car, open the side "
+               "menu, tap \"Sign in or register\" and sign in, or register (a name of 3 to 16 letters, digits or _, "
+               "a password of 6 to 20)\n");
       std::string boundFor;  // the signed-in account whose vehicle is bound to the car
       // Frames when something changed; every two seconds the car and the needle.
       const auto start = std::chrono::steady_clock::now();
@@ -811,9 +830,16 @@ int main(int argc, char** argv) {
     StaticTools::setAppDocDir(docs);
     if (out.empty()) out = docs + "/screens";
   }
-  // The core's log lines go to the work folder's log file, not among the
-  // run's steps.
+  // The core's log lines go to a file, not among the run's steps: the
+  // window's into its work folder, which stays; the headless run's beside its
+  // pictures, as its work folder goes at the end.
   std::string log = AppDelegate::workPath() + "/log.txt";
+  if (!window) {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    log = (fs::absolute(out) / "log.txt").string();
+    fs::remove(log, ec);  // an earlier run's, into the same folder
+  }
   SysSetConsoleFile(log.c_str());
   printf("[log] the core's log lines go to %s\n", log.c_str());
   fflush(stdout);
@@ -827,10 +853,8 @@ int main(int argc, char** argv) {
     CatchStopSignals();
     printf("[window] %dx%d pixels, %g a point; resize it and the page follows\n",
            static_cast<int>(host.pageArea().width()), static_cast<int>(host.pageArea().height()), host.window().scale());
-    rc = WindowRun(host, pack, seconds);
+    rc = WindowRun(host, pack, seconds, codes);
   } else {
-    std::error_code ec;
-    fs::create_directories(out, ec);
     {
       COffscreenHost host;
       CHeadlessRun run(host, pack, out, codes);
@@ -844,14 +868,6 @@ int main(int argc, char** argv) {
     if (!clean) rc = 1;
   }
   SysSetConsoleFile(nullptr);
-  if (!docs.empty() && !keep) {
-    // The work folder goes: its log stays beside the pictures.
-    std::error_code ec;
-    const fs::path kept = fs::absolute(out) / "log.txt";
-    fs::copy_file(log, kept, fs::copy_options::overwrite_existing, ec);
-    if (!ec) log = kept.string();
-  }
-  printf("the core's log lines: %s\n", log.c_str());
   if (!docs.empty()) {
     if (keep || fs::absolute(out).string().rfind(docs, 0) == 0) {
       // The pictures live in the documents folder: only the work folder goes.

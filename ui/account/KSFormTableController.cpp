@@ -75,7 +75,7 @@ void KSFormTableController::fitTitleRoom() {
     if (!titlesTakeTheirRoom()) return;
     double widest = 0;
     for (const auto& t : m_titles) widest = std::max(widest, std::ceil(t->sizeThatFits({1e6, 44}).width));
-    const double room = std::clamp(kTitleX + widest + kTitleGap, kTitleWidth, kMaxTitleWidth);
+    const double room = std::clamp(kTitleX + widest + kTitleGap, kTitleWidth, std::max(kTitleWidth, maxTitleWidth()));
     const double moved = room - kTitleWidth;
     if (moved <= 0) return;
     for (const auto& t : m_titles) {
@@ -115,6 +115,22 @@ std::shared_ptr<ui::Label> KSFormTableController::addLabelRow(const std::string&
     keepBesideTitle(value);
     m_source->sections[0].rows.push_back({cell, -1});
     return value;
+}
+
+std::shared_ptr<ui::Label> KSFormTableController::addHintToLastRow(const std::string& textKey) {
+    auto& row = m_source->sections[0].rows.back();
+    auto cell = row.cell;
+    const double rowHeight = row.height > 0 ? row.height : 44;
+    // Under the field, whose box ends 7 points above the row's plain foot.
+    auto hint = std::make_shared<ui::Label>(
+        ui::Rect(kTitleWidth, rowHeight - 7, ui::Screen::kWidth - kTitleWidth - 15, kHintHeight));
+    hint->setText(StaticTools::getUILocalString(textKey));
+    hint->setFont(ui::Font::system(12));
+    hint->setTextColor(ui::Color::gray(0.45));
+    cell->contentView()->addSubview(hint);
+    keepBesideTitle(hint);
+    row.height = rowHeight - 7 + kHintHeight + 5;
+    return hint;
 }
 
 void KSFormTableController::addActionRow(const std::string& titleKey) {

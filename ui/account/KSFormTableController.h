@@ -31,6 +31,7 @@ protected:
     // titles need more room moves its values right, up to kMaxTitleWidth.
     static constexpr double kTitleWidth = 110;
     static constexpr double kMaxTitleWidth = 160;
+    static constexpr double kHintHeight = 16;
     // A row's title, in the room before its value.
     void addRowTitle(ui::TableViewCell& cell, const std::string& titleKey);
     // A view that stands in the value column, beside its row's title.
@@ -41,12 +42,18 @@ protected:
     // leave them and whose values take less room than their column: its
     // values then move right as far as the widest title needs.
     virtual bool titlesTakeTheirRoom() const { return false; }
+    // How far the values may move right for the titles.
+    virtual double maxTitleWidth() const { return kMaxTitleWidth; }
     // Builds the rows; called once while the view is made.
     virtual void buildRows() = 0;
     // A row holding a titled text field.
     std::shared_ptr<ui::TextField> addFieldRow(const std::string& titleKey, bool secure = false);
     // A row showing a choice in a label.
     std::shared_ptr<ui::Label> addLabelRow(const std::string& titleKey);
+    // A grey line under the value of the last row, saying what the value
+    // must be (before anything is typed, not only after a refusal); the row
+    // grows to hold it.
+    std::shared_ptr<ui::Label> addHintToLastRow(const std::string& textKey);
     // A row with only its title (an action).
     void addActionRow(const std::string& titleKey);
     // An empty row that only separates groups of rows.

@@ -60,6 +60,7 @@ void KSMessagesController::loadView() {
         return cell;
     });
     v->addSubview(myTableView);
+    emptyNote = KSEmptyListNote::addOver(*myTableView, "KSMessagesEmpty");
     v->addSubview(titleView);
 }
 
@@ -84,6 +85,15 @@ void KSMessagesController::viewDidLoad() {
     myTableView->setDataSource(me);
     myTableView->setDelegate(me);
     myTableView->reloadData();
+    showWhetherEmpty();
+}
+
+void KSMessagesController::showWhetherEmpty() {
+    const bool empty = msgList.empty();
+    emptyNote->showIfEmpty(empty);
+    // The last row gone, the delete mode has nothing left to work on.
+    if (empty && myTableView->editing()) goDeleteFinish();
+    if (naviBarView && naviBarView->rightBtn()) naviBarView->rightBtn()->setHidden(empty);
 }
 
 void KSMessagesController::goBack() { KSScreenParts::popAnimated(*this); }
@@ -178,4 +188,5 @@ void KSMessagesController::commitDelete(ui::TableView& table, ui::IndexPath ip) 
     }
     msgList.erase(msgList.begin() + ip.row);
     table.deleteRows({ip}, false);
+    showWhetherEmpty();
 }

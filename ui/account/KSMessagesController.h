@@ -5,6 +5,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/shell/KSEmptyListNote.h"
 #include "ui/shell/KSNaviBarView.h"
 
 class DEZUVNotify;
@@ -13,7 +14,7 @@ class DEZUVNotify;
 // its date and a read or unread mark; a touched row opens the notification
 // (with or without pictures) and marks it read; a delete mode removes
 // notifications row by row. A mark or a deletion shows only once the facade
-// has taken it.
+// has taken it. An empty list says so, and offers nothing to delete.
 class KSMessagesController : public ui::ViewController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate {
@@ -22,6 +23,8 @@ public:
     std::shared_ptr<KSNaviBarView> naviBarView;
     std::shared_ptr<ui::View> titleView;
     std::shared_ptr<ui::TableView> myTableView;
+    // Over an empty list: there are no messages yet, and where they come from.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     // The date line of a row: "yyyy-MM-dd " and the read or unread text.
     static std::string dateLine(const DEZUVNotify& msg);
@@ -41,4 +44,7 @@ public:
 
 private:
     void setRightButton(bool deleting);
+    // The note shows over an empty list; the delete button, and its mode,
+    // only while there is something to delete.
+    void showWhetherEmpty();
 };

@@ -4,7 +4,9 @@
 
 void KSUserRegisterTableController::buildRows() {
     accountTextField = addFieldRow("UserReg_Account");
+    accountRuleLabel = addHintToLastRow("UserReg_AccountRule");
     pwTextField = addFieldRow("UserReg_Password", true);
+    passwordRuleLabel = addHintToLastRow("UserReg_PasswordRule");
     surePWTextField = addFieldRow("UserReg_SurePassword", true);
     chainReturn(accountTextField, pwTextField);
     chainReturn(pwTextField, surePWTextField);

@@ -8,6 +8,9 @@ public:
     std::shared_ptr<ui::TextField> accountTextField;
     std::shared_ptr<ui::TextField> pwTextField;
     std::shared_ptr<ui::TextField> surePWTextField;
+    // What a name and a password take, under their fields from the start.
+    std::shared_ptr<ui::Label> accountRuleLabel;
+    std::shared_ptr<ui::Label> passwordRuleLabel;
     std::string account;
     std::string password;
 

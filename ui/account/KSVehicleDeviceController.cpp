@@ -35,6 +35,8 @@ struct SearchJob {
 
 // The empty note's height as the list lays it over its first row.
 constexpr double kEmptyNoteHeight = 44;
+// The room a found adapter's buttons keep on each side of their word.
+constexpr double kButtonPadding = 10;
 
 std::string fieldText(const char (&field)[32]) { return std::string(field, strnlen(field, sizeof(field))); }
 
@@ -128,14 +130,23 @@ void KSVehicleDeviceController::loadView() {
     searchDeviceTableView->registerCell("DeviceCell", [w] {
         auto cell = std::make_shared<ui::TableViewCell>("DeviceCell");
         cell->setSelectionColor(std::nullopt);
-        auto name = makeLabel(ui::Rect(15, 0, 130, 54), 16, ui::Color::black());
-        name->setTag(1000);
-        auto bind = KSScreenParts::makeButton(ui::Rect(w - 160, 11, 70, 32), "KSVehicleDeviceController_Bind",
+        auto bind = KSScreenParts::makeButton(ui::Rect(0, 11, 70, 32), "KSVehicleDeviceController_Bind",
                                ui::Color::rgb255(39, 174, 96));
         bind->setTag(1001);
-        auto check = KSScreenParts::makeButton(ui::Rect(w - 85, 11, 70, 32), "KSVehicleDeviceController_SelfCheck",
+        auto check = KSScreenParts::makeButton(ui::Rect(0, 11, 70, 32), "KSVehicleDeviceController_SelfCheck",
                                 ui::Color::rgb255(127, 140, 141));
         check->setTag(1002);
+        // Each button as wide as its word with room round it, from the
+        // row's right edge; the name takes what is left.
+        double right = w - 15;
+        for (const auto& b : {check, bind}) {
+            const double width =
+                std::clamp(std::ceil(b->sizeThatFits({1e6, 32}).width) + 2 * kButtonPadding, 70.0, 110.0);
+            b->setFrame(ui::Rect(right - width, 11, width, 32));
+            right -= width + 5;
+        }
+        auto name = makeLabel(ui::Rect(15, 0, right - 1 - 15, 54), 16, ui::Color::black());
+        name->setTag(1000);
         cell->contentView()->addSubview(name);
         cell->contentView()->addSubview(bind);
         cell->contentView()->addSubview(check);

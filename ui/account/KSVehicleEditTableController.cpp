@@ -8,6 +8,7 @@
 
 #include "client/facade/DEZUVConnectStatusContent.h"
 #include "client/facade/DEZUVVehicleBaseInfo.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/StringFormat.h"
@@ -56,24 +57,9 @@ KSVehicleEditTableController::~KSVehicleEditTableController() {
 
 void KSVehicleEditTableController::buildRows() {
     deviceStatusLabel = addLabelRow("VehicleEdit_Connect");
+    connectionCell = lastCell();
     lastCell()->setAccessory(ui::CellAccessory::None);
     lastCell()->setSelectionColor(std::nullopt);
-    // The row's title whole at its own size ("Connection" is wider than the
-    // titles' column): the state begins after it, and takes the room up to
-    // the switch, on two lines where a state needs them ("No adapter paired").
-    double stateX = kTitleWidth;
-    for (const auto& sub : lastCell()->contentView()->subviews()) {
-        auto title = std::dynamic_pointer_cast<ui::Label>(sub);
-        if (!title || title == deviceStatusLabel) continue;
-        const double needed = std::ceil(title->sizeThatFits({1e6, 44}).width);
-        ui::Rect f = title->frame();
-        f.size.width = std::max(f.size.width, needed);
-        title->setFrame(f);
-        // A clear gap: "Connection Connected" must not read as one phrase.
-        stateX = std::max(stateX, f.maxX() + 12);
-        break;
-    }
-    deviceStatusLabel->setFrame(ui::Rect(stateX, 0, 254 - stateX - 6, 44));
     deviceStatusLabel->setNumberOfLines(2);
     deviceConnectSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
     lastCell()->contentView()->addSubview(deviceConnectSwitch);
@@ -95,22 +81,65 @@ void KSVehicleEditTableController::buildRows() {
     vehicleEngineNoTextField = addFieldRow("VehicleEdit_EngineNo");
     vehicleEngineNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kEngineIDUnits);
     curDriveDistanceTextField = addFieldRow("VehicleEdit_TotalDist");
+    addUnitToLastField(curDriveDistanceTextField, "VehicleEdit_UnitKm");
     addSpacerRow(12);
     lastMaintainDistanceTextField = addFieldRow("VehicleEdit_LastMaintainDist");
+    addUnitToLastField(lastMaintainDistanceTextField, "VehicleEdit_UnitKm");
     lastMaintainDateLabel = addLabelRow("VehicleEdit_LastMaintainDate");
     maintainSpanTimeTextField = addFieldRow("VehicleEdit_MaintainSpanTime");
+    addUnitToLastField(maintainSpanTimeTextField, "VehicleEdit_UnitMonths");
     maintainSpanDistanceTextField = addFieldRow("VehicleEdit_MaintainSpanDist");
+    addUnitToLastField(maintainSpanDistanceTextField, "VehicleEdit_UnitKm");
     addLabelRow("VehicleEdit_MaintainAwoke");
     lastCell()->setAccessory(ui::CellAccessory::None);
     lastCell()->setSelectionColor(std::nullopt);
     maintainAwokeSwitch = std::make_shared<ui::Switch>(ui::Rect(254, 6, 51, 31));
     lastCell()->contentView()->addSubview(maintainAwokeSwitch);
+    // A long model name takes a second line rather than a smaller size,
+    // beside titles that take their room.
+    for (const auto& value : {vehicleTypeLabel, gearBoxTypeLabel}) value->setNumberOfLines(2);
     for (size_t i = 0; i + 1 < m_fields.size(); ++i) chainReturn(m_fields[i], m_fields[i + 1]);
     if (!m_fields.empty()) chainReturn(m_fields.back(), nullptr);
 }
 
+void KSVehicleEditTableController::addUnitToLastField(const std::shared_ptr<ui::TextField>& field,
+                                                      const std::string& unitKey) {
+    // The unit keeps to the row's right end; the field ends before it (and
+    // only the field moves when the titles take their room).
+    auto unit = std::make_shared<ui::Label>();
+    unit->setText(local(unitKey));
+    unit->setTextColor(ui::Color::gray(0.45));
+    const ui::Rect f = field->frame();
+    // The field keeps at least two thirds of its room, whatever the word.
+    const double width = std::min(std::ceil(unit->sizeThatFits({1e6, f.height()}).width), f.width() / 3);
+    unit->setFrame(ui::Rect(f.maxX() - width, f.y(), width, f.height()));
+    field->setFrame(ui::Rect(f.x(), f.y(), f.width() - width - 6, f.height()));
+    lastCell()->contentView()->addSubview(unit);
+}
+
+void KSVehicleEditTableController::layConnectionRow() {
+    // The row's title whole at its own size: the state begins after it, and
+    // takes the room up to the switch, on two lines where a state needs them
+    // ("No adapter paired"); not the titles' column, which would leave the
+    // state too little room before the switch.
+    double stateX = kTitleWidth;
+    for (const auto& sub : connectionCell->contentView()->subviews()) {
+        auto title = std::dynamic_pointer_cast<ui::Label>(sub);
+        if (!title || title == deviceStatusLabel) continue;
+        const double needed = std::ceil(title->sizeThatFits({1e6, 44}).width);
+        ui::Rect f = title->frame();
+        f.size.width = needed;
+        title->setFrame(f);
+        // A clear gap: "Connection Connected" must not read as one phrase.
+        stateX = std::max(stateX, f.maxX() + 12);
+        break;
+    }
+    deviceStatusLabel->setFrame(ui::Rect(stateX, 0, deviceConnectSwitch->frame().x() - stateX - 6, 44));
+}
+
 void KSVehicleEditTableController::viewDidLoad() {
     isUpdateVehicleMiles = false;
+    layConnectionRow();
     auto me = std::dynamic_pointer_cast<KSVehicleEditTableController>(shared_from_this());
     std::weak_ptr<KSVehicleEditTableController> weak = me;
     deviceConnectSwitch->addAction(ui::ControlEvent::ValueChanged, ui::Action(weak, [weak] {

@@ -117,8 +117,20 @@ public:
 
 protected:
     void buildRows() override;
+    // "Last service at", "Service interval" and the others read whole on one
+    // line: the values move right as far as the widest title needs.
+    bool titlesTakeTheirRoom() const override { return true; }
+    // "Service distance" with a clear gap before its figure.
+    double maxTitleWidth() const override { return 172; }
 
 private:
+    // The unit of the last field row's figure, after the field at the row's
+    // right end.
+    void addUnitToLastField(const std::shared_ptr<ui::TextField>& field, const std::string& unitKey);
+    // The connection row's state from the end of its title to the switch,
+    // once the other rows' titles have taken their room.
+    void layConnectionRow();
+    std::shared_ptr<ui::TableViewCell> connectionCell;
     void showBoundDevice();
     void pushOnParent(const std::shared_ptr<ui::ViewController>& vc);
     bool m_listening = false;

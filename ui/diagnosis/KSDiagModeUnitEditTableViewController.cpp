@@ -10,14 +10,11 @@ void KSDiagModeUnitEditTableViewController::buildRows() {
     addTitleRow("KSDiagModeUnitEdit_Title");
     itemStateLabel = addLabelRow("KSDiagModeUnitEdit_CheckItems");
 
+    // One value, on two lines where it needs them: the condition with its
+    // seconds reads as a phrase ("7 s after connecting") in the room beside
+    // "Start condition", rather than a cut name and the seconds apart.
     beginCondTitleLabel = addLabelRow("KSDiagModeUnitEdit_StartCond");
-    const ui::Rect value = beginCondTitleLabel->frame();
-    beginCondTitleWithParamLabel = std::make_shared<ui::Label>(ui::Rect(value.x(), 0, value.width() - 70, 44));
-    beginCondParamLabel = std::make_shared<ui::Label>(ui::Rect(value.maxX() - 70, 0, 70, 44));
-    beginCondParamLabel->setAlignment(ui::TextAlignment::Right);
-    lastCell()->contentView()->addSubview(beginCondTitleWithParamLabel);
-    keepBesideTitle(beginCondTitleWithParamLabel);
-    lastCell()->contentView()->addSubview(beginCondParamLabel);
+    beginCondTitleLabel->setNumberOfLines(2);
 
     vehicleTypeLabel = addLabelRow("KSDiagModeUnitEdit_VehicleType");
     addShareAndDescRows("KSDiagModeUnitEdit_Share", "KSDiagModeUnitEdit_Desc");
@@ -30,20 +27,16 @@ void KSDiagModeUnitEditTableViewController::updateDataToUI() {
     const int items = mode && mode->checkItems ? static_cast<int>(mode->checkItems->size()) : 0;
     itemStateLabel->setText(ui::format("KSDiagModeUnitEditStatCheckItemFormatter", items));
     const int cond = mode ? mode->startCond : 0;
-    const bool withParam = cond == 2 || cond == 3;
-    if (withParam) {
-        beginCondTitleWithParamLabel->setText(
-            local(cond == 2 ? "DEZUV_DMUSC_ConnectStartedTime" : "DEZUV_DMUSC_ConnectLoop"));
-        beginCondParamLabel->setText(std::to_string(static_cast<int>(mode->startParam)) + local("Second"));
+    if (cond == 2 || cond == 3) {
+        beginCondTitleLabel->setText(ui::format(
+            cond == 2 ? "KSDiagUnitDetailStartCondConnectedTime" : "KSDiagUnitDetailStartCondLoopTime",
+            static_cast<int>(mode->startParam)));
     } else {
         const char* key = cond == 1 ? "DEZUV_DMUSC_ConnectStarted" : cond == 4 ? "DEZUV_DMUSC_ExistTC"
                                                                   : cond == 5 ? "DEZUV_DMUSC_Manual"
                                                                               : nullptr;
         beginCondTitleLabel->setText(key ? local(key) : std::string());
     }
-    beginCondTitleWithParamLabel->setHidden(!withParam);
-    beginCondParamLabel->setHidden(!withParam);
-    beginCondTitleLabel->setHidden(withParam);
 }
 
 void KSDiagModeUnitEditTableViewController::didSelectRow(int row) {

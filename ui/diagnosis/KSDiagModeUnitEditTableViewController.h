@@ -20,8 +20,7 @@ public:
     std::shared_ptr<DEZUVDiagDashBoard> dashBoard;
 
     std::shared_ptr<ui::Label> itemStateLabel;
-    std::shared_ptr<ui::Label> beginCondTitleWithParamLabel;
-    std::shared_ptr<ui::Label> beginCondParamLabel;
+    // The start condition, with its seconds where it has them.
     std::shared_ptr<ui::Label> beginCondTitleLabel;
 
     void updateDataToUI() override;

@@ -4,8 +4,8 @@
 
 void KSDiagUnitSelViewController::viewDidLoad() {
     auto& tab = KSDiagTabServices::shared();
-    setUpPicker("KSDiagUnitSelViewController_title", "KSDiagNoTitleUnit", tab.getUnitCnt(), tab.getUnitIdxInfoAtIdx,
-                tab.hasUnitInVehicle);
+    setUpPicker("KSDiagUnitSelViewController_title", "KSDiagNoTitleUnit", "KSDiagUnitSelEmpty", tab.getUnitCnt(),
+                tab.getUnitIdxInfoAtIdx, tab.hasUnitInVehicle);
 }
 
 void KSDiagUnitSelViewController::tellChosen(const _DEZUVUuid_t& unit) {

@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagPageController.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // What the two pickers of units a vehicle lacks share: the account's units
 // of one kind (index entries of type Info) that the vehicle does not use,
@@ -19,6 +20,8 @@ public:
     _DEZUVUuid_t curVehicleUuid{};
     std::vector<std::shared_ptr<Info>> unitArray;
     std::shared_ptr<ui::TableView> unitTableView;
+    // Over an empty list: no unit is left to add, and how to get one.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void setCurVehicleUuid(const _DEZUVUuid_t& id) { curVehicleUuid = id; }
 
@@ -49,8 +52,10 @@ protected:
     virtual void tellChosen(const _DEZUVUuid_t& unit) = 0;
 
     // The facade's count and reader of the account's list and its test of a
-    // unit in a vehicle; an entry that cannot be read is left out.
-    void setUpPicker(const char* titleKey, const char* noTitleKey, int count, const std::function<bool(Info*, int)>& read,
+    // unit in a vehicle; an entry that cannot be read is left out. With none
+    // left, the note of emptyKey says so.
+    void setUpPicker(const char* titleKey, const char* noTitleKey, const char* emptyKey, int count,
+                     const std::function<bool(Info*, int)>& read,
                      const std::function<bool(const _DEZUVUuid_t&, const _DEZUVUuid_t&)>& inVehicle) {
         m_noTitleKey = noTitleKey;
         setUpBar(titleKey);
@@ -63,6 +68,8 @@ protected:
         unitTableView->setDataSource(me);
         unitTableView->setDelegate(me);
         unitTableView->reloadData();
+        emptyNote = KSEmptyListNote::addOver(*unitTableView, emptyKey);
+        emptyNote->showIfEmpty(unitArray.empty());
     }
 
 private:

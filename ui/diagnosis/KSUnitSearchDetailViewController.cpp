@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StringFormat.h"
 #include "platform/ui/TextLayout.h"
 #include "ui/diagnosis/KSUnitStoreServices.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -53,15 +54,17 @@ void KSUnitSearchDetailViewController::loadView() {
         auto* c = cell->contentView().get();
         c->addSubview(label({15, 8, kW - 30, 24}, 100, 17));
         c->addSubview(label({15, 36, kW - 30, 20}, 101, 13));
-        c->addSubview(label({15, 60, 120, 20}, 102, 13));
-        c->addSubview(label({15, 86, 150, 20}, 103, 13));
+        // The two versions say which is which: the store's, and the one in use.
+        c->addSubview(label({15, 60, kW - 130, 20}, 102, 13));
+        c->addSubview(label({15, 86, kW - 130, 20}, 103, 13));
         auto button = std::make_shared<ui::Button>(ui::Rect(kW - 100, 70, 84, 34));
         button->setTag(104);
         button->setTitle(StaticTools::getUILocalString("btn_download"));
         c->addSubview(button);
-        auto mark = std::make_shared<ui::Label>(ui::Rect(kW - 100, 76, 84, 22));
+        auto mark = std::make_shared<ui::Label>(ui::Rect(kW - 110, 76, 94, 22));
         mark->setTag(105);
-        mark->setText("\u2713");
+        mark->setText("\u2713 " + StaticTools::getUILocalString("KSUnitSearchDetailUpToDate"));
+        mark->setFont(ui::Font::system(13));
         mark->setTextColor(ui::Color::accent());
         mark->setAlignment(ui::TextAlignment::Center);
         c->addSubview(mark);
@@ -160,9 +163,10 @@ std::shared_ptr<ui::TableViewCell> KSUnitSearchDetailViewController::cellForRow(
         std::string type = local("KSUnitSearchUnitNoVehicleTitle");
         if (idxInfo.vehicleType != 0) type = KSUnitStoreServices::shared().getVehicleTypeName(idxInfo.vehicleType).value_or("");
         part<ui::Label>(*cell, 101)->setText(type);
-        part<ui::Label>(*cell, 102)->setText(std::to_string(idxInfo.version));
+        part<ui::Label>(*cell, 102)->setText(ui::format("KSUnitSearchDetailStoreVersionFormat", idxInfo.version));
         const UseState st = useState();
-        part<ui::Label>(*cell, 103)->setText(st.found ? std::to_string(st.shownVersion) : local("NoUseUnit"));
+        part<ui::Label>(*cell, 103)->setText(st.found ? ui::format("KSUnitSearchDetailUseVersionFormat", st.shownVersion)
+                                                      : local("NoUseUnit"));
         auto button = part<ui::Button>(*cell, 104);
         part<ui::Label>(*cell, 105)->setHidden(!st.upToDate);
         button->setHidden(st.upToDate);

@@ -35,6 +35,7 @@ void KSWarnUnitActionsEditViewController::loadView() {
         return cell;
     });
     contentView->addSubview(actionTableView);
+    emptyNote = KSEmptyListNote::addOver(*actionTableView, "KSWarnUnitActionsEmpty");
     auto strip = std::make_shared<ui::View>(ui::Rect(0, b.height() - kButtonBarHeight, b.width(), kButtonBarHeight));
     strip->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     addBtn = makeBarButton(20, "btn_add");
@@ -59,6 +60,11 @@ void KSWarnUnitActionsEditViewController::viewDidLoad() {
     actionTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
     actionTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
     actionTableView->reloadData();
+    showWhetherEmpty();
+}
+
+void KSWarnUnitActionsEditViewController::showWhetherEmpty() {
+    emptyNote->showIfEmpty(!tmpActions || tmpActions->empty());
 }
 
 void KSWarnUnitActionsEditViewController::buildTmpActions() {
@@ -98,6 +104,7 @@ void KSWarnUnitActionsEditViewController::commitDelete(ui::TableView& table, ui:
     if (!tmpActions || ip.row < 0 || ip.row >= static_cast<int>(tmpActions->size())) return;
     tmpActions->erase(tmpActions->begin() + ip.row);
     table.deleteRows({ip}, true);
+    showWhetherEmpty();
 }
 
 void KSWarnUnitActionsEditViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
@@ -138,6 +145,7 @@ void KSWarnUnitActionsEditViewController::warnUnitActionEditViewControllerAction
     // was changed in place.
     if (editor && !editor->warnAction && action && tmpActions) tmpActions->push_back(action);
     actionTableView->reloadData();
+    showWhetherEmpty();
 }
 
 void KSWarnUnitActionsEditViewController::goFinish() {

@@ -10,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "ui/diagnosis/KSDiagPageController.h"
 #include "ui/diagnosis/KSWarnUnitActionEditViewControllerDelegate.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // The actions of the unit editor's working rule set, on copies: add, delete,
 // open one. Finish hands the copies to the rule set; back drops them.
@@ -26,6 +27,8 @@ public:
     std::shared_ptr<ui::TableView> actionTableView;
     std::shared_ptr<ui::Button> addBtn;
     std::shared_ptr<ui::Button> deleteBtn;
+    // Over an empty list: no alert yet, and how to add one.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -53,5 +56,6 @@ public:
 
 private:
     std::string actionText(int row) const;
+    void showWhetherEmpty();
     void leaveEditing();
 };

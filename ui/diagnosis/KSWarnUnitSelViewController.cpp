@@ -4,7 +4,7 @@
 
 void KSWarnUnitSelViewController::viewDidLoad() {
     auto& tab = KSDiagTabServices::shared();
-    setUpPicker("KSWarnUnitSelViewController_title", "KSWarnNoTitleUnit", tab.getWarnUnitCnt(),
+    setUpPicker("KSWarnUnitSelViewController_title", "KSWarnNoTitleUnit", "KSWarnUnitSelEmpty", tab.getWarnUnitCnt(),
                 tab.getWarnUnitIdxInfoAtIdx, tab.hasWarnUnitInVehicle);
 }
 

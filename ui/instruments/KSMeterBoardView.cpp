@@ -126,6 +126,10 @@ void KSMeterBoardView::timerFired() {
 }
 
 void KSMeterBoardView::dataUpdated() {
+  // A board placed while its unit could not be read (an account still
+  // opening after a sign-in) has no meters: it reads them now, so that it
+  // shows them at rest, or live, rather than staying an empty board.
+  if (m_meterViews.empty() && m_services.getMeterCntInUnit(m_unitUuid) > 0) unitUpdated();
   const _DEZUVUuid_t vehicle = m_services.curSelVehicle();
   const int status = m_services.vehicleConnectStatus(vehicle);
   const std::vector<std::shared_ptr<KSMeterView>> views = m_meterViews;

@@ -11,6 +11,7 @@
 void KSVIUnitSelViewController::loadView() {
     KSVIBuildListPage(*this, &titleView, &unitTableView);
     KSVIRegisterTitleCell(*unitTableView, "UnitCell");
+    emptyNote = KSEmptyListNote::addOver(*unitTableView, "KSVIUnitSelEmpty");
 }
 
 void KSVIUnitSelViewController::viewDidLoad() {
@@ -37,6 +38,7 @@ void KSVIUnitSelViewController::viewDidLoad() {
     unitTableView->setDataSource(me);
     unitTableView->setDelegate(me);
     unitTableView->reloadData();
+    emptyNote->showIfEmpty(unitArray.empty());
 }
 
 void KSVIUnitSelViewController::goBack() {

@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/instruments/KSVIUnitSelViewControllerDelegate.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // Picks one of the account's boards that the vehicle does not have yet.
 class KSVIUnitSelViewController : public ui::ViewController,
@@ -18,6 +19,8 @@ public:
     std::shared_ptr<ui::View> titleView;
     std::shared_ptr<ui::TableView> unitTableView;
     std::vector<std::shared_ptr<DOZERUZUnitIdxInfo>> unitArray;
+    // Over an empty list: no board is left to add, and how to get one.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void loadView() override;
     void viewDidLoad() override;

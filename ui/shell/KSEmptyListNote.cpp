@@ -1,5 +1,8 @@
 #include "ui/shell/KSEmptyListNote.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/Color.h"
 #include "ui/shell/StaticTools.h"
 
@@ -14,6 +17,10 @@ std::shared_ptr<KSEmptyListNote> KSEmptyListNote::addOver(ui::View& list, const 
     note->setTextColor(ui::Color::gray(0.45));
     note->setAlignment(ui::TextAlignment::Center);
     note->setNumberOfLines(0);
+    // A note of several lines is as tall as they need, at its own size.
+    ui::Rect f = note->frame();
+    f.size.height = std::max(f.height(), std::ceil(note->sizeThatFits({f.width(), 1e6}).height));
+    note->setFrame(f);
     note->setUserInteractionEnabled(false);
     note->setHidden(true);
     list.addSubview(note);

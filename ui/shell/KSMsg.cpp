@@ -6,6 +6,7 @@
 
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 #include "ui/shell/KSMsgConntentView.h"
@@ -35,84 +36,83 @@ bool takesTouches(const ui::View& v) {
            dynamic_cast<const ui::TableViewCell*>(&v) != nullptr;
 }
 
-// The places, in root's points, of every control that shows under root:
-// hidden, transparent and untouchable views hide their controls, a clipping
-// view cuts them, and notices are not controls.
-void collectControls(const ui::View& v, const ui::View& root, const ui::Rect& clip, std::vector<ui::Rect>& out) {
+// A text in the bar: the page's title, which says where one is.
+bool isBarTitle(const ui::View& v, const ui::Rect& place) {
+    const auto* label = dynamic_cast<const ui::Label*>(&v);
+    return label != nullptr && !label->text().empty() && place.minY() < KSMsg::kBarHeight;
+}
+
+// The places, in root's points, of every control and bar title that shows
+// under root: hidden, transparent and untouchable views hide their controls,
+// a clipping view cuts them, and notices are none of them.
+void collectKept(const ui::View& v, const ui::View& root, const ui::Rect& clip, std::vector<ui::Rect>& out) {
     for (const auto& sub : v.subviews()) {
-        if (sub->hidden() || sub->alpha() <= 0.01 || !sub->userInteractionEnabled()) continue;
+        if (sub->hidden() || sub->alpha() <= 0.01) continue;
         if (dynamic_cast<const KSMsgFadingView*>(sub.get()) != nullptr) continue;
         const ui::Rect place = sub->convertRect(sub->bounds(), &root);
+        if (isBarTitle(*sub, place)) {
+            const ui::Rect shown = place.intersection(clip);
+            if (!shown.isEmpty()) out.push_back(shown);
+            continue;
+        }
+        if (!sub->userInteractionEnabled()) continue;
         if (takesTouches(*sub)) {
             const ui::Rect shown = place.intersection(clip);
             if (!shown.isEmpty()) out.push_back(shown);
             continue;
         }
-        collectControls(*sub, root, sub->clipsToBounds() ? place.intersection(clip) : clip, out);
+        collectKept(*sub, root, sub->clipsToBounds() ? place.intersection(clip) : clip, out);
     }
 }
 
-// The widest stretch of [from, to] at height [top, top + height) that no
-// control reaches within kGap points; centred on the middle when the middle
-// is free, so that a notice keeps to the title's place.
+// The widest stretch of [from, to] at height [top, top + height) that nothing
+// kept reaches within kGap points.
 struct Span {
     double from = 0;
     double to = 0;
     double width() const { return to - from; }
 };
-Span freeSpan(const std::vector<ui::Rect>& controls, double top, double height, double from, double to) {
+Span freeSpan(const std::vector<ui::Rect>& kept, double top, double height, double from, double to) {
     constexpr double kGap = 4;
     std::vector<Span> blocked;
-    for (const ui::Rect& r : controls)
+    for (const ui::Rect& r : kept)
         if (r.maxY() > top && r.minY() < top + height) blocked.push_back({r.minX() - kGap, r.maxX() + kGap});
     std::sort(blocked.begin(), blocked.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
-    std::vector<Span> free;
+    Span best;
     double at = from;
     for (const Span& b : blocked) {
-        if (b.from > at) free.push_back({at, std::min(b.from, to)});
+        if (b.from > at && std::min(b.from, to) - at > best.width()) best = {at, std::min(b.from, to)};
         at = std::max(at, b.to);
         if (at >= to) break;
     }
-    if (at < to) free.push_back({at, to});
-    const double middle = (from + to) / 2;
-    Span best;
-    for (const Span& f : free) {
-        if (f.width() <= 0) continue;
-        if (f.from <= middle && f.to >= middle) {
-            const double half = std::min(middle - f.from, f.to - middle);
-            return {middle - half, middle + half};
-        }
-        if (f.width() > best.width()) best = f;
-    }
+    if (at < to && to - at > best.width()) best = {at, to};
     return best;
 }
 
-// Where a notice shows on a view of the given size: over the title between
-// the bar's controls, whatever bar the page has; where that room is too
-// narrow for a notice, the first band down the page that no control
-// reaches, else the narrow room after all.
+// Where a notice shows on a view: in the strip above the bar's title and
+// buttons (where a phone shows its status bar), across the page, so that it
+// hides no title, no control and no reading. Where that strip is taken, the
+// first band down the page that nothing kept reaches; else the widest room
+// in the strip after all.
 ui::Rect noticeFrame(const ui::View& view) {
     constexpr double kMinWidth = 120;
-    std::vector<ui::Rect> controls;
-    collectControls(view, view, view.bounds(), controls);
+    std::vector<ui::Rect> kept;
+    collectKept(view, view, view.bounds(), kept);
     const double w = view.bounds().width();
     const double from = KSMsg::kSideInset, to = w - KSMsg::kSideInset;
-    const Span bar = freeSpan(controls, KSMsg::kTop, KSMsg::kHeight, from, to);
-    if (bar.width() >= kMinWidth) return ui::Rect(bar.from, KSMsg::kTop, bar.width(), KSMsg::kHeight);
-    for (double y = KSMsg::kTop + KSMsg::kHeight; y + KSMsg::kHeight <= view.bounds().height(); y += 4) {
-        const Span band = freeSpan(controls, y, KSMsg::kHeight, from, to);
-        if (band.width() >= to - from) return ui::Rect(from, y, to - from, KSMsg::kHeight);
+    const Span strip = freeSpan(kept, KSMsg::kTop, KSMsg::kHeight, from, to);
+    if (strip.width() >= kMinWidth) return ui::Rect(strip.from, KSMsg::kTop, strip.width(), KSMsg::kHeight);
+    for (double y = KSMsg::kBarHeight; y + KSMsg::kBandHeight <= view.bounds().height(); y += 4) {
+        const Span band = freeSpan(kept, y, KSMsg::kBandHeight, from, to);
+        if (band.width() >= to - from) return ui::Rect(from, y, to - from, KSMsg::kBandHeight);
     }
-    return ui::Rect(bar.from, KSMsg::kTop, std::max(0.0, bar.width()), KSMsg::kHeight);
+    return ui::Rect(strip.from, KSMsg::kTop, std::max(0.0, strip.width()), KSMsg::kHeight);
 }
 
 }  // namespace
 
 std::shared_ptr<KSMsgConntentView> KSMsg::showToast(ui::ViewController& vc, const std::string& text, double seconds) {
     const std::shared_ptr<ui::View> view = vc.view();
-    // Over the middle of the bar, where the title is: between the bar's
-    // controls and above the page, so a notice that comes every minute covers
-    // no reading, row or control, whichever bar the page has.
     // Placed in the view's own points (a screen's view spans the window from
     // its top left): a view still sliding in would put a window-placed
     // notice over its back button once it lands.

@@ -6,7 +6,7 @@
 
 KSMsgConntentView::KSMsgConntentView(const ui::Rect& frame) : KSMsgFadingView(frame) {
     setTag(kTag);
-    // Opaque: the notice lies over the bar's title, which must not show through.
+    // Opaque: whatever lies under the notice must not show through its text.
     setBackgroundColor(ui::Color::rgb(0.9764705882352941, 0.403921568627451, 0.023529411764705882, 1));
     label()->setFont(ui::Font::system(kFontSize));
     label()->setAlignment(ui::TextAlignment::Center);
@@ -25,12 +25,15 @@ void KSMsgConntentView::layoutSubviews() {
     style.lineBreak = ui::LineBreak::TailTruncation;
     const double unlimited = std::numeric_limits<double>::max();
     const ui::Size size = bounds().size;
-    // The whole text on its line where the room between a bar's controls is
-    // narrow: the size goes down to kMinFontSize before the text is cut.
+    // The whole text on its line, in the strip above a bar or where the room
+    // is narrow: the size goes down to kMinFontSize before the text is cut.
     double points = kFontSize;
     style.font = ui::Font::system(points);
-    while (points > kMinFontSize &&
-           ui::TextLayout::measure(label()->text(), {unlimited, unlimited}, style).width > size.width - 2 * kTextInset) {
+    const auto tooBig = [&] {
+        const ui::Size text = ui::TextLayout::measure(label()->text(), {unlimited, unlimited}, style);
+        return text.width > size.width - 2 * kTextInset || text.height > size.height;
+    };
+    while (points > kMinFontSize && tooBig()) {
         points -= 1;
         style.font = ui::Font::system(points);
     }

@@ -3,9 +3,9 @@
 #include "ui/shell/KSMsgFadingView.h"
 
 // The toast: one centred line in the system font of size 20, smaller where
-// its place is narrow. It lies over the
-// bar's title, which must not show through at any moment: the box stands
-// whole from its first frame to its last, and only its text fades.
+// its place is narrow or low (the strip above a bar). Nothing under it shows
+// through at any moment: the box stands whole from its first frame to its
+// last, and only its text fades.
 class KSMsgConntentView : public KSMsgFadingView {
 public:
     static constexpr int kTag = 8384;

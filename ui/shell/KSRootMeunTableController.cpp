@@ -57,8 +57,11 @@ void KSRootMeunTableController::loadView() {
     auto content = vehicleStatusCell->contentView();
     vehicleNameLabel = std::make_shared<ui::Label>(ui::Rect(16, 8, width - 80, 24));
     vehicleNameLabel->setFont(ui::Font::boldSystem(15));
-    vehicleStatusLabel = std::make_shared<ui::Label>(ui::Rect(16, 34, width - 150, 20));
+    // Two lines beside "Change": a longer state ("Setting up the adapter")
+    // keeps its size rather than shrinking to fit one.
+    vehicleStatusLabel = std::make_shared<ui::Label>(ui::Rect(16, 31, width - 150, 32));
     vehicleStatusLabel->setFont(ui::Font::system(13));
+    vehicleStatusLabel->setNumberOfLines(2);
     vehicleStatusLabel->setTextColor(ui::Color::gray(0.35));
     changeVehicleBtn = std::make_shared<ui::Button>(ui::Rect(width - 130, 30, 64, 28));
     changeVehicleBtn->setTitle(local("RootMenuVehicle_Change"));

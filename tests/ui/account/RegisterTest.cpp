@@ -2,6 +2,8 @@
 // keyboard, the register and policy buttons below them tapped where the
 // window sends a finger.
 #include "AccountFixture.h"
+#include "platform/ui/Resources.h"
+#include "tests/ui/LabelFitKit.h"
 #include "ui/account/KSPrivacyPolicyController.h"
 #include "ui/account/KSUserLoginController.h"
 #include "ui/account/KSUserRegVehicleController.h"
@@ -42,6 +44,47 @@ TEST_F(Register, TheButtonsLieBelowTheFieldsInsideTheWindow) {
         EXPECT_GT(b->convertToWindow({0, 0}).y, fieldsBottom) << b->currentTitle();
         EXPECT_LE(b->convertToWindow({b->bounds().width(), b->bounds().height()}).y, ui::Screen::kHeight - 216);
     }
+}
+
+// What a name and a password take shows under their fields before anything
+// is typed, in the words the app ships, whole at its own size; it agrees with
+// what the register button then refuses.
+TEST_F(Register, TheRulesShowUnderTheirFieldsFromTheStart) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto page = push<KSUserRegisterController>("mgr_user", "KSUserRegisterController");
+    ASSERT_TRUE(page);
+    host.render();
+    auto f = page->contentController();
+    const struct {
+        std::shared_ptr<ui::Label> rule;
+        std::shared_ptr<ui::TextField> field;
+        const char* key;
+        const char* says;
+        const char* refusal;
+    } rules[] = {{f->accountRuleLabel, f->accountTextField, "UserReg_AccountRule", "3 to 16", "UserRegInputError_AccountRegule"},
+                 {f->passwordRuleLabel, f->pwTextField, "UserReg_PasswordRule", "6 to 20", "UserRegInputError_PWRegule"}};
+    for (const auto& r : rules) {
+        SCOPED_TRACE(r.key);
+        ASSERT_TRUE(r.rule);
+        EXPECT_TRUE(uitap::Shown(*r.rule));
+        EXPECT_EQ(r.rule->text(), ui::Strings::shared().text(r.key));
+        EXPECT_NE(r.rule->text().find(r.says), std::string::npos) << r.rule->text();
+        EXPECT_NE(ui::Strings::shared().text(r.refusal).find(r.says), std::string::npos) << "the refusal says otherwise";
+        EXPECT_EQ(labelfit::ReadsWhole(*r.rule), "");
+        // Under its field, inside the field's row, before the next row.
+        const ui::Rect rule = r.rule->convertRect(r.rule->bounds(), nullptr);
+        const ui::Rect field = r.field->convertRect(r.field->bounds(), nullptr);
+        EXPECT_GE(rule.minY(), field.maxY() - 0.5) << "the rule is not under its field";
+        EXPECT_NEAR(rule.minX(), field.minX(), 0.5) << "the rule does not start with its field";
+        const ui::Rect row = r.field->superview()->convertRect(r.field->superview()->bounds(), nullptr);
+        EXPECT_LE(rule.maxY(), row.maxY() + 0.5) << "the rule runs into the next row";
+    }
+    // The fields still take typing where a finger meets them.
+    typeInto(f->accountTextField, "driver");
+    typeInto(f->pwTextField, "secret_1");
+    EXPECT_EQ(f->accountTextField->text(), "driver");
+    EXPECT_EQ(f->pwTextField->text(), "secret_1");
+    ui::Strings::shared().clear();
 }
 
 TEST_F(Register, ChecksInOrder) {

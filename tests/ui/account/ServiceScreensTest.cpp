@@ -3,6 +3,7 @@
 #include "ServiceFixture.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Utf8.h"
 #include "tests/ui/LocalTimeKit.h"
 #include "ui/account/KSAppointmentEditTableController.h"
@@ -749,4 +750,47 @@ TEST_F(ServiceScreens, MessagesMarkReadAndDeleteOnlyWhenTheFacadeTookIt) {
     EXPECT_EQ(table.numberOfRows(0), 0);
     list->goDeleteFinish();
     EXPECT_FALSE(table.editing());
+}
+
+// Messages with none to show say so, in the words the app ships, and where
+// they come from; the delete button, which would have nothing to act on, is
+// gone. Deleting the last message by taps brings the same page.
+TEST_F(ServiceScreens, MessagesWithNoneSayWhereTheyComeFromAndOfferNothingToDelete) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto empty = open<KSMessagesController>("mgr_message", "KSMessagesController");
+    ASSERT_TRUE(empty && empty->emptyNote);
+    host.render();
+    EXPECT_TRUE(uitap::Shown(*empty->emptyNote)) << "an empty list without a word";
+    EXPECT_EQ(empty->emptyNote->text(), ui::Strings::shared().text("KSMessagesEmpty"));
+    EXPECT_NE(empty->emptyNote->text().find("service provider"), std::string::npos);
+    const ui::Rect at = empty->emptyNote->convertRect(empty->emptyNote->bounds(), nullptr);
+    EXPECT_GE(at.y(), 64) << "the note is under the bar";
+    EXPECT_FALSE(uitap::Reachable(host, *empty->naviBarView->rightBtn())) << "a delete button with nothing to delete";
+    nav->popViewController(false);
+    host.advance(1);
+
+    auto n = std::make_shared<DEZUVNotify>();
+    n->notifyId = 7;
+    n->title = "Your booking is confirmed";
+    n->date = LocalTime(2024, 5, 6, 10, 0);
+    fake.notes.push_back(n);
+    auto list = open<KSMessagesController>("mgr_message", "KSMessagesController");
+    ASSERT_TRUE(list);
+    host.render();
+    EXPECT_FALSE(uitap::Shown(*list->emptyNote)) << "the note over a list that has a row";
+    ASSERT_TRUE(uitap::Tap(host, *list->naviBarView->rightBtn())) << "the delete button";
+    ASSERT_TRUE(list->myTableView->editing());
+    host.render();
+    std::shared_ptr<ui::View> del;
+    uitap::Walk(list->myTableView->cellForRow({0, 0}), [&del](const std::shared_ptr<ui::View>& v) {
+        if (uitap::TextOf(*v) == "Delete") del = v;
+    });
+    ASSERT_TRUE(del) << "the row shows its delete button";
+    ASSERT_TRUE(uitap::Tap(host, *del)) << "the row's delete button";
+    EXPECT_EQ(list->msgList.size(), 0u);
+    host.render();
+    EXPECT_TRUE(uitap::Shown(*list->emptyNote)) << "the last message deleted, the list says nothing";
+    EXPECT_FALSE(list->myTableView->editing()) << "the delete mode goes on over nothing";
+    EXPECT_FALSE(uitap::Reachable(host, *list->naviBarView->rightBtn()));
+    ui::Strings::shared().clear();
 }

@@ -520,6 +520,37 @@ TEST_F(VehicleDevice, ConnectionAndTheAdapterPagesButtonsReadWhole) {
     ui::Strings::shared().clear();
 }
 
+// A found adapter's row in the words the app ships: its name, then its pair
+// and self-check buttons, each word whole with room on both sides of it,
+// neither button over the other or the name; both take a finger.
+TEST_F(VehicleDevice, AFoundAdaptersButtonsHaveRoomRoundTheirWords) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    open();
+    search(kTwo);
+    auto cell = screen->searchDeviceTableView->cellForRow({0, 1});
+    ASSERT_TRUE(cell);
+    auto name = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(1000));
+    auto bind = std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(1001));
+    auto check = std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(1002));
+    ASSERT_TRUE(name && bind && check);
+    EXPECT_EQ(check->currentTitle(), ui::Strings::shared().text("KSVehicleDeviceController_SelfCheck"));
+    EXPECT_EQ(labelfit::ReadsWhole(*name), "");
+    for (const auto& b : {bind, check}) {
+        SCOPED_TRACE(b->currentTitle());
+        EXPECT_EQ(labelfit::ButtonReadsWhole(*b), "");
+        ui::TextStyle own;
+        own.font = b->font();
+        const double word = ui::TextLayout::measure(b->currentTitle(), {1e7, 1e7}, own).width;
+        EXPECT_GE((b->bounds().width() - word) / 2, 8) << "the word fills its button edge to edge";
+        EXPECT_TRUE(reachable(*b));
+    }
+    const auto place = [](const ui::View& v) { return v.convertRect(v.bounds(), nullptr); };
+    EXPECT_LE(place(*name).maxX(), place(*bind).minX()) << "the name runs under the pair button";
+    EXPECT_LE(place(*bind).maxX(), place(*check).minX()) << "the buttons overlap";
+    EXPECT_LE(place(*check).maxX(), host.window().size().width);
+    ui::Strings::shared().clear();
+}
+
 // An adapter paired on the adapter page shows on the vehicle page once the
 // person is back there, by taps: the page does not go on saying that none is
 // paired until its switch is used. Fields changed before keep their text.

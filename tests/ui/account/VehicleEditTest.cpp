@@ -4,9 +4,11 @@
 #include <map>
 
 #include "VehicleFixture.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Utf8.h"
+#include "tests/ui/LabelFitKit.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/account/KSVehicleDeviceController.h"
 #include "ui/account/KSVehicleDeviceSoftwareInfo.h"
@@ -472,4 +474,67 @@ TEST_F(VehicleEdit, PlateAndEngineNumberStopAtTheRoomOfTheStoredVehicle) {
     DEZUVVehicleBaseInfo back;
     DEZUVVehicleBaseInfoFromRecord(record, back);
     EXPECT_EQ(back.vehicleID, std::optional<std::string>(shown)) << "stored as shown";
+}
+
+// In the words the app ships, every row title of the vehicle page reads
+// whole on one line at its own size and ends before its value, and each
+// figure of distance or time says its unit beside its field; the fields
+// still take typing where a finger meets them.
+TEST_F(VehicleEdit, EveryRowTitleReadsWholeAndTheFiguresSayTheirUnits) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    open();
+    const struct {
+        const char* key;
+        std::shared_ptr<ui::View> value;
+        const char* unit;
+    } rows[] = {{"VehicleEdit_VehicleType", t->vehicleTypeLabel, nullptr},
+                {"VehicleEdit_GearBox", t->gearBoxTypeLabel, nullptr},
+                {"VehicleEdit_VehicleED", t->vehicleEDTextField, nullptr},
+                {"VehicleEdit_FuelType", t->fuelTypeLabel, nullptr},
+                {"VehicleEdit_FuelPrice", t->fuelPriceTextField, nullptr},
+                {"VehicleEdit_VehicleNo", t->vehicleNoTextField, nullptr},
+                {"VehicleEdit_BuyDate", t->vehicleBuyDateLabel, nullptr},
+                {"VehicleEdit_EngineNo", t->vehicleEngineNoTextField, nullptr},
+                {"VehicleEdit_TotalDist", t->curDriveDistanceTextField, "VehicleEdit_UnitKm"},
+                {"VehicleEdit_LastMaintainDist", t->lastMaintainDistanceTextField, "VehicleEdit_UnitKm"},
+                {"VehicleEdit_LastMaintainDate", t->lastMaintainDateLabel, nullptr},
+                {"VehicleEdit_MaintainSpanTime", t->maintainSpanTimeTextField, "VehicleEdit_UnitMonths"},
+                {"VehicleEdit_MaintainSpanDist", t->maintainSpanDistanceTextField, "VehicleEdit_UnitKm"},
+                {"VehicleEdit_MaintainAwoke", t->maintainAwokeSwitch, nullptr}};
+    auto scroll = t->tableView();
+    const ui::Rect page = scroll->convertRect(scroll->bounds(), nullptr);
+    // The form dragged up, as a finger would, until the row shows whole.
+    const auto bringIntoSight = [&](const ui::View& v) {
+        for (int tries = 0; tries < 15; ++tries) {
+            const ui::Rect at = v.convertRect(v.bounds(), nullptr);
+            if (v.window() && at.minY() >= page.minY() && at.maxY() <= page.maxY()) return true;
+            const ui::Point mid{page.center().x, page.center().y};
+            host.drag(mid, {mid.x, mid.y - page.height() / 4}, 8);
+            host.advance(1);
+        }
+        return false;
+    };
+    for (const auto& row : rows) {
+        const std::string title = ui::Strings::shared().text(row.key);
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(bringIntoSight(*row.value)) << "the row cannot be brought into sight";
+        EXPECT_EQ(labelfit::TitleReadsWholeBefore(editor->view(), title, *row.value), "");
+        if (!row.unit) continue;
+        // The unit in the field's row, after the field, whole.
+        const std::string unit = ui::Strings::shared().text(row.unit);
+        std::shared_ptr<ui::Label> shown;
+        uitap::Walk(row.value->superview(), [&](const std::shared_ptr<ui::View>& v) {
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->text() == unit) shown = l;
+        });
+        ASSERT_TRUE(shown) << "no unit beside the field";
+        EXPECT_EQ(labelfit::ReadsWhole(*shown), "");
+        EXPECT_GE(shown->convertRect(shown->bounds(), nullptr).minX(),
+                  row.value->convertRect(row.value->bounds(), nullptr).maxX())
+            << "the unit lies over its field";
+    }
+    // The service interval takes months, as its unit says.
+    ASSERT_TRUE(bringIntoSight(*t->maintainSpanTimeTextField));
+    typeInto(t->maintainSpanTimeTextField, "6");
+    EXPECT_EQ(t->maintainSpanTimeTextField->text(), "6");
+    ui::Strings::shared().clear();
 }

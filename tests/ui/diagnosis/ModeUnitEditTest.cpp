@@ -1,6 +1,9 @@
 // The start-condition page and the mode unit editor.
 #include "DiagFixture.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/StringFormat.h"
+#include "platform/ui/TextLayout.h"
+#include "tests/platform/ui/TapKit.h"
 #include "tests/ui/LabelFitKit.h"
 #include "client/facade/DEZUVVehicleType.h"
 #include "ui/account/KSAccountServices.h"
@@ -278,13 +281,10 @@ TEST_F(ModeUnitEdit, FieldsAndSubPagesWorkOnTheCopy) {
     auto t = table();
     EXPECT_EQ(t->itemStateLabel->text(), "KSDiagModeUnitEditStatCheckItemFormatter") << "no text for the key";
     ui::Strings::shared().set("KSDiagModeUnitEditStatCheckItemFormatter", "%d items");
-    ui::Strings::shared().set("Second", "s");
+    ui::Strings::shared().set("KSDiagUnitDetailStartCondConnectedTime", "%d s after connecting");
     t->updateDataToUI();
     EXPECT_EQ(t->itemStateLabel->text(), "2 items") << "sub items are not counted";
-    EXPECT_EQ(t->beginCondParamLabel->text(), "30s");
-    EXPECT_EQ(t->beginCondTitleWithParamLabel->text(), "DEZUV_DMUSC_ConnectStartedTime");
-    EXPECT_FALSE(t->beginCondParamLabel->hidden());
-    EXPECT_TRUE(t->beginCondTitleLabel->hidden());
+    EXPECT_EQ(t->beginCondTitleLabel->text(), "30 s after connecting");
 
     // A typed title survives the check-items page.
     t->titleTextField->setText("Typed");
@@ -311,7 +311,6 @@ TEST_F(ModeUnitEdit, FieldsAndSubPagesWorkOnTheCopy) {
     cond->goFinish();
     host.advance(1);
     EXPECT_EQ(t->beginCondTitleLabel->text(), "DEZUV_DMUSC_ExistTC");
-    EXPECT_TRUE(t->beginCondParamLabel->hidden());
     EXPECT_EQ(board->modeDB->startCond, 2) << "the opener's content is untouched until finish";
 
     // Back drops everything.
@@ -484,5 +483,39 @@ TEST_F(ModeUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
         SCOPED_TRACE(text);
         EXPECT_EQ(labelfit::TitleReadsWholeBefore(editor->view(), text, *row.value), "");
     }
+    ui::Strings::shared().clear();
+}
+
+// A start condition with its seconds reads whole beside "Start condition" in
+// the words the app ships, as one phrase over the value's lines at its own
+// size: as the editor opens, and after another condition is chosen by taps.
+TEST_F(ModeUnitEdit, AStartConditionWithItsSecondsReadsWholeBesideItsTitle) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    const _DEZUVUuid_t id = fake.addUnit("Weekly", "All of it", 1, {1, 3}, {{101}, {}}, 2, 7);
+    openEditor(fake.infoOf(id), fake.boardOf(id));
+    host.render();
+    auto t = table();
+    const auto readsWhole = [&](const std::string& expected) {
+        auto& value = *t->beginCondTitleLabel;
+        EXPECT_EQ(value.text(), expected);
+        EXPECT_TRUE(uitap::Shown(value));
+        EXPECT_EQ(labelfit::ReadsWholeOverItsLines(value), "");
+        EXPECT_EQ(labelfit::TitleReadsWholeBefore(editor->view(), ui::Strings::shared().text("KSDiagModeUnitEdit_StartCond"),
+                                                  value),
+                  "");
+    };
+    readsWhole(ui::format("KSDiagUnitDetailStartCondConnectedTime", 7));
+
+    ASSERT_EQ(uitap::TapRow(host, *t->tableView(), KSDiagModeUnitEditTableViewController::kRowStartCond), "");
+    auto cond = std::dynamic_pointer_cast<KSDiagModeUnitEditBeginCondViewController>(top());
+    ASSERT_TRUE(cond) << "the row opens the start condition's page";
+    ASSERT_EQ(uitap::TapRow(host, *cond->contentController()->tableView(), 2), "");  // repeatedly while connected
+    ASSERT_TRUE(uitap::TypeInto(host, *cond->paramTextField, "3600"));
+    ASSERT_TRUE(cond->barView());
+    pressBarButton(cond->barView()->rightBtn());
+    host.advance(1);
+    ASSERT_EQ(top(), editor);
+    host.render();
+    readsWhole(ui::format("KSDiagUnitDetailStartCondLoopTime", 3600));
     ui::Strings::shared().clear();
 }

@@ -670,6 +670,9 @@ TEST_F(UnitStore, DetailUseStateByKind) {
         {"skin copy", 1, {skinCopy}, true, true, 3},
         {"nothing", 0, {Item(0, 9)}, false, false, 0},
     };
+    // Each figure says which version it is: the store's, and the one in use.
+    ui::Strings::shared().set("KSUnitSearchDetailStoreVersionFormat", "In the store: version %d");
+    ui::Strings::shared().set("KSUnitSearchDetailUseVersionFormat", "In use: version %d");
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.k(c.kind).local = c.local;
@@ -680,13 +683,15 @@ TEST_F(UnitStore, DetailUseStateByKind) {
         EXPECT_EQ(st.upToDate, c.upToDate);
         auto cell = detail->myTableView->cellForRow({0, 0});
         ASSERT_TRUE(cell);
-        EXPECT_EQ(text(*cell, 103), c.found ? std::to_string(c.shown) : "NoUseUnit");
+        EXPECT_EQ(text(*cell, 102), "In the store: version 3");
+        EXPECT_EQ(text(*cell, 103), c.found ? "In use: version " + std::to_string(c.shown) : "NoUseUnit");
         EXPECT_EQ(cell->viewWithTag(104)->hidden(), c.upToDate);
         EXPECT_EQ(cell->viewWithTag(105)->hidden(), !c.upToDate);
         EXPECT_EQ(detail->myTableView->numberOfRows(0), c.kind <= 1 ? 3 : 2);
         nav->popViewController(false);
         host.pump();
     }
+    ui::Strings::shared().clear();
 }
 
 TEST_F(UnitStore, DetailShowsPlaceholderTexts) {
@@ -838,6 +843,9 @@ TEST_F(UnitStore, ReferencePicturesOfTheListWithPicturesAndTheDetail) {
         {"KSUnitSearchDetailViewController_title", "Shared board"},
         {"NoUseUnit", "Not in use"},
         {"btn_download", "Download"},
+        {"KSUnitSearchDetailStoreVersionFormat", "In the store: version %d"},
+        {"KSUnitSearchDetailUseVersionFormat", "In use: version %d"},
+        {"KSUnitSearchDetailUpToDate", "Up to date"},
     };
     for (auto [key, value] : texts) ui::Strings::shared().set(key, value);
     const std::string dir = ::testing::TempDir() + "/store_ref";

@@ -1,5 +1,7 @@
 // The warnings tab, my warning units and the picker on the fake facade.
 #include "TabFixture.h"
+#include "platform/ui/Resources.h"
+#include "tests/platform/ui/TapKit.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/shell/StaticTools.h"
 #include "ui/diagnosis/KSMgrWarnController.h"
@@ -268,3 +270,31 @@ TEST_F(MyWarnUnits, WithoutDelegateLeavingTellsTheWarningTab) {
 }
 
 }  // namespace
+
+// The pickers of units a vehicle lacks, reached by taps, say so when the
+// vehicle has every unit already, naming the add menu's other ways in the
+// words the menu shows; a picker with units to offer says nothing.
+TEST_F(WarnTab, APickerWithNothingToOfferSaysHowToGetAWarning) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    const auto a = warn.addUnit("Speeding", "", 1);
+    const auto b = warn.addUnit("Coolant", "", 1);
+    auto t = openTab();
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "every unit in the vehicle" : "one left to add");
+        warn.vehicleUnits = full ? std::vector<_DEZUVUuid_t>{a, b} : std::vector<_DEZUVUuid_t>{a};
+        ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
+        ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
+        host.pump();
+        auto picker = topAs<KSWarnUnitSelViewController>();
+        ASSERT_TRUE(picker && picker->emptyNote);
+        host.render();
+        EXPECT_EQ(uitap::Shown(*picker->emptyNote), full);
+        const std::string note = picker->emptyNote->text();
+        EXPECT_EQ(note, ui::Strings::shared().text("KSWarnUnitSelEmpty"));
+        for (const char* way : {"AddUnitCreate", "AddUnitFromNet"})
+            EXPECT_NE(note.find("\"" + ui::Strings::shared().text(way) + "\""), std::string::npos) << way;
+        nav->popToViewController(t, false);
+        host.advance(1);
+    }
+    ui::Strings::shared().clear();
+}

@@ -8,6 +8,8 @@
 #include "tests/platform/ui/TapKit.h"
 #include "ui/shell/KSNaviBarView.h"
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
+#include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitEditViewController.h"
@@ -614,4 +616,53 @@ TEST_F(WarnUnitEdit, TitleAndDescriptionStopAtTheRoomOfTheStoredUnit) {
     DEZUVTextToRecord(f->descTextView->text(), record.desc);
     EXPECT_EQ(DEZUVTextFromRecord(record.title), f->titleTextField->text());
     EXPECT_EQ(DEZUVTextFromRecord(record.desc), std::optional<std::string>(f->descTextView->text()));
+}
+
+// A new warning's Alerts list says it has none yet and how to add one; an
+// alert added through the + button takes the note's place, and deleting it
+// by taps brings the note back.
+TEST_F(WarnUnitEdit, ANewWarningsAlertListSaysHowToAddOne) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto e = editorFor(nullptr, fake.vehicle);
+    auto form = e->baseInfoController();
+    ASSERT_EQ(uitap::TapRow(host, *form->tableView(), KSWarnUnitEditTableViewController::kRowActions), "");
+    auto actions = std::dynamic_pointer_cast<KSWarnUnitActionsEditViewController>(top());
+    ASSERT_TRUE(actions) << "the Alerts row opens the list";
+    host.render();
+    ASSERT_TRUE(actions->emptyNote);
+    EXPECT_TRUE(uitap::Shown(*actions->emptyNote)) << "an empty list without a word";
+    EXPECT_EQ(actions->emptyNote->text(), ui::Strings::shared().text("KSWarnUnitActionsEmpty"));
+    EXPECT_NE(actions->emptyNote->text().find("+"), std::string::npos) << "the note does not name the add button";
+    const ui::Rect note = actions->emptyNote->convertRect(actions->emptyNote->bounds(), nullptr);
+    const ui::Rect add = actions->addBtn->convertRect(actions->addBtn->bounds(), nullptr);
+    EXPECT_GE(note.y(), 64);
+    EXPECT_LE(note.maxY(), add.y()) << "the note is not above the + it names";
+
+    // + opens an alert's editor; the alert made there is listed.
+    ASSERT_TRUE(uitap::Tap(host, *actions->addBtn));
+    auto editor = std::dynamic_pointer_cast<KSWarnUnitActionEditViewController>(top());
+    ASSERT_TRUE(editor) << "+ opens no editor";
+    editor->baseInfoController()->tishiContentTextField->setText("Slow down");
+    editor->warnUnitLeafCondEditViewControllerLeafCondUpdate(
+        std::make_shared<KSWarnUnitLeafCondEditViewController>().get(), warnLeaf(kWarnSpeed, 1, 120));
+    pressBarButton(formFinishButton(*editor));
+    host.advance(1);
+    ASSERT_EQ(top(), actions);
+    host.render();
+    EXPECT_EQ(actions->actionTableView->numberOfRows(0), 1);
+    EXPECT_FALSE(uitap::Shown(*actions->emptyNote)) << "the note over the listed alert";
+
+    // The delete button, then the row's own Delete.
+    ASSERT_TRUE(uitap::Tap(host, *actions->deleteBtn));
+    host.render();
+    std::shared_ptr<ui::View> del;
+    uitap::Walk(actions->actionTableView->cellForRow({0, 0}), [&del](const std::shared_ptr<ui::View>& v) {
+        if (uitap::TextOf(*v) == "Delete") del = v;
+    });
+    ASSERT_TRUE(del) << "the row shows its delete button";
+    ASSERT_TRUE(uitap::Tap(host, *del));
+    host.render();
+    EXPECT_EQ(actions->actionTableView->numberOfRows(0), 0);
+    EXPECT_TRUE(uitap::Shown(*actions->emptyNote)) << "the last alert deleted, the list says nothing";
+    ui::Strings::shared().clear();
 }

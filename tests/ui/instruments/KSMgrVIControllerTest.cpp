@@ -297,6 +297,30 @@ TEST_F(InstrumentTab, AnotherAccountWhileShownIsWatchedAgainOnTheSameBoard) {
     EXPECT_TRUE(boards.live);
 }
 
+// A board placed while its meters could not be read yet (the account still
+// opening after a sign-in) is no empty board for long: at the next update of
+// the connection it shows its meters, at rest while the car is not connected.
+TEST_F(InstrumentTab, ABoardPlacedBeforeItsMetersCouldBeReadShowsThemAtTheNextUpdate) {
+    vehicle(1, 1, 10);
+    boards.meters.clear();
+    auto t = openTab();
+    auto board = t->visibleBoard();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(board->meterViews().empty());
+    boards.add(1, metertest::Pos(0, 0, 0.5f, 0.5f), 7);
+    boards.add(1, metertest::Pos(0.5f, 0, 1, 0.5f), 7);
+    t->onVehicleStatusUpdated(boards.vehicle, nullptr);
+    host.render();
+    ASSERT_EQ(board->meterViews().size(), 2u) << "the board stays empty";
+    for (const auto& meter : board->meterViews()) {
+        EXPECT_TRUE(meter->superview().get() == board.get()) << "a meter is not on its board";
+        const ui::Rect at = meter->frame();
+        EXPECT_GT(at.width(), 0);
+        EXPECT_GT(at.height(), 0);
+        EXPECT_TRUE(board->bounds().contains(at.center())) << "a meter lies off its board";
+    }
+}
+
 TEST_F(InstrumentTab, DeletingTheLastPageMovesToTheNewLastPage) {
     vehicle(1, 3, 10);
     auto t = openTab();

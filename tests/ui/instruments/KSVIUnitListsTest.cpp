@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "VIScreensFixture.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/TextLayout.h"
 #include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIUnitSelViewController.h"
@@ -216,6 +218,39 @@ TEST_F(UnitLists, ThePickerOffersOnlyBoardsTheVehicleHasNot) {
     full->curVehicleUuid = Id(51);
     show(full);
     EXPECT_EQ(full->unitTableView->numberOfRows(0), 0);
+}
+
+// A picker with nothing left to offer says so, and names the ways to get a
+// board as the tab's menu names them; one with boards to offer says nothing.
+TEST_F(UnitLists, APickerWithNothingToOfferSaysHowToGetABoard) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    fake.vehicles = {{Id(50), {Id(2)}}, {Id(51), {Id(1), Id(2), Id(3)}}};
+    auto some = make<KSVIUnitSelViewController>("KSVIUnitSelViewController");
+    some->curVehicleUuid = Id(50);
+    show(some);
+    host.render();
+    ASSERT_TRUE(some->emptyNote);
+    EXPECT_FALSE(uitap::Shown(*some->emptyNote)) << "a note over a list with rows";
+    nav->popToRootViewController(false);
+    host.advance(1);
+
+    auto full = make<KSVIUnitSelViewController>("KSVIUnitSelViewController");
+    full->curVehicleUuid = Id(51);
+    show(full);
+    host.render();
+    ASSERT_TRUE(full->emptyNote);
+    EXPECT_TRUE(uitap::Shown(*full->emptyNote)) << "an empty picker without a word";
+    const std::string note = full->emptyNote->text();
+    EXPECT_EQ(note, ui::Strings::shared().text("KSVIUnitSelEmpty"));
+    for (const char* way : {"AddUnitCreate", "AddUnitFromNet"})
+        EXPECT_NE(note.find("\"" + ui::Strings::shared().text(way) + "\""), std::string::npos) << way;
+    // Whole at its own size, under the bar.
+    ui::TextStyle wrapped = full->emptyNote->style();
+    wrapped.lineBreak = ui::LineBreak::WordWrap;
+    const ui::Size box = full->emptyNote->bounds().size;
+    EXPECT_EQ(ui::TextLayout::fitted(note, box, wrapped).font.size, wrapped.font.size) << "shrunk to fit";
+    EXPECT_GE(full->emptyNote->convertRect(full->emptyNote->bounds(), nullptr).y(), 64);
+    ui::Strings::shared().clear();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "RecordsTabFixture.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/TabController.h"
 #include "tests/platform/ui/TapKit.h"
@@ -17,6 +18,19 @@
 namespace {
 
 using Pages = std::vector<int>;
+
+// Each tab's page is titled, in the words the app ships, with the name its
+// tab shows: a person who taps "Drive" lands on "Drive".
+TEST_F(RecordsTabs, EachTabsPageIsTitledAsItsTab) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    for (const char* id : {"KSMgrDRController", "KSMgrFuelController"}) {
+        SCOPED_TRACE(id);
+        auto tab = openTab<KSRecordsTabController>(id);
+        ASSERT_TRUE(tab && tab->barView && tab->barView->titleLabel());
+        EXPECT_EQ(tab->barView->titleLabel()->text(), ui::Strings::shared().text(std::string(id) + "_tab"));
+    }
+    ui::Strings::shared().clear();
+}
 
 TEST_F(RecordsTabs, DriveRecordTabOpensWithTheFiguresPagesOnly) {
     auto tab = openTab<KSMgrDRController>("KSMgrDRController");

@@ -82,6 +82,24 @@ struct LowButtonForm : ui::ViewController {
     }
 };
 
+// A page whose strip above the bar holds a control across its width.
+struct FullStripPage : ui::ViewController {
+    void loadView() override {
+        auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 568));
+        v->setBackgroundColor(ui::Color::white());
+        v->addSubview(std::make_shared<ui::Button>(ui::Rect(0, 0, 320, 30)));
+        setView(v);
+    }
+};
+
+// The first label under `root` reading `text`.
+std::shared_ptr<ui::Label> labelReading(const std::shared_ptr<ui::View>& root, const std::string& text) {
+    if (auto l = std::dynamic_pointer_cast<ui::Label>(root); l && l->text() == text) return l;
+    for (const auto& sub : root->subviews())
+        if (auto found = labelReading(sub, text)) return found;
+    return nullptr;
+}
+
 std::shared_ptr<DEZUVUserEncourageStatusInfo> status(bool upLevel, int records, int level = 3) {
     auto s = std::make_shared<DEZUVUserEncourageStatusInfo>();
     s->isUpLevel = upLevel;
@@ -120,17 +138,18 @@ TEST_F(Notices, TwoCallsWithinTenSecondsShareOneToastRemovedTenSecondsAfterTheFi
     screen->view()->addSubview(bar);
     auto first = KSMsg::showMsg(*screen, "first");
     ASSERT_NE(first, nullptr);
-    // Over the bar's title, clear of its buttons and of the page.
+    // In the strip above the bar's title and buttons, across the page: clear
+    // of all three and of the page below the bar.
     const ui::Rect toast = first->convertRect(first->bounds(), nullptr);
-    const ui::Rect title = bar->titleLabel()->convertRect(bar->titleLabel()->bounds(), nullptr);
-    const ui::Rect left = bar->leftBtn()->convertRect(bar->leftBtn()->bounds(), nullptr);
-    const ui::Rect right = bar->rightBtn()->convertRect(bar->rightBtn()->bounds(), nullptr);
     const ui::Rect barFrame = bar->convertRect(bar->bounds(), nullptr);
-    EXPECT_TRUE(toast.contains(title.center())) << "the toast does not lie over the bar's title";
-    EXPECT_GE(toast.minX(), left.maxX()) << "the toast covers the back button";
-    EXPECT_LE(toast.maxX(), right.minX()) << "the toast covers the right-hand button";
+    for (const auto& kept : {std::static_pointer_cast<ui::View>(bar->titleLabel()),
+                             std::static_pointer_cast<ui::View>(bar->leftBtn()),
+                             std::static_pointer_cast<ui::View>(bar->rightBtn())})
+        EXPECT_FALSE(toast.intersects(kept->convertRect(kept->bounds(), nullptr)))
+            << "the toast covers the bar's " << (kept == bar->titleLabel() ? "title" : "button");
     EXPECT_GE(toast.minY(), barFrame.minY());
     EXPECT_LE(toast.maxY(), barFrame.maxY()) << "the toast reaches over the page below the bar";
+    EXPECT_GE(toast.width(), barFrame.width() - 2 * KSMsg::kSideInset - 0.5) << "the toast keeps to a corner";
     host.advance(6);
     auto second = KSMsg::showMsg(*screen, "second");
     EXPECT_EQ(second, first);
@@ -177,7 +196,7 @@ TEST_F(Notices, ToastFadesInAndLaysItsLabelOutCentred) {
     EXPECT_EQ(l.width(), toast->frame().width());
     EXPECT_GT(l.height(), 15);
     EXPECT_NEAR(l.y() + l.height() / 2, KSMsg::kHeight / 2, 1e-9);
-    EXPECT_EQ(toast->backgroundColor()->a, 1) << "opaque over the bar's title";
+    EXPECT_EQ(toast->backgroundColor()->a, 1) << "what lies under the toast shows through its text";
     EXPECT_EQ(toast->cornerRadius(), 4);
 }
 
@@ -254,47 +273,42 @@ TEST_F(Notices, PanelTextAndFrame) {
     ui::Strings::shared().clear();
 }
 
-TEST_F(Notices, AToastCoversTheBarTitleWhollyWhileItFadesInAndOut) {
-    // A bar title where the toast comes, as on the vehicle page.
-    auto title = std::make_shared<ui::Label>(ui::Rect(60, 20, 200, 44));
-    title->setText("Vehicle");
-    title->setFont(ui::Font::boldSystem(20));
-    title->setAlignment(ui::TextAlignment::Center);
+// The page's title reads whole, as without a notice, at every moment a
+// notice comes, shows and goes: the notice lies beside it, never over it.
+TEST_F(Notices, TheBarTitleReadsWholeWhileANoticeComesShowsAndGoes) {
+    auto owner = std::make_shared<int>(0);
+    auto bar = KSNaviBarView::createWithTitleLeft("Vehicle", {"btn_return_common", "btn_return_pressed", owner, [] {}});
     screen->view()->setBackgroundColor(ui::Color::white());
-    screen->view()->addSubview(title);
-    auto toast = KSMsg::showShortTermMsg(*screen, "Connected");
-    const ui::Rect over = toast->frame().insetBy(3, 3);
-    // The picture under the toast with the title there and without it: the same
-    // at every moment the toast shows, so the two texts never show at once.
-    auto underToast = [&] {
+    screen->view()->addSubview(bar);
+    // The title's pixels with no notice: what a person reads there.
+    const ui::Rect at = bar->titleLabel()->convertRect(bar->titleLabel()->bounds(), nullptr);
+    auto titlePixels = [&] {
         std::vector<ui::Color> px;
         const ui::Image& picture = host.render();
         const double k = picture.scale();
-        for (int y = static_cast<int>(over.y() * k); y < static_cast<int>(over.maxY() * k); y += 2)
-            for (int x = static_cast<int>(over.x() * k); x < static_cast<int>(over.maxX() * k); x += 2)
+        for (int y = static_cast<int>(at.y() * k); y < static_cast<int>(at.maxY() * k); y += 2)
+            for (int x = static_cast<int>(at.x() * k); x < static_cast<int>(at.maxX() * k); x += 2)
                 px.push_back(picture.pixel(x, y));
         return px;
     };
-    auto titleShowsThrough = [&] {
-        title->setHidden(false);
-        const auto with = underToast();
-        title->setHidden(true);
-        const auto without = underToast();
-        title->setHidden(false);
-        return with != without;
-    };
+    const auto alone = titlePixels();
+    auto toast = KSMsg::showShortTermMsg(*screen, "Speed above 60 km/h");
+    const ui::Rect notice = toast->convertRect(toast->bounds(), nullptr);
+    EXPECT_FALSE(notice.intersects(at)) << "the notice lies over the title";
     for (double step : {0.0, 0.1, 0.15, 0.3, 2.0}) {
         host.advance(step);
-        EXPECT_FALSE(titleShowsThrough()) << "fading in, " << step;
+        EXPECT_TRUE(titlePixels() == alone) << "the title is hidden while the notice fades in, " << step;
     }
+    // The notice itself reads whole: its text on one line in its box.
+    host.render();
+    const ui::Size text = ui::TextLayout::measure(toast->label()->text(), {1e9, 1e9}, toast->label()->style());
+    EXPECT_LE(text.width, notice.width());
+    EXPECT_LE(text.height, notice.height() + 0.5);
     host.advance(4.0 - 2.55 + 0.2);  // the fade-out is under way
     ASSERT_NE(toast->runningFade(), 0u);
-    EXPECT_GT(toast->fadeLevel(), 0.1);
-    EXPECT_LT(toast->fadeLevel(), 0.9);
-    EXPECT_FALSE(titleShowsThrough()) << "fading out";
+    EXPECT_TRUE(titlePixels() == alone) << "the title is hidden while the notice fades out";
     host.advance(KSMsgFadingView::kFadeSeconds);
     EXPECT_EQ(toast->superview(), nullptr);
-    EXPECT_TRUE(titleShowsThrough()) << "the title is back once the toast has gone";
 }
 
 // A notice covers no control on any page: under a navigation bar, on the
@@ -313,10 +327,11 @@ TEST_F(Notices, ANoticeCoversNoControlOnAnyPage) {
         const char* page;
         std::shared_ptr<ui::ViewController> vc;
         bool overTheBar;
-    } cases[] = {{"navigation bar", barred, true},
-                 {"feedback form", form, true},
-                 {"search bar", std::make_shared<SearchPage>(), false},
-                 {"form with its button low", std::make_shared<LowButtonForm>(), true}};
+        const char* title;
+    } cases[] = {{"navigation bar", barred, true, "Title"},
+                 {"feedback form", form, true, ""},
+                 {"search bar", std::make_shared<SearchPage>(), true, ""},
+                 {"form with its button low", std::make_shared<LowButtonForm>(), true, "Booking"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         nav->pushViewController(c.vc, false);
@@ -340,6 +355,11 @@ TEST_F(Notices, ANoticeCoversNoControlOnAnyPage) {
         if (c.overTheBar) {
             EXPECT_LT(at.maxY(), 64) << "the notice left the bar";
         }
+        // Nor does it cover the page's title, where the page has one.
+        if (auto title = labelReading(c.vc->view(), c.title); c.title[0] != '\0') {
+            ASSERT_TRUE(title) << c.title;
+            EXPECT_FALSE(at.intersects(title->convertRect(title->bounds(), nullptr))) << "the notice covers the title";
+        }
         // The whole text on its line: a narrow place takes a smaller type.
         const ui::Size text = ui::TextLayout::measure(toast->label()->text(), {1e9, 1e9}, toast->label()->style());
         EXPECT_LE(text.width, at.width()) << "the text is cut at size " << toast->label()->style().font.size;
@@ -348,13 +368,16 @@ TEST_F(Notices, ANoticeCoversNoControlOnAnyPage) {
         nav->popViewController(false);
         host.render();
     }
-    // A short text in a wide place keeps the full size.
-    nav->pushViewController(barred, false);
+    // Where the strip is taken, a band lower on the page that nothing kept
+    // reaches, with a short text at the full size.
+    nav->pushViewController(std::make_shared<FullStripPage>(), false);
     host.render();
-    auto wide = KSMsg::showMsg(*barred, "Connected");
+    auto low = KSMsg::showMsg(*nav->topViewController(), "Connected");
     host.render();
-    EXPECT_EQ(wide->label()->style().font.size, KSMsgConntentView::kFontSize);
+    EXPECT_GE(low->frame().y(), KSMsg::kBarHeight) << "the notice covers the strip's control";
+    EXPECT_EQ(low->label()->style().font.size, KSMsgConntentView::kFontSize);
     host.advance(11);
+    nav->popViewController(false);
     // Cancel on the feedback form takes its tap while a notice shows.
     nav->pushViewController(form, false);
     host.render();

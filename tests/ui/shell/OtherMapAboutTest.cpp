@@ -238,6 +238,36 @@ TEST_F(HelpPage, NamesTheTabsAndRowsAsTheAppShowsThem)
     EXPECT_GT(quoted, 5);
 }
 
+// What a newcomer meets first is said as it is: the name and the password
+// a registration takes (the rules the register page checks), the first
+// vehicle form with its ✓ and its way back, and that F1's shake changes the
+// skin only where Settings lets it.
+TEST_F(HelpPage, SaysWhatRegisteringTakesAndWhatTheFirstVehicleFormIsFor)
+{
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto help = push<KSOtherHelpController>("KSOtherHelpController");
+    ASSERT_TRUE(help);
+    const std::string text = help->webView->text();
+    const auto& table = ui::Strings::shared();
+    EXPECT_EQ(text.find("any name"), std::string::npos);
+    for (const auto& [rule, refusal] : {std::pair<const char*, const char*>{"UserReg_AccountRule", "UserRegInputError_AccountRegule"},
+                                        {"UserReg_PasswordRule", "UserRegInputError_PWRegule"}}) {
+        const std::string said = table.text(rule);
+        EXPECT_NE(table.text(refusal).find(said), std::string::npos) << "the page's rule is not what it checks: " << said;
+        // "3 to 16 letters, digits or _": the figures and what they count.
+        const std::string figures = said.substr(0, said.find(" letters"));
+        EXPECT_NE(text.find(figures), std::string::npos) << "the help does not say " << said;
+    }
+    EXPECT_NE(text.find("letters, digits or _"), std::string::npos);
+    for (const char* key : {"KSUserRegVehicleController_title", "RootMenu_Vehicles", "UserLogin_RegBtn"})
+        EXPECT_NE(text.find("\"" + table.text(key) + "\""), std::string::npos) << key;
+    EXPECT_NE(text.find("\u2713"), std::string::npos) << "the form's finish button is not named";
+    const size_t f1 = text.find("F1");
+    ASSERT_NE(f1, std::string::npos);
+    EXPECT_NE(text.find("\"" + table.text("SettingShakeChangeSkin") + "\"", f1), std::string::npos)
+        << "F1's skin change is claimed without the setting that allows it";
+}
+
 // The text keeps off the page's edges, at its top and at its end, and the
 // whole of it can be scrolled into sight.
 TEST_F(HelpPage, TheTextKeepsOffTheEdgesToItsEnd)

@@ -13,7 +13,9 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
+#include "platform/ui/TextLayout.h"
 #include "tests/platform/ui/TapKit.h"
+#include "tests/ui/LabelFitKit.h"
 #include "tests/ui/shell/FakeAppServices.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSOtherMapController.h"
@@ -220,6 +222,33 @@ TEST_F(RootMenu, TheVehicleRowNamesTheVehicleAndItsConnection) {
     state.vehicleIdx = 4;
     refresh();
     EXPECT_EQ(table->vehicleNameLabel->text(), "Vehicle 5");
+}
+
+// The states a connection passes through read whole at the row's own size
+// beside "Change", the longer ones over two lines rather than in small type;
+// "Change" and the connect button still take a finger.
+TEST_F(RootMenu, EveryConnectionStateReadsWholeAtItsSize) {
+    state.logined = true;
+    state.plate = "KV-2026";
+    state.connected = true;
+    for (const char* text : {"Not connected", "Waiting for the adapter", "Setting up the adapter", "Connected"}) {
+        SCOPED_TRACE(text);
+        state.statusText = text;
+        refresh();
+        host.render();
+        auto& label = *table->vehicleStatusLabel;
+        ASSERT_EQ(label.text(), text);
+        EXPECT_EQ(labelfit::ReadsWholeOverItsLines(label), "");
+        const ui::Rect at = label.convertRect(label.bounds(), nullptr);
+        const ui::Rect change = table->changeVehicleBtn->convertRect(table->changeVehicleBtn->bounds(), nullptr);
+        const ui::Rect name = table->vehicleNameLabel->convertRect(table->vehicleNameLabel->bounds(), nullptr);
+        const ui::Rect row = table->vehicleStatusCell->convertRect(table->vehicleStatusCell->bounds(), nullptr);
+        EXPECT_LE(at.maxX(), change.minX()) << "the state runs under \"Change\"";
+        EXPECT_GE(at.minY(), name.maxY() - 2) << "the state runs over the vehicle's name";
+        EXPECT_LE(at.maxY(), row.maxY()) << "the state runs out of its row";
+        EXPECT_TRUE(uitap::Reachable(host, *table->changeVehicleBtn));
+        EXPECT_TRUE(uitap::Reachable(host, *table->connectVehicleBtn));
+    }
 }
 
 TEST_F(RootMenu, ConnectingAsksWhereItMust) {
