@@ -901,6 +901,12 @@ TEST(KeyFocusRows, ALoadMoreFooterIsAStopShownBelowTheRowsWhoseReturnAsksForMore
     host.key(Key::Return);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(list->footerState(), PullToRefreshTable::State::Loading);
+    // Back to the last row: the rows settle at their end again.
+    host.key(Key::Tab, ModShift);
+    EXPECT_EQ(host.window().keyFocus(), rows->sections[0].rows[19].cell);
+    EXPECT_EQ(list->contentOffset().y, list->maxOffset().y) << "the rows stayed past their end";
+    host.key(Key::Tab);
+    ASSERT_EQ(host.window().keyFocus(), list->footer());
     host.key(Key::Tab);
     EXPECT_EQ(host.window().keyFocus(), rows->sections[0].rows[0].cell) << "Tab after the footer did not go round";
     EXPECT_EQ(list->contentOffset().y, 0);
