@@ -872,7 +872,8 @@ TEST(KeyFocusRows, FieldsBelowTheFoldTakeTheKeyboardInTurnScrolledIntoSight) {
 
 // A list's load-more footer is a stop after its last row: Tab shows it
 // below the rows, with its ring, and Return asks for more rows once (a
-// second Return while they load asks nothing).
+// second Return while they load asks nothing); the focus gone from it, the
+// rows settle back at their end.
 TEST(KeyFocusRows, ALoadMoreFooterIsAStopShownBelowTheRowsWhoseReturnAsksForMore) {
     TestHost host;
     auto page = std::make_shared<ViewController>();
@@ -891,9 +892,13 @@ TEST(KeyFocusRows, ALoadMoreFooterIsAStopShownBelowTheRowsWhoseReturnAsksForMore
     list->setOnLoadMore(Action([&] { ++asked; }));
     list->setHasMore(true);
     page->view()->addSubview(list);
+    auto below = titled(Rect(20, 515, 120, 40), "New");
+    page->view()->addSubview(below);
     host.setRoot(page);
     host.key(Key::Tab, ModShift);
-    ASSERT_EQ(host.window().keyFocus(), list->footer()) << "Shift+Tab from nothing did not reach the footer last";
+    ASSERT_EQ(host.window().keyFocus(), below);
+    host.key(Key::Tab, ModShift);
+    ASSERT_EQ(host.window().keyFocus(), list->footer()) << "Shift+Tab from the button below did not reach the footer";
     const Rect f = inWindow(*list->footer(), list->footer()->bounds());
     EXPECT_LE(f.maxY(), 64 + 440 + 0.5) << "the footer is not shown";
     EXPECT_TRUE(RingNear(host, {f.midX(), f.minY() - 2})) << "no ring over the footer";
@@ -901,14 +906,12 @@ TEST(KeyFocusRows, ALoadMoreFooterIsAStopShownBelowTheRowsWhoseReturnAsksForMore
     host.key(Key::Return);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(list->footerState(), PullToRefreshTable::State::Loading);
-    // Back to the last row: the rows settle at their end again.
-    host.key(Key::Tab, ModShift);
-    EXPECT_EQ(host.window().keyFocus(), rows->sections[0].rows[19].cell);
+    // On to the button below: the rows settle at their end again.
+    host.key(Key::Tab);
+    EXPECT_EQ(host.window().keyFocus(), below);
     EXPECT_EQ(list->contentOffset().y, list->maxOffset().y) << "the rows stayed past their end";
     host.key(Key::Tab);
-    ASSERT_EQ(host.window().keyFocus(), list->footer());
-    host.key(Key::Tab);
-    EXPECT_EQ(host.window().keyFocus(), rows->sections[0].rows[0].cell) << "Tab after the footer did not go round";
+    EXPECT_EQ(host.window().keyFocus(), rows->sections[0].rows[0].cell) << "Tab after the last did not go round";
     EXPECT_EQ(list->contentOffset().y, 0);
 }
 
