@@ -1,7 +1,7 @@
 // The application in the desktop window (SDL's offscreen driver, whose
 // display is 1024 x 768 with no panel: as tall as a 1366 x 768 laptop
 // screen), worked by mouse clicks at the window pixels where the page draws
-// what is clicked.
+// what is clicked, or by the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
