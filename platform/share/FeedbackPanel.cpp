@@ -87,6 +87,8 @@ void FeedbackPanel::loadView() {
     m_send = std::make_shared<Button>(Rect(w - 88, 24, 80, 36));
     m_send->setTitle("Send");
     m_send->setTitleColor(Color::accent());
+    // Return in the contact line sends, as Send does.
+    m_send->setReturnDefault(true);
     m_send->addAction(ControlEvent::TouchUpInside, Action(weak, [weak] {
                           if (auto s = weak.lock()) s->send();
                       }));

@@ -35,6 +35,8 @@ public:
     // is its last row.
     int defaultButtonIndex() const;
     int cancelButtonIndex() const;
+    // An action sheet (its rows stacked along the bottom).
+    bool isSheet() const { return m_sheet; }
     // The buttons as drawn, in the order given.
     const std::vector<std::shared_ptr<Button>>& buttonViews() const { return m_buttonViews; }
 

@@ -31,6 +31,10 @@ public:
     // A button that shows nothing (the blank one behind a form that takes a
     // tap on the empty space) is no stop for Tab.
     bool takesKeyFocus() const override;
+    // The page's main button (Sign in, Send, a form's finish): Return in the
+    // page's last field presses it (Window::pressKey).
+    void setReturnDefault(bool on) { m_returnDefault = on; }
+    bool returnDefault() const { return m_returnDefault; }
 
 private:
     template <class T>
@@ -41,6 +45,7 @@ private:
     std::map<unsigned, Image> m_images;
     std::map<unsigned, Image> m_backgrounds;
     Font m_font = Font::system(15);
+    bool m_returnDefault = false;
 };
 
 }  // namespace ui

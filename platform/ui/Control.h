@@ -39,8 +39,8 @@ public:
     // Whether Tab stops at the control (when enabled), and what Return or
     // Space does to it then: by default what a tap does, a touch-down and a
     // touch-up inside.
-    virtual bool takesKeyFocus() const { return true; }
-    virtual void pressByKey();
+    bool takesKeyFocus() const override { return true; }
+    void pressByKey() override;
 
     std::shared_ptr<View> hitTest(Point p) override;
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/ui/ScrollView.h"
+
 namespace ui {
 
 namespace {
@@ -206,6 +208,42 @@ void DatePicker::touchesEnded(const std::vector<Touch>& touches, const TouchEven
     const Point p = touches.front().locationIn(*this);
     const double mid = bounds().midY();
     if (std::abs(p.y - mid) > kRowHeight / 2) turn(wheels()[static_cast<size_t>(wheel)], p.y < mid ? -1 : 1);
+}
+
+bool DatePicker::wheelScrollAt(double points, Point windowPoint) {
+    if (!enabled() || !std::isfinite(points)) return false;
+    const int wheel = wheelAt(convertFromWindow(windowPoint).x);
+    // A notch of the mouse wheel is a row: turned away, the rows above come.
+    m_wheelRows += points / (ScrollView::kWheelRowsPerNotch * ScrollView::kWheelRowPoints);
+    const int rows = static_cast<int>(m_wheelRows);
+    m_wheelRows -= rows;
+    if (rows == 0) return true;
+    const long long before = m_date;
+    turn(wheels()[static_cast<size_t>(wheel)], rows);
+    return m_date != before;
+}
+
+bool DatePicker::keyDown(Key key, unsigned mods) {
+    if (mods != ModNone) return false;
+    const int n = static_cast<int>(wheels().size());
+    m_keyWheel = std::clamp(m_keyWheel, 0, n - 1);
+    switch (key) {
+        case Key::Left: m_keyWheel = std::max(0, m_keyWheel - 1); break;
+        case Key::Right: m_keyWheel = std::min(n - 1, m_keyWheel + 1); break;
+        case Key::Up: turn(wheels()[static_cast<size_t>(m_keyWheel)], -1); break;
+        case Key::Down: turn(wheels()[static_cast<size_t>(m_keyWheel)], 1); break;
+        default: return false;
+    }
+    setNeedsDisplay();
+    return true;
+}
+
+Rect DatePicker::keyFocusRect() const {
+    const auto ws = wheels();
+    const double w = bounds().width() / static_cast<double>(ws.size());
+    const int i = std::clamp(m_keyWheel, 0, static_cast<int>(ws.size()) - 1);
+    // The wheel's middle row, where its value is read.
+    return Rect(w * double(i) + 2, bounds().midY() - kRowHeight / 2, w - 4, kRowHeight);
 }
 
 std::string DatePicker::wheelText(Wheel w, long long date, int offset) const {

@@ -11,7 +11,9 @@ namespace ui {
 
 // Wheels of year, month and day (date), hour and minute (time), or all five.
 // A drag on a wheel turns it a row per 36 points; a tap above or below the
-// middle row turns it by one. The date is wall seconds since 1970 read in the
+// middle row turns it by one; the mouse wheel over a wheel turns it a row a
+// notch. It is a stop of Tab with a ring round one wheel: Left and Right
+// move the ring to the wheel beside, Up and Down turn it by one. The date is wall seconds since 1970 read in the
 // local time zone; it stays within the minimum and maximum when they are set,
 // and the wheels offer only the values that have dates within them.
 class DatePicker : public Control {
@@ -37,8 +39,12 @@ public:
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
-    // Its wheels turn under a finger; Tab passes it by.
-    bool takesKeyFocus() const override { return false; }
+    bool wheelScrollAt(double points, Point windowPoint) override;
+    void pressByKey() override {}
+    bool keyDown(Key key, unsigned mods) override;
+    Rect keyFocusRect() const override;
+    // The wheel the ring is on.
+    int keyWheel() const { return m_keyWheel; }
     void draw(Canvas& c) override;
 
 private:
@@ -60,6 +66,9 @@ private:
     int m_dragWheel = -1;
     double m_dragStartY = 0;
     int m_dragRows = 0;
+    int m_keyWheel = 0;
+    // A touchpad's part of a notch, kept until it makes a row.
+    double m_wheelRows = 0;
 };
 
 }  // namespace ui

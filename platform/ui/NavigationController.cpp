@@ -5,6 +5,7 @@
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "systemlib/system/systemapi.h"
 
 namespace ui {
@@ -141,6 +142,9 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from, con
     }
     auto finish = [this, from, to, fromView, toView, visible, animated, w, h] {
         m_finishTransition = nullptr;
+        // Released once the pages have been told: a key kept for the new
+        // page finds it standing, its first field chosen.
+        auto hold = std::move(m_keyHold);
         if (toView) toView->setFrame(Rect(0, 0, w, h));
         if (fromView && fromView != toView) fromView->removeFromSuperview();
         if (visible) {
@@ -153,6 +157,7 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from, con
         return;
     }
     m_finishTransition = finish;
+    if (Window* win = container->window()) m_keyHold = win->holdKeys();
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
     std::weak_ptr<NavigationController> weak = self;
     m_fade = loop->fade(

@@ -11,7 +11,9 @@ namespace ui {
 // A stack of controllers of which the top one shows. Each change sends the
 // leaving controller will- and did-disappear and the coming one will- and
 // did-appear; animated changes slide over 0.3 s on the main loop and send the
-// did-notices at the end. The screens draw their own bars.
+// did-notices at the end. The screens draw their own bars. While a page
+// slides, taps reach no page, and the window keeps keys and typed text for
+// the page that stands at the end (Window::holdKeys).
 class NavigationController : public ViewController {
 public:
     static constexpr double kTransitionSeconds = 0.3;
@@ -45,6 +47,7 @@ private:
     std::shared_ptr<ViewController> m_pendingRoot;
     std::function<void()> m_finishTransition;
     uint64_t m_fade = 0;
+    std::shared_ptr<void> m_keyHold;
 };
 
 }  // namespace ui

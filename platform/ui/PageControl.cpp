@@ -16,18 +16,30 @@ void PageControl::setCurrentPage(int p) {
 }
 
 void PageControl::touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) {
-    int step = 0;
+    int by = 0;
     for (const auto& t : touches) {
         const Point p = t.locationIn(*this);
-        if (tracking() && pointInside(p)) step = p.x < bounds().midX() ? -1 : 1;
+        if (tracking() && pointInside(p)) by = p.x < bounds().midX() ? -1 : 1;
     }
     Control::touchesEnded(touches, event);
-    const int next = std::clamp(m_current + step, 0, std::max(0, m_pages - 1));
-    if (step != 0 && next != m_current) {
+    step(by);
+}
+
+void PageControl::step(int by) {
+    const int next = std::clamp(m_current + by, 0, std::max(0, m_pages - 1));
+    if (by != 0 && next != m_current) {
         m_current = next;
         setNeedsDisplay();
         sendActions(ControlEvent::ValueChanged);
     }
+}
+
+bool PageControl::takesKeyFocus() const { return m_pages > 1; }
+
+bool PageControl::keyDown(Key key, unsigned mods) {
+    if (mods != ModNone || (key != Key::Left && key != Key::Right)) return false;
+    step(key == Key::Left ? -1 : 1);
+    return true;
 }
 
 void PageControl::draw(Canvas& c) {

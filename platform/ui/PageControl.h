@@ -5,7 +5,9 @@
 namespace ui {
 
 // Dots for the pages of a paged view; a tap on the left or right half steps
-// one page and sends value-changed.
+// one page and sends value-changed, and so do Left and Right while the dots
+// have the keyboard's focus (they are a stop of Tab when there are pages to
+// step through).
 class PageControl : public Control {
 public:
     using Control::Control;
@@ -16,11 +18,13 @@ public:
     bool hidesForSinglePage() const { return m_hidesForSingle; }
     void setHidesForSinglePage(bool on) { m_hidesForSingle = on; setNeedsDisplay(); }
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
-    // Its pages turn under a finger; Tab passes it by.
-    bool takesKeyFocus() const override { return false; }
+    bool takesKeyFocus() const override;
+    void pressByKey() override {}
+    bool keyDown(Key key, unsigned mods) override;
     void draw(Canvas& c) override;
 
 private:
+    void step(int by);
     int m_pages = 0;
     int m_current = 0;
     bool m_hidesForSingle = false;

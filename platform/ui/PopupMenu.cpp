@@ -35,6 +35,7 @@ void PopupMenu::showFrom(const View& inView, const Rect& anchor) {
     m_menu = Rect(x, y, w, h);
     m_offset = 0;
     m_down = m_dragging = false;
+    m_keyItem = -1;
     m_shown = true;
     app->presentMenu(std::static_pointer_cast<PopupMenu>(shared_from_this()));
 }
@@ -83,6 +84,44 @@ void PopupMenu::scrollRowToVisible(int index) {
         setScrollOffset(m_offset + (r.maxY() - m_menu.maxY()));
 }
 
+void PopupMenu::setKeyItem(int index) {
+    const int n = static_cast<int>(m_items.size());
+    m_keyItem = n == 0 ? -1 : std::clamp(index, -1, n - 1);
+    if (m_keyItem >= 0) scrollRowToVisible(m_keyItem);
+    setNeedsDisplay();
+}
+
+bool PopupMenu::keyDown(Key key, unsigned mods) {
+    if (mods & ModCtrl) return false;
+    const int n = static_cast<int>(m_items.size());
+    const bool back = key == Key::Up || (key == Key::Tab && (mods & ModShift));
+    const bool on = key == Key::Down || (key == Key::Tab && !(mods & ModShift));
+    if (back || on) {
+        if (n == 0) return true;
+        // From no item, Down goes to the first and Up to the last.
+        if (m_keyItem < 0) setKeyItem(on ? 0 : n - 1);
+        else setKeyItem(((m_keyItem + (on ? 1 : -1)) % n + n) % n);
+        return true;
+    }
+    switch (key) {
+        case Key::Home: setKeyItem(0); return true;
+        case Key::End: setKeyItem(n - 1); return true;
+        case Key::Return:
+        case Key::Space:
+            if (m_keyItem < 0) return false;
+            choose(m_keyItem);
+            return true;
+        case Key::Escape: close(); return true;
+        default: return false;
+    }
+}
+
+Rect PopupMenu::keyFocusRect() const {
+    if (m_keyItem < 0) return {};
+    // The ring stays inside the menu, round the part of the item that shows.
+    return rowRect(m_keyItem).intersection(m_menu).insetBy(2, 2);
+}
+
 void PopupMenu::close() {
     if (!m_shown) return;
     m_shown = false;
@@ -109,6 +148,11 @@ void PopupMenu::draw(Canvas& c) {
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Rect r = rowRect(static_cast<int>(i));
         if (r.maxY() < m_menu.minY() || r.minY() > m_menu.maxY()) continue;
+        if (static_cast<int>(i) == m_keyItem) {
+            // The item the keyboard is on, lit besides its ring.
+            c.setFillColor(Color::white(0.25));
+            c.fillRect(r);
+        }
         const Rect row(r.x() + kTextInset, r.y(), r.width() - 2 * kTextInset, kRowHeight);
         s.alignment = m_items[i].alignment;
         const TextStyle f = TextLayout::fitted(m_items[i].title, {row.width(), row.height()}, s);

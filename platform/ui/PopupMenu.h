@@ -15,7 +15,10 @@ namespace ui {
 // the anchor when it fits there, else above it when it fits there, else as
 // near the anchor as the window allows. A menu taller than the window (less
 // a margin) shows what fits and scrolls: a drag moves its rows, a tap still
-// chooses the row under the finger.
+// chooses the row under the finger. By the keyboard (Window::pressKey): Up,
+// Down, Tab and Shift+Tab move a ring through the items (round at the
+// ends), Home and End to the first and the last, Return or Space choose the
+// item with the ring, Escape closes the menu.
 class PopupMenu : public View {
 public:
     struct Item {
@@ -42,6 +45,12 @@ public:
     void setScrollOffset(double offset);
     // The menu scrolls so that row i is wholly shown.
     void scrollRowToVisible(int index);
+    // The item the keyboard is on (-1: none), shown by the ring.
+    int keyItem() const { return m_keyItem; }
+    void setKeyItem(int index);
+
+    bool keyDown(Key key, unsigned mods) override;
+    Rect keyFocusRect() const override;
 
     void draw(Canvas& c) override;
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
@@ -76,6 +85,7 @@ private:
     double m_downOffset = 0;
     bool m_down = false;
     bool m_dragging = false;
+    int m_keyItem = -1;
 };
 
 }  // namespace ui

@@ -1,10 +1,27 @@
 #include "platform/ui/PullToRefreshTable.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/StringFormat.h"
 #include "platform/ui/Strings.h"
 
 namespace ui {
+
+namespace {
+// The footer: a button (its label reads), so that Tab stops at it and a key presses it.
+class Footer : public Button {
+public:
+    using Button::Button;
+    bool takesKeyFocus() const override { return true; }
+    std::function<void(bool)> onFocus;
+    void keyFocusChanged(bool focused) override {
+        if (onFocus) onFocus(focused);
+    }
+};
+}  // namespace
 
 PullToRefreshTable::PullToRefreshTable(const Rect& frame) : TableView(frame) {
     m_header = std::make_shared<View>();
@@ -16,12 +33,21 @@ PullToRefreshTable::PullToRefreshTable(const Rect& frame) : TableView(frame) {
     m_ageLabel->setFont(Font::system(11));
     m_ageLabel->setAlignment(TextAlignment::Center);
     m_ageLabel->setTextColor(Color::gray(0.6));
-    m_footer = std::make_shared<View>();
+    auto footer = std::make_shared<Footer>();
+    footer->onFocus = [this](bool focused) {
+        m_footerFocused = focused;
+        // The focus gone, the rows settle back to their end.
+        const double end = maxOffset().y;
+        if (!focused && !dragging() && contentOffset().y > end) setContentOffset({contentOffset().x, end});
+    };
+    m_footer = footer;
     m_footerLabel = std::make_shared<Label>();
     m_footerLabel->setFont(Font::system(13));
     m_footerLabel->setAlignment(TextAlignment::Center);
     m_footerLabel->setTextColor(Color::gray(0.45));
     m_footer->setHidden(true);
+    // The label reads; the footer takes the tap.
+    m_footerLabel->setUserInteractionEnabled(false);
 }
 
 void PullToRefreshTable::setHasMore(bool on) {
@@ -82,6 +108,8 @@ void PullToRefreshTable::layoutSubviews() {
         m_header->addSubview(m_ageLabel);
         addSubview(m_footer);
         m_footer->addSubview(m_footerLabel);
+        std::weak_ptr<View> weak = shared_from_this();
+        m_footer->addAction(ControlEvent::TouchUpInside, Action(weak, [this] { loadMore(); }));
         updateTexts();
     }
     m_header->setFrame(Rect(0, -kThreshold, w, kThreshold));
@@ -111,6 +139,20 @@ void PullToRefreshTable::dragEnded() {
         updateTexts();
         m_onLoadMore();
     }
+}
+
+void PullToRefreshTable::loadMore() {
+    if (!m_hasMore || m_foot == State::Loading) return;
+    m_foot = State::Loading;
+    updateTexts();
+    m_onLoadMore();
+}
+
+double PullToRefreshTable::maxRestingOffsetY() const {
+    const double end = maxOffset().y;
+    // The footer with the keyboard's focus stays in sight below the rows.
+    if (!m_footerFocused || !m_hasMore) return end;
+    return std::max(end, std::max(contentSize().height, bounds().height()) + kThreshold - bounds().height());
 }
 
 void PullToRefreshTable::beginRefreshing() {

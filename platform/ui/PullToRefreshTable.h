@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/Action.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -13,6 +14,8 @@ namespace ui {
 // end. Texts are the keys of the string table: "SearchTableHead_..." and
 // "SearchTableFooter_..." for the states, and the age of the last refresh in
 // whole minutes below an hour, whole hours below a day, else whole days.
+// The footer is a stop of Tab too: the table scrolls past its end to show
+// it with its ring, and Return or Space (or a tap on it) asks for more rows.
 class PullToRefreshTable : public TableView {
 public:
     static constexpr double kThreshold = 60;
@@ -25,6 +28,8 @@ public:
     // The footer shows only while more rows may come.
     void setHasMore(bool on);
     bool hasMore() const { return m_hasMore; }
+    // The footer, for the keyboard's order and a tap.
+    std::shared_ptr<View> footer() const { return m_footer; }
 
     State headerState() const { return m_head; }
     State footerState() const { return m_foot; }
@@ -45,11 +50,14 @@ public:
 protected:
     bool allowsOverscroll() const override { return true; }
     double minRestingOffsetY() const override { return m_head == State::Loading ? -kThreshold : 0; }
+    double maxRestingOffsetY() const override;
     void dragEnded() override;
     void didScroll() override;
 
 private:
     void updateTexts();
+    // The footer's own "more, please": a tap, Return or Space on it.
+    void loadMore();
     Action m_onRefresh;
     Action m_onLoadMore;
     bool m_hasMore = false;
@@ -59,7 +67,8 @@ private:
     std::shared_ptr<View> m_header;
     std::shared_ptr<Label> m_headerLabel;
     std::shared_ptr<Label> m_ageLabel;
-    std::shared_ptr<View> m_footer;
+    std::shared_ptr<Control> m_footer;
+    bool m_footerFocused = false;
     std::shared_ptr<Label> m_footerLabel;
 };
 

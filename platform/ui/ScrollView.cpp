@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/mainloop/MainLoop.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -60,19 +61,72 @@ bool ScrollView::wheelScroll(double points) {
     return true;
 }
 
-std::shared_ptr<View> ScrollView::scrollByWheel(const std::shared_ptr<View>& under, double notches) {
+std::shared_ptr<View> ScrollView::scrollByWheel(const std::shared_ptr<View>& under, double notches, Point at) {
     if (!std::isfinite(notches) || notches == 0) return nullptr;
     const double points = notches * kWheelRowsPerNotch * kWheelRowPoints;
     for (auto v = under; v; v = v->superview())
-        if (v->wheelScroll(points)) return v;
+        if (v->wheelScrollAt(points, at)) return v;
     return nullptr;
+}
+
+void ScrollView::scrollRectToVisible(const Rect& r) {
+    const Rect b = bounds();
+    Point to = b.origin;
+    if (r.height() >= b.height() || r.minY() < b.minY())
+        to.y = r.minY();
+    else if (r.maxY() > b.maxY())
+        to.y = r.maxY() - b.height();
+    if (r.width() >= b.width() || r.minX() < b.minX())
+        to.x = r.minX();
+    else if (r.maxX() > b.maxX())
+        to.x = r.maxX() - b.width();
+    to = clamp(to, false);
+    if (!(to == b.origin)) setContentOffset(to);
+}
+
+bool ScrollView::takesKeyFocus() const {
+    return m_paging && m_scrollEnabled && bounds().width() > 0 && m_contentSize.width > bounds().width() + 0.5;
+}
+
+bool ScrollView::pageKeyDown(Key key, unsigned mods) {
+    if (mods != ModNone || m_paging || !m_scrollEnabled || m_touchId >= 0) return false;
+    const double row = kWheelRowPoints, page = std::max(row, bounds().height() - row);
+    const double y = contentOffset().y;
+    double to = y;
+    switch (key) {
+        case Key::Up: to = y - kWheelRowsPerNotch * row; break;
+        case Key::Down: to = y + kWheelRowsPerNotch * row; break;
+        case Key::PageUp: to = y - page; break;
+        case Key::PageDown: to = y + page; break;
+        case Key::Home: to = -1e12; break;
+        case Key::End: to = 1e12; break;
+        default: return false;
+    }
+    const Point target = clamp(Point{contentOffset().x, to}, false);
+    // Only one a finger reaches and that can still move that way.
+    Window* w = window();
+    if (target == contentOffset() || !w || !w->reaches(*this)) return false;
+    setContentOffset(target, false);
+    return true;
+}
+
+bool ScrollView::keyDown(Key key, unsigned mods) {
+    if (!takesKeyFocus() || mods != ModNone || (key != Key::Left && key != Key::Right)) return false;
+    const double w = bounds().width();
+    const double last = std::floor(maxOffset().x / w + 1e-9);
+    const double page = std::clamp(std::round(contentOffset().x / w) + (key == Key::Left ? -1 : 1), 0.0, last);
+    if (page * w == contentOffset().x) return true;
+    // As a swipe that ends on the page: the page's owner follows.
+    setContentOffset(Point{page * w, contentOffset().y}, false);
+    if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
+    return true;
 }
 
 Point ScrollView::clamp(Point p, bool duringDrag) const {
     const Point m = maxOffset();
     const bool over = duringDrag && allowsOverscroll();
     const double minY = over ? -bounds().height() : std::min(0.0, minRestingOffsetY());
-    const double maxY = over ? m.y + bounds().height() : std::max(m.y, minY);
+    const double maxY = over ? m.y + bounds().height() : std::max(maxRestingOffsetY(), minY);
     return {std::clamp(p.x, 0.0, m.x), std::clamp(p.y, minY, maxY)};
 }
 

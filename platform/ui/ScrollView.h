@@ -29,6 +29,11 @@ public:
 // sideways swipe turn the page. When no enclosing one can, it keeps the drag.
 // A desktop's mouse wheel scrolls the deepest scroll view under the pointer
 // that can still move that way, a few rows a notch, within its content.
+// A pager (paging on, more than one page wide) is a stop of Tab: Left and
+// Right turn it a page, as a swipe ending there does. A key no control took
+// scrolls the frontmost scroll view a finger reaches that can move that way:
+// Up and Down as a notch of the wheel, Page Up and Page Down a page less a
+// row, Home and End to the ends (a long report, the help text).
 class ScrollView : public View {
 public:
     static constexpr double kAnimationSeconds = 0.3;
@@ -65,8 +70,16 @@ public:
     // what lies below for a positive count): the deepest view at or round it
     // that can still move its content that way (a scroll view, a long menu)
     // scrolls, up to its ends. Answers the view that moved, or null when none could.
-    static std::shared_ptr<View> scrollByWheel(const std::shared_ptr<View>& under, double notches);
+    // `at` is the pointer's window point, for a view whose parts turn apart.
+    static std::shared_ptr<View> scrollByWheel(const std::shared_ptr<View>& under, double notches, Point at = {});
     bool wheelScroll(double points) override;
+    // The least scrolling that shows the rectangle (content coordinates),
+    // its top first when it is taller than the view; within the content.
+    void scrollRectToVisible(const Rect& r);
+
+    bool takesKeyFocus() const override;
+    bool keyDown(Key key, unsigned mods) override;
+    bool pageKeyDown(Key key, unsigned mods) override;
 
     void touchesBegan(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
@@ -79,8 +92,10 @@ protected:
     virtual void didScroll() {}
     // A finger may drag the content past its ends (a pull), up to a screen.
     virtual bool allowsOverscroll() const { return false; }
-    // The lowest offset the content rests at (below 0 while a header shows).
+    // The lowest offset the content rests at (below 0 while a header shows),
+    // and the highest (past the end while a footer shows).
     virtual double minRestingOffsetY() const { return 0; }
+    virtual double maxRestingOffsetY() const { return maxOffset().y; }
     // A drag ended; called before the content settles.
     virtual void dragEnded() {}
 

@@ -1,5 +1,6 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/TextLayout.h"
@@ -74,6 +75,19 @@ void SegmentedControl::pressByKey() {
     m_selected = (m_selected + 1) % static_cast<int>(m_items.size());
     setNeedsDisplay();
     sendActions(ControlEvent::ValueChanged);
+}
+
+bool SegmentedControl::keyDown(Key key, unsigned mods) {
+    if (mods != ModNone || (key != Key::Left && key != Key::Right)) return false;
+    const int n = static_cast<int>(m_items.size());
+    if (!enabled() || n == 0) return true;
+    const int next = std::clamp(m_selected + (key == Key::Left ? -1 : 1), 0, n - 1);
+    if (next != m_selected) {
+        m_selected = next;
+        setNeedsDisplay();
+        sendActions(ControlEvent::ValueChanged);
+    }
+    return true;
 }
 
 void SegmentedControl::draw(Canvas& c) {

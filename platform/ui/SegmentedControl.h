@@ -21,6 +21,8 @@ public:
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
     // Selects the next segment (after the last, the first) and sends value-changed.
     void pressByKey() override;
+    // Left and Right select the segment before or after (stopping at the ends).
+    bool keyDown(Key key, unsigned mods) override;
     void draw(Canvas& c) override;
     // The widths of the segments, left to right, in a control `width` wide.
     std::vector<double> segmentWidths(double width) const;

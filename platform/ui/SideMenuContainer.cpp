@@ -2,6 +2,7 @@
 
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -32,6 +33,12 @@ public:
     void touchesMoved(const std::vector<Touch>&, const TouchEvent&) override {}
     void touchesEnded(const std::vector<Touch>&, const TouchEvent&) override {}
     void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override {}
+    // Escape, when nothing in front took it, closes the menu.
+    bool pageKeyDown(Key key, unsigned mods) override {
+        if (key != Key::Escape || mods != ModNone || !owner || !owner->menuShown()) return false;
+        owner->hideMenu(true);
+        return true;
+    }
 };
 }  // namespace
 
@@ -116,6 +123,7 @@ void SideMenuContainer::slide(double to, bool animated) {
         auto self = weak.lock();
         if (!self) return;
         self->m_fade = 0;
+        auto hold = std::move(self->m_keyHold);
         const bool shown = to > 0;
         if (self->m_shown != shown) return;  // changed its mind meanwhile
         self->m_cover->setHidden(!shown);
@@ -137,6 +145,7 @@ void SideMenuContainer::slide(double to, bool animated) {
         finish(true);
         return;
     }
+    if (Window* w = view()->window()) m_keyHold = w->holdKeys();
     m_fade = loop->fade(kSlideSeconds, step, finish, shared_from_this());
 }
 

@@ -10,7 +10,8 @@ namespace ui {
 // under it on the left and shows when the main one slides right. A tap on
 // the slid main view closes the menu. While the main view slides, a tap
 // reaches neither: the second tap of a double tap on a menu row (which opens
-// a page and closes the menu) would open the page again.
+// a page and closes the menu) would open the page again; keys wait for it to
+// stand (Window::holdKeys). Escape closes the menu.
 class SideMenuContainer : public ViewController {
 public:
     static constexpr double kMenuWidth = 260;
@@ -39,6 +40,7 @@ private:
     std::shared_ptr<View> m_cover;
     bool m_shown = false;
     uint64_t m_fade = 0;
+    std::shared_ptr<void> m_keyHold;
 };
 
 }  // namespace ui

@@ -21,6 +21,11 @@ constexpr int kMaxRows = 1000000;
 double sane(double h, double fallback) { return std::isfinite(h) && h >= 0 ? h : fallback; }
 }  // namespace
 
+bool TableViewDelegate::rowIsChoice(TableView& table, IndexPath ip) {
+    auto cell = table.cellForRow(ip);
+    return cell && cell->selectionColor().has_value();
+}
+
 TableView::TableView(const Rect& frame) : ScrollView(frame) { setBackgroundColor(Color::white()); }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> ds) {

@@ -37,6 +37,10 @@ public:
     virtual std::shared_ptr<View> viewForHeader(TableView&, int /*section*/) { return nullptr; }
     virtual void willDisplayCell(TableView&, TableViewCell&, IndexPath) {}
     virtual void didSelectRow(TableView&, IndexPath) {}
+    // Whether a tap on the row chooses it, so that Tab stops at it and
+    // Return or Space choose it too: by default a row that shows its choice
+    // in a selection colour; a list whose rows are ticked without one says so.
+    virtual bool rowIsChoice(TableView& table, IndexPath ip);
 };
 
 // A table that makes cells for the visible rows only and hands cells that

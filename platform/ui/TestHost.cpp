@@ -159,7 +159,7 @@ void TestHost::pinch(Point c, double d0, double d1, int steps) {
 void TestHost::wheel(Point p, double notches) {
     m_window.layout();
     const auto& root = m_window.root();
-    ScrollView::scrollByWheel(root->hitTest(root->convertFromWindow(p)), notches);
+    ScrollView::scrollByWheel(root->hitTest(root->convertFromWindow(p)), notches, p);
     pump();
 }
 
@@ -168,9 +168,9 @@ void TestHost::type(const std::string& text) {
     pump();
 }
 
-void TestHost::key(Key k, bool shift) {
+void TestHost::key(Key k, unsigned mods) {
     m_window.layout();
-    m_window.pressKey(k, shift);
+    m_window.pressKey(k, mods);
     pump();
 }
 

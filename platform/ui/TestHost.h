@@ -59,8 +59,10 @@ public:
     // positive turns show what lies below.
     void wheel(Point p, double notches);
     void type(const std::string& text);
-    // A key as the desktop window sends it (Tab, Shift+Tab, Return, Space, Escape).
-    void key(Key k, bool shift = false);
+    // A key as the desktop window sends it, with the modifiers held
+    // (ModShift, ModCtrl): Tab, Shift+Tab, Ctrl+Tab, Return, Escape, the
+    // arrows, Ctrl+C ...
+    void key(Key k, unsigned mods = ModNone);
     // Presses a button of the top alert / an item of the top menu; false when none shows.
     bool answerAlert(int buttonIndex);
     bool chooseMenuItem(int index);

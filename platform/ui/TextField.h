@@ -4,11 +4,18 @@
 #include <string>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TextEditor.h"
 
 namespace ui {
 
 // One line of editable text. The text is optional so that the form checks can
 // tell a field never filled from one emptied; secure entry shows bullets.
+// Being edited it has a caret, put by a click at the character clicked and
+// moved by Left, Right, Home and End (Shift grows a selection); typing goes
+// in at the caret, Backspace and Delete remove before and after it, Ctrl+A
+// selects all (typing or Backspace then replaces it), Ctrl+C, Ctrl+X and
+// Ctrl+V copy, cut and paste by the desktop's clipboard (Clipboard; a
+// secure field gives nothing to it), a paste on one line and within the limit.
 class TextField : public Control {
 public:
     explicit TextField(const Rect& frame = {});
@@ -32,18 +39,30 @@ public:
     size_t maxLength() const { return m_maxLength; }
     // Runs when return is typed ("\n").
     void setOnReturn(Action a) { m_onReturn = std::move(a); }
+    bool hasOnReturn() const { return static_cast<bool>(m_onReturn.fn); }
     // The text as drawn: bullets for secure entry.
     std::string displayText() const;
+
+    // The caret and the selection (byte indexes into the text).
+    const TextEditor& editor() const { return m_edit; }
+    // The whole text selected, so that typing replaces it.
+    void selectAll();
 
     bool canBecomeFirstResponder() const override { return enabled(); }
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    bool keyDown(Key key, unsigned mods) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void draw(Canvas& c) override;
 
 private:
+    // Where the text starts in the field (its first character's left edge),
+    // `full` wide, edited or at rest.
+    double textOriginX(double full, bool editing) const;
+    void replaceText(const std::string& t);
+
     std::optional<std::string> m_text;
     std::string m_placeholder;
     bool m_secure = false;
@@ -51,6 +70,9 @@ private:
     size_t m_maxLength = 0;
     TextStyle m_style;
     Action m_onReturn;
+    TextEditor m_edit;
+    // How far the text being edited has slid left to show the caret.
+    double m_scrollX = 0;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -174,13 +175,42 @@ TextStyle TextLayout::fitted(const std::string& text, Size box, const TextStyle&
 }
 
 Rect TextLayout::caretAtEnd(const std::string& text, double width, const TextStyle& style) {
+    return caretAt(text, text.size(), width, style);
+}
+
+Rect TextLayout::caretAt(const std::string& text, size_t index, double width, const TextStyle& style) {
     PangoLayout* layout = makeLayout(fonts().plain, text, width, style);
     // The layout's own text: an invalid sequence was made valid, so its length may differ.
     const char* laid = pango_layout_get_text(layout);
+    const size_t length = laid ? std::strlen(laid) : 0;
+    // An index inside a character (the text made valid moved it) goes to the character's start.
+    size_t at = std::min(index, length);
+    while (at > 0 && at < length && (static_cast<unsigned char>(laid[at]) & 0xC0) == 0x80) --at;
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout, laid ? static_cast<int>(std::strlen(laid)) : 0, &strong, nullptr);
+    pango_layout_get_cursor_pos(layout, static_cast<int>(at), &strong, nullptr);
     g_object_unref(layout);
     return Rect(double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE);
+}
+
+size_t TextLayout::indexAt(const std::string& text, Point p, double width, const TextStyle& style) {
+    if (text.empty()) return 0;
+    PangoLayout* layout = makeLayout(fonts().plain, text, width, style);
+    const char* laid = pango_layout_get_text(layout);
+    const size_t length = laid ? std::strlen(laid) : 0;
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout, static_cast<int>(p.x * PANGO_SCALE), static_cast<int>(p.y * PANGO_SCALE), &index,
+                             &trailing);
+    size_t at = static_cast<size_t>(std::max(0, index));
+    // Past the middle of a character: after it (trailing counts its characters).
+    for (int i = 0; i < trailing && at < length; ++i) {
+        ++at;
+        while (at < length && (static_cast<unsigned char>(laid[at]) & 0xC0) == 0x80) ++at;
+    }
+    g_object_unref(layout);
+    // Where the text was made valid the indexes differ: kept within the text given.
+    at = std::min(at, text.size());
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
 }
 
 Size TextLayout::measureIn(cairo_t* cr, const std::string& text, Size limit, const TextStyle& style) {

@@ -24,6 +24,12 @@ public:
     // Where a caret after the last character stands when the text is laid
     // out under the width limit: a rectangle of no width, a line high.
     static Rect caretAtEnd(const std::string& text, double width, const TextStyle& style);
+    // The caret before the byte `index` of the text (a character's first
+    // byte; the end when past it), laid out the same way.
+    static Rect caretAt(const std::string& text, size_t index, double width, const TextStyle& style);
+    // The byte index of the place between characters nearest to a point
+    // (relative to the layout's top left), for a caret put by a click.
+    static size_t indexAt(const std::string& text, Point p, double width, const TextStyle& style);
     // The style that lets a one-line text read whole in `box`: as it is when
     // it fits; else a smaller font (down to three quarters), else two wrapped
     // lines where the box is tall enough, else the smallest font, truncated.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Utf8.h"
 
@@ -15,6 +16,7 @@ TextView::TextView(const Rect& frame) : View(frame) {
 
 void TextView::setText(const std::string& t) {
     m_text = t;
+    m_edit.reset(m_text);
     setNeedsDisplay();
 }
 
@@ -32,48 +34,126 @@ double TextView::contentHeight() const {
     return TextLayout::measure(m_text, {bounds().width() - 10, 1e7}, m_style).height + 16;
 }
 
-void TextView::insertText(const std::string& t) {
-    if (!m_editable || t.empty()) return;
-    std::string fits = t;
-    if (m_maxLength) {
-        const size_t used = Utf8::utf16Length(m_text);
-        fits = used >= m_maxLength ? std::string() : Utf8::prefixUtf16(t, m_maxLength - used);
-        if (fits.empty()) return;
-    }
-    m_text += fits;
+void TextView::changed() {
     setNeedsDisplay();
     m_onChange();
+}
+
+void TextView::insertText(const std::string& t) {
+    if (!m_editable || t.empty()) return;
+    if (m_edit.insert(m_text, t, m_maxLength)) changed();
 }
 
 void TextView::deleteBackward() {
-    if (!m_editable || m_text.empty()) return;
-    Utf8::popBack(m_text);
-    setNeedsDisplay();
-    m_onChange();
+    if (!m_editable) return;
+    if (m_edit.deleteBackward(m_text)) changed();
+}
+
+bool TextView::keyDown(Key key, unsigned mods) {
+    if (!m_editable || !isFirstResponder()) return false;
+    const bool ctrl = (mods & ModCtrl) != 0;
+    switch (key) {
+        case Key::Left:
+        case Key::Right:
+        case Key::Home:
+        case Key::End:
+            m_edit.move(m_text, key, (mods & ModShift) != 0, true);
+            setNeedsDisplay();
+            return true;
+        case Key::Delete:
+            if (m_edit.deleteForward(m_text)) changed();
+            return true;
+        case Key::A:
+            if (!ctrl) return false;
+            m_edit.selectAll(m_text);
+            setNeedsDisplay();
+            return true;
+        case Key::C:
+        case Key::X:
+            if (!ctrl) return false;
+            if (!m_edit.hasSelection()) return true;
+            Clipboard::shared().setText(m_edit.selected(m_text));
+            if (key == Key::X && m_edit.deleteBackward(m_text)) changed();
+            return true;
+        case Key::V: {
+            if (!ctrl) return false;
+            // Line breaks of any desktop become ours.
+            std::string pasted;
+            const std::string s = Clipboard::shared().text();
+            for (size_t i = 0; i < s.size(); ++i) {
+                if (s[i] == '\r') {
+                    if (i + 1 < s.size() && s[i + 1] == '\n') continue;
+                    pasted += '\n';
+                } else {
+                    pasted += s[i];
+                }
+            }
+            if (m_edit.insert(m_text, pasted, m_maxLength)) changed();
+            return true;
+        }
+        default: return false;
+    }
+}
+
+Rect TextView::textBox() const {
+    const Rect b = bounds();
+    return Rect(b.x() + 5, b.y() + 8, b.width() - 10, b.height() - 16);
+}
+
+double TextView::scrolledFor(const Rect& caret, const Rect& box) const {
+    // Once the text no longer fits, it scrolls up so that the caret's line
+    // shows at the bottom of the box.
+    return std::max(0.0, caret.maxY() - box.height());
 }
 
 void TextView::touchesEnded(const std::vector<Touch>& touches, const TouchEvent&) {
-    for (const auto& t : touches)
-        if (pointInside(t.locationIn(*this))) becomeFirstResponder();
+    for (const auto& t : touches) {
+        const Point p = t.locationIn(*this);
+        if (!pointInside(p)) continue;
+        const bool editing = isFirstResponder();
+        const Rect box = textBox();
+        const double scrolled =
+            editing ? scrolledFor(TextLayout::caretAt(m_text, m_edit.caret(), box.width(), m_style), box) : 0;
+        const size_t at = TextLayout::indexAt(m_text, {p.x - box.x(), p.y - box.y() + scrolled}, box.width(), m_style);
+        if (!editing) becomeFirstResponder();
+        if (isFirstResponder()) {
+            m_edit.setCaret(m_text, at);
+            setNeedsDisplay();
+        }
+    }
 }
 
-void TextView::didBecomeFirstResponder() { setNeedsDisplay(); }
+void TextView::didBecomeFirstResponder() {
+    m_edit.reset(m_text);
+    setNeedsDisplay();
+}
 
 void TextView::didResignFirstResponder() { setNeedsDisplay(); }
 
 void TextView::draw(Canvas& c) {
-    const Rect b = bounds();
-    const Rect box(b.x() + 5, b.y() + 8, b.width() - 10, b.height() - 16);
+    const Rect box = textBox();
     if (!isFirstResponder()) {
         c.drawText(m_text, box, m_style);
         return;
     }
-    // Being edited, the text scrolls up so that the line with the caret (at
-    // its end) shows at the bottom of the box once it no longer fits.
-    const Rect caret = TextLayout::caretAtEnd(m_text, box.width(), m_style);
-    const double scrolled = std::max(0.0, caret.maxY() - box.height());
+    const Rect caret = TextLayout::caretAt(m_text, m_edit.caret(), box.width(), m_style);
+    const double scrolled = scrolledFor(caret, box);
     c.save();
     c.clipRect(box);
+    if (m_edit.hasSelection()) {
+        // The selection line by line: from its start to the end of each line, to its end on the last.
+        const Rect a = TextLayout::caretAt(m_text, m_edit.selectionStart(), box.width(), m_style);
+        const Rect e = TextLayout::caretAt(m_text, m_edit.selectionEnd(), box.width(), m_style);
+        c.setFillColor(Color::rgb255(179, 215, 255));
+        const double top = box.y() - scrolled;
+        if (a.y() == e.y()) {
+            c.fillRect(Rect(box.x() + a.x(), top + a.y(), e.x() - a.x(), a.height()));
+        } else {
+            c.fillRect(Rect(box.x() + a.x(), top + a.y(), box.width() - a.x(), a.height()));
+            if (e.y() > a.maxY()) c.fillRect(Rect(box.x(), top + a.maxY(), box.width(), e.y() - a.maxY()));
+            c.fillRect(Rect(box.x(), top + e.y(), e.x(), e.height()));
+        }
+    }
     c.drawText(m_text, Rect(box.x(), box.y() - scrolled, box.width(), box.height() + scrolled), m_style);
     c.setFillColor(Color::accent());
     c.fillRect(Rect(box.x() + std::min(caret.x(), box.width() - 2), box.y() - scrolled + caret.y(), 2, caret.height()));

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "platform/ui/Action.h"
+#include "platform/ui/TextEditor.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
-// Several lines of text, word-wrapped; editable ones take typed text as first responder.
+// Several lines of text, word-wrapped; editable ones take typed text as first
+// responder, Return being a new line. The caret and the keys are a field's
+// (TextField): a click puts the caret at the character clicked, Home and
+// End go to the start and the end of the line.
 class TextView : public View {
 public:
     explicit TextView(const Rect& frame = {});
@@ -26,9 +30,13 @@ public:
     // Height the text needs at the view's width.
     double contentHeight() const;
 
+    // The caret and the selection (byte indexes into the text).
+    const TextEditor& editor() const { return m_edit; }
+
     bool canBecomeFirstResponder() const override { return m_editable; }
     void insertText(const std::string& t) override;
     void deleteBackward() override;
+    bool keyDown(Key key, unsigned mods) override;
     void touchesBegan(const std::vector<Touch>&, const TouchEvent&) override {}
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void didBecomeFirstResponder() override;
@@ -36,11 +44,17 @@ public:
     void draw(Canvas& c) override;
 
 private:
+    // The box the text is laid out in, and how far it is scrolled up to show the caret.
+    Rect textBox() const;
+    double scrolledFor(const Rect& caret, const Rect& box) const;
+    void changed();
+
     std::string m_text;
     bool m_editable = true;
     size_t m_maxLength = 0;
     TextStyle m_style;
     Action m_onChange;
+    TextEditor m_edit;
 };
 
 }  // namespace ui

@@ -55,4 +55,19 @@ std::string Utf8::prefixUtf16(const std::string& s, size_t n) {
     return s;
 }
 
+size_t Utf8::next(const std::string& s, size_t i) {
+    if (i >= s.size()) return s.size();
+    ++i;
+    while (i < s.size() && continuation(s[i])) ++i;
+    return i;
+}
+
+size_t Utf8::previous(const std::string& s, size_t i) {
+    if (i > s.size()) i = s.size();
+    if (i == 0) return 0;
+    --i;
+    while (i > 0 && continuation(s[i])) --i;
+    return i;
+}
+
 }  // namespace ui

@@ -17,6 +17,10 @@ public:
     static size_t utf16Length(const std::string& s);
     // The longest start of whole code points that fits in n UTF-16 units.
     static std::string prefixUtf16(const std::string& s, size_t n);
+    // The byte index of the code point after (before) the one at byte i,
+    // within 0 and the text's size.
+    static size_t next(const std::string& s, size_t i);
+    static size_t previous(const std::string& s, size_t i);
 };
 
 }  // namespace ui

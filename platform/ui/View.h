@@ -7,6 +7,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Key.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Touch.h"
 
@@ -107,6 +108,26 @@ public:
     // the content for positive), within its ends; false when it cannot move
     // that way, so the view round it may (ScrollView::scrollByWheel).
     virtual bool wheelScroll(double /*points*/) { return false; }
+    // The same, with the window point under the pointer, for a view whose
+    // parts turn apart (a date picker's columns).
+    virtual bool wheelScrollAt(double points, Point /*windowPoint*/) { return wheelScroll(points); }
+
+    // The keyboard (Window::pressKey). A view that takes the focus is a stop
+    // of Tab; Return and Space press it; the keys it answers in keyDown come
+    // to it while it, or a view inside it, has the focus.
+    virtual bool takesKeyFocus() const { return false; }
+    virtual void pressByKey() {}
+    // True when the key did something here; else the superview is asked.
+    virtual bool keyDown(Key, unsigned /*mods*/) { return false; }
+    // A key that neither the focus nor the views round it took is offered
+    // to every view a finger reaches (keys of the whole page: Ctrl+Tab,
+    // Escape closing a side menu).
+    virtual bool pageKeyDown(Key, unsigned /*mods*/) { return false; }
+    // What the focus ring goes round, in the view's own coordinates: the
+    // part that has the focus (a tab, a column, a menu's item) or the whole.
+    virtual Rect keyFocusRect() const { return bounds(); }
+    // The view took (true) or lost the keyboard's focus.
+    virtual void keyFocusChanged(bool) {}
 
     // Text input and the first responder.
     virtual bool canBecomeFirstResponder() const { return false; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "platform/mainloop/MainLoop.h"
 #include "platform/ui/AlertView.h"
@@ -71,7 +73,16 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
     setNeedsRender();
 }
 
-void Window::addOverlay(const std::shared_ptr<View>& v) { m_root->addSubview(v); }
+void Window::addOverlay(const std::shared_ptr<View>& v) {
+    m_root->addSubview(v);
+    // Opened by a key: the keyboard goes on in it from its first item.
+    if (m_keyDepth == 0) return;
+    if (auto menu = std::dynamic_pointer_cast<PopupMenu>(v)) {
+        menu->setKeyItem(0);
+    } else if (auto sheet = std::dynamic_pointer_cast<AlertView>(v); sheet && sheet->isSheet()) {
+        if (!sheet->buttonViews().empty()) setKeyFocus(sheet->buttonViews().front());
+    }
+}
 
 void Window::setNeedsRender(const Rect& area) {
     if (m_renderAll && m_needsRender) return;
@@ -87,11 +98,16 @@ void Window::layout() {
         m_needsLayout = false;
         m_root->layoutIfNeeded();
     }
+    // The focus back on the row or the page it left from, before a page's
+    // first field may take the keyboard instead.
+    if (!m_lost.empty() && m_keyDepth == 0 && restoreLostFocus()) m_pageAppeared = false;
     // A page sliding in is not yet where a finger finds its fields.
-    if (m_pageAppeared) {
+    if (m_pageAppeared && m_keyDepth == 0) {
         MainLoop* loop = MainLoop::current();
         if (!loop || !loop->hasFades()) focusFirstEmptyField();
     }
+    // The page that held the keys stands: they are worked now, in order.
+    if (!m_kept.empty() && !m_delivering && m_keyDepth == 0 && !keysHeld()) deliverKeptKeys();
 }
 
 bool Window::renderIfNeeded() {
@@ -153,6 +169,7 @@ void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
             // The mouse takes over from the keyboard: no ring, and no
             // field given the keyboard behind the finger's back.
             setKeyFocus(nullptr);
+            m_lost.clear();
             m_pageAppeared = false;
             t.previousLocation = t.location;
             auto hit = m_root->hitTest(m_root->convertFromWindow(t.location));
@@ -211,83 +228,24 @@ void Window::setFirstResponder(const std::shared_ptr<View>& v) {
     if (v) setKeyFocus(nullptr);
     if (old) old->didResignFirstResponder();
     if (v) v->didBecomeFirstResponder();
-}
-
-void Window::typeText(const std::string& text) {
-    std::string run;
-    auto flush = [&] {
-        if (auto fr = firstResponder(); fr && !run.empty()) fr->insertText(run);
-        run.clear();
-    };
-    for (char ch : text) {
-        if (ch == '\b' || ch == '\t' || ch == '\n' || ch == '\r') {
-            flush();
-            if (ch == '\b') {
-                if (auto fr = firstResponder()) fr->deleteBackward();
-            } else {
-                // What follows a Tab or a return goes to the field they
-                // made first responder.
-                pressKey(ch == '\t' ? Key::Tab : Key::Return);
-            }
-            continue;
-        }
-        // Typing while an animation elsewhere holds back a new page's
-        // choice of field: the page is asked now.
-        if (m_pageAppeared && !firstResponder()) focusFirstEmptyField();
-        if (firstResponder())
-            run += ch;
-        else if (ch == ' ')
-            pressKey(Key::Space);
+    // A field a key gave the keyboard to shows, where a finger could not see
+    // it, with its text selected: what is typed replaces it, as on a desktop.
+    if (v && m_keyDepth > 0) {
+        if (auto* field = dynamic_cast<TextField*>(v.get())) field->selectAll();
+        scrollIntoSight(*v);
     }
-    flush();
 }
 
 namespace {
-// A view a finger reaches at its middle: shown, and the window's hit test
-// there answers it or a view inside it.
-bool reachableAtMiddle(View& root, View& v, Size window) {
-    for (const View* p = &v; p; p = p->superview().get())
-        if (p->hidden() || p->alpha() < 0.01 || !p->userInteractionEnabled()) return false;
-    const Rect b = v.bounds();
-    const Point c = v.convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
-    if (c.x < 0 || c.y < 0 || c.x >= window.width || c.y >= window.height) return false;
-    auto hit = root.hitTest(root.convertFromWindow(c));
-    return hit && (hit.get() == &v || hit->isDescendantOf(v));
-}
-
-// The table a row lies in.
-TableView* tableOf(const View& cell) {
-    for (View* p = cell.superview().get(); p; p = p->superview().get())
-        if (auto* t = dynamic_cast<TableView*>(p)) return t;
-    return nullptr;
-}
-
-// A row one may choose: it shows its choice, and its table tells someone.
-bool choosableRow(const TableViewCell& cell) {
-    if (!cell.selectionColor()) return false;
-    TableView* table = tableOf(cell);
-    return table && table->tableDelegate() && table->indexPathForCell(cell);
-}
-
-bool takesFocus(const View& v) {
-    if (v.canBecomeFirstResponder()) return true;
-    if (auto* c = dynamic_cast<const Control*>(&v)) return c->enabled() && c->takesKeyFocus();
-    if (auto* cell = dynamic_cast<const TableViewCell*>(&v)) return choosableRow(*cell);
-    return false;
-}
-
-void collectFocusable(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
-    if (v->hidden()) return;
-    if (takesFocus(*v)) out.push_back(v);
-    for (const auto& s : v->subviews()) collectFocusable(s, out);
-}
-
-// A field or a text box with no text in it.
-bool isEmptyField(const View& v) {
-    if (auto* f = dynamic_cast<const TextField*>(&v)) return f->textOrEmpty().empty();
-    if (auto* t = dynamic_cast<const TextView*>(&v)) return t->text().empty();
-    return false;
-}
+constexpr double kRingWidth = 2;
+// How far outside the control the ring's middle runs.
+constexpr double kRingOutset = 2;
+// How many keys and texts a slide keeps at most (a held key repeating).
+constexpr size_t kMaxKept = 512;
+// How many rows holding nothing for the keyboard one Tab passes at most.
+constexpr int kMaxRowsPassed = 5000;
+// How many places a focus left from are kept in mind.
+constexpr size_t kMaxLost = 16;
 
 // The alert or menu on top of everything, if any.
 std::shared_ptr<View> topOverlay(const View& root) {
@@ -299,109 +257,509 @@ std::shared_ptr<View> topOverlay(const View& root) {
     return nullptr;
 }
 
-// The ring's colour: a plain blue that stands apart from the screens' own accent.
-const Color& ringColor() {
-    static const Color c = Color::rgb255(0, 110, 230);
-    return c;
-}
-constexpr double kRingWidth = 2;
-// How far outside the control the ring's middle runs.
-constexpr double kRingOutset = 2;
+// Counts the keys being worked, for what they open.
+struct KeyDepth {
+    int& depth;
+    explicit KeyDepth(int& d) : depth(d) { ++depth; }
+    ~KeyDepth() { --depth; }
+};
 }  // namespace
 
-std::vector<std::shared_ptr<View>> Window::focusOrder() const {
-    std::vector<std::shared_ptr<View>> all, out;
-    collectFocusable(m_root, all);
-    for (auto& f : all)
-        if (reachableAtMiddle(*m_root, *f, m_size)) out.push_back(f);
-    // Reading order: top to bottom, then left to right.
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        const Point pa = a->convertToWindow({a->bounds().x(), a->bounds().y()});
-        const Point pb = b->convertToWindow({b->bounds().x(), b->bounds().y()});
-        if (std::fabs(pa.y - pb.y) > 0.5) return pa.y < pb.y;
-        return pa.x < pb.x;
-    });
+void Window::typeText(const std::string& text) {
+    if (text.empty()) return;
+    if (keysHeld() || (!m_kept.empty() && !m_delivering)) {
+        if (!m_kept.empty() && m_kept.back().isText)
+            m_kept.back().text += text;
+        else if (m_kept.size() < kMaxKept)
+            m_kept.push_back({true, text, Key::Tab, ModNone});
+        return;
+    }
+    KeyDepth depth(m_keyDepth);
+    std::string run;
+    auto flush = [&] {
+        if (auto fr = firstResponder(); fr && !run.empty()) fr->insertText(run);
+        run.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        const bool special = ch == '\b' || ch == '\t' || ch == '\n' || ch == '\r' || ch == ' ';
+        // Typing while an animation elsewhere holds back a new page's
+        // choice of field: the page is asked now.
+        if (m_pageAppeared && !firstResponder()) focusFirstEmptyField();
+        // An alert or a menu over the page takes no text; the field behind it neither.
+        const bool over = topOverlay(*m_root) != nullptr;
+        if (!special || (ch == ' ' && firstResponder() && !over)) {
+            if (firstResponder() && !over) run += ch;
+            continue;
+        }
+        flush();
+        if (ch == '\b') {
+            if (auto fr = firstResponder(); fr && !over) fr->deleteBackward();
+            continue;
+        }
+        // What follows a Tab or a return goes to the field they made first
+        // responder; a space with no field being edited is the space bar.
+        pressKey(ch == '\t' ? Key::Tab : ch == ' ' ? Key::Space : Key::Return);
+        // The key began a slide: the rest waits for the page, before any other key.
+        if (keysHeld() && i + 1 < text.size()) {
+            m_kept.push_front({true, text.substr(i + 1), Key::Tab, ModNone});
+            return;
+        }
+    }
+    flush();
+}
+
+bool Window::pressKey(Key key, unsigned mods) {
+    if (keysHeld() || (!m_kept.empty() && !m_delivering)) {
+        if (m_kept.size() < kMaxKept) m_kept.push_back({false, {}, key, mods});
+        return true;
+    }
+    KeyDepth depth(m_keyDepth);
+    // A key pressed while a new page comes in works on the page as it will
+    // stand, its first field given the keyboard or not.
+    if (m_pageAppeared) focusFirstEmptyField();
+    const Rect before = focusRingRect();
+    const bool done = dispatchKey(key, mods);
+    // The ring may have moved within its view (a tab, a column, an item).
+    const Rect after = focusRingRect();
+    const double m = kRingWidth;
+    if (!before.isEmpty()) setNeedsRender(before.insetBy(-m, -m));
+    if (!after.isEmpty()) setNeedsRender(after.insetBy(-m, -m));
+    return done;
+}
+
+std::shared_ptr<void> Window::holdKeys() {
+    auto token = std::make_shared<int>(0);
+    m_holds.erase(std::remove_if(m_holds.begin(), m_holds.end(), [](const auto& h) { return h.expired(); }),
+                  m_holds.end());
+    m_holds.push_back(token);
+    return token;
+}
+
+bool Window::keysHeld() const {
+    for (const auto& h : m_holds)
+        if (!h.expired()) return true;
+    return false;
+}
+
+void Window::deliverKeptKeys() {
+    m_delivering = true;
+    while (!m_kept.empty() && !keysHeld()) {
+        Kept k = std::move(m_kept.front());
+        m_kept.pop_front();
+        if (k.isText)
+            typeText(k.text);
+        else
+            pressKey(k.key, k.mods);
+    }
+    m_delivering = false;
+}
+
+bool Window::dispatchKey(Key key, unsigned mods) {
+    if (auto top = topOverlay(*m_root)) return overlayKey(top, key, mods);
+    const bool ctrl = (mods & ModCtrl) != 0;
+    if (key == Key::Tab && !ctrl) return moveFocus((mods & ModShift) != 0);
+    auto fr = firstResponder();
+    auto focus = keyFocus();
+    if ((key == Key::Return || key == Key::Space) && !ctrl) {
+        if (fr) {
+            if (key == Key::Space) return false;  // a space in a field is text
+            if (std::dynamic_pointer_cast<TextField>(fr))
+                fieldReturn(fr);
+            else
+                fr->insertText("\n");  // a text box's new line
+            return true;
+        }
+        if (!focus) return false;
+        scrollIntoSight(*focus);
+        press(*focus);
+        return true;
+    }
+    // To the focus, then the views round it; then to the page.
+    for (auto v = focus; v; v = v->superview())
+        if (v->keyDown(key, mods)) return true;
+    return offerPageKey(m_root, key, mods);
+}
+
+bool Window::offerPageKey(const std::shared_ptr<View>& v, Key key, unsigned mods) {
+    if (v->hidden()) return false;
+    // In front first, the deepest first; a key may change the tree: a copy.
+    const auto subs = v->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (offerPageKey(*it, key, mods)) return true;
+    return v->pageKeyDown(key, mods);
+}
+
+bool Window::overlayKey(const std::shared_ptr<View>& top, Key key, unsigned mods) {
+    if (auto menu = std::dynamic_pointer_cast<PopupMenu>(top)) return menu->keyDown(key, mods);
+    auto alert = std::dynamic_pointer_cast<AlertView>(top);
+    if (!alert || (mods & ModCtrl)) return false;
+    auto f = m_keyFocus.lock();
+    const bool focused = f && keyFocus() == f;
+    switch (key) {
+        case Key::Tab: return moveFocus((mods & ModShift) != 0);
+        case Key::Up:
+        case Key::Left: return moveFocus(true);
+        case Key::Down:
+        case Key::Right: return moveFocus(false);
+        case Key::Return:
+            if (focused) {
+                press(*f);
+                return true;
+            }
+            if (alert->defaultButtonIndex() < 0) return false;
+            alert->dismiss(alert->defaultButtonIndex());
+            return true;
+        case Key::Space:
+            if (!focused) return false;
+            press(*f);
+            return true;
+        case Key::Escape:
+            if (alert->cancelButtonIndex() < 0) return false;
+            alert->dismiss(alert->cancelButtonIndex());
+            return true;
+        default: return false;
+    }
+}
+
+namespace {
+bool isField(const View& v) { return v.canBecomeFirstResponder(); }
+}  // namespace
+
+void Window::fieldReturn(const std::shared_ptr<View>& field) {
+    // The form's own return first: its next field, or the end of the edit.
+    auto* own = dynamic_cast<TextField*>(field.get());
+    const bool hasOwn = own && own->hasOnReturn();
+    field->insertText("\n");
+    if (topOverlay(*m_root)) return;  // it asked something
+    if (field->window() != this) return;  // it left the page
+    const auto now = firstResponder();
+    // On to the field the form chose; or the form took Return for itself
+    // and kept the field editing.
+    if (now && (now != field || hasOwn)) return;
+    // The next field in Tab's order; the rows looked through on the way
+    // scroll back when none follows.
+    std::vector<std::pair<std::weak_ptr<ScrollView>, Point>> scrolled;
+    if (auto next = nextStop(field, false, false, isField, &scrolled)) {
+        focusOn(next);
+        return;
+    }
+    for (auto it = scrolled.rbegin(); it != scrolled.rend(); ++it)
+        if (auto s = it->first.lock()) s->setContentOffset(it->second);
+    // After the page's last field, its main button, as a tap on it: the
+    // field keeps whatever its own return left it.
+    for (const auto& v : focusOrder()) {
+        auto b = std::dynamic_pointer_cast<Button>(v);
+        if (!b || !b->returnDefault()) continue;
+        scrollIntoSight(*b);
+        press(*b);
+        return;
+    }
+}
+
+namespace {
+// The table a row lies in.
+TableView* tableOf(const View& cell) {
+    for (View* p = cell.superview().get(); p; p = p->superview().get())
+        if (auto* t = dynamic_cast<TableView*>(p)) return t;
+    return nullptr;
+}
+
+// A row one may choose: its table tells someone, who takes it for a choice.
+bool choosableRow(const TableViewCell& cell) {
+    TableView* table = tableOf(cell);
+    auto delegate = table ? table->tableDelegate() : nullptr;
+    auto ip = delegate ? table->indexPathForCell(cell) : std::nullopt;
+    return ip && table->cellForRow(*ip).get() == &cell && delegate->rowIsChoice(*table, *ip);
+}
+
+bool takesFocus(const View& v) {
+    if (v.canBecomeFirstResponder()) return true;
+    if (auto* c = dynamic_cast<const Control*>(&v)) return c->enabled() && c->takesKeyFocus();
+    if (auto* cell = dynamic_cast<const TableViewCell*>(&v)) return choosableRow(*cell);
+    return v.takesKeyFocus();
+}
+
+// The views inside a row (not the row) that take the focus, in the tree's order.
+std::vector<View*> stopsInside(View& cell) {
+    std::vector<View*> out;
+    std::function<void(View&)> walk = [&](View& v) {
+        for (const auto& s : v.subviews()) {
+            if (s->hidden()) continue;
+            if (takesFocus(*s)) out.push_back(s.get());
+            walk(*s);
+        }
+    };
+    walk(cell);
     return out;
+}
+
+// A field or a text box with no text in it.
+bool isEmptyField(const View& v) {
+    if (auto* f = dynamic_cast<const TextField*>(&v)) return f->textOrEmpty().empty();
+    if (auto* t = dynamic_cast<const TextView*>(&v)) return t->text().empty();
+    return false;
+}
+
+// One thing in reading order: a stop, or a scroll view (a stop itself or
+// not) with the things it holds, read as a block where it stands.
+struct Block {
+    Rect at;
+    std::shared_ptr<View> view;
+    std::shared_ptr<TableView> table;
+    IndexPath row;
+    std::vector<Block> inside;
+    bool isStop() const { return view || table; }
+};
+
+// Lines top to bottom, left to right along a line: two things are on one
+// line when the middle of each lies within the other's height (a button a
+// little lower than the icon beside it reads before it when it is left of
+// it), so a tall block does not swallow what lies beside it.
+bool oneLine(const Rect& a, const Rect& b) {
+    const double am = a.y() + a.height() / 2, bm = b.y() + b.height() / 2;
+    return bm >= a.minY() && bm < a.maxY() && am >= b.minY() && am < b.maxY();
+}
+
+void readingOrder(std::vector<Block>& blocks) {
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+        if (std::fabs(a.at.y() - b.at.y()) > 0.5) return a.at.y() < b.at.y();
+        return a.at.x() < b.at.x();
+    });
+    for (size_t i = 0; i < blocks.size();) {
+        size_t j = i + 1;
+        while (j < blocks.size() && oneLine(blocks[i].at, blocks[j].at)) ++j;
+        std::stable_sort(blocks.begin() + static_cast<long>(i), blocks.begin() + static_cast<long>(j),
+                         [](const Block& a, const Block& b) { return a.at.x() < b.at.x(); });
+        i = j;
+    }
+}
+
+// The rows of a table that stand for those not laid out: the first and the
+// last, and the ones just before and after what is laid out. Tab needs no
+// more: it moves one stop at a time, and a row it reaches is laid out.
+std::vector<IndexPath> rowsNotLaidOut(TableView& table) {
+    std::vector<IndexPath> all;
+    const int sections = table.numberOfSections();
+    auto step = [&](IndexPath ip, int dir) -> std::optional<IndexPath> {
+        int s = ip.section, r = ip.row + dir;
+        while (s >= 0 && s < sections) {
+            if (r >= 0 && r < table.numberOfRows(s)) return IndexPath{s, r};
+            s += dir;
+            if (s < 0 || s >= sections) break;
+            r = dir > 0 ? 0 : table.numberOfRows(s) - 1;
+        }
+        return std::nullopt;
+    };
+    const auto first = step({0, -1}, 1);
+    if (!first) return {};
+    const auto last = step({sections - 1, sections > 0 ? table.numberOfRows(sections - 1) : 0}, -1);
+    const auto shown = table.visibleIndexPaths();
+    std::vector<IndexPath> out;
+    auto add = [&](std::optional<IndexPath> ip) {
+        if (!ip || std::find(shown.begin(), shown.end(), *ip) != shown.end()) return;
+        if (std::find(out.begin(), out.end(), *ip) != out.end()) return;
+        if (table.rectForRow(*ip).height() <= 0) return;
+        out.push_back(*ip);
+    };
+    add(first);
+    add(last);
+    if (!shown.empty()) {
+        add(step(shown.front(), -1));
+        add(step(shown.back(), 1));
+    }
+    return out;
+}
+
+void flatten(std::vector<Block>& blocks, std::vector<std::shared_ptr<View>>* views,
+             std::vector<std::pair<std::shared_ptr<View>, std::pair<std::shared_ptr<TableView>, IndexPath>>>* stops) {
+    readingOrder(blocks);
+    for (auto& b : blocks) {
+        if (b.isStop()) {
+            if (views && b.view) views->push_back(b.view);
+            if (stops) stops->push_back({b.view, {b.table, b.row}});
+        }
+        flatten(b.inside, views, stops);
+    }
+}
+}  // namespace
+
+std::vector<Window::Stop> Window::focusStops(const std::shared_ptr<View>& marker) const {
+    // Gathered as blocks: what a scroll view holds, in its content's
+    // coordinates (where it stands however far it is scrolled).
+    std::function<void(const std::shared_ptr<View>&, std::vector<Block>&, const View*)> gather =
+        [&](const std::shared_ptr<View>& v, std::vector<Block>& into, const View* space) {
+            if (v->hidden()) return;
+            const bool stop = v == marker || (takesFocus(*v) && reaches(*v));
+            auto scroll = std::dynamic_pointer_cast<ScrollView>(v);
+            if (!scroll) {
+                if (stop) into.push_back({v->convertRect(v->bounds(), space), v, nullptr, {}, {}});
+                for (const auto& s : v->subviews()) gather(s, into, space);
+                return;
+            }
+            Block b{v->convertRect(v->bounds(), space), stop ? v : nullptr, nullptr, {}, {}};
+            for (const auto& s : v->subviews()) gather(s, b.inside, scroll.get());
+            auto table = std::dynamic_pointer_cast<TableView>(scroll);
+            if (table && table->scrollEnabled() && reaches(*table))
+                for (const IndexPath& ip : rowsNotLaidOut(*table))
+                    b.inside.push_back({table->rectForRow(ip), nullptr, table, ip, {}});
+            if (b.isStop() || !b.inside.empty()) into.push_back(std::move(b));
+        };
+    std::vector<Block> blocks;
+    gather(m_root, blocks, nullptr);
+    std::vector<std::pair<std::shared_ptr<View>, std::pair<std::shared_ptr<TableView>, IndexPath>>> flat;
+    flatten(blocks, nullptr, &flat);
+    std::vector<Stop> out;
+    out.reserve(flat.size());
+    for (auto& [view, row] : flat) out.push_back({view, row.first, row.second});
+    return out;
+}
+
+std::vector<std::shared_ptr<View>> Window::focusOrder() const {
+    std::vector<std::shared_ptr<View>> out;
+    for (auto& s : focusStops())
+        if (s.view) out.push_back(s.view);
+    return out;
+}
+
+bool Window::reaches(const View& v) const {
+    const View* top = &v;
+    for (const View* p = &v; p; p = p->superview().get()) {
+        if (p->hidden() || p->alpha() < 0.01 || !p->userInteractionEnabled()) return false;
+        top = p;
+    }
+    if (top != m_root.get()) return false;
+    const Rect b = v.bounds();
+    const Point c = v.convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+    // Clipped out of sight: reached once the scroll view round it shows it
+    // (not another page of a pager), if a finger reaches that scroll view.
+    for (auto p = v.superview(); p; p = p->superview()) {
+        if (!p->clipsToBounds()) continue;
+        const Rect shown = p->convertRect(p->bounds(), nullptr);
+        const bool outX = c.x < shown.minX() || c.x >= shown.maxX(), outY = c.y < shown.minY() || c.y >= shown.maxY();
+        if (!outX && !outY) continue;
+        auto* s = dynamic_cast<const ScrollView*>(p.get());
+        if (!s || !s->scrollEnabled()) return false;
+        if (outX && (s->pagingEnabled() || !s->canScroll(true))) return false;
+        if (outY && !s->canScroll(false)) return false;
+        return reaches(*p);
+    }
+    if (c.x < 0 || c.y < 0 || c.x >= m_size.width || c.y >= m_size.height) return false;
+    auto hit = m_root->hitTest(m_root->convertFromWindow(c));
+    return hit && (hit.get() == &v || hit->isDescendantOf(v));
+}
+
+void Window::scrollIntoSight(const View& v) {
+    const double room = kRingOutset + kRingWidth;
+    for (auto p = v.superview(); p; p = p->superview()) {
+        auto s = std::dynamic_pointer_cast<ScrollView>(p);
+        if (!s || s->pagingEnabled() || !s->scrollEnabled()) continue;
+        s->scrollRectToVisible(v.convertRect(v.keyFocusRect(), s.get()).insetBy(-room, -room));
+    }
 }
 
 std::shared_ptr<View> Window::keyFocus() const {
     auto v = firstResponder();
     if (!v) v = m_keyFocus.lock();
-    if (!v || v->window() != this || !reachableAtMiddle(*m_root, *v, m_size)) return nullptr;
+    if (!v || v->window() != this || !reaches(*v)) return nullptr;
     return v;
 }
 
+std::shared_ptr<View> Window::nextStop(const std::shared_ptr<View>& from, bool backward, bool wrap,
+                                       bool (*want)(const View&),
+                                       std::vector<std::pair<std::weak_ptr<ScrollView>, Point>>* scrolled) {
+    // Where Tab stands: a stop, or a row it passed that holds none.
+    std::shared_ptr<View> at = from;
+    std::shared_ptr<View> marker;
+    for (int guard = 0; guard < kMaxRowsPassed; ++guard) {
+        const auto stops = focusStops(marker);
+        const size_t n = stops.size();
+        if (n == 0) return nullptr;
+        std::optional<size_t> here;
+        for (size_t i = 0; i < n && at; ++i)
+            if (stops[i].view == at) here = i;
+        size_t i = backward ? n - 1 : 0;
+        if (here) {
+            if (!wrap && (backward ? *here == 0 : *here + 1 == n)) return nullptr;
+            i = backward ? (*here + n - 1) % n : (*here + 1) % n;
+        } else if (at && !wrap) {
+            return nullptr;
+        }
+        const Stop& s = stops[i];
+        if (s.view) {
+            if (s.view == from || s.view == at) return nullptr;  // round to where it began
+            if (!want || want(*s.view)) return s.view;
+            at = s.view;
+            marker = nullptr;
+            continue;
+        }
+        // A row not laid out: into sight, then on to what it holds.
+        if (scrolled) scrolled->push_back({s.table, s.table->contentOffset()});
+        s.table->scrollRectToVisible(s.table->rectForRow(s.row));
+        layout();
+        auto cell = s.table->cellForRow(s.row);
+        if (!cell) return nullptr;
+        std::vector<std::shared_ptr<View>> inside;
+        for (const auto& t : focusStops())
+            if (t.view && (t.view == cell || t.view->isDescendantOf(*cell))) inside.push_back(t.view);
+        if (backward) std::reverse(inside.begin(), inside.end());
+        for (const auto& v : inside)
+            if (!want || want(*v)) return v;
+        if (inside.empty()) {
+            at = cell;
+            marker = cell;
+        } else {
+            at = inside.back();
+            marker = nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool Window::moveFocus(bool backward) {
-    const auto order = focusOrder();
-    if (order.empty()) return false;
     const auto current = keyFocus();
-    const size_t n = order.size();
-    size_t next = backward ? n - 1 : 0;
-    for (size_t i = 0; i < n; ++i)
-        if (order[i] == current) next = backward ? (i + n - 1) % n : (i + 1) % n;
-    if (order[next] == current) return false;
-    if (order[next]->canBecomeFirstResponder()) return order[next]->becomeFirstResponder();
-    // Leaving a field for a button ends its edit, as a tap on the button
-    // would not: the keyboard no longer types into it.
-    setFirstResponder(nullptr);
-    setKeyFocus(order[next]);
+    auto next = nextStop(current, backward, true, nullptr, nullptr);
+    if (!next || next == current) return false;
+    if (!next->canBecomeFirstResponder() && firstResponder()) {
+        // Leaving the field changes the page where a button shows only while
+        // the field is edited (a text box's "Done"): the order is asked again.
+        setFirstResponder(nullptr);
+        layout();
+        if (!reaches(*next) || !takesFocus(*next)) next = nextStop(current, backward, true, nullptr, nullptr);
+        if (!next || next == current) return true;
+    }
+    focusOn(next);
     return true;
 }
 
+void Window::focusOn(const std::shared_ptr<View>& v) {
+    if (v->canBecomeFirstResponder()) {
+        v->becomeFirstResponder();
+        return;
+    }
+    // Leaving a field for a button ends its edit, as a tap on the button
+    // would not: the keyboard no longer types into it.
+    setFirstResponder(nullptr);
+    setKeyFocus(v);
+}
+
 void Window::setKeyFocus(const std::shared_ptr<View>& v) {
-    if (m_keyFocus.lock() == v) return;
+    auto old = m_keyFocus.lock();
+    if (old == v) {
+        if (v && m_keyDepth > 0) scrollIntoSight(*v);
+        return;
+    }
     const Rect before = focusRingRect();
     m_keyFocus = v;
+    if (old) old->keyFocusChanged(false);
+    if (v) {
+        v->keyFocusChanged(true);
+        if (m_keyDepth > 0) scrollIntoSight(*v);
+    }
     const Rect after = focusRingRect();
     const double m = kRingWidth;
     if (!before.isEmpty()) setNeedsRender(before.insetBy(-m, -m));
     if (!after.isEmpty()) setNeedsRender(after.insetBy(-m, -m));
-}
-
-bool Window::pressKey(Key key, bool shift) {
-    // A key pressed while a new page comes in works on the page as it will
-    // stand, its first field given the keyboard or not.
-    if (m_pageAppeared) focusFirstEmptyField();
-    switch (key) {
-        case Key::Tab:
-            return moveFocus(shift);
-        case Key::Return: {
-            // The field being edited has its own return, unless an alert or
-            // a menu stands over it.
-            if (auto fr = firstResponder(); fr && !topOverlay(*m_root)) {
-                fr->insertText("\n");
-                return true;
-            }
-            if (auto f = m_keyFocus.lock(); f && keyFocus() == f) {
-                press(*f);
-                return true;
-            }
-            auto alert = std::dynamic_pointer_cast<AlertView>(topOverlay(*m_root));
-            if (!alert || alert->defaultButtonIndex() < 0) return false;
-            alert->dismiss(alert->defaultButtonIndex());
-            return true;
-        }
-        case Key::Space: {
-            auto f = m_keyFocus.lock();
-            if (!f || keyFocus() != f) return false;
-            press(*f);
-            return true;
-        }
-        case Key::Escape: {
-            auto top = topOverlay(*m_root);
-            if (auto alert = std::dynamic_pointer_cast<AlertView>(top)) {
-                if (alert->cancelButtonIndex() < 0) return false;
-                alert->dismiss(alert->cancelButtonIndex());
-                return true;
-            }
-            if (auto menu = std::dynamic_pointer_cast<PopupMenu>(top)) {
-                menu->close();
-                return true;
-            }
-            return false;
-        }
-    }
-    return false;
 }
 
 void Window::press(View& v) {
@@ -411,6 +769,8 @@ void Window::press(View& v) {
     } else if (auto* cell = dynamic_cast<TableViewCell*>(&v)) {
         TableView* table = tableOf(*cell);
         if (auto ip = table ? table->indexPathForCell(*cell) : std::nullopt) table->chooseRow(*ip);
+    } else {
+        v.pressByKey();
     }
 }
 
@@ -423,18 +783,38 @@ void Window::focusFirstEmptyField() {
     m_pageAppeared = false;
     if (firstResponder()) return;
     for (const auto& v : focusOrder()) {
-        // Buttons and rows lead elsewhere; the page's first value decides.
-        if (dynamic_cast<Button*>(v.get()) || dynamic_cast<TableViewCell*>(v.get())) continue;
-        if (v->canBecomeFirstResponder() && isEmptyField(*v)) v->becomeFirstResponder();
+        // Buttons, rows, tabs and pagers lead elsewhere; the page's first
+        // value (a field, a switch, a choice of segments) decides.
+        const bool value = v->canBecomeFirstResponder() ||
+                           (dynamic_cast<Control*>(v.get()) && !dynamic_cast<Button*>(v.get()));
+        if (!value) continue;
+        if (v->canBecomeFirstResponder() && isEmptyField(*v)) {
+            v->becomeFirstResponder();
+            scrollIntoSight(*v);
+        }
         return;
     }
 }
 
+namespace {
+// The ring's colour: a plain blue that stands apart from the screens' own accent.
+const Color& ringColor() {
+    static const Color c = Color::rgb255(0, 110, 230);
+    return c;
+}
+}  // namespace
+
 Rect Window::focusRingRect() const {
-    auto v = m_keyFocus.lock();
-    if (!v || v->window() != this || firstResponder() == v || !reachableAtMiddle(*m_root, *v, m_size)) return {};
-    const Rect b = v->bounds();
-    Rect r = v->convertRect(b, nullptr).insetBy(-kRingOutset, -kRingOutset);
+    std::shared_ptr<View> v;
+    if (auto menu = std::dynamic_pointer_cast<PopupMenu>(topOverlay(*m_root))) {
+        // Over a menu the ring is on its item, if the keyboard chose one.
+        if (menu->keyItem() < 0) return {};
+        v = menu;
+    } else {
+        v = m_keyFocus.lock();
+        if (!v || v->window() != this || firstResponder() == v || !reaches(*v)) return {};
+    }
+    Rect r = v->convertRect(v->keyFocusRect(), nullptr).insetBy(-kRingOutset, -kRingOutset);
     // What clips the control (a table's rows) clips its ring, and the
     // window's edge keeps the whole stroke in sight.
     for (const View* p = v->superview().get(); p; p = p->superview().get())
@@ -447,8 +827,9 @@ void Window::drawFocusRing(Canvas& c) const {
     const Rect r = focusRingRect();
     if (r.isEmpty()) return;
     auto v = m_keyFocus.lock();
-    double radius = std::max(4.0, v->cornerRadius() + kRingOutset);
-    if (dynamic_cast<Switch*>(v.get())) radius = r.height() / 2;
+    if (std::dynamic_pointer_cast<PopupMenu>(topOverlay(*m_root))) v = nullptr;
+    double radius = std::max(4.0, (v ? v->cornerRadius() : 0) + kRingOutset);
+    if (v && dynamic_cast<Switch*>(v.get())) radius = r.height() / 2;
     radius = std::min(radius, std::min(r.width(), r.height()) / 2);
     c.save();
     c.setStrokeColor(ringColor());
@@ -476,7 +857,57 @@ void Window::viewWillLeave(View& v) {
     for (auto& t : cancelled)
         if (auto tv = t.view.lock()) tv->touchesCancelled({t}, TouchEvent{t.timestamp, {}});
     if (auto fr = firstResponder(); fr && fr->isDescendantOf(v)) setFirstResponder(nullptr);
-    if (auto f = m_keyFocus.lock(); f && (f.get() == &v || f->isDescendantOf(v))) m_keyFocus.reset();
+    if (auto f = m_keyFocus.lock(); f && (f.get() == &v || f->isDescendantOf(v))) {
+        m_keyFocus.reset();
+        f->keyFocusChanged(false);
+        LostFocus lost;
+        lost.view = f;
+        for (View* p = f.get(); p; p = p->superview().get()) {
+            auto* cell = dynamic_cast<TableViewCell*>(p);
+            if (!cell) continue;
+            TableView* table = tableOf(*cell);
+            auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
+            if (ip) {
+                lost.inRow = true;
+                lost.table = std::static_pointer_cast<TableView>(table->shared_from_this());
+                lost.row = *ip;
+                const auto stops = stopsInside(*cell);
+                for (size_t i = 0; i < stops.size(); ++i)
+                    if (stops[i] == f.get()) lost.stopInRow = static_cast<int>(i);
+            }
+            break;
+        }
+        m_lost.push_back(lost);
+        if (m_lost.size() > kMaxLost) m_lost.erase(m_lost.begin());
+    }
+}
+
+bool Window::restoreLostFocus() {
+    if (m_lost.empty() || keyFocus()) return false;
+    for (auto it = m_lost.rbegin(); it != m_lost.rend(); ++it) {
+        std::shared_ptr<View> target;
+        if (it->inRow) {
+            auto table = it->table.lock();
+            if (!table || table->window() != this) continue;
+            target = table->cellForRow(it->row);
+            if (target && it->stopInRow >= 0) {
+                const auto stops = stopsInside(*target);
+                const size_t i = static_cast<size_t>(it->stopInRow);
+                target = i < stops.size() ? stops[i]->shared_from_this() : target;
+            }
+        } else {
+            target = it->view.lock();
+        }
+        if (!target || target->window() != this || !takesFocus(*target) || !reaches(*target)) continue;
+        m_lost.erase(std::next(it).base());
+        setKeyFocus(target);
+        return true;
+    }
+    // What is gone for good is forgotten.
+    m_lost.erase(std::remove_if(m_lost.begin(), m_lost.end(),
+                                [](const LostFocus& l) { return l.inRow ? l.table.expired() : l.view.expired(); }),
+                 m_lost.end());
+    return false;
 }
 
 }  // namespace ui

@@ -1,20 +1,22 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/Key.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
+class ScrollView;
+class TableView;
 class ViewController;
-
-// The keys a window answers itself, whatever page shows.
-enum class Key { Tab, Return, Space, Escape };
 
 // One screen: a root view of the screen's size, the picture it is drawn into
 // at the screen's scale, the fingers down and the first responder. Hosts
@@ -36,7 +38,8 @@ public:
     // The controller's view fills the root, under any overlays.
     void setRootViewController(const std::shared_ptr<ViewController>& vc);
     std::shared_ptr<ViewController> rootViewController() const { return m_rootController; }
-    // Alerts and menus: added over everything else.
+    // Alerts and menus: added over everything else. A menu or an action
+    // sheet added while a key is worked has its first item focused.
     void addOverlay(const std::shared_ptr<View>& v);
 
     // The whole window needs drawing...
@@ -73,33 +76,66 @@ public:
     void setFirstResponder(const std::shared_ptr<View>& v);
     // Typed text reaches the first responder; "\b" deletes backward, "\t"
     // is the Tab key and "\n" the return key (pressKey); a space while no
-    // field is being edited is the space bar, which presses the focused control.
+    // field is being edited, or over an alert or a menu, is the space bar,
+    // which presses the focused control. Over an alert or a menu no text
+    // reaches the field behind it.
     void typeText(const std::string& text);
 
     // The desktop's keyboard, the same on every page:
-    // - Tab and Shift+Tab move the focus through focusOrder(), after the
-    //   last to the first and back; a field that takes the focus is edited,
-    //   and a control that takes it shows a ring round it;
-    // - Return goes to the field being edited (its own return: the next
-    //   field, or the end of the edit); else it presses the focused control,
-    //   else the default button of an alert;
-    // - Space presses the focused control;
-    // - Escape presses an alert's cancel button, or closes a menu.
-    // True when the key did something.
-    bool pressKey(Key key, bool shift = false);
-    // What the keyboard works: the field being edited, else the control Tab
+    // - Tab and Shift+Tab move the focus through the page's stops (below),
+    //   after the last to the first and back; a field that takes the focus
+    //   is edited, its text selected (a field a key gives the keyboard to,
+    //   by Tab, Return or the form's own return, alike), another view shows
+    //   a ring round it (round the part of it that has the focus: a tab, a
+    //   date picker's column, a menu's item).
+    //   The scroll views round what takes the focus scroll it into sight,
+    //   ring and all.
+    // - Return in a field is the field's own (the form's next field, the end
+    //   of the edit, or what else the form does keeping the field); when the
+    //   field has none, or its own ended the edit, the next field in Tab's
+    //   order takes the keyboard, and after the page's last field its main
+    //   button (Button::setReturnDefault) is pressed. In a text box Return
+    //   is a new line.
+    // - Return or Space presses the focused control as a tap would.
+    // - Other keys go to the view with the focus, then to the views round it
+    //   (View::keyDown): the caret keys and Ctrl+A/C/X/V in a field, Left and
+    //   Right along a tab bar, a pager, page dots or segments, Up and Down in
+    //   a date picker's column. A key none of them takes is offered to every
+    //   view shown (View::pageKeyDown): Ctrl+Tab and its kin change tabs,
+    //   Escape closes a side menu.
+    // - Over an alert: Tab, Shift+Tab and the arrows move through its
+    //   buttons, Return presses the focused one or else the default, Escape
+    //   the cancel one. Over a menu: Up, Down, Tab and Shift+Tab move through
+    //   its items, Return or Space choose, Escape closes. A menu or an action
+    //   sheet opened by a key has its first item focused.
+    // - While a page slides in or out (holdKeys) keys and typed text are
+    //   kept, and worked in order once it stands.
+    // True when the key did something (or was kept).
+    bool pressKey(Key key, unsigned mods = ModNone);
+    // What the keyboard works: the field being edited, else the view Tab
     // moved to (a finger going down takes that focus away), while a finger
-    // could reach it; else nothing.
+    // reaches it, or would once it is scrolled into sight; else nothing.
     std::shared_ptr<View> keyFocus() const;
-    // The views the focus goes through, in reading order (top to bottom,
-    // then left to right): fields that take typing, enabled buttons that show
-    // something, switches, segmented controls and the rows a table lets one
-    // choose, each of them where a finger reaches it at its middle, so that
-    // over an alert only the alert's buttons take part.
+    // The views the focus goes through that are laid out now, in reading
+    // order: top to bottom by lines (views whose middles lie within each
+    // other's height read as one line), left to right along a line; what a
+    // scroll view holds reads as a block where the scroll view stands, in
+    // the order of its content. The stops are the fields that take typing,
+    // enabled buttons that show something, switches, segmented controls,
+    // date pickers, page dots, pagers, tab bars and the rows a table lets
+    // one choose (and any view that says it takes the focus), each where a
+    // finger reaches it at its middle or would once its scroll view shows
+    // it: over an alert only the alert's buttons, and the rows of a pager's
+    // other pages not at all. A table's rows that are not laid out are stops
+    // too (Tab scrolls them into sight), though not listed here.
     std::vector<std::shared_ptr<View>> focusOrder() const;
-    // The focus goes to the next (or previous) view of focusOrder(); false
-    // when there is no other.
+    // The focus goes to the next (or previous) stop; false when there is no other.
     bool moveFocus(bool backward = false);
+    // Whether a finger reaches the view at its middle, now or once the
+    // scroll views round it show it.
+    bool reaches(const View& v) const;
+    // The scroll views round the view scroll it into sight (with room for the ring).
+    void scrollIntoSight(const View& v);
     // Called as a page appears: once the window stands still (no animation
     // running), a page whose first field or value control in reading order
     // (buttons and rows are not counted) is a field with no text gives that
@@ -107,12 +143,41 @@ public:
     // down after the page appeared. A key pressed before then has the page
     // decide at once, so that the key works on the page as it will stand.
     void pageAppeared();
+    // While the token lives (a page sliding in), keys and typed text wait.
+    std::shared_ptr<void> holdKeys();
+    bool keysHeld() const;
 
     // Called as a view leaves the tree: its fingers are cancelled, and it
-    // stops being first responder.
+    // stops being first responder. The keyboard's focus in it is kept in
+    // mind: when the row it was on is laid out again (a list reloaded after
+    // a choice) or its page comes back (Back from the page it opened), and
+    // nothing else has the focus, the focus goes back there.
     void viewWillLeave(View& v);
 
 private:
+    // A stop of Tab: a view, or a table's row not laid out (Tab scrolls it
+    // into sight and goes on to what it holds).
+    struct Stop {
+        std::shared_ptr<View> view;
+        std::shared_ptr<TableView> table;
+        IndexPath row;
+    };
+    // The stops in Tab's order; `marker`, a view Tab passed that holds no
+    // stop, is listed among them where it stands.
+    std::vector<Stop> focusStops(const std::shared_ptr<View>& marker = nullptr) const;
+    // The stop after (or before) `from` (a stop or a marker) that `want`
+    // accepts, rows not laid out scrolled into sight on the way; going round
+    // at the ends when `wrap`.
+    std::shared_ptr<View> nextStop(const std::shared_ptr<View>& from, bool backward, bool wrap,
+                                   bool (*want)(const View&),
+                                   std::vector<std::pair<std::weak_ptr<ScrollView>, Point>>* scrolled);
+    void focusOn(const std::shared_ptr<View>& v);
+    bool dispatchKey(Key key, unsigned mods);
+    bool overlayKey(const std::shared_ptr<View>& overlay, Key key, unsigned mods);
+    // Return in a field: its own, then the next field or the main button.
+    void fieldReturn(const std::shared_ptr<View>& field);
+    bool offerPageKey(const std::shared_ptr<View>& v, Key key, unsigned mods);
+    void deliverKeptKeys();
     void draw(const Rect& pixels);
     // The ring round the control that has the key focus, in window points
     // (empty when none shows), and its drawing.
@@ -122,6 +187,8 @@ private:
     // Presses a focused control or row as a tap on it would.
     static void press(View& v);
     void focusFirstEmptyField();
+    // The focus back where it left from; true when it went back.
+    bool restoreLostFocus();
 
     Size m_size;
     double m_scale;
@@ -148,6 +215,29 @@ private:
     std::weak_ptr<View> m_keyFocus;
     // A page appeared and its first field may take the keyboard.
     bool m_pageAppeared = false;
+    // Keys being worked (what they open is opened by a key).
+    int m_keyDepth = 0;
+    // Keys and text kept while a page slides, and the slides holding them.
+    struct Kept {
+        bool isText = false;
+        std::string text;
+        Key key = Key::Tab;
+        unsigned mods = ModNone;
+    };
+    std::deque<Kept> m_kept;
+    std::vector<std::weak_ptr<void>> m_holds;
+    bool m_delivering = false;
+    // Where the focus was when its view left: the view, or the row of a
+    // table it was on (and which of the row's stops), for a row's cell is
+    // made anew or given to another row.
+    struct LostFocus {
+        std::weak_ptr<View> view;
+        bool inRow = false;
+        std::weak_ptr<TableView> table;
+        IndexPath row;
+        int stopInRow = -1;  // -1: the row itself
+    };
+    std::vector<LostFocus> m_lost;
 };
 
 }  // namespace ui

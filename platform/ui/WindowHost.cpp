@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -82,6 +83,15 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
     SDL_PumpEvents();
     keepFrameInside();
     SDL_StartTextInput();
+    // Copy and paste in the fields go through the desktop's clipboard.
+    Clipboard::shared().use(
+        [] {
+            char* t = SDL_GetClipboardText();
+            std::string s = t ? t : "";
+            SDL_free(t);
+            return s;
+        },
+        [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
 }
 
 void WindowHost::keepFrameInside() {
@@ -107,6 +117,7 @@ WindowHost::~WindowHost() {
     m_window.setRootViewController(nullptr);
     m_app.reset();
     if (m_sdlWindow) {
+        Clipboard::shared().reset();
         SDL_StopTextInput();
         SDL_DestroyWindow(m_sdlWindow);
     }
@@ -205,7 +216,7 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             // The wheel turned away from the user shows what lies above.
             m_window.layout();
             const auto& root = m_window.root();
-            ScrollView::scrollByWheel(root->hitTest(root->convertFromWindow(p)), std::clamp(-sign * amount, -10.0, 10.0));
+            ScrollView::scrollByWheel(root->hitTest(root->convertFromWindow(p)), std::clamp(-sign * amount, -10.0, 10.0), p);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -219,7 +230,14 @@ void WindowHost::handleEvent(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             m_window.typeText(e.text.text);
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const Uint16 held = e.key.keysym.mod;
+            // Alt (and the desktop's own keys) chords are the desktop's.
+            if (held & (KMOD_ALT | KMOD_GUI)) break;
+            unsigned mods = ModNone;
+            if (held & KMOD_SHIFT) mods |= ModShift;
+            if (held & KMOD_CTRL) mods |= ModCtrl;
+            auto key = [&](Key k) { m_window.pressKey(k, mods); };
             switch (e.key.keysym.sym) {
                 // SDL sends these as keys, never as text: they take the
                 // window's way for keys, as the test host's do. The space bar
@@ -228,9 +246,31 @@ void WindowHost::handleEvent(const SDL_Event& e) {
                 case SDLK_BACKSPACE: m_window.typeText("\b"); break;
                 case SDLK_RETURN:
                 case SDLK_RETURN2:
-                case SDLK_KP_ENTER: m_window.pressKey(Key::Return); break;
-                case SDLK_TAB: m_window.pressKey(Key::Tab, (e.key.keysym.mod & KMOD_SHIFT) != 0); break;
-                case SDLK_ESCAPE: m_window.pressKey(Key::Escape); break;
+                case SDLK_KP_ENTER: key(Key::Return); break;
+                case SDLK_TAB: key(Key::Tab); break;
+                case SDLK_ESCAPE: key(Key::Escape); break;
+                case SDLK_LEFT: key(Key::Left); break;
+                case SDLK_RIGHT: key(Key::Right); break;
+                case SDLK_UP: key(Key::Up); break;
+                case SDLK_DOWN: key(Key::Down); break;
+                case SDLK_HOME: key(Key::Home); break;
+                case SDLK_END: key(Key::End); break;
+                case SDLK_PAGEUP: key(Key::PageUp); break;
+                case SDLK_PAGEDOWN: key(Key::PageDown); break;
+                case SDLK_DELETE: key(Key::Delete); break;
+                // Letters come as text; with Ctrl they are the editing chords.
+                case SDLK_a:
+                    if (mods & ModCtrl) key(Key::A);
+                    break;
+                case SDLK_c:
+                    if (mods & ModCtrl) key(Key::C);
+                    break;
+                case SDLK_v:
+                    if (mods & ModCtrl) key(Key::V);
+                    break;
+                case SDLK_x:
+                    if (mods & ModCtrl) key(Key::X);
+                    break;
                 case SDLK_F1: {
                     // A shake: a few strong samples, then rest.
                     Motion::shared().setAcceleration(2.2, 0.4, -1);
@@ -245,6 +285,7 @@ void WindowHost::handleEvent(const SDL_Event& e) {
                 default: break;
             }
             break;
+        }
         default:
             break;
     }

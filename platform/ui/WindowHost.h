@@ -27,12 +27,11 @@ namespace ui {
 // Ctrl it pinches about the pointer instead. F1 shakes, F2/F3 tilt left and
 // right, F4 lays the phone flat, F5/F6 send the app to the background and
 // back; typed text and Backspace go to the first responder through
-// Window::typeText, and Tab, Shift+Tab, Return (and keypad Enter), Space and
-// Escape take Window::pressKey, as the test host's typing and keys do: Tab
-// moves the focus through the page's fields, buttons, switches and rows,
-// Return and Space press what has it (Return in a field is the field's own),
-// and on an alert Return presses the default button and Escape the cancel
-// one; closing the window ends the app.
+// Window::typeText, and the other keys (Tab, Return and keypad Enter,
+// Escape, the arrows, Home, End, Page Up and Down, Delete, and Ctrl+A, C, V
+// and X), with Shift and Ctrl, take Window::pressKey, as the test host's
+// typing and keys do (the space bar is taken as text only). Fields copy
+// and paste through SDL's clipboard. Closing the window ends the app.
 class WindowHost {
 public:
     // A scale of kFitDisplay opens the window at WindowFit::startScale of the

@@ -70,6 +70,8 @@ std::shared_ptr<ui::Button> KSFormController::placeFormButton(const std::string&
     std::shared_ptr<ui::Button> b;
     if (primary) {
         b = KSScreenParts::makeButton(frame, titleKey, ui::Color::rgb255(41, 128, 185));
+        // The form's main button: Return in its last field presses it.
+        b->setReturnDefault(true);
     } else {
         b = std::make_shared<ui::Button>(frame);
         b->setTitle(StaticTools::getUILocalString(titleKey));

@@ -19,6 +19,8 @@ public:
     void goFinish();
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
+    // A tap ticks a row, which shows no selection colour: the keyboard's Return too.
+    bool rowIsChoice(ui::TableView&, ui::IndexPath) override { return true; }
 
 protected:
     KSDiagCheckRootItems* shownTree() const override { return checkItems.get(); }

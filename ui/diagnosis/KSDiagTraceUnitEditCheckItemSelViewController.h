@@ -35,6 +35,8 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
     double heightForRow(ui::TableView&, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
+    // A tap ticks a row, which shows no selection colour: the keyboard's Return too.
+    bool rowIsChoice(ui::TableView&, ui::IndexPath) override { return true; }
 
 private:
     std::string titleOf(uint32_t itemId);

@@ -47,6 +47,8 @@ void KSNaviBarView::setUpButton(ui::Button& button, const ButtonSpec& spec) {
     button.setImage(ui::ImageStore::shared().image(spec.selectedImage), ui::StateSelected);
     button.addAction(ui::ControlEvent::TouchUpInside, ui::Action(std::weak_ptr<void>(spec.target), spec.action));
     button.setHidden(false);
+    // A form page's finish is its main button: Return in its last field presses it.
+    button.setReturnDefault(spec.normalImage == "btn_finish_normal");
 }
 
 std::shared_ptr<KSNaviBarView> KSNaviBarView::createWithTitle(const std::string& title, const ButtonSpec& left,

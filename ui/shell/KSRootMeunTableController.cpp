@@ -54,6 +54,8 @@ void KSRootMeunTableController::loadView() {
     v->addSubview(tableView);
 
     vehicleStatusCell = std::make_shared<ui::TableViewCell>("vehicleStatusCell");
+    // Row 0 does nothing when chosen: its buttons are the stops of the keyboard.
+    vehicleStatusCell->setSelectionColor(std::nullopt);
     auto content = vehicleStatusCell->contentView();
     vehicleNameLabel = std::make_shared<ui::Label>(ui::Rect(16, 8, width - 80, 24));
     vehicleNameLabel->setFont(ui::Font::boldSystem(15));

@@ -91,6 +91,23 @@ TEST_F(FeedbackForm, SendKeepsTheRemarkAndContactAndSaysWhere) {
     EXPECT_TRUE(fs::exists(outbox / "feedback-2.txt"));
 }
 
+// By the keyboard alone: the remark box takes the keyboard as the form
+// opens, Return there is a new line, Tab goes on to the contact line, and
+// Return in that last field presses Send.
+TEST_F(FeedbackForm, ReturnInTheContactLineSends) {
+    Open();
+    host.advance(1);
+    ASSERT_TRUE(form->entry(0)->isFirstResponder()) << "the empty remark box did not take the keyboard";
+    host.type("Needles lag\nat night\tme@example.com\n");
+    const fs::path kept = outbox / "feedback-1.txt";
+    ASSERT_TRUE(fs::exists(kept)) << "Return in the contact line did not send";
+    std::ifstream in(kept);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Feedback\nremark: Needles lag\n  at night\ncontact: me@example.com\n");
+    EXPECT_NE(nav->topViewController(), form) << "the form stayed";
+}
+
 TEST_F(FeedbackForm, AFormThatCannotBeKeptStaysWithWhatWasTyped) {
     Open("");  // no application key: nothing can be sent
     ASSERT_NO_FATAL_FAILURE(Fill("Lost?", "x"));

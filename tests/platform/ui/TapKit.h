@@ -77,10 +77,13 @@ inline bool Tap(ui::TestHost& host, const ui::View& v, double settle = 1) {
     return true;
 }
 
-// A tap on the field, its text erased with the delete key and the text typed
-// on the keyboard (\n is Return); false when the field cannot be reached.
+// A tap on the field, its text erased with the delete key from its end and
+// the text typed on the keyboard (\n is Return); false when the field
+// cannot be reached.
 inline bool TypeInto(ui::TestHost& host, ui::TextField& field, const std::string& text) {
     if (!Tap(host, field, 0.1) || !field.isFirstResponder()) return false;
+    // The tap put the caret where it fell in the text.
+    host.key(ui::Key::End);
     host.type(std::string(field.text().value_or(std::string()).size(), '\b') + text);
     return true;
 }

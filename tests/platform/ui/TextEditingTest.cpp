@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingCanvas.h"
 #include "platform/ui/TestHost.h"
@@ -224,4 +226,166 @@ TEST_F(TextEditing, FieldsAndTextBoxesStopTakingTextAtTheirLimitInUtf16Units) {
     field->setText("longer");
     host.type("x");
     EXPECT_EQ(*field->text(), "longer");
+}
+
+namespace {
+// A step of editing by the keyboard: text typed (\b is Backspace, \n
+// Return), or a key with the modifiers held.
+struct Edit {
+    std::string typed;
+    Key key = Key::Tab;
+    unsigned mods = ModNone;
+};
+Edit typed(std::string s) { return {std::move(s)}; }
+Edit press(Key k, unsigned mods = ModNone) { return {"", k, mods}; }
+}  // namespace
+
+// The caret keys and the clipboard's chords in a field and in a text box:
+// Left, Right, Home and End move the caret (Shift selects), typing goes in
+// at it, Backspace and Delete remove a whole character before and after
+// it, Ctrl+A selects all so that typing or Backspace replaces it, and
+// Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste by the clipboard, a paste
+// within the limit in UTF-16 units and never half a character. A secure
+// field hands nothing to the clipboard. In a text box Return is a new line
+// and Home and End go along the line.
+TEST_F(TextEditing, TheCaretKeysAndTheClipboardChordsEditWhereTheCaretIs) {
+    const std::string car = "\xF0\x9F\x9A\x97";  // one character, two UTF-16 units
+    struct Case {
+        const char* what;
+        bool box;
+        bool secure;
+        size_t limit;
+        std::string start;
+        std::string clipboard;
+        std::vector<Edit> edits;
+        std::string text;
+        std::string clipboardAfter;
+    };
+    const unsigned C = ModCtrl, S = ModShift;
+    const Case cases[] = {
+        {"Home, then typing goes in before the text", false, false, 0, "abc", "", {press(Key::Home), typed("XYZW")},
+         "XYZWabc", ""},
+        {"Left twice", false, false, 0, "abc", "", {press(Key::Left), press(Key::Left), typed("X")}, "aXbc", ""},
+        {"Right from the start, then Delete", false, false, 0, "abc", "",
+         {press(Key::Home), press(Key::Right), press(Key::Delete)}, "ac", ""},
+        {"Delete at the end removes nothing", false, false, 0, "abc", "", {press(Key::Delete)}, "abc", ""},
+        {"End after Home", false, false, 0, "abc", "", {press(Key::Home), press(Key::End), typed("d")}, "abcd", ""},
+        {"Backspace before the caret", false, false, 0, "abcd", "", {press(Key::Left), typed("\b")}, "abd", ""},
+        {"Backspace takes a character of two bytes whole", false, false, 0, "h\xC3\xA9llo", "",
+         {press(Key::Home), press(Key::Right), press(Key::Right), typed("\b")}, "hllo", ""},
+        {"Delete takes a character of four bytes whole", false, false, 0, "h" + car + "o", "",
+         {press(Key::Home), press(Key::Right), press(Key::Delete)}, "ho", ""},
+        {"Ctrl+A, then typing replaces all", false, false, 0, "abc", "", {press(Key::A, C), typed("z")}, "z", ""},
+        {"Ctrl+A, then Backspace empties", false, false, 0, "abc", "", {press(Key::A, C), typed("\b")}, "", ""},
+        {"Ctrl+A, then Delete empties", false, false, 0, "abc", "", {press(Key::A, C), press(Key::Delete)}, "", ""},
+        {"Shift+Left selects", false, false, 0, "abc", "", {press(Key::Left, S), press(Key::Left, S), typed("Z")}, "aZ",
+         ""},
+        {"Left ends a selection at its start", false, false, 0, "abc", "", {press(Key::A, C), press(Key::Left), typed("X")},
+         "Xabc", ""},
+        {"copy, then paste at the end", false, false, 0, "abc", "",
+         {press(Key::A, C), press(Key::C, C), press(Key::End), press(Key::V, C)}, "abcabc", "abc"},
+        {"cut, then paste twice", false, false, 0, "abc", "",
+         {press(Key::Home), press(Key::Right, S), press(Key::X, C), press(Key::End), press(Key::V, C), press(Key::V, C)},
+         "bcaa", "a"},
+        {"Ctrl+C with nothing selected copies nothing", false, false, 0, "abc", "kept", {press(Key::C, C)}, "abc",
+         "kept"},
+        {"a paste as far as the limit, never half a character", false, false, 6, "abc", "de" + car + "f",
+         {press(Key::V, C)}, "abcde", "de" + car + "f"},
+        {"a paste that fits whole", false, false, 7, "abc", "de" + car + "f", {press(Key::V, C)}, "abcde" + car,
+         "de" + car + "f"},
+        {"a paste over a selection has the selection's room", false, false, 4, "abcd", "wxyz",
+         {press(Key::A, C), press(Key::V, C)}, "wxyz", "wxyz"},
+        {"a paste of lines into a field is one line", false, false, 0, "", "one\r\ntwo\nthree\tfour", {press(Key::V, C)},
+         "one two three four", "one\r\ntwo\nthree\tfour"},
+        {"a secure field copies nothing", false, true, 0, "secret", "kept", {press(Key::A, C), press(Key::C, C)}, "secret",
+         "kept"},
+        {"nor cuts", false, true, 0, "secret", "kept", {press(Key::A, C), press(Key::X, C)}, "secret", "kept"},
+        {"a secure field takes a paste", false, true, 0, "se", "cret", {press(Key::V, C)}, "secret", "cret"},
+        {"a text box: Return is a new line", true, false, 0, "one", "", {typed("\ntwo")}, "one\ntwo", ""},
+        {"a text box: Home and End go along the line", true, false, 0, "one\ntwo", "",
+         {press(Key::Home), typed("X"), press(Key::Left), press(Key::Left), press(Key::End), typed("Y")}, "oneY\nXtwo",
+         ""},
+        {"a text box: Ctrl+A, Ctrl+X", true, false, 0, "one\ntwo", "", {press(Key::A, C), press(Key::X, C)}, "",
+         "one\ntwo"},
+        {"a text box pastes its lines", true, false, 0, "", "a\r\nb\rc", {press(Key::V, C)}, "a\nb\nc", "a\r\nb\rc"},
+        {"a text box pastes within its limit", true, false, 3, "ab", car, {press(Key::V, C)}, "ab", car},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<View> v;
+        std::function<std::string()> text;
+        if (c.box) {
+            auto box = std::make_shared<TextView>(Rect(10, 60, 280, 100));
+            box->setText(c.start);
+            box->setMaxLength(c.limit);
+            text = [box] { return box->text(); };
+            v = box;
+        } else {
+            auto field = std::make_shared<TextField>(Rect(10, 10, 280, 30));
+            field->setText(c.start);
+            field->setMaxLength(c.limit);
+            field->setSecureTextEntry(c.secure);
+            text = [field] { return field->textOrEmpty(); };
+            v = field;
+        }
+        root->addSubview(v);
+        Clipboard::shared().setText(c.clipboard);
+        ASSERT_TRUE(v->becomeFirstResponder());
+        for (const Edit& e : c.edits) {
+            if (!e.typed.empty())
+                host.type(e.typed);
+            else
+                host.key(e.key, e.mods);
+        }
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(Clipboard::shared().text(), c.clipboardAfter);
+        v->removeFromSuperview();
+    }
+}
+
+// A click in a field's text puts the caret at the character clicked: on
+// the side of the nearer edge of the character, at the end past the text;
+// a secure field's bullets count as its characters; in a text box the
+// click finds its line.
+TEST_F(TextEditing, AClickInTheTextPutsTheCaretAtTheCharacterClicked) {
+    TextStyle style;
+    style.font = Font::system(15);
+    auto width = [&](const std::string& s) { return TextLayout::measure(s, {1e7, 1e7}, style).width; };
+    auto field = std::make_shared<TextField>(Rect(10, 10, 280, 30));
+    field->setText(std::string("abcdef"));
+    auto secure = std::make_shared<TextField>(Rect(10, 50, 280, 30));
+    secure->setText(std::string("secret"));
+    secure->setSecureTextEntry(true);
+    auto box = std::make_shared<TextView>(Rect(10, 100, 280, 100));
+    box->setText("first line\nsecond");
+    for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{field, secure, box})
+        root->addSubview(v);
+
+    // Just left of the edge after "abc", inside the "c": after it.
+    host.tap({10 + width("abc") - 1, 25});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->editor().caret(), 3u);
+    host.type("X");
+    EXPECT_EQ(field->textOrEmpty(), "abcXdef");
+    // Being edited: just right of the edge after "abcXd", inside the "e": before it.
+    host.tap({10 + width("abcXd") + 1, 25});
+    EXPECT_EQ(field->editor().caret(), 5u);
+    host.type("Y");
+    EXPECT_EQ(field->textOrEmpty(), "abcXdYef");
+    host.tap({250, 25});
+    EXPECT_EQ(field->editor().caret(), field->textOrEmpty().size()) << "a click past the text is not at its end";
+
+    const std::string bullet = "\u2022";
+    host.tap({10 + width(bullet + bullet + bullet) - 1, 65});
+    ASSERT_TRUE(secure->isFirstResponder());
+    host.type("X");
+    EXPECT_EQ(secure->textOrEmpty(), "secXret");
+
+    TextStyle boxStyle = style;
+    boxStyle.lineBreak = LineBreak::WordWrap;
+    const double line = TextLayout::measure("M", {1e7, 1e7}, boxStyle).height;
+    host.tap({10 + 5 + width("se") + 1, 100 + 8 + line * 1.5});
+    ASSERT_TRUE(box->isFirstResponder());
+    host.type("X");
+    EXPECT_EQ(box->text(), "first line\nseXcond");
 }

@@ -104,22 +104,19 @@ TEST_F(Login, SignInByTappingTheButton) {
     EXPECT_EQ(fake.listenerCount(), 0);
 }
 
-// Return in the name moves to the password; Return in the password only
-// closes the keyboard (the request starts only from the login button), and
-// the button then signs in what was typed.
-TEST_F(Login, ReturnFromTheFieldsThenTheButtonSignsIn) {
+// Return in the name moves to the password; Return in the password, the
+// form's last field, presses the login button, which signs in what was typed.
+TEST_F(Login, ReturnFromTheFieldsSignsInByTheLastOne) {
     auto form = screen->contentController();
     tap(form->accountTextField, "the name field");
     host.type("driver_1\n");
     EXPECT_TRUE(form->passwordTextField->isFirstResponder());
+    EXPECT_TRUE(fake.logins.empty()) << "Return in the name signed in";
     host.type("secret_1\n");
-    EXPECT_FALSE(form->passwordTextField->isFirstResponder());
-    EXPECT_FALSE(form->accountTextField->isFirstResponder());
-    EXPECT_TRUE(fake.logins.empty());
-    EXPECT_TRUE(screen->waitView->hidden());
-    tapLogin();
-    ASSERT_EQ(fake.logins.size(), 1u);
+    ASSERT_EQ(fake.logins.size(), 1u) << "Return in the password did not sign in";
     EXPECT_EQ(fake.logins[0], std::make_pair(std::string("driver_1"), std::string("secret_1")));
+    EXPECT_FALSE(screen->waitView->hidden());
+    EXPECT_FALSE(form->passwordTextField->isFirstResponder());
 }
 
 TEST_F(Login, FailureCodesAndTheListenerGoesAfterEachOutcome) {

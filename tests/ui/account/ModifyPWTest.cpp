@@ -39,17 +39,16 @@ TEST_F(ModifyPW, TheChangeButtonLiesBelowTheFieldsInsideTheWindow) {
     EXPECT_LE(screen->modifyBtn->convertToWindow({0, 44}).y, ui::Screen::kHeight - 216);
 }
 
-// Return in the new password moves to the old one; Return there only closes
-// the keyboard. The button sends the change.
-TEST_F(ModifyPW, ChangeByTypingAndTappingTheButton) {
+// Return in the new password moves to the old one; Return there, in the
+// form's last field, presses the button, which sends the change.
+TEST_F(ModifyPW, ChangeByTypingAndReturnInTheLastField) {
     auto f = screen->contentController();
     tap(f->myNewPWTF, "the new-password field");
     host.type("secret_2\n");
     EXPECT_TRUE(f->myOldPWTF->isFirstResponder());
+    EXPECT_TRUE(fake.passwordChanges.empty());
     host.type("secret_1\n");
     EXPECT_FALSE(f->myOldPWTF->isFirstResponder());
-    EXPECT_TRUE(fake.passwordChanges.empty());
-    tapChange();
     ASSERT_EQ(fake.passwordChanges.size(), 1u);
     EXPECT_EQ(fake.passwordChanges[0], std::make_pair(std::string("secret_2"), std::string("secret_1")));
     ASSERT_EQ(fake.pwDelegate, screen.get());

@@ -144,19 +144,18 @@ TEST_F(Register, RefusedRegistrationsShowTheirTexts) {
 }
 
 // Return moves from the name to the password and on to the confirmation;
-// Return there only closes the keyboard. The button registers.
-TEST_F(Register, TypedWithReturnThenRegisteredByTheButton) {
+// Return there, in the form's last field, presses the register button.
+TEST_F(Register, TypedWithReturnAndRegisteredByTheLastOne) {
     auto f = screen->contentController();
     tap(f->accountTextField, "the name field");
     host.type("driver\n");
     EXPECT_TRUE(f->pwTextField->isFirstResponder());
     host.type("secret_1\n");
     EXPECT_TRUE(f->surePWTextField->isFirstResponder());
+    EXPECT_TRUE(fake.registrations.empty()) << "Return before the last field registered";
     host.type("secret_1\n");
     EXPECT_FALSE(f->surePWTextField->isFirstResponder());
-    EXPECT_TRUE(fake.registrations.empty());
-    tapRegister();
-    ASSERT_EQ(fake.registrations.size(), 1u);
+    ASSERT_EQ(fake.registrations.size(), 1u) << "Return in the confirmation did not register";
     EXPECT_EQ(fake.registrations[0], std::make_pair(std::string("driver"), std::string("secret_1")));
     EXPECT_EQ(fake.listenerCount(), 1);
     EXPECT_FALSE(screen->waitView->hidden());

@@ -141,7 +141,7 @@ protected:
 
     // The vehicle form filled by taps and keys: the first model of the first
     // brand, the gear box of `gearBox`, the first fuel, numbers typed; then
-    // its finish button.
+    // Return in its last field, which presses its finish button.
     void DescribeVehicle(const std::string& gearBox) {
         auto form = OnTop<KSUserRegVehicleController>("the vehicle form");
         ASSERT_TRUE(form);
@@ -179,8 +179,9 @@ protected:
             EXPECT_FALSE(fields->fuelTypeLabel->text().empty());
         }
         ASSERT_NO_FATAL_FAILURE(Type(*fields->fuelPriceTextField, "7.5\n", "the fuel price"));
+        // Return in the odometer, the form's last field, presses its finish button.
         ASSERT_NO_FATAL_FAILURE(Type(*fields->vehicleDistanceTextField, "12000\n", "the odometer"));
-        ASSERT_NO_FATAL_FAILURE(TapBarRight("the vehicle form's finish button"));
+        Settle();
         EXPECT_FALSE(host->app().topAlert()) << "the vehicle was refused: " << AlertText();
         EXPECT_FALSE(Top<KSUserRegVehicleController>()) << "the vehicle form stayed; " << Screen();
     }
@@ -265,7 +266,7 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_FALSE(DEZUVUuidIsZero(CDemoCar::MakeSpeedWarning(*g->warnMgr(), mine, 40 + i, nullptr)));
 
     // 4. Sign out; sign in by the keyboard: Return in "Name" moves on,
-    //    Return in "Password" only closes the keyboard; Sign in signs in.
+    //    Return in "Password", the last field, presses Sign in.
     ASSERT_NO_FATAL_FAILURE(SignOut());
     ASSERT_NO_FATAL_FAILURE(OpenAccountFromMenu("RootMenuUser_RegLogin"));
     login = OnTop<KSUserLoginController>("sign-in");
@@ -275,16 +276,11 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_TRUE(fields);
         ASSERT_NO_FATAL_FAILURE(Type(*fields->accountTextField, std::string(kName) + "\n", "\"Name\""));
         EXPECT_TRUE(fields->passwordTextField->isFirstResponder()) << "Return in \"Name\" did not move to \"Password\"";
+        EXPECT_FALSE(login->isWaiting()) << "Return in \"Name\" started the sign-in";
         host->type(std::string(kPassword) + "\n");
-        Settle();
-        EXPECT_EQ(fields->passwordTextField->textOrEmpty(), kPassword);
-        EXPECT_FALSE(host->window().firstResponder()) << "Return in \"Password\" left the keyboard open";
-        EXPECT_FALSE(login->isWaiting()) << "Return in \"Password\" started the sign-in";
-        EXPECT_FALSE(g->isLogined());
-        EXPECT_EQ(Nav()->topViewController(), login);
-        ASSERT_NO_FATAL_FAILURE(TapFormButton(*login, local("UserLogin_LoginBtn")));
         ASSERT_TRUE(Until([&] { return g->isLogined() && Depth() == 1; }, 30))
-            << "Sign in did not sign in and close the page; alert \"" << AlertText() << "\"; " << Screen();
+            << "Return in \"Password\" did not sign in and close the page; alert \"" << AlertText() << "\"; "
+            << Screen();
         Settle();
     }
     login.reset();
@@ -464,8 +460,10 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
             ASSERT_NO_FATAL_FAILURE(TapView(*alerts->addBtn, "the alerts' add button"));
             auto alert = OnTop<KSWarnUnitActionEditViewController>("the alert's editor");
             ASSERT_TRUE(alert && alert->baseInfoController());
+            // No Return: in the page's only field it would press the finish
+            // button before the alert has its condition.
             ASSERT_NO_FATAL_FAILURE(
-                Type(*alert->baseInfoController()->tishiContentTextField, "Slow down\n", "the alert's text"));
+                Type(*alert->baseInfoController()->tishiContentTextField, "Slow down", "the alert's text"));
             ASSERT_NO_FATAL_FAILURE(TapView(*alert->addBtn, "the conditions' add button"));
             ASSERT_TRUE(OnTop<KSWarnUnitLeafCondEditViewController>("the condition's editor"));
             ASSERT_NO_FATAL_FAILURE(TapBarRight("the condition editor's finish button"));

@@ -1,7 +1,7 @@
 // The application in the desktop window (SDL's offscreen driver, whose
 // display is 1024 x 768 with no panel: as tall as a 1366 x 768 laptop
 // screen), worked by mouse clicks at the window pixels where the page draws
-// what is clicked.
+// what is clicked, or by the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -14,6 +14,7 @@
 
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Speech.h"
 #include "platform/ui/TableView.h"
@@ -23,9 +24,21 @@
 #include "tools/demo/CDemoCar.h"
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagListCells.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemSelViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemsViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditTableViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
+#include "ui/diagnosis/KSMgrDiagController.h"
+#include "ui/diagnosis/KSMgrDiagUnitViewController.h"
 #include "ui/diagnosis/KSMgrWarnController.h"
 #include "ui/account/KSUserLoginController.h"
 #include "ui/account/KSUserLoginTableController.h"
+#include "ui/account/KSUserRegVehicleController.h"
+#include "ui/account/KSUserRegisterController.h"
+#include "ui/account/KSUserRegisterTableController.h"
+#include "ui/shell/KSRootMeunTableController.h"
 #include "ui/shell/KSRootMenuController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
@@ -331,4 +344,212 @@ TEST_F(AppWindow, ASignInByKeysAloneIsAnsweredByAnAlertThatEscapeCloses) {
     EXPECT_FALSE(host->app().topAlert()) << "Escape did not close the alert";
     EXPECT_EQ(nav->topViewController(), page) << "the sign-in page did not stay for another try";
     EXPECT_FALSE(DEZUVGlobalMgr::getInstance()->isLogined());
+}
+
+namespace {
+
+// The app worked by the keyboard alone, as SDL sends it.
+class AppByKeys : public AppWindow {
+protected:
+    void Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        host->handleEvent(e);
+        host->runFrame();
+    }
+    // Typed text, a character an event.
+    void Type(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            std::snprintf(e.text.text, sizeof e.text.text, "%s", text.substr(i, n).c_str());
+            host->handleEvent(e);
+            host->runFrame();
+            i += n;
+        }
+    }
+    std::shared_ptr<ui::NavigationController> Nav() const {
+        return std::dynamic_pointer_cast<ui::NavigationController>(root->mainController());
+    }
+    template <class T>
+    std::shared_ptr<T> Top() const {
+        auto nav = Nav();
+        return nav ? std::dynamic_pointer_cast<T>(nav->topViewController()) : nullptr;
+    }
+    // Tab until `v` has the focus (the page's stops twice round at most).
+    ::testing::AssertionResult TabTo(const std::shared_ptr<ui::View>& v, const std::string& what) {
+        if (!v) return ::testing::AssertionFailure() << "no " << what;
+        for (int i = 0; i < 120; ++i) {
+            if (host->window().keyFocus() == v) return ::testing::AssertionSuccess();
+            Key(SDLK_TAB);
+        }
+        return ::testing::AssertionFailure() << "Tab never reached " << what;
+    }
+    // Tab to it, then Return.
+    void Press(const std::shared_ptr<ui::View>& v, const std::string& what) {
+        ASSERT_TRUE(TabTo(v, what));
+        Key(SDLK_RETURN);
+    }
+    // The bar of a page.
+    static std::shared_ptr<KSNaviBarView> BarOf(const std::shared_ptr<ui::ViewController>& page) {
+        std::shared_ptr<KSNaviBarView> bar;
+        if (page)
+            uitap::Walk(page->view(), [&](const std::shared_ptr<ui::View>& v) {
+                if (!bar) bar = std::dynamic_pointer_cast<KSNaviBarView>(v);
+            });
+        return bar;
+    }
+    // The laid-out row of a table that reads `text`.
+    static std::shared_ptr<ui::TableViewCell> RowReading(const ui::TableView& table, const std::string& text) {
+        for (const auto& ip : table.visibleIndexPaths()) {
+            auto cell = table.cellForRow(ip);
+            bool match = false;
+            uitap::Walk(cell, [&](const std::shared_ptr<ui::View>& v) { match = match || uitap::TextOf(*v) == text; });
+            if (match) return cell;
+        }
+        return nullptr;
+    }
+    // The side menu, by Tab to the tab page's menu button and Return.
+    void OpenSideMenuByKeys(const std::shared_ptr<ui::Button>& menuButton) {
+        ASSERT_NO_FATAL_FAILURE(Press(menuButton, "the menu button"));
+        ASSERT_TRUE(Settle("the side menu", [&] { return root->menuShown(); }));
+    }
+};
+
+}  // namespace
+
+// The app's whole way by keys alone, in the desktop window: from the side
+// menu to the registration, filled in with Tab and ended by Return in its
+// last field; Back from the first vehicle form; Ctrl+Tab to Diagnosis; its
+// "+" and the menu's "Create new" by the arrows and Return; a check given a
+// title and an item by Tab and Return through its pages, and saved by its
+// finish; the car connected from the side menu; the check run and its
+// report shown; Escape out of the side menu.
+TEST_F(AppByKeys, ACheckIsMadeRunAndReadByTheKeyboardAlone) {
+    auto g = DEZUVGlobalMgr::getInstance();
+    auto gauges = std::dynamic_pointer_cast<ui::ViewController>(tabs->selectedPage());
+    ASSERT_TRUE(gauges);
+    auto menu = std::dynamic_pointer_cast<KSRootMenuController>(root->menuController());
+    ASSERT_TRUE(menu && menu->eidtUserBtn);
+
+    // 1. Registered.
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenuByKeys(BarOf(gauges)->leftBtn()));
+    ASSERT_NO_FATAL_FAILURE(Press(menu->eidtUserBtn, "\"Sign in or register\""));
+    ASSERT_TRUE(Settle("the sign-in page", [&] { return Top<KSUserLoginController>() && !root->menuShown(); }));
+    auto login = Top<KSUserLoginController>();
+    ASSERT_NO_FATAL_FAILURE(Press(login->regBtn, "\"Create an account\""));
+    ASSERT_TRUE(Settle("the registration", [&] { return Top<KSUserRegisterController>() != nullptr; }));
+    auto reg = Top<KSUserRegisterController>()->contentController();
+    ASSERT_TRUE(reg && reg->accountTextField && reg->pwTextField && reg->surePWTextField);
+    ASSERT_TRUE(Settle("the name field's keyboard", [&] { return reg->accountTextField->isFirstResponder(); }));
+    Type("key_driver");
+    Key(SDLK_TAB);
+    Type("key_pw12");
+    Key(SDLK_TAB);
+    ASSERT_TRUE(reg->surePWTextField->isFirstResponder()) << "Tab did not reach \"Confirm\"";
+    Type("key_pw12");
+    Key(SDLK_RETURN);  // the last field: Register
+    ASSERT_TRUE(Settle("the first vehicle's form", [&] { return Top<KSUserRegVehicleController>() != nullptr; }))
+        << "alert: " << (host->app().topAlert() ? host->app().topAlert()->title() : "none");
+    EXPECT_TRUE(g->isLogined());
+
+    // 2. Back from the first vehicle form, to the tabs.
+    ASSERT_NO_FATAL_FAILURE(Press(BarOf(Top<KSUserRegVehicleController>())->leftBtn(), "the form's Back"));
+    ASSERT_TRUE(Settle("the tabs", [&] { return Nav()->viewControllers().size() == 1; }));
+
+    // 3. Ctrl+Tab to Diagnosis.
+    Key(SDLK_TAB, KMOD_LCTRL);
+    auto diag = std::dynamic_pointer_cast<KSMgrDiagController>(tabs->selectedPage());
+    ASSERT_TRUE(diag && diag->unitController && diag->barView) << "Ctrl+Tab did not open Diagnosis";
+    auto& table = *diag->unitController->myTableView;
+    ASSERT_TRUE(Settle("the diagnosis list", [&] { return table.numberOfSections() > 0 && table.numberOfRows(0) > 0; }));
+    const int rowsBefore = table.numberOfRows(0);
+
+    // 4. Its "+", and "Create new" in the menu by the arrows.
+    std::shared_ptr<ui::Button> add;
+    for (const auto& ip : table.visibleIndexPaths())
+        if (auto b = table.cellForRow(ip) ? KSDiagCellButton(*table.cellForRow(ip), 100) : nullptr; b && !add) add = b;
+    ASSERT_NO_FATAL_FAILURE(Press(add, "the \"+\""));
+    auto plusMenu = host->app().topMenu();
+    ASSERT_TRUE(plusMenu) << "Return on \"+\" opened no menu";
+    EXPECT_EQ(plusMenu->keyItem(), 0) << "the menu opened by a key has no item focused";
+    const std::string create = StaticTools::getUILocalString("AddUnitCreate");
+    int createAt = -1;
+    for (size_t i = 0; i < plusMenu->items().size(); ++i)
+        if (plusMenu->items()[i].title == create) createAt = static_cast<int>(i);
+    ASSERT_GE(createAt, 0) << "the menu has no \"" << create << "\"";
+    for (int i = 0; i < createAt; ++i) Key(SDLK_DOWN);
+    EXPECT_EQ(plusMenu->keyItem(), createAt);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(Settle("the check's editor", [&] { return Top<KSDiagModeUnitEditViewController>() != nullptr; }));
+
+    // 5. A title and an item; saved.
+    auto editor = Top<KSDiagModeUnitEditViewController>();
+    auto fields = editor->baseInfoController();
+    ASSERT_TRUE(fields && fields->titleTextField && fields->tableView());
+    ASSERT_TRUE(Settle("the title's keyboard", [&] { return fields->titleTextField->isFirstResponder(); }));
+    Type("Morning check");
+    const std::string itemsRow = StaticTools::getUILocalString("KSDiagModeUnitEdit_CheckItems");
+    std::shared_ptr<ui::TableViewCell> itemsCell;
+    for (int r = 0; r < fields->tableView()->numberOfRows(0) && !itemsCell; ++r) {
+        auto cell = fields->tableView()->dataSource()->cellForRow(*fields->tableView(), {0, r});
+        uitap::Walk(cell, [&](const std::shared_ptr<ui::View>& v) {
+            if (uitap::TextOf(*v) == itemsRow) itemsCell = cell;
+        });
+    }
+    ASSERT_NO_FATAL_FAILURE(Press(itemsCell, "the check items row"));
+    ASSERT_TRUE(Settle("the check's items", [&] { return Top<KSDiagModeUnitEditCheckItemsViewController>() != nullptr; }));
+    auto items = Top<KSDiagModeUnitEditCheckItemsViewController>();
+    ASSERT_NO_FATAL_FAILURE(Press(items->addBtn, "the items' add button"));
+    ASSERT_TRUE(Settle("the item picker", [&] { return Top<KSDiagModeUnitEditCheckItemSelViewController>() != nullptr; }));
+    auto picker = Top<KSDiagModeUnitEditCheckItemSelViewController>();
+    ASSERT_TRUE(picker->itemsTableView);
+    ASSERT_NO_FATAL_FAILURE(Press(picker->itemsTableView->cellForRow({0, 0}), "the picker's first item"));
+    ASSERT_NO_FATAL_FAILURE(Press(BarOf(picker)->rightBtn(), "the picker's finish"));
+    ASSERT_TRUE(Settle("the items again", [&] { return Top<KSDiagModeUnitEditCheckItemsViewController>() == items; }));
+    EXPECT_GT(items->itemsTableView->numberOfRows(0), 0) << "the picked item is not listed";
+    ASSERT_NO_FATAL_FAILURE(Press(BarOf(items)->rightBtn(), "the items' finish"));
+    ASSERT_TRUE(Settle("the editor again", [&] { return Top<KSDiagModeUnitEditViewController>() == editor; }));
+    ASSERT_NO_FATAL_FAILURE(Press(BarOf(editor)->rightBtn(), "the editor's finish"));
+    ASSERT_TRUE(Settle("the tab", [&] { return Nav()->viewControllers().size() == 1; }))
+        << "alert: " << (host->app().topAlert() ? host->app().topAlert()->title() : "none");
+    EXPECT_EQ(table.numberOfRows(0), rowsBefore + 1) << "the tab does not list the new check";
+
+    // The car, paired with the account's vehicle, connected from the side menu.
+    const _DEZUVUuid_t paired = car->BindCurrentVehicle(*g->userMgr());
+    ASSERT_FALSE(DEZUVUuidIsZero(paired));
+    auto menuTable = root->menuController()->view()->findEmbeddedController<KSRootMeunTableController>();
+    ASSERT_TRUE(menuTable && menuTable->connectVehicleBtn);
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenuByKeys(diag->barView->leftBtn()));
+    ASSERT_NO_FATAL_FAILURE(Press(menuTable->connectVehicleBtn, "the connect button"));
+    if (host->app().topAlert()) Key(SDLK_RETURN);
+    ASSERT_TRUE(Settle("the connection", [&] { return g->userMgr()->getVehicleConnectStatus(paired) == 3; }));
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(Settle("the side menu closed", [&] { return !root->menuShown(); }));
+
+    // 6. The check run, its report shown.
+    auto row = RowReading(table, "Morning check");
+    ASSERT_NO_FATAL_FAILURE(Press(row, "the check's row"));
+    ASSERT_TRUE(Settle("the check's page", [&] { return Top<KSDiagModeUnitViewController>() != nullptr; }));
+    auto page = Top<KSDiagModeUnitViewController>();
+    ASSERT_NO_FATAL_FAILURE(Press(page->beginCheckBtn, "the check's start"));
+    std::shared_ptr<KSDiagModeUnitReportViewController> report;
+    ASSERT_TRUE(Settle("the report", [&] {
+        report = Top<KSDiagModeUnitReportViewController>();
+        return report && (!report->waitStageView || report->waitStageView->hidden());
+    })) << "alert: " << (host->app().topAlert() ? host->app().topAlert()->title() : "none");
+    EXPECT_FALSE(host->app().topAlert()) << host->app().topAlert()->title();
+    ASSERT_NO_FATAL_FAILURE(Press(BarOf(report)->leftBtn(), "the report's Back"));
+    ASSERT_TRUE(Settle("the check's page again", [&] { return Top<KSDiagModeUnitViewController>() == page; }));
+    ASSERT_NO_FATAL_FAILURE(Press(BarOf(page)->leftBtn(), "the check page's Back"));
+    ASSERT_TRUE(Settle("the tab again", [&] { return Nav()->viewControllers().size() == 1; }));
+
+    // 7. Escape out of the side menu.
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenuByKeys(diag->barView->leftBtn()));
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(Settle("the side menu closed by Escape", [&] { return !root->menuShown(); }));
 }
