@@ -336,7 +336,7 @@ int CVehicleVIUnitInfo::TakeValue(CVehicleVIUnitMeterInfo* meter, int fresh, con
             return -1;
         }
         ItemToVSType(item, &type, &sub);
-        if (IsPidSupportBit(bitmap, type) == 0) {
+        if (IsPidSupportBit(bitmap, type) == 0 || VSItemHasValue(type, sub, sample) == 0) {
             return -1;
         }
         VSItemGetValue(type, sub, sample, out);

@@ -1,5 +1,7 @@
 #include "core/dashboard/VehicleItemSupport.h"
 
+#include <cstring>
+
 #include "core/foundation/CommonTools.h"
 #include "core/foundation/DataItemTable.h"
 #include "core/link/CVDAActorSensor.h"
@@ -7,6 +9,7 @@
 #include "core/link/CVehicleToolBox.h"
 #include "core/link/IOSChunnel.h"
 #include "core/link/IPSChunnel.h"
+#include "core/samples/VSItem.h"
 
 namespace Obd2Core {
 
@@ -19,6 +22,19 @@ void SupportedPids(CVehicleToolBox* tb, uint8_t out[kVSDAPidBitmapSize])
     if (vda != nullptr && vda->GetSensor() != nullptr) {
         vda->GetSensor()->GetSupportedPids(out);
     }
+}
+
+// 0 when the PID's last answer left the item without a value (the car sent no
+// bank 3 or 4 trim, or marked an oxygen sensor's trim as unused): the item is
+// as unsupported as a PID the car lacks. 1 before the PID was first read.
+int HasLiveValue(CVehicleToolBox* tb, int pid, int sub)
+{
+    CVDAMgr* vda = tb != nullptr ? tb->m_pVDAMgr : nullptr;
+    if (vda == nullptr || vda->GetSensor() == nullptr) return 1;
+    tagVSSample_t sample;
+    std::memset(&sample, 0, sizeof(sample));
+    vda->GetSensor()->GetValues(&sample.stValues);
+    return VSItemHasValue(pid, sub, &sample);
 }
 
 int PSKind(CVehicleToolBox* tb, int kind)
@@ -60,7 +76,7 @@ int IsVehicleItemSupport(CVehicleToolBox* toolBox, int item)
     if (IsVSItem(item)) {
         SupportedPids(toolBox, support);
         ItemToVSType(item, &type, &sub);
-        return IsPidSupportBit(support, type);
+        return IsPidSupportBit(support, type) != 0 && HasLiveValue(toolBox, type, sub) != 0 ? 1 : 0;
     }
     if (IsApplyItem(item)) {
         ItemToApplyType(item, &type, &sub);
@@ -99,7 +115,7 @@ void ListVehicleSupportItems(CVehicleToolBox* toolBox, std::vector<int>* out)
             int pid = 0;
             int sub = 0;
             ItemToVSType(id, &pid, &sub);
-            if (IsPidSupportBit(support, pid) != 0) out->push_back(id);
+            if (IsPidSupportBit(support, pid) != 0 && HasLiveValue(toolBox, pid, sub) != 0) out->push_back(id);
         }
         for (int id = 4096; id <= 4099; ++id) out->push_back(id);
         if (GetFuelCalcMethod(support) != 0) {

@@ -330,8 +330,17 @@ int CVDMReportInfoItemSensor::SecondCount(int w) const
     if (pid < 0) {
         return 0;
     }
-    int values = ReportPidValueCount(pid);
-    return values > 1 && PidSupported(pid) != 0 ? values : 0;
+    const int values = ReportPidValueCount(pid);
+    if (values <= 1 || PidSupported(pid) == 0) {
+        return 0;
+    }
+    // A value the car did not send makes no line; only a PID's last value
+    // can be missing, so the lines keep their sub-indexes.
+    int shown = values;
+    while (shown > 0 && ReportPidHasValue(&m_record.stValues, pid, shown - 1) == 0) {
+        --shown;
+    }
+    return shown;
 }
 
 int CVDMReportInfoItemSensor::GetItemCntByParentItemId(uint32_t parent) const

@@ -10,6 +10,7 @@
 #include "core/diagnosis/IDiagnoseTraceUnit.h"
 #include "core/foundation/CommonTools.h"
 #include "core/foundation/DataItemTable.h"
+#include "core/samples/VSItem.h"
 #include "core/link/CVDAActorSensor.h"
 #include "core/link/CVDAMgr.h"
 #include "core/link/CVehicleToolBox.h"
@@ -391,7 +392,7 @@ int CVDTUnitWatcher::RecordValue(int id, const Inputs& in, tagMonitorValue_t* ou
     if (IsVSItem(id) != 0) {
         int pid = 0;
         ItemToVSType(id, &pid, &sub);
-        if (IsPidSupportBit(in.lastPids, pid) == 0) return 0;
+        if (IsPidSupportBit(in.lastPids, pid) == 0 || VSItemHasValue(pid, sub, &in.vs) == 0) return 0;
         GetItemValue(id, &in.vs, out);
         return 1;
     }
@@ -427,7 +428,7 @@ int CVDTUnitWatcher::ConditionValue(int id, const Inputs& in, tagMonitorValue_t*
     if (IsVSItem(id) != 0) {
         int pid = 0;
         ItemToVSType(id, &pid, &sub);
-        if (IsPidSupportBit(in.requested, pid) == 0) return 0;
+        if (IsPidSupportBit(in.requested, pid) == 0 || VSItemHasValue(pid, sub, &in.vs) == 0) return 0;
         tagVSSample_t sample = in.vs;
         sample.u64Time = 0;
         GetItemValue(id, &sample, out);

@@ -16,6 +16,7 @@
 #include "core/diagnosis/TWBDUnitBaseInfo.h"
 #include "core/foundation/CommonTools.h"
 #include "core/foundation/DataItemTable.h"
+#include "core/samples/VSItem.h"
 #include "core/link/IOSChunnel.h"
 #include "core/link/IPSChunnel.h"
 
@@ -176,7 +177,7 @@ int CVehicleWarningUnit::ItemValue(int id, const Turn& turn, tagMonitorValue_t* 
     if (IsVSItem(id) != 0) {
         int pid = 0;
         ItemToVSType(id, &pid, &sub);
-        if (IsPidSupportBit(turn.requested, pid) == 0) {
+        if (IsPidSupportBit(turn.requested, pid) == 0 || VSItemHasValue(pid, sub, &turn.vs) == 0) {
             return 0;
         }
         GetItemValue(id, &turn.vs, out);

@@ -1,5 +1,6 @@
 #include "core/diagnosis/ReportValueText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -238,11 +239,24 @@ int ReportRunTimeText(CConfigCtrl* config, int seconds, char16_t* out)
     return 0;
 }
 
+int ReportPidHasValue(const tagVSDAValues_t* values, int pid, int sub)
+{
+    if (values == nullptr)
+        return 0;
+    if (sub == 1 && InRange(pid, 0x06, 0x09))
+        return std::isnan(values->stPid06_09[pid - 0x06].fValue2) ? 0 : 1;
+    if (sub == 1 && InRange(pid, 0x14, 0x1B))
+        return std::isnan(values->stPid14_1B[pid - 0x14].fValue2) ? 0 : 1;
+    return 1;
+}
+
 int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int pid, int sub, char16_t* out)
 {
     if (values == nullptr || out == nullptr)
         return -4;
     std::memset(out, 0, REPORT_PID_TEXT_UNITS * sizeof(char16_t));
+    if (ReportPidHasValue(values, pid, sub) == 0)
+        return 0;
     const tagVSDAValues_t& v = *values;
     char16_t* text = out;
     char16_t* unitField = out + REPORT_PID_UNIT_OFFSET;
@@ -279,7 +293,8 @@ int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int p
     case 0x0B: IntText(v.ucPid0B, text, kTextUnits); unit = UNIT_PRESSURE_KPA; break;
     case 0x0C: IntText(v.usPid0C, text, kTextUnits); unit = UNIT_RPM; break;
     case 0x0D: IntText(v.ucPid0D, text, kTextUnits); unit = UNIT_SPEED_KMH; break;
-    case 0x0E: FloatText(v.fPid0E, 0, text, kTextUnits); unit = UNIT_ANGLE; break;
+    // Half degrees: one decimal.
+    case 0x0E: FloatText(v.fPid0E, 1, text, kTextUnits); unit = UNIT_ANGLE; break;
     case 0x0F: IntText(v.sPid0F, text, kTextUnits); unit = UNIT_TEMPERATURE; break;
     case 0x10: FloatText(v.fPid10, 2, text, kTextUnits); unit = UNIT_AIRFLOW_GS; break;
     case 0x11: FloatText(v.fPid11, 1, text, kTextUnits); unit = UNIT_PERCENT; break;
@@ -314,7 +329,8 @@ int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int p
         } else if (InRange(pid, 0x24, 0x2B)) {
             const tagVSDAPair_t& p = v.stPid24_2B[pid - 0x24];
             FloatText(sub == 0 ? p.fValue1 : p.fValue2, 3, text, kTextUnits);
-            unit = sub == 0 ? UNIT_PERCENT : UNIT_VOLTAGE_V;
+            // The equivalence ratio (lambda) is a plain ratio, as PID 0x44's.
+            unit = sub == 0 ? UNIT_NONE : UNIT_VOLTAGE_V;
         } else if (InRange(pid, 0x2C, 0x2F)) {
             FloatText(v.fPid2C_2F[pid - 0x2C], 1, text, kTextUnits);
             unit = UNIT_PERCENT;
@@ -322,7 +338,7 @@ int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int p
             const tagVSDARatioCurrent_t& p = v.stPid34_3B[pid - 0x34];
             if (sub == 0) {
                 FloatText(p.fRatio, 3, text, kTextUnits);
-                unit = UNIT_PERCENT;
+                unit = UNIT_NONE;
             } else {
                 DoubleText(p.dCurrent, 3, text, kTextUnits);
                 unit = UNIT_CURRENT_MA;

@@ -79,8 +79,14 @@ int ReportPidValueCount(int pid);
 // Text and unit name of one value of a PID from the value table, into a
 // 40-unit buffer (cleared first). 0, or -1 for a PID without a text rule; a
 // sub-index other than 0 and 1 of a two-value PID leaves the buffer empty and
-// answers 0. -4 for a null table or buffer.
+// answers 0; so does a value the car did not send (ReportPidHasValue). -4 for
+// a null table or buffer.
 int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int pid, int sub, char16_t* out);
+
+// 0 when the table holds no value for sub-index sub of pid although the PID
+// was read: the car left it out of its answer or marked it as unused (the
+// second trim of PIDs 0x06-0x09, the trim of PIDs 0x14-0x1B; a NaN). Else 1.
+int ReportPidHasValue(const tagVSDAValues_t* values, int pid, int sub);
 
 // Run time of PID 0x1F as hours and minutes, or minutes and seconds, with the
 // unit names; at most 31 characters into a 32-unit buffer.

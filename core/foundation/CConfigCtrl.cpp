@@ -239,9 +239,28 @@ int CConfigCtrl::ValueText(const char* section, const char* format, int n, char1
     return 0;
 }
 
-int CConfigCtrl::GetFuelSysStatusText(int n, char16_t* out) { return ValueText("ValueRel", "FuelSysStatus_%d", n, out); }
-int CConfigCtrl::GetCSASText(int n, char16_t* out) { return ValueText("ValueRel", "CSAS_%d", n, out); }
-int CConfigCtrl::GetOBDSUPText(int n, char16_t* out) { return ValueText("ValueRel", "OBDSUP_%d", n, out); }
+int CConfigCtrl::IsNamedOBDSUP(int n)
+{
+    // PID 1C values 1-13, 17-21, 23-26 and 28-33 name a standard; 14-16, 22,
+    // 27 and 34-250 are reserved, 251-255 not available, 0 nothing at all.
+    const int a = n + 1;
+    return (a >= 1 && a <= 13) || (a >= 17 && a <= 21) || (a >= 23 && a <= 26) || (a >= 28 && a <= 33) ? 1 : 0;
+}
+
+int CConfigCtrl::GetFuelSysStatusText(int n, char16_t* out)
+{
+    return n >= 0 && n <= 5 ? ValueText("ValueRel", "FuelSysStatus_%d", n, out) : GetUnknownText(out);
+}
+
+int CConfigCtrl::GetCSASText(int n, char16_t* out)
+{
+    return n >= 0 && n <= 3 ? ValueText("ValueRel", "CSAS_%d", n, out) : GetUnknownText(out);
+}
+
+int CConfigCtrl::GetOBDSUPText(int n, char16_t* out)
+{
+    return IsNamedOBDSUP(n) != 0 ? ValueText("ValueRel", "OBDSUP_%d", n, out) : GetUnknownText(out);
+}
 int CConfigCtrl::GetAISText(int n, char16_t* out) { return ValueText("ValueRel", "AIS_%d", n, out); }
 int CConfigCtrl::GetMilText(int n, char16_t* out) { return ValueText("ValueRel", "Mil_%d", n, out); }
 int CConfigCtrl::GetSupportText(int n, char16_t* out) { return ValueText("ValueRel", "Support_%d", n, out); }

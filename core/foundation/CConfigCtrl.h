@@ -56,10 +56,14 @@ public:
     // Unit types 1-41 ("UnitRel"): 0, or -1 for another type or when no string
     // file is open (the buffer is cleared for a bad type).
     int GetUnitName(int type, char16_t* out);
-    // "ValueRel" texts: 0, or -1 when no string file is open.
-    int GetFuelSysStatusText(int n, char16_t* out); // "FuelSysStatus_%d"
-    int GetCSASText(int n, char16_t* out);          // "CSAS_%d"
-    int GetOBDSUPText(int n, char16_t* out);        // "OBDSUP_%d"
+    // "ValueRel" texts: 0, or -1 when no string file is open. The three status
+    // enumerations of the car read a code that names no state (the reader's
+    // unknown mark 0xFF, a reserved OBD standard) as the "Unknown" text.
+    int GetFuelSysStatusText(int n, char16_t* out); // "FuelSysStatus_%d", 0-5
+    int GetCSASText(int n, char16_t* out);          // "CSAS_%d", 0-3
+    int GetOBDSUPText(int n, char16_t* out);        // "OBDSUP_%d" of the standards named
+    // 1 when OBD standard code n (PID 1C's A - 1) names a standard.
+    static int IsNamedOBDSUP(int n);
     int GetAISText(int n, char16_t* out);           // "AIS_%d"
     int GetMilText(int n, char16_t* out);           // "Mil_%d"
     int GetSupportText(int n, char16_t* out);       // "Support_%d"

@@ -78,6 +78,14 @@ uint8_t FlagBits(const uint8_t* element, int first, int count)
     return bits;
 }
 
+// The as-received bits of `count` "complete" flags: set where a test is not
+// complete.
+uint8_t NotCompleteBits(const uint8_t* element, int first, int count)
+{
+    const uint8_t all = static_cast<uint8_t>((1u << count) - 1u);
+    return static_cast<uint8_t>(~FlagBits(element, first, count) & all);
+}
+
 // Where a PID's value lives in the table.
 struct tagField_t {
     size_t offset;
@@ -381,18 +389,22 @@ void CVDAPidReader::StoreElement(tagVSDAValues_t& v, int pid, const uint8_t* e)
     }
     switch (pid) {
     case 0x01:
-        // 24 flags: count, lamp, 3 supported, 3 complete, 8 supported, 8 complete.
+        // The record keeps the bytes as the car sent them, where a set bit of
+        // B 4-6 or of D is a test not yet complete; the driver's element says
+        // "complete" instead. 24 flags: count, lamp, 3 supported, 3 complete,
+        // 8 supported, 8 complete (B bit 3, which the element lacks, stays 0).
         v.ucPid01[0] = static_cast<uint8_t>((I32At(e, 0) & 0x7F) | (I32At(e, 4) != 0 ? 0x80 : 0));
-        v.ucPid01[1] = static_cast<uint8_t>(FlagBits(e, 2, 3) | (FlagBits(e, 5, 3) << 4));
+        v.ucPid01[1] = static_cast<uint8_t>(FlagBits(e, 2, 3) | (NotCompleteBits(e, 5, 3) << 4));
         v.ucPid01[2] = FlagBits(e, 8, 8);
-        v.ucPid01[3] = FlagBits(e, 16, 8);
+        v.ucPid01[3] = NotCompleteBits(e, 16, 8);
         break;
     case 0x41:
-        // 22 flags: 3 enabled, 3 complete, 8 enabled, 8 complete.
+        // The same for this drive cycle: 3 enabled, 3 complete, 8 enabled, 8
+        // complete; byte A carries nothing.
         v.ucPid41[0] = 0;
-        v.ucPid41[1] = static_cast<uint8_t>(FlagBits(e, 0, 3) | (FlagBits(e, 3, 3) << 4));
+        v.ucPid41[1] = static_cast<uint8_t>(FlagBits(e, 0, 3) | (NotCompleteBits(e, 3, 3) << 4));
         v.ucPid41[2] = FlagBits(e, 6, 8);
-        v.ucPid41[3] = FlagBits(e, 14, 8);
+        v.ucPid41[3] = NotCompleteBits(e, 14, 8);
         break;
     case 0x02: {
         uint16_t code;

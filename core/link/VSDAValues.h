@@ -3,6 +3,15 @@
 // 0x01..0x4E, as the PID reader keeps it. It is stored byte-wise inside the
 // vehicle sample record, so its layout (480 bytes on the 64-bit build, natural
 // alignment, host byte order) must never change.
+//
+// The monitor bytes of PIDs 0x01 and 0x41 are as the car sent them: a set bit
+// of B 4-6 or of D is a test NOT complete. A status code the car sent without
+// a meaning of its own is 0xFF (PIDs 0x03 and 0x12; PID 0x1C holds A - 1, so
+// A = 0 is 0xFF too). A float the car did not send, or marked as unused, is a
+// quiet NaN: the second trim of PIDs 0x06-0x09 from a one-byte answer, the
+// trim of an oxygen sensor of PIDs 0x14-0x1B sent as FF. Records kept before
+// these rules hold "complete" flags in those bits, 0 for the unknown codes and
+// -100 % for the trims, and cannot be told apart from new ones.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,12 +30,12 @@ struct tagVSDARatioCurrent_t {
 
 struct tagVSDAValues_t {
     uint8_t ucSupport01_20[4];   // answer bytes of PID 0x00 as received (first ECU)
-    uint8_t ucPid01[4];          // monitor status, packed (see PID reader)
+    uint8_t ucPid01[4];          // monitor status, bytes A-D as received
     uint16_t usPid02;            // freeze-frame trouble code
-    uint8_t ucPid03[2];          // fuel system 1 and 2 status
+    uint8_t ucPid03[2];          // fuel system 1 and 2 status (0..5, 0xFF unknown)
     float fPid04;                // engine load, %
     int16_t sPid05;              // coolant, deg C
-    tagVSDAPair_t stPid06_09[4]; // short/long fuel trims of banks 1..4, %
+    tagVSDAPair_t stPid06_09[4]; // short/long trims of banks 1 and 3, 2 and 4, % (NaN: not sent)
     uint16_t usPid0A;            // fuel pressure, kPa
     uint8_t ucPid0B;             // intake manifold pressure, kPa
     uint16_t usPid0C;            // engine speed, rpm
@@ -35,10 +44,10 @@ struct tagVSDAValues_t {
     int16_t sPid0F;              // intake air, deg C
     float fPid10;                // MAF, g/s
     float fPid11;                // throttle, %
-    uint8_t ucPid12;             // secondary air status
+    uint8_t ucPid12;             // secondary air status (0..3, 0xFF unknown)
     uint8_t ucPid13;             // O2 sensors present (bank layout of 0x13)
-    tagVSDAPair_t stPid14_1B[8]; // O2 sensor voltage and trim
-    uint8_t ucPid1C;             // OBD standard
+    tagVSDAPair_t stPid14_1B[8]; // O2 sensor voltage and trim (NaN: not used in the trim)
+    uint8_t ucPid1C;             // OBD standard, A - 1
     uint8_t ucPid1D;             // O2 sensors present (bank layout of 0x1D)
     uint8_t ucPid1E;             // bit 0: auxiliary input status
     uint16_t usPid1F;            // run time since start, s
@@ -55,7 +64,7 @@ struct tagVSDAValues_t {
     tagVSDARatioCurrent_t stPid34_3B[8];
     float fPid3C_3F[4];          // catalyst temperatures, deg C
     uint8_t ucSupport41_60[4];   // answer bytes of PID 0x40 as received
-    uint8_t ucPid41[4];          // drive-cycle monitors, packed
+    uint8_t ucPid41[4];          // drive-cycle monitors, bytes B-D as received (A zero)
     float fPid42;                // adapter battery voltage, V
     double dPid43;               // absolute load, %
     float fPid44;                // commanded equivalence ratio

@@ -17,8 +17,15 @@
 
 namespace Obd2Core {
 
+// Families whose samples hold every value they announce.
+template <class Sample>
+int EverySampleHasItsValue(int, int, const Sample*)
+{
+    return 1;
+}
+
 template <class Container, class Sample, void (*Value)(int, int, const Sample*, tagMonitorValue_t*),
-          int (*FoldKind)(int, int)>
+          int (*FoldKind)(int, int), int (*HasValue)(int, int, const Sample*) = EverySampleHasItsValue<Sample>>
 class TContainerAssistDataGet : public IAssistDataGet {
 public:
     explicit TContainerAssistDataGet(Container* container) : m_pContainer(container) {}
@@ -51,7 +58,8 @@ public:
         std::memset(out, 0, sizeof(*out));
         Sample s;
         std::memset(&s, 0, sizeof(s));
-        if (m_pContainer == nullptr || m_pContainer->GetSample(idx, &s) != 0) {
+        // A sample without the item's value gives no point of the series.
+        if (m_pContainer == nullptr || m_pContainer->GetSample(idx, &s) != 0 || HasValue(type, sub, &s) == 0) {
             return -1;
         }
         Value(type, sub, &s, &out->stValue);
@@ -79,7 +87,7 @@ using CESContainerAssistDataGet =
 using CPSContainerAssistDataGet =
     TContainerAssistDataGet<IPSSampleContainer, tagPSSample_t, PSItemGetValue, PSItemGetSampleValueKind>;
 using CVSContainerAssistDataGet =
-    TContainerAssistDataGet<IVSSampleContainer, tagVSSample_t, VSItemGetValue, VSItemGetSampleValueKind>;
+    TContainerAssistDataGet<IVSSampleContainer, tagVSSample_t, VSItemGetValue, VSItemGetSampleValueKind, VSItemHasValue>;
 using CApplyContainerAssistDataGet =
     TContainerAssistDataGet<IApplySampleContainer, tagApplySample_t, ApplyItemGetValue, ApplyItemGetSampleValueKind>;
 

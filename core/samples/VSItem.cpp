@@ -1,5 +1,8 @@
 #include "core/samples/VSItem.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "core/foundation/CConfigCtrl.h"
 #include "core/samples/ItemTextTools.h"
 
@@ -69,9 +72,13 @@ const VSRow* Row(int pid, int sub)
     static constexpr VSRow kPid0B = {I, 3, 0, 255, 3, 0, 0, TEXT_NONE, INDEX_ZERO};
     static constexpr VSRow kPid0C = {I, 5, 0, 16383, 3, 0, 0, TEXT_NONE, INDEX_ZERO};
     static constexpr VSRow kPid0D = {I, 6, 0, 255, 3, 0, 0, TEXT_NONE, INDEX_ZERO};
-    static constexpr VSRow kPid0E = {R, 19, -64, 63.5, 3, 0, 0, TEXT_NONE, INDEX_ZERO};
+    // Timing advance comes in half degrees: one decimal shows them.
+    static constexpr VSRow kPid0E = {R, 19, -64, 63.5, 3, 1, 0, TEXT_NONE, INDEX_ZERO};
     static constexpr VSRow kPid10 = {R, 7, 0, 655.35, 3, 2, 0, TEXT_NONE, INDEX_ZERO};
-    static constexpr VSRow kPid12 = {E, 0, 0, 2, 0, 0, 3, TEXT_CSAS, INDEX_SELF};
+    static constexpr VSRow kPid12 = {E, 0, 0, 3, 0, 0, 4, TEXT_CSAS, INDEX_SELF};
+    // The pickers list the first 17 codes (values 1-17 of the car; every
+    // layer sizes an enumeration's list by its range, at most 17); the texts
+    // name every standard, whatever its code.
     static constexpr VSRow kPid1C = {E, 0, 0, 16, 0, 0, 17, TEXT_OBDSUP, INDEX_SELF};
     static constexpr VSRow kPid1E = {E, 0, 0, 1, 0, 0, 2, TEXT_AIS, INDEX_SELF};
     static constexpr VSRow kPid1F = {I, 9, 0, 65535, 0, 0, 0, TEXT_NONE, INDEX_ZERO};
@@ -405,12 +412,22 @@ void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorV
         ItemTextSetNarrow(out, text);
 }
 
+int VSItemHasValue(int pid, int sub, const tagVSSample_t* sample)
+{
+    if (sample == nullptr)
+        return 0;
+    tagMonitorValue_t value;
+    std::memset(&value, 0, sizeof(value));
+    VSItemGetValue(pid, sub, sample, &value);
+    return value.iKind == MONITOR_VALUE_REAL && std::isnan(value.dValue) ? 0 : 1;
+}
+
 int VSItemIsInSample(int pid, int sub, const tagVSSample_t* sample)
 {
     if (sample == nullptr)
         return 0;
     const tagVSDAValues_t& v = sample->stValues;
-    if (PidInSample(v, pid) == 0)
+    if (PidInSample(v, pid) == 0 || VSItemHasValue(pid, sub, sample) == 0)
         return 0;
     if (pid == 0x01)
         return sub >= 2 ? MonitorAvailable(v.ucPid01, sub, 2) : 1;

@@ -20,5 +20,10 @@ void VSItemGetValue(int pid, int sub, const tagVSSample_t* sample, tagMonitorVal
 void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorValue_t* value,
                         tagMonitorItemValue_t* out);
 int VSItemIsInSample(int pid, int sub, const tagVSSample_t* sample);
+// 0 when the sample holds no value of the item although its PID was read: a
+// value the car left out of its answer or marked as unused (a NaN in the
+// record, such as the trim of bank 3 from a one-byte answer); else 1. Every
+// reader of live values skips such an item as it skips an unsupported PID.
+int VSItemHasValue(int pid, int sub, const tagVSSample_t* sample);
 
 } // namespace Obd2Core

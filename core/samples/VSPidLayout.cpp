@@ -89,14 +89,24 @@ T At(const tagVSDAValues_t& v, int32_t offset)
     return x;
 }
 
+// A value the car did not send (NaN) is unchanged while it stays unsent, and
+// changed when it comes or goes.
+template <class T>
+bool RealChanged(T x, T y, T tolerance)
+{
+    if (std::isnan(x) || std::isnan(y))
+        return std::isnan(x) != std::isnan(y);
+    return !(std::fabs(x - y) < tolerance);
+}
+
 bool F32Changed(const tagVSDAValues_t& a, const tagVSDAValues_t& b, int32_t offset)
 {
-    return !(std::fabs(At<float>(a, offset) - At<float>(b, offset)) < 0.001f);
+    return RealChanged(At<float>(a, offset), At<float>(b, offset), 0.001f);
 }
 
 bool F64Changed(const tagVSDAValues_t& a, const tagVSDAValues_t& b, int32_t offset)
 {
-    return !(std::fabs(At<double>(a, offset) - At<double>(b, offset)) < 0.000001);
+    return RealChanged(At<double>(a, offset), At<double>(b, offset), 0.000001);
 }
 
 } // namespace

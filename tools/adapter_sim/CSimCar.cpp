@@ -162,8 +162,10 @@ int EncodePid(const tagSimCarState_t& s, int pid, int storedCount, int mil, uint
     case 0x38: case 0x39: case 0x3A: case 0x3B: {
       int idx = pid - 0x34;
       Put16(out, s.lambda * 32768.0);
-      // Pump current in mA, signed, 1/256 mA per bit; lean mixture pumps positive.
-      PutS16(out + 2, (s.lambda - 1.0) * 2.0 * 256.0 + (idx & 1) * 8.0);
+      // Pump current in mA, 1/256 mA per bit from -128 mA (80 00 is none);
+      // lean mixture pumps positive.
+      const double milliamps = (s.lambda - 1.0) * 2.0 + (idx & 1) * 8.0 / 256.0;
+      Put16(out + 2, (milliamps + 128.0) * 256.0);
       return 4;
     }
     case 0x3C: case 0x3D: case 0x3E: case 0x3F:

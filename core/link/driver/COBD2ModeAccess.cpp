@@ -80,6 +80,15 @@ char* COBD2ModeAccess::SendRecvData(const char* command, char* answer, int32_t* 
   return Exchange(command, answer, byteCount, kData);
 }
 
+char* COBD2ModeAccess::SendRecvDataLines(const char* command, char* answer, int32_t* byteCount, int32_t* lineEnds,
+                                         int32_t maxLines, int32_t* lineCount) {
+  if (lineCount != nullptr) *lineCount = 0;
+  AnswerLines lines = {lineEnds, (lineEnds != nullptr && maxLines > 0) ? maxLines : 0, 0};
+  char* result = Exchange(command, answer, byteCount, kData, &lines);
+  if (result != nullptr && lineCount != nullptr) *lineCount = lines.count;
+  return result;
+}
+
 char* COBD2ModeAccess::SendRecvText(const char* command, char* answer) {
   return Exchange(command, answer, nullptr, kText);
 }
@@ -92,7 +101,8 @@ char* COBD2ModeAccess::SendRecvNoData(const char* command, char* answer) {
   return Exchange(command, answer, nullptr, kNoDataEx);
 }
 
-char* COBD2ModeAccess::Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind) {
+char* COBD2ModeAccess::Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind,
+                                AnswerLines* lines) {
   if (byteCount != nullptr) *byteCount = 0;
   if (command == nullptr || answer == nullptr) return nullptr;
   if (IsAborted()) return nullptr;
@@ -125,7 +135,7 @@ char* COBD2ModeAccess::Exchange(const char* command, char* answer, int32_t* byte
 
     int32_t count = 0;
     const int32_t state = (kind == kAT) ? CheckATAnswer(command, answer, &count)
-                                        : CheckAnswer(command, answer, asBytes, &count);
+                                        : CheckAnswer(command, answer, asBytes, &count, lines);
     if (state == kComplete) {
       if (byteCount != nullptr) *byteCount = count;
       return answer;
@@ -258,8 +268,10 @@ void COBD2ModeAccess::CleanAnswer(char* text) {
   }
 }
 
-int32_t COBD2ModeAccess::CheckAnswer(const char* command, char* buffer, int32_t asBytes, int32_t* count) {
+int32_t COBD2ModeAccess::CheckAnswer(const char* command, char* buffer, int32_t asBytes, int32_t* count,
+                                     AnswerLines* lines) {
   if (count != nullptr) *count = 0;
+  if (lines != nullptr) lines->count = 0;
   if (command == nullptr || buffer == nullptr) return kIncomplete;
   if (!IsAnswerComplete(command, buffer)) {
     return (std::strstr(buffer, "SEARCHING...") != nullptr) ? kSearching : kIncomplete;
@@ -287,7 +299,11 @@ int32_t COBD2ModeAccess::CheckAnswer(const char* command, char* buffer, int32_t 
   }
   CleanAnswer(text);
   int32_t parsed = 0;
-  ParseAnswer(text, length, buffer, &parsed, asBytes);
+  if (asBytes != 0 && lines != nullptr) {
+    ParseAnswerBytes(text, buffer, &parsed, lines);
+  } else {
+    ParseAnswer(text, length, buffer, &parsed, asBytes);
+  }
   if (count != nullptr) *count = parsed;
   return kComplete;
 }
@@ -333,13 +349,10 @@ int32_t COBD2ModeAccess::CheckATAnswer(const char* command, char* buffer, int32_
   return kComplete;
 }
 
-char* COBD2ModeAccess::ParseAnswer(char* text, int32_t length, char* out, int32_t* outCount, int32_t asBytes) {
-  int32_t dummy = 0;
-  if (outCount == nullptr) outCount = &dummy;
-  *outCount = 0;
-  if (text == nullptr || out == nullptr) return out;
-  (void)length;  // the text is terminated; its length is taken from it
-  char* p = text;
+namespace {
+
+// Moves p behind the status markers an answer may begin with.
+char* SkipStatusMarkers(char* p) {
   static const char* const kMarkers[] = {"BUS INIT...OK", "SEARCHING..."};
   for (const char* marker : kMarkers) {
     if (char* found = std::strstr(p, marker)) {
@@ -347,12 +360,32 @@ char* COBD2ModeAccess::ParseAnswer(char* text, int32_t length, char* out, int32_
       if (*p != '\0') ++p;  // and the line-end character behind it
     }
   }
+  return p;
+}
+
+}  // namespace
+
+void COBD2ModeAccess::ParseAnswerBytes(char* text, char* out, int32_t* outCount, AnswerLines* lines) {
+  uint8_t* o = reinterpret_cast<uint8_t*>(out);
+  char* t = SkipStatusMarkers(text);
+  for (;;) {
+    const int32_t before = *outCount;
+    const int32_t more = HexLineToBytes(&t, &o, outCount);
+    if (lines != nullptr && *outCount > before && lines->count < lines->room) lines->ends[lines->count++] = *outCount;
+    if (more != 0) break;
+  }
+}
+
+char* COBD2ModeAccess::ParseAnswer(char* text, int32_t length, char* out, int32_t* outCount, int32_t asBytes) {
+  int32_t dummy = 0;
+  if (outCount == nullptr) outCount = &dummy;
+  *outCount = 0;
+  if (text == nullptr || out == nullptr) return out;
+  (void)length;  // the text is terminated; its length is taken from it
   if (asBytes != 0) {
-    uint8_t* o = reinterpret_cast<uint8_t*>(out);
-    char* t = p;
-    while (HexLineToBytes(&t, &o, outCount) == 0) {
-    }
+    ParseAnswerBytes(text, out, outCount, nullptr);
   } else {
+    char* p = SkipStatusMarkers(text);
     const size_t n = std::strlen(p);
     std::memmove(out, p, n + 1);
     *outCount = static_cast<int32_t>(n);

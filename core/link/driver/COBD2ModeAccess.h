@@ -23,6 +23,8 @@ namespace obd2lib_qv305 {
 
 constexpr int32_t OBD2_ANSWER_SIZE = 512;   // caller's answer buffer
 constexpr int32_t OBD2_COMMAND_SIZE = 128;  // command buffer the driver builds in
+// Lines with bytes an answer buffer can hold (two hex digits and a line end each).
+constexpr int32_t OBD2_MAX_ANSWER_LINES = OBD2_ANSWER_SIZE / 3;
 
 class COBD2ModeAccess {
  public:
@@ -36,6 +38,13 @@ class COBD2ModeAccess {
   // Bytes of all answer lines one after another, their number in *byteCount;
   // returns answer, or null on failure.
   virtual char* SendRecvData(const char* command, char* answer, int32_t* byteCount);
+  // As SendRecvData, and where each answer line's bytes end: lineEnds[i] is
+  // the byte count up to the end of line i (lines without bytes are not
+  // counted), *lineCount their number (at most maxLines; bytes of further
+  // lines belong to none). Each ECU answers on a line of its own, so the
+  // lines tell answers of different lengths apart.
+  char* SendRecvDataLines(const char* command, char* answer, int32_t* byteCount, int32_t* lineEnds,
+                          int32_t maxLines, int32_t* lineCount);
   // The cleaned answer text; returns answer or null.
   virtual char* SendRecvText(const char* command, char* answer);
   // The AT answer text without the echoed command; returns answer or null.
@@ -97,11 +106,19 @@ class COBD2ModeAccess {
   // Outcome of classifying the answer buffer.
   enum EAnswerState { kComplete = 0, kIncomplete = 1, kSearching = 2, kNoData = 3, kRefused = 4 };
 
+  // Where the caller wants the line ends of a data answer kept.
+  struct AnswerLines {
+    int32_t* ends;   // room for `room` byte counts
+    int32_t room;
+    int32_t count;   // lines recorded
+  };
+
   // ---- steps of an exchange, public for their tests ----
   // Classifies buffer for the data (asBytes 1) and text exchanges; on
   // kComplete the parsed answer stands at the start of buffer and, for bytes,
   // its count in *count.
-  int32_t CheckAnswer(const char* command, char* buffer, int32_t asBytes, int32_t* count);
+  int32_t CheckAnswer(const char* command, char* buffer, int32_t asBytes, int32_t* count,
+                      AnswerLines* lines = nullptr);
   int32_t CheckATAnswer(const char* command, char* buffer, int32_t* count);
   static int32_t IsAnswerComplete(const char* command, const char* buffer);
   // Start of the last answer's text inside buffer (behind its echo line), its
@@ -151,7 +168,11 @@ class COBD2ModeAccess {
 
  private:
   enum EExchangeKind { kData = 0, kText = 1, kAT = 2, kNoDataEx = 3 };
-  char* Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind);
+  char* Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind,
+                 AnswerLines* lines = nullptr);
+  // The bytes branch of ParseAnswer: the hex lines behind the status
+  // markers into out, line after line, their ends into lines when given.
+  static void ParseAnswerBytes(char* text, char* out, int32_t* outCount, AnswerLines* lines);
 };
 
 }  // namespace obd2lib_qv305

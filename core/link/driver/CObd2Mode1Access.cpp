@@ -89,23 +89,38 @@ int32_t Word(const uint8_t* d) { return d[0] * 256 + d[1]; }
 float Percent255(int32_t a) { return static_cast<float>(a) * 100.0f / 255.0f; }
 float PercentSigned128(int32_t a) { return static_cast<float>(a - 128) * 100.0f / 128.0f; }
 
-// Fuel-system status: 1, 2, 4, 8, 16 give 1 to 5, anything else 0.
+// Fuel-system status: 0 (no such fuel system) stays 0, the one-bit states
+// 1, 2, 4, 8, 16 give 1 to 5; any other pattern names no state.
 int32_t FuelSystemStatus(int32_t a) {
   switch (a) {
+    case 0: return 0;
     case 1: return 1;
     case 2: return 2;
     case 4: return 3;
     case 8: return 4;
     case 16: return 5;
-    default: return 0;
+    default: return OBD2_CODE_UNKNOWN;
   }
 }
+
+// Secondary air status: the one-bit states 1, 2, 4, 8 give 0 to 3.
+int32_t SecondaryAirStatus(int32_t a) {
+  switch (a) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return OBD2_CODE_UNKNOWN;
+  }
+}
+
+bool IsFuelTrimPid(int32_t pid) { return pid >= 0x06 && pid <= 0x09; }
 
 int32_t Bit(int32_t value, int32_t bit) { return (value >> bit) & 1; }
 int32_t BitClear(int32_t value, int32_t bit) { return Bit(value, bit) ? 0 : 1; }
 
 // Decodes the data bytes d of one answer into element e. hasSecond is false
-// for the one-byte fuel-trim answers, whose second value is computed from 0.
+// for the one-byte fuel-trim answers, whose second bank was not sent.
 void DecodeElement(int32_t pid, const uint8_t* d, bool hasSecond, void* e) {
   const EElementKind kind = Layout(pid).kind;
   switch (kind) {
@@ -152,12 +167,13 @@ void DecodeElement(int32_t pid, const uint8_t* d, bool hasSecond, void* e) {
     }
     case kTwoFloats: {
       auto* v = static_cast<tagObd2ValueTwoFloats_t*>(e);
-      if (pid >= 0x06 && pid <= 0x09) {
+      if (IsFuelTrimPid(pid)) {
         v->fFirst = PercentSigned128(d[0]);
-        v->fSecond = PercentSigned128(hasSecond ? d[1] : 0);
+        v->fSecond = hasSecond ? PercentSigned128(d[1]) : Obd2NoValue();
       } else if (pid >= 0x14 && pid <= 0x1B) {
         v->fFirst = static_cast<float>(d[0] * 0.005);
-        v->fSecond = PercentSigned128(d[1]);
+        // FF: the sensor takes no part in the trim.
+        v->fSecond = d[1] == 0xFF ? Obd2NoValue() : PercentSigned128(d[1]);
       } else {  // 24-2B; the factors are used as written
         v->fFirst = static_cast<float>(Word(d) * 0.0000305);
         v->fSecond = static_cast<float>(Word(d + 2) * 0.000122);
@@ -168,7 +184,8 @@ void DecodeElement(int32_t pid, const uint8_t* d, bool hasSecond, void* e) {
     case kFloatDouble: {  // 34-3B
       auto* v = static_cast<tagObd2ValueFloatDouble_t*>(e);
       v->fFirst = static_cast<float>(Word(d) * 0.0000305);
-      v->dSecond = static_cast<float>(static_cast<int16_t>(Word(d + 2)) / 256.0);
+      // The current is offset by 128 mA: 80 00 is no current at all.
+      v->dSecond = static_cast<float>(Word(d + 2) / 256.0 - 128.0);
       v->ucStatus = 0;
       return;
     }
@@ -198,15 +215,8 @@ void DecodeElement(int32_t pid, const uint8_t* d, bool hasSecond, void* e) {
         case 0x05: case 0x0F: case 0x46: v->nValue = a - 40; break;
         case 0x0A: v->nValue = a * 3; break;
         case 0x0C: v->nValue = Word(d) / 4; break;
-        case 0x12:
-          // Secondary air status: a value outside the table leaves the element.
-          if (a == 1) v->nValue = 0;
-          else if (a == 2) v->nValue = 1;
-          else if (a == 4) v->nValue = 2;
-          break;
-        case 0x1C:
-          if (a >= 1 && a <= 17) v->nValue = a - 1;
-          break;
+        case 0x12: v->nValue = SecondaryAirStatus(a); break;
+        case 0x1C: v->nValue = a - 1; break;
         case 0x1E: v->nValue = a & 1; break;
         case 0x1F: case 0x21: case 0x31: case 0x4D: case 0x4E: v->nValue = Word(d); break;
         case 0x23: v->nValue = Word(d) * 10; break;
@@ -230,31 +240,51 @@ int32_t CObd2Mode1Access::PidDataLength(int32_t pid) { return Layout(pid).dataLe
 int32_t CObd2Mode1Access::PidElementSize(int32_t pid) { return ElementSize(Layout(pid).kind); }
 
 int32_t CObd2Mode1Access::DecodePidAnswer(int32_t pid, const uint8_t* answer, int32_t length,
-                                          tagObd2PidResult_t* list) {
+                                          tagObd2PidResult_t* list, const int32_t* lineEnds, int32_t lineCount) {
   const int32_t dataLength = PidDataLength(pid);
   if (list == nullptr || dataLength == 0) return -4;
   if (answer == nullptr || length < 0) length = 0;
   const int32_t header = (m_ucServiceNo == 2) ? 3 : 2;
-  int32_t unit = dataLength + header;
-  bool hasSecond = true;
-  // Fuel trims: an answer that is no multiple of the two-byte unit carries A only.
-  if (pid >= 0x06 && pid <= 0x09 && length % unit != 0) {
-    --unit;
-    hasSecond = false;
-  }
-  const int32_t answers = length / unit;
-  const int32_t count = (list->nCount < answers) ? list->nCount : answers;
-  list->nCount = count;
-  if (count <= 0) return 0;
-  if (list->pData == nullptr) {
-    list->nCount = 0;
-    return -4;
-  }
   const int32_t elementSize = PidElementSize(pid);
   auto* elements = static_cast<uint8_t*>(list->pData);
-  for (int32_t i = 0; i < count; ++i) {
-    DecodeElement(pid, answer + i * unit + header, hasSecond, elements + i * elementSize);
+
+  if (!IsFuelTrimPid(pid)) {
+    const int32_t unit = dataLength + header;
+    const int32_t answers = length / unit;
+    const int32_t count = (list->nCount < answers) ? list->nCount : answers;
+    list->nCount = count;
+    if (count <= 0) return 0;
+    if (elements == nullptr) {
+      list->nCount = 0;
+      return -4;
+    }
+    for (int32_t i = 0; i < count; ++i) DecodeElement(pid, answer + i * unit + header, true, elements + i * elementSize);
+    return 0;
   }
+
+  // Fuel trims: a car with banks 3 and 4 sends A and B, one without them A
+  // alone, so the length of an answer says nothing about the next one: each
+  // line is one ECU's answer. Line ends out of order or beyond the bytes
+  // end the walk.
+  const int32_t lines = (lineEnds != nullptr && lineCount > 0) ? lineCount : 1;
+  const int32_t room = list->nCount;
+  int32_t filled = 0;
+  int32_t start = 0;
+  for (int32_t i = 0; i < lines && filled < room; ++i) {
+    const int32_t end = (lineEnds != nullptr && lineCount > 0) ? lineEnds[i] : length;
+    if (end < start || end > length) break;
+    const int32_t data = end - start - header;
+    if (data >= 1) {
+      if (elements == nullptr) {
+        list->nCount = 0;
+        return -4;
+      }
+      DecodeElement(pid, answer + start + header, data >= 2, elements + filled * elementSize);
+      ++filled;
+    }
+    start = end;
+  }
+  list->nCount = filled > 0 ? filled : (room < 0 ? room : 0);
   return 0;
 }
 
@@ -267,8 +297,10 @@ int32_t CObd2Mode1Access::ReadPid(int32_t pid, tagObd2PidResult_t* out) {
   BuildHexCommand(command, request, (m_ucServiceNo == 2) ? 3 : 2);
   char answer[OBD2_ANSWER_SIZE];
   int32_t total = 0;
-  if (SendRecvData(command, answer, &total) == nullptr) return -1;
-  return DecodePidAnswer(pid, reinterpret_cast<const uint8_t*>(answer), total, out);
+  int32_t lineEnds[OBD2_MAX_ANSWER_LINES];
+  int32_t lines = 0;
+  if (SendRecvDataLines(command, answer, &total, lineEnds, OBD2_MAX_ANSWER_LINES, &lines) == nullptr) return -1;
+  return DecodePidAnswer(pid, reinterpret_cast<const uint8_t*>(answer), total, out, lineEnds, lines);
 }
 
 int32_t CObd2Mode1Access::ReadVoltage(tagObd2PidResult_t* out) {

@@ -28,9 +28,14 @@ class CObd2Mode1Access : public COBD2ModeAccess {
 
   // Decodes answer bytes already received (service byte, PID, for service 02
   // the frame number, then the data bytes, per ECU) into the list: count =
-  // min(count, answers). Never reads outside length. 0, -4 for a PID without
-  // a decoder or a null list.
-  int32_t DecodePidAnswer(int32_t pid, const uint8_t* answer, int32_t length, tagObd2PidResult_t* list);
+  // min(count, answers). Never reads outside length. lineEnds (lineCount of
+  // them, as SendRecvDataLines gives them) say where each ECU's answer line
+  // ends; without them the bytes are one line. Answers of a fixed length are
+  // cut into units of that length; the fuel trims (06-09), whose second
+  // byte a car may leave out, take one answer per line. 0, -4 for a PID
+  // without a decoder or a null list.
+  int32_t DecodePidAnswer(int32_t pid, const uint8_t* answer, int32_t length, tagObd2PidResult_t* list,
+                          const int32_t* lineEnds = nullptr, int32_t lineCount = 0);
 
   // Bytes of the element type of pid, 0 for PIDs without a reader (00, 20,
   // 40, above 4E). PID 42 gives the float value element.

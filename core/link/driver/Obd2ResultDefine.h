@@ -3,11 +3,28 @@
 // Every read of services 01 to 09 hands its result back in a caller's list
 // (tagObd2PidResult_t): a count and a pointer to an array of elements whose
 // type depends on the PID or service. Every element ends with a status byte,
-// which the readers set to 0. Callers zero their lists before a read: a value
-// that the decoder cannot map (PIDs 12 and 1C) is left as the caller set it.
+// which the readers set to 0.
+//
+// Values the car did not give, or gave as a code the standard does not name,
+// are marked, never guessed:
+//   - a status code without a meaning of its own (fuel system status of PID
+//     03, secondary air status of PID 12) is OBD2_CODE_UNKNOWN; the OBD
+//     standard of PID 1C is carried whole as A - 1, so that A = 0 gives
+//     OBD2_CODE_UNKNOWN and the texts decide which other values have a name;
+//   - a float the answer did not carry (the second fuel trim of PIDs 06-09
+//     from a one-byte answer) or that the car marks as unused (the trim of an
+//     oxygen sensor of PIDs 14-1B sent as FF) is a quiet NaN; test it with
+//     Obd2IsNoValue.
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
+
+constexpr int32_t OBD2_CODE_UNKNOWN = -1;
+
+inline float Obd2NoValue() { return std::nanf(""); }
+inline bool Obd2IsNoValue(float value) { return std::isnan(value); }
 
 // The caller's list of one read. On entry nCount is the number of elements
 // the caller provides in pData; on return the number filled. Support reads

@@ -417,6 +417,39 @@ TEST_F(DOZERUZMgrMetersTest, MonitoringDeliversOnTheMainLoopUntilASuccessfulEnd)
   ASSERT_TRUE(mgr->endMonitorUnit());
 }
 
+// The simulated car answers its fuel trims with one byte: it has no bank 3 or
+// 4. Their items are as unsupported as a PID the car lacks, and their meters
+// get no value, while bank 1 reads on; never -100 %.
+TEST_F(DOZERUZMgrMetersTest, ATrimBankTheCarDoesNotSendIsNotSupported) {
+  ASSERT_TRUE(Start());
+  auto mgr = Mgr();
+  const _DEZUVUuid_t vehicle = ConnectCar();
+  const _DEZUVUuid_t board = VehicleBoard(vehicle);
+  DOZERUZMeterPosInfo pos;
+  // PID 07, the long term trims: bank 1 (the car's 2.3 %) and bank 3.
+  const _DEZUVUuid_t bank3 = mgr->createMeterWithPosInfo(&pos, 1044, 1, true, 0, board);
+  const _DEZUVUuid_t bank1 = mgr->createMeterWithPosInfo(&pos, 1043, 1, true, 0, board);
+  ASSERT_FALSE(DEZUVUuidIsZero(bank3));
+  ASSERT_FALSE(DEZUVUuidIsZero(bank1));
+  EXPECT_TRUE(mgr->isUnitItemSupport(1044)) << "before the first answer the PID's support is all there is";
+  CUpdates updates(m_loop);
+  ASSERT_TRUE(mgr->beginMonitorUnit(board, &updates));
+  ASSERT_TRUE(PumpUntil([&] { return !mgr->isUnitItemSupport(1044); }))
+      << "bank 3, which the car never sends, still reads as supported";
+  EXPECT_TRUE(mgr->isUnitItemSupport(1043));
+  // Bank 1's meter takes the car's values; bank 3's none at all.
+  DEZUVMonitorValue current;
+  ASSERT_TRUE(PumpUntil([&] {
+    return mgr->getUnitMeterStatValue(board, bank1, 1, &current, vehicle) && current.mvk == 3 && current.dValue != 0.0;
+  })) << "bank 1 never read";
+  for (int i = 0; i < 20; ++i) {
+    m_loop.turn();
+    ASSERT_TRUE(mgr->getUnitMeterStatValue(board, bank3, 1, &current, vehicle));
+    EXPECT_EQ(current.dValue, 0.0) << "bank 3's meter took a value";
+  }
+  ASSERT_TRUE(mgr->endMonitorUnit());
+}
+
 // The watch lives in the open account's logic: after a swap the new
 // account's watcher refuses an end, and a slot kept open would refuse every
 // later begin. The swap's event closes the slot before the screens hear it.

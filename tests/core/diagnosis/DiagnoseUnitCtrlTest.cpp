@@ -176,16 +176,16 @@ TEST_F(DiagUnitCtrl, ValueTexts)
     EXPECT_EQ(ValueText(3, v), u"116.39000, 39.90000");
 
     const int two = RealItemWithDecimals(2);
-    const int zero = RealItemWithDecimals(0);
+    const int one = RealItemWithDecimals(1);
     ASSERT_GT(two, 0);
-    ASSERT_GT(zero, 0);
+    ASSERT_GT(one, 0);
     v = Value(MONITOR_VALUE_REAL);
     v.dValue = -3.25;
     EXPECT_EQ(ValueText(two, v), u"-3.25");
     v.dValue = 12.05;
     EXPECT_EQ(ValueText(two, v), u"12.05");
-    v.dValue = 7.9;
-    EXPECT_EQ(ValueText(zero, v), u"7.0");
+    v.dValue = 7.96;
+    EXPECT_EQ(ValueText(one, v), u"7.9");  // cut, not rounded
 
     _tagSysDateTime_t dt;
     std::memset(&dt, 0, sizeof(dt));

@@ -2,6 +2,7 @@
 // O2 sensor titles and tests, legacy and CAN on-board tests with their scaling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -91,7 +92,7 @@ TEST_F(ReportTextTest, PidValueTexts)
         {0x07, 1, u"-3.2", u"%"},
         {0x0C, 0, u"3000", u"rpm"},
         {0x0D, 0, u"120", u"km/h"},
-        {0x0E, 0, u"5", u"deg"},         // no decimals: truncated
+        {0x0E, 0, u"5.7", u"deg"},       // half degrees need the decimal
         {0x10, 0, u"12.35", u"g/s"},
         {0x12, 0, u"Upstream", u""},
         {0x14, 0, u"0.455", u"V"},
@@ -100,11 +101,11 @@ TEST_F(ReportTextTest, PidValueTexts)
         {0x21, 0, u"65535", u"kilomet"}, // unit names are cut to 7
         {0x22, 0, u"1234.57", u"kPa"},
         {0x23, 0, u"655350", u"kPa"},
-        {0x2B, 0, u"1.000", u"%"},
+        {0x2B, 0, u"1.000", u""},        // a ratio, as PID 0x44's
         {0x2B, 1, u"7.999", u"V"},
         {0x30, 0, u"7", u"count"},
         {0x32, 0, u"-8192.00", u"Pa"},
-        {0x34, 0, u"0.500", u"%"},
+        {0x34, 0, u"0.500", u""},
         {0x34, 1, u"-1.250", u"mA"},
         {0x3F, 0, u"815.7", u"degC"},
         {0x42, 0, u"13.800", u"V"},
@@ -122,6 +123,48 @@ TEST_F(ReportTextTest, PidValueTexts)
         const PidText t = Split(out);
         EXPECT_EQ(t.value, c.value);
         EXPECT_EQ(t.unit, c.unit);
+    }
+}
+
+// Codes the car sent without a meaning of their own read "Unknown", never as
+// a state; values it did not send have no text at all.
+TEST_F(ReportTextTest, UnknownCodesAndValuesNotSent)
+{
+    tagVSDAValues_t v{};
+    v.ucPid12 = 0xFF;
+    v.ucPid1C = 0xFF;  // A = 0
+    v.stPid06_09[0].fValue1 = 1.5f;
+    v.stPid06_09[0].fValue2 = std::nanf("");
+    v.stPid14_1B[1].fValue1 = 0.45f;
+    v.stPid14_1B[1].fValue2 = std::nanf("");
+    v.fPid0E = -0.5f;
+    struct Case {
+        int pid;
+        int sub;
+        int has;
+        const char16_t* value;
+    } cases[] = {
+        {0x12, 0, 1, u"Unknown"},
+        {0x1C, 0, 1, u"Unknown"},
+        {0x06, 0, 1, u"1.5"},
+        {0x06, 1, 0, u""},
+        {0x15, 0, 1, u"0.450"},
+        {0x15, 1, 0, u""},
+        {0x0E, 0, 1, u"-0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "PID " << c.pid << " sub " << c.sub);
+        EXPECT_EQ(ReportPidHasValue(&v, c.pid, c.sub), c.has);
+        char16_t out[REPORT_PID_TEXT_UNITS];
+        ASSERT_EQ(ReportPidValueText(Config(), &v, c.pid, c.sub, out), 0);
+        EXPECT_EQ(Split(out).value, c.value);
+    }
+    // Reserved standards (PID 1C 14-16, 22, 27, 34 on) name none either.
+    for (int a : {14, 15, 16, 22, 27, 34, 250, 251, 255}) {
+        v.ucPid1C = static_cast<uint8_t>(a - 1);
+        char16_t out[REPORT_PID_TEXT_UNITS];
+        ASSERT_EQ(ReportPidValueText(Config(), &v, 0x1C, 0, out), 0);
+        EXPECT_EQ(Split(out).value, u"Unknown") << a;
     }
 }
 

@@ -159,6 +159,42 @@ TEST_F(Actors, SensorReadsInPassOrderAndFillsTheTable)
     EXPECT_FALSE(Has(requested, 0x03));  // asked for but unsupported
 }
 
+// The monitor bytes of PIDs 01 and 41 reach the table as the car sent them: a
+// set bit of B 4-6 or of D is a test not complete. (B bit 3 and 7, and PID
+// 41's byte A, are not kept.)
+TEST_F(Actors, MonitorBytesAreKeptAsReceived)
+{
+    car.answers["0140"] = "41 40 84 00 00 00";  // 41, 46
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    const Bitmap request = Pids({0x01, 0x41});
+    sensor.SetRequest(request.data());
+    struct Case {
+        const char* pid01;
+        const char* pid41;
+        uint8_t kept01[4];
+        uint8_t kept41[4];
+    } cases[] = {
+        // All supported monitors complete; two codes, lamp on.
+        {"41 01 82 07 65 00", "41 41 00 07 65 00", {0x82, 0x07, 0x65, 0x00}, {0x00, 0x07, 0x65, 0x00}},
+        // Just cleared: catalyst, evaporative system and oxygen sensor not complete.
+        {"41 01 00 07 65 25", "41 41 00 07 65 25", {0x00, 0x07, 0x65, 0x25}, {0x00, 0x07, 0x65, 0x25}},
+        // Every test pending; B bit 3 (compression ignition) and 7 dropped.
+        {"41 01 FF FF FF FF", "41 41 FF FF FF FF", {0xFF, 0x77, 0xFF, 0xFF}, {0x00, 0x77, 0xFF, 0xFF}},
+        {"41 01 03 71 81 80", "41 41 00 12 81 01", {0x03, 0x71, 0x81, 0x80}, {0x00, 0x12, 0x81, 0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pid01);
+        car.answers["0101"] = c.pid01;
+        car.answers["0141"] = c.pid41;
+        ASSERT_EQ(0, sensor.Execute());
+        tagVSDAValues_t v;
+        sensor.GetValues(&v);
+        EXPECT_EQ(0, std::memcmp(v.ucPid01, c.kept01, 4));
+        EXPECT_EQ(0, std::memcmp(v.ucPid41, c.kept41, 4));
+    }
+}
+
 TEST_F(Actors, UnsupportedRequestReadsNothing)
 {
     CVDAActorSensor sensor(nullptr);

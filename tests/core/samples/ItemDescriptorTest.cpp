@@ -3,7 +3,9 @@
 // samples and the is-in-sample rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/samples/ApplyItem.h"
@@ -89,11 +91,11 @@ TEST(VSItemTable, EveryRowOfTheTable)
         {11, 11, any, 0, 3, 0, 255, 3, 0, 0},
         {12, 12, any, 0, 5, 0, 16383, 3, 0, 0},
         {13, 13, any, 0, 6, 0, 255, 3, 0, 0},
-        {14, 14, any, 3, 19, -64, 63.5, 3, 0, 0},
+        {14, 14, any, 3, 19, -64, 63.5, 3, 1, 0},  // half degrees: one decimal
         {15, 15, any, 0, 2, -40, 215, 3, 0, 0},
         {16, 16, any, 3, 7, 0, 655.35, 3, 2, 0},
         {17, 17, any, 3, 1, 0, 100, 3, 1, 0},
-        {18, 18, any, 1, 0, 0, 2, 0, 0, 3},
+        {18, 18, any, 1, 0, 0, 3, 0, 0, 4},  // 3: pump on for diagnostics
         {19, 19, {0, 7}, 1, 0, 0, 1, 0, 0, 2},
         {20, 27, {0}, 3, 8, 0, 1.275, 3, 3, 0},
         {20, 27, {1}, 3, 1, -100, 99.22, 3, 1, 0},
@@ -175,7 +177,7 @@ TEST(VSItemTable, EnumerationValuesByPosition)
         int n;
         int value;
     } cases[] = {
-        {3, 0, 0, 0}, {3, 1, 5, 5}, {18, 0, 2, 2}, {28, 0, 16, 16}, {30, 0, 1, 1},
+        {3, 0, 0, 0}, {3, 1, 5, 5}, {18, 0, 2, 2}, {18, 0, 3, 3}, {28, 0, 16, 16}, {30, 0, 1, 1},
         {0, 3, 0, 0}, {0, 3, 1, 1}, {19, 2, 1, 1}, {29, 0, 0, 0}, {32, 0, 1, 1},
         {64, 0, 1, 1}, {65, 4, 1, 1}, {65, 4, 0, 0}, {1, 1, 0, 0}, {1, 1, 1, 1},
         {1, 12, 1, 1}, {1, 0, 1, 0}, {12, 0, 3, 0},
@@ -331,6 +333,51 @@ TEST(VSItemInSample, SupportWordsMonitorBitsAndOxygenSensors)
     EXPECT_EQ(VSItemIsInSample(0x15, 0, &s), 0); // not flagged in the support words
 
     EXPECT_EQ(VSItemIsInSample(0x0C, 0, nullptr), 0);
+}
+
+// A value the car did not send (a NaN in the record) is not in the sample,
+// though its PID is: the trim of bank 3 from a one-byte answer, the trim of an
+// oxygen sensor that takes no part in it.
+TEST(VSItemInSample, ValuesTheCarDidNotSend)
+{
+    tagVSSample_t s{};
+    SupportPid(s, 0x06);
+    SupportPid(s, 0x14);
+    SupportPid(s, 0x13);
+    s.stValues.ucPid13 = 0x01;
+    s.stValues.stPid06_09[0].fValue1 = 2.5f;
+    s.stValues.stPid06_09[0].fValue2 = std::nanf("");
+    s.stValues.stPid14_1B[0].fValue1 = 0.5f;
+    s.stValues.stPid14_1B[0].fValue2 = std::nanf("");
+    EXPECT_EQ(VSItemIsInSample(0x06, 0, &s), 1);
+    EXPECT_EQ(VSItemHasValue(0x06, 0, &s), 1);
+    EXPECT_EQ(VSItemIsInSample(0x06, 1, &s), 0);
+    EXPECT_EQ(VSItemHasValue(0x06, 1, &s), 0);
+    EXPECT_EQ(VSItemIsInSample(0x14, 0, &s), 1);
+    EXPECT_EQ(VSItemIsInSample(0x14, 1, &s), 0);
+    s.stValues.stPid06_09[0].fValue2 = -100.0f;  // sent, and lean to the limit
+    EXPECT_EQ(VSItemIsInSample(0x06, 1, &s), 1);
+    EXPECT_EQ(VSItemHasValue(0x0C, 0, &s), 1);   // integer values always have one
+    EXPECT_EQ(VSItemHasValue(0x06, 1, nullptr), 0);
+}
+
+TEST(VSItemText, TimingAdvanceShowsItsHalfDegrees)
+{
+    struct Case {
+        double degrees;
+        const char* text;
+    } cases[] = {{0.5, "0.5"}, {-0.5, "-0.5"}, {-64.0, "-64.0"}, {63.5, "63.5"}, {5.0, "5.0"}};
+    for (const Case& c : cases) {
+        tagMonitorValue_t v{};
+        v.iKind = MONITOR_VALUE_REAL;
+        v.dValue = c.degrees;
+        tagMonitorItemValue_t out;
+        VSItemGetValueText(nullptr, 0x0E, 0, &v, &out);
+        std::string text;
+        for (int i = 0; out.szText[i] != 0; ++i)
+            text += static_cast<char>(out.szText[i]);
+        EXPECT_EQ(text, c.text) << c.degrees;
+    }
 }
 
 // ---------------------------------------------------------------------------

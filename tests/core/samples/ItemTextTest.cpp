@@ -121,7 +121,8 @@ TEST_F(ItemTextTest, VehicleStateTextsByKind)
         const char16_t* text;
     } cases[] = {
         {0x10, 0, RealValue(0.29), u"0.28"},
-        {0x0E, 0, RealValue(5.7), u"5.0"},    // timing advance, no decimals
+        {0x0E, 0, RealValue(5.7), u"5.7"},    // timing advance, in half degrees
+        {0x0E, 0, RealValue(-0.5), u"-0.5"},
         {0x06, 0, RealValue(-0.5), u"-0.5"},
         {0x14, 0, RealValue(0.4555), u"0.455"},
         {0x0C, 0, IntValue(MONITOR_VALUE_INT, 3000), u"3000"},
@@ -138,7 +139,10 @@ TEST_F(ItemTextTest, VehicleStateTextsByKind)
         {0x1C, 0, IntValue(MONITOR_VALUE_ENUM, 16), u"EOBD"},
         {0x1E, 0, IntValue(MONITOR_VALUE_ENUM, 1), u"PTO on"},
         {0x0C, 0, IntValue(MONITOR_VALUE_ENUM, 1), u""},  // no enumeration texts
-        {0x03, 0, IntValue(MONITOR_VALUE_ENUM, 9), u""},  // key missing
+        {0x03, 0, IntValue(MONITOR_VALUE_ENUM, 9), u"Unknown"},    // no state of its own
+        {0x03, 0, IntValue(MONITOR_VALUE_ENUM, 0xFF), u"Unknown"},
+        {0x12, 0, IntValue(MONITOR_VALUE_ENUM, 0xFF), u"Unknown"},
+        {0x1C, 0, IntValue(MONITOR_VALUE_ENUM, 13), u"Unknown"},   // reserved (A = 14)
         {0x0C, 0, PointValue(11639743, -3990881), u"116.39743,-39.90881"},
         {0x0C, 0, IntValue(MONITOR_VALUE_RAW, 1), u""},
     };

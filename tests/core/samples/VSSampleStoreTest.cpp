@@ -2,11 +2,13 @@
 // samples, and both stored forms.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "core/foundation/CommonTools.h"
+#include "core/samples/ContainerAssistDataGet.h"
 #include "core/samples/CVSSampleContainer.h"
 #include "core/samples/VSPidLayout.h"
 #include "tests/core/samples/VSSampleKit.h"
@@ -115,6 +117,46 @@ TEST_F(VSStore, RowsKeepOnlyChangesAndRebuildEveryValue)
         SCOPED_TRACE(i);
         ExpectSameSample(Read(c, i), pushed[static_cast<size_t>(i)]);
     }
+}
+
+// A value the car did not send (NaN) is no change while it stays unsent, a
+// change when it comes or goes, reads back as not sent, and gives no point of
+// the item's series.
+TEST_F(VSStore, ValuesNotSentAreKeptAndGiveNoSeriesPoints)
+{
+    CVSSampleContainer c(nullptr);
+    tagVSSample_t s = Sample(1700000000000ull, 1);
+    s.stValues.stPid06_09[1].fValue2 = std::nanf("");  // bank 3 of PID 07
+    c.PushSample(s);
+    for (int k = 1; k <= 3; ++k) {
+        SysTestClockAdvance(1000);
+        s.u64Time += 1000;
+        if (k == 2) s.stValues.stPid06_09[1].fValue2 = 4.5f;
+        if (k == 3) s.stValues.stPid06_09[1].fValue2 = std::nanf("");
+        c.PushSample(s);
+    }
+    SysTestClockAdvance(1000);
+    s.u64Time += 1000;
+    c.PushSample(s);
+    // The first and third pushes changed nothing; the second and third did.
+    ASSERT_EQ(Rows(c), 3);
+    EXPECT_TRUE(std::isnan(Read(c, 0).stValues.stPid06_09[1].fValue2));
+    EXPECT_FLOAT_EQ(Read(c, 1).stValues.stPid06_09[1].fValue2, 4.5f);
+    EXPECT_TRUE(std::isnan(Read(c, 2).stValues.stPid06_09[1].fValue2));
+
+    CVSContainerAssistDataGet series(&c);
+    tagMonitorValueSample_t point;
+    EXPECT_NE(series.GetValue(0, 0x07, 1, &point), 0);
+    ASSERT_EQ(series.GetValue(1, 0x07, 1, &point), 0);
+    EXPECT_DOUBLE_EQ(point.stValue.dValue, 4.5);
+    EXPECT_NE(series.GetValue(2, 0x07, 1, &point), 0);
+    EXPECT_EQ(series.GetValue(2, 0x07, 0, &point), 0);  // bank 1 was sent
+    // The tour's first sample says whether the item is there at all.
+    int out = 1;
+    c.IsSupportItem(0x07, 1, &out);
+    EXPECT_EQ(out, 0);
+    c.IsSupportItem(0x07, 0, &out);
+    EXPECT_EQ(out, 1);
 }
 
 TEST_F(VSStore, FullRowAfter120001MsAndAtTheEnd)

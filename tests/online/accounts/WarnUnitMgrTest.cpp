@@ -72,8 +72,8 @@ TEST_F(WarnUnitMgrTest, ItemNamesAndValueTextsAreTheCoresConverted)
 
 TEST_F(WarnUnitMgrTest, EnumerationItemsFillOneRecordPerValueOfTheirRangeAndNoMore)
 {
-    // Items of the core's table with ranges 0-1, 0-2 and 0-5.
-    for (auto [id, n] : {std::pair{1025, 2}, std::pair{1057, 3}, std::pair{1037, 6}}) {
+    // Items of the core's table with ranges 0-1, 0-3 and 0-5.
+    for (auto [id, n] : {std::pair{1025, 2}, std::pair{1057, 4}, std::pair{1037, 6}}) {
         std::vector<tagOLMonitorItemValue_t> out(static_cast<size_t>(n) + 1);
         std::memset(out.data(), 0, sizeof(tagOLMonitorItemValue_t) * out.size());
         out[n].text[0] = u'#';

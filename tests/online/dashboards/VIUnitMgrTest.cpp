@@ -117,11 +117,11 @@ TEST_F(VIUnitMgrTest, RawItemsFollowTheFixedOrderAndAnIndexOutsideIsRefused)
 
 TEST_F(VIUnitMgrTest, AnEnumerationFillsOneRecordPerValueOfItsRangeAndOtherItemsNone)
 {
-    // The catalogue's enumerations span 2, 3, 6 and 17 values.
+    // The catalogue's enumerations span 2, 4, 6 and 17 values.
     const struct {
         uint32_t item;
         int span;
-    } kCases[] = {{1057, 3}, {1037, 6}, {1074, 17}, {1025, 2}};
+    } kCases[] = {{1057, 4}, {1037, 6}, {1074, 17}, {1025, 2}};
     for (auto c : kCases) {
         ASSERT_EQ(EnumItemOfSpan(c.span) != 0, true) << c.span;
         std::vector<tagOLMonitorItemValue_t> values(20);
@@ -144,7 +144,8 @@ TEST_F(VIUnitMgrTest, AnEnumerationFillsOneRecordPerValueOfItsRangeAndOtherItems
 
 TEST_F(VIUnitMgrTest, GraphicTypesAndConversionsFollowTheItemKind)
 {
-    uint32_t enumItem = EnumItemOfSpan(3);
+    uint32_t enumItem = EnumItemOfSpan(4);  // the secondary air status
+    ASSERT_NE(enumItem, 0u);
     for (int type = 1; type <= 5; ++type) {
         int onInt = -1;
         int onEnum = -1;
@@ -265,7 +266,8 @@ TEST_F(VIUnitMgrTest, MetersInsertFirstForANegativePositionAndAppendPastTheEnd)
 TEST_F(VIUnitMgrTest, AnEnumerationMeterRefusesACircleAndIsNeverInserted)
 {
     _taguuid_t unit = NewUnit();
-    uint32_t enumItem = EnumItemOfSpan(3);
+    uint32_t enumItem = EnumItemOfSpan(4);  // the secondary air status
+    ASSERT_NE(enumItem, 0u);
     tagOLVIMeterPosInfo_t pos{0.f, 1.f, 0.f, 1.f};
     EXPECT_EQ(m_mgr->CreateMeterInUnit(&unit, 0, 1, 1, &pos, enumItem), -1);
     int count = -1;

@@ -164,7 +164,7 @@ TEST_F(SimDriver, LiveValuesMatchTheCar) {
   EXPECT_NEAR(ReadOne<tagObd2ValueFloat_t>(Obd2LibReadMode1Pid2F).fValue, Car().fuelLevelPct, 0.5);
   auto stft = ReadOne<tagObd2ValueTwoFloats_t>(Obd2LibReadMode1Pid06);
   EXPECT_NEAR(stft.fFirst, Car().stftPct[0], 3.5);
-  EXPECT_FLOAT_EQ(stft.fSecond, -100.0f);  // one-byte trims: no second bank-3 value
+  EXPECT_TRUE(Obd2IsNoValue(stft.fSecond)) << stft.fSecond;  // one-byte trims: bank 3 not sent
   EXPECT_NEAR(ReadOne<tagObd2ValueTwoFloats_t>(Obd2LibReadMode1Pid07).fFirst, Car().ltftPct[0], 0.8);
   EXPECT_NEAR(ReadOne<tagObd2ValueTwoFloats_t>(Obd2LibReadMode1Pid09).fFirst, Car().ltftPct[1], 0.8);
   auto o2 = ReadOne<tagObd2ValueTwoFloats_t>(Obd2LibReadMode1Pid15);
@@ -223,6 +223,23 @@ TEST_F(SimDriver, EveryPidReaderGetsAnAnswer) {
   EXPECT_EQ(ReadOne<tagObd2ValueInt_t>(Obd2LibReadMode1Pid1C).nValue, 5);  // EOBD
   EXPECT_NEAR(ReadOne<tagObd2ValueFloat_t>(Obd2LibReadMode1Pid3C).fValue, Car().catalystC[0], 1.0);
   EXPECT_NEAR(ReadOne<tagObd2ValueFloat_t>(Obd2LibReadMode1Pid44).fValue, Car().commandedLambda, 0.01);
+
+  // The wide-range sensor's current, from the car's own bytes by the
+  // standard's formula ((C * 256 + D) / 256 - 128 mA), and as the car means
+  // it: a lean mixture pumps a small positive current, never 100 mA or more.
+  for (int pid : {0x34, 0x35}) {
+    SCOPED_TRACE(pid);
+    const double lambda = Car().lambda;  // brings the car up to now
+    ASSERT_EQ(stream_->Car().PidData(0, pid, d), 4);
+    const double standard = (d[2] * 256 + d[3]) / 256.0 - 128.0;
+    const double meant = (lambda - 1.0) * 2.0 + (pid & 1) * 8.0 / 256.0;
+    EXPECT_NEAR(standard, meant, 1.0 / 256);
+    EXPECT_LT(std::fabs(standard), 10.0);
+    // The read itself takes a moment of the car's time: its mixture moves a little.
+    auto wide = ReadOne<tagObd2ValueFloatDouble_t>(pid == 0x34 ? Obd2LibReadMode1Pid34 : Obd2LibReadMode1Pid35);
+    EXPECT_NEAR(wide.dSecond, standard, 0.05);
+    EXPECT_NEAR(wide.fFirst, lambda, 0.03);
+  }
 }
 
 TEST_F(SimDriver, TroubleCodesReadAndClear) {

@@ -264,6 +264,7 @@ TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
         const char* format;
         std::function<int(int, char16_t*)> get;
         int count;
+        std::function<bool(int)> named = [](int) { return true; };  // else it reads "Unknown"
     };
     // The counts come from the items whose values the family names; the
     // binary families (support, finish, presence, test result) answer yes/no,
@@ -271,7 +272,10 @@ TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
     const Family families[] = {
         {"FuelSysStatus_%d", [c](int n, char16_t* t) { return c->GetFuelSysStatusText(n, t); }, GetItemEnumCount(1037)},
         {"CSAS_%d", [c](int n, char16_t* t) { return c->GetCSASText(n, t); }, GetItemEnumCount(1057)},
-        {"OBDSUP_%d", [c](int n, char16_t* t) { return c->GetOBDSUPText(n, t); }, GetItemEnumCount(1074)},
+        // Every code up to the last standard named (PID 1C's 33, less one);
+        // the reserved ones read "Unknown".
+        {"OBDSUP_%d", [c](int n, char16_t* t) { return c->GetOBDSUPText(n, t); }, 33,
+         [](int n) { return CConfigCtrl::IsNamedOBDSUP(n) != 0; }},
         {"AIS_%d", [c](int n, char16_t* t) { return c->GetAISText(n, t); }, GetItemEnumCount(1075)},
         {"Mil_%d", [c](int n, char16_t* t) { return c->GetMilText(n, t); }, GetItemEnumCount(1025)},
         {"Finish_%d", [c](int n, char16_t* t) { return c->GetFinishText(n, t); }, GetItemEnumCount(1026)},
@@ -286,7 +290,7 @@ TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
         for (int n = 0; n < family.count; ++n) {
             char16_t text[128] = {};
             EXPECT_EQ(family.get(n, text), 0);
-            Need("ValueRel", Format(family.format, n), text);
+            Need("ValueRel", family.named(n) ? Format(family.format, n) : std::string("Unknown"), text);
         }
     }
     char16_t text[128] = {};

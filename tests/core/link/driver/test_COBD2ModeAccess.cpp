@@ -87,6 +87,58 @@ TEST_F(EngineTest, DataExchangeReturnsTheAnswerBytes) {
   EXPECT_EQ(Data("0100\r"), Bytes({0x41, 0x00, 0xBE, 0x3E, 0xB8, 0x11, 0x41, 0x00, 0x98, 0x18, 0x80, 0x01}));
 }
 
+// The line read gives the same bytes and where each answer line ends; empty
+// lines, the status markers and a CAN header token end no line of bytes.
+TEST_F(EngineTest, DataLinesSayWhereEachAnswerLineEnds) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> ends;
+  };
+  const std::vector<Case> cases = {
+      {"one line", "41 06 80", Bytes({0x41, 0x06, 0x80}), {3}},
+      {"three of two lengths", "41 06 80\r41 06 90 A0\r41 06 70",
+       Bytes({0x41, 0x06, 0x80, 0x41, 0x06, 0x90, 0xA0, 0x41, 0x06, 0x70}), {3, 7, 10}},
+      {"searching first", "SEARCHING...\r41 06 80\r41 06 81", Bytes({0x41, 0x06, 0x80, 0x41, 0x06, 0x81}), {3, 6}},
+      {"bus init and a blank line", "BUS INIT...OK\r41 06 80\r\r41 06 81 82",
+       Bytes({0x41, 0x06, 0x80, 0x41, 0x06, 0x81, 0x82}), {3, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.Reset("0106");
+    fake.On("0106", c.body);
+    char answer[OBD2_ANSWER_SIZE];
+    int32_t count = -1;
+    int32_t ends[8] = {};
+    int32_t lines = -1;
+    ASSERT_NE(engine.SendRecvDataLines("0106\r", answer, &count, ends, 8, &lines), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(answer, answer + count), c.bytes);
+    EXPECT_EQ(std::vector<int32_t>(ends, ends + lines), c.ends);
+    // The plain data read gives the same bytes.
+    EXPECT_EQ(Data("0106\r"), c.bytes);
+  }
+
+  // Room for two lines: the third is counted in the bytes only.
+  fake.Reset("0106");
+  fake.On("0106", "41 06 80\r41 06 81\r41 06 82");
+  char answer[OBD2_ANSWER_SIZE];
+  int32_t count = 0;
+  int32_t ends[2] = {};
+  int32_t lines = 0;
+  ASSERT_NE(engine.SendRecvDataLines("0106\r", answer, &count, ends, 2, &lines), nullptr);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(ends[1], 6);
+
+  // No answer: null, no lines.
+  fake.Reset("0106");
+  fake.On("0106", "NO DATA");
+  lines = 5;
+  EXPECT_EQ(engine.SendRecvDataLines("0106\r", answer, &count, ends, 2, &lines), nullptr);
+  EXPECT_EQ(lines, 0);
+}
+
 TEST_F(EngineTest, AnswerSplitOverManyReadsIsJoined) {
   fake.OnRaw("010C", {{"01", 0}, {"0C\r41 0", 2}, {"C 1A F8\r", 0}, {"\r>", 1}});
   EXPECT_EQ(Data("010C\r"), Bytes({0x41, 0x0C, 0x1A, 0xF8}));

@@ -2,9 +2,11 @@
 // several ECUs, the fuel-trim layouts, the support read and the voltage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/link/driver/CObd2IOS15765Mode2Access.h"
@@ -40,7 +42,8 @@ struct PidCase {
 const PidCase kPidCases[] = {
     {0x02, "01 33", kCode, 0x0133, 0},
     {0x03, "02 00", kTwoCodes, 2, 0},
-    {0x03, "10 03", kTwoCodes, 5, 0},
+    {0x03, "10 03", kTwoCodes, 5, -1},  // 03: two states at once name none
+    {0x03, "08 00", kTwoCodes, 4, 0},   // 00: no second fuel system
     {0x04, "80", kFloat, 128 * 100.0 / 255, 0},
     {0x05, "7B", kInt, 83, 0},
     {0x06, "80 90", kTwoFloats, 0, 12.5},
@@ -52,15 +55,24 @@ const PidCase kPidCases[] = {
     {0x0C, "1A F8", kInt, 1726, 0},
     {0x0D, "37", kInt, 55, 0},
     {0x0E, "90", kFloat, 8, 0},
+    {0x0E, "81", kFloat, 0.5, 0},
+    {0x0E, "7F", kFloat, -0.5, 0},
     {0x0F, "28", kInt, 0, 0},
     {0x10, "01 F4", kFloat, 5.0, 0},
     {0x11, "FF", kFloat, 100, 0},
     {0x12, "01", kInt, 0, 0},
     {0x12, "04", kInt, 2, 0},
+    {0x12, "08", kInt, 3, 0},   // pump on for diagnostics
+    {0x12, "00", kInt, -1, 0},  // no state: unknown
+    {0x12, "03", kInt, -1, 0},
     {0x14, "90 A0", kTwoFloats, 0.72, 25},
     {0x1B, "FF 00", kTwoFloats, 1.275, -100},
     {0x1C, "01", kInt, 0, 0},
     {0x1C, "11", kInt, 16, 0},
+    {0x1C, "15", kInt, 20, 0},  // WWH OBD: the code goes through whole
+    {0x1C, "21", kInt, 32, 0},
+    {0x1C, "00", kInt, -1, 0},
+    {0x1C, "FF", kInt, 254, 0},
     {0x1E, "03", kInt, 1, 0},
     {0x1F, "01 00", kInt, 256, 0},
     {0x21, "00 0A", kInt, 10, 0},
@@ -77,8 +89,13 @@ const PidCase kPidCases[] = {
     {0x32, "FF FE", kDouble, -0.5, 0},
     {0x32, "00 08", kDouble, 2, 0},
     {0x33, "65", kInt, 101, 0},
-    {0x34, "80 00 FF 80", kFloatDouble, 32768 * 0.0000305, -0.5},
-    {0x3B, "40 00 01 00", kFloatDouble, 16384 * 0.0000305, 1.0},
+    // Current: (C * 256 + D) / 256 - 128 mA.
+    {0x34, "80 00 FF 80", kFloatDouble, 32768 * 0.0000305, 127.5},
+    {0x34, "80 00 80 00", kFloatDouble, 32768 * 0.0000305, 0.0},
+    {0x35, "74 0C FF D0", kFloatDouble, 0x740C * 0.0000305, 127.8125},
+    {0x3A, "80 00 7F D0", kFloatDouble, 32768 * 0.0000305, -0.1875},
+    {0x3B, "40 00 01 00", kFloatDouble, 16384 * 0.0000305, -127.0},
+    {0x3B, "40 00 00 00", kFloatDouble, 16384 * 0.0000305, -128.0},
     {0x3C, "12 34", kFloat, 426.0, 0},
     {0x3F, "00 00", kFloat, -40.0, 0},
     {0x43, "00 FF", kDouble, 100, 0},
@@ -212,11 +229,12 @@ TEST_F(Mode1Test, OneElementPerEcuUpToTheCallersCount) {
 }
 
 TEST_F(Mode1Test, OutOfTableValuesAndMissingAnswers) {
+  // A code the standard does not name is unknown, whatever the caller held.
   fake.On("0112", "41 12 03");
   tagObd2ValueInt_t value = {77, 9};
   tagObd2PidResult_t list = {1, &value};
   EXPECT_EQ(mode1.ReadPid(0x12, &list), 0);
-  EXPECT_EQ(value.nValue, 77);
+  EXPECT_EQ(value.nValue, OBD2_CODE_UNKNOWN);
   EXPECT_EQ(value.ucStatus, 0);
 
   // No answer: -1 and the list as it was.
@@ -233,13 +251,75 @@ TEST_F(Mode1Test, OutOfTableValuesAndMissingAnswers) {
   EXPECT_EQ(list.nCount, 0);
 }
 
-TEST_F(Mode1Test, FuelTrimWithOneByteAnswers) {
-  fake.On("0106", "41 06 80");
-  tagObd2ValueTwoFloats_t trim = {};
-  tagObd2PidResult_t list = {1, &trim};
+// The second fuel trim (bank 3 or 4) of a one-byte answer was not sent: it is
+// no value, never -100 %. Each ECU's answer is its own line, whatever the
+// other lines hold.
+TEST_F(Mode1Test, FuelTrimAnswersAreToldApartByTheirLines) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    std::vector<std::pair<float, float>> trims;  // NaN: bank not sent
+  };
+  const float none = std::nanf("");
+  const std::vector<Case> cases = {
+      {"one byte", "41 06 80", {{0, none}}},
+      {"two bytes", "41 06 80 90", {{0, 12.5f}}},
+      // 12 bytes: no multiple of the two-byte answer's 4, nor three of them.
+      {"four ECUs of one byte", "41 06 80\r41 06 90\r41 06 70\r41 06 A0",
+       {{0, none}, {12.5f, none}, {-12.5f, none}, {25, none}}},
+      {"a long one after a short one", "41 06 80\r41 06 90 A0", {{0, none}, {12.5f, 25}}},
+      {"a short one after a long one", "41 06 90 A0\r41 06 80", {{12.5f, 25}, {0, none}}},
+      // 8 bytes, a multiple of 4, yet two short answers and a header alone.
+      {"lines of 3, 2 and 3 bytes", "41 06 80\r41 06\r41 06 A0", {{0, none}, {25, none}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.Reset("0106");
+    fake.On("0106", c.answer);
+    tagObd2ValueTwoFloats_t trims[6] = {};
+    tagObd2PidResult_t list = {6, trims};
+    ASSERT_EQ(mode1.ReadPid(0x06, &list), 0);
+    ASSERT_EQ(list.nCount, static_cast<int32_t>(c.trims.size()));
+    for (size_t i = 0; i < c.trims.size(); ++i) {
+      EXPECT_FLOAT_EQ(trims[i].fFirst, c.trims[i].first) << i;
+      if (std::isnan(c.trims[i].second)) {
+        EXPECT_TRUE(Obd2IsNoValue(trims[i].fSecond)) << i << ": " << trims[i].fSecond;
+      } else {
+        EXPECT_FLOAT_EQ(trims[i].fSecond, c.trims[i].second) << i;
+      }
+    }
+  }
+
+  // The caller's count still bounds the list.
+  fake.Reset("0106");
+  fake.On("0106", "41 06 80\r41 06 90\r41 06 70");
+  tagObd2ValueTwoFloats_t one[1] = {};
+  tagObd2PidResult_t list = {1, one};
   ASSERT_EQ(mode1.ReadPid(0x06, &list), 0);
-  EXPECT_FLOAT_EQ(trim.fFirst, 0);
-  EXPECT_FLOAT_EQ(trim.fSecond, -100);
+  EXPECT_EQ(list.nCount, 1);
+
+  // Service 02 answers carry the frame number: 42 07 00 and A.
+  fake.On("020700", "42 07 00 83");
+  tagObd2ValueTwoFloats_t frame = {};
+  list = {1, &frame};
+  ASSERT_EQ(mode2.ReadPid(0x07, &list), 0);
+  EXPECT_EQ(list.nCount, 1);
+  EXPECT_FLOAT_EQ(frame.fFirst, 3 * 100.0f / 128);
+  EXPECT_TRUE(Obd2IsNoValue(frame.fSecond));
+}
+
+// An oxygen sensor whose trim byte is FF takes no part in the trim: no value.
+TEST_F(Mode1Test, OxygenSensorTrimFFIsNoValue) {
+  fake.On("0115", "41 15 5A FF");
+  tagObd2ValueTwoFloats_t sensor = {};
+  tagObd2PidResult_t list = {1, &sensor};
+  ASSERT_EQ(mode1.ReadPid(0x15, &list), 0);
+  EXPECT_FLOAT_EQ(sensor.fFirst, 0.45f);
+  EXPECT_TRUE(Obd2IsNoValue(sensor.fSecond));
+  fake.Reset("0115");
+  fake.On("0115", "41 15 5A FE");
+  ASSERT_EQ(mode1.ReadPid(0x15, &list), 0);
+  EXPECT_FLOAT_EQ(sensor.fSecond, 126 * 100.0f / 128);
 }
 
 TEST_F(Mode1Test, FreezeFrameService) {
@@ -250,7 +330,7 @@ TEST_F(Mode1Test, FreezeFrameService) {
   EXPECT_EQ(fake.Commands().back(), "020D00");
   EXPECT_EQ(value.nValue, 55);
 
-  // Service 02 fuel trim: units of 5 bytes with both values.
+  // Service 02 fuel trim with both values.
   fake.On("020600", "42 06 00 80 90");
   tagObd2ValueTwoFloats_t trim = {};
   list = {1, &trim};

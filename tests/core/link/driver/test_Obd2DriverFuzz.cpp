@@ -262,6 +262,16 @@ TEST(Obd2DriverFuzz, DecodersStayInsideTheirBytes) {
       tagObd2PidResult_t list = {count, elements.data()};
       EXPECT_EQ((i % 2 ? mode1 : static_cast<CObd2Mode1Access&>(mode2)).DecodePidAnswer(pid, data, length, &list),
                 pid == 0x42 ? -4 : 0);
+      EXPECT_LE(list.nCount, count);
+      // Line ends as a damaged answer may give them: out of order, past the
+      // bytes, negative.
+      std::vector<int32_t> ends(static_cast<size_t>(maker.Next(6)));
+      for (int32_t& end : ends) end = maker.Next(length + 8) - 4;
+      list = {count, elements.data()};
+      EXPECT_EQ((i % 2 ? mode1 : static_cast<CObd2Mode1Access&>(mode2))
+                    .DecodePidAnswer(pid, data, length, &list, ends.data(), static_cast<int32_t>(ends.size())),
+                pid == 0x42 ? -4 : 0);
+      EXPECT_LE(list.nCount, count);
     }
 
     int32_t count = 0;

@@ -1,0 +1,462 @@
+// What a person reads of each value the car sends, end to end: the answer's
+// text from a scripted adapter, through the adapter driver, the PID reader
+// and the value table, to the report line's text (with the data pack's own
+// strings) and the live item's text. One row per PID the app reads (01 to
+// 4E), PID 41, a freeze frame and an on-board test result.
+//
+// The expected values are worked out from the standard's formulas (SAE J1979:
+// A, B, C, D the data bytes), not taken from the code: for example PID 04 is
+// A * 100 / 255 %, PID 34's current (C * 256 + D) / 256 - 128 mA, and the
+// equivalence ratios and the wide sensors' voltages use the standard's stated
+// resolutions of 0.0000305 and 0.000122 per bit. Report lines show a value
+// with the report's decimals (rounded) followed by its unit; live items show
+// the item's decimals (cut), without a unit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/dashboard/DataItemOps.h"
+#include "core/diagnosis/CVDMReportInfoItemFF.h"
+#include "core/diagnosis/CVDMReportInfoItemSpecMonitor.h"
+#include "core/diagnosis/CVDMReportInfoItemSysStatus.h"
+#include "core/foundation/CConfigCtrl.h"
+#include "core/foundation/CToolBox.h"
+#include "core/foundation/CommonTools.h"
+#include "core/foundation/DataItemTable.h"
+#include "core/link/CVDAActorFreezeFrame.h"
+#include "core/link/CVDAActorSensor.h"
+#include "core/link/CVDAActorSpecialMonitor.h"
+#include "core/link/driver/Obd2Lib.h"
+#include "core/link/VDAScriptedCar.h"
+#include "core/samples/VSItem.h"
+#include "systemlib/system/systemapi.h"
+
+using namespace Obd2Core;
+
+namespace {
+
+std::string Narrow(const char16_t* text)
+{
+    std::string out;
+    for (; *text != 0; ++text) out += *text < 0x80 ? static_cast<char>(*text) : '?';
+    return out;
+}
+
+// Every PID 01-4E supported by one ECU on a CAN bus.
+const std::map<std::string, std::string> kBaseAnswers = {
+    {"0100", "41 00 FF FF FF FF"}, {"0120", "41 20 FF FF FF FF"}, {"0140", "41 40 FF FC 00 00"},
+    {"ATDPN", "A6"},               {"0113", "41 13 33"},          {"011D", "41 1D 11"},
+    {"AT RV", "12.6V"},
+};
+
+// A row: the request, the car's answer, the report lines (for a PID with one
+// value its first-level line's value, else "title: value" of each line under
+// it) and the live texts of the PID's items in sub-index order ("-" where the
+// item has no value).
+struct Row {
+    const char* request;
+    const char* answer;
+    std::vector<std::string> report;
+    std::vector<std::string> live;
+};
+
+const std::vector<std::string> kMonitorTitles = {
+    "Codes stored", "Check engine lamp", "Misfire",         "Fuel system",   "Components",
+    "Catalyst",     "Heated catalyst",   "Evap system",     "Secondary air", "A/C refrigerant",
+    "O2 sensor",    "O2 heater",         "EGR system"};
+
+// The monitor lines of PID 01 (from "Codes stored") or 41 (from "Misfire").
+std::vector<std::string> MonitorLines(int first, std::vector<std::string> values)
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < values.size(); ++i) lines.push_back(kMonitorTitles[first + i] + ": " + values[i]);
+    return lines;
+}
+
+const std::string C = "Supported  Complete";
+const std::string N = "Supported  Not complete";
+const std::string U = "Not supported";
+
+const std::vector<Row> kRows = {
+    // 41 01 82 07 65 00: two codes, lamp on; B: misfire, fuel system and
+    // components supported and complete; C: catalyst, evap, O2 sensor and its
+    // heater supported; D 00: every monitor complete.
+    {"0101", "41 01 82 07 65 00", MonitorLines(0, {"2", "On", C, C, C, C, U, C, U, U, C, C, U}),
+     {"2", "On", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
+      "Complete", "Complete", "Complete"}},
+    // Right after a clear: D 25 = catalyst, evap and O2 sensor not complete.
+    {"0101", "41 01 00 07 65 25", MonitorLines(0, {"0", "Off", C, C, C, N, U, N, U, U, N, C, U}),
+     {"0", "Off", "Complete", "Complete", "Complete", "Not complete", "Complete", "Not complete", "Complete",
+      "Complete", "Not complete", "Complete", "Complete"}},
+    // B 71: misfire supported and not complete; C 81, D 80: EGR supported, not complete.
+    {"0101", "41 01 83 71 81 80", MonitorLines(0, {"3", "On", N, U, U, C, U, U, U, U, U, U, N}),
+     {"3", "On", "Not complete", "Not complete", "Not complete", "Complete", "Complete", "Complete", "Complete",
+      "Complete", "Complete", "Complete", "Not complete"}},
+    {"0102", "41 02 01 33", {"P0133"}, {}},
+    {"0102", "41 02 C1 00", {"U0100"}, {}},
+    {"0103", "41 03 02 00", {"Fuel system 1: Closed loop", "Fuel system 2: Not in use"}, {"Closed loop", "Not in use"}},
+    // Two states at once name none.
+    {"0103", "41 03 03 10", {"Fuel system 1: Unknown", "Fuel system 2: Closed loop, sensor fault"},
+     {"Unknown", "Closed loop, sensor fault"}},
+    {"0104", "41 04 80", {"50.2%"}, {"50.1"}},  // 50.196 %
+    {"0105", "41 05 7B", {"83C"}, {"83"}},
+    // A one-byte trim answer has no bank 3: no line, no value; never -100 %.
+    {"0106", "41 06 80", {"Short term trim bank 1: 0.0%"}, {"0.0", "-"}},
+    {"0106", "41 06 80 90", {"Short term trim bank 1: 0.0%", "Short term trim bank 3: 12.5%"}, {"0.0", "12.5"}},
+    {"0107", "41 07 83", {"Long term trim bank 1: 2.3%"}, {"2.3", "-"}},  // 2.34 %
+    {"0108", "41 08 90 80", {"Short term trim bank 2: 12.5%", "Short term trim bank 4: 0.0%"}, {"12.5", "0.0"}},
+    {"0109", "41 09 00 FF", {"Long term trim bank 2: -100.0%", "Long term trim bank 4: 99.2%"}, {"-100.0", "99.2"}},
+    {"010A", "41 0A 64", {"300kPa"}, {"300"}},
+    {"010B", "41 0B 65", {"101kPa"}, {"101"}},
+    {"010C", "41 0C 1A F8", {"1726rpm"}, {"1726"}},
+    {"010D", "41 0D 37", {"55km/h"}, {"55"}},
+    // Half degrees: (A - 128) / 2.
+    {"010E", "41 0E 81", {"0.5deg"}, {"0.5"}},
+    {"010E", "41 0E 7F", {"-0.5deg"}, {"-0.5"}},
+    {"010E", "41 0E 00", {"-64.0deg"}, {"-64.0"}},
+    {"010F", "41 0F 28", {"0C"}, {"0"}},
+    {"0110", "41 10 01 F4", {"5.00g/s"}, {"5.00"}},
+    {"0111", "41 11 FF", {"100.0%"}, {"100.0"}},
+    // Secondary air: 1, 2, 4, 8; anything else is no state at all.
+    {"0112", "41 12 01", {"Before the catalyst"}, {"Before the catalyst"}},
+    {"0112", "41 12 04", {"Outside air or off"}, {"Outside air or off"}},
+    {"0112", "41 12 08", {"Pump on for a check"}, {"Pump on for a check"}},
+    {"0112", "41 12 03", {"Unknown"}, {"Unknown"}},
+    {"0112", "41 12 00", {"Unknown"}, {"Unknown"}},
+    // Read when the reader starts (41 13 33): sensors 1 and 2 of banks 1 and 2.
+    {"0113", "41 13 33",
+     {"Bank 1 sensor 1: Present", "Bank 1 sensor 2: Present", "Bank 1 sensor 3: Absent", "Bank 1 sensor 4: Absent",
+      "Bank 2 sensor 1: Present", "Bank 2 sensor 2: Present", "Bank 2 sensor 3: Absent", "Bank 2 sensor 4: Absent"},
+     {}},
+    {"0114", "41 14 90 A0", {"Voltage: 0.720V", "Short term fuel trim: 25.0%"}, {"0.720", "25.0"}},
+    // Trim byte FF: the sensor takes no part in the trim.
+    {"0115", "41 15 64 FF", {"Voltage: 0.500V"}, {"0.500", "-"}},
+    {"0116", "41 16 32 80", {"Voltage: 0.250V", "Short term fuel trim: 0.0%"}, {"0.250", "0.0"}},
+    {"0117", "41 17 96 7C", {"Voltage: 0.750V", "Short term fuel trim: -3.1%"}, {"0.750", "-3.1"}},
+    {"0118", "41 18 C8 84", {"Voltage: 1.000V", "Short term fuel trim: 3.1%"}, {"1.000", "3.1"}},
+    {"0119", "41 19 00 FF", {"Voltage: 0.000V"}, {"0.000", "-"}},
+    {"011A", "41 1A 64 C0", {"Voltage: 0.500V", "Short term fuel trim: 50.0%"}, {"0.500", "50.0"}},
+    {"011B", "41 1B C8 00", {"Voltage: 1.000V", "Short term fuel trim: -100.0%"}, {"1.000", "-100.0"}},
+    // OBD standard: every value the standard names; reserved and 0 unknown.
+    {"011C", "41 1C 06", {"EOBD (Europe)"}, {"EOBD (Europe)"}},
+    {"011C", "41 1C 01", {"OBD II (California)"}, {"OBD II (California)"}},
+    {"011C", "41 1C 11", {"Manufacturer (EMD)"}, {"Manufacturer (EMD)"}},
+    {"011C", "41 1C 15", {"World-wide (WWH OBD)"}, {"World-wide (WWH OBD)"}},
+    {"011C", "41 1C 21", {"HD Euro VI (HD EOBD-IV)"}, {"HD Euro VI (HD EOBD-IV)"}},
+    {"011C", "41 1C 0E", {"Unknown"}, {"Unknown"}},
+    {"011C", "41 1C 00", {"Unknown"}, {"Unknown"}},
+    {"011C", "41 1C FF", {"Unknown"}, {"Unknown"}},
+    // Read when the reader starts (41 1D 11): bank 1 sensor 1, bank 3 sensor 1.
+    {"011D", "41 1D 11",
+     {"Bank 1 sensor 1: Present", "Bank 1 sensor 2: Absent", "Bank 2 sensor 1: Absent", "Bank 2 sensor 2: Absent",
+      "Bank 3 sensor 1: Present", "Bank 3 sensor 2: Absent", "Bank 4 sensor 1: Absent", "Bank 4 sensor 2: Absent"},
+     {}},
+    {"011E", "41 1E 01", {"PTO on"}, {"PTO on"}},
+    {"011F", "41 1F 0E 8D", {"1h2min"}, {"3725"}},  // 3725 s
+    {"0121", "41 21 00 0A", {"10km"}, {"10"}},
+    {"0122", "41 22 03 E8", {"79.00kPa"}, {"79.000"}},  // 1000 * 0.079
+    {"0123", "41 23 00 64", {"1000kPa"}, {"1000"}},
+    // 32768 * 0.0000305 = 0.999 (a ratio: no unit), 16384 * 0.000122 = 1.999 V.
+    {"0124", "41 24 80 00 40 00", {"Lambda: 0.999", "Voltage: 1.999V"}, {"0.999", "1.998"}},
+    {"0125", "41 25 00 00 00 00", {"Lambda: 0.000", "Voltage: 0.000V"}, {"0.000", "0.000"}},
+    {"0126", "41 26 40 00 20 00", {"Lambda: 0.500", "Voltage: 0.999V"}, {"0.499", "0.999"}},  // 0.4997, 0.9994
+    {"0127", "41 27 80 00 80 00", {"Lambda: 0.999", "Voltage: 3.998V"}, {"0.999", "3.997"}},  // 0.9994, 3.9977
+    {"0128", "41 28 FF FF FF FF", {"Lambda: 1.999", "Voltage: 7.995V"}, {"1.998", "7.995"}},  // 1.9988, 7.9953
+    {"0129", "41 29 83 00 10 00", {"Lambda: 1.023", "Voltage: 0.500V"}, {"1.022", "0.499"}},  // 1.0228, 0.4997
+    {"012A", "41 2A 7D 00 00 00", {"Lambda: 0.976", "Voltage: 0.000V"}, {"0.976", "0.000"}},  // 0.9760
+    {"012B", "41 2B 00 01 00 01", {"Lambda: 0.000", "Voltage: 0.000V"}, {"0.000", "0.000"}},
+    {"012C", "41 2C 33", {"20.0%"}, {"20.0"}},
+    {"012D", "41 2D C0", {"50.0%"}, {"50.0"}},  // (A - 128) * 100 / 128
+    {"012E", "41 2E 00", {"0.0%"}, {"0.0"}},
+    {"012F", "41 2F FF", {"100.0%"}, {"100.0"}},
+    {"0130", "41 30 05", {"5"}, {"5"}},
+    {"0131", "41 31 12 34", {"4660km"}, {"4660"}},
+    {"0132", "41 32 FF FE", {"-0.50Pa"}, {"-0.50"}},  // signed, / 4
+    {"0133", "41 33 65", {"101kPa"}, {"101"}},
+    // Current (C * 256 + D) / 256 - 128 mA: 80 00 is none.
+    {"0134", "41 34 80 00 80 00", {"Lambda: 0.999", "Current: 0.000mA"}, {"0.999", "0.000"}},
+    {"0135", "41 35 74 0C FF D0", {"Lambda: 0.906", "Current: 127.813mA"}, {"0.906", "127.812"}},
+    {"013A", "41 3A 80 00 7F D0", {"Lambda: 0.999", "Current: -0.188mA"}, {"0.999", "-0.187"}},
+    {"0136", "41 36 83 00 81 00", {"Lambda: 1.023", "Current: 1.000mA"}, {"1.022", "1.000"}},
+    {"0137", "41 37 7D 00 7F 00", {"Lambda: 0.976", "Current: -1.000mA"}, {"0.976", "-1.000"}},
+    {"0138", "41 38 80 00 A0 40", {"Lambda: 0.999", "Current: 32.250mA"}, {"0.999", "32.250"}},
+    {"0139", "41 39 80 00 FF FF", {"Lambda: 0.999", "Current: 127.996mA"}, {"0.999", "127.996"}},
+    {"013B", "41 3B 40 00 00 00", {"Lambda: 0.500", "Current: -128.000mA"}, {"0.499", "-128.000"}},
+    {"013C", "41 3C 12 34", {"426.0C"}, {"426.0"}},  // 4660 / 10 - 40
+    {"013D", "41 3D 0F A0", {"360.0C"}, {"360.0"}},
+    {"013E", "41 3E 01 90", {"0.0C"}, {"0.0"}},
+    {"013F", "41 3F 00 00", {"-40.0C"}, {"-40.0"}},
+    // This drive cycle: catalyst, evap and O2 sensor not complete.
+    {"0141", "41 41 00 07 65 25", MonitorLines(2, {C, C, C, N, U, N, U, U, N, C, U}),
+     {"Complete", "Complete", "Complete", "Not complete", "Complete", "Not complete", "Complete", "Complete",
+      "Not complete", "Complete", "Complete"}},
+    {"0141", "41 41 00 07 65 00", MonitorLines(2, {C, C, C, C, U, C, U, U, C, C, U}),
+     {"Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
+      "Complete", "Complete"}},
+    {"AT RV", "12.6V", {"12.600V"}, {"12.600"}},  // stands in for PID 42
+    {"0143", "41 43 00 FF", {"100.0%"}, {"100.0"}},
+    {"0144", "41 44 80 00", {"0.999"}, {"0.999"}},
+    {"0145", "41 45 33", {"20.0%"}, {"20.0"}},
+    {"0146", "41 46 3C", {"20C"}, {"20"}},
+    {"0147", "41 47 33", {"20.0%"}, {"20.0"}},
+    {"0148", "41 48 00", {"0.0%"}, {"0.0"}},
+    {"0149", "41 49 FF", {"100.0%"}, {"100.0"}},
+    {"014A", "41 4A 66", {"40.0%"}, {"40.0"}},
+    {"014B", "41 4B 99", {"60.0%"}, {"60.0"}},
+    {"014C", "41 4C 80", {"50.2%"}, {"50.1"}},
+    {"014D", "41 4D 00 3C", {"60min"}, {"60"}},
+    {"014E", "41 4E 00 78", {"120min"}, {"120"}},
+};
+
+int PidOfRequest(const std::string& request)
+{
+    return request == "AT RV" ? 0x42 : std::stoi(request.substr(2, 2), nullptr, 16);
+}
+
+// The report's sub-item number of a PID.
+int SubItemOfPid(int pid)
+{
+    for (int no = 5; no <= 80; ++no)
+        if (CVDMReportInfoItemSensor::PidOfSubItemNo(no) == pid) return no;
+    return -1;
+}
+
+std::vector<uint8_t> PidBitmap(std::initializer_list<int> pids)
+{
+    std::vector<uint8_t> bitmap(CVDAPidReader::kBitmapSize, 0);
+    for (int pid : pids) SetPidSupportBit(bitmap.data(), pid);
+    return bitmap;
+}
+
+std::string LineText(const tagDiagnoseModeItemValue_t& line, bool withTitle)
+{
+    return withTitle ? Narrow(line.szTitle) + ": " + Narrow(line.szValue) : Narrow(line.szValue);
+}
+
+// The lines a report item shows under sub-item no: its first-level value, or
+// the lines below it.
+std::vector<std::string> ReportLines(const CVDMReportInfoItemSensor& item, int no)
+{
+    const uint32_t kind = item.GetKind();
+    const uint32_t parent = kind + static_cast<uint32_t>(no) * 256u;
+    std::vector<std::string> lines;
+    const int below = item.GetItemCntByParentItemId(parent);
+    for (int j = 0; j < below; ++j) {
+        tagDiagnoseModeItemValue_t line;
+        EXPECT_EQ(item.GetItemValueByParentItemId(parent, j, &line), 0);
+        lines.push_back(LineText(line, true));
+    }
+    if (!lines.empty()) return lines;
+    for (int i = 0; i < item.GetItemCntByParentItemId(kind); ++i) {
+        tagDiagnoseModeItemValue_t line;
+        EXPECT_EQ(item.GetItemValueByParentItemId(kind, i, &line), 0);
+        if (static_cast<uint32_t>(line.iItemId) == parent) return {LineText(line, false)};
+    }
+    return {"(no line)"};
+}
+
+class CarValueText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SysTestClockInstall(10000, 1700000000);
+        SysTestClockSetInstantSleep(1);
+        m_toolBox.SetConfigFilePath(KV_PACK_DATA_DIR "config/core.ini");
+        ASSERT_EQ(m_config.Init(&m_toolBox), 0);
+        ASSERT_NE(m_config.GetDiagnoseRel(), nullptr) << "the pack's strings were not read";
+        m_car.answers = kBaseAnswers;
+        ASSERT_EQ(Obd2LibInit(&m_abort), 0);
+        ASSERT_EQ(Obd2LibOpen(&m_car), 0);
+        ASSERT_EQ(Obd2LibDetectProtocol(), 0);
+        ASSERT_NE(Obd2LibIsCanProtocol(), 0);
+    }
+    void TearDown() override
+    {
+        Obd2LibRelease();
+        m_config.Uninit();
+        SysTestClockSetInstantSleep(0);
+        SysTestClockRemove();
+    }
+
+    // The live texts of a PID's items, as a meter or a warning reads them:
+    // nothing where the value table has no value.
+    std::vector<std::string> LiveTexts(int pid, const tagVSDAValues_t& values)
+    {
+        tagVSSample_t sample;
+        std::memset(&sample, 0, sizeof(sample));
+        sample.stValues = values;
+        std::vector<std::string> texts;
+        for (int id = kVSItemFirst; id <= kVSItemLast; ++id) {
+            int itemPid = -1;
+            int sub = 0;
+            ItemToVSType(id, &itemPid, &sub);
+            if (itemPid != pid) continue;
+            if (IsPidSupportInSample(&values, pid) != 1 || VSItemHasValue(pid, sub, &sample) == 0) {
+                texts.push_back("-");
+                continue;
+            }
+            tagMonitorValue_t value;
+            std::memset(&value, 0, sizeof(value));
+            GetItemValue(id, &sample, &value);
+            tagMonitorItemValue_t text;
+            GetItemValueText(&m_config, id, &value, &text);
+            texts.push_back(Narrow(text.szText));
+        }
+        return texts;
+    }
+
+    int32_t m_abort = 0;
+    VDAScriptedCar m_car;
+    CToolBox m_toolBox;
+    CConfigCtrl m_config;
+};
+
+} // namespace
+
+TEST_F(CarValueText, EveryPidFromItsAnswerToTheReportAndTheLiveItem)
+{
+    std::vector<bool> covered(0x4F, false);
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(std::string(row.request) + " answered " + row.answer);
+        const int pid = PidOfRequest(row.request);
+        covered[static_cast<size_t>(pid)] = true;
+        m_car.answers = kBaseAnswers;
+        m_car.answers[row.request] = row.answer;
+
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(sensor.Start(), 0);
+        const std::vector<uint8_t> request = PidBitmap({pid});
+        sensor.SetRequest(request.data());
+        // 13 and 1D are read at the start only.
+        ASSERT_EQ(sensor.Execute(), pid == 0x13 || pid == 0x1D ? 10 : 0);
+        tagVSDAValues_t values;
+        sensor.GetValues(&values);
+
+        tagVDMSensorRecord_t record;
+        std::memset(&record, 0, sizeof(record));
+        const int no = SubItemOfPid(pid);
+        ASSERT_GT(no, 0);
+        CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, no);
+        record.stValues = values;
+        CVDMReportInfoItemSysStatus report(&m_config);
+        report.SetRecord(record);
+        EXPECT_EQ(ReportLines(report, no), row.report);
+        EXPECT_EQ(LiveTexts(pid, values), row.live);
+    }
+    // Every PID the app reads has a row.
+    for (int pid = 0x01; pid <= 0x4E; ++pid) {
+        if (pid == 0x20 || pid == 0x40) continue;
+        EXPECT_TRUE(covered[static_cast<size_t>(pid)]) << "no row for PID " << pid;
+    }
+}
+
+// The same PIDs of the same car over service 02: the frame the code froze.
+TEST_F(CarValueText, FreezeFrameFromItsAnswersToTheReport)
+{
+    m_car.answers["0101"] = "41 01 81 07 65 00";
+    m_car.answers["0102"] = "41 02 01 33";
+    // Frozen: 02 03 04 05 06 07 0C 0D 0E 12.
+    m_car.answers["020000"] = "42 00 00 7E 1C 40 00";
+    m_car.answers["020200"] = "42 02 00 01 33";
+    m_car.answers["020300"] = "42 03 00 02 00";
+    m_car.answers["020400"] = "42 04 00 76";
+    m_car.answers["020500"] = "42 05 00 80";
+    m_car.answers["020600"] = "42 06 00 84";
+    m_car.answers["020700"] = "42 07 00 8A";
+    m_car.answers["020C00"] = "42 0C 00 21 98";
+    m_car.answers["020D00"] = "42 0D 00 48";
+    m_car.answers["020E00"] = "42 0E 00 95";
+    m_car.answers["021200"] = "42 12 00 08";
+
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    CVDAActorFreezeFrame frame(nullptr);
+    ASSERT_EQ(frame.Start(), 0);
+    frame.SetSensorReader(sensor.CloneReader());
+    ASSERT_EQ(frame.Execute(), 0);
+    ASSERT_EQ(frame.GetSkipFlag(), 0);
+
+    // The report item as the check makes it: every PID the frame holds.
+    tagVDMSensorRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    uint8_t frozen[CVDAPidReader::kBitmapSize] = {};
+    frame.GetSupportedPids(frozen);
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, 4);
+    for (int no = 5; no <= 80; ++no)
+        if (IsPidSupportBit(frozen, CVDMReportInfoItemSensor::PidOfSubItemNo(no)) != 0)
+            CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, no);
+    frame.GetValues(&record.stValues);
+    CVDMReportInfoItemFF item(&m_config);
+    item.SetRecord(record);
+
+    struct Frozen {
+        int pid;
+        std::vector<std::string> report;
+    } rows[] = {
+        {0x02, {"P0133"}},
+        {0x03, {"Fuel system 1: Closed loop", "Fuel system 2: Not in use"}},
+        {0x04, {"46.3%"}},  // 118 * 100 / 255 = 46.27
+        {0x05, {"88C"}},
+        {0x06, {"Short term trim bank 1: 3.1%"}},  // 4 * 100 / 128 = 3.125; no bank 3
+        {0x07, {"Long term trim bank 1: 7.8%"}},   // 7.81
+        {0x0C, {"2150rpm"}},                       // 8600 / 4
+        {0x0D, {"72km/h"}},
+        {0x0E, {"10.5deg"}},                       // (149 - 128) / 2
+        {0x12, {"Pump on for a check"}},
+    };
+    ASSERT_EQ(item.GetItemCntByParentItemId(2), static_cast<int>(sizeof(rows) / sizeof(rows[0])));
+    for (const Frozen& f : rows) {
+        SCOPED_TRACE(f.pid);
+        EXPECT_EQ(ReportLines(item, SubItemOfPid(f.pid)), f.report);
+    }
+}
+
+// A result of the on-board tests on a CAN bus, from the answer's text to the
+// report's lines. Values are raw * the unit and scaling id's resolution.
+TEST_F(CarValueText, OnBoardTestResultFromItsAnswerToTheReport)
+{
+    m_car.answers["0600"] = "46 00 80 00 00 01";  // MID 01, and 20 for more
+    m_car.answers["0620"] = "46 20 80 00 00 00";  // MID 21
+    // MID 01: TID 01 in 0.122 mV (UAS 0A), TID 05 in ms (UAS 10).
+    m_car.answers["0601"] = "46 01 01 0A 0B 2C 00 00 0D 48 01 05 10 00 64 00 00 01 2C";
+    // MID 21: TID 80 in 0.1 C from -40 C (UAS 16): 216.0 C above its 60.0 C.
+    m_car.answers["0621"] = "46 21 80 16 0A 00 00 00 03 E8";
+
+    CVDAActorSpecialMonitor monitor(nullptr);
+    ASSERT_EQ(monitor.Start(), 0);
+    ASSERT_EQ(monitor.GetKind(), 2);
+    ASSERT_EQ(monitor.Execute(), 0);
+    ASSERT_EQ(monitor.GetCount(), 3);
+    std::vector<tagReportCanTest_t> tests(3);
+    for (int i = 0; i < 3; ++i) {
+        tagObd2CanMode6Test_t t;
+        std::memset(&t, 0, sizeof(t));
+        ASSERT_EQ(monitor.GetItemValue(i, &t), 0);
+        tests[static_cast<size_t>(i)] = {t.ucMonitorId, t.ucTestId, t.ucUnitScaling, 0, t.usValue, t.usMin, t.usMax};
+    }
+    CVDMReportInfoItemSpecMonitor item(&m_config);
+    item.SetResults(CVDMReportInfoItemSpecMonitor::kFormCan, 3, nullptr, tests.data());
+
+    auto lines = [&item](uint32_t parent) {
+        std::vector<std::string> out;
+        for (int i = 0; i < item.GetItemCntByParentItemId(parent); ++i) {
+            tagDiagnoseModeItemValue_t line;
+            EXPECT_EQ(item.GetItemValueByParentItemId(parent, i, &line), 0);
+            out.push_back(Narrow(line.szValue) + (line.iOK != 0 ? "" : " (fault)"));
+        }
+        return out;
+    };
+    constexpr uint32_t kKind = 5;
+    EXPECT_EQ(item.GetItemCntByParentItemId(kKind), 2);  // MIDs 01 and 21
+    // 2860 * 0.000122 = 0.349 V within 0 .. 3400 * 0.000122 = 0.415 V.
+    EXPECT_EQ(lines(kKind + 0x01 * 256 + 0x01 * 65536),
+              (std::vector<std::string>{"0.35V", "0.00V", "0.41V", "Passed"}));
+    // 100 ms within 0 .. 300 ms.
+    EXPECT_EQ(lines(kKind + 0x01 * 256 + 0x05 * 65536),
+              (std::vector<std::string>{"0.100s", "0.000s", "0.300s", "Passed"}));
+    EXPECT_EQ(lines(kKind + 0x21 * 256 + 0x80 * 65536),
+              (std::vector<std::string>{"216.0C (fault)", "-40.0C (fault)", "60.0C (fault)", "Failed (fault)"}));
+}

@@ -1,0 +1,146 @@
+// The readiness monitors as a person reads them before an inspection, in the
+// whole app on the demo back end with the simulated car, by taps alone: the
+// quick check's report, the trouble codes cleared, the check again. The
+// monitor lines must say what the car's bytes say: before the clear the car
+// answers 41 01 82 07 65 00 (two codes, the lamp on, every monitor it has
+// complete), right after it 41 01 00 07 65 25 (catalyst, evaporative system
+// and oxygen sensor not complete, the oxygen sensor heater complete).
+#include "tests/ui/app/AppHands.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/ui/SegmentedControl.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
+#include "ui/diagnosis/KSMgrDiagCleanDTCViewController.h"
+#include "ui/diagnosis/KSMgrDiagController.h"
+#include "ui/diagnosis/KSMgrDiagUnitViewController.h"
+
+namespace {
+
+using namespace apphands;
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+class AppReadiness : public AppHands {
+protected:
+    void SignIn(const std::string& account) {
+        auto g = DEZUVGlobalMgr::getInstance();
+        ASSERT_TRUE(g->registerAccount(account, "pw-ready-1", nullptr));
+        ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
+        Settle();
+        ASSERT_FALSE(DEZUVUuidIsZero(car->BindCurrentVehicle(*g->userMgr())));
+        Settle();
+    }
+
+    std::shared_ptr<KSMgrDiagController> DiagTab() {
+        auto tab = std::dynamic_pointer_cast<KSMgrDiagController>(KSMgrController::getInstance()->selectedPage());
+        EXPECT_TRUE(tab && tab->unitController);
+        return tab;
+    }
+
+    // The tab's segment at `part` sixths of its width (1: the units, 5: the clear page).
+    void TapSegment(int part) {
+        auto seg = DiagTab()->mySegmentedController;
+        ASSERT_TRUE(seg && Reachable(*seg)) << Screen();
+        const ui::Rect b = seg->bounds();
+        host->tap(seg->convertToWindow({b.x() + b.width() * part / 6, b.y() + b.height() / 2}));
+        Settle();
+    }
+
+    // The quick check run from its row by its start button; the monitor
+    // lines of its report, title to value, as the page shows them.
+    void RunQuickCheck(std::map<std::string, std::string>* monitors) {
+        ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
+        ASSERT_NO_FATAL_FAILURE(TapSegment(1));
+        auto& table = *DiagTab()->unitController->myTableView;
+        table.reloadData();
+        Settle();
+        const int row = RowReading(table, "Quick check");
+        ASSERT_GE(row, 0) << "no row reads the quick check; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
+        auto page = Top<KSDiagModeUnitViewController>();
+        ASSERT_TRUE(page && page->beginCheckBtn) << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapView(*page->beginCheckBtn, "the check's start button"));
+        EXPECT_FALSE(host->app().topAlert()) << "the run was refused: " << AlertText();
+        std::shared_ptr<KSDiagModeUnitReportViewController> report;
+        ASSERT_TRUE(Until([&] { return (report = Top<KSDiagModeUnitReportViewController>()) != nullptr; }, 60))
+            << "the run ended in no report; alert \"" << AlertText() << "\"; " << Screen();
+        ASSERT_TRUE(Until([&] { return !report->waitStageView || report->waitStageView->hidden(); }, 30))
+            << "the report never came; " << Screen();
+        Settle();
+        // The page's labels in the order it draws them: a line's title, then
+        // its value.
+        std::vector<std::string> said;
+        Walk(report->contentScrollView, [&](const std::shared_ptr<ui::View>& v) {
+            if (dynamic_cast<const ui::Label*>(v.get()) && Shown(*v) && !TextOf(*v).empty())
+                said.push_back(Trimmed(TextOf(*v)));
+        });
+        static const char* const kTitles[] = {"Codes stored",   "Check engine lamp", "Misfire",   "Fuel system",
+                                              "Components",     "Catalyst",          "Heated catalyst",
+                                              "Evap system",    "Secondary air",     "A/C refrigerant",
+                                              "O2 sensor",      "O2 heater",         "EGR system"};
+        for (const char* title : kTitles) {
+            auto at = std::find(said.begin(), said.end(), title);
+            if (at != said.end() && at + 1 != said.end()) (*monitors)[title] = *(at + 1);
+        }
+        std::string all;
+        for (const std::string& s : said) all += " [" + s + "]";
+        ASSERT_EQ(monitors->size(), sizeof(kTitles) / sizeof(kTitles[0])) << "the report reads" << all;
+        ASSERT_NO_FATAL_FAILURE(Back("the report"));
+        ASSERT_NO_FATAL_FAILURE(Back("the check's page"));
+    }
+};
+
+}  // namespace
+
+TEST_F(AppReadiness, MonitorLinesSayWhatTheCarSaysBeforeAndAfterAClear) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("readiness"));
+    car->SetStoredCodes({0x0133, 0x0420});
+    ASSERT_NO_FATAL_FAILURE(ConnectCar());
+
+    const std::string complete = "Supported  Complete";
+    const std::string pending = "Supported  Not complete";
+    const std::string none = "Not supported";
+    // 41 01 82 07 65 00.
+    std::map<std::string, std::string> before;
+    ASSERT_NO_FATAL_FAILURE(RunQuickCheck(&before));
+    const std::map<std::string, std::string> expectedBefore = {
+        {"Codes stored", "2"},         {"Check engine lamp", "On"},     {"Misfire", complete},
+        {"Fuel system", complete},     {"Components", complete},        {"Catalyst", complete},
+        {"Heated catalyst", none},     {"Evap system", complete},       {"Secondary air", none},
+        {"A/C refrigerant", none},     {"O2 sensor", complete},         {"O2 heater", complete},
+        {"EGR system", none}};
+    EXPECT_EQ(before, expectedBefore);
+
+    // The clear page, its button, the question answered by a tap.
+    ASSERT_NO_FATAL_FAILURE(TapSegment(5));
+    auto clear = Find(local("KSMgrDiagCleanDTCButton"));
+    ASSERT_TRUE(clear) << Screen();
+    ASSERT_NO_FATAL_FAILURE(TapView(*clear, "the clear button"));
+    ASSERT_TRUE(host->app().topAlert()) << "no question; " << Screen();
+    EXPECT_EQ(host->app().topAlert()->title(), local("KSDiagClearTCAsk"));
+    ASSERT_NO_FATAL_FAILURE(TapText(local("btn_sure")));
+    ASSERT_TRUE(Until([&] {
+        auto alert = host->app().topAlert();
+        return alert && alert->title() != local("KSDiagClearTCAsk");
+    })) << "no result; " << Screen();
+    EXPECT_EQ(host->app().topAlert()->title(), local("KSDiagClearTCSuccess")) << AlertText();
+    ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
+
+    // 41 01 00 07 65 25: until the car has driven again.
+    std::map<std::string, std::string> after;
+    ASSERT_NO_FATAL_FAILURE(RunQuickCheck(&after));
+    const std::map<std::string, std::string> expectedAfter = {
+        {"Codes stored", "0"},         {"Check engine lamp", "Off"},    {"Misfire", complete},
+        {"Fuel system", complete},     {"Components", complete},        {"Catalyst", pending},
+        {"Heated catalyst", none},     {"Evap system", pending},        {"Secondary air", none},
+        {"A/C refrigerant", none},     {"O2 sensor", pending},          {"O2 heater", complete},
+        {"EGR system", none}};
+    EXPECT_EQ(after, expectedAfter);
+}
