@@ -3,6 +3,7 @@
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/StringFormat.h"
 #include "ui/account/KSUserEditController.h"
 #include "ui/shell/StaticTools.h"
 
@@ -51,7 +52,10 @@ void KSUserEditTableController::updateDataToUI() {
 std::optional<std::string> KSUserEditTableController::updateDataToData() {
     const auto& email = emailTextField->text();
     const auto& tel = telTextField->text();
-    if (!isMissing(email) && !StaticTools::isEmailString(email)) return local("UserInfoInputError_EmailRegule");
+    // The message names the field's room: typing stops there, so an address
+    // longer than the profile holds reads as cut, and is refused as such.
+    if (!isMissing(email) && !StaticTools::isEmailString(email))
+        return ui::format("UserInfoInputError_EmailRegule", DEZUVUserSecondaryInfo::kEmailUnits);
     if (!isMissing(tel) && !StaticTools::isPhoneString(tel)) return local("UserInfoInputError_TelRegule");
     if (auto info = userInfo.lock()) {
         info->nickName = nickNameTextField->text();

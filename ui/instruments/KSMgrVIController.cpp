@@ -162,6 +162,9 @@ void KSMgrVIController::viewDidAppear(bool) {
         if (auto board = visibleBoard()) board->unitUpdated();
     if (bDataUpdated) everyBoardDataUpdated();
     bScrollViewUpdated = bCurUnitUpdated = bDataUpdated = false;
+    // A board renamed on a page above (its detail in the editor, or My
+    // boards) keeps its page: the header reads its title again.
+    updateControllerTitle();
     beginMonitor();
     if (ui::MainLoop* loop = ui::MainLoop::current()) {
         if (m_motionHandle) ui::Motion::shared().stopUpdates(m_motionHandle);

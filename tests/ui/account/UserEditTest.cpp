@@ -6,6 +6,7 @@
 #include "platform/picker/ImagePickerController.h"
 #include "client/facade/DEZUVUserSecondaryInfo.h"
 #include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Utf8.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSUserEditController.h"
@@ -229,4 +230,34 @@ TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
                                                                       : back.tel;
         EXPECT_EQ(kept, std::optional<std::string>(shown)) << "stored as shown";
     }
+}
+
+// An address longer than the profile keeps stops at the field's room while
+// it is typed, and is then refused: the message, in the words the app ships,
+// says what the field takes, its length (the room typing stops at) included.
+// An address that fits is saved as typed.
+TEST_F(UserEdit, ARefusedEmailSaysWhatTheFieldTakesItsLengthIncluded) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto t = screen->tableContainer();
+    ASSERT_TRUE(t);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    const std::string room = std::to_string(DEZUVUserSecondaryInfo::kEmailUnits) + " characters";
+    for (const std::string typed : {"christopher.longname@example-mail.com", "kim.at.example.com", "kim@example"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(uitap::TypeInto(host, *t->emailTextField, typed));
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the save button cannot be reached";
+        ASSERT_EQ(alertTitles().size(), 1u);
+        const std::string said = alertTitles().front();
+        EXPECT_NE(said.find("up to " + room), std::string::npos) << said;
+        EXPECT_NE(said.find("name@example.com"), std::string::npos) << said;
+        closeAlerts();
+        EXPECT_TRUE(fake.storedProfiles.empty());
+    }
+    ASSERT_TRUE(uitap::TypeInto(host, *t->emailTextField, "christopher.l@example.com"));
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_EQ(fake.storedProfiles.size(), 1u);
+    EXPECT_EQ(fake.storedProfiles[0].email, std::optional<std::string>("christopher.l@example.com"));
+    ui::Strings::shared().clear();
 }
