@@ -59,12 +59,14 @@ std::string TextField::displayText() const {
 void TextField::insertText(const std::string& text) {
     std::string t = m_text.value_or(std::string());
     bool changed = false;
+    bool cut = false;
     // Typed text up to a return, taken as far as the limit leaves room: a
     // character that does not fit whole ends it, so nothing is half taken.
     auto take = [&](const std::string& run) {
         const size_t used = Utf8::utf16Length(t);
         const std::string fits =
             !m_maxLength ? run : used >= m_maxLength ? std::string() : Utf8::prefixUtf16(run, m_maxLength - used);
+        cut = cut || fits.size() < run.size();
         if (fits.empty()) return;
         t += fits;
         changed = true;
@@ -91,6 +93,7 @@ void TextField::insertText(const std::string& text) {
         setNeedsDisplay();
         if (changed) sendActions(ControlEvent::EditingChanged);
     }
+    if (cut) m_onLimit();
 }
 
 void TextField::deleteBackward() {

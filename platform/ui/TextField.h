@@ -30,6 +30,9 @@ public:
     // fit whole is not taken. Text set by code is not cut.
     void setMaxLength(size_t units) { m_maxLength = units; }
     size_t maxLength() const { return m_maxLength; }
+    // Runs when typing or pasting meets the limit and text is left out, so
+    // that the page can say where the text stopped.
+    void setOnLimit(Action a) { m_onLimit = std::move(a); }
     // Runs when return is typed ("\n").
     void setOnReturn(Action a) { m_onReturn = std::move(a); }
     // The text as drawn: bullets for secure entry.
@@ -51,6 +54,7 @@ private:
     size_t m_maxLength = 0;
     TextStyle m_style;
     Action m_onReturn;
+    Action m_onLimit;
 };
 
 }  // namespace ui

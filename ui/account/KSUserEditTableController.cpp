@@ -5,6 +5,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/account/KSUserEditController.h"
+#include "ui/shell/KSMsg.h"
 #include "ui/shell/StaticTools.h"
 
 void KSUserEditTableController::buildRows() {
@@ -22,6 +23,16 @@ void KSUserEditTableController::buildRows() {
     addActionRow("UserEdit_ModifyPW");
     addSpacerRow(20);  // row 6
     addActionRow("UserEdit_Logout");
+    // Typing stops at the email's room: said where it stops, as an address
+    // cut there may still read as one and would be saved cut.
+    std::weak_ptr<KSUserEditTableController> weak =
+        std::dynamic_pointer_cast<KSUserEditTableController>(shared_from_this());
+    emailTextField->setOnLimit(ui::Action(weak, [weak] {
+        auto self = weak.lock();
+        auto page = self ? self->parentController.lock() : nullptr;
+        if (page)
+            KSMsg::showShortTermMsg(*page, ui::format("UserEdit_EmailRoomFull", DEZUVUserSecondaryInfo::kEmailUnits));
+    }));
     chainReturn(nickNameTextField, emailTextField);
     chainReturn(emailTextField, telTextField);
     chainReturn(telTextField, nullptr);

@@ -313,7 +313,9 @@ TEST_F(ServiceFlow, OnTheDemoAChangedPlateIsOnTheCarWhenTheProviderHasReceivedTh
                                                 [&](auto& c) { c.vehicleUuid = vehicle; });
         if (!centre || !tapText(StaticTools::getUILocalString("KSServiceController_Maintain"))) return nullptr;
         auto list = std::dynamic_pointer_cast<KSSessionListController>(top());
-        if (list) EXPECT_TRUE(Until([&] { return list->lastRefreshDate().has_value(); }));
+        if (list) {
+            EXPECT_TRUE(Until([&] { return list->lastRefreshDate().has_value(); }));
+        }
         return list;
     };
 
