@@ -8,6 +8,8 @@
 
 #include "client/facade/DEZUVVehicleDeviceInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/DOZERUZMgr.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/StringFormat.h"
 #include "platform/ui/Switch.h"
@@ -32,6 +34,23 @@ protected:
         ASSERT_TRUE(g->registerAccount(account, "pw-changes-1", nullptr));
         ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
         Settle();
+        // The account's boards' pictures go up after a sign-in, one at a
+        // time, and the boards answer no calls while one is in flight (a
+        // board made then is refused a page): the test starts once none is
+        // left to go up.
+        auto vi = g->viMgr();
+        ASSERT_TRUE(Until(
+            [&] {
+                const int n = vi->getUnitCnt();
+                if (n <= 0) return false;
+                for (int i = 0; i < n; ++i) {
+                    DOZERUZUnitIdxInfo info;
+                    if (!vi->getUnitIdxInfo(&info, i) || !info.samplePicFilePath.value_or("").empty()) return false;
+                }
+                return true;
+            },
+            60))
+            << "the account's board pictures did not go up";
     }
     void Type(ui::TextField& field, const std::string& text, const std::string& what) {
         ASSERT_TRUE(uitap::TypeInto(*host, field, text)) << "no finger reaches " << what << "; " << Screen();
@@ -147,6 +166,14 @@ TEST_F(AppChangesSaid, ABoardSharedOnItsFirstSaveShowsItsPictureInTheStore) {
     ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
     EXPECT_FALSE(host->app().topAlert()) << AlertText();
     editor.reset();
+    // The tab shows the board while its picture goes up (the boards answer
+    // nothing while a picture is in flight).
+    for (int i = 0; i < 40; ++i) {
+        host->advance(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(tab->barView->titleLabel()->text(), "Shared at once") << "after " << i << " turns; " << Screen();
+        ASSERT_TRUE(tab->visibleBoard() && !DEZUVUuidIsZero(tab->visibleBoard()->unitUuid())) << Screen();
+    }
 
     // The store, from the tab's menu, pulled as a person would until the
     // board shows with its picture loaded in its row (the picture goes up
