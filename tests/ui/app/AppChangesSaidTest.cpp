@@ -81,8 +81,9 @@ protected:
     std::shared_ptr<KSVIUnitDetailTableViewController> OpenDetail(KSVIMeterBoardEditViewController& editor) {
         [&] {
             // A meter chosen shows the meter's tools: their first row returns.
-            if (editor.toobarController()->status() != 0)
+            if (editor.toobarController()->status() != 0) {
                 ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+            }
             ASSERT_EQ(editor.toobarController()->status(), 0);
             ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
         }();
