@@ -509,7 +509,11 @@ int COLMgrVIUnit::SetUnitSamplePic(const _taguuid_t* unitId, const char* picFile
     for (int i = 0; i < 32; ++i) {
         name[i] = static_cast<char16_t>(text[i]);
     }
-    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) { return u->SetSamplePic(name, picFile); });
+    // A shared board's picture is what its store row and page show: it goes
+    // up with the next turns, not after the wait that holds back edits.
+    return WithUnit(ById(unitId), [&](Obd2Core::IVIUnit* u) {
+        return m_family.StoreShownChange(u->SetSamplePic(name, picFile), u, false);
+    });
 }
 
 // ----- Meters (gated)

@@ -65,9 +65,10 @@ public:
     int GetState() const { return m_nState.load(); }
 
     // A change the store shows (a unit shared or withdrawn, or the title,
-    // description or car model of a shared unit): the next turn uploads
-    // without the wait after the last success, so the store never lists a
-    // unit the user has withdrawn or lacks one shared minutes ago. Any thread.
+    // description, car model or picture of a shared unit): the next turn
+    // uploads without the wait after the last success, so the store never
+    // lists a unit the user has withdrawn or lacks one shared minutes ago (or
+    // its picture). Any thread.
     void UploadSoon() { m_nUploadSoon.store(1); }
 
 private:

@@ -54,6 +54,7 @@ bool TextEditor::insert(std::string& text, const std::string& typed, size_t maxU
         const size_t used = Utf8::utf16Length(text) - Utf8::utf16Length(text.substr(a, b - a));
         fits = used >= maxUnits ? std::string() : Utf8::prefixUtf16(typed, maxUnits - used);
     }
+    m_leftOut = fits.size() < typed.size();
     if (fits.empty()) return false;
     text.replace(a, b - a, fits);
     m_caret = m_anchor = a + fits.size();

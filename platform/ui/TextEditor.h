@@ -31,6 +31,8 @@ public:
     // Edits, true when the text changed. `maxUnits` 0 is no limit; text
     // that does not fit leaves the text and the selection as they were.
     bool insert(std::string& text, const std::string& typed, size_t maxUnits);
+    // Whether the last insert left some of its text out for the limit.
+    bool leftOut() const { return m_leftOut; }
     bool deleteBackward(std::string& text);
     bool deleteForward(std::string& text);
     // Left, Right, Home and End (of the line, in a text of several lines
@@ -42,6 +44,7 @@ private:
     bool eraseSelection(std::string& text);
     size_t m_caret = 0;
     size_t m_anchor = 0;
+    bool m_leftOut = false;
 };
 
 }  // namespace ui

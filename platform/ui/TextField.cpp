@@ -83,6 +83,7 @@ void TextField::replaceText(const std::string& t) {
 void TextField::insertText(const std::string& text) {
     std::string t = textOrEmpty();
     bool changed = false;
+    bool cut = false;
     // Typed text up to a return goes in at the caret, as far as the limit
     // leaves room: a character that does not fit whole ends it, so nothing
     // is half taken.
@@ -93,6 +94,7 @@ void TextField::insertText(const std::string& text) {
             continue;
         }
         if (m_edit.insert(t, run, m_maxLength)) changed = true;
+        cut = cut || m_edit.leftOut();
         run.clear();
         if (changed) replaceText(t);
         changed = false;
@@ -100,6 +102,7 @@ void TextField::insertText(const std::string& text) {
         t = textOrEmpty();
     }
     if (m_edit.insert(t, run, m_maxLength)) changed = true;
+    cut = cut || m_edit.leftOut();
     if (changed) {
         replaceText(t);
     } else if (!m_text) {
@@ -107,6 +110,7 @@ void TextField::insertText(const std::string& text) {
         m_text = t;
         setNeedsDisplay();
     }
+    if (cut) m_onLimit();
 }
 
 void TextField::deleteBackward() {
@@ -147,6 +151,7 @@ bool TextField::keyDown(Key key, unsigned mods) {
             if (!ctrl) return false;
             if (!m_text) m_text = std::string();
             if (m_edit.insert(t, oneLine(Clipboard::shared().text()), m_maxLength)) replaceText(t);
+            if (m_edit.leftOut()) m_onLimit();
             return true;
         }
         default: return false;

@@ -37,6 +37,9 @@ public:
     // fit whole is not taken. Text set by code is not cut.
     void setMaxLength(size_t units) { m_maxLength = units; }
     size_t maxLength() const { return m_maxLength; }
+    // Runs when typing or pasting meets the limit and text is left out, so
+    // that the page can say where the text stopped.
+    void setOnLimit(Action a) { m_onLimit = std::move(a); }
     // Runs when return is typed ("\n").
     void setOnReturn(Action a) { m_onReturn = std::move(a); }
     bool hasOnReturn() const { return static_cast<bool>(m_onReturn.fn); }
@@ -73,6 +76,7 @@ private:
     TextEditor m_edit;
     // How far the text being edited has slid left to show the caret.
     double m_scrollX = 0;
+    Action m_onLimit;
 };
 
 }  // namespace ui

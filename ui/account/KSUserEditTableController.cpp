@@ -3,7 +3,9 @@
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
+#include "platform/ui/StringFormat.h"
 #include "ui/account/KSUserEditController.h"
+#include "ui/shell/KSMsg.h"
 #include "ui/shell/StaticTools.h"
 
 void KSUserEditTableController::buildRows() {
@@ -21,6 +23,16 @@ void KSUserEditTableController::buildRows() {
     addActionRow("UserEdit_ModifyPW");
     addSpacerRow(20);  // row 6
     addActionRow("UserEdit_Logout");
+    // Typing stops at the email's room: said where it stops, as an address
+    // cut there may still read as one and would be saved cut.
+    std::weak_ptr<KSUserEditTableController> weak =
+        std::dynamic_pointer_cast<KSUserEditTableController>(shared_from_this());
+    emailTextField->setOnLimit(ui::Action(weak, [weak] {
+        auto self = weak.lock();
+        auto page = self ? self->parentController.lock() : nullptr;
+        if (page)
+            KSMsg::showShortTermMsg(*page, ui::format("UserEdit_EmailRoomFull", DEZUVUserSecondaryInfo::kEmailUnits));
+    }));
     chainReturn(nickNameTextField, emailTextField);
     chainReturn(emailTextField, telTextField);
     chainReturn(telTextField, nullptr);
@@ -51,7 +63,10 @@ void KSUserEditTableController::updateDataToUI() {
 std::optional<std::string> KSUserEditTableController::updateDataToData() {
     const auto& email = emailTextField->text();
     const auto& tel = telTextField->text();
-    if (!isMissing(email) && !StaticTools::isEmailString(email)) return local("UserInfoInputError_EmailRegule");
+    // The message names the field's room: typing stops there, so an address
+    // longer than the profile holds reads as cut, and is refused as such.
+    if (!isMissing(email) && !StaticTools::isEmailString(email))
+        return ui::format("UserInfoInputError_EmailRegule", DEZUVUserSecondaryInfo::kEmailUnits);
     if (!isMissing(tel) && !StaticTools::isPhoneString(tel)) return local("UserInfoInputError_TelRegule");
     if (auto info = userInfo.lock()) {
         info->nickName = nickNameTextField->text();

@@ -33,7 +33,7 @@ void alert(const char* key) {
 
 bool hasText(const std::optional<std::string>& t) { return t && !t->empty(); }
 
-// The whole part of a text from 0 to max: a minus sign or a larger value
+// A whole number from 0 to max: a minus sign, a fraction or a larger value
 // would not fit the stored figure.
 std::optional<long long> wholeInRange(const std::optional<std::string>& text, long long max) {
     return KSFigureInput::whole(text, 0, max);
@@ -429,12 +429,8 @@ void KSVehicleEditTableController::deviceConnectSwitchChanged() {
         // now: asked first, whether this one has an adapter paired or not.
         const bool endsOther = services.isConnectVehicle() && !(services.getCurSelVehicle() == vehicleInfo->uuid);
         if (!unbound && !endsOther) return onBindConnectOk();
-        std::string ask = local(unbound ? "KSVehicleNoBindConnectTishi" : "KSVehicleConnectTishi");
-        if (endsOther)
-            ask += "\n" + ui::format("KSVehicleConnectEndsOther",
-                                     KSVehicleDeviceController::vehicleTitle(services.getCurSelVehicle()));
         StaticTools::showAlertWithContent(
-            ask, me,
+            connectQuestion(unbound, endsOther), me,
             [weak] {
                 if (auto s = weak.lock()) s->onBindConnectOk();
             },
@@ -451,6 +447,14 @@ void KSVehicleEditTableController::deviceConnectSwitchChanged() {
                 if (auto s = weak.lock()) s->onDisConnectCancel();
             });
     }
+}
+
+std::string KSVehicleEditTableController::connectQuestion(bool unbound, bool endsOther) {
+    std::string ask = local(unbound ? "KSVehicleNoBindConnectTishi" : "KSVehicleConnectTishi");
+    if (endsOther)
+        ask += "\n" + ui::format("KSVehicleConnectEndsOther",
+                                 KSVehicleDeviceController::vehicleTitle(KSVehicleServices::shared().getCurSelVehicle()));
+    return ask;
 }
 
 void KSVehicleEditTableController::onBindConnectOk() {

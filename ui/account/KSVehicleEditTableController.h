@@ -99,6 +99,11 @@ public:
     void onSeledFuelKind(int tag);
 
     void deviceConnectSwitchChanged();
+    // The question asked before a vehicle is connected: whether it has an
+    // adapter paired or not, and, when `endsOther`, that the vehicle
+    // connected now is disconnected. The side menu's vehicle choice asks it
+    // too.
+    static std::string connectQuestion(bool unbound, bool endsOther);
     void onBindConnectOk();
     void onBindConnectCancel();
     void onDisConnectOk();

@@ -7,6 +7,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/account/KSVehicleEditTableController.h"
 #include "ui/account/KSVehicleListCell.h"
 #include "ui/account/KSVehicleServices.h"
 #include "ui/shell/KSScreenParts.h"
@@ -66,19 +67,31 @@ void KSVehicleSelViewController::didSelectRow(ui::TableView& table, ui::IndexPat
     const bool wasConnected = services.isConnectVehicle && services.isConnectVehicle();
     // The vehicle chosen already: choosing it again leaves its connection be.
     if (wasConnected && services.isCurVehicle(info.uuid)) return goBack();
-    if (!services.selCurVehicle(info.uuid)) {
-        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
-                                        StaticTools::getUILocalString("btn_sure"));
-        table.reloadData();
-        return;
-    }
-    // The choice ends the connection of the vehicle chosen before; the adapter
-    // goes on with the chosen one when it has one paired, rather than leaving
-    // the person with nothing connected until they connect by hand. One
-    // without a paired adapter waits for the person to connect it, which asks.
+    if (!wasConnected) return choose(info.uuid, false);
+    // The choice ends the connection of the vehicle chosen before, and the
+    // adapter goes on with the chosen one: asked first, in the words of the
+    // vehicle page's connection switch, which does the same. Cancel leaves
+    // both vehicles as they are and the list open for another choice.
     const auto& d = info.deviceInfo;
     const bool paired = d && (!d->btAddr.value_or("").empty() || !d->btName.value_or("").empty());
-    if (wasConnected && paired && services.connectVehicle && !services.connectVehicle())
+    std::weak_ptr<KSVehicleSelViewController> weak =
+        std::dynamic_pointer_cast<KSVehicleSelViewController>(shared_from_this());
+    const _DEZUVUuid_t chosen = info.uuid;
+    StaticTools::showAlertWithContent(KSVehicleEditTableController::connectQuestion(!paired, true), shared_from_this(),
+                                      [weak, chosen] {
+                                          if (auto self = weak.lock()) self->choose(chosen, true);
+                                      });
+}
+
+void KSVehicleSelViewController::choose(const _DEZUVUuid_t& vehicle, bool connect) {
+    auto& services = KSVehicleServices::shared();
+    if (!services.selCurVehicle(vehicle)) {
+        StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
+                                        StaticTools::getUILocalString("btn_sure"));
+        if (tableView) tableView->reloadData();
+        return;
+    }
+    if (connect && services.connectVehicle && !services.connectVehicle())
         StaticTools::showAlertWithTitle(StaticTools::getUILocalString("DEZUV_Ret_failed"), "",
                                         StaticTools::getUILocalString("btn_sure"));
     goBack();

@@ -8,7 +8,8 @@
 #include "platform/ui/ViewController.h"
 
 // The current-vehicle choice: a touched row becomes the current vehicle and
-// the list closes; the opener hears of it through its back target.
+// the list closes; the opener hears of it through its back target. Choosing
+// another vehicle while one is connected asks first.
 class KSVehicleSelViewController : public ui::ViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate {
@@ -28,6 +29,9 @@ public:
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
 
 private:
+    // Makes the vehicle the current one (and connects it when asked), then
+    // closes; a refusal is said and the list stays.
+    void choose(const _DEZUVUuid_t& vehicle, bool connect);
     ui::Action m_back;
     DEZUVVehicleInfo m_row;
 };

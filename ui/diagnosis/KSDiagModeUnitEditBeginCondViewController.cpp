@@ -71,7 +71,8 @@ void KSDiagModeUnitEditBeginCondViewController::goFinish() {
         }
         // Every refusal says the range: a text that is no number, one of more
         // seconds than the stored figure holds (never cut to its limit) and
-        // one below a second alike. A decimal text counts its whole seconds.
+        // one below a second alike, and so is a fraction the stored figure
+        // would lose (7.5 is not kept as 7).
         const auto seconds = KSFigureInput::whole(text, 1, kMaxParamSeconds);
         if (!seconds) {
             alertKey("DiagModeUnitBeginCondInputError_Regule");

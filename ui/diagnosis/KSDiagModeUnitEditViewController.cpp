@@ -35,6 +35,14 @@ std::shared_ptr<DEZUVDiagDashBoard> KSDiagModeUnitEditViewController::makeTmpDas
     return board;
 }
 
+const char* KSDiagModeUnitEditViewController::contentFaultKey() const {
+    // A check without items checks nothing: its start would be refused and a
+    // start by condition would report nothing checked. Said on saving, as the
+    // warning editor says of a unit without rules.
+    return !tmpDashBoard->modeDB || tmpDashBoard->modeDB->totalItemNodeCnt() <= 0 ? "KSDiagModeUnitEditCheckItemNull"
+                                                                                  : nullptr;
+}
+
 void KSDiagModeUnitEditViewController::notifyAdded() {
     if (auto d = delegate.lock()) d->diagModeUnitEditViewControllerAdded(this, tmpIdxInfo, tmpDashBoard);
 }

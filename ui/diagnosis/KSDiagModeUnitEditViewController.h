@@ -18,6 +18,7 @@ protected:
     std::shared_ptr<KSFormTableController> makeFormTable() override;
     std::string titleKey() const override { return "KSDiagModeUnitEditViewController_title"; }
     std::shared_ptr<DEZUVDiagDashBoard> makeTmpDashBoard() const override;
+    const char* contentFaultKey() const override;
     void notifyAdded() override;
     void notifyUpdated() override;
 };

@@ -162,6 +162,9 @@ void KSMgrVIController::viewDidAppear(bool) {
         if (auto board = visibleBoard()) board->unitUpdated();
     if (bDataUpdated) everyBoardDataUpdated();
     bScrollViewUpdated = bCurUnitUpdated = bDataUpdated = false;
+    // A board renamed on a page above (its detail in the editor, or My
+    // boards) keeps its page: the header reads its title again.
+    updateControllerTitle();
     beginMonitor();
     if (ui::MainLoop* loop = ui::MainLoop::current()) {
         if (m_motionHandle) ui::Motion::shared().stopUpdates(m_motionHandle);
@@ -314,9 +317,13 @@ void KSMgrVIController::adjustMeterViewsInScrollViewByPageIdx(int p) {
 
 void KSMgrVIController::updateControllerTitle() {
     std::string title;
-    DOZERUZUnitIdxInfo info;
-    if (!hasNoBoard() && m_services.getUnitIdxInfoInVehicle(&info, currentPage(), curVehicleUuid))
+    if (!hasNoBoard()) {
+        DOZERUZUnitIdxInfo info;
+        // A read refused (the boards answer none while a picture goes up)
+        // tells nothing new: the header keeps the name it shows.
+        if (!m_services.getUnitIdxInfoInVehicle(&info, currentPage(), curVehicleUuid)) return;
         title = info.title.value_or("");
+    }
     if (title.empty()) title = local("KSMgrVIController_title");
     if (barView && barView->titleLabel()) barView->titleLabel()->setText(title);
 }
@@ -394,14 +401,21 @@ void KSMgrVIController::viUnitSelViewController(KSVIUnitSelViewController&, cons
     insertAtVisiblePage(unitUuid);
 }
 
+// The editor tells of its board before it hands over the board's picture,
+// which makes the boards answer no reads while it goes up: the pages and the
+// header read the board now rather than when the tab shows again.
 void KSMgrVIController::viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController&,
                                                                 const _DEZUVUuid_t& unitUuid) {
     insertAtVisiblePage(unitUuid);
+    if (!bScrollViewUpdated) return;
+    updateScrollViewContent();
+    bScrollViewUpdated = false;
 }
 
 void KSMgrVIController::viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoardEditViewController&,
                                                                   const _DEZUVUuid_t&) {
-    bCurUnitUpdated = true;
+    if (auto board = visibleBoard()) board->unitUpdated();
+    updateControllerTitle();
 }
 
 void KSMgrVIController::unitAddedInSearchViewController(KSUnitSearchViewController&) { bScrollViewUpdated = true; }

@@ -425,6 +425,13 @@ void KSVIMeterBoardEditViewController::goBack() {
         unitUuid = {};
     }
     if (isEdited) {
+        // The opener reads the board before its picture is handed over: a
+        // shared board's picture goes up at once, and while a picture is in
+        // flight the boards answer no reads.
+        if (auto d = delegate.lock()) {
+            if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
+            else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);
+        }
         // One file serves every board: the last board's picture must never
         // pass as this one's, so it goes first and only a written picture is
         // handed over.
@@ -434,10 +441,6 @@ void KSVIMeterBoardEditViewController::goBack() {
         // The board itself is kept; a sample picture that was not is said.
         if (!meterBoardView->savePic(path) || !KSMeterServices::shared().setUnitSamplePic(unitUuid, path))
             KSVIPageController::alertKey("KSVIMBSamplePicRefused");
-        if (auto d = delegate.lock()) {
-            if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
-            else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);
-        }
     }
     if (auto nav = navigationController()) nav->popViewController(true);
 }

@@ -37,8 +37,8 @@ public:
     void viGraphicTypeSelViewController(KSVIGraphicTypeSelViewController& sender, int type) override;
 
     // The checks of a whole-number field: no text answers "<field>_Null";
-    // not a number, or a whole value outside lo ... hi, "<field>_Error".
-    // The whole value of a text is its leading whole number (2.9 gives 2).
+    // not a number, a number with a fraction (2.9 is no count of divisions)
+    // or a whole value outside lo ... hi, "<field>_Error".
     static std::optional<std::string> checkWhole(const std::optional<std::string>& text, const std::string& field,
                                                  int lo, int hi, int* value);
 

@@ -101,6 +101,20 @@ void KSVIMeterDetailNumTableViewController::updateDataToUI() {
     showTypeAndFlags();
 }
 
+long long KSVIMeterDetailNumTableViewController::maxUnitMultiple(double itemLowest, double itemHighest) {
+    const double most = std::floor(std::max(std::fabs(itemLowest), std::fabs(itemHighest)));
+    if (!(most >= 1)) return 1;
+    return most >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(most);
+}
+
+int KSVIMeterDetailNumTableViewController::maxDecimals(int unitMultiple, int itemDecimals) {
+    // The digits a division by the factor moves behind the point: 1 none,
+    // 10 one, 1000 three, 16383 five.
+    int moved = 0;
+    for (long long step = 1; step < unitMultiple; step *= 10) ++moved;
+    return std::clamp(moved + std::max(itemDecimals, 0), 0, kKSMeterMaxDecimals);
+}
+
 std::optional<std::string> KSVIMeterDetailNumTableViewController::updateDataToLogic() {
     if (!meterInfo) return local("DEZUV_Ret_failed");
     if (!monitorItem) updateDataToUI();
@@ -146,10 +160,22 @@ std::optional<std::string> KSVIMeterDetailNumTableViewController::updateDataToLo
     if (auto e = checkWhole(mainScaleCntTextField->text(), "KSVIMainScaleCntTextField", 2, kKSMeterMaxScaleCnt,
                             &scaleCnt))
         return e;
-    if (auto e = checkWhole(unitMulCntTextField->text(), "KSVIUnitMulCntTextField", 1, INT_MAX, &unitMul)) return e;
-    if (auto e = checkWhole(holdXiaoshuCntTextField->text(), "KSVIHoldXiaoshuCntTextField", 0, kKSMeterMaxDecimals,
-                            &decimals))
-        return e;
+    // The scale factor divides every reading the dial and its value show.
+    // Above the item's largest reading none of them reaches 1: the dial
+    // would show zeros, or fractions of nine digits that overlap round it.
+    const long long mostMul = maxUnitMultiple(baseLo, baseHi);
+    if (!unitMulCntTextField->text()) return local("KSVIUnitMulCntTextField_Null");
+    const auto mul = KSFigureInput::whole(unitMulCntTextField->text(), 1, mostMul);
+    if (!mul) return ui::format("KSVIUnitMulCntTextField_Error", mostMul);
+    unitMul = static_cast<int>(*mul);
+    // Kept decimals beyond those the factor and the item give show digits
+    // no reading has (2378 / 1000 is 2.378; a fourth decimal is always 0)
+    // and make each scale text too long for the dial.
+    const int mostDecimals = maxDecimals(unitMul, real ? baseXiaoshuBitCnt : 0);
+    if (!holdXiaoshuCntTextField->text()) return local("KSVIHoldXiaoshuCntTextField_Null");
+    const auto kept = KSFigureInput::whole(holdXiaoshuCntTextField->text(), 0, mostDecimals);
+    if (!kept) return ui::format("KSVIHoldXiaoshuCntTextField_Error", mostDecimals, unitMul);
+    decimals = static_cast<int>(*kept);
     if (auto e = checkCurve(dynaMeterSecondXTextField->text(), dynaMeterScaleCntXTextField->text(), &seconds, &axisCnt))
         return e;
 

@@ -26,6 +26,13 @@ public:
     void updateDataToUI() override;
     std::optional<std::string> updateDataToLogic() override;
 
+    // The largest scale factor a meter of an item of this range draws: its
+    // largest reading (whole part, at least 1), so that a reading reaches 1.
+    static long long maxUnitMultiple(double itemLowest, double itemHighest);
+    // The most decimals that show a digit of a reading divided by the
+    // factor: those the factor moves behind the point, and the item's own.
+    static int maxDecimals(int unitMultiple, int itemDecimals);
+
 protected:
     void buildRows() override;
     int graphicTypeRow() const override { return 9; }

@@ -29,7 +29,8 @@ std::optional<long long> KSFigureInput::whole(const std::optional<std::string>& 
     if (!text || text->find(',') != std::string::npos) return std::nullopt;
     const auto d = decimal(text);
     if (!d) return std::nullopt;
-    const double v = std::trunc(*d);
+    const double v = *d;
+    if (v != std::trunc(v)) return std::nullopt;
     if (v < static_cast<double>(lo) || v > static_cast<double>(hi)) return std::nullopt;
     return static_cast<long long>(v);
 }

@@ -147,6 +147,55 @@ TEST_F(UnitSyncTest, WhatTheStoreShowsGoesOnTheNextTurnWithoutTheWait)
     EXPECT_EQ(Uploads(), uploads);
 }
 
+// The picture the store shows of a shared unit: one set after the unit went
+// up shared (the board editor writes it on leaving, after the detail's Share
+// was saved) goes on the next turns, the list with the local picture and
+// then the picture itself, and the store names it without the wait after
+// the upload that shared the unit. A picture of a unit not shared waits.
+TEST_F(UnitSyncTest, ASharedUnitsNewPictureIsInTheStoreOnTheNextTurns)
+{
+    auto picName = [&](const _taguuid_t& id) {
+        char list[512] = {};
+        TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> units;
+        if (m_demo->GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Load(list) == 0) {
+            return std::u16string(u"<no list>");
+        }
+        const int at = units.Find(&id);
+        return at < 0 ? std::u16string(u"<not listed>") : std::u16string(units.At(at).record.picName);
+    };
+    _taguuid_t unit = NewUnit();
+    Settle();
+    ASSERT_EQ(m_mgr->ShareUnit(&unit, 1), 0);
+    EXPECT_EQ(Turn(), 0);
+    Settle();
+    ASSERT_EQ(Listed(*m_demo, unit).first, 1);
+    ASSERT_EQ(picName(unit), u"");
+    const int uploads = Uploads();
+
+    std::string png = m_root + "in/sample.png";
+    WriteBytes(png, "PNG");
+    ASSERT_EQ(m_mgr->SetUnitSamplePic(&unit, png.c_str()), 0);
+    // The test clock stands still: a picture that waited for the interval
+    // after the share's upload would never go.
+    ASSERT_TRUE(TurnUntil([&] { return m_faulty->Calls(CFaultyNet::kPicUpload) >= 1; }))
+        << "the picture waits for the next upload minutes away";
+    EXPECT_EQ(Uploads(), uploads + 1) << "the list with the local picture";
+    Settle();
+    EXPECT_EQ(m_faulty->Calls(CFaultyNet::kPicUpload), 1);
+    EXPECT_NE(picName(unit), u"");
+    EXPECT_NE(picName(unit), u"<not listed>");
+
+    // Withdrawn from the store, a new picture waits as any other edit.
+    ASSERT_EQ(m_mgr->ShareUnit(&unit, 0), 0);
+    Settle();
+    ASSERT_EQ(m_mgr->SetUnitSamplePic(&unit, png.c_str()), 0);
+    const int before = Uploads();
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(Uploads(), before);
+}
+
 // A change the store shows whose upload fails goes again on the next turn,
 // though an upload succeeded a moment before.
 TEST_F(UnitSyncTest, AFailedUploadOfASharedUnitGoesAgainWithoutTheWait)

@@ -389,3 +389,34 @@ TEST_F(TextEditing, AClickInTheTextPutsTheCaretAtTheCharacterClicked) {
     host.type("X");
     EXPECT_EQ(box->text(), "first line\nseXcond");
 }
+
+// A field tells its page each time typing or a paste meets its limit and
+// text is left out, so the page can say where the text stopped; text that
+// fits, or a field without a limit, tells nothing.
+TEST_F(TextEditing, AFieldTellsWhenItsLimitLeavesTypedTextOut) {
+    struct Case {
+        const char* what;
+        size_t limit;
+        std::vector<std::string> typed;
+        int told;
+    };
+    const Case cases[] = {
+        {"a paste longer than the room", 5, {"abcdefgh"}, 1},
+        {"typing on at the limit", 3, {"ab", "c", "d", "e"}, 2},
+        {"a character of two units that does not fit", 4, {"abc\xF0\x9F\x9A\x97"}, 1},
+        {"text that fits exactly", 3, {"abc"}, 0},
+        {"no limit", 0, {std::string(400, 'x')}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
+        root->addSubview(field);
+        field->setMaxLength(c.limit);
+        int told = 0;
+        field->setOnLimit(Action([&told] { ++told; }));
+        ASSERT_TRUE(field->becomeFirstResponder());
+        for (const auto& t : c.typed) host.type(t);
+        EXPECT_EQ(told, c.told);
+        field->removeFromSuperview();
+    }
+}

@@ -18,6 +18,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
@@ -283,4 +284,88 @@ TEST_F(ServiceFlow, OnTheDemoAnAccountBooksAndSeesOnlyItsOwnBookings) {
     auto messages = open<KSMessagesController>("mgr_message", "KSMessagesController");
     ASSERT_TRUE(messages);
     EXPECT_EQ(messages->myTableView->numberOfRows(0), global->userMgr()->getNotifyCnt());
+}
+
+// The booking form says, under the plate, when a changed plate is saved to
+// the car: when the provider has received the request. On the demo, by taps
+// and typed keys in the words the app ships, the car keeps its plate while
+// the request goes, has the new one as soon as the form closes on the
+// provider's answer, and the booking then reads "Received".
+TEST_F(ServiceFlow, OnTheDemoAChangedPlateIsOnTheCarWhenTheProviderHasReceivedTheBooking) {
+    ASSERT_TRUE(Start());
+    StartScreens();
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto global = DEZUVGlobalMgr::getInstance();
+    ASSERT_TRUE(Register("plate_driver"));
+    const _DEZUVUuid_t vehicle = global->userMgr()->getCurSelVehicle();
+    ASSERT_TRUE(Until([&] { return global->userMgr()->hasSPByVehicle(vehicle); }, 60)) << "no provider";
+    DEZUVVehicleInfo info;
+    ASSERT_TRUE(global->userMgr()->getVehicle(&info, vehicle));
+    info.baseInfo->vehicleID = "B-KV 2";
+    info.baseInfo->vehicleType = 0x00101000;
+    ASSERT_TRUE(global->userMgr()->modifyVehicle(vehicle, info.baseInfo.get()));
+    auto plateOnTheCar = [&] {
+        DEZUVVehicleInfo now;
+        return global->userMgr()->getVehicle(&now, vehicle) ? now.baseInfo->vehicleID.value_or("") : "<unread>";
+    };
+    auto openMaintenance = [&]() -> std::shared_ptr<KSSessionListController> {
+        auto centre = open<KSServiceController>("mgr_service_center", "KSServiceController",
+                                                [&](auto& c) { c.vehicleUuid = vehicle; });
+        if (!centre || !tapText(StaticTools::getUILocalString("KSServiceController_Maintain"))) return nullptr;
+        auto list = std::dynamic_pointer_cast<KSSessionListController>(top());
+        if (list) {
+            EXPECT_TRUE(Until([&] { return list->lastRefreshDate().has_value(); }));
+        }
+        return list;
+    };
+
+    auto list = openMaintenance();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tapView(*list->commitSessionBtn));
+    auto form = std::dynamic_pointer_cast<KSSessionEditController>(top());
+    ASSERT_TRUE(form);
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table && table->vehicleWriteBackLabel);
+    const std::string note = table->vehicleWriteBackLabel->text();
+    EXPECT_NE(note.find("plate"), std::string::npos) << note;
+    EXPECT_NE(note.find("as soon as the provider has received the request"), std::string::npos) << note;
+    EXPECT_EQ(note.find("accept"), std::string::npos) << "the provider accepts later, if at all: " << note;
+
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->vehicleNoTextField, "B-KV 9"));
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->curMileTextField, "12"));
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->linkManTextField, "Li"));
+    ASSERT_TRUE(uitap::TypeInto(*host, *table->linkTelTextField, "13800138000"));
+    const ui::Rect dayRow = table->tableView()->rectForRow({0, KSAppointmentEditTableController::kBespeakRow});
+    host->tap(table->tableView()->convertToWindow({dayRow.midX(), dayRow.midY()}));
+    host->advance(1);
+    auto sheet = table->datePickView;
+    ASSERT_TRUE(sheet && !sheet->hidden());
+    ASSERT_TRUE(uitap::Tap(*host, *sheet->btnOK()));
+    EXPECT_EQ(plateOnTheCar(), "B-KV 2") << "typed, not yet sent";
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+    ASSERT_TRUE(bar && bar->rightBtn());
+    ASSERT_TRUE(tapView(*bar->rightBtn()));
+    ASSERT_TRUE(Until([&] { return top() == list || !host->recorder().alerts.empty(); }));
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    EXPECT_EQ(plateOnTheCar(), "B-KV 9") << "the provider has received the request";
+    form.reset();
+    table.reset();
+    sheet.reset();
+
+    // The booking as the provider received it.
+    nav->popToRootViewController(false);
+    list.reset();
+    host->advance(1);
+    host->clock().setWall(static_cast<double>(std::numeric_limits<int32_t>::max()));
+    list = openMaintenance();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(Until([&] { return list->searchTableView->numberOfRows(0) == 1; }));
+    auto row = list->searchTableView->cellForRow({0, 0});
+    ASSERT_TRUE(row);
+    const std::string status = text(*row, 101);
+    EXPECT_EQ(status, "Received");
+    std::string lower = status;
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(note.find(lower), std::string::npos) << "the note and the booking's state tell the same moment";
+    ui::Strings::shared().clear();
 }

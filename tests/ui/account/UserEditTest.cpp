@@ -6,9 +6,11 @@
 #include "platform/picker/ImagePickerController.h"
 #include "client/facade/DEZUVUserSecondaryInfo.h"
 #include "platform/ui/CairoCanvas.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Utf8.h"
 #include "tests/platform/ui/TapKit.h"
 #include "ui/account/KSUserEditController.h"
+#include "ui/shell/KSMsgConntentView.h"
 #include "ui/shell/StaticTools.h"
 
 namespace {
@@ -234,4 +236,53 @@ TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
             EXPECT_EQ(kept, std::optional<std::string>(shown)) << "stored as shown";
         }
     }
+}
+
+// An address longer than the profile keeps stops at the field's room while
+// it is typed, and a notice says so at once: a cut address may still read
+// as one ("...@example.co"). One refused says, in the words the app ships,
+// what the field takes, its length (the room typing stops at) included. An
+// address that fits is saved as typed, without a notice.
+TEST_F(UserEdit, ARefusedEmailSaysWhatTheFieldTakesItsLengthIncluded) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto t = screen->tableContainer();
+    ASSERT_TRUE(t);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    const std::string room = "up to " + std::to_string(DEZUVUserSecondaryInfo::kEmailUnits) + " characters";
+    auto notice = [&] {
+        std::string said;
+        uitap::Walk(screen->view(), [&](const std::shared_ptr<ui::View>& v) {
+            auto toast = std::dynamic_pointer_cast<KSMsgConntentView>(v);
+            if (toast && toast->superview() && toast->label()->alpha() > 0.01) said = toast->label()->text();
+        });
+        return said;
+    };
+    const struct {
+        std::string typed;
+        bool cut;
+    } refused[] = {{"christopher.longname@example-mail.com", true}, {"kim.at.example.com", false}, {"kim@example", false}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        host.advance(10);  // any notice of the one before has gone
+        ASSERT_TRUE(uitap::TypeInto(host, *t->emailTextField, r.typed));
+        host.advance(0.5);  // the notice fades in
+        EXPECT_EQ(notice().find(room) != std::string::npos, r.cut) << notice();
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the save button cannot be reached";
+        ASSERT_EQ(alertTitles().size(), 1u);
+        const std::string said = alertTitles().front();
+        EXPECT_NE(said.find(room), std::string::npos) << said;
+        EXPECT_NE(said.find("name@example.com"), std::string::npos) << said;
+        closeAlerts();
+        EXPECT_TRUE(fake.storedProfiles.empty());
+    }
+    host.advance(10);
+    ASSERT_TRUE(uitap::TypeInto(host, *t->emailTextField, "christopher.l@example.com"));
+    host.advance(0.5);
+    EXPECT_EQ(notice(), "");
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_EQ(fake.storedProfiles.size(), 1u);
+    EXPECT_EQ(fake.storedProfiles[0].email, std::optional<std::string>("christopher.l@example.com"));
+    ui::Strings::shared().clear();
 }

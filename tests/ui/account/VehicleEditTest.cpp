@@ -136,6 +136,7 @@ TEST_F(VehicleEdit, ChecksRefuseBadValuesAndValuesThatDoNotFit) {
         {&T::lastMaintainDistanceTextField, "", nullptr},
         {&T::lastMaintainDistanceTextField, "x", "VehicleInputError_LastMaintainRegule"},
         {&T::lastMaintainDistanceTextField, "2147484", "VehicleInputError_LastMaintainRegule"},
+        {&T::lastMaintainDistanceTextField, "2147483.9", "VehicleInputError_LastMaintainRegule"},
         {&T::maintainSpanTimeTextField, "", nullptr},
         {&T::maintainSpanTimeTextField, "828", nullptr},
         {&T::maintainSpanTimeTextField, "829", "VehicleInputError_MaintainTimeSpanRegule"},
@@ -164,7 +165,7 @@ TEST_F(VehicleEdit, ChecksRefuseBadValuesAndValuesThatDoNotFit) {
     t->updateDataToUI();
     t->maintainSpanTimeTextField->setText("828");
     t->maintainSpanDistanceTextField->setText("2147483");
-    t->lastMaintainDistanceTextField->setText("2147483.9");
+    t->lastMaintainDistanceTextField->setText("2147483");
     editor->goSave();
     ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
     EXPECT_EQ(stored().maintainInfo->timeSpan, 828 * 2592000);
@@ -355,9 +356,10 @@ TEST_F(VehicleEdit, DateSheetAndMenus) {
 }
 
 // Figures typed wrong, key by key into the fields, then the finish button
-// touched: each is refused with its field's message, which names the range,
-// and nothing is stored; a decimal comma is a point where a field takes
-// decimals. The messages are the app's own English texts.
+// touched: each is refused with its field's message, which names the range
+// (or, for the engine number, what it takes), and nothing is stored; a
+// decimal comma is a point where a field takes decimals, and a whole-number
+// field refuses a fraction. The messages are the app's own English texts.
 TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
     std::map<std::string, std::string> english;
     {
@@ -388,7 +390,15 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
         {&T::curDriveDistanceTextField, "-5", "VehicleInputError_DistRegule", "from 0 to 2147483", 0},
         {&T::curDriveDistanceTextField, "99999999999", "VehicleInputError_DistRegule", "from 0 to 2147483", 0},
         {&T::curDriveDistanceTextField, "2,5", "VehicleInputError_DistRegule", "digits only", 0},
-        {&T::curDriveDistanceTextField, "2.5", nullptr, nullptr, 2000},
+        // A fraction of a kilometre is refused, not cut to whole ones.
+        {&T::curDriveDistanceTextField, "2.5", "VehicleInputError_DistRegule", "a whole number", 0},
+        {&T::curDriveDistanceTextField, "25", nullptr, nullptr, 25000},
+        // The engine number's message says what it takes.
+        {&T::vehicleEngineNoTextField, "AB12", "VehicleInputError_EngineNoRegule", "6 to 16 letters", 0},
+        {&T::vehicleEngineNoTextField, "AB 123456", "VehicleInputError_EngineNoRegule", "no spaces", 0},
+        {&T::vehicleEngineNoTextField, "ABCDEFGHIJ1234567", "VehicleInputError_EngineNoRegule", "6 to 16", 0},
+        {&T::vehicleEngineNoTextField, "AB1_23456", "VehicleInputError_EngineNoRegule", "digits or hyphens", 0},
+        {&T::vehicleEngineNoTextField, "LFV-2A1234", nullptr, nullptr, 0},
         {&T::maintainSpanTimeTextField, "829", "VehicleInputError_MaintainTimeSpanRegule", "from 0 to 828", 0},
     };
     open();
@@ -433,6 +443,8 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
                 EXPECT_FLOAT_EQ(stored().baseInfo->vehicleED, c.stored);
             } else if (c.field == &T::curDriveDistanceTextField) {
                 EXPECT_EQ(stored().dynaInfo->totalDist, c.stored);
+            } else if (c.field == &T::vehicleEngineNoTextField) {
+                EXPECT_EQ(stored().baseInfo->engineID, std::optional<std::string>(c.typed));
             }
             nav->pushViewController(editor, false);
             host.render();

@@ -296,44 +296,77 @@ TEST_F(VehicleList, TheChoiceSelectsClosesAndTellsTheOpener) {
     EXPECT_EQ(*opener, 2);
 }
 
-// Choosing another vehicle while one is connected ends that connection; the
-// chosen one connects when it has an adapter paired, so the person is not
-// left with nothing connected. One without a paired adapter waits for the
-// person to connect it (which asks), and choosing the vehicle that is
-// current already leaves its connection be.
-TEST_F(VehicleList, TheConnectionFollowsTheChoiceToAPairedVehicle) {
+// Choosing another vehicle while one is connected ends that connection and
+// connects the chosen one: asked first, by taps, in the words of the vehicle
+// page's connection switch (with the adapter paired or not, and the vehicle
+// it disconnects). Cancel changes nothing and the list stays; OK chooses and
+// connects. With nothing connected, or the current vehicle chosen again,
+// nothing is asked.
+TEST_F(VehicleList, ChoosingAnotherVehicleWhileOneIsConnectedAsksFirst) {
+    ui::Strings::shared().set("VehicleDefTitleFormat", "Vehicle %d");
+    ui::Strings::shared().set("KSVehicleConnectEndsOther", "%@ goes");
+    ui::Strings::shared().set("KSVehicleConnectTishi", "connect the paired one?");
+    ui::Strings::shared().set("KSVehicleNoBindConnectTishi", "first one found, unpaired?");
     cars.add("A").deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
-    cars.add("B").deviceInfo->btAddr = "0A-0B-0C-0D-0E-01";
+    cars.add("B").deviceInfo->btAddr = "0A-0B-0C-0D-0E-02";
     cars.add("C");
     struct Case {
         const char* what;
         bool connected;
         int from, to;
+        const char* asked;  // nullptr: chosen without a question
         std::vector<std::string> calls;
     } cases[] = {
-        {"a paired vehicle while one is connected", true, 0, 1, {"sel 101", "connect"}},
-        {"back to the first", true, 1, 0, {"sel 100", "connect"}},
-        {"a vehicle with no paired adapter", true, 0, 2, {"sel 102"}},
-        {"a paired vehicle while none is connected", false, 0, 1, {"sel 101"}},
-        {"the current vehicle again", true, 0, 0, {}},
+        {"a paired vehicle while one is connected", true, 1, 0, "connect the paired one?\nVehicle 2 goes",
+         {"sel 100", "connect"}},
+        {"back to the second", true, 0, 1, "connect the paired one?\nVehicle 1 goes", {"sel 101", "connect"}},
+        {"a vehicle with no paired adapter", true, 0, 2, "first one found, unpaired?\nVehicle 1 goes",
+         {"sel 102", "connect"}},
+        {"a paired vehicle while none is connected", false, 0, 1, nullptr, {"sel 101"}},
+        {"the current vehicle again", true, 0, 0, nullptr, {}},
     };
     auto list = open();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        cars.current = FakeVehicles::id(c.from);
-        cars.connected = c.connected;
-        cars.calls.clear();
-        auto sel = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
-                                                                                  "KSVehicleSelViewController");
-        nav->pushViewController(sel, false);
-        host.render();
-        ASSERT_EQ(uitap::TapRow(host, *sel->tableView, c.to), "");
-        host.advance(1);
-        EXPECT_EQ(cars.calls, c.calls);
-        EXPECT_EQ(cars.current, FakeVehicles::id(c.to));
-        EXPECT_EQ(top(), list);
-        EXPECT_TRUE(alertTitles().empty());
+        for (int answer : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (c.asked ? (answer ? ", OK" : ", Cancel") : ""));
+            cars.current = FakeVehicles::id(c.from);
+            cars.connected = c.connected;
+            cars.calls.clear();
+            auto sel = ui::Scenes::shared().instantiateAs<KSVehicleSelViewController>("mgr_vehicle",
+                                                                                      "KSVehicleSelViewController");
+            auto opener = std::make_shared<int>(0);
+            sel->setBackTarget(ui::Action(opener, [opener] { ++*opener; }));
+            nav->pushViewController(sel, false);
+            host.render();
+            ASSERT_EQ(uitap::TapRow(host, *sel->tableView, c.to), "");
+            host.advance(1);
+            if (c.asked) {
+                EXPECT_EQ(alertTitles(), std::vector<std::string>{c.asked});
+                EXPECT_TRUE(cars.calls.empty()) << "nothing changes before the answer";
+                EXPECT_EQ(top(), sel);
+                ASSERT_TRUE(host.answerAlert(answer));
+                host.advance(1);
+            } else {
+                EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+            }
+            if (c.asked && answer == 0) {
+                EXPECT_TRUE(cars.calls.empty());
+                EXPECT_EQ(cars.current, FakeVehicles::id(c.from)) << "the vehicle connected stays the current one";
+                EXPECT_EQ(top(), sel) << "the list stays for another choice";
+                EXPECT_EQ(*opener, 0);
+            } else {
+                EXPECT_EQ(cars.calls, c.calls);
+                EXPECT_EQ(cars.current, FakeVehicles::id(c.to));
+                EXPECT_EQ(top(), list);
+                EXPECT_EQ(*opener, 1);
+            }
+            closeAlerts();
+            nav->popToViewController(list, false);
+            host.pump();
+            if (!c.asked) break;
+        }
     }
+    ui::Strings::shared().clear();
 }
 
 TEST_F(VehicleList, ARefusedChoiceIsSaidAndTheListStays) {

@@ -153,11 +153,12 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     EXPECT_EQ(stored->modeDB->startCond, 5);
     EXPECT_EQ(stored->modeDB->startParam, 2000u);
 
-    // A new unit saved at once: manual, 2000, no items.
+    // A new unit saved as it opens, but for one item: manual, 2000.
     auto plain = std::make_shared<Added>();
     editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
     editor->delegate = plain;
     show(editor);
+    editor->baseInfoController()->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, {{kStoredCodes}, {{}}});
     editor->goFinish();
     host->advance(1);
     ASSERT_TRUE(plain->info);
@@ -166,7 +167,7 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     ASSERT_TRUE(plainBoard->modeDB);
     EXPECT_EQ(plainBoard->modeDB->startCond, 5);
     EXPECT_EQ(plainBoard->modeDB->startParam, 2000u);
-    EXPECT_EQ(plainBoard->modeDB->totalItemNodeCnt(), 0);
+    EXPECT_EQ(plainBoard->modeDB->totalItemNodeCnt(), 1);
     EXPECT_EQ(diag->getUnitCntInVehicle(vehicle), before + 1) << "made without a vehicle";
 
     // Not connected yet: the start is refused.
@@ -242,31 +243,50 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     editor.reset();
 }
 
-// A check saved at once has no items: on the connected car its start button
-// asks for an item, and no check runs (none could fail, so its report would
-// have passed a car whatever its codes).
-TEST_F(DiagDemoFlow, ACheckSavedWithoutItemsAsksForOneInsteadOfStarting) {
+// A check without items checks nothing: the editor refuses to save one, by a
+// tap on its finish button, and makes nothing. One that reaches the account
+// without items by another way (made through the facade here) still asks
+// for an item when started on the connected car, and no check runs (none
+// could fail, so its report would have passed a car whatever its codes).
+TEST_F(DiagDemoFlow, ACheckWithoutItemsIsRefusedOnSaveAndAsksForOneAtItsStart) {
     ASSERT_TRUE(Start());
     ShowHost();
     auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
     const _DEZUVUuid_t vehicle = CurVehicle();
     ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
+    const int before = diag->getUnitCntInVehicle(vehicle);
     auto added = std::make_shared<Added>();
     auto editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
     editor->vehicleUuid = vehicle;
     editor->delegate = added;
     show(editor);
     pressFinish(*editor);
-    ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
-    ASSERT_TRUE(added->info);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagModeUnitEditCheckItemNull"});
+    EXPECT_FALSE(added->info);
+    EXPECT_EQ(top(), editor) << "the editor stays";
+    EXPECT_EQ(diag->getUnitCntInVehicle(vehicle), before) << "nothing made";
+    host->answerAlert(0);
+    host->recorder().alerts.clear();
+    nav->popToRootViewController(false);
+    host->advance(1);
+
+    DEZUVDiagDashBoard empty;
+    empty.kind = 1;
+    empty.modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
+    empty.modeDB->startCond = 5;
+    empty.modeDB->startParam = 2000;
+    const _DEZUVUuid_t unit = diag->createUnitWithDashBoard(&empty, std::string("Empty"), std::nullopt, 0);
+    ASSERT_FALSE(DEZUVUuidIsZero(unit));
+    auto info = std::make_shared<DEZUVDiagUnitIdxInfo>();
+    ASSERT_TRUE(diag->getUnit(unit, info.get()));
     auto board = std::make_shared<DEZUVDiagDashBoard>();
-    ASSERT_TRUE(diag->getUnit(added->info->uuid, board.get()));
+    ASSERT_TRUE(diag->getUnit(unit, board.get()));
     ASSERT_TRUE(board->modeDB);
     EXPECT_EQ(board->modeDB->totalItemNodeCnt(), 0);
 
     ASSERT_EQ(ConnectCar(kDrive, 2), vehicle);
     auto page = open<KSDiagModeUnitViewController>("KSDiagModeUnitViewController");
-    page->idxInfo = added->info;
+    page->idxInfo = info;
     page->dashBoard = board;
     show(page);
     ASSERT_TRUE(uitap::Tap(*host, *page->beginCheckBtn)) << "the start button cannot be reached by a finger";
@@ -318,6 +338,7 @@ TEST_F(DiagDemoFlow, EditsSaveThroughTheCoresAnswersAndARefusedOneIsSaid) {
     auto editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
     editor->delegate = made;
     show(editor);
+    editor->baseInfoController()->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, {{kStoredCodes}, {{}}});
     editor->baseInfoController()->titleTextField->setText(std::string("Weekly"));
     editor->baseInfoController()->descTextView->setText(std::string("All of it"));
     pressFinish(*editor);

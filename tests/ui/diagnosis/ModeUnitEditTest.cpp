@@ -68,6 +68,9 @@ struct ModeUnitEdit : DiagScreens {
     }
     std::shared_ptr<KSDiagModeUnitEditTableViewController> table() { return editor->baseInfoController(); }
     void pressFinish() { pressBarButton(formFinishButton(*editor)); }
+    // One check item on the working copy, as the check-items page hands it
+    // back (a check is saved only with items).
+    void giveItem() { table()->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, {{2}, {{}}}); }
 };
 
 }  // namespace
@@ -97,10 +100,13 @@ TEST_F(BeginCond, ConditionsAndTheParameterRow) {
     EXPECT_EQ(top(), rootPage);
 }
 
+// The seconds typed key by key and the finish button touched: what the
+// stored whole seconds cannot hold is refused with the field's message and
+// the page stays with the text; a fraction is never cut to whole seconds.
 TEST_F(BeginCond, ParameterChecks) {
     struct Case {
-        std::optional<std::string> text;
-        const char* alert;  // nullptr: accepted
+        std::optional<std::string> text;  // nullopt: the field holds no text at all
+        const char* alert;                // nullptr: accepted
         int param;
     };
     const Case cases[] = {
@@ -114,28 +120,38 @@ TEST_F(BeginCond, ParameterChecks) {
         {"2147483648", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"99999999999", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"1e309", "DiagModeUnitBeginCondInputError_Regule", 0},
+        // A fraction the whole seconds would lose.
+        {"7.5", "DiagModeUnitBeginCondInputError_Regule", 0},
+        {"3.9", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"2147483647", nullptr, 2147483647},
-        {"3.9", nullptr, 3},
+        {"45.0", nullptr, 45},
         {"45", nullptr, 45},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.value_or("(none)"));
         d->reports.clear();
         openWith(3, 7);
-        screen->paramTextField->setText(c.text);
-        screen->goFinish();
+        if (c.text) {
+            ASSERT_TRUE(uitap::TypeInto(host, *screen->paramTextField, *c.text)) << "the field cannot be typed into";
+        } else {
+            screen->paramTextField->setText(std::nullopt);
+        }
+        ASSERT_TRUE(screen->barView());
+        pressBarButton(screen->barView()->rightBtn());
         host.advance(1);
         if (c.alert) {
-            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert}) << c.text.value_or("(none)");
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
             EXPECT_TRUE(d->reports.empty());
             EXPECT_EQ(top(), screen) << "the page stays with the user's text";
-            EXPECT_EQ(screen->paramTextField->text(), c.text);
+            EXPECT_EQ(screen->paramTextField->text().value_or(""), c.text.value_or(""));
             closeAlerts();
             nav->popToRootViewController(false);
         } else {
-            EXPECT_TRUE(host.recorder().alerts.empty()) << *c.text;
-            EXPECT_EQ(d->reports, (std::vector<std::pair<int, int>>{{3, c.param}})) << *c.text;
+            EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+            EXPECT_EQ(d->reports, (std::vector<std::pair<int, int>>{{3, c.param}}));
             EXPECT_EQ(top(), rootPage);
         }
+        host.advance(1);
     }
 }
 
@@ -151,6 +167,7 @@ TEST_F(BeginCond, BackReportsNothing) {
 
 TEST_F(ModeUnitEdit, NewUnitSavedAtOnce) {
     openEditor(nullptr, nullptr);
+    giveItem();
     editor->goFinish();
     host.advance(1);
     EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
@@ -160,7 +177,7 @@ TEST_F(ModeUnitEdit, NewUnitSavedAtOnce) {
     ASSERT_TRUE(unit.board.modeDB);
     EXPECT_EQ(unit.board.modeDB->startCond, 5);
     EXPECT_EQ(unit.board.modeDB->startParam, 2000u);
-    EXPECT_EQ(unit.board.modeDB->totalItemNodeCnt(), 0);
+    EXPECT_EQ(unit.board.modeDB->totalItemNodeCnt(), 1);
     EXPECT_EQ(unit.info.title.value_or(""), "");
     EXPECT_EQ(unit.info.vehicleType, 0u);
     EXPECT_FALSE(unit.shared);
@@ -174,6 +191,7 @@ TEST_F(ModeUnitEdit, NewUnitSavedAtOnce) {
 TEST_F(ModeUnitEdit, NewUnitOfAVehicleLandsLast) {
     fake.vehicleUnits = {diagId(1), diagId(2)};
     openEditor(nullptr, nullptr, fake.vehicle);
+    giveItem();
     table()->titleTextField->setText("Morning check");
     editor->goFinish();
     host.advance(1);
@@ -187,6 +205,7 @@ TEST_F(ModeUnitEdit, FailedCreationAnnouncesNothingAndStays) {
     fake.failCreate = true;
     openEditor(nullptr, nullptr, fake.vehicle);
     table()->shareSwitch->setOn(false);
+    giveItem();
     editor->goFinish();
     host.advance(1);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_failed"});
@@ -229,7 +248,7 @@ TEST_F(ModeUnitEdit, CopiedSharedUnitIsRefusedSharingThenSavedUnshared) {
 }
 
 TEST_F(ModeUnitEdit, SharingNeedsTitleAndDescription) {
-    const _DEZUVUuid_t id = fake.addUnit("Own", "", 1);
+    const _DEZUVUuid_t id = fake.addUnit("Own", "", 1, {2}, {{}});
     openEditor(fake.infoOf(id), fake.boardOf(id));
     table()->shareSwitch->setOn(true);
     editor->goFinish();
@@ -244,7 +263,7 @@ TEST_F(ModeUnitEdit, SharingNeedsTitleAndDescription) {
     EXPECT_EQ(fake.calls.back(), "unshare " + FakeDiag::idText(id));
 
     // With both texts the own unit is shared.
-    const _DEZUVUuid_t other = fake.addUnit("Own", "Described", 1);
+    const _DEZUVUuid_t other = fake.addUnit("Own", "Described", 1, {2}, {{}});
     openEditor(fake.infoOf(other), fake.boardOf(other));
     table()->shareSwitch->setOn(true);
     editor->goFinish();
@@ -359,6 +378,7 @@ TEST_F(ModeUnitEdit, VehicleTypeComesFromThePicker) {
     nav->popToViewController(editor, false);
     EXPECT_EQ(t->vehicleTypeLabel->text(), "Type " + std::to_string(0x00102003));
     EXPECT_EQ(t->titleTextField->text(), "Typed first");
+    giveItem();
     editor->goFinish();
     host.advance(1);
     ASSERT_TRUE(d->info);
@@ -413,6 +433,7 @@ TEST_F(ModeUnitEdit, ARefusedWriteIsSaidAndTheEditorKeepsTheUsersCopy) {
 TEST_F(ModeUnitEdit, ARefusedInsertIsSaidAndAnotherTryMakesNoSecondUnit) {
     fake.vehicleUnits = {diagId(1)};
     openEditor(nullptr, nullptr, fake.vehicle);
+    giveItem();
     table()->titleTextField->setText("Morning check");
     fake.refuseInsert = true;
     pressFinish();
@@ -518,4 +539,46 @@ TEST_F(ModeUnitEdit, AStartConditionWithItsSecondsReadsWholeBesideItsTitle) {
     host.render();
     readsWhole(ui::format("KSDiagUnitDetailStartCondLoopTime", 3600));
     ui::Strings::shared().clear();
+}
+
+// A check without items checks nothing: saving one is refused at once with
+// the message that it needs an item, whether it is new or its last item was
+// taken away on the check-items page, by taps. Nothing is written, the
+// editor stays, and with an item it is saved.
+TEST_F(ModeUnitEdit, ACheckWithoutItemsIsRefusedOnSave) {
+    // A new check, saved as it opens.
+    openEditor(nullptr, nullptr, fake.vehicle);
+    ASSERT_TRUE(uitap::TypeInto(host, *table()->titleTextField, "Morning check"));
+    pressFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagModeUnitEditCheckItemNull"});
+    EXPECT_TRUE(fake.calls.empty()) << "nothing made";
+    EXPECT_TRUE(fake.units.empty());
+    EXPECT_EQ(d->added, 0);
+    EXPECT_EQ(top(), editor) << "the editor stays with what was typed";
+    EXPECT_EQ(table()->titleTextField->text(), "Morning check");
+    closeAlerts();
+    giveItem();
+    pressFinish();
+    EXPECT_TRUE(alertTitles().empty()) << lastAlert();
+    EXPECT_EQ(d->added, 1);
+    EXPECT_EQ(top(), rootPage);
+
+    // A stored check whose one item is deleted on the check-items page.
+    const _DEZUVUuid_t id = fake.addUnit("Weekly", "All of it", 1, {2}, {{}});
+    openEditor(fake.infoOf(id), fake.boardOf(id));
+    fake.calls.clear();
+    ASSERT_EQ(uitap::TapRow(host, *table()->tableView(), KSDiagModeUnitEditTableViewController::kRowCheckItems), "");
+    auto items = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemsViewController>(top());
+    ASSERT_TRUE(items);
+    ASSERT_TRUE(uitap::Tap(host, *items->deleteBtn));
+    ASSERT_TRUE(uitap::TapText(host, "Delete")) << "the row's delete button";
+    ASSERT_TRUE(items->barView());
+    pressBarButton(items->barView()->rightBtn());
+    ASSERT_EQ(top(), editor);
+    pressFinish();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagModeUnitEditCheckItemNull"});
+    EXPECT_TRUE(fake.calls.empty()) << "nothing written";
+    EXPECT_EQ(fake.units[id.data1].board.modeDB->totalItemNodeCnt(), 1) << "the stored check keeps its item";
+    EXPECT_EQ(d->updated, 0);
+    EXPECT_EQ(top(), editor);
 }

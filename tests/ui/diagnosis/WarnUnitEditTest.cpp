@@ -100,6 +100,9 @@ TEST_F(WarnUnitEdit, SpanChecksInTheirOrder) {
         {"99999999999", "20", "WarnCheckSecondError_Regule"},
         {"10", "99999999999", "WarnTishiCheckSecondError_Regule"},
         {"10", "-99999999999", "WarnTishiCheckSecondError_FuShu"},
+        // A fraction the whole seconds would lose: refused, not cut.
+        {"12.7", "30", "WarnCheckSecondError_Regule"},
+        {"10", "2.5", "WarnTishiCheckSecondError_Regule"},
     };
     auto e = editorFor(nullptr);
     giveAction(*e);
@@ -114,8 +117,8 @@ TEST_F(WarnUnitEdit, SpanChecksInTheirOrder) {
         EXPECT_EQ(f->checkSecondTextField->text(), c.check) << "the input stays as typed";
     }
     EXPECT_TRUE(warn.calls.empty());
-    // A fraction is cut off.
-    f->checkSecondTextField->setText("12.7");
+    // A whole number written with a point is whole.
+    f->checkSecondTextField->setText("12.0");
     f->sameWarnSecondTextField->setText("30");
     e->goFinish();
     ASSERT_TRUE(opener->added);
@@ -505,6 +508,8 @@ TEST_F(WarnUnitEdit, TypedSpansTheRuleCannotHoldAreRefused) {
         {&T::sameWarnSecondTextField, "-99999999999", "WarnTishiCheckSecondError_FuShu"},
         {&T::sameWarnSecondTextField, "2,5", "WarnTishiCheckSecondError_Regule"},
         {&T::checkSecondTextField, "99999999999", "WarnCheckSecondError_Regule"},
+        {&T::checkSecondTextField, "2.5", "WarnCheckSecondError_Regule"},
+        {&T::sameWarnSecondTextField, "7.9", "WarnTishiCheckSecondError_Regule"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -514,6 +519,7 @@ TEST_F(WarnUnitEdit, TypedSpansTheRuleCannotHoldAreRefused) {
         ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the finish button cannot be reached";
         EXPECT_EQ(lastAlert(), c.key);
         closeAlerts();
+        EXPECT_EQ(e->tmpDashBoard->checkSecond, 10) << "nothing taken";
         EXPECT_EQ(e->tmpDashBoard->warnSecondSpan, 20) << "nothing taken";
         EXPECT_FALSE(opener->added);
     }
@@ -532,7 +538,7 @@ TEST_F(WarnUnitEdit, EveryRefusalOfASpanSaysTheRangeItTakes) {
     using T = KSWarnUnitEditTableViewController;
     for (auto field : {&T::checkSecondTextField, &T::sameWarnSecondTextField}) {
         std::vector<std::string> said;
-        for (const char* typed : {"-5", "0", "0.5", "2,5", "abc", "99999999999"}) {
+        for (const char* typed : {"-5", "0", "0.5", "2,5", "2.5", "abc", "99999999999"}) {
             SCOPED_TRACE(typed);
             f->checkSecondTextField->setText("10");
             f->sameWarnSecondTextField->setText("20");
@@ -540,7 +546,7 @@ TEST_F(WarnUnitEdit, EveryRefusalOfASpanSaysTheRangeItTakes) {
             ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the finish button cannot be reached";
             said.push_back(lastAlert());
             closeAlerts();
-            EXPECT_NE(said.back().find("from 1 to 2147483647"), std::string::npos) << said.back();
+            EXPECT_NE(said.back().find("whole seconds from 1 to 2147483647"), std::string::npos) << said.back();
             EXPECT_EQ(said.back(), said.front()) << "one field, one message";
         }
     }

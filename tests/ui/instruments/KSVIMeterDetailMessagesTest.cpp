@@ -51,14 +51,23 @@ TEST_F(MeterMessages, EachWholeNumberRefusalNamesTheFieldsRange) {
         const char* typed;
         const char* range;
     } cases[] = {
-        {&T::holdXiaoshuCntTextField, "99", "from 0 to 9"},
-        {&T::holdXiaoshuCntTextField, "-1", "from 0 to 9"},
+        // A factor of 1 moves no digit behind the point, and a whole item
+        // has none of its own.
+        {&T::holdXiaoshuCntTextField, "99", "from 0 to 0; with a scale factor of 1,"},
+        {&T::holdXiaoshuCntTextField, "-1", "from 0 to 0; with a scale factor of 1,"},
         {&T::mainScaleCntTextField, "101", "from 2 to 100"},
         {&T::dynaMeterSecondXTextField, "601", "from 2 to 600"},
         {&T::dynaMeterScaleCntXTextField, "1", "from 2 to 100"},
-        {&T::unitMulCntTextField, "0", "from 1 to 2147483647"},
-        {&T::unitMulCntTextField, "99999999999", "from 1 to 2147483647"},
+        // The engine speed's largest reading.
+        {&T::unitMulCntTextField, "0", "from 1 to 8000"},
+        {&T::unitMulCntTextField, "2147483647", "from 1 to 8000"},
+        {&T::unitMulCntTextField, "99999999999", "from 1 to 8000"},
         {&T::dynaMeterSecondXTextField, "1e309", "from 2 to 600"},
+        // A fraction the whole figure would lose.
+        {&T::dynaMeterSecondXTextField, "7.9", "from 2 to 600"},
+        {&T::mainScaleCntTextField, "2.5", "from 2 to 100"},
+        {&T::unitMulCntTextField, "10.5", "from 1 to 8000"},
+        {&T::dynaMeterScaleCntXTextField, "4.5", "from 2 to 100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -76,6 +85,8 @@ TEST_F(MeterMessages, EachWholeNumberRefusalNamesTheFieldsRange) {
         const auto said = alertTitles();
         ASSERT_EQ(said.size(), 1u);
         EXPECT_NE(said[0].find(c.range), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("whole"), std::string::npos) << said[0];
+        EXPECT_EQ(top(), page) << "the page stays with the typed text";
         closeAlerts();
         nav->popToRootViewController(false);
         host.pump();

@@ -151,13 +151,23 @@ TEST_F(MeterDetail, NumberChecksStopAtTheFirstFaultInTheirOrder) {
         {{{kMul, "0"}}, "KSVIUnitMulCntTextField_Error"},
         {{{kMul, ""}}, "KSVIUnitMulCntTextField_Error"},
         {{{kMul, std::nullopt}}, "KSVIUnitMulCntTextField_Null"},
-        {{{kMul, "2147483647"}}, nullptr},
+        // Up to the item's largest reading (8000), which still shows 1.
+        {{{kMul, "8000"}}, nullptr},
+        {{{kMul, "8001"}}, "KSVIUnitMulCntTextField_Error"},
+        {{{kMul, "2147483647"}}, "KSVIUnitMulCntTextField_Error"},
         {{{kMul, "2147483648"}}, "KSVIUnitMulCntTextField_Error"},  // not cut to the int range
         {{{kMul, "1e309"}}, "KSVIUnitMulCntTextField_Error"},
+        {{{kMul, "10.5"}}, "KSVIUnitMulCntTextField_Error"},
+        // As many decimals as the factor moves behind the point (a whole
+        // item has none of its own).
         {{{kDec, "0"}}, nullptr},
         {{{kDec, "-1"}}, "KSVIHoldXiaoshuCntTextField_Error"},
-        {{{kDec, "9"}}, nullptr},
-        {{{kDec, "10"}}, "KSVIHoldXiaoshuCntTextField_Error"},
+        {{{kDec, "1"}}, "KSVIHoldXiaoshuCntTextField_Error"},
+        {{{kMul, "1000"}, {kDec, "3"}}, nullptr},
+        {{{kMul, "1000"}, {kDec, "4"}}, "KSVIHoldXiaoshuCntTextField_Error"},
+        {{{kMul, "8000"}, {kDec, "4"}}, nullptr},
+        {{{kMul, "8000"}, {kDec, "9"}}, "KSVIHoldXiaoshuCntTextField_Error"},
+        {{{kMul, "10"}, {kDec, "1.5"}}, "KSVIHoldXiaoshuCntTextField_Error"},
         {{{kSec, "1"}}, "KSdynaMeterSecondXTextField_Error"},
         {{{kSec, "600"}}, nullptr},
         {{{kSec, "601"}}, "KSdynaMeterSecondXTextField_Error"},
@@ -194,7 +204,7 @@ TEST_F(MeterDetail, AcceptedNumbersAreStoredAsWholeValuesAndHandedToTheDelegate)
     t->unitTextField->setText(std::string("x100 rpm"));
     t->minValueTextField->setText(std::string("250"));
     t->maxValueTextField->setText(std::string("6000.9"));
-    t->mainScaleCntTextField->setText(std::string("2.9"));
+    t->mainScaleCntTextField->setText(std::string("2.0"));  // whole, written with a point
     t->unitMulCntTextField->setText(std::string("100"));
     t->holdXiaoshuCntTextField->setText(std::string("1"));
     t->dynaMeterSecondXTextField->setText(std::string("30"));
@@ -406,7 +416,9 @@ TEST_F(MeterDetail, AStateMeterWithoutItsOwnTitleShowsItsItemsTitleInTheField) {
         auto t = enumTable(page);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->titleTextField->text(), "Fuel system") << "the field is empty over a meter that shows its item's title";
-        if (c.typed) ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, std::string(c.typed) + "\n"));
+        if (c.typed) {
+            ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, std::string(c.typed) + "\n"));
+        }
         client->calls = 0;
         ASSERT_NO_FATAL_FAILURE(pressFinish(*page));
         ASSERT_EQ(client->calls, 1);

@@ -1,0 +1,288 @@
+// What a person changes shows where they look next, in the whole app on the
+// demo back end, by taps and typed keys: a board renamed in its editor's
+// detail is named so in the gauges header on Back; a board shared on its
+// first save shows its picture in the store's row and on its item page at
+// once; choosing another vehicle in the side menu while one is connected
+// asks first, as the vehicle page does.
+#include "tests/ui/app/AppHands.h"
+
+#include "client/facade/DEZUVVehicleDeviceInfo.h"
+#include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/DOZERUZMgr.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/StringFormat.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextView.h"
+#include "ui/diagnosis/KSUnitSearchDetailViewController.h"
+#include "ui/diagnosis/KSUnitSearchViewController.h"
+#include "ui/instruments/KSMgrVIController.h"
+#include "ui/instruments/KSVIMeterBoardEditViewController.h"
+#include "ui/instruments/KSVIMonitorItemSelViewController.h"
+#include "ui/instruments/KSVIUnitDetailTableViewController.h"
+#include "ui/instruments/KSVIUnitDetailViewController.h"
+
+namespace {
+
+using namespace apphands;
+
+class AppChangesSaid : public AppHands {
+protected:
+    // A new account signed in on the demo back end.
+    void SignIn(const std::string& account) {
+        auto g = DEZUVGlobalMgr::getInstance();
+        ASSERT_TRUE(g->registerAccount(account, "pw-changes-1", nullptr));
+        ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
+        Settle();
+        // The account's boards' pictures go up after a sign-in, one at a
+        // time, and the boards answer no calls while one is in flight (a
+        // board made then is refused a page): the test starts once none is
+        // left to go up.
+        auto vi = g->viMgr();
+        ASSERT_TRUE(Until(
+            [&] {
+                const int n = vi->getUnitCnt();
+                if (n <= 0) return false;
+                for (int i = 0; i < n; ++i) {
+                    DOZERUZUnitIdxInfo info;
+                    if (!vi->getUnitIdxInfo(&info, i) || !info.samplePicFilePath.value_or("").empty()) return false;
+                }
+                return true;
+            },
+            60))
+            << "the account's board pictures did not go up";
+    }
+    void Type(ui::TextField& field, const std::string& text, const std::string& what) {
+        ASSERT_TRUE(uitap::TypeInto(*host, field, text)) << "no finger reaches " << what << "; " << Screen();
+        host->advance(0.1);
+    }
+    // The instrument tab, shown by its tab, with its "..." menu's entry chosen.
+    std::shared_ptr<KSMgrVIController> TabMenu(const char* key) {
+        [&] { ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrVIController")); }();
+        auto tab = KSMgrVIController::getInstance();
+        EXPECT_TRUE(tab && tab->barView);
+        if (!tab || !tab->barView) return nullptr;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(TapView(*tab->barView->rightBtn(), "the instrument tab's \"...\""));
+            ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local(key)));
+        }();
+        return tab;
+    }
+    // A meter from the editor's tool bar: the add row, then the first item.
+    void AddMeter(KSVIMeterBoardEditViewController& editor) {
+        ASSERT_TRUE(editor.toobarController());
+        ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 3}));
+        auto items = Top<KSVIMonitorItemSelViewController>();
+        ASSERT_TRUE(items && items->tableView) << "the add row opened no item picker; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(*items->tableView, {0, 0}));
+        ASSERT_TRUE(Top<KSVIMeterBoardEditViewController>()) << Screen();
+    }
+    // The editor's ⓘ: the board's detail page.
+    std::shared_ptr<KSVIUnitDetailTableViewController> OpenDetail(KSVIMeterBoardEditViewController& editor) {
+        [&] {
+            // A meter chosen shows the meter's tools: their first row returns.
+            if (editor.toobarController()->status() != 0) {
+                ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+            }
+            ASSERT_EQ(editor.toobarController()->status(), 0);
+            ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+        }();
+        auto detail = Top<KSVIUnitDetailViewController>();
+        EXPECT_TRUE(detail) << "the tool bar's detail row opened no detail; " << Screen();
+        return detail ? detail->baseInfoController() : nullptr;
+    }
+    // Whether the image view shows a picture with more than one colour (a
+    // blank frame shows none, or one colour).
+    static bool ShowsAPicture(const ui::ImageView& view) {
+        const ui::Image image = view.image();
+        if (image.isNull() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return false;
+        const ui::Color first = image.pixel(0, 0);
+        for (int y = 0; y < image.pixelHeight(); y += 3)
+            for (int x = 0; x < image.pixelWidth(); x += 3)
+                if (image.pixel(x, y) != first) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// Edit board, ⓘ, a new title, ✓ and Back: the gauges header names the board
+// by its new title, as My boards does.
+TEST_F(AppChangesSaid, ARenamedBoardIsNamedSoInTheGaugesHeaderOnBack) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("renamer"));
+    auto tab = TabMenu("KSVICtrlMenu_CreateMB");
+    ASSERT_TRUE(tab);
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+    {
+        auto editor = Top<KSVIMeterBoardEditViewController>();
+        ASSERT_TRUE(editor) << Screen();
+        ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+        auto detail = OpenDetail(*editor);
+        ASSERT_TRUE(detail);
+        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Morning", "the board's title"));
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    }
+    ASSERT_TRUE(tab->barView->titleLabel());
+    // The new board is the page shown.
+    ASSERT_EQ(tab->barView->titleLabel()->text(), "Morning") << Screen();
+
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_EditMB"));
+    auto editor = Top<KSVIMeterBoardEditViewController>();
+    ASSERT_TRUE(editor) << "Edit board opened no editor; " << Screen();
+    auto detail = OpenDetail(*editor);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->titleTextField->text(), "Morning");
+    ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Evening", "the board's title"));
+    ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+    ASSERT_TRUE(Top<KSVIMeterBoardEditViewController>()) << Screen();
+    ASSERT_NO_FATAL_FAILURE(Back("the board editor"));
+    ASSERT_EQ(Nav()->topViewController(), Nav()->viewControllers().front());
+    EXPECT_EQ(tab->barView->titleLabel()->text(), "Evening") << "the header keeps the old title";
+}
+
+// A new board, its detail given a title, a description and Share on, a meter
+// and Back: the store lists it with its picture in the row and on its item
+// page, without a second save.
+TEST_F(AppChangesSaid, ABoardSharedOnItsFirstSaveShowsItsPictureInTheStore) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("firstsharer"));
+    auto tab = TabMenu("KSVICtrlMenu_CreateMB");
+    ASSERT_TRUE(tab);
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+    auto editor = Top<KSVIMeterBoardEditViewController>();
+    ASSERT_TRUE(editor) << Screen();
+    {
+        auto detail = OpenDetail(*editor);
+        ASSERT_TRUE(detail);
+        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Shared at once", "the board's title"));
+        ASSERT_TRUE(uitap::Tap(*host, *detail->descTextView, 0.1)) << "no finger reaches the description";
+        host->type("Every dial I need");
+        ASSERT_NO_FATAL_FAILURE(TapView(*detail->shareSwitch, "the share switch"));
+        ASSERT_TRUE(detail->shareSwitch->isOn());
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+        ASSERT_FALSE(host->app().topAlert()) << AlertText();
+        ASSERT_EQ(Top<KSVIMeterBoardEditViewController>(), editor) << Screen();
+    }
+    ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    editor.reset();
+    // The tab shows the board while its picture goes up (the boards answer
+    // nothing while a picture is in flight).
+    for (int i = 0; i < 40; ++i) {
+        host->advance(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(tab->barView->titleLabel()->text(), "Shared at once") << "after " << i << " turns; " << Screen();
+        ASSERT_TRUE(tab->visibleBoard() && !DEZUVUuidIsZero(tab->visibleBoard()->unitUuid())) << Screen();
+    }
+
+    // The store, from the tab's menu, pulled as a person would until the
+    // board shows with its picture loaded in its row (the picture goes up
+    // a moment after the board; one held back for the five minutes after
+    // the share's upload does not come within the wait).
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitFromNet")));
+    auto store = Top<KSUnitSearchViewController>();
+    ASSERT_TRUE(store) << Screen();
+    int row = -1;
+    std::shared_ptr<ui::ImageView> picture;
+    // When the list last searched: the logic's threads fetch the pictures
+    // in real time after the rows.
+    auto searched = std::chrono::steady_clock::now();
+    const auto shown = Until(
+        [&] {
+            if (store->isSearching) {
+                searched = std::chrono::steady_clock::now();
+                return false;
+            }
+            row = RowReading(*store->searchUnitsTable, "Shared at once");
+            if (row >= 0) {
+                auto cell = store->searchUnitsTable->cellForRow({0, row});
+                picture = cell ? std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(100)) : nullptr;
+                if (picture && ShowsAPicture(*picture)) return true;
+            }
+            // The pictures of a search arrive after its rows: a pull on the
+            // list searches again only after a while.
+            if (std::chrono::steady_clock::now() - searched < std::chrono::seconds(5)) return false;
+            searched = std::chrono::steady_clock::now();
+            const ui::Rect b = store->searchUnitsTable->bounds();
+            const ui::Point top = store->searchUnitsTable->convertToWindow({b.midX(), b.minY() + 20});
+            host->drag(top, {top.x, top.y + 150}, 8);
+            return false;
+        },
+        60);
+    ASSERT_TRUE(shown) << (row < 0 ? "the store does not list the shared board"
+                                   : "the store's row shows a blank frame for the board's picture")
+                       << "; " << Screen();
+
+    // Its item page shows the picture too.
+    ASSERT_NO_FATAL_FAILURE(TapRow(*store->searchUnitsTable, {0, row}));
+    auto item = Top<KSUnitSearchDetailViewController>();
+    ASSERT_TRUE(item) << "the row opened no item page; " << Screen();
+    std::shared_ptr<ui::ImageView> big;
+    ASSERT_TRUE(Until(
+        [&] {
+            Walk(item->view(), [&](const std::shared_ptr<ui::View>& v) {
+                auto image = std::dynamic_pointer_cast<ui::ImageView>(v);
+                if (image && Reachable(*image) && ShowsAPicture(*image)) big = image;
+            });
+            return big != nullptr;
+        },
+        30))
+        << "the item page shows no picture of the board; " << Screen();
+}
+
+// Vehicle 1 chosen in the side menu while Vehicle 2 is connected: the
+// question of the vehicle page first; Cancel keeps Vehicle 2 connected, OK
+// connects Vehicle 1.
+TEST_F(AppChangesSaid, ChoosingAnotherVehicleInTheSideMenuWhileOneIsConnectedAsksFirst) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("twocars"));
+    auto g = DEZUVGlobalMgr::getInstance();
+    auto users = g->userMgr();
+    // Both vehicles paired with the simulated car (the set-up, no screen of
+    // this test); the second connected.
+    const _DEZUVUuid_t first = car->BindCurrentVehicle(*users);
+    ASSERT_FALSE(DEZUVUuidIsZero(first));
+    DEZUVVehicleInfo second;
+    ASSERT_TRUE(users->addVehicle(&second));
+    ASSERT_TRUE(users->selCurVehicle(second.uuid));
+    ASSERT_EQ(car->BindCurrentVehicle(*users), second.uuid);
+    ASSERT_TRUE(users->connectVehicle());
+    ASSERT_TRUE(Until([&] { return users->getVehicleConnectStatus(second.uuid) == 3; }, 60)) << "no connection";
+    Settle();
+
+    auto menu = root->menuController()->view()->findEmbeddedController<KSRootMeunTableController>();
+    ASSERT_TRUE(menu && menu->changeVehicleBtn);
+    const std::string question = local("KSVehicleConnectTishi");
+    for (const char* answer : {"btn_cancel", "btn_sure"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapView(*menu->changeVehicleBtn, "the side menu's change button"));
+        std::shared_ptr<ui::TableView> list;
+        ASSERT_TRUE(Until([&] {
+            list = FirstTable(Nav()->topViewController()->view());
+            return list && list->numberOfRows(0) >= 2;
+        }, 10)) << "the vehicle choice lists no two vehicles; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(*list, {0, 0}));
+        ASSERT_TRUE(host->app().topAlert()) << "Vehicle 1 was chosen without a question; " << Screen();
+        const std::string asked = AlertText();
+        EXPECT_NE(asked.find(question), std::string::npos) << asked;
+        EXPECT_NE(asked.find(ui::format("KSVehicleConnectEndsOther", ui::format("VehicleDefTitleFormat", 2))),
+                  std::string::npos)
+            << asked;
+        EXPECT_EQ(users->getCurSelVehicle(), second.uuid) << "nothing changes before the answer";
+        EXPECT_EQ(users->getVehicleConnectStatus(second.uuid), 3);
+        ASSERT_NO_FATAL_FAILURE(AnswerAlert(local(answer)));
+        if (std::string(answer) == "btn_cancel") {
+            EXPECT_EQ(users->getCurSelVehicle(), second.uuid);
+            EXPECT_EQ(users->getVehicleConnectStatus(second.uuid), 3) << "Cancel dropped Vehicle 2";
+            ASSERT_NO_FATAL_FAILURE(Back("the vehicle choice"));
+            ASSERT_TRUE(root->menuShown());
+            ASSERT_NO_FATAL_FAILURE(CloseSideMenu());
+        } else {
+            EXPECT_EQ(users->getCurSelVehicle(), first);
+            ASSERT_TRUE(Until([&] { return users->getVehicleConnectStatus(first) == 3; }, 60))
+                << "OK did not connect Vehicle 1; " << Screen();
+        }
+    }
+}
