@@ -37,6 +37,8 @@
 #include "tests/platform/ui/TapKit.h"
 #include "tools/demo/CDemoCar.h"
 #include "ui/app/KSAppScenes.h"
+#include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitViewController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -286,6 +288,20 @@ protected:
     }
 
     // The first row of the table showing `text`; -1 when none does.
+    // Taps the open check page's start button and waits until its report
+    // stands with what the run found.
+    void RunCheckToItsReport(std::shared_ptr<KSDiagModeUnitReportViewController>& report) {
+        auto page = Top<KSDiagModeUnitViewController>();
+        ASSERT_TRUE(page && page->beginCheckBtn) << "no check's page is open; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapView(*page->beginCheckBtn, "the check's start button"));
+        EXPECT_FALSE(host->app().topAlert()) << "the run was refused: " << AlertText();
+        ASSERT_TRUE(Until([&] { return (report = Top<KSDiagModeUnitReportViewController>()) != nullptr; }, 60))
+            << "the run ended in no report; alert \"" << AlertText() << "\"; " << Screen();
+        ASSERT_TRUE(Until([&] { return !report->waitStageView || report->waitStageView->hidden(); }, 30))
+            << "the report never came; " << Screen();
+        Settle();
+    }
+
     static int RowReading(ui::TableView& table, const std::string& text) {
         for (int r = 0; r < table.numberOfRows(0); ++r) {
             // A row outside the table's frame has no cell of its own: its

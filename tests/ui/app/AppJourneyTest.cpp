@@ -371,16 +371,9 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         const int row = RowReading(table, "My morning check");
         ASSERT_GE(row, 0) << "no row reads the check's title; " << Screen();
         ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
-        auto page = OnTop<KSDiagModeUnitViewController>("the check's page");
-        ASSERT_TRUE(page && page->beginCheckBtn);
-        ASSERT_NO_FATAL_FAILURE(TapView(*page->beginCheckBtn, "the check's start button"));
-        EXPECT_FALSE(host->app().topAlert()) << "the run was refused: " << AlertText();
+        ASSERT_TRUE(OnTop<KSDiagModeUnitViewController>("the check's page"));
         std::shared_ptr<KSDiagModeUnitReportViewController> report;
-        ASSERT_TRUE(Until([&] { return (report = Top<KSDiagModeUnitReportViewController>()) != nullptr; }, 60))
-            << "the run ended in no report; alert \"" << AlertText() << "\"; " << Screen();
-        ASSERT_TRUE(Until([&] { return !report->waitStageView || report->waitStageView->hidden(); }, 30))
-            << "the report never came; " << Screen();
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(RunCheckToItsReport(report));
         EXPECT_FALSE(host->app().topAlert()) << "the report says: " << AlertText();
         {
             // What the report says, as a person reads it in its page: the

@@ -64,16 +64,8 @@ protected:
         const int row = RowReading(table, "Quick check");
         ASSERT_GE(row, 0) << "no row reads the quick check; " << Screen();
         ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
-        auto page = Top<KSDiagModeUnitViewController>();
-        ASSERT_TRUE(page && page->beginCheckBtn) << Screen();
-        ASSERT_NO_FATAL_FAILURE(TapView(*page->beginCheckBtn, "the check's start button"));
-        EXPECT_FALSE(host->app().topAlert()) << "the run was refused: " << AlertText();
         std::shared_ptr<KSDiagModeUnitReportViewController> report;
-        ASSERT_TRUE(Until([&] { return (report = Top<KSDiagModeUnitReportViewController>()) != nullptr; }, 60))
-            << "the run ended in no report; alert \"" << AlertText() << "\"; " << Screen();
-        ASSERT_TRUE(Until([&] { return !report->waitStageView || report->waitStageView->hidden(); }, 30))
-            << "the report never came; " << Screen();
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(RunCheckToItsReport(report));
         // The page's labels in the order it draws them: a line's title, then
         // its value.
         std::vector<std::string> said;
