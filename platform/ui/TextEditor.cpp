@@ -1,5 +1,6 @@
 #include "platform/ui/TextEditor.h"
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Utf8.h"
 
 namespace ui {
@@ -106,6 +107,35 @@ bool TextEditor::move(const std::string& text, Key key, bool extend, bool lines)
     m_caret = to;
     if (!extend) m_anchor = m_caret;
     return true;
+}
+
+TextEditor::KeyResult TextEditor::keyDown(std::string& text, Key key, unsigned mods, bool lines, bool copyable,
+                                          size_t maxUnits,
+                                          const std::function<std::string(const std::string&)>& pasteAs) {
+    const bool ctrl = (mods & ModCtrl) != 0;
+    switch (key) {
+        case Key::Left:
+        case Key::Right:
+        case Key::Home:
+        case Key::End:
+            move(text, key, (mods & ModShift) != 0, lines);
+            return KeyResult::Moved;
+        case Key::Delete: return deleteForward(text) ? KeyResult::Changed : KeyResult::Moved;
+        case Key::A:
+            if (!ctrl) return KeyResult::NotTaken;
+            selectAll(text);
+            return KeyResult::Moved;
+        case Key::C:
+        case Key::X:
+            if (!ctrl) return KeyResult::NotTaken;
+            if (!copyable || !hasSelection()) return KeyResult::Moved;
+            Clipboard::shared().setText(selected(text));
+            return key == Key::X && deleteBackward(text) ? KeyResult::Changed : KeyResult::Moved;
+        case Key::V:
+            if (!ctrl) return KeyResult::NotTaken;
+            return insert(text, pasteAs(Clipboard::shared().text()), maxUnits) ? KeyResult::Changed : KeyResult::Moved;
+        default: return KeyResult::NotTaken;
+    }
 }
 
 }  // namespace ui

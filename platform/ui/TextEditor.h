@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/Key.h"
@@ -38,6 +39,17 @@ public:
     // Left, Right, Home and End (of the line, in a text of several lines
     // when `lines`); with `extend` (Shift) the selection grows. False for another key.
     bool move(const std::string& text, Key key, bool extend, bool lines);
+
+    // What an editing key did: not one of them, the caret or selection
+    // moved (or went to the clipboard), or the text changed.
+    enum class KeyResult { NotTaken, Moved, Changed };
+    // The editing keys shared by one line and several: the caret keys
+    // (Shift selects; Home and End go along the line when `lines`), Delete,
+    // and Ctrl+A, C, X and V with the desktop's clipboard. Nothing goes to
+    // the clipboard unless `copyable`; a paste is what `pasteAs` makes of
+    // the clipboard's text, within `maxUnits`.
+    KeyResult keyDown(std::string& text, Key key, unsigned mods, bool lines, bool copyable, size_t maxUnits,
+                      const std::function<std::string(const std::string&)>& pasteAs);
 
 private:
     void clamp(const std::string& text);

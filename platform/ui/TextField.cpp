@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/Clipboard.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Utf8.h"
 
@@ -121,41 +120,19 @@ void TextField::deleteBackward() {
 
 bool TextField::keyDown(Key key, unsigned mods) {
     if (!isFirstResponder()) return false;
-    const bool ctrl = (mods & ModCtrl) != 0;
     std::string t = textOrEmpty();
-    switch (key) {
-        case Key::Left:
-        case Key::Right:
-        case Key::Home:
-        case Key::End:
-            m_edit.move(t, key, (mods & ModShift) != 0, false);
-            setNeedsDisplay();
-            return true;
-        case Key::Delete:
-            if (m_edit.deleteForward(t)) replaceText(t);
-            return true;
-        case Key::A:
-            if (!ctrl) return false;
-            m_edit.selectAll(t);
-            setNeedsDisplay();
-            return true;
-        case Key::C:
-        case Key::X:
-            if (!ctrl) return false;
-            // A password is not handed to other programs.
-            if (m_secure || !m_edit.hasSelection()) return true;
-            Clipboard::shared().setText(m_edit.selected(t));
-            if (key == Key::X && m_edit.deleteBackward(t)) replaceText(t);
-            return true;
-        case Key::V: {
-            if (!ctrl) return false;
-            if (!m_text) m_text = std::string();
-            if (m_edit.insert(t, oneLine(Clipboard::shared().text()), m_maxLength)) replaceText(t);
-            if (m_edit.leftOut()) m_onLimit();
-            return true;
-        }
-        default: return false;
+    // A password is not handed to other programs.
+    const auto done = m_edit.keyDown(t, key, mods, false, !m_secure, m_maxLength, oneLine);
+    if (done == TextEditor::KeyResult::NotTaken) return false;
+    const bool paste = key == Key::V;
+    if (paste && !m_text) m_text = std::string();
+    if (done == TextEditor::KeyResult::Changed) {
+        replaceText(t);
+    } else {
+        setNeedsDisplay();
     }
+    if (paste && m_edit.leftOut()) m_onLimit();
+    return true;
 }
 
 void TextField::selectAll() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/Clipboard.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Utf8.h"
 
@@ -51,48 +50,25 @@ void TextView::deleteBackward() {
 
 bool TextView::keyDown(Key key, unsigned mods) {
     if (!m_editable || !isFirstResponder()) return false;
-    const bool ctrl = (mods & ModCtrl) != 0;
-    switch (key) {
-        case Key::Left:
-        case Key::Right:
-        case Key::Home:
-        case Key::End:
-            m_edit.move(m_text, key, (mods & ModShift) != 0, true);
-            setNeedsDisplay();
-            return true;
-        case Key::Delete:
-            if (m_edit.deleteForward(m_text)) changed();
-            return true;
-        case Key::A:
-            if (!ctrl) return false;
-            m_edit.selectAll(m_text);
-            setNeedsDisplay();
-            return true;
-        case Key::C:
-        case Key::X:
-            if (!ctrl) return false;
-            if (!m_edit.hasSelection()) return true;
-            Clipboard::shared().setText(m_edit.selected(m_text));
-            if (key == Key::X && m_edit.deleteBackward(m_text)) changed();
-            return true;
-        case Key::V: {
-            if (!ctrl) return false;
-            // Line breaks of any desktop become ours.
-            std::string pasted;
-            const std::string s = Clipboard::shared().text();
-            for (size_t i = 0; i < s.size(); ++i) {
-                if (s[i] == '\r') {
-                    if (i + 1 < s.size() && s[i + 1] == '\n') continue;
-                    pasted += '\n';
-                } else {
-                    pasted += s[i];
-                }
+    // Line breaks of any desktop become ours.
+    const auto ourLines = [](const std::string& s) {
+        std::string pasted;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\r') {
+                if (i + 1 < s.size() && s[i + 1] == '\n') continue;
+                pasted += '\n';
+            } else {
+                pasted += s[i];
             }
-            if (m_edit.insert(m_text, pasted, m_maxLength)) changed();
-            return true;
         }
-        default: return false;
+        return pasted;
+    };
+    switch (m_edit.keyDown(m_text, key, mods, true, true, m_maxLength, ourLines)) {
+        case TextEditor::KeyResult::NotTaken: return false;
+        case TextEditor::KeyResult::Changed: changed(); return true;
+        case TextEditor::KeyResult::Moved: setNeedsDisplay(); return true;
     }
+    return true;
 }
 
 Rect TextView::textBox() const {
