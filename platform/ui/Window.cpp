@@ -373,6 +373,9 @@ bool Window::dispatchKey(Key key, unsigned mods) {
         if (!focus) return false;
         scrollIntoSight(*focus);
         press(*focus);
+        // What it opened over it (a sheet, a picker) hands the focus back
+        // to it when it goes.
+        if (focus->window() == this && !reaches(*focus)) rememberFocus(focus);
         return true;
     }
     // To the focus, then the views round it; then to the page.
@@ -860,26 +863,30 @@ void Window::viewWillLeave(View& v) {
     if (auto f = m_keyFocus.lock(); f && (f.get() == &v || f->isDescendantOf(v))) {
         m_keyFocus.reset();
         f->keyFocusChanged(false);
-        LostFocus lost;
-        lost.view = f;
-        for (View* p = f.get(); p; p = p->superview().get()) {
-            auto* cell = dynamic_cast<TableViewCell*>(p);
-            if (!cell) continue;
-            TableView* table = tableOf(*cell);
-            auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
-            if (ip) {
-                lost.inRow = true;
-                lost.table = std::static_pointer_cast<TableView>(table->shared_from_this());
-                lost.row = *ip;
-                const auto stops = stopsInside(*cell);
-                for (size_t i = 0; i < stops.size(); ++i)
-                    if (stops[i] == f.get()) lost.stopInRow = static_cast<int>(i);
-            }
-            break;
-        }
-        m_lost.push_back(lost);
-        if (m_lost.size() > kMaxLost) m_lost.erase(m_lost.begin());
+        rememberFocus(f);
     }
+}
+
+void Window::rememberFocus(const std::shared_ptr<View>& f) {
+    LostFocus lost;
+    lost.view = f;
+    for (View* p = f.get(); p; p = p->superview().get()) {
+        auto* cell = dynamic_cast<TableViewCell*>(p);
+        if (!cell) continue;
+        TableView* table = tableOf(*cell);
+        auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
+        if (ip) {
+            lost.inRow = true;
+            lost.table = std::static_pointer_cast<TableView>(table->shared_from_this());
+            lost.row = *ip;
+            const auto stops = stopsInside(*cell);
+            for (size_t i = 0; i < stops.size(); ++i)
+                if (stops[i] == f.get()) lost.stopInRow = static_cast<int>(i);
+        }
+        break;
+    }
+    m_lost.push_back(lost);
+    if (m_lost.size() > kMaxLost) m_lost.erase(m_lost.begin());
 }
 
 bool Window::restoreLostFocus() {

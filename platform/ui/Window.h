@@ -238,6 +238,8 @@ private:
         int stopInRow = -1;  // -1: the row itself
     };
     std::vector<LostFocus> m_lost;
+    // Keeps where the focus is, to go back to once it reaches it again.
+    void rememberFocus(const std::shared_ptr<View>& f);
 };
 
 }  // namespace ui

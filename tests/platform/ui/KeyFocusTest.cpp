@@ -1216,6 +1216,49 @@ TEST(KeyFocusRows, TheFocusComesBackToTheRowItLeftFrom) {
     EXPECT_FALSE(host.window().keyFocus() && host.window().keyFocus() != name) << "a click did not forget the focus";
 }
 
+// A row whose Return shows a sheet over the page (a day picker with its
+// buttons, kept on the page and hidden when done) has the focus back once
+// the sheet goes, by OK or by Cancel, so that Tab goes on from that row.
+TEST(KeyFocusRows, TheFocusComesBackToTheRowWhoseSheetClosed) {
+    TestHost host;
+    auto page = std::make_shared<ViewController>();
+    auto table = std::make_shared<TableView>(Rect(0, 60, 320, 300));
+    auto list = std::make_shared<TickList>();
+    table->setDataSource(list);
+    table->setDelegate(list);
+    page->view()->addSubview(table);
+    auto sheet = std::make_shared<View>(Rect(0, 0, 320, 568));
+    sheet->setBackgroundColor(Color::gray(0.5));
+    auto ok = titled(Rect(170, 400, 130, 44), "OK");
+    auto cancel = titled(Rect(20, 400, 130, 44), "Cancel");
+    sheet->addSubview(ok);
+    sheet->addSubview(cancel);
+    sheet->setHidden(true);
+    page->view()->addSubview(sheet);
+    ok->addAction(ControlEvent::TouchUpInside, Action([&] { sheet->setHidden(true); }));
+    cancel->addAction(ControlEvent::TouchUpInside, Action([&] { sheet->setHidden(true); }));
+    list->opened = [&](int) { sheet->setHidden(false); };
+    host.setRoot(page);
+    for (const bool byOk : {true, false}) {
+        SCOPED_TRACE(byOk ? "OK" : "Cancel");
+        for (int i = 0; i < 8 && host.window().keyFocus() != table->cellForRow({0, 4}); ++i) host.key(Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), table->cellForRow({0, 4}));
+        host.key(Key::Return);
+        host.advance(0.5);
+        ASSERT_FALSE(sheet->hidden());
+        host.key(Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), cancel) << "Tab is not in the sheet";
+        if (byOk) host.key(Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), byOk ? ok : cancel);
+        host.key(Key::Return);
+        host.advance(0.5);
+        ASSERT_TRUE(sheet->hidden());
+        EXPECT_EQ(host.window().keyFocus(), table->cellForRow({0, 4})) << "the focus did not come back to the row";
+        host.key(Key::Tab, ModShift);
+        EXPECT_EQ(host.window().keyFocus(), table->cellForRow({0, 3})) << "Shift+Tab did not go on from the row";
+    }
+}
+
 // A field that a key gives the keyboard to (Tab, Shift+Tab, Return, or the
 // form's own return worked by Return) has its text selected, so that what
 // is typed replaces it; a click puts a caret instead.
