@@ -69,12 +69,21 @@ void KSDiagModeUnitViewController::beginCheckBtnClick() {
         alertKey("KSDiagModeUnitNoCheckItem");
         return;
     }
-    if (idxInfo && s.vehicleConnectStatus(s.curSelVehicle()) == kConnected && s.beginCheckUnit(idxInfo->uuid, this)) {
-        m_checking = true;
-        showRun(0, "...");
+    if (!idxInfo) return;
+    if (m_checking || isRunning()) {
+        alertKey("KSDiagCheckRunning");
         return;
     }
-    alertKey("KSDiagCheckNoVehicle");
+    if (s.vehicleConnectStatus(s.curSelVehicle()) != kConnected) {
+        alertKey(notConnectedKey());
+        return;
+    }
+    if (!s.beginCheckUnit(idxInfo->uuid, this)) {
+        alertKey("DEZUV_Ret_failed");
+        return;
+    }
+    m_checking = true;
+    showRun(0, "...");
 }
 
 void KSDiagModeUnitViewController::onModeDiagBegined(const DEZUVText& text) { showRun(0, text.value_or(std::string())); }

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLayout.h"
+#include "ui/diagnosis/KSDiagServices.h"
 #include "ui/shell/StaticTools.h"
 
 void KSDiagPageController::loadView() {
@@ -45,6 +46,15 @@ void KSDiagPageController::popSelf(bool animated) {
 void KSDiagPageController::push(const std::shared_ptr<ui::ViewController>& vc) {
     if (!vc) return;
     if (auto nav = navigationController()) nav->pushViewController(vc, true);
+}
+
+const char* KSDiagPageController::notConnectedKey() {
+    auto& s = KSDiagServices::shared();
+    const _DEZUVUuid_t vehicle = s.curSelVehicle();
+    if (vehicle == _DEZUVUuid_t{}) return "KSDiagCheckNoVehicle";
+    // 1 waits for the adapter's link, 2 sets the car's protocol up.
+    const int status = s.vehicleConnectStatus(vehicle);
+    return status == 1 || status == 2 ? "KSDiagCheckConnecting" : "KSDiagCheckNotConnected";
 }
 
 void KSDiagPageController::alertKey(const std::string& key) {

@@ -26,6 +26,9 @@ public:
 
     // The one-button alert titled with the text of the key.
     static void alertKey(const std::string& key);
+    // The key of what keeps the current vehicle from a run or a clear: none
+    // chosen, its adapter still connecting, or not connected.
+    static const char* notConnectedKey();
     // Height of a free-text row: the text measured in the system font of the
     // size at the width (word wrap, left alignment), plus the margin.
     static double measuredRowHeight(const std::string& text, double fontSize, double width, double margin);

@@ -46,7 +46,7 @@ void KSDiagTraceUnitViewController::checkBeginBtnClick() {
         return;
     }
     if (s.vehicleConnectStatus(s.curSelVehicle()) != 3) {
-        alertKey("KSDiagCheckNoVehicle");
+        alertKey(notConnectedKey());
         return;
     }
     auto running = instantiate<KSDiagTraceUnitCurReportViewController>("KSDiagTraceUnitCurReportViewController");

@@ -59,7 +59,7 @@ bool KSMgrDiagCleanDTCViewController::canClear() {
         return false;
     }
     if (s.vehicleConnectStatus(s.curSelVehicle()) != kConnected) {
-        KSDiagPageController::alertKey("KSDiagCheckNoVehicle");
+        KSDiagPageController::alertKey(KSDiagPageController::notConnectedKey());
         return false;
     }
     return true;

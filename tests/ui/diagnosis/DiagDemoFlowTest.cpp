@@ -177,7 +177,7 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     show(page);
     page->beginCheckBtnClick();
     EXPECT_EQ(host->recorder().alerts.size(), 1u);
-    EXPECT_EQ(host->recorder().alerts.back().title, "KSDiagCheckNoVehicle");
+    EXPECT_EQ(host->recorder().alerts.back().title, "KSDiagCheckNotConnected");
     host->answerAlert(0);
     host->recorder().alerts.clear();
 
@@ -194,7 +194,7 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     // Start again while running: refused, the check runs on.
     page->beginCheckBtnClick();
     ASSERT_EQ(host->recorder().alerts.size(), 1u);
-    EXPECT_EQ(host->recorder().alerts.back().title, "KSDiagCheckNoVehicle");
+    EXPECT_EQ(host->recorder().alerts.back().title, "KSDiagCheckRunning");
     host->answerAlert(0);
     EXPECT_TRUE(page->isRunning());
     // The menu is dead while running.

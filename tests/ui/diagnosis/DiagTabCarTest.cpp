@@ -124,7 +124,7 @@ TEST_F(DiagTabCar, ClearingFromTheTabEmptiesTheCarsStoredCodes) {
 
     // Not connected yet.
     ASSERT_NO_FATAL_FAILURE(tapView(*clean->clearButton, "the clear button"));
-    EXPECT_EQ(lastAlert(), "KSDiagCheckNoVehicle");
+    EXPECT_EQ(lastAlert(), "KSDiagCheckNotConnected");
     EXPECT_TRUE(clean->waitView->hidden());
     host->answerAlert(0);
     host->recorder().alerts.clear();

@@ -277,8 +277,9 @@ TEST_F(DiagClear, ChecksComeFirstThenTheQuestionThenTheFacade) {
         std::vector<std::string> alerts;  // OK answers the question when one shows
     } cases[] = {
         {false, 3, false, {"NoOperator_DemoUser"}},
-        {true, 0, false, {"KSDiagCheckNoVehicle"}},
-        {true, 2, false, {"KSDiagCheckNoVehicle"}},
+        {true, 0, false, {"KSDiagCheckNotConnected"}},
+        {true, 1, false, {"KSDiagCheckConnecting"}},
+        {true, 2, false, {"KSDiagCheckConnecting"}},
         {true, 3, true, {"KSDiagClearTCAsk", "KSDiagClearTCFailed"}},
     };
     for (auto& c : cases) {
@@ -294,6 +295,14 @@ TEST_F(DiagClear, ChecksComeFirstThenTheQuestionThenTheFacade) {
         EXPECT_FALSE(tab.clearBusy);
         EXPECT_EQ(tab.clearBegins, c.refuse ? 1 : 0);
     }
+    // No vehicle chosen at all: that is what it says.
+    closeAlerts();
+    const auto chosen = KSDiagServices::shared().curSelVehicle;
+    KSDiagServices::shared().curSelVehicle = [] { return _DEZUVUuid_t{}; };
+    fake.connectStatus = 0;
+    tapClear();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagCheckNoVehicle"});
+    KSDiagServices::shared().curSelVehicle = chosen;
 }
 
 // Clearing erases more than the codes and cannot be undone: the button asks,
@@ -318,7 +327,7 @@ TEST_F(DiagClear, TheButtonAsksWhatClearingErasesAndCancelClearsNothing) {
     tapClear();
     fake.connectStatus = 0;
     answer("btn_sure");
-    EXPECT_EQ(lastAlert(), "KSDiagCheckNoVehicle");
+    EXPECT_EQ(lastAlert(), "KSDiagCheckNotConnected");
     EXPECT_EQ(tab.clearBegins, 0);
 }
 

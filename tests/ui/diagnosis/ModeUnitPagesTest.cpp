@@ -174,7 +174,7 @@ TEST_F(ModeUnitPages, RunShowsStagesAndPercentThenTheReport) {
 
     // Start again while running: refused, the check runs on.
     page->beginCheckBtnClick();
-    EXPECT_EQ(lastAlert(), "KSDiagCheckNoVehicle");
+    EXPECT_EQ(lastAlert(), "KSDiagCheckRunning");
     EXPECT_TRUE(page->isRunning());
     EXPECT_TRUE(fake.checkRunning);
     EXPECT_EQ(fake.checkEnds, 0);
@@ -218,7 +218,7 @@ TEST_F(ModeUnitPages, RunStepBeforeBeginAndFailures) {
         bool logined;
         int status;
         const char* alert;
-    } cases[] = {{false, 3, "NoOperator_DemoUser"}, {true, 2, "KSDiagCheckNoVehicle"}};
+    } cases[] = {{false, 3, "NoOperator_DemoUser"}, {true, 2, "KSDiagCheckConnecting"}, {true, 0, "KSDiagCheckNotConnected"}};
     for (auto c : cases) {
         fake.logined = c.logined;
         fake.connectStatus = c.status;

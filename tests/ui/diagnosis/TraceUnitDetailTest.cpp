@@ -153,7 +153,7 @@ TEST_F(TraceDetail, ThePageStartsACheckOnlyOnAConnectedVehicleWithALogin) {
         bool logined;
         int status;
         const char* alert;
-    } refusals[] = {{false, 3, "NoOperator_DemoUser"}, {true, 2, "KSDiagCheckNoVehicle"}};
+    } refusals[] = {{false, 3, "NoOperator_DemoUser"}, {true, 2, "KSDiagCheckConnecting"}, {true, 0, "KSDiagCheckNotConnected"}};
     for (auto& c : refusals) {
         fake.logined = c.logined;
         fake.connectStatus = c.status;
