@@ -835,6 +835,14 @@ void Window::drawFocusRing(Canvas& c) const {
     if (v && dynamic_cast<Switch*>(v.get())) radius = r.height() / 2;
     radius = std::min(radius, std::min(r.width(), r.height()) / 2);
     c.save();
+    // A thin light edge outside the blue keeps the ring plain on dark bars
+    // and on controls drawn in blue themselves.
+    const double halo = kRingWidth / 2 + 0.5;
+    c.setStrokeColor(Color::white());
+    c.setLineWidth(1);
+    c.beginPath();
+    c.addRoundedRect(r.insetBy(-halo, -halo), radius + halo);
+    c.strokePath();
     c.setStrokeColor(ringColor());
     c.setLineWidth(kRingWidth);
     c.beginPath();
