@@ -64,7 +64,11 @@ void KSWarnUnitActionsEditViewController::viewDidLoad() {
 }
 
 void KSWarnUnitActionsEditViewController::showWhetherEmpty() {
-    emptyNote->showIfEmpty(!tmpActions || tmpActions->empty());
+    const bool empty = !tmpActions || tmpActions->empty();
+    emptyNote->showIfEmpty(empty);
+    // Nothing to delete: no delete button, and the last row gone ends the delete mode.
+    if (empty) leaveEditing();
+    deleteBtn->setHidden(empty);
 }
 
 void KSWarnUnitActionsEditViewController::buildTmpActions() {

@@ -643,6 +643,7 @@ TEST_F(WarnUnitEdit, ANewWarningsAlertListSaysHowToAddOne) {
     const ui::Rect add = actions->addBtn->convertRect(actions->addBtn->bounds(), nullptr);
     EXPECT_GE(note.y(), 64);
     EXPECT_LE(note.maxY(), add.y()) << "the note is not above the + it names";
+    EXPECT_FALSE(uitap::Shown(*actions->deleteBtn)) << "a delete button over no alerts";
 
     // + opens an alert's editor; the alert made there is listed.
     ASSERT_TRUE(uitap::Tap(host, *actions->addBtn));
@@ -670,5 +671,7 @@ TEST_F(WarnUnitEdit, ANewWarningsAlertListSaysHowToAddOne) {
     host.render();
     EXPECT_EQ(actions->actionTableView->numberOfRows(0), 0);
     EXPECT_TRUE(uitap::Shown(*actions->emptyNote)) << "the last alert deleted, the list says nothing";
+    EXPECT_FALSE(uitap::Shown(*actions->deleteBtn)) << "the delete button stays over no alerts";
+    EXPECT_FALSE(actions->actionTableView->editing()) << "the delete mode outlives the last alert";
     ui::Strings::shared().clear();
 }
