@@ -136,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text([&](char16_t* out) { return d->GetLeafTitleSFTB(k, out); });
         text([&](char16_t* out) { return d->GetLeafTitleLFTB(k, out); });
         text([&](char16_t* out) { return d->GetLeafTitleMonitorStat(k, out); });
+        text([&](char16_t* out) { return d->GetLeafTitleMonitorStatCI(k, out); });
         text([&](char16_t* out) { return d->GetLeafTitlePos(k, out); });
         text([&](char16_t* out) { return d->GetLeafTitleESIncline(k, out); });
         text([&](char16_t* out) { return d->GetO2SensorTitle(k, n[7] & 2, out); });

@@ -7,6 +7,7 @@
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CommonTools.h"
 #include "core/foundation/DataItemTable.h"
+#include "core/link/VSDAMonitors.h"
 #include "systemlib/system/systemapi.h"
 
 namespace Obd2Core {
@@ -334,6 +335,13 @@ int CVDMReportInfoItemSensor::SecondCount(int w) const
     if (values <= 1 || PidSupported(pid) == 0) {
         return 0;
     }
+    if (pid == 0x01 || pid == 0x41) {
+        int lines = 0;
+        while (MonitorOfLine(pid, lines) >= 0) {
+            ++lines;
+        }
+        return lines;
+    }
     // A value the car did not send makes no line; only a PID's last value
     // can be missing, so the lines keep their sub-indexes.
     int shown = values;
@@ -511,11 +519,35 @@ void CVDMReportInfoItemSensor::PositionLine(int j, tagDiagnoseModeItemValue_t* o
     }
 }
 
+int CVDMReportInfoItemSensor::MonitorOfLine(int pid, int j) const
+{
+    // A compression-ignition engine has no monitor on the reserved bits: they
+    // make no line rather than one under a spark-ignition title.
+    const int compression = VSDAIsCompressionIgnition(m_record.stValues);
+    int line = 0;
+    for (int k = pid == 0x01 ? 0 : 2; k <= 12; ++k) {
+        if (compression != 0 && k >= 5 && VSDAIsReservedOnCompression(k - 5) != 0) {
+            continue;
+        }
+        if (line == j) {
+            return k;
+        }
+        ++line;
+    }
+    return -1;
+}
+
 void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemValue_t* out) const
 {
     CDiagnoseRel* rel = Texts();
     char16_t text[128] = {};
-    if (rel != nullptr) rel->GetLeafTitleMonitorStat(k, text);
+    if (rel != nullptr) {
+        if (k >= 5 && VSDAIsCompressionIgnition(m_record.stValues) != 0) {
+            rel->GetLeafTitleMonitorStatCI(k, text);
+        } else {
+            rel->GetLeafTitleMonitorStat(k, text);
+        }
+    }
     SetTitle(out, text);
     const uint8_t* bytes = pid == 0x01 ? m_record.stValues.ucPid01 : m_record.stValues.ucPid41;
     uint8_t a = bytes[0];
@@ -582,10 +614,8 @@ int CVDMReportInfoItemSensor::SecondLine(uint32_t parent, int w, int j, tagDiagn
         return 0;
     }
     int pid = PidOfSubItemNo(w);
-    if (pid == 0x01) {
-        MonitorLine(0x01, j, out);
-    } else if (pid == 0x41) {
-        MonitorLine(0x41, j + 2, out);
+    if (pid == 0x01 || pid == 0x41) {
+        MonitorLine(pid, MonitorOfLine(pid, j), out);
     } else if (pid == 0x03) {
         if (rel != nullptr) rel->GetLeafTitleFSS(j + 1, text);
         SetTitle(out, text);

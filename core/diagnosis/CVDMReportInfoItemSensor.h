@@ -61,6 +61,10 @@ private:
     int FirstLine(int idx, tagDiagnoseModeItemValue_t* out) const;
     int SecondLine(uint32_t parent, int w, int j, tagDiagnoseModeItemValue_t* out) const;
     void PositionLine(int j, tagDiagnoseModeItemValue_t* out) const;
+    // The monitor state k (numbered as PID 0x01's lines: 0 count, 1 lamp,
+    // 2-4 B bits 0-2, 5-12 C and D bits 0-7) shown at line j of PID 0x01 or
+    // 0x41; -1 past the last line.
+    int MonitorOfLine(int pid, int j) const;
     void MonitorLine(int pid, int k, tagDiagnoseModeItemValue_t* out) const;
     // 1 unless the shown monitor status reports stored codes or the lamp on.
     int MonitorStatusOK() const;

@@ -67,6 +67,11 @@ int CDiagnoseRel::GetLeafTitleMonitorStat(int n, char16_t* out)
     return ModeN(out, "Item1_LeafTitle_MonitorStat_%d", n);
 }
 
+int CDiagnoseRel::GetLeafTitleMonitorStatCI(int n, char16_t* out)
+{
+    return ModeN(out, "Item1_LeafTitle_MonitorStatCI_%d", n);
+}
+
 int CDiagnoseRel::GetLeafTitlePos(int n, char16_t* out) { return ModeN(out, "Item1_LeafTitle_Pos_%d", n + 2); }
 
 int CDiagnoseRel::GetLeafTitleESIncline(int n, char16_t* out)

@@ -29,6 +29,8 @@ public:
     int GetLeafTitleSTFT(char16_t* out);                 // "Item1_LeafTitle_STFT"
     int GetLeafTitleER(char16_t* out);                   // "Item1_LeafTitle_ER"
     int GetLeafTitleMonitorStat(int n, char16_t* out);   // "Item1_LeafTitle_MonitorStat_%d"
+    // State n 5-12 of a compression-ignition engine: "Item1_LeafTitle_MonitorStatCI_%d".
+    int GetLeafTitleMonitorStatCI(int n, char16_t* out);
     int GetLeafTitlePos(int n, char16_t* out);           // "Item1_LeafTitle_Pos_%d" with n + 2
     int GetLeafTitleESIncline(int n, char16_t* out);     // "Item1_LeafTitle_ES_Incline_%d"
     // Oxygen-sensor location n (from 1): with fourPerBank "L1_B%dS%d" of bank

@@ -392,17 +392,20 @@ void CVDAPidReader::StoreElement(tagVSDAValues_t& v, int pid, const uint8_t* e)
         // The record keeps the bytes as the car sent them, where a set bit of
         // B 4-6 or of D is a test not yet complete; the driver's element says
         // "complete" instead. 24 flags: count, lamp, 3 supported, 3 complete,
-        // 8 supported, 8 complete (B bit 3, which the element lacks, stays 0).
+        // 8 supported, 8 complete; then B bit 3, the compression-ignition
+        // engine, which tells what the bits of C and D stand for.
         v.ucPid01[0] = static_cast<uint8_t>((I32At(e, 0) & 0x7F) | (I32At(e, 4) != 0 ? 0x80 : 0));
-        v.ucPid01[1] = static_cast<uint8_t>(FlagBits(e, 2, 3) | (NotCompleteBits(e, 5, 3) << 4));
+        v.ucPid01[1] = static_cast<uint8_t>(FlagBits(e, 2, 3) | (NotCompleteBits(e, 5, 3) << 4) |
+                                            (e[offsetof(tagObd2ValueMonitorStatus_t, ucCompression)] != 0 ? 0x08 : 0));
         v.ucPid01[2] = FlagBits(e, 8, 8);
         v.ucPid01[3] = NotCompleteBits(e, 16, 8);
         break;
     case 0x41:
         // The same for this drive cycle: 3 enabled, 3 complete, 8 enabled, 8
-        // complete; byte A carries nothing.
+        // complete, the engine; byte A carries nothing.
         v.ucPid41[0] = 0;
-        v.ucPid41[1] = static_cast<uint8_t>(FlagBits(e, 0, 3) | (NotCompleteBits(e, 3, 3) << 4));
+        v.ucPid41[1] = static_cast<uint8_t>(FlagBits(e, 0, 3) | (NotCompleteBits(e, 3, 3) << 4) |
+                                            (e[offsetof(tagObd2ValueDriveCycle_t, ucCompression)] != 0 ? 0x08 : 0));
         v.ucPid41[2] = FlagBits(e, 6, 8);
         v.ucPid41[3] = NotCompleteBits(e, 14, 8);
         break;

@@ -5,7 +5,8 @@
 // alignment, host byte order) must never change.
 //
 // The monitor bytes of PIDs 0x01 and 0x41 are as the car sent them: a set bit
-// of B 4-6 or of D is a test NOT complete. A status code the car sent without
+// of B 4-6 or of D is a test NOT complete, and B bit 3 is set for a
+// compression-ignition engine (VSDAMonitors.h). A status code the car sent without
 // a meaning of its own is 0xFF (PIDs 0x03 and 0x12; PID 0x1C holds A - 1, so
 // A = 0 is 0xFF too). A float the car did not send, or marked as unused, is a
 // quiet NaN: the second trim of PIDs 0x06-0x09 from a one-byte answer, the

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/CConfigCtrl.h"
+#include "core/link/VSDAMonitors.h"
 #include "core/samples/ItemTextTools.h"
 
 namespace Obd2Core {
@@ -415,6 +416,14 @@ void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorV
 int VSItemHasValue(int pid, int sub, const tagVSSample_t* sample)
 {
     if (sample == nullptr)
+        return 0;
+    // The monitor items of bytes C and D carry spark-ignition titles: on a
+    // compression-ignition engine most of those bits stand for another
+    // monitor, and a value under the wrong name would mislead, so such an
+    // item has none there.
+    const int bit = pid == 0x01 ? sub - 5 : (pid == 0x41 ? sub - 3 : -1);
+    if (bit >= 0 && bit <= 7 && VSDAIsSameOnBothEngines(bit) == 0 &&
+        VSDAIsCompressionIgnition(sample->stValues) != 0)
         return 0;
     tagMonitorValue_t value;
     std::memset(&value, 0, sizeof(value));

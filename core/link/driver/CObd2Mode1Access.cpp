@@ -134,6 +134,7 @@ void DecodeElement(int32_t pid, const uint8_t* d, bool hasSecond, void* e) {
       for (int32_t i = 0; i < 8; ++i) v->nFlags[8 + i] = Bit(c, i);
       for (int32_t i = 0; i < 8; ++i) v->nFlags[16 + i] = BitClear(dd, i);
       v->ucStatus = 0;
+      v->ucCompression = static_cast<uint8_t>(Bit(b, 3));
       return;
     }
     case kDriveCycle: {
@@ -144,6 +145,7 @@ void DecodeElement(int32_t pid, const uint8_t* d, bool hasSecond, void* e) {
       for (int32_t i = 0; i < 8; ++i) v->nFlags[6 + i] = Bit(c, i);
       for (int32_t i = 0; i < 8; ++i) v->nFlags[14 + i] = BitClear(dd, i);
       v->ucStatus = 0;
+      v->ucCompression = static_cast<uint8_t>(Bit(b, 3));
       return;
     }
     case kCode: {

@@ -92,15 +92,21 @@ struct tagObd2ValueFlags8_t {  // eight flags, bit 0 to bit 7 of A (PIDs 13, 1D)
 // [2..4] misfire, fuel-system, component monitoring supported (B bits 0-2);
 // [5..7] the same complete (B bits 4-6 clear); [8..15] the continuous tests
 // supported (C bits 0-7); [16..23] the same complete (D bits 0-7 clear).
+// ucCompression is B bit 3: 1 on a compression-ignition engine, whose C and D
+// bits name other monitors than a spark-ignition engine's. It sits in what
+// was the padding after ucStatus, so the element keeps its size.
 struct tagObd2ValueMonitorStatus_t {
   int32_t nFlags[24];
   uint8_t ucStatus;
+  uint8_t ucCompression;
 };
 // PID 41, 22 flags: [0..2] enabled (B bits 0-2); [3..5] complete (B bits 4-6
-// clear); [6..13] enabled (C bits 0-7); [14..21] complete (D bits 0-7 clear).
+// clear); [6..13] enabled (C bits 0-7); [14..21] complete (D bits 0-7 clear);
+// ucCompression B bit 3 as for PID 01.
 struct tagObd2ValueDriveCycle_t {
   int32_t nFlags[22];
   uint8_t ucStatus;
+  uint8_t ucCompression;
 };
 
 static_assert(sizeof(tagObd2ValueInt_t) == 8);

@@ -68,12 +68,25 @@ const std::vector<std::string> kMonitorTitles = {
     "Catalyst",     "Heated catalyst",   "Evap system",     "Secondary air", "A/C refrigerant",
     "O2 sensor",    "O2 heater",         "EGR system"};
 
+// A compression-ignition engine (B bit 3 set): C and D bits 0, 1, 3, 5, 6
+// and 7; bits 2 and 4 are reserved and make no line.
+const std::vector<std::string> kDieselMonitorTitles = {
+    "Codes stored",  "Check engine lamp",      "Misfire",        "Fuel system",        "Components",
+    "NMHC catalyst", "NOx/SCR aftertreatment", "Boost pressure", "Exhaust gas sensor", "PM filter",
+    "EGR/VVT system"};
+
 // The monitor lines of PID 01 (from "Codes stored") or 41 (from "Misfire").
-std::vector<std::string> MonitorLines(int first, std::vector<std::string> values)
+std::vector<std::string> MonitorLines(int first, std::vector<std::string> values,
+                                      const std::vector<std::string>& titles = kMonitorTitles)
 {
     std::vector<std::string> lines;
-    for (size_t i = 0; i < values.size(); ++i) lines.push_back(kMonitorTitles[first + i] + ": " + values[i]);
+    for (size_t i = 0; i < values.size(); ++i) lines.push_back(titles[first + i] + ": " + values[i]);
     return lines;
+}
+
+std::vector<std::string> DieselMonitorLines(int first, std::vector<std::string> values)
+{
+    return MonitorLines(first, std::move(values), kDieselMonitorTitles);
 }
 
 const std::string C = "Supported  Complete";
@@ -95,6 +108,20 @@ const std::vector<Row> kRows = {
     {"0101", "41 01 83 71 81 80", MonitorLines(0, {"3", "On", N, U, U, C, U, U, U, U, U, U, N}),
      {"3", "On", "Not complete", "Not complete", "Not complete", "Complete", "Complete", "Complete", "Complete",
       "Complete", "Complete", "Complete", "Not complete"}},
+    // A compression-ignition engine, B 2F: misfire, fuel system and
+    // components supported, bit 3 set, fuel system not complete (bit 5).
+    // C EB: bits 0, 1, 3, 5, 6, 7 = NMHC catalyst, NOx/SCR, boost pressure,
+    // exhaust gas sensor, PM filter, EGR/VVT; D 42: NOx/SCR and PM filter not
+    // complete. The live items under spark-ignition titles have no value there,
+    // but EGR, which means the same on both engines.
+    {"0101", "41 01 81 2F EB 42",
+     DieselMonitorLines(0, {"1", "On", C, N, C, C, N, C, C, N, C}),
+     {"1", "On", "Complete", "Not complete", "Complete", "-", "-", "-", "-", "-", "-", "-", "Complete"}},
+    // Every bit of C and D set, the reserved 2 and 4 too: still no line for
+    // them. B 08: none of misfire, fuel system and components supported.
+    {"0101", "41 01 00 08 FF FF",
+     DieselMonitorLines(0, {"0", "Off", U, U, U, N, N, N, N, N, N}),
+     {"0", "Off", "Complete", "Complete", "Complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
     {"0102", "41 02 01 33", {"P0133"}, {}},
     {"0102", "41 02 C1 00", {"U0100"}, {}},
     {"0103", "41 03 02 00", {"Fuel system 1: Closed loop", "Fuel system 2: Not in use"}, {"Closed loop", "Not in use"}},
@@ -196,6 +223,12 @@ const std::vector<Row> kRows = {
     {"0141", "41 41 00 07 65 00", MonitorLines(2, {C, C, C, C, U, C, U, U, C, C, U}),
      {"Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
       "Complete", "Complete"}},
+    // This drive cycle on a compression-ignition engine, B 4D: misfire and
+    // components enabled, components not complete; C E9: NMHC catalyst,
+    // boost pressure, exhaust gas sensor, PM filter, EGR/VVT enabled; D C0:
+    // PM filter and EGR/VVT not complete.
+    {"0141", "41 41 00 4D E9 C0", DieselMonitorLines(2, {C, U, N, C, U, C, C, N, N}),
+     {"Complete", "Complete", "Not complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
     {"AT RV", "12.6V", {"12.600V"}, {"12.600"}},  // stands in for PID 42
     {"0143", "41 43 00 FF", {"100.0%"}, {"100.0"}},
     {"0144", "41 44 80 00", {"0.999"}, {"0.999"}},
@@ -351,6 +384,33 @@ TEST_F(CarValueText, EveryPidFromItsAnswerToTheReportAndTheLiveItem)
         if (pid == 0x20 || pid == 0x40) continue;
         EXPECT_TRUE(covered[static_cast<size_t>(pid)]) << "no row for PID " << pid;
     }
+}
+
+// A drive-cycle status that leaves B bit 3 clear (older editions reserve it)
+// from a car whose monitor status says compression ignition: the engine is
+// the same, so are the names of its monitors.
+TEST_F(CarValueText, DriveCycleMonitorsOfACompressionIgnitionCarThatSaysSoInPid01Only)
+{
+    m_car.answers["0101"] = "41 01 00 0F 01 00";  // B bit 3 set; NMHC catalyst supported
+    m_car.answers["0141"] = "41 41 00 07 01 01";  // NMHC catalyst enabled, not complete
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    const std::vector<uint8_t> request = PidBitmap({0x01, 0x41});
+    sensor.SetRequest(request.data());
+    ASSERT_EQ(sensor.Execute(), 0);
+    tagVSDAValues_t values;
+    sensor.GetValues(&values);
+
+    tagVDMSensorRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    const int no = SubItemOfPid(0x41);
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, no);
+    record.stValues = values;
+    CVDMReportInfoItemSysStatus report(&m_config);
+    report.SetRecord(record);
+    EXPECT_EQ(ReportLines(report, no), DieselMonitorLines(2, {C, C, C, N, U, U, U, U, U}));
+    EXPECT_EQ(LiveTexts(0x41, values), (std::vector<std::string>{"Complete", "Complete", "Complete", "-", "-", "-",
+                                                                  "-", "-", "-", "-", "Complete"}));
 }
 
 // The same PIDs of the same car over service 02: the frame the code froze.

@@ -160,8 +160,8 @@ TEST_F(Actors, SensorReadsInPassOrderAndFillsTheTable)
 }
 
 // The monitor bytes of PIDs 01 and 41 reach the table as the car sent them: a
-// set bit of B 4-6 or of D is a test not complete. (B bit 3 and 7, and PID
-// 41's byte A, are not kept.)
+// set bit of B 4-6 or of D is a test not complete, B bit 3 a compression-
+// ignition engine. (B bit 7 and PID 41's byte A are not kept.)
 TEST_F(Actors, MonitorBytesAreKeptAsReceived)
 {
     car.answers["0140"] = "41 40 84 00 00 00";  // 41, 46
@@ -179,8 +179,8 @@ TEST_F(Actors, MonitorBytesAreKeptAsReceived)
         {"41 01 82 07 65 00", "41 41 00 07 65 00", {0x82, 0x07, 0x65, 0x00}, {0x00, 0x07, 0x65, 0x00}},
         // Just cleared: catalyst, evaporative system and oxygen sensor not complete.
         {"41 01 00 07 65 25", "41 41 00 07 65 25", {0x00, 0x07, 0x65, 0x25}, {0x00, 0x07, 0x65, 0x25}},
-        // Every test pending; B bit 3 (compression ignition) and 7 dropped.
-        {"41 01 FF FF FF FF", "41 41 FF FF FF FF", {0xFF, 0x77, 0xFF, 0xFF}, {0x00, 0x77, 0xFF, 0xFF}},
+        // Every test pending; B bit 3 (compression ignition) kept, 7 dropped.
+        {"41 01 FF FF FF FF", "41 41 FF FF FF FF", {0xFF, 0x7F, 0xFF, 0xFF}, {0x00, 0x7F, 0xFF, 0xFF}},
         {"41 01 03 71 81 80", "41 41 00 12 81 01", {0x03, 0x71, 0x81, 0x80}, {0x00, 0x12, 0x81, 0x01}},
     };
     for (const Case& c : cases) {

@@ -316,6 +316,19 @@ TEST(VSItemInSample, SupportWordsMonitorBitsAndOxygenSensors)
     EXPECT_EQ(VSItemIsInSample(0x41, 3, &s), 1);
     EXPECT_EQ(VSItemIsInSample(0x41, 4, &s), 0);
 
+    // A compression-ignition engine (B bit 3 of PID 01): the monitors of C
+    // under spark-ignition titles are not in the sample, whatever C says, in
+    // PID 41 too; EGR means the same on both engines, B's monitors as well.
+    s.stValues.ucPid01[1] = 0x0A;
+    s.stValues.ucPid01[2] = 0xFF;
+    s.stValues.ucPid41[2] = 0xFF;
+    for (int sub = 5; sub <= 11; ++sub) EXPECT_EQ(VSItemIsInSample(1, sub, &s), 0) << "sub " << sub;
+    EXPECT_EQ(VSItemIsInSample(1, 12, &s), 1);
+    EXPECT_EQ(VSItemIsInSample(1, 3, &s), 1);
+    for (int sub = 3; sub <= 9; ++sub) EXPECT_EQ(VSItemIsInSample(0x41, sub, &s), 0) << "sub " << sub;
+    EXPECT_EQ(VSItemIsInSample(0x41, 10, &s), 1);
+    EXPECT_EQ(VSItemIsInSample(0x41, 2, &s), 1);
+
     // O2 sensor PIDs follow the sensors-present byte of PID 0x13 when the
     // sample flags 0x13, else that of PID 0x1D.
     SupportPid(s, 0x16);

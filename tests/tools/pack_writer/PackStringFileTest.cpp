@@ -32,6 +32,7 @@
 #include "core/foundation/CToolBox.h"
 #include "core/foundation/DataItemTable.h"
 #include "core/link/VSDAContentRequest.h"
+#include "core/link/VSDAMonitors.h"
 #include "core/samples/DriveRecordItems.h"
 #include "core/samples/IDriveRecordCtrl.h"
 #include "core/samples/IFuelCtrl.h"
@@ -498,6 +499,12 @@ TEST_F(PackStringFileTest, EveryModeCheckTitleAndReportLine)
     for (int k = 0; k < ReportPidValueCount(0x01); ++k) {
         m_texts->GetLeafTitleMonitorStat(k, text);
         Need(kMode, Format("Item1_LeafTitle_MonitorStat_%d", k), text);
+    }
+    // A compression-ignition engine's monitors of C and D, but the reserved.
+    for (int bit = 0; bit < 8; ++bit) {
+        if (VSDAIsReservedOnCompression(bit) != 0) continue;
+        m_texts->GetLeafTitleMonitorStatCI(5 + bit, text);
+        Need(kMode, Format("Item1_LeafTitle_MonitorStatCI_%d", 5 + bit), text);
     }
     EXPECT_EQ(ReportPidValueCount(0x41) + 2, ReportPidValueCount(0x01)) << "PID 0x41 shares the states 2 and up";
     for (int j = 1; j <= ReportPidValueCount(0x03); ++j) {

@@ -196,6 +196,14 @@ TEST_F(Mode1Test, FlagElements) {
   ASSERT_EQ(mode1.ReadPid(0x01, &list), 0);
   const int32_t expected01[24] = {3, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0};
   for (int i = 0; i < 24; ++i) EXPECT_EQ(status.nFlags[i], expected01[i]) << "flag " << i;
+  EXPECT_EQ(status.ucCompression, 0) << "B bit 3 clear: spark ignition";
+  // B bit 3 set: a compression-ignition engine, whose C and D bits name
+  // other monitors; the flags read as before.
+  fake.Reset("0101");
+  fake.On("0101", "41 01 83 1B 81 80");
+  ASSERT_EQ(mode1.ReadPid(0x01, &list), 0);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(status.nFlags[i], expected01[i]) << "flag " << i;
+  EXPECT_EQ(status.ucCompression, 1);
 
   fake.On("0141", "41 41 00 07 FF 0F");
   tagObd2ValueDriveCycle_t cycle = {};
@@ -203,6 +211,12 @@ TEST_F(Mode1Test, FlagElements) {
   ASSERT_EQ(mode1.ReadPid(0x41, &list), 0);
   const int32_t expected41[22] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1};
   for (int i = 0; i < 22; ++i) EXPECT_EQ(cycle.nFlags[i], expected41[i]) << "flag " << i;
+  EXPECT_EQ(cycle.ucCompression, 0);
+  fake.Reset("0141");
+  fake.On("0141", "41 41 00 0F FF 0F");
+  ASSERT_EQ(mode1.ReadPid(0x41, &list), 0);
+  for (int i = 0; i < 22; ++i) EXPECT_EQ(cycle.nFlags[i], expected41[i]) << "flag " << i;
+  EXPECT_EQ(cycle.ucCompression, 1);
 
   fake.On("0113", "41 13 33");
   tagObd2ValueFlags8_t flags = {};
