@@ -3,8 +3,6 @@
 #include "platform/mainloop/MainLoop.h"
 
 bool DEZUVMainThread::post(std::function<void()> fn, ui::Owner owner) {
-  ui::MainLoop* loop = ui::MainLoop::current();
-  if (loop == nullptr || !fn) return false;
-  loop->postFromAnyThread(std::move(fn), std::move(owner));
-  return true;
+  // Through the loop's own lock: a worker may post while the screens' loop goes.
+  return ui::MainLoop::postToCurrent(std::move(fn), std::move(owner));
 }

@@ -15,6 +15,9 @@ namespace {
 // Due times are sums of doubles; a timer due within this much of now is due.
 constexpr double kDueSlack = 1e-9;
 std::atomic<MainLoop*> g_current{nullptr};
+// Held by a post to the current loop from another thread and by the loop as
+// it stops being current, so that no post reaches a loop that is going.
+std::mutex g_currentPost;
 }  // namespace
 
 MainLoop::MainLoop(Clock& clock) : m_clock(clock), m_mainThread(std::this_thread::get_id()) {}
@@ -23,12 +26,27 @@ MainLoop::~MainLoop() {
     // First of all: a thread posting through the loop's gate finishes before
     // the loop goes, and later posts are dropped.
     MainLoopGate::loopGone(this);
+    std::lock_guard<std::mutex> lock(g_currentPost);
     MainLoop* self = this;
     g_current.compare_exchange_strong(self, nullptr);
+    // The queue goes after this; taking its lock orders it after any post
+    // that reached it.
+    std::lock_guard<std::mutex> queue(m_mutex);
 }
 
 MainLoop* MainLoop::current() { return g_current.load(); }
-void MainLoop::setCurrent(MainLoop* loop) { g_current.store(loop); }
+void MainLoop::setCurrent(MainLoop* loop) {
+    std::lock_guard<std::mutex> lock(g_currentPost);
+    g_current.store(loop);
+}
+
+bool MainLoop::postToCurrent(std::function<void()> fn, Owner owner) {
+    std::lock_guard<std::mutex> lock(g_currentPost);
+    MainLoop* loop = g_current.load();
+    if (loop == nullptr || !fn) return false;
+    loop->postFromAnyThread(std::move(fn), std::move(owner));
+    return true;
+}
 
 void MainLoop::post(std::function<void()> fn, Owner owner) { postFromAnyThread(std::move(fn), std::move(owner)); }
 

@@ -31,6 +31,9 @@ public:
     // The process's loop, as its host set it (nullptr before).
     static MainLoop* current();
     static void setCurrent(MainLoop* loop);
+    // Queues fn on the current loop from any thread; false, and fn dropped,
+    // when there is none. The current loop cannot go while this posts.
+    static bool postToCurrent(std::function<void()> fn, Owner owner = {});
 
     Clock& clock() const { return m_clock; }
     double now() const { return m_clock.monotonicSeconds(); }

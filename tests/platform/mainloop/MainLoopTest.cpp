@@ -220,3 +220,27 @@ TEST(MainLoopGate, ALoopGoingWhileAThreadPostsIsNotReachedAfter) {
     worker.join();
     EXPECT_FALSE(gate->open());
 }
+
+// A worker posting to whichever loop is current while the screens' loop
+// goes (a test host torn down before the logic stops, the app closing):
+// each post lands in a living loop or is dropped, never in one going.
+TEST(MainLoopCurrent, PostsFromAnotherThreadMeetOnlyALivingLoop) {
+    ManualClock clock;
+    std::atomic<bool> stop{false};
+    std::atomic<int> landed{0};
+    std::thread worker([&] {
+        while (!stop.load())
+            if (MainLoop::postToCurrent([] {})) landed.fetch_add(1);
+    });
+    for (int round = 0; round < 200; ++round) {
+        auto loop = std::make_unique<MainLoop>(clock);
+        MainLoop::setCurrent(loop.get());
+        // Let the worker reach this loop before it goes, a bounded while.
+        for (int spin = 0; spin < 100000 && landed.load() <= round; ++spin) std::this_thread::yield();
+        loop.reset();
+        EXPECT_EQ(MainLoop::current(), nullptr) << "a gone loop is still current";
+    }
+    stop.store(true);
+    worker.join();
+    EXPECT_FALSE(MainLoop::postToCurrent([] {})) << "a post with no loop was taken";
+}
