@@ -30,6 +30,17 @@ std::atomic<WindowHost::BordersQuery> g_bordersQuery{nullptr};
 
 void WindowHost::setBordersQuery(BordersQuery query) { g_bordersQuery.store(query); }
 
+namespace {
+std::atomic<const Clock*> g_placingClock{nullptr};
+}  // namespace
+
+void WindowHost::setPlacingClock(const Clock* clock) { g_placingClock.store(clock); }
+
+double WindowHost::placingNow() const {
+    const Clock* clock = g_placingClock.load();
+    return (clock ? *clock : static_cast<const Clock&>(m_clock)).monotonicSeconds();
+}
+
 WindowHost::WindowHost(const std::string& title, Size size, double scale)
     : m_loop(m_clock),
       m_window(size, scale > 0 ? std::clamp(scale, WindowFit::kMinScale, WindowFit::kMaxScale) : Screen::kScale),
@@ -79,7 +90,7 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
     // The window is shown: where the desktop put it and what frame it drew
     // are known once its first events are read, which may come a little
     // after its first picture; later the window stays where the user puts it.
-    m_placeUntil = m_clock.monotonicSeconds() + kPlacingSeconds;
+    m_placeUntil = placingNow() + kPlacingSeconds;
     SDL_PumpEvents();
     keepFrameInside();
     SDL_StartTextInput();
@@ -95,7 +106,7 @@ WindowHost::WindowHost(const std::string& title, Size size, double scale)
 }
 
 void WindowHost::keepFrameInside() {
-    if (!m_hasUsableArea || m_clock.monotonicSeconds() > m_placeUntil) return;
+    if (!m_hasUsableArea || placingNow() > m_placeUntil) return;
     // A desktop that draws no frame, or cannot tell it, keeps the window where it was asked for.
     WindowFit::Frame f;
     const BordersQuery borders = g_bordersQuery.load();

@@ -70,6 +70,10 @@ public:
     // lacks; nullptr reads the desktop's again. Set before a host opens.
     using BordersQuery = int (*)(SDL_Window*, int* top, int* left, int* bottom, int* right);
     static void setBordersQuery(BordersQuery query);
+    // The clock that times the placing after the window opens, for a test
+    // that must not hang on the machine's speed; nullptr is the host's own.
+    // Set before a host opens.
+    static void setPlacingClock(const Clock* clock);
     SDL_Window* sdlWindow() const { return m_sdlWindow; }
     // The window pixels the page is drawn on, and the pixel a page point is drawn at.
     const Rect& pageArea() const { return m_pageArea; }
@@ -83,6 +87,7 @@ private:
     // Just after the window opened: moves it in when its frame runs out of
     // the usable area.
     void keepFrameInside();
+    double placingNow() const;
     void present(const Rect& pixels);
 
     SystemClock m_clock;

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "SampleScreen.h"
+#include "platform/mainloop/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -470,6 +470,12 @@ struct ManagerFrame {
     ~ManagerFrame() { WindowHost::setBordersQuery(nullptr); }
 };
 
+// The host's placing time on a clock of the test's, for the guard's life.
+struct PlacingClock {
+    explicit PlacingClock(const Clock& clock) { WindowHost::setPlacingClock(&clock); }
+    ~PlacingClock() { WindowHost::setPlacingClock(nullptr); }
+};
+
 // Where the window's inside is on the desktop.
 std::pair<int, int> windowPosition(const WindowHost& host) {
     int x = 0, y = 0;
@@ -510,7 +516,10 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         // Openbox's frame (title 20, sides 1, bottom 5) round the asked
         // place runs from y 25 to 760: inside, the window stays.
         ManagerFrame openbox({20, 1, 5, 1});
-        const auto opened = std::chrono::steady_clock::now();
+        // The placing second on a clock of the test's own, whatever the
+        // machine's speed.
+        ManualClock placing;
+        PlacingClock placingClock(placing);
         WindowHost host("frame");
         ASSERT_TRUE(host.ok()) << host.error();
         host.setRoot(page);
@@ -530,13 +539,8 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         moved.window.event = SDL_WINDOWEVENT_MOVED;
         moved.window.data1 = 313;
         moved.window.data2 = 65;
+        placing.advance(0.5);
         host.handleEvent(moved);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
-        if (took < 0.9) {
-            EXPECT_EQ(windowPosition(host), std::make_pair(312, 36)) << "the frame was left over the display's bottom";
-        } else {
-            std::printf("(the machine took %.2f s to open the window: the move's event came after the placing time)\n",
-                        took);
-        }
+        EXPECT_EQ(windowPosition(host), std::make_pair(312, 36)) << "the frame was left over the display's bottom";
     }
 }

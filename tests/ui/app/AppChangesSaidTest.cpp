@@ -38,19 +38,19 @@ protected:
         // time, and the boards answer no calls while one is in flight (a
         // board made then is refused a page): the test starts once none is
         // left to go up.
-        auto vi = g->viMgr();
-        ASSERT_TRUE(Until(
-            [&] {
-                const int n = vi->getUnitCnt();
-                if (n <= 0) return false;
-                for (int i = 0; i < n; ++i) {
-                    DOZERUZUnitIdxInfo info;
-                    if (!vi->getUnitIdxInfo(&info, i) || !info.samplePicFilePath.value_or("").empty()) return false;
-                }
-                return true;
-            },
-            60))
-            << "the account's board pictures did not go up";
+        ASSERT_TRUE(Until([&] { return BoardPicturesUp(); }, 60)) << "the account's board pictures did not go up";
+    }
+    // Every board of the account is there to read and has no picture left
+    // to go up (a board keeps its picture's file until it has).
+    static bool BoardPicturesUp() {
+        auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
+        const int n = vi->getUnitCnt();
+        if (n <= 0) return false;
+        for (int i = 0; i < n; ++i) {
+            DOZERUZUnitIdxInfo info;
+            if (!vi->getUnitIdxInfo(&info, i) || !info.samplePicFilePath.value_or("").empty()) return false;
+        }
+        return true;
     }
     void Type(ui::TextField& field, const std::string& text, const std::string& what) {
         ASSERT_TRUE(uitap::TypeInto(*host, field, text)) << "no finger reaches " << what << "; " << Screen();
@@ -169,46 +169,40 @@ TEST_F(AppChangesSaid, ABoardSharedOnItsFirstSaveShowsItsPictureInTheStore) {
     editor.reset();
     // The tab shows the board while its picture goes up (the boards answer
     // nothing while a picture is in flight).
-    for (int i = 0; i < 40; ++i) {
-        host->advance(0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(tab->barView->titleLabel()->text(), "Shared at once") << "after " << i << " turns; " << Screen();
-        ASSERT_TRUE(tab->visibleBoard() && !DEZUVUuidIsZero(tab->visibleBoard()->unitUuid())) << Screen();
-    }
+    // Each turn until it has gone up must show it.
+    int turns = 0;
+    std::string header;
+    bool boardShown = true;
+    ASSERT_TRUE(Until(
+        [&] {
+            ++turns;
+            header = tab->barView->titleLabel()->text();
+            boardShown = tab->visibleBoard() && !DEZUVUuidIsZero(tab->visibleBoard()->unitUuid());
+            return header != "Shared at once" || !boardShown || BoardPicturesUp();
+        },
+        60))
+        << "the board's picture did not go up";
+    ASSERT_EQ(header, "Shared at once") << "after " << turns << " turns; " << Screen();
+    ASSERT_TRUE(boardShown) << "after " << turns << " turns; " << Screen();
 
-    // The store, from the tab's menu, pulled as a person would until the
-    // board shows with its picture loaded in its row (the picture goes up
-    // a moment after the board; one held back for the five minutes after
-    // the share's upload does not come within the wait).
+    // The store, from the tab's menu, once the picture has gone up: the
+    // board shows with its picture loaded in its row (one held back for the
+    // five minutes after the share's upload does not go up within the wait
+    // above).
     ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitFromNet")));
     auto store = Top<KSUnitSearchViewController>();
     ASSERT_TRUE(store) << Screen();
     int row = -1;
     std::shared_ptr<ui::ImageView> picture;
-    // When the list last searched: the logic's threads fetch the pictures
-    // in real time after the rows.
-    auto searched = std::chrono::steady_clock::now();
     const auto shown = Until(
         [&] {
-            if (store->isSearching) {
-                searched = std::chrono::steady_clock::now();
-                return false;
-            }
+            if (store->isSearching) return false;
             row = RowReading(*store->searchUnitsTable, "Shared at once");
-            if (row >= 0) {
-                auto cell = store->searchUnitsTable->cellForRow({0, row});
-                picture = cell ? std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(100)) : nullptr;
-                if (picture && ShowsAPicture(*picture)) return true;
-            }
-            // The pictures of a search arrive after its rows: a pull on the
-            // list searches again only after a while.
-            if (std::chrono::steady_clock::now() - searched < std::chrono::seconds(5)) return false;
-            searched = std::chrono::steady_clock::now();
-            const ui::Rect b = store->searchUnitsTable->bounds();
-            const ui::Point top = store->searchUnitsTable->convertToWindow({b.midX(), b.minY() + 20});
-            host->drag(top, {top.x, top.y + 150}, 8);
-            return false;
+            if (row < 0) return false;
+            auto cell = store->searchUnitsTable->cellForRow({0, row});
+            picture = cell ? std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(100)) : nullptr;
+            return picture && ShowsAPicture(*picture);
         },
         60);
     ASSERT_TRUE(shown) << (row < 0 ? "the store does not list the shared board"
