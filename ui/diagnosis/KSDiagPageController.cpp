@@ -52,9 +52,11 @@ const char* KSDiagPageController::notConnectedKey() {
     auto& s = KSDiagServices::shared();
     const _DEZUVUuid_t vehicle = s.curSelVehicle();
     if (vehicle == _DEZUVUuid_t{}) return "KSDiagCheckNoVehicle";
-    // 1 waits for the adapter's link, 2 sets the car's protocol up.
+    // 1 waits for the adapter's link, 2 sets the car's protocol up; a
+    // connection switched on whose link has not started yet is on its way too.
     const int status = s.vehicleConnectStatus(vehicle);
-    return status == 1 || status == 2 ? "KSDiagCheckConnecting" : "KSDiagCheckNotConnected";
+    const bool switchedOn = s.isConnectVehicle && s.isConnectVehicle();
+    return status == 1 || status == 2 || switchedOn ? "KSDiagCheckConnecting" : "KSDiagCheckNotConnected";
 }
 
 void KSDiagPageController::alertKey(const std::string& key) {

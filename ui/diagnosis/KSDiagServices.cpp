@@ -39,6 +39,7 @@ KSDiagServices KSDiagServices::facade() {
         u()->getVehicleConnectStatus(&content, v);
         return content.status;
     };
+    s.isConnectVehicle = [] { return u() && u()->isConnectVehicle(); };
     s.getVehicleTypeDesc = [](uint32_t id) { return StaticTools::getVehicleTypeDesc(id); };
 
     s.getUnitIdxInfo = [](Id id, DEZUVDiagUnitIdxInfo* i) {

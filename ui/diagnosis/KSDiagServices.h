@@ -31,6 +31,9 @@ struct KSDiagServices {
     std::function<_DEZUVUuid_t()> curSelVehicle;
     // The connection status of a vehicle (3 connected); 0 when unknown.
     std::function<int(const _DEZUVUuid_t&)> vehicleConnectStatus;
+    // Whether the chosen vehicle's connection is switched on (it may still
+    // be on its way, as just after the app starts).
+    std::function<bool()> isConnectVehicle;
     std::function<std::string(uint32_t)> getVehicleTypeDesc;
 
     // --- Diagnosis units of the account and of vehicles

@@ -51,6 +51,7 @@ struct FakeDiag {
     bool online = true;
     _DEZUVUuid_t vehicle = diagId(7);
     int connectStatus = 3;
+    bool connectionOn = false;  // switched on, its link not yet up
     // Engine with three sub items, a check item without any, brakes with two.
     std::vector<CatalogueItem> catalogue{
         {1, "Engine", {{101, "Coolant"}, {102, "Oil"}, {103, "Idle"}}},
@@ -128,6 +129,7 @@ struct FakeDiag {
         s.isOnlineLogined = [this] { return online; };
         s.curSelVehicle = [this] { return vehicle; };
         s.vehicleConnectStatus = [this](Id v) { return v == vehicle ? connectStatus : 0; };
+        s.isConnectVehicle = [this] { return connectStatus == 3 || connectionOn; };
         s.getVehicleTypeDesc = [](uint32_t id) { return id == 0 ? std::string("Any type") : "Type " + std::to_string(id); };
         s.getUnitIdxInfo = [this](Id id, DEZUVDiagUnitIdxInfo* i) {
             auto it = units.find(id.data1);

@@ -295,6 +295,13 @@ TEST_F(DiagClear, ChecksComeFirstThenTheQuestionThenTheFacade) {
         EXPECT_FALSE(tab.clearBusy);
         EXPECT_EQ(tab.clearBegins, c.refuse ? 1 : 0);
     }
+    // Switched on just now, its link not started yet: on its way.
+    closeAlerts();
+    fake.connectStatus = 0;
+    fake.connectionOn = true;
+    tapClear();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"KSDiagCheckConnecting"});
+    fake.connectionOn = false;
     // No vehicle chosen at all: that is what it says.
     closeAlerts();
     const auto chosen = KSDiagServices::shared().curSelVehicle;
