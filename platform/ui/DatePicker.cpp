@@ -238,6 +238,20 @@ bool DatePicker::keyDown(Key key, unsigned mods) {
     return true;
 }
 
+bool DatePicker::tabWithin(bool backward) {
+    const int n = static_cast<int>(wheels().size());
+    const int to = std::clamp(m_keyWheel, 0, n - 1) + (backward ? -1 : 1);
+    if (to < 0 || to >= n) return false;
+    m_keyWheel = to;
+    setNeedsDisplay();
+    return true;
+}
+
+void DatePicker::keyFocusEntered(bool backward) {
+    m_keyWheel = backward ? static_cast<int>(wheels().size()) - 1 : 0;
+    setNeedsDisplay();
+}
+
 Rect DatePicker::keyFocusRect() const {
     const auto ws = wheels();
     const double w = bounds().width() / static_cast<double>(ws.size());

@@ -12,10 +12,12 @@ namespace ui {
 // Wheels of year, month and day (date), hour and minute (time), or all five.
 // A drag on a wheel turns it a row per 36 points; a tap above or below the
 // middle row turns it by one; the mouse wheel over a wheel turns it a row a
-// notch. It is a stop of Tab with a ring round one wheel: Left and Right
-// move the ring to the wheel beside, Up and Down turn it by one. The date is wall seconds since 1970 read in the
-// local time zone; it stays within the minimum and maximum when they are set,
-// and the wheels offer only the values that have dates within them.
+// notch. Its wheels are stops of Tab one by one, each with a ring round it:
+// Tab and Shift+Tab, or Left and Right, move the ring to the wheel beside
+// (Tab goes on past the last), Up and Down turn it by one. The date is wall
+// seconds since 1970 read in the local time zone; it stays within the
+// minimum and maximum when they are set, and the wheels offer only the
+// values that have dates within them.
 class DatePicker : public Control {
 public:
     enum class Mode { Date, Time, DateAndTime };
@@ -45,6 +47,12 @@ public:
     Rect keyFocusRect() const override;
     // The wheel the ring is on.
     int keyWheel() const { return m_keyWheel; }
+    // Tab (Shift+Tab when `backward`): the ring to the next (previous)
+    // wheel; false from the last (first), for Tab to go on.
+    bool tabWithin(bool backward);
+    // Tab brought the focus here: the ring on the first wheel, or on the
+    // last when Shift+Tab did.
+    void keyFocusEntered(bool backward);
     void draw(Canvas& c) override;
 
 private:

@@ -36,6 +36,7 @@ PullToRefreshTable::PullToRefreshTable(const Rect& frame) : TableView(frame) {
     auto footer = std::make_shared<Footer>();
     footer->onFocus = [this](bool focused) {
         m_footerFocused = focused;
+        placeFooter();
         // The focus gone, the rows settle back to their end.
         const double end = maxOffset().y;
         if (!focused && !dragging() && contentOffset().y > end) setContentOffset({contentOffset().x, end});
@@ -115,7 +116,21 @@ void PullToRefreshTable::layoutSubviews() {
     m_header->setFrame(Rect(0, -kThreshold, w, kThreshold));
     m_headerLabel->setFrame(Rect(0, 12, w, 20));
     m_ageLabel->setFrame(Rect(0, 32, w, 16));
-    m_footer->setFrame(Rect(0, std::max(contentSize().height, bounds().height()), w, kThreshold));
+    placeFooter();
+}
+
+double PullToRefreshTable::footerTop() const {
+    const double rows = contentSize().height, shown = bounds().height();
+    // Focused, it shows at the list's foot, or right under the rows where
+    // they reach below that: no row, nor the note of an empty list, is
+    // scrolled away for it. Else it waits past the foot for a pull.
+    if (m_footerFocused && m_hasMore) return std::max(rows, shown - kThreshold);
+    return std::max(rows, shown);
+}
+
+void PullToRefreshTable::placeFooter() {
+    const double w = bounds().width();
+    m_footer->setFrame(Rect(0, footerTop(), w, kThreshold));
     m_footerLabel->setFrame(Rect(0, 0, w, kThreshold));
 }
 
@@ -152,7 +167,7 @@ double PullToRefreshTable::maxRestingOffsetY() const {
     const double end = maxOffset().y;
     // The footer with the keyboard's focus stays in sight below the rows.
     if (!m_footerFocused || !m_hasMore) return end;
-    return std::max(end, std::max(contentSize().height, bounds().height()) + kThreshold - bounds().height());
+    return std::max(end, footerTop() + kThreshold - bounds().height());
 }
 
 void PullToRefreshTable::beginRefreshing() {

@@ -14,8 +14,10 @@ namespace ui {
 // end. Texts are the keys of the string table: "SearchTableHead_..." and
 // "SearchTableFooter_..." for the states, and the age of the last refresh in
 // whole minutes below an hour, whole hours below a day, else whole days.
-// The footer is a stop of Tab too: the table scrolls past its end to show
-// it with its ring, and Return or Space (or a tap on it) asks for more rows.
+// The footer is a stop of Tab too: focused, it stands at the list's foot, or
+// right under the rows where they reach below that, so that the table
+// scrolls only as far as shows it with its ring (not at all while the rows
+// leave it room); Return or Space (or a tap on it) asks for more rows.
 class PullToRefreshTable : public TableView {
 public:
     static constexpr double kThreshold = 60;
@@ -56,6 +58,9 @@ protected:
 
 private:
     void updateTexts();
+    // Where the footer stands in the rows' space, and its placing there.
+    double footerTop() const;
+    void placeFooter();
     // The footer's own "more, please": a tap, Return or Space on it.
     void loadMore();
     Action m_onRefresh;

@@ -33,11 +33,27 @@ public:
     void touchesMoved(const std::vector<Touch>&, const TouchEvent&) override {}
     void touchesEnded(const std::vector<Touch>&, const TouchEvent&) override {}
     void touchesCancelled(const std::vector<Touch>&, const TouchEvent&) override {}
-    // Escape, when nothing in front took it, closes the menu.
-    bool pageKeyDown(Key key, unsigned mods) override {
-        if (key != Key::Escape || mods != ModNone || !owner || !owner->menuShown()) return false;
-        owner->hideMenu(true);
+    // Up and Down with the focus in the menu move it on, as in a menu.
+    bool keyDown(Key key, unsigned mods) override {
+        if ((key != Key::Up && key != Key::Down) || mods != ModNone || !owner || !owner->menuShown()) return false;
+        Window* w = window();
+        auto menu = owner->menuController();
+        auto focus = w ? w->keyFocus() : nullptr;
+        if (!menu || !focus || !focus->isDescendantOf(*menu->view())) return false;
+        w->moveFocus(key == Key::Up);
         return true;
+    }
+    // Escape, when nothing in front took it, closes the menu; Up and Down
+    // with nothing focused go to its last or first stop.
+    bool pageKeyDown(Key key, unsigned mods) override {
+        if (mods != ModNone || !owner || !owner->menuShown()) return false;
+        if (key == Key::Escape) {
+            owner->hideMenu(true);
+            return true;
+        }
+        Window* w = window();
+        if ((key != Key::Up && key != Key::Down) || !w || w->keyFocus()) return false;
+        return w->moveFocus(key == Key::Up);
     }
 };
 }  // namespace
@@ -97,6 +113,8 @@ void SideMenuContainer::showMenu(bool animated) {
     view();
     if (m_shown) return;
     m_shown = true;
+    Window* w = view()->window();
+    m_byKey = w && w->keyWorking();
     if (m_menu) {
         m_menu->view()->setHidden(false);
         if (isVisible()) m_menu->beginAppearance(true, animated);
@@ -131,6 +149,11 @@ void SideMenuContainer::slide(double to, bool animated) {
         if (self->m_menu) {
             if (!shown) self->m_menu->view()->setHidden(true);
             if (self->isVisible()) self->m_menu->endAppearance(shown);
+            // Opened by a key: the keyboard goes on in it, as in a menu.
+            Window* w = self->view()->window();
+            auto focus = w ? w->keyFocus() : nullptr;
+            if (shown && self->m_byKey && w && !(focus && focus->isDescendantOf(*self->m_menu->view())))
+                w->focusFirstStopIn(*self->m_menu->view());
         }
     };
     auto step = [weak, from, to](double t) {

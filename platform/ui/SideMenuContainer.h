@@ -11,7 +11,11 @@ namespace ui {
 // the slid main view closes the menu. While the main view slides, a tap
 // reaches neither: the second tap of a double tap on a menu row (which opens
 // a page and closes the menu) would open the page again; keys wait for it to
-// stand (Window::holdKeys). Escape closes the menu.
+// stand (Window::holdKeys). Opened by a key, the menu has its first stop
+// focused once it stands; while it shows, Up and Down move the focus through
+// its stops as Shift+Tab and Tab do (from none, Down to the first and Up to
+// the last), Return or Space press the one focused, and Escape closes the
+// menu (the focus back on what opened it, when a key did).
 class SideMenuContainer : public ViewController {
 public:
     static constexpr double kMenuWidth = 260;
@@ -39,6 +43,8 @@ private:
     std::shared_ptr<ViewController> m_menu;
     std::shared_ptr<View> m_cover;
     bool m_shown = false;
+    // Shown by a key: its first stop takes the focus once it stands.
+    bool m_byKey = false;
     uint64_t m_fade = 0;
     std::shared_ptr<void> m_keyHold;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -77,6 +78,11 @@ void Window::addOverlay(const std::shared_ptr<View>& v) {
     m_root->addSubview(v);
     // Opened by a key: the keyboard goes on in it from its first item.
     if (m_keyDepth == 0) return;
+    // Once it goes, the focus goes back to what had it as the key was
+    // pressed: a form's field that raised "Still missing" by its Return
+    // (the form ended its edit) is edited again, a button has its ring.
+    if (auto start = m_keyStartFocus.lock(); start && start->window() == this && !start->isDescendantOf(*v))
+        rememberFocus(start, m_keyStartEditing);
     if (auto menu = std::dynamic_pointer_cast<PopupMenu>(v)) {
         menu->setKeyItem(0);
     } else if (auto sheet = std::dynamic_pointer_cast<AlertView>(v); sheet && sheet->isSheet()) {
@@ -274,7 +280,9 @@ void Window::typeText(const std::string& text) {
             m_kept.push_back({true, text, Key::Tab, ModNone});
         return;
     }
+    const bool outermost = m_keyDepth == 0;
     KeyDepth depth(m_keyDepth);
+    if (outermost) keyBegins();
     std::string run;
     auto flush = [&] {
         if (auto fr = firstResponder(); fr && !run.empty()) fr->insertText(run);
@@ -314,10 +322,12 @@ bool Window::pressKey(Key key, unsigned mods) {
         if (m_kept.size() < kMaxKept) m_kept.push_back({false, {}, key, mods});
         return true;
     }
+    const bool outermost = m_keyDepth == 0;
     KeyDepth depth(m_keyDepth);
     // A key pressed while a new page comes in works on the page as it will
     // stand, its first field given the keyboard or not.
     if (m_pageAppeared) focusFirstEmptyField();
+    if (outermost) keyBegins();
     const Rect before = focusRingRect();
     const bool done = dispatchKey(key, mods);
     // The ring may have moved within its view (a tab, a column, an item).
@@ -326,6 +336,12 @@ bool Window::pressKey(Key key, unsigned mods) {
     if (!before.isEmpty()) setNeedsRender(before.insetBy(-m, -m));
     if (!after.isEmpty()) setNeedsRender(after.insetBy(-m, -m));
     return done;
+}
+
+void Window::keyBegins() {
+    auto f = keyFocus();
+    m_keyStartFocus = f;
+    m_keyStartEditing = f && f == firstResponder();
 }
 
 std::shared_ptr<void> Window::holdKeys() {
@@ -374,8 +390,14 @@ bool Window::dispatchKey(Key key, unsigned mods) {
         scrollIntoSight(*focus);
         press(*focus);
         // What it opened over it (a sheet, a picker) hands the focus back
-        // to it when it goes.
-        if (focus->window() == this && !reaches(*focus)) rememberFocus(focus);
+        // to it when it goes; meanwhile the keyboard goes on in the sheet
+        // from its first stop, as in a menu a key opened. (A page that
+        // slides in, and an alert, choose their own.)
+        if (focus->window() == this && !reaches(*focus)) {
+            rememberFocus(focus);
+            if (!keyFocus() && !topOverlay(*m_root) && !keysHeld())
+                if (auto sheet = coverOver(*focus)) focusFirstStopIn(*sheet);
+        }
         return true;
     }
     // To the focus, then the views round it; then to the page.
@@ -721,6 +743,8 @@ std::shared_ptr<View> Window::nextStop(const std::shared_ptr<View>& from, bool b
 
 bool Window::moveFocus(bool backward) {
     const auto current = keyFocus();
+    // A date picker's columns first, one by one.
+    if (auto* picker = dynamic_cast<DatePicker*>(current.get()); picker && picker->tabWithin(backward)) return true;
     auto next = nextStop(current, backward, true, nullptr, nullptr);
     if (!next || next == current) return false;
     if (!next->canBecomeFirstResponder() && firstResponder()) {
@@ -732,7 +756,42 @@ bool Window::moveFocus(bool backward) {
         if (!next || next == current) return true;
     }
     focusOn(next);
+    if (auto* picker = dynamic_cast<DatePicker*>(next.get())) picker->keyFocusEntered(backward);
     return true;
+}
+
+bool Window::focusFirstStopIn(const View& v) {
+    for (const auto& s : focusOrder()) {
+        if (s.get() != &v && !s->isDescendantOf(v)) continue;
+        KeyDepth depth(m_keyDepth);  // as a key gives it: in sight, a field's text selected
+        focusOn(s);
+        if (auto* picker = dynamic_cast<DatePicker*>(s.get())) picker->keyFocusEntered(false);
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<View> Window::coverOver(const View& v) const {
+    if (v.window() != this) return nullptr;
+    for (const View* p = &v; p; p = p->superview().get())
+        if (p->hidden() || p->alpha() < 0.01 || !p->userInteractionEnabled()) return nullptr;
+    const Rect b = v.bounds();
+    const Point c = v.convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+    if (c.x < 0 || c.y < 0 || c.x >= m_size.width || c.y >= m_size.height) return nullptr;
+    // Not merely scrolled out of sight or clipped away.
+    for (auto p = v.superview(); p; p = p->superview()) {
+        if (!p->clipsToBounds()) continue;
+        const Rect shown = p->convertRect(p->bounds(), nullptr);
+        if (c.x < shown.minX() || c.x >= shown.maxX() || c.y < shown.minY() || c.y >= shown.maxY()) return nullptr;
+    }
+    auto hit = m_root->hitTest(m_root->convertFromWindow(c));
+    if (!hit || hit.get() == &v || hit->isDescendantOf(v)) return nullptr;
+    for (auto h = hit; h; h = h->superview()) {
+        auto up = h->superview();
+        if (!up) return nullptr;
+        if (v.isDescendantOf(*up)) return h;
+    }
+    return nullptr;
 }
 
 void Window::focusOn(const std::shared_ptr<View>& v) {
@@ -875,9 +934,14 @@ void Window::viewWillLeave(View& v) {
     }
 }
 
-void Window::rememberFocus(const std::shared_ptr<View>& f) {
+void Window::rememberFocus(const std::shared_ptr<View>& f, bool editing) {
+    // Kept once: the latest place counts.
+    m_lost.erase(std::remove_if(m_lost.begin(), m_lost.end(),
+                                [&](const LostFocus& l) { return l.view.lock() == f; }),
+                 m_lost.end());
     LostFocus lost;
     lost.view = f;
+    lost.editing = editing && f->canBecomeFirstResponder();
     for (View* p = f.get(); p; p = p->superview().get()) {
         auto* cell = dynamic_cast<TableViewCell*>(p);
         if (!cell) continue;
@@ -914,8 +978,15 @@ bool Window::restoreLostFocus() {
             target = it->view.lock();
         }
         if (!target || target->window() != this || !takesFocus(*target) || !reaches(*target)) continue;
+        // A field edited again waits for a page sliding away to stand: it
+        // may be leaving.
+        if (it->editing && keysHeld()) return false;
+        const bool edit = it->editing && target->canBecomeFirstResponder();
         m_lost.erase(std::next(it).base());
-        setKeyFocus(target);
+        if (edit)
+            target->becomeFirstResponder();
+        else
+            setKeyFocus(target);
         return true;
     }
     // What is gone for good is forgotten.

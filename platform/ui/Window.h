@@ -83,7 +83,8 @@ public:
 
     // The desktop's keyboard, the same on every page:
     // - Tab and Shift+Tab move the focus through the page's stops (below),
-    //   after the last to the first and back; a field that takes the focus
+    //   after the last to the first and back, through a date picker column
+    //   by column (as Left and Right do within it); a field that takes the focus
     //   is edited, its text selected (a field a key gives the keyboard to,
     //   by Tab, Return or the form's own return, alike), another view shows
     //   a ring round it (round the part of it that has the focus: a tab, a
@@ -107,7 +108,10 @@ public:
     //   buttons, Return presses the focused one or else the default, Escape
     //   the cancel one. Over a menu: Up, Down, Tab and Shift+Tab move through
     //   its items, Return or Space choose, Escape closes. A menu or an action
-    //   sheet opened by a key has its first item focused.
+    //   sheet opened by a key has its first item focused, and so has a sheet
+    //   a key shows over the focused control on its page (a date panel): its
+    //   first stop. Once an alert a key raised closes, the focus is back on
+    //   what had it as the key was pressed (a field being edited edits again).
     // - While a page slides in or out (holdKeys) keys and typed text are
     //   kept, and worked in order once it stands.
     // True when the key did something (or was kept).
@@ -130,7 +134,13 @@ public:
     // too (Tab scrolls them into sight), though not listed here.
     std::vector<std::shared_ptr<View>> focusOrder() const;
     // The focus goes to the next (or previous) stop; false when there is no other.
+    // A date picker's columns are stops of their own, one after the other.
     bool moveFocus(bool backward = false);
+    // Whether a key is being worked now: what it opens is opened by a key.
+    bool keyWorking() const { return m_keyDepth > 0; }
+    // The focus goes to the first stop inside `v` (a side menu a key
+    // opened); false when it holds none.
+    bool focusFirstStopIn(const View& v);
     // Whether a finger reaches the view at its middle, now or once the
     // scroll views round it show it.
     bool reaches(const View& v) const;
@@ -189,6 +199,11 @@ private:
     void focusFirstEmptyField();
     // The focus back where it left from; true when it went back.
     bool restoreLostFocus();
+    // What a sheet shown over the focused control by its key (a panel kept
+    // on the page, not an alert) is: the view in front of the control's
+    // middle, as a child of the nearest view holding both; none when the
+    // control is not covered (hidden, gone, scrolled off).
+    std::shared_ptr<View> coverOver(const View& v) const;
 
     Size m_size;
     double m_scale;
@@ -217,6 +232,11 @@ private:
     bool m_pageAppeared = false;
     // Keys being worked (what they open is opened by a key).
     int m_keyDepth = 0;
+    // What had the focus as the outermost key began, and whether it was a
+    // field being edited: an alert the key raises hands the focus back to it.
+    std::weak_ptr<View> m_keyStartFocus;
+    bool m_keyStartEditing = false;
+    void keyBegins();
     // Keys and text kept while a page slides, and the slides holding them.
     struct Kept {
         bool isText = false;
@@ -236,10 +256,12 @@ private:
         std::weak_ptr<TableView> table;
         IndexPath row;
         int stopInRow = -1;  // -1: the row itself
+        // A field that was being edited gets the keyboard back, not a ring.
+        bool editing = false;
     };
     std::vector<LostFocus> m_lost;
     // Keeps where the focus is, to go back to once it reaches it again.
-    void rememberFocus(const std::shared_ptr<View>& f);
+    void rememberFocus(const std::shared_ptr<View>& f, bool editing = false);
 };
 
 }  // namespace ui

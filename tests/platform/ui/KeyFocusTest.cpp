@@ -1218,7 +1218,8 @@ TEST(KeyFocusRows, TheFocusComesBackToTheRowItLeftFrom) {
 
 // A row whose Return shows a sheet over the page (a day picker with its
 // buttons, kept on the page and hidden when done) has the focus back once
-// the sheet goes, by OK or by Cancel, so that Tab goes on from that row.
+// the sheet goes, by OK or by Cancel, so that Tab goes on from that row;
+// meanwhile the keys go on in the sheet from its first button.
 TEST(KeyFocusRows, TheFocusComesBackToTheRowWhoseSheetClosed) {
     TestHost host;
     auto page = std::make_shared<ViewController>();
@@ -1246,8 +1247,7 @@ TEST(KeyFocusRows, TheFocusComesBackToTheRowWhoseSheetClosed) {
         host.key(Key::Return);
         host.advance(0.5);
         ASSERT_FALSE(sheet->hidden());
-        host.key(Key::Tab);
-        ASSERT_EQ(host.window().keyFocus(), cancel) << "Tab is not in the sheet";
+        ASSERT_EQ(host.window().keyFocus(), cancel) << "the sheet's first button is not focused";
         if (byOk) host.key(Key::Tab);
         ASSERT_EQ(host.window().keyFocus(), byOk ? ok : cancel);
         host.key(Key::Return);
@@ -1350,4 +1350,275 @@ TEST(KeyFocusRows, TheArrowAndPageKeysScrollALongPageNothingElseTakes) {
     host.pump();
     host.key(Key::End);
     EXPECT_EQ(scroll->contentOffset().y, 0) << "a key scrolled the page under the side menu";
+}
+
+// An alert a key raised hands the focus back once it closes, however it is
+// answered: to the form's last field whose Return asked "Still missing"
+// (the form ended the field's edit first, as the app's forms do), which
+// edits again so that what is typed goes into it and Tab goes on from it;
+// or to the button whose Return raised it, though Tab went into the alert.
+// A click on the alert's button is the mouse taking over: nothing comes back.
+TEST(KeyFocusForms, AnAlertAKeyRaisedHandsTheFocusBackOnceItCloses) {
+    struct Case {
+        const char* what;
+        bool fromButton;  // Return on the focused "Register", else in the last field
+        std::vector<Key> answer;
+        bool byClick;
+    };
+    const Case cases[] = {
+        {"the last field, OK by Return", false, {Key::Return}, false},
+        {"the last field, OK by Escape", false, {Key::Escape}, false},
+        {"the last field, Tab to OK and Space", false, {Key::Tab, Key::Space}, false},
+        {"the button, Tab to OK and Return", true, {Key::Tab, Key::Return}, false},
+        {"the last field, OK clicked", false, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHost host;
+        auto f = [] { return std::make_shared<TextField>(Rect(0, 0, 280, 30)); };
+        Form form({f(), f()});
+        auto name = std::static_pointer_cast<TextField>(form.fields[0]);
+        auto confirm = std::static_pointer_cast<TextField>(form.fields[1]);
+        auto missing = [&] {
+            for (const auto& field : form.fields) field->resignFirstResponder();
+            std::make_shared<AlertView>("Still missing: name", "", std::vector<std::string>{"OK"})->show();
+        };
+        form.main->addAction(ControlEvent::TouchUpInside, Action(missing));
+        form.other->addAction(ControlEvent::TouchUpInside, Action(missing));
+        host.setRoot(form.page);
+        std::shared_ptr<View> raiser = confirm;
+        if (c.fromButton) {
+            for (int i = 0; i < 6 && host.window().keyFocus() != form.other; ++i) host.key(Key::Tab);
+            ASSERT_EQ(host.window().keyFocus(), form.other);
+            host.key(Key::Return);
+            raiser = form.other;
+        } else {
+            confirm->becomeFirstResponder();
+            host.type("pw\n");
+        }
+        auto alert = host.app().topAlert();
+        ASSERT_TRUE(alert) << "no alert";
+        ASSERT_FALSE(host.window().firstResponder()) << "the form kept its field edited";
+        if (c.byClick) {
+            host.tap(alert->buttonViews()[0]->convertToWindow(alert->buttonViews()[0]->bounds().center()));
+        }
+        for (Key k : c.answer) host.key(k);
+        ASSERT_FALSE(host.app().topAlert()) << "the alert stayed";
+        host.advance(0.5);
+        if (c.byClick) {
+            EXPECT_FALSE(host.window().keyFocus()) << "the focus came back after a click";
+            continue;
+        }
+        EXPECT_EQ(host.window().keyFocus(), raiser) << "the focus did not come back to what raised the alert";
+        if (!c.fromButton) {
+            EXPECT_TRUE(confirm->isFirstResponder()) << "the field is not edited again";
+            host.type("3");
+            EXPECT_EQ(confirm->textOrEmpty(), "pw3") << "a typed key went nowhere";
+        }
+        host.key(Key::Tab);
+        EXPECT_EQ(host.window().keyFocus(), c.fromButton ? name : std::static_pointer_cast<View>(form.main))
+            << "Tab did not go on from it";
+    }
+}
+
+// A date picker's columns are stops of Tab one after the other, each with
+// its ring: Tab from the one before reaches the year, then the month and
+// the day, then the button after it; Shift+Tab comes back in on the day.
+TEST(KeyFocusDatePicker, TabAndShiftTabGoThroughItsColumnsOneByOne) {
+    TestHost host;
+    auto page = std::make_shared<ViewController>();
+    page->view()->setBackgroundColor(Color::white());
+    auto before = titled(Rect(20, 40, 130, 44), "Before");
+    auto picker = std::make_shared<DatePicker>(Rect(0, 100, 320, 216));
+    picker->setDate(localDate(2024, 3, 15));
+    auto after = titled(Rect(20, 330, 130, 44), "After");
+    page->view()->addSubview(before);
+    page->view()->addSubview(picker);
+    page->view()->addSubview(after);
+    host.setRoot(page);
+    struct Step {
+        Key key;
+        unsigned mods;
+        std::shared_ptr<View> focus;
+        int wheel;  // the picker's column with the ring
+    };
+    const Step steps[] = {
+        {Key::Tab, ModNone, before, -1},  {Key::Tab, ModNone, picker, 0},  {Key::Tab, ModNone, picker, 1},
+        {Key::Tab, ModNone, picker, 2},   {Key::Tab, ModNone, after, -1},  {Key::Tab, ModShift, picker, 2},
+        {Key::Tab, ModShift, picker, 1},  {Key::Left, ModNone, picker, 0}, {Key::Tab, ModShift, before, -1},
+        {Key::Tab, ModShift, after, -1},  {Key::Tab, ModNone, before, -1}, {Key::Tab, ModNone, picker, 0},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        host.key(steps[i].key, steps[i].mods);
+        ASSERT_EQ(host.window().keyFocus(), steps[i].focus);
+        if (steps[i].wheel < 0) continue;
+        EXPECT_EQ(picker->keyWheel(), steps[i].wheel);
+        EXPECT_TRUE(RingRound(host, inWindow(*picker, picker->keyFocusRect()))) << "no ring round the column";
+    }
+    EXPECT_EQ(ymd(picker->date()), "2024-03-15") << "Tab turned a column";
+}
+
+// A side menu opened by a key has its first stop focused once it stands;
+// Down and Up move through its stops as Tab and Shift+Tab do, round at the
+// ends, Return presses the one focused, and Escape closes the menu with the
+// focus back on the button that opened it. Opened by a tap, nothing is
+// focused, and Down goes to its first stop, Up to its last.
+TEST(KeyFocusSideMenu, ASideMenuAKeyOpenedHasItsFirstStopFocusedAndItsArrowsMove) {
+    TestHost host;
+    auto main = std::make_shared<ViewController>();
+    auto menuButton = titled(Rect(5, 20, 60, 44), "Menu");
+    main->view()->addSubview(menuButton);
+    auto menuPage = std::make_shared<ViewController>();
+    auto account = titled(Rect(20, 60, 200, 30), "Sign in");
+    menuPage->view()->addSubview(account);
+    auto table = std::make_shared<TableView>(Rect(0, 120, SideMenuContainer::kMenuWidth, 300));
+    auto rows = std::make_shared<StaticTableSource>();
+    StaticTableSource::Section section;
+    for (const char* title : {"Vehicles", "Settings", "Help"}) {
+        auto cell = std::make_shared<TableViewCell>();
+        cell->textLabel()->setText(title);
+        section.rows.push_back({cell, 44});
+    }
+    rows->sections.push_back(section);
+    std::vector<int> chosen;
+    rows->onSelect = [&](IndexPath ip) { chosen.push_back(ip.row); };
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    menuPage->view()->addSubview(table);
+    auto side = std::make_shared<SideMenuContainer>(main, menuPage);
+    std::weak_ptr<SideMenuContainer> weakSide = side;
+    menuButton->addAction(ControlEvent::TouchUpInside, Action([weakSide] {
+                              if (auto s = weakSide.lock()) s->showMenu(true);
+                          }));
+    host.setRoot(side);
+    auto row = [&](int i) -> std::shared_ptr<View> { return table->cellForRow({0, i}); };
+
+    host.key(Key::Tab);
+    ASSERT_EQ(host.window().keyFocus(), menuButton);
+    host.key(Key::Return);
+    host.advance(1);
+    ASSERT_TRUE(side->menuShown());
+    EXPECT_EQ(host.window().keyFocus(), account) << "the menu a key opened has nothing focused";
+    EXPECT_TRUE(RingRound(host, inWindow(*account, account->bounds()))) << "no ring on its first stop";
+    const std::pair<Key, std::shared_ptr<View>> steps[] = {
+        {Key::Down, row(0)}, {Key::Down, row(1)}, {Key::Down, row(2)}, {Key::Down, account},
+        {Key::Up, row(2)},   {Key::Up, row(1)},   {Key::Tab, row(2)},  {Key::Up, row(1)},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        host.key(steps[i].first);
+        EXPECT_EQ(host.window().keyFocus(), steps[i].second) << "after step " << i;
+    }
+    host.key(Key::Return);
+    EXPECT_EQ(chosen, std::vector<int>{1}) << "Return did not choose the focused row";
+    host.key(Key::Escape);
+    host.advance(1);
+    EXPECT_FALSE(side->menuShown()) << "Escape did not close the menu";
+    EXPECT_EQ(host.window().keyFocus(), menuButton) << "the focus did not come back to the menu button";
+
+    host.tap(menuButton->center());
+    host.advance(1);
+    ASSERT_TRUE(side->menuShown());
+    EXPECT_FALSE(host.window().keyFocus()) << "a tap's menu has something focused";
+    host.key(Key::Up);
+    EXPECT_EQ(host.window().keyFocus(), row(2)) << "Up did not go to the last stop";
+    host.key(Key::Escape);
+    host.advance(1);
+    host.tap(menuButton->center());
+    host.advance(1);
+    host.key(Key::Down);
+    EXPECT_EQ(host.window().keyFocus(), account) << "Down did not go to the first stop";
+}
+
+// A sheet a row's Return shows over the page (a day panel kept hidden on
+// the page) has its first stop focused, a date picker's first column; the
+// sheet's OK by keys gives the focus back to the row.
+TEST(KeyFocusRows, ASheetARowsReturnShowsHasItsFirstStopFocused) {
+    TestHost host;
+    auto page = std::make_shared<ViewController>();
+    auto table = std::make_shared<TableView>(Rect(0, 60, 320, 300));
+    auto list = std::make_shared<TickList>();
+    table->setDataSource(list);
+    table->setDelegate(list);
+    page->view()->addSubview(table);
+    auto sheet = std::make_shared<View>(Rect(0, 0, 320, 568));
+    sheet->setBackgroundColor(Color::black(0.5));
+    auto picker = std::make_shared<DatePicker>(Rect(10, 196, 300, 175));
+    picker->setDate(localDate(2024, 3, 15));
+    auto cancel = titled(Rect(10, 372, 140, 40), "Cancel");
+    auto ok = titled(Rect(170, 372, 140, 40), "OK");
+    for (const auto& v : std::vector<std::shared_ptr<View>>{picker, cancel, ok}) sheet->addSubview(v);
+    sheet->setHidden(true);
+    page->view()->addSubview(sheet);
+    std::string taken;
+    ok->addAction(ControlEvent::TouchUpInside, Action([&] {
+                      taken = ymd(picker->date());
+                      sheet->setHidden(true);
+                  }));
+    cancel->addAction(ControlEvent::TouchUpInside, Action([&] { sheet->setHidden(true); }));
+    list->opened = [&](int) { sheet->setHidden(false); };
+    host.setRoot(page);
+    for (int i = 0; i < 8 && host.window().keyFocus() != table->cellForRow({0, 4}); ++i) host.key(Key::Tab);
+    ASSERT_EQ(host.window().keyFocus(), table->cellForRow({0, 4}));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        host.key(Key::Return);
+        ASSERT_FALSE(sheet->hidden());
+        EXPECT_EQ(host.window().keyFocus(), picker) << "the sheet a key showed has nothing focused";
+        EXPECT_EQ(picker->keyWheel(), 0) << "the ring is not on the first column";
+        host.key(Key::Tab);
+        host.key(Key::Tab);
+        host.key(Key::Down);  // the day on by one
+        host.key(Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), cancel);
+        host.key(Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), ok);
+        host.key(Key::Return);
+        host.advance(0.5);
+        ASSERT_TRUE(sheet->hidden());
+        EXPECT_EQ(host.window().keyFocus(), table->cellForRow({0, 4})) << "the focus did not come back to the row";
+    }
+    EXPECT_EQ(taken, "2024-03-17");
+}
+
+// Focusing the load-more footer scrolls the rows no further than shows it:
+// not at all while the rows leave it room at the list's foot (an empty
+// list's note, a single row stay where they are), else to the rows' end
+// and the footer under it.
+TEST(KeyFocusRows, TheLoadMoreFooterShowsScrollingTheRowsNoFurtherThanItNeeds) {
+    constexpr double kList = 440, kRow = 44;
+    for (const int n : {0, 1, 8, 9, 20}) {
+        SCOPED_TRACE(std::to_string(n) + " rows");
+        TestHost host;
+        auto page = std::make_shared<ViewController>();
+        auto list = std::make_shared<PullToRefreshTable>(Rect(0, 64, 320, kList));
+        auto rows = std::make_shared<StaticTableSource>();
+        rows->sections.push_back({});
+        for (int i = 0; i < n; ++i) {
+            auto cell = std::make_shared<TableViewCell>();
+            cell->textLabel()->setText("Booking " + std::to_string(i));
+            rows->sections[0].rows.push_back({cell, kRow});
+        }
+        list->setDataSource(rows);
+        list->setDelegate(rows);
+        list->setHasMore(true);
+        page->view()->addSubview(list);
+        auto below = titled(Rect(20, 515, 120, 40), "New");
+        page->view()->addSubview(below);
+        host.setRoot(page);
+        host.key(Key::Tab, ModShift);
+        host.key(Key::Tab, ModShift);
+        ASSERT_EQ(host.window().keyFocus(), list->footer());
+        const double expected = std::max(0.0, n * kRow + PullToRefreshTable::kThreshold - kList);
+        EXPECT_EQ(list->contentOffset().y, expected) << "the rows scrolled further than the footer needs";
+        const Rect f = inWindow(*list->footer(), list->footer()->bounds());
+        EXPECT_GE(f.minY(), 64 + n * kRow - list->contentOffset().y - 0.5) << "the footer lies over the rows";
+        EXPECT_LE(f.maxY(), 64 + kList + 0.5) << "the footer is not in sight";
+        EXPECT_TRUE(RingNear(host, {f.midX(), f.minY() - 2})) << "no ring over the footer";
+        host.key(Key::Tab);
+        EXPECT_EQ(host.window().keyFocus(), below);
+        EXPECT_EQ(list->contentOffset().y, list->maxOffset().y) << "the rows stayed past their end";
+        EXPECT_GE(inWindow(*list->footer(), list->footer()->bounds()).minY(), 64 + kList - 0.5)
+            << "the footer stayed in sight without the focus";
+    }
 }
