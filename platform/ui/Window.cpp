@@ -82,7 +82,7 @@ void Window::addOverlay(const std::shared_ptr<View>& v) {
     // pressed: a form's field that raised "Still missing" by its Return
     // (the form ended its edit) is edited again, a button has its ring.
     if (auto start = m_keyStartFocus.lock(); start && start->window() == this && !start->isDescendantOf(*v))
-        rememberFocus(start, m_keyStartEditing);
+        rememberFocus(start, m_keyStartEditing, v);
     if (auto menu = std::dynamic_pointer_cast<PopupMenu>(v)) {
         menu->setKeyItem(0);
     } else if (auto sheet = std::dynamic_pointer_cast<AlertView>(v); sheet && sheet->isSheet()) {
@@ -934,7 +934,7 @@ void Window::viewWillLeave(View& v) {
     }
 }
 
-void Window::rememberFocus(const std::shared_ptr<View>& f, bool editing) {
+void Window::rememberFocus(const std::shared_ptr<View>& f, bool editing, const std::shared_ptr<View>& overlay) {
     // Kept once: the latest place counts.
     m_lost.erase(std::remove_if(m_lost.begin(), m_lost.end(),
                                 [&](const LostFocus& l) { return l.view.lock() == f; }),
@@ -942,6 +942,8 @@ void Window::rememberFocus(const std::shared_ptr<View>& f, bool editing) {
     LostFocus lost;
     lost.view = f;
     lost.editing = editing && f->canBecomeFirstResponder();
+    lost.underOverlay = overlay != nullptr;
+    lost.overlay = overlay;
     for (View* p = f.get(); p; p = p->superview().get()) {
         auto* cell = dynamic_cast<TableViewCell*>(p);
         if (!cell) continue;
@@ -962,8 +964,27 @@ void Window::rememberFocus(const std::shared_ptr<View>& f, bool editing) {
 }
 
 bool Window::restoreLostFocus() {
-    if (m_lost.empty() || keyFocus()) return false;
+    if (m_lost.empty()) return false;
+    // What waited for an alert or a menu to close has one chance, as it
+    // closes: later it would take the focus from nowhere.
+    auto closed = [this](const LostFocus& l) {
+        if (!l.underOverlay) return false;
+        auto o = l.overlay.lock();
+        return !o || o->window() != this;
+    };
+    auto forget = [&] {
+        m_lost.erase(std::remove_if(m_lost.begin(), m_lost.end(),
+                                    [&](const LostFocus& l) {
+                                        return closed(l) || (l.inRow ? l.table.expired() : l.view.expired());
+                                    }),
+                     m_lost.end());
+    };
+    if (keyFocus()) {
+        forget();
+        return false;
+    }
     for (auto it = m_lost.rbegin(); it != m_lost.rend(); ++it) {
+        if (it->underOverlay && !closed(*it)) continue;
         std::shared_ptr<View> target;
         if (it->inRow) {
             auto table = it->table.lock();
@@ -990,9 +1011,7 @@ bool Window::restoreLostFocus() {
         return true;
     }
     // What is gone for good is forgotten.
-    m_lost.erase(std::remove_if(m_lost.begin(), m_lost.end(),
-                                [](const LostFocus& l) { return l.inRow ? l.table.expired() : l.view.expired(); }),
-                 m_lost.end());
+    forget();
     return false;
 }
 

@@ -258,10 +258,14 @@ private:
         int stopInRow = -1;  // -1: the row itself
         // A field that was being edited gets the keyboard back, not a ring.
         bool editing = false;
+        // Kept for when this alert or menu closes, and for then alone.
+        bool underOverlay = false;
+        std::weak_ptr<View> overlay;
     };
     std::vector<LostFocus> m_lost;
     // Keeps where the focus is, to go back to once it reaches it again.
-    void rememberFocus(const std::shared_ptr<View>& f, bool editing = false);
+    void rememberFocus(const std::shared_ptr<View>& f, bool editing = false,
+                       const std::shared_ptr<View>& overlay = nullptr);
 };
 
 }  // namespace ui

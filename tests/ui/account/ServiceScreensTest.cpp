@@ -794,3 +794,84 @@ TEST_F(ServiceScreens, MessagesWithNoneSayWhereTheyComeFromAndOfferNothingToDele
     EXPECT_FALSE(uitap::Reachable(host, *list->naviBarView->rightBtn()));
     ui::Strings::shared().clear();
 }
+
+// ---------------------------------------------------------------- keys
+
+// The booking's day by the keyboard: Return on the day row shows the date
+// sheet with the ring on its year; Tab goes on to the month and the day,
+// whose Down turns it, then to Cancel and OK; OK by Return takes the day and
+// gives the focus back to the row.
+TEST_F(ServiceForms, TheBookingsDayIsChosenByKeysColumnByColumn) {
+    host.clock().setWall(LocalTime(2026, 12, 10, 0, 37));
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    auto form = openForm("KSMaintainReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table && table->datePickView);
+    table->tableView()->scrollRectToVisible(table->tableView()->rectForRow({0, KSAppointmentEditTableController::kBespeakRow}));
+    host.advance(0.1);
+    auto dayRow = table->tableView()->cellForRow({0, KSAppointmentEditTableController::kBespeakRow});
+    ASSERT_TRUE(dayRow);
+    for (int i = 0; i < 40 && host.window().keyFocus() != dayRow; ++i) host.key(ui::Key::Tab);
+    ASSERT_EQ(host.window().keyFocus(), dayRow) << "Tab never reached the day row";
+    host.key(ui::Key::Return);
+    ASSERT_FALSE(table->datePickView->hidden()) << "Return on the day row showed no sheet";
+    auto picker = table->datePickView->datePicker();
+    ASSERT_EQ(host.window().keyFocus(), picker) << "the sheet has nothing focused";
+    EXPECT_EQ(picker->keyWheel(), 0);
+    host.key(ui::Key::Tab);
+    EXPECT_EQ(picker->keyWheel(), 1) << "Tab did not reach the month";
+    host.key(ui::Key::Tab);
+    EXPECT_EQ(picker->keyWheel(), 2) << "Tab did not reach the day";
+    for (int i = 0; i < 7; ++i) host.key(ui::Key::Down);
+    host.key(ui::Key::Tab);
+    EXPECT_EQ(host.window().keyFocus(), table->datePickView->btnCancel());
+    host.key(ui::Key::Tab);
+    ASSERT_EQ(host.window().keyFocus(), table->datePickView->btnOK());
+    host.key(ui::Key::Return);
+    host.advance(0.5);
+    EXPECT_TRUE(table->datePickView->hidden());
+    EXPECT_EQ(table->bespeakDateLabel->text(), "2026-12-17");
+    EXPECT_EQ(host.window().keyFocus(), table->tableView()->cellForRow({0, KSAppointmentEditTableController::kBespeakRow}))
+        << "the focus did not come back to the day row";
+}
+
+// Tab to a list's "Pull up to load more" shows it without scrolling the
+// rows away: an empty list's note stays below the title, a single booking
+// stays in sight above the footer.
+TEST_F(ServiceScreens, TheLoadMoreFooterByTabKeepsTheNoteAndTheRowsInSight) {
+    for (const int rows : {0, 1}) {
+        SCOPED_TRACE(std::to_string(rows) + " bookings");
+        fake.appointments.clear();
+        for (int i = 0; i < rows; ++i) fake.appointments.push_back(appointment(1.7e9, "Booked"));
+        fake.count[0] = 0;
+        fake.updateTime[0] = DEZUVDate();  // nothing stored: the list searches
+        auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
+                                                  [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+        ASSERT_TRUE(list && list->emptyNote);
+        fake.deliver(0, rows ? 0 : 5, rows);
+        host.advance(5);
+        auto footer = list->searchTableView->footer();
+        for (int i = 0; i < 12 && host.window().keyFocus() != footer; ++i) host.key(ui::Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), footer) << "Tab never reached the footer";
+        host.advance(0.5);
+        EXPECT_EQ(list->searchTableView->contentOffset().y, 0) << "the rows scrolled for the footer";
+        const ui::Rect bar = list->titleView->convertRect(list->titleView->bounds(), nullptr);
+        const ui::Rect shown = list->searchTableView->convertRect(list->searchTableView->bounds(), nullptr);
+        const ui::Rect foot = footer->convertRect(footer->bounds(), nullptr);
+        EXPECT_LE(foot.maxY(), shown.maxY() + 0.5) << "the footer is out of sight";
+        if (rows == 0) {
+            const ui::Rect note = list->emptyNote->convertRect(list->emptyNote->bounds(), nullptr);
+            EXPECT_TRUE(uitap::Shown(*list->emptyNote));
+            EXPECT_GE(note.y(), bar.maxY()) << "the note went under the title";
+            EXPECT_LE(note.maxY(), foot.y());
+        } else {
+            auto cell = list->searchTableView->cellForRow({0, 0});
+            ASSERT_TRUE(cell);
+            const ui::Rect row = cell->convertRect(cell->bounds(), nullptr);
+            EXPECT_GE(row.y(), shown.y()) << "the booking scrolled out of sight";
+            EXPECT_LE(row.maxY(), foot.y());
+        }
+        nav->popViewController(false);
+        host.advance(1);
+    }
+}

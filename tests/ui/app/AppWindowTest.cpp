@@ -553,3 +553,51 @@ TEST_F(AppByKeys, ACheckIsMadeRunAndReadByTheKeyboardAlone) {
     Key(SDLK_ESCAPE);
     ASSERT_TRUE(Settle("the side menu closed by Escape", [&] { return !root->menuShown(); }));
 }
+
+// The keyboard's last steps in the window: the side menu a key opened has
+// its first item ("Sign in or register") focused and Down and Up move
+// through it; Return in the registration's last field, with a user name too
+// short, raises "The user name needs ..."; once Return answers it, the
+// field edits again, so that what is typed goes into it and Tab goes on
+// from it, not to the back arrow.
+TEST_F(AppByKeys, TheSideMenuAndAnAlertFromAFormsLastFieldLeaveTheFocusWhereTheKeysGoOn) {
+    auto gauges = std::dynamic_pointer_cast<ui::ViewController>(tabs->selectedPage());
+    ASSERT_TRUE(gauges);
+    auto menu = std::dynamic_pointer_cast<KSRootMenuController>(root->menuController());
+    ASSERT_TRUE(menu && menu->eidtUserBtn);
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenuByKeys(BarOf(gauges)->leftBtn()));
+    ASSERT_EQ(host->window().keyFocus(), menu->eidtUserBtn) << "the side menu a key opened has nothing focused";
+    Key(SDLK_DOWN);
+    auto second = host->window().keyFocus();
+    EXPECT_TRUE(second && second != menu->eidtUserBtn && second->isDescendantOf(*menu->view()))
+        << "Down did not move on in the side menu";
+    Key(SDLK_UP);
+    EXPECT_EQ(host->window().keyFocus(), menu->eidtUserBtn) << "Up did not come back";
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(Settle("the sign-in page", [&] { return Top<KSUserLoginController>() && !root->menuShown(); }));
+    ASSERT_NO_FATAL_FAILURE(Press(Top<KSUserLoginController>()->regBtn, "\"Create an account\""));
+    ASSERT_TRUE(Settle("the registration", [&] { return Top<KSUserRegisterController>() != nullptr; }));
+    auto page = Top<KSUserRegisterController>();
+    auto reg = page->contentController();
+    ASSERT_TRUE(reg && reg->accountTextField && reg->pwTextField && reg->surePWTextField);
+    ASSERT_TRUE(Settle("the name field's keyboard", [&] { return reg->accountTextField->isFirstResponder(); }));
+    Type("ab");
+    Key(SDLK_TAB);
+    Type("key_pw12");
+    Key(SDLK_TAB);
+    Type("key_pw12");
+    Key(SDLK_RETURN);
+    auto alert = host->app().topAlert();
+    ASSERT_TRUE(alert) << "Return in the last field raised no alert";
+    EXPECT_EQ(alert->title(), StaticTools::getUILocalString("UserRegInputError_AccountRegule"));
+    Key(SDLK_RETURN);
+    ASSERT_FALSE(host->app().topAlert());
+    ASSERT_TRUE(Settle("the last field editing again", [&] { return reg->surePWTextField->isFirstResponder(); }))
+        << "OK left nothing focused";
+    Type("3");
+    EXPECT_EQ(reg->surePWTextField->textOrEmpty(), "key_pw123") << "the typed key went nowhere";
+    Key(SDLK_TAB);
+    auto next = host->window().keyFocus();
+    EXPECT_TRUE(next && next != BarOf(page)->leftBtn()) << "Tab after the alert went to the back arrow";
+    EXPECT_EQ(Top<KSUserRegisterController>(), page);
+}
