@@ -88,7 +88,7 @@ TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     EXPECT_DOUBLE_EQ(b[0]->cornerRadius(), 5);
     EXPECT_DOUBLE_EQ(b[1]->borderWidth(), 1.0);
 
-    const std::optional<Line> time = find("2014-06-01 14:05");
+    const std::optional<Line> time = find("2014-06-01 14:05:30");
     ASSERT_TRUE(time);
     EXPECT_EQ(time->frame.origin, ui::Point(10, 10));
     EXPECT_EQ(time->color, ui::Color::black());
