@@ -792,7 +792,8 @@ int main(int argc, char** argv) {
     // So are its pictures: the folder then shows this run's alone.
     const std::vector<std::string> earlier = CRunPictures::ClearEarlier(out);
     if (!earlier.empty())
-      printf("[out] %zu pictures of an earlier run removed from %s\n", earlier.size(), fs::absolute(out).c_str());
+      printf("[out] %zu picture%s of an earlier run removed from %s\n", earlier.size(), earlier.size() == 1 ? "" : "s",
+             fs::absolute(out).c_str());
   }
   SysSetConsoleFile(log.c_str());
   printf("[log] the core's log lines go to %s\n", log.c_str());

@@ -170,7 +170,7 @@ TEST_F(ModeUnitReport, FailedReport) {
     fake.addResult(0, 2, false, "Codes");
     fake.addResult(0, 3, false, "Brakes");
     openReport();
-    EXPECT_TRUE(find("2014-06-01 14:05  FAILED"));
+    EXPECT_TRUE(find("2014-06-01 14:05:30  FAILED"));
     const std::optional<Line> state = find("3 items, 2 failed");
     ASSERT_TRUE(state);
     EXPECT_EQ(state->color, kRed);
