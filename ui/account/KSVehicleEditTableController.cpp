@@ -81,7 +81,7 @@ void KSVehicleEditTableController::buildRows() {
     vehicleEngineNoTextField = addFieldRow("VehicleEdit_EngineNo");
     vehicleEngineNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kEngineIDUnits);
     // What the number takes shows before it is typed, not only in the alert after ✓.
-    engineNoRuleLabel = addHintToLastRow("VehicleEdit_EngineNoRule");
+    engineNoRuleLabel = addHintToLastRow("VehicleEdit_EngineNoRule", true);
     curDriveDistanceTextField = addFieldRow("VehicleEdit_TotalDist");
     addUnitToLastField(curDriveDistanceTextField, "VehicleEdit_UnitKm");
     addSpacerRow(12);

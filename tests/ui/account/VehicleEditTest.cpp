@@ -5,6 +5,7 @@
 
 #include "VehicleFixture.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Utf8.h"
@@ -566,9 +567,11 @@ TEST_F(VehicleEdit, TheEngineNumbersRuleShowsUnderItsField) {
     auto field = t->vehicleEngineNoTextField;
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->text(), ui::Strings::shared().text("VehicleEdit_EngineNoRule"));
-    EXPECT_NE(rule->text().find("6 to 16 letters"), std::string::npos) << rule->text();
-    EXPECT_NE(ui::Strings::shared().text("VehicleInputError_EngineNoRegule").find(rule->text()), std::string::npos)
-        << "the refusal says otherwise";
+    for (const char* says : {"6 to 16 letters", "digits or hyphens"}) {
+        EXPECT_NE(rule->text().find(says), std::string::npos) << rule->text();
+        EXPECT_NE(ui::Strings::shared().text("VehicleInputError_EngineNoRegule").find(says), std::string::npos)
+            << "the refusal says otherwise";
+    }
     EXPECT_EQ(labelfit::ReadsWhole(*rule), "");
     // The form is dragged up until the field shows, as a finger would.
     auto scroll = t->tableView();
@@ -584,7 +587,10 @@ TEST_F(VehicleEdit, TheEngineNumbersRuleShowsUnderItsField) {
     const ui::Rect r = rule->convertRect(rule->bounds(), nullptr);
     const ui::Rect f = field->convertRect(field->bounds(), nullptr);
     EXPECT_GE(r.minY(), f.maxY() - 0.5) << "the rule is not under its field";
-    EXPECT_NEAR(r.minX(), f.minX(), 0.5) << "the rule does not start with its field";
+    // The form's long titles leave the field a narrow column: the rule runs
+    // under the whole row, from its title, on one line.
+    EXPECT_LT(r.minX(), f.minX()) << "the rule is squeezed into the field's column";
+    EXPECT_LE(r.maxX(), ui::Screen::kWidth);
     const ui::Rect row = field->superview()->convertRect(field->superview()->bounds(), nullptr);
     EXPECT_LE(r.maxY(), row.maxY() + 0.5) << "the rule runs into the next row";
     // The field still takes typing where a finger meets it, and a number
@@ -594,7 +600,7 @@ TEST_F(VehicleEdit, TheEngineNumbersRuleShowsUnderItsField) {
     ASSERT_TRUE(bar);
     tap(bar->rightBtn(), "the finish button");
     ASSERT_EQ(host.recorder().alerts.size(), 1u);
-    EXPECT_NE(host.recorder().alerts.back().title.find(rule->text()), std::string::npos);
+    EXPECT_EQ(host.recorder().alerts.back().title, ui::Strings::shared().text("VehicleInputError_EngineNoRegule"));
     closeAlerts();
     ui::Strings::shared().clear();
 }
