@@ -1,6 +1,7 @@
 // The demo back end's store files, read at every demo request: the account
 // file, the shared unit lists (with and without pictures), an account's
-// own-unit list, the tour and report lists and the vehicle list. The first
+// own-unit list, the tour and report lists, the vehicle list and the shared
+// units' download counts. The first
 // byte picks the reader, the rest is the file. Whatever the bytes: a refused
 // file leaves an empty store; an accepted one never holds more than the file
 // had room for, and what it holds writes back to bytes that read back the same.
@@ -10,6 +11,7 @@
 
 #include "online/core/demo/CDemoNetDiagReportDataMgr.h"
 #include "online/core/demo/CDemoNetMyUnitDataMgr.h"
+#include "online/core/demo/CDemoNetUnitDownloads.h"
 #include "online/core/demo/CDemoNetUserRecord.h"
 #include "online/core/demo/CDemoNetVehicleSampleMgr.h"
 #include "online/core/demo/CNetDemoSampleKestrovane.h"
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const uint8_t* file = data + 1;
     size_t fileSize = size - 1;
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 0:
         Check<CDemoNetUserRecord>(file, fileSize);
         break;
@@ -67,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 5:
         Check<CDemoNetDiagReportDataMgr>(file, fileSize);
+        break;
+    case 7:
+        Check<CDemoNetUnitDownloads>(file, fileSize);
         break;
     default:
         Check<CNetDemoSampleKestrovane>(file, fileSize);

@@ -73,9 +73,11 @@
 #include "platform/ui/WindowHost.h"
 #include "systemlib/system/sys_console.h"
 #include "systemlib/system/systemapi.h"
+#include "tools/demo/CAppOptions.h"
 #include "tools/demo/CDemoCar.h"
 #include "tools/demo/CDemoRoute.h"
 #include "tools/demo/CRunListener.h"
+#include "tools/demo/CRunPictures.h"
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 #include "ui/instruments/KSMeterBoardView.h"
@@ -102,42 +104,6 @@ constexpr const char* kRunAccount = "run_driver";
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
 constexpr uint32_t kSensorItem = 1;           // mode check item: sensor values
 constexpr uint32_t kMonitorStatusSubItem = 1025;  // its sub-item: the monitor status (PID 01)
-
-void Usage(FILE* out) {
-  fprintf(out,
-          "usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] "
-          "[--keep] [--codes LIST]\n");
-}
-
-// A trouble code's two bytes from its five characters: the system letter
-// (P C B U) and the first digit (0-3) in the top four bits, then three hex
-// digits (P0133 is 0x0133, C0035 0x4035, P20EE 0x20EE); -1 when not a code.
-int ParseTroubleCode(const std::string& text) {
-  static const char kSystems[] = "PCBU";
-  const char* system = text.empty() ? nullptr : std::strchr(kSystems, text[0]);
-  if (text.size() != 5 || system == nullptr || text[1] < '0' || text[1] > '3') return -1;
-  int code = static_cast<int>(system - kSystems) << 14 | (text[1] - '0') << 12;
-  for (size_t i = 2; i < 5; ++i) {
-    const char c = text[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (digit < 0) return -1;
-    code |= digit << (4 * (4 - static_cast<int>(i)));
-  }
-  return code;
-}
-
-// "P0031,P0642" as codes; false when one of them is not a code.
-bool ParseTroubleCodes(const std::string& list, std::vector<uint16_t>* codes) {
-  size_t from = 0;
-  while (from <= list.size()) {
-    const size_t comma = std::min(list.find(',', from), list.size());
-    const int code = ParseTroubleCode(list.substr(from, comma - from));
-    if (code < 0) return false;
-    codes->push_back(static_cast<uint16_t>(code));
-    from = comma + 1;
-  }
-  return !codes->empty();
-}
 
 struct CSearchDone : DEZUVSearchDelegate {
   void onFinished(int result) override { results.push_back(result); }
@@ -299,6 +265,12 @@ class CHeadlessRun {
 
  private:
   void Shot(const std::string& name) {
+    // Only names the next run clears from the folder before it writes its own.
+    if (!CRunPictures::IsRunPicture(name)) {
+      printf("[png] %s is no name of the run's pictures\n", name.c_str());
+      m_shotFailed = true;
+      return;
+    }
     m_app.PumpFor(0.3);
     // What the picture shows stands still: a notice coming or going would be
     // caught half drawn, hard to read.
@@ -766,50 +738,28 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, cons
 int main(int argc, char** argv) {
   const int threadsAtStart = std::max(RunThreadCount(false), 1 + kRuntimeThreads);
   const fs::path bin = RunExeDir(argv[0]);
-  std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
-  std::string out;
-  std::vector<uint16_t> codes;
-  bool keep = false;
-  int seconds = 0;
-  double scale = ui::WindowHost::kFitDisplay;
   const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-  bool window = display;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--window") == 0) {
-      window = true;
-    } else if (std::strcmp(argv[i], "--headless") == 0) {
-      window = false;
-    } else if (std::strcmp(argv[i], "--keep") == 0) {
-      keep = true;
-    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
-      // The headless pictures stay at the phone's own scale, whatever this says.
-      char* end = nullptr;
-      scale = std::strtod(argv[++i], &end);
-      if (end == argv[i] || *end != '\0' || !(scale >= ui::WindowFit::kMinScale && scale <= ui::WindowFit::kMaxScale)) {
-        fprintf(stderr, "kestrovane-app: --scale takes pixels a point from %g to %g, not '%s'\n",
-                ui::WindowFit::kMinScale, ui::WindowFit::kMaxScale, argv[i]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-      out = argv[++i];
-    } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
-      pack = argv[++i];
-    } else if (std::strcmp(argv[i], "--codes") == 0 && i + 1 < argc) {
-      if (!ParseTroubleCodes(argv[++i], &codes)) {
-        fprintf(stderr, "kestrovane-app: '%s' is not a list of trouble codes (P0031,P20EE ...)\n", argv[i]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      Usage(stdout);
-      return 0;
-    } else {
-      fprintf(stderr, "kestrovane-app: unexpected argument '%s'\n", argv[i]);
-      Usage(stderr);
-      return 2;
-    }
+  CAppOptions options;
+  options.window = display;
+  options.scale = ui::WindowHost::kFitDisplay;
+  options.pack = (bin.parent_path() / "share" / "logic_pack.db").string();
+  const std::string refused = options.Parse(argc, argv);
+  if (!refused.empty()) {
+    fprintf(stderr, "kestrovane-app: %s\n", refused.c_str());
+    CAppOptions::Usage(stderr);
+    return 2;
   }
+  if (options.help) {
+    CAppOptions::Usage(stdout);
+    return 0;
+  }
+  const bool window = options.window;
+  const bool keep = options.keep;
+  const int seconds = options.seconds;
+  const double scale = options.scale;
+  const std::string pack = options.pack;
+  const std::vector<uint16_t> codes = options.codes;
+  std::string out = options.out;
   if (!fs::exists(pack)) {
     fprintf(stderr, "kestrovane-app: no data pack at %s (build the target logic_pack or give --pack)\n", pack.c_str());
     return 2;
@@ -839,6 +789,11 @@ int main(int argc, char** argv) {
     fs::create_directories(out, ec);
     log = (fs::absolute(out) / "log.txt").string();
     fs::remove(log, ec);  // an earlier run's, into the same folder
+    // So are its pictures: the folder then shows this run's alone.
+    const std::vector<std::string> earlier = CRunPictures::ClearEarlier(out);
+    if (!earlier.empty())
+      printf("[out] %zu picture%s of an earlier run removed from %s\n", earlier.size(), earlier.size() == 1 ? "" : "s",
+             fs::absolute(out).c_str());
   }
   SysSetConsoleFile(log.c_str());
   printf("[log] the core's log lines go to %s\n", log.c_str());

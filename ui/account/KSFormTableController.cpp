@@ -117,18 +117,20 @@ std::shared_ptr<ui::Label> KSFormTableController::addLabelRow(const std::string&
     return value;
 }
 
-std::shared_ptr<ui::Label> KSFormTableController::addHintToLastRow(const std::string& textKey) {
+std::shared_ptr<ui::Label> KSFormTableController::addHintToLastRow(const std::string& textKey, bool wholeRow) {
     auto& row = m_source->sections[0].rows.back();
     auto cell = row.cell;
     const double rowHeight = row.height > 0 ? row.height : 44;
-    // Under the field, whose box ends 7 points above the row's plain foot.
-    auto hint = std::make_shared<ui::Label>(
-        ui::Rect(kTitleWidth, rowHeight - 7, ui::Screen::kWidth - kTitleWidth - 15, kHintHeight));
+    // Under the field, whose box ends 7 points above the row's plain foot;
+    // or under the whole row, from its title, where long titles leave the
+    // values a column too narrow for the line.
+    const double x = wholeRow ? kTitleX : kTitleWidth;
+    auto hint = std::make_shared<ui::Label>(ui::Rect(x, rowHeight - 7, ui::Screen::kWidth - x - 15, kHintHeight));
     hint->setText(StaticTools::getUILocalString(textKey));
     hint->setFont(ui::Font::system(12));
     hint->setTextColor(ui::Color::gray(0.45));
     cell->contentView()->addSubview(hint);
-    keepBesideTitle(hint);
+    if (!wholeRow) keepBesideTitle(hint);
     row.height = rowHeight - 7 + kHintHeight + 5;
     return hint;
 }

@@ -52,8 +52,9 @@ protected:
     std::shared_ptr<ui::Label> addLabelRow(const std::string& titleKey);
     // A grey line under the value of the last row, saying what the value
     // must be (before anything is typed, not only after a refusal); the row
-    // grows to hold it.
-    std::shared_ptr<ui::Label> addHintToLastRow(const std::string& textKey);
+    // grows to hold it. `wholeRow`: under the whole row from its title, for
+    // a form whose long titles leave its values a narrow column.
+    std::shared_ptr<ui::Label> addHintToLastRow(const std::string& textKey, bool wholeRow = false);
     // A row with only its title (an action).
     void addActionRow(const std::string& titleKey);
     // An empty row that only separates groups of rows.

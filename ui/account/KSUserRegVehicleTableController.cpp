@@ -72,15 +72,14 @@ std::optional<std::string> KSUserRegVehicleTableController::updateDataToData() {
     if (!edValue) return local("UserRegCompleteVehicleInputError_VehicleEDRegule");
     const auto priceValue = KSFigureInput::positive(price, KSVehicleEditTableController::kMaxFuelPrice);
     if (!priceValue) return local("UserRegCompleteVehicleInputError_FuelPriceRegule");
-    if (!StaticTools::isMiles(dist)) return local("UserRegCompleteVehicleInputError_DistRegule");
-    // Ten digits pass the rule but their metres would not fit the stored
-    // signed 32-bit value.
-    const long long km = std::strtoll(dist->c_str(), nullptr, 10);
-    if (km > kMaxDistanceKm) return local("UserRegCompleteVehicleInputError_DistRegule");
+    // Whole kilometres whose metres fit the stored signed 32-bit value, read
+    // as every figure of the forms is (spaces around it left out).
+    const auto km = KSFigureInput::whole(dist, 0, kMaxDistanceKm);
+    if (!km) return local("UserRegCompleteVehicleInputError_DistRegule");
     if (!dyna) return local("DEZUV_Ret_failed");
     base->vehicleED = static_cast<float>(*edValue);
     base->gasPrice = static_cast<float>(*priceValue);
-    dyna->totalDist = static_cast<int>(km * 1000);
+    dyna->totalDist = static_cast<int>(*km * 1000);
     return std::nullopt;
 }
 

@@ -80,6 +80,8 @@ void KSVehicleEditTableController::buildRows() {
     vehicleBuyDateLabel = addLabelRow("VehicleEdit_BuyDate");
     vehicleEngineNoTextField = addFieldRow("VehicleEdit_EngineNo");
     vehicleEngineNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kEngineIDUnits);
+    // What the number takes shows before it is typed, not only in the alert after ✓.
+    engineNoRuleLabel = addHintToLastRow("VehicleEdit_EngineNoRule", true);
     curDriveDistanceTextField = addFieldRow("VehicleEdit_TotalDist");
     addUnitToLastField(curDriveDistanceTextField, "VehicleEdit_UnitKm");
     addSpacerRow(12);

@@ -66,6 +66,8 @@ public:
     std::shared_ptr<ui::Label> vehicleBuyDateLabel;
     std::shared_ptr<ui::TextField> vehicleNoTextField;
     std::shared_ptr<ui::TextField> vehicleEngineNoTextField;
+    // Under the engine number: what it takes.
+    std::shared_ptr<ui::Label> engineNoRuleLabel;
     std::shared_ptr<ui::TextField> curDriveDistanceTextField;
     std::shared_ptr<ui::Label> lastMaintainDateLabel;
     std::shared_ptr<ui::TextField> lastMaintainDistanceTextField;

@@ -11,6 +11,7 @@ void KSDiagModeUnitEditCheckItemsViewController::loadView() {
     deleteBtn = std::make_shared<ui::Button>(ui::Rect(270, 5, 40, 40));
     deleteBtn->setImage(ui::ImageStore::shared().image("btn_del"));
     contentView->addSubview(deleteBtn);
+    emptyNote = KSEmptyListNote::addOver(*itemsTableView, "KSDiagModeUnitCheckItemsEmpty");
 }
 
 void KSDiagModeUnitEditCheckItemsViewController::viewDidLoad() {
@@ -23,6 +24,14 @@ void KSDiagModeUnitEditCheckItemsViewController::viewDidLoad() {
                          ui::Action(owner, bind(&KSDiagModeUnitEditCheckItemsViewController::deleteItemBtnClick)));
     rootItems = KSDiagCheckRootItems::createRootItemsWithRootItems(alreadedSel);
     attachTable();
+    showWhetherEmpty();
+}
+
+void KSDiagModeUnitEditCheckItemsViewController::showWhetherEmpty() {
+    const bool empty = !rootItems || rootItems->getItemCount() == 0;
+    emptyNote->showIfEmpty(empty);
+    if (empty && itemsTableView->editing()) setDeleteMode(false);
+    deleteBtn->setHidden(empty);
 }
 
 void KSDiagModeUnitEditCheckItemsViewController::setDeleteMode(bool on) {
@@ -35,6 +44,7 @@ void KSDiagModeUnitEditCheckItemsViewController::deleteItemBtnClick() { setDelet
 void KSDiagModeUnitEditCheckItemsViewController::commitDelete(ui::TableView& table, ui::IndexPath ip) {
     if (rootItems) rootItems->delItemAtIdx(ip.row);
     table.reloadData();
+    showWhetherEmpty();
 }
 
 void KSDiagModeUnitEditCheckItemsViewController::addItemsBtnClick() {
@@ -51,6 +61,7 @@ void KSDiagModeUnitEditCheckItemsViewController::diagModeUnitEditCheckItemSelVie
     KSDiagModeUnitEditCheckItemSelViewController*, const KSDiagCheckIds& picked) {
     if (rootItems) rootItems->addRootItems(picked);
     itemsTableView->reloadData();
+    showWhetherEmpty();
 }
 
 void KSDiagModeUnitEditCheckItemsViewController::goFinish() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/Button.h"
+#include "ui/shell/KSEmptyListNote.h"
 #include "ui/diagnosis/KSDiagCheckIds.h"
 #include "ui/diagnosis/KSDiagCheckTreePageController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditCheckItemSelViewControllerDelegate.h"
@@ -19,6 +20,8 @@ public:
     std::shared_ptr<KSDiagCheckRootItems> rootItems;
     std::shared_ptr<ui::Button> addBtn;
     std::shared_ptr<ui::Button> deleteBtn;
+    // Says there are no items yet, where the rows would be.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -39,4 +42,7 @@ protected:
 
 private:
     void setDeleteMode(bool on);
+    // No items: the note shows and the delete button hides (ending the
+    // delete mode the last row left behind).
+    void showWhetherEmpty();
 };

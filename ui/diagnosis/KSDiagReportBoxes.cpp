@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/ui/TextLayout.h"
+#include "ui/shell/KSScreenParts.h"
 #include "ui/shell/StaticTools.h"
 
 ui::Color KSDiagReportBoxes::levelTitleColor(int level) {
@@ -17,13 +18,8 @@ int KSDiagReportBoxes::levelFontSize(int level) {
 }
 
 std::string KSDiagReportBoxes::reportTime(const DEZUVDate& date) {
-    if (!date) return std::string();
-    const long long t = static_cast<long long>(*date);
-    char text[32];
-    std::snprintf(text, sizeof(text), "%04ld-%02ld-%02ld %02ld:%02ld", StaticTools::getDateYear(t),
-                  StaticTools::getDateMonth(t), StaticTools::getDateDay(t), StaticTools::getDateHour(t),
-                  StaticTools::getDateMinute(t));
-    return text;
+    // To the second: two reports made within one minute stay apart in their list.
+    return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M:%S");
 }
 
 KSDiagReportBoxes::KSDiagReportBoxes(std::shared_ptr<ui::View> scroll) : m_scroll(std::move(scroll)) {}

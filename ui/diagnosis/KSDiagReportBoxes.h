@@ -26,7 +26,7 @@ public:
     // the smallest size that still reads.
     static constexpr int kMinFontSize = 8;
     static int levelFontSize(int level);
-    // "yyyy-MM-dd HH:mm" in local time; "" for no date.
+    // "yyyy-MM-dd HH:mm:ss" in local time; "" for no date.
     static std::string reportTime(const DEZUVDate& date);
 
     explicit KSDiagReportBoxes(std::shared_ptr<ui::View> scroll);

@@ -41,6 +41,7 @@ void KSDiagTraceUnitEditRootCondViewController::loadView() {
         return cell;
     });
     v->addSubview(leafCondTableView);
+    emptyNote = KSEmptyListNote::addOver(*leafCondTableView, "KSDiagTraceUnitCondsEmpty");
     addBtn = std::make_shared<ui::Button>(ui::Rect(0, H - kButtonRow, W / 2, kButtonRow));
     addBtn->setImage(ui::ImageStore::shared().image("btn_add"));
     v->addSubview(addBtn);
@@ -74,6 +75,19 @@ void KSDiagTraceUnitEditRootCondViewController::viewDidLoad() {
     leafCondTableView->setDataSource(me);
     leafCondTableView->setDelegate(me);
     leafCondTableView->reloadData();
+    showWhetherEmpty();
+}
+
+void KSDiagTraceUnitEditRootCondViewController::setDeleteMode(bool on) {
+    leafCondTableView->setEditing(on);
+    deleteBtn->setImage(ui::ImageStore::shared().image(on ? "btn_ok" : "btn_del"));
+}
+
+void KSDiagTraceUnitEditRootCondViewController::showWhetherEmpty() {
+    const bool empty = leafCount(*traceCond) == 0;
+    emptyNote->showIfEmpty(empty);
+    if (empty && leafCondTableView->editing()) setDeleteMode(false);
+    deleteBtn->setHidden(empty);
 }
 
 void KSDiagTraceUnitEditRootCondViewController::updateCondsRelToUI() {
@@ -107,9 +121,7 @@ void KSDiagTraceUnitEditRootCondViewController::openLeaf(const std::shared_ptr<D
 void KSDiagTraceUnitEditRootCondViewController::addLeafCondBtnClick() { openLeaf(nullptr); }
 
 void KSDiagTraceUnitEditRootCondViewController::deleteLeafCondBtnClick() {
-    const bool editing = !leafCondTableView->editing();
-    leafCondTableView->setEditing(editing);
-    deleteBtn->setImage(ui::ImageStore::shared().image(editing ? "btn_ok" : "btn_del"));
+    setDeleteMode(!leafCondTableView->editing());
 }
 
 void KSDiagTraceUnitEditRootCondViewController::diagTraceUnitEditCondSetViewControllerAddedLeafCond(
@@ -117,6 +129,7 @@ void KSDiagTraceUnitEditRootCondViewController::diagTraceUnitEditCondSetViewCont
     if (!traceCond->leafConds) traceCond->leafConds = std::make_shared<std::vector<std::shared_ptr<DEZUVDiagTraceLeafCond>>>();
     traceCond->leafConds->push_back(leaf);
     leafCondTableView->reloadData();
+    showWhetherEmpty();
 }
 
 void KSDiagTraceUnitEditRootCondViewController::diagTraceUnitEditCondSetViewControllerUpdatedLeafCond(
@@ -152,6 +165,7 @@ void KSDiagTraceUnitEditRootCondViewController::commitDelete(ui::TableView& tabl
     if (!traceCond->leafConds || ip.row < 0 || ip.row >= static_cast<int>(traceCond->leafConds->size())) return;
     traceCond->leafConds->erase(traceCond->leafConds->begin() + ip.row);
     table.deleteRows({ip}, true);
+    showWhetherEmpty();
 }
 
 void KSDiagTraceUnitEditRootCondViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {

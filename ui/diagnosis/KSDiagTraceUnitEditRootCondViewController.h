@@ -13,6 +13,7 @@
 #include "ui/diagnosis/KSDiagPageController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditCondSetViewControllerDelegate.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditRootCondViewControllerDelegate.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // A begin or end condition of a trace unit: the relation that joins the
 // leaves (switch on: all hold, off: any holds) and the list of leaves with
@@ -32,6 +33,8 @@ public:
     std::shared_ptr<ui::TableView> leafCondTableView;
     std::shared_ptr<ui::Button> addBtn;
     std::shared_ptr<ui::Button> deleteBtn;
+    // Says there are no conditions yet, where they would be listed.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -53,6 +56,10 @@ public:
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
 
 private:
+    void setDeleteMode(bool on);
+    // No conditions: the note shows and the delete button hides (ending the
+    // delete mode the last row left behind).
+    void showWhetherEmpty();
     void openLeaf(const std::shared_ptr<DEZUVDiagTraceLeafCond>& leaf);
     DEZUVMonitorItem tmpMonitItem;
     DEZUVMonitorValue tmpMonitValue;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kW = ui::Screen::kWidth;
+constexpr const char* kUpToDateKey = "KSUnitSearchDetailUpToDate";
 
 std::string local(const char* key) { return StaticTools::getUILocalString(key); }
 
@@ -61,9 +62,10 @@ void KSUnitSearchDetailViewController::loadView() {
         button->setTag(104);
         button->setTitle(StaticTools::getUILocalString("btn_download"));
         c->addSubview(button);
-        auto mark = std::make_shared<ui::Label>(ui::Rect(kW - 110, 76, 94, 22));
+        // Two lines: "up to date" fits one, "the store has an older version" two.
+        auto mark = std::make_shared<ui::Label>(ui::Rect(kW - 130, 66, 114, 40));
         mark->setTag(105);
-        mark->setText("\u2713 " + StaticTools::getUILocalString("KSUnitSearchDetailUpToDate"));
+        mark->setNumberOfLines(2);
         mark->setFont(ui::Font::system(13));
         mark->setTextColor(ui::Color::accent());
         mark->setAlignment(ui::TextAlignment::Center);
@@ -138,10 +140,19 @@ KSUnitSearchDetailViewController::UseState KSUnitSearchDetailViewController::use
         if (!s.localItem(kind, i, &entry)) continue;
         if (entry.parentUuid == idxInfo.uuid) {
             // A copy: up to date when it was made from the shared version.
-            return {true, entry.parentVersion == idxInfo.version, entry.parentVersion};
+            const bool same = entry.parentVersion == idxInfo.version;
+            return {true, same, entry.parentVersion, same ? kUpToDateKey : std::string()};
         }
-        // A skin is known only through its copies; a unit also by its own id.
-        if (!skin && entry.uuid == idxInfo.uuid) return {true, true, entry.version};
+        // A skin is known only through its copies; a unit also by its own id:
+        // the user's own unit, never fetched over itself. Its author may have
+        // changed it since it went to the store, or the store may hold a
+        // later upload than this device has.
+        if (!skin && entry.uuid == idxInfo.uuid) {
+            const char* key = entry.version == idxInfo.version ? kUpToDateKey
+                              : entry.version > idxInfo.version ? "KSUnitSearchDetailStoreOlder"
+                                                                : "KSUnitSearchDetailStoreNewer";
+            return {true, true, entry.version, key};
+        }
     }
     return {};
 }
@@ -168,7 +179,10 @@ std::shared_ptr<ui::TableViewCell> KSUnitSearchDetailViewController::cellForRow(
         part<ui::Label>(*cell, 103)->setText(st.found ? ui::format("KSUnitSearchDetailUseVersionFormat", st.shownVersion)
                                                       : local("NoUseUnit"));
         auto button = part<ui::Button>(*cell, 104);
-        part<ui::Label>(*cell, 105)->setHidden(!st.upToDate);
+        auto mark = part<ui::Label>(*cell, 105);
+        mark->setHidden(st.markKey.empty());
+        if (st.markKey == kUpToDateKey) mark->setText("\u2713 " + local(kUpToDateKey));
+        else if (!st.markKey.empty()) mark->setText(local(st.markKey.c_str()));
         button->setHidden(st.upToDate);
         std::weak_ptr<KSUnitSearchDetailViewController> weak =
             std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(shared_from_this());

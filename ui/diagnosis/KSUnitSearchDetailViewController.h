@@ -21,8 +21,13 @@ public:
     // What the figures row shows of the user's own copy.
     struct UseState {
         bool found = false;
-        bool upToDate = false;  // the mark shows, the download button hides
+        bool upToDate = false;  // nothing newer to fetch: the download button hides
         uint32_t shownVersion = 0;
+        // What the mark beside the versions says; empty: the mark hides. An
+        // item of the user's own (its id) whose version differs from the
+        // store's is not "up to date": the store holds an older or a newer
+        // version of it.
+        std::string markKey;
     };
 
     ~KSUnitSearchDetailViewController() override;

@@ -47,6 +47,7 @@ void KSWarnUnitActionEditViewController::loadView() {
         return cell;
     });
     view()->addSubview(leafCondTableView);
+    emptyNote = KSEmptyListNote::addOver(*leafCondTableView, "KSWarnUnitActionLeafCondsEmpty");
     auto strip = std::make_shared<ui::View>(ui::Rect(0, all.maxY() - bar, all.width(), bar));
     strip->setBackgroundColor(ui::Color::rgb255(52, 73, 94));
     addBtn = KSWarnUnitActionsEditViewController::makeBarButton(20, "btn_add");
@@ -83,6 +84,19 @@ void KSWarnUnitActionEditViewController::viewDidLoad() {
     leafCondTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
     leafCondTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
     leafCondTableView->reloadData();
+    showWhetherEmpty();
+}
+
+void KSWarnUnitActionEditViewController::setDeleteMode(bool on) {
+    leafCondTableView->setEditing(on);
+    KSWarnUnitActionsEditViewController::setButtonImage(*deleteBtn, on ? "btn_ok" : "btn_del");
+}
+
+void KSWarnUnitActionEditViewController::showWhetherEmpty() {
+    const bool empty = leafCount() == 0;
+    emptyNote->showIfEmpty(empty);
+    if (empty && leafCondTableView->editing()) setDeleteMode(false);
+    deleteBtn->setHidden(empty);
 }
 
 void KSWarnUnitActionEditViewController::buildTmpWarnAction() {
@@ -140,6 +154,7 @@ void KSWarnUnitActionEditViewController::commitDelete(ui::TableView& table, ui::
     auto& leaves = *tmpWarnAction->cond->leafConds;
     leaves.erase(leaves.begin() + ip.row);
     table.deleteRows({ip}, true);
+    showWhetherEmpty();
 }
 
 void KSWarnUnitActionEditViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {
@@ -155,10 +170,7 @@ void KSWarnUnitActionEditViewController::didSelectRow(ui::TableView& table, ui::
 }
 
 void KSWarnUnitActionEditViewController::onAddLeafCondBtnClick() {
-    if (leafCondTableView->editing()) {
-        leafCondTableView->setEditing(false);
-        KSWarnUnitActionsEditViewController::setButtonImage(*deleteBtn, "btn_del");
-    }
+    if (leafCondTableView->editing()) setDeleteMode(false);
     auto editor = ui::Scenes::shared().instantiateAs<KSWarnUnitLeafCondEditViewController>(
         "mgr_warn", "KSWarnUnitLeafCondEditViewController");
     if (!editor) return;
@@ -168,9 +180,7 @@ void KSWarnUnitActionEditViewController::onAddLeafCondBtnClick() {
 }
 
 void KSWarnUnitActionEditViewController::onDeledBtnClick() {
-    const bool editing = !leafCondTableView->editing();
-    leafCondTableView->setEditing(editing);
-    KSWarnUnitActionsEditViewController::setButtonImage(*deleteBtn, editing ? "btn_ok" : "btn_del");
+    setDeleteMode(!leafCondTableView->editing());
 }
 
 void KSWarnUnitActionEditViewController::warnUnitLeafCondEditViewControllerLeafCondUpdate(
@@ -182,6 +192,7 @@ void KSWarnUnitActionEditViewController::warnUnitLeafCondEditViewControllerLeafC
         cond.leafConds->push_back(leaf);
     }
     leafCondTableView->reloadData();
+    showWhetherEmpty();
 }
 
 void KSWarnUnitActionEditViewController::goFinish() {

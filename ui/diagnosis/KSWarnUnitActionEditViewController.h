@@ -10,6 +10,7 @@
 #include "ui/diagnosis/KSWarnUnitActionEditTableViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionEditViewControllerDelegate.h"
 #include "ui/diagnosis/KSWarnUnitLeafCondEditViewControllerDelegate.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // One action on a working copy: the form above (kind, text, relation) and
 // its leaves below; leaves are made and changed in the leaf editor. Finish
@@ -26,6 +27,8 @@ public:
     std::shared_ptr<ui::TableView> leafCondTableView;
     std::shared_ptr<ui::Button> addBtn;
     std::shared_ptr<ui::Button> deleteBtn;
+    // Says the alert has no conditions yet, where they would be listed.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     std::shared_ptr<KSWarnUnitActionEditTableViewController> baseInfoController() const;
 
@@ -55,4 +58,8 @@ protected:
 
 private:
     int leafCount() const;
+    void setDeleteMode(bool on);
+    // No conditions: the note shows and the delete button hides (ending the
+    // delete mode the last row left behind).
+    void showWhetherEmpty();
 };

@@ -3,6 +3,17 @@
 #include "ui/diagnosis/KSUnitStoreServices.h"
 #include "ui/shell/StaticTools.h"
 
+namespace {
+
+// A unit made for no car model in particular says so as its detail does,
+// not as a form's unchosen model would.
+std::string vehicleTypeText(uint32_t type) {
+    if (type == 0) return StaticTools::getUILocalString("KSUnitSearchUnitNoVehicleTitle");
+    return KSUnitStoreServices::shared().getVehicleTypeDesc(type);
+}
+
+}  // namespace
+
 KTUnitSearchDataSource::KTUnitSearchDataSource(int kind, bool hasImage, std::string titleKey)
     : m_kind(kind), m_hasImage(hasImage), m_titleKey(std::move(titleKey)) {}
 
@@ -84,7 +95,7 @@ void KTUnitSearchDataSource::extendResults() {
             item.title = StaticTools::getUILocalString("KSStoreItemUnreadable");
         }
         item.kind = m_kind;
-        retVehicleTypes.push_back(readable ? s.getVehicleTypeDesc(item.vehicleType) : std::string());
+        retVehicleTypes.push_back(readable ? vehicleTypeText(item.vehicleType) : std::string());
         retIdxInfos.push_back(std::move(item));
         retReadable.push_back(readable);
     }
@@ -101,7 +112,7 @@ void KTUnitSearchDataSource::onPicUpdate(int index, bool wholeFinished) {
         if (KSUnitStoreServices::shared().searchItem(m_kind, index, &item)) {
             item.kind = m_kind;
             if (!retReadable[index])
-                retVehicleTypes[index] = KSUnitStoreServices::shared().getVehicleTypeDesc(item.vehicleType);
+                retVehicleTypes[index] = vehicleTypeText(item.vehicleType);
             retIdxInfos[index] = std::move(item);
             retReadable[index] = true;
         }

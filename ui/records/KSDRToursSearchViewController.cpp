@@ -41,8 +41,9 @@ std::shared_ptr<ui::TableViewCell> makeDayCell() {
 std::shared_ptr<ui::TableViewCell> makeTourCell() {
     auto cell = std::make_shared<ui::TableViewCell>("TourCell");
     auto& c = cell->contentView();
-    c->addSubview(label({12, 6, 130, 22}, 100, 16, ui::Color::rgb255(52, 73, 94)));
-    c->addSubview(label({150, 6, kW - 162, 22}, 101, 14));
+    // Begin and end to the second: two short trips within one minute stay apart.
+    c->addSubview(label({12, 6, 162, 22}, 100, 15, ui::Color::rgb255(52, 73, 94)));
+    c->addSubview(label({180, 6, kW - 192, 22}, 101, 14));
     // The distance's figure has no unit of its own: the unit stands beside it.
     auto distance = label({12, 30, 58, 20}, 102, 13);
     distance->setAlignment(ui::TextAlignment::Right);
@@ -401,7 +402,7 @@ std::shared_ptr<ui::TableViewCell> KSDRToursSearchViewController::cellForRow(ui:
 
 void KSDRToursSearchViewController::fillTourCell(ui::TableViewCell& cell, const DEZUVTourSample& t) {
     setText(cell, 100,
-            KSScreenParts::localDateText(t.beginTime, "%H:%M") + "~" + KSScreenParts::localDateText(t.endTime, "%H:%M"));
+            KSScreenParts::localDateText(t.beginTime, "%H:%M:%S") + "~" + KSScreenParts::localDateText(t.endTime, "%H:%M:%S"));
     setText(cell, 101, KSTourTexts::listDuration(static_cast<long long>(t.driveTime) + t.idlingTime));
     setText(cell, 102, KSTourTexts::kilometres2(t.driveDistance));
     const float used = t.driveFuel + t.idlingFuel;

@@ -43,6 +43,7 @@ void KSOtherDeviceTourSyncViewController::loadView() {
         auto cell = std::make_shared<ui::TableViewCell>("FileCell");
         auto start = std::make_shared<ui::Label>(ui::Rect(15, 6, 170, 22));
         start->setTag(100);
+        start->setFont(ui::Font::system(14));
         auto status = std::make_shared<ui::Label>(ui::Rect(w - 135, 6, 90, 22));
         status->setTag(101);
         status->setFont(ui::Font::system(13));
@@ -141,7 +142,7 @@ std::string KSOtherDeviceTourSyncViewController::getGujiTime(int s) {
 }
 
 std::string KSOtherDeviceTourSyncViewController::dateText(const DEZUVDate& date) {
-    return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M");
+    return KSScreenParts::localDateText(date, "%Y-%m-%d %H:%M:%S");
 }
 
 std::shared_ptr<ui::TableViewCell> KSOtherDeviceTourSyncViewController::cellForRow(ui::TableView& table,

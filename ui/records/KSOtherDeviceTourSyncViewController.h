@@ -66,7 +66,7 @@ public:
     bool isFileIdInSeledFileIdInfos(int recordId) const;
     // "%d%@" seconds within a minute, else "%d%@%d%@" minutes and seconds.
     static std::string getGujiTime(int seconds);
-    // "yyyy-MM-dd HH:mm" in local time.
+    // "yyyy-MM-dd HH:mm:ss" in local time: two trips begun within one minute stay apart.
     static std::string dateText(const DEZUVDate& date);
 
 private:

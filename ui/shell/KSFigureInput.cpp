@@ -6,9 +6,22 @@
 
 #include "ui/shell/StaticTools.h"
 
+namespace {
+
+// Spaces typed or pasted around a figure are no part of it (" 8.5 " is 8.5);
+// spaces inside one ("8 5") still make it no number.
+std::string trimmed(const std::string& text) {
+    const char* const kSpace = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
 std::optional<double> KSFigureInput::decimal(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    std::string t = *text;
+    std::string t = trimmed(*text);
     const size_t comma = t.find(',');
     if (comma != std::string::npos && t.find('.') == std::string::npos && t.find(',', comma + 1) == std::string::npos)
         t[comma] = '.';

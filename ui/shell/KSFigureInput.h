@@ -8,7 +8,8 @@
 class KSFigureInput {
 public:
     // The text as a number when it is one by StaticTools::isNumber; a decimal
-    // comma stands for the point ("2,5" is 2.5). Null otherwise.
+    // comma stands for the point ("2,5" is 2.5). Spaces around it are left
+    // out (" 8.5 " is 8.5), in every figure below too. Null otherwise.
     static std::optional<double> decimal(const std::optional<std::string>& text);
     // A decimal above 0 and at most max (a price, an engine size).
     static std::optional<double> positive(const std::optional<std::string>& text, double max);

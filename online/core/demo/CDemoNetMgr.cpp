@@ -261,6 +261,15 @@ int CDemoNetMgr::GetUnitListFile(int kind, char* out512)
     return DemoNetFormatPath(out512, "%s%s/mgr.db", m_szRoot, kUnitFolder[kind]);
 }
 
+int CDemoNetMgr::GetUnitDownloadsFile(int kind, char* out512)
+{
+    if (kind < 0 || kind > 3) {
+        std::memset(out512, 0, 512);
+        return -4;
+    }
+    return DemoNetFormatPath(out512, "%s%s/downloads.db", m_szRoot, kUnitFolder[kind]);
+}
+
 int CDemoNetMgr::GetUnitFile(int kind, const _taguuid_t* unitId, char* out512)
 {
     if (kind < 0 || kind > 3 || unitId == nullptr) {

@@ -71,6 +71,8 @@ public:
 
     // Path builders (0, or -4/-1 with out empty).
     int GetUnitListFile(int kind, char* out512);
+    // How often each shared unit of the kind was downloaded.
+    int GetUnitDownloadsFile(int kind, char* out512);
     int GetUnitFile(int kind, const _taguuid_t* unitId, char* out512);
     // Only skins and meter-board units have pictures; an unsafe name is -4.
     int GetUnitPicFile(int kind, const char16_t* picName, char* out512);

@@ -7,6 +7,7 @@
 #include "online/core/OLRecordConverters.h"
 #include "online/core/demo/CDemoNetMgr.h"
 #include "online/core/demo/CDemoNetMyUnitDataMgr.h"
+#include "online/core/demo/CDemoNetUnitDownloads.h"
 #include "online/core/demo/DemoNetFiles.h"
 #include "online/core/demo/TDemoNetUnitDataMgr.h"
 
@@ -33,9 +34,13 @@ void Search(CDemoNetMgr* mgr, int kind, TReq* req)
     if (mgr->GetUnitListFile(kind, list) == 0) {
         units.Load(list);
     }
+    CDemoNetUnitDownloads downloads;
+    if (mgr->GetUnitDownloadsFile(kind, list) == 0) {
+        downloads.Load(list);
+    }
     std::vector<T> page;
     int total = 0;
-    units.Search(req->GetOffset(), req->GetSortType(), req->GetCount(), page, &total);
+    units.Search(req->GetOffset(), req->GetSortType(), req->GetCount(), page, &total, &downloads);
     req->SetResult(0, total, static_cast<int>(page.size()), page.empty() ? nullptr : page.data());
 }
 
@@ -47,7 +52,16 @@ void DownloadFile(CDemoNetMgr* mgr, int kind, TReq* req)
         req->SetResult(-17);
         return;
     }
-    req->SetResult(DemoNetCopyOut(src, req->GetDstFile()));
+    const int code = DemoNetCopyOut(src, req->GetDstFile());
+    // Each download that arrived counts for the most-downloaded order.
+    char counts[512];
+    if (code == 0 && mgr->GetUnitDownloadsFile(kind, counts) == 0) {
+        CDemoNetUnitDownloads downloads;
+        downloads.Load(counts);
+        downloads.Add(req->GetUnitID());
+        downloads.Save(counts);
+    }
+    req->SetResult(code);
 }
 
 // An unsafe picture name counts as a picture that does not exist.

@@ -3,9 +3,11 @@
 // "viskin/mgr.db", "viunit/mgr.db", "diagunit/mgr.db" or "warnunit/mgr.db".
 // Count n, then n items: the index record T followed by a 32-bit shared flag
 // (non-zero: found by searches). Items keep the order of their first upload.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "online/core/demo/CDemoNetUnitDownloads.h"
 #include "online/core/demo/DemoNetFiles.h"
 
 template <class T>
@@ -86,21 +88,32 @@ public:
         }
     }
     // Shared items only: total counts them; the page starts at rank offset and
-    // holds at most count records. The sort kind changes nothing here.
-    void Search(int offset, int /*sortKind*/, int count, std::vector<T>& page, int* total) const
+    // holds at most count records, in the order the sort kind asks for:
+    // 1 newest first (the last unit first shared leads), 2 most downloaded
+    // first (equal counts in the stored order), 3 and any other kind the
+    // stored order, which is the store's own choice.
+    void Search(int offset, int sortKind, int count, std::vector<T>& page, int* total,
+                const CDemoNetUnitDownloads* downloads = nullptr) const
     {
         page.clear();
-        int rank = 0;
+        std::vector<const _Item_t*> shared;
         for (const _Item_t& item : m_items) {
-            if (item.shared == 0) {
-                continue;
+            if (item.shared != 0) {
+                shared.push_back(&item);
             }
-            if (rank >= offset && static_cast<int>(page.size()) < count) {
-                page.push_back(item.record);
-            }
-            ++rank;
         }
-        *total = rank;
+        if (sortKind == 1) {
+            std::reverse(shared.begin(), shared.end());
+        } else if (sortKind == 2 && downloads != nullptr) {
+            std::stable_sort(shared.begin(), shared.end(), [downloads](const _Item_t* a, const _Item_t* b) {
+                return downloads->Get(reinterpret_cast<const _taguuid_t*>(&a->record))
+                       > downloads->Get(reinterpret_cast<const _taguuid_t*>(&b->record));
+            });
+        }
+        *total = static_cast<int>(shared.size());
+        for (int rank = std::max(offset, 0); rank < *total && static_cast<int>(page.size()) < count; ++rank) {
+            page.push_back(shared[static_cast<size_t>(rank)]->record);
+        }
     }
     int GetCount() const { return static_cast<int>(m_items.size()); }
     _Item_t& At(int i) { return m_items[static_cast<size_t>(i)]; }

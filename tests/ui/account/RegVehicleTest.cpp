@@ -232,6 +232,29 @@ TEST_F(RegVehicle, Checks) {
     EXPECT_EQ(top(), screen);
 }
 
+// Figures typed with spaces around them, as a paste brings them, are the
+// figures: ✓ stores them. A space inside a figure still makes it no figure.
+TEST_F(RegVehicle, FiguresTypedWithSpacesAroundThemAreTaken) {
+    table->seledVehicleType(FakeAccount::groupId(1));
+    table->seledGearBoxType(0);
+    table->seledFuelKind(3);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    typeInto(table->vehicleEDTextField, " 1.6 ");
+    typeInto(table->fuelPriceTextField, "8 5");
+    typeInto(table->vehicleDistanceTextField, "  1200 ");
+    tap(bar->rightBtn(), "the finish button");
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"UserRegCompleteVehicleInputError_FuelPriceRegule"});
+    EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f) << "nothing is stored";
+    closeAlerts();
+    typeInto(table->fuelPriceTextField, " 8.5 ");
+    tap(bar->rightBtn(), "the finish button");
+    ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
+    EXPECT_FLOAT_EQ(fake.vehicle.baseInfo->gasPrice, 8.5f);
+    EXPECT_FLOAT_EQ(fake.vehicle.baseInfo->vehicleED, 1.6f);
+    EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 1200000);
+}
+
 TEST_F(RegVehicle, LargestDistanceIsStored) {
     fillValid();
     table->vehicleDistanceTextField->setText("2147483");

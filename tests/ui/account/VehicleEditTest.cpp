@@ -5,6 +5,7 @@
 
 #include "VehicleFixture.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Utf8.h"
@@ -383,6 +384,11 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
         {&T::fuelPriceTextField, "0", "VehicleInputError_FuelPriceRegule", "above 0 and up to 100000", 0},
         {&T::fuelPriceTextField, "100001", "VehicleInputError_FuelPriceRegule", "above 0 and up to 100000", 0},
         {&T::fuelPriceTextField, "7,85", nullptr, nullptr, 7.85f},
+        // Spaces around a figure are no part of it; one inside it is.
+        {&T::fuelPriceTextField, " 8.5 ", nullptr, nullptr, 8.5f},
+        {&T::fuelPriceTextField, "8 .5", "VehicleInputError_FuelPriceRegule", "above 0 and up to 100000", 0},
+        {&T::vehicleEDTextField, "  1.8", nullptr, nullptr, 1.8f},
+        {&T::curDriveDistanceTextField, " 31 ", nullptr, nullptr, 31000},
         {&T::vehicleEDTextField, "-2.5", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
         {&T::vehicleEDTextField, "0.0", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
         {&T::vehicleEDTextField, "21", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
@@ -548,5 +554,53 @@ TEST_F(VehicleEdit, EveryRowTitleReadsWholeAndTheFiguresSayTheirUnits) {
     ASSERT_TRUE(bringIntoSight(*t->maintainSpanTimeTextField));
     typeInto(t->maintainSpanTimeTextField, "6");
     EXPECT_EQ(t->maintainSpanTimeTextField->text(), "6");
+    ui::Strings::shared().clear();
+}
+
+// What the engine number takes shows under its field from the start, in the
+// words the app ships, whole at its own size, as the registration's rules do;
+// it agrees with what the finish button then refuses.
+TEST_F(VehicleEdit, TheEngineNumbersRuleShowsUnderItsField) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    open();
+    auto rule = t->engineNoRuleLabel;
+    auto field = t->vehicleEngineNoTextField;
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->text(), ui::Strings::shared().text("VehicleEdit_EngineNoRule"));
+    for (const char* says : {"6 to 16 letters", "digits or hyphens"}) {
+        EXPECT_NE(rule->text().find(says), std::string::npos) << rule->text();
+        EXPECT_NE(ui::Strings::shared().text("VehicleInputError_EngineNoRegule").find(says), std::string::npos)
+            << "the refusal says otherwise";
+    }
+    EXPECT_EQ(labelfit::ReadsWhole(*rule), "");
+    // The form is dragged up until the field shows, as a finger would.
+    auto scroll = t->tableView();
+    ASSERT_TRUE(scroll);
+    for (int tries = 0; tries < 15 && !reachable(*field); ++tries) {
+        const ui::Rect b = scroll->bounds();
+        const ui::Point mid = scroll->convertToWindow({b.x() + b.width() / 2, b.y() + b.height() / 2});
+        host.drag(mid, {mid.x, mid.y - b.height() / 3}, 8);
+        host.advance(1);
+    }
+    ASSERT_TRUE(reachable(*field));
+    EXPECT_TRUE(uitap::Shown(*rule));
+    const ui::Rect r = rule->convertRect(rule->bounds(), nullptr);
+    const ui::Rect f = field->convertRect(field->bounds(), nullptr);
+    EXPECT_GE(r.minY(), f.maxY() - 0.5) << "the rule is not under its field";
+    // The form's long titles leave the field a narrow column: the rule runs
+    // under the whole row, from its title, on one line.
+    EXPECT_LT(r.minX(), f.minX()) << "the rule is squeezed into the field's column";
+    EXPECT_LE(r.maxX(), ui::Screen::kWidth);
+    const ui::Rect row = field->superview()->convertRect(field->superview()->bounds(), nullptr);
+    EXPECT_LE(r.maxY(), row.maxY() + 0.5) << "the rule runs into the next row";
+    // The field still takes typing where a finger meets it, and a number
+    // against the rule is refused with the rule's words.
+    typeInto(field, "AB12");
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(editor->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    tap(bar->rightBtn(), "the finish button");
+    ASSERT_EQ(host.recorder().alerts.size(), 1u);
+    EXPECT_EQ(host.recorder().alerts.back().title, ui::Strings::shared().text("VehicleInputError_EngineNoRegule"));
+    closeAlerts();
     ui::Strings::shared().clear();
 }

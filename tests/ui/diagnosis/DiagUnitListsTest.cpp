@@ -193,7 +193,7 @@ TEST_F(Reports, CompleteFirstAnswerShowsAtOnceAndUntitledReportsShowTheirTimeOnl
     EXPECT_EQ(list->reportTableView->headerState(), ui::PullToRefreshTable::State::Loading);
     tab.page(5, 2);
     EXPECT_EQ(shown(*list->reportTableView, 100),
-              (std::vector<std::string>{"ReportTitleCell: 2014-06-01 14:05", "ReportNoTitleCell: 2014-05-31 14:05"}));
+              (std::vector<std::string>{"ReportTitleCell: 2014-06-01 14:05:30", "ReportNoTitleCell: 2014-05-31 14:05:00"}));
     EXPECT_EQ(shown(*list->reportTableView, 101),
               (std::vector<std::string>{"ReportTitleCell: After the trip", "ReportNoTitleCell"}));
     EXPECT_NE(list->reportTableView->headerState(), ui::PullToRefreshTable::State::Loading);
@@ -221,6 +221,33 @@ TEST_F(Reports, KeptResultIsSearchedAfreshOnOpeningAndATapOpensTheReport) {
     EXPECT_EQ(page->reportUuid, diagId(32));
     EXPECT_EQ(page->unitUuid, trace);
     EXPECT_EQ(page->vehicleUuid, fake.vehicle);
+}
+
+// Two reports made within one minute are told apart by their seconds, in
+// the list and on the page a tap on each row opens.
+TEST_F(Reports, TwoReportsOfOneMinuteAreToldApartByTheirSeconds) {
+    facadetest::ScopedTimeZone utc("UTC");
+    const auto trace = tab.addTraceUnit("Brakes");
+    tab.cloudReports = {report(42, 1401631555), report(41, 1401631507)};
+    auto list = openReports(trace);
+    tab.page(5, 2);
+    host.pump();
+    EXPECT_EQ(shown(*list->reportTableView, 100),
+              (std::vector<std::string>{"ReportNoTitleCell: 2014-06-01 14:05:55", "ReportNoTitleCell: 2014-06-01 14:05:07"}));
+    const struct {
+        int row;
+        uint32_t report;
+    } rows[] = {{0, 42}, {1, 41}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_EQ(uitap::TapRow(host, *list->reportTableView, r.row), "");
+        host.pump();
+        auto page = topAs<KSDiagTraceUnitReportViewController>();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->reportUuid, diagId(r.report));
+        nav->popViewController(false);
+        host.pump();
+    }
 }
 
 TEST_F(Reports, AUnitWithoutReportsSaysSoAndNothingFailed) {

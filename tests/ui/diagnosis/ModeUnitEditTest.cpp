@@ -582,3 +582,41 @@ TEST_F(ModeUnitEdit, ACheckWithoutItemsIsRefusedOnSave) {
     EXPECT_EQ(d->updated, 0);
     EXPECT_EQ(top(), editor);
 }
+
+// A new check's "Check items" page says there are none yet and how to add
+// some, with no delete button over nothing; items listed hide the note and
+// show the button, and deleting the last one by taps brings the note back.
+TEST_F(ModeUnitEdit, ANewChecksItemListSaysHowToAddOne) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    openEditor(nullptr, nullptr, fake.vehicle);
+    ASSERT_EQ(uitap::TapRow(host, *table()->tableView(), KSDiagModeUnitEditTableViewController::kRowCheckItems), "");
+    auto items = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemsViewController>(top());
+    ASSERT_TRUE(items) << "the Check items row opens the list";
+    host.render();
+    ASSERT_TRUE(items->emptyNote);
+    EXPECT_TRUE(uitap::Shown(*items->emptyNote)) << "an empty list without a word";
+    EXPECT_EQ(items->emptyNote->text(), ui::Strings::shared().text("KSDiagModeUnitCheckItemsEmpty"));
+    EXPECT_NE(items->emptyNote->text().find("+"), std::string::npos) << "the note does not name the add button";
+    const ui::Rect note = items->emptyNote->convertRect(items->emptyNote->bounds(), nullptr);
+    const ui::Rect add = items->addBtn->convertRect(items->addBtn->bounds(), nullptr);
+    EXPECT_GE(note.y(), add.maxY()) << "the note is not under the + it names";
+    EXPECT_EQ(uitap::Find(host, ui::Strings::shared().text("KSDiagModeUnitCheckItemsEmpty")), items->emptyNote)
+        << "the note is covered";
+    EXPECT_FALSE(uitap::Shown(*items->deleteBtn)) << "a delete button over no items";
+
+    // Items the picker hands back are listed: the note goes, the button comes.
+    items->diagModeUnitEditCheckItemSelViewControllerSeled(nullptr, {{2}, {{}}});
+    host.render();
+    ASSERT_EQ(items->itemsTableView->numberOfRows(0), 1);
+    EXPECT_FALSE(uitap::Shown(*items->emptyNote)) << "the note over the listed item";
+    ASSERT_TRUE(uitap::Shown(*items->deleteBtn));
+
+    ASSERT_TRUE(uitap::Tap(host, *items->deleteBtn));
+    ASSERT_TRUE(uitap::TapText(host, "Delete")) << "the row's delete button";
+    host.render();
+    EXPECT_EQ(items->itemsTableView->numberOfRows(0), 0);
+    EXPECT_TRUE(uitap::Shown(*items->emptyNote)) << "the last item deleted, the list says nothing";
+    EXPECT_FALSE(uitap::Shown(*items->deleteBtn)) << "the delete button stays over no items";
+    EXPECT_FALSE(items->itemsTableView->editing()) << "the delete mode outlives the last item";
+    ui::Strings::shared().clear();
+}

@@ -88,7 +88,7 @@ TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     EXPECT_DOUBLE_EQ(b[0]->cornerRadius(), 5);
     EXPECT_DOUBLE_EQ(b[1]->borderWidth(), 1.0);
 
-    const std::optional<Line> time = find("2014-06-01 14:05");
+    const std::optional<Line> time = find("2014-06-01 14:05:30");
     ASSERT_TRUE(time);
     EXPECT_EQ(time->frame.origin, ui::Point(10, 10));
     EXPECT_EQ(time->color, ui::Color::black());
@@ -170,7 +170,7 @@ TEST_F(ModeUnitReport, FailedReport) {
     fake.addResult(0, 2, false, "Codes");
     fake.addResult(0, 3, false, "Brakes");
     openReport();
-    EXPECT_TRUE(find("2014-06-01 14:05  FAILED"));
+    EXPECT_TRUE(find("2014-06-01 14:05:30  FAILED"));
     const std::optional<Line> state = find("3 items, 2 failed");
     ASSERT_TRUE(state);
     EXPECT_EQ(state->color, kRed);

@@ -195,11 +195,11 @@ TEST_F(TraceReport, DurationTexts) {
 
 TEST_F(TraceReport, AStoredReportShowsItsSummaryAndItems) {
     facadetest::ScopedTimeZone utc("UTC");
-    fake.reportInfo->beginTime = 1401631500.0;  // 2014-06-01 14:05 UTC
+    fake.reportInfo->beginTime = 1401631500.0;  // 2014-06-01 14:05:00 UTC
     auto r = open();
     EXPECT_FALSE(r->contentStageView->hidden());
     EXPECT_TRUE(r->waitStageView->hidden());
-    EXPECT_EQ(r->checkDateLabel->text(), "2014-06-01 14:05");
+    EXPECT_EQ(r->checkDateLabel->text(), "2014-06-01 14:05:00");
     EXPECT_EQ(r->spendTimeLabel->text(), "1min1s");
     EXPECT_EQ(r->checkItemCntLabel->text(), "2");
     auto& t = *r->myTableView;

@@ -2,6 +2,7 @@
 // item picker, each on its working copy.
 #include <cmath>
 
+#include "platform/ui/Resources.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/ui/diagnosis/TraceScreens.h"
@@ -327,3 +328,31 @@ TEST_F(CondEditors, ThePickerListsByMode) {
 }
 
 }  // namespace
+
+// A recording's condition list with no conditions says so, with no delete
+// button over nothing; deleting the last condition by taps brings the note
+// back and ends the delete mode.
+TEST_F(CondEditors, AnEmptyConditionListSaysSoWithoutADeleteButton) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto list = openList(Cond(1, {}));
+    host.render();
+    ASSERT_TRUE(list->emptyNote);
+    EXPECT_TRUE(uitap::Shown(*list->emptyNote)) << "an empty list without a word";
+    EXPECT_EQ(list->emptyNote->text(), ui::Strings::shared().text("KSDiagTraceUnitCondsEmpty"));
+    EXPECT_FALSE(uitap::Shown(*list->deleteBtn)) << "a delete button over no conditions";
+    nav->popViewController(false);
+    host.advance(1);
+
+    list = openList(Cond(1, {Leaf(kSpeed, 1, 60)}));
+    host.render();
+    EXPECT_FALSE(uitap::Shown(*list->emptyNote));
+    ASSERT_TRUE(uitap::Shown(*list->deleteBtn));
+    ASSERT_TRUE(uitap::Tap(host, *list->deleteBtn));
+    ASSERT_TRUE(uitap::TapText(host, "Delete")) << "the row's delete button";
+    host.render();
+    EXPECT_EQ(LeafCount(*list->traceCond), 0u);
+    EXPECT_TRUE(uitap::Shown(*list->emptyNote)) << "the last condition deleted, the list says nothing";
+    EXPECT_FALSE(uitap::Shown(*list->deleteBtn));
+    EXPECT_FALSE(list->leafCondTableView->editing()) << "the delete mode outlives the last condition";
+    ui::Strings::shared().clear();
+}

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
@@ -652,8 +653,11 @@ TEST_F(UnitStore, DetailUseStateByKind) {
         std::vector<KSStoreItem> local;
         bool found, upToDate;
         uint32_t shown;
+        const char* mark;  // the mark's text key; "" hidden
     };
-    KSStoreItem sameId = Item(0, 1, 4);
+    KSStoreItem sameId = Item(0, 1, 3);
+    KSStoreItem sameIdChanged = Item(0, 1, 4);  // its author changed it since it was shared
+    KSStoreItem sameIdBehind = Item(2, 1, 2);   // this device has not the store's upload yet
     KSStoreItem skinSameId = Item(1, 1, 4);
     KSStoreItem copyOld = Item(0, 60);
     copyOld.parentUuid = Id(1);
@@ -663,12 +667,14 @@ TEST_F(UnitStore, DetailUseStateByKind) {
     KSStoreItem skinCopy = copyNow;
     skinCopy.kind = 1;
     std::vector<Case> cases = {
-        {"unit by its own id", 0, {sameId}, true, true, 4},
-        {"skin by its own id only", 1, {skinSameId}, false, false, 0},
-        {"copy of an older version", 2, {Item(2, 40), copyOld}, true, false, 2},
-        {"copy of this version", 3, {copyNow}, true, true, 3},
-        {"skin copy", 1, {skinCopy}, true, true, 3},
-        {"nothing", 0, {Item(0, 9)}, false, false, 0},
+        {"unit by its own id", 0, {sameId}, true, true, 3, "KSUnitSearchDetailUpToDate"},
+        {"own unit newer than the store's", 0, {sameIdChanged}, true, true, 4, "KSUnitSearchDetailStoreOlder"},
+        {"own unit older than the store's", 2, {sameIdBehind}, true, true, 2, "KSUnitSearchDetailStoreNewer"},
+        {"skin by its own id only", 1, {skinSameId}, false, false, 0, ""},
+        {"copy of an older version", 2, {Item(2, 40), copyOld}, true, false, 2, ""},
+        {"copy of this version", 3, {copyNow}, true, true, 3, "KSUnitSearchDetailUpToDate"},
+        {"skin copy", 1, {skinCopy}, true, true, 3, "KSUnitSearchDetailUpToDate"},
+        {"nothing", 0, {Item(0, 9)}, false, false, 0, ""},
     };
     // Each figure says which version it is: the store's, and the one in use.
     ui::Strings::shared().set("KSUnitSearchDetailStoreVersionFormat", "In the store: version %d");
@@ -686,11 +692,56 @@ TEST_F(UnitStore, DetailUseStateByKind) {
         EXPECT_EQ(text(*cell, 102), "In the store: version 3");
         EXPECT_EQ(text(*cell, 103), c.found ? "In use: version " + std::to_string(c.shown) : "NoUseUnit");
         EXPECT_EQ(cell->viewWithTag(104)->hidden(), c.upToDate);
-        EXPECT_EQ(cell->viewWithTag(105)->hidden(), !c.upToDate);
+        EXPECT_EQ(st.markKey, c.mark);
+        EXPECT_EQ(cell->viewWithTag(105)->hidden(), !*c.mark);
+        if (*c.mark) {
+            const std::string mark = text(*cell, 105);
+            EXPECT_NE(mark.find(c.mark), std::string::npos) << mark;
+            EXPECT_EQ(mark.rfind("\u2713", 0) == 0, std::string(c.mark) == "KSUnitSearchDetailUpToDate")
+                << "the tick stands for up to date alone: " << mark;
+        }
         EXPECT_EQ(detail->myTableView->numberOfRows(0), c.kind <= 1 ? 3 : 2);
         nav->popViewController(false);
         host.pump();
     }
+    ui::Strings::shared().clear();
+}
+
+// A board's author in the store, by taps: the row of a board made for any
+// car says so as its detail does, and the detail of a board he changed
+// since he shared it says the store's version is the older one, never that
+// it is up to date, with nothing to download over his own.
+TEST_F(UnitStore, AnAuthorSeesHisNewerBoardAndAnyCarAlikeInRowAndDetail) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    KSStoreItem shared = Item(0, 3, 7);  // 3 % 3: no car model
+    ASSERT_EQ(shared.vehicleType, 0u);
+    fake.k(0).shared = {shared};
+    fake.k(0).local = {Item(0, 3, 8)};
+    auto store = openStore(0);
+    fake.page(0, 1, 5);
+    host.render();
+    ASSERT_EQ(store->searchUnitsTable->numberOfRows(0), 1);
+    auto row = store->searchUnitsTable->cellForRow({0, 0});
+    ASSERT_TRUE(row);
+    const std::string rowModel = text(*row, 102);
+    EXPECT_EQ(rowModel, ui::Strings::shared().text("KSUnitSearchUnitNoVehicleTitle"));
+    EXPECT_NE(rowModel, ui::Strings::shared().text("VehicleTypeNull"));
+
+    const std::string why = uitap::TapRow(host, *store->searchUnitsTable, 0);
+    ASSERT_TRUE(why.empty()) << why;
+    host.pump();
+    auto detail = std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    host.render();
+    auto stat = detail->myTableView->cellForRow({0, 0});
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(text(*stat, 101), rowModel) << "the row and its detail name the car model alike";
+    EXPECT_EQ(text(*stat, 102), "In the store: version 7");
+    EXPECT_EQ(text(*stat, 103), "In use: version 8");
+    ASSERT_TRUE(uitap::Shown(*stat->viewWithTag(105)));
+    EXPECT_EQ(text(*stat, 105), "The store has an older version");
+    EXPECT_EQ(uitap::Find(host, "\u2713 Up to date"), nullptr);
+    EXPECT_FALSE(uitap::Shown(*stat->viewWithTag(104))) << "a download over the author's own board";
     ui::Strings::shared().clear();
 }
 

@@ -675,3 +675,55 @@ TEST_F(WarnUnitEdit, ANewWarningsAlertListSaysHowToAddOne) {
     EXPECT_FALSE(actions->actionTableView->editing()) << "the delete mode outlives the last alert";
     ui::Strings::shared().clear();
 }
+
+// A new alert's conditions say there are none yet and how to add one, with
+// no delete button over nothing; a condition listed hides the note and
+// shows the button, and deleting the last one by taps brings the note back.
+TEST_F(WarnUnitEdit, ANewAlertsConditionListSaysHowToAddOne) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    auto e = editorFor(nullptr, fake.vehicle);
+    auto form = e->baseInfoController();
+    ASSERT_EQ(uitap::TapRow(host, *form->tableView(), KSWarnUnitEditTableViewController::kRowActions), "");
+    auto actions = std::dynamic_pointer_cast<KSWarnUnitActionsEditViewController>(top());
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(uitap::Tap(host, *actions->addBtn));
+    auto editor = std::dynamic_pointer_cast<KSWarnUnitActionEditViewController>(top());
+    ASSERT_TRUE(editor) << "+ opens no alert editor";
+    host.render();
+    ASSERT_TRUE(editor->emptyNote);
+    EXPECT_TRUE(uitap::Shown(*editor->emptyNote)) << "an empty list of conditions without a word";
+    EXPECT_EQ(editor->emptyNote->text(), ui::Strings::shared().text("KSWarnUnitActionLeafCondsEmpty"));
+    EXPECT_NE(editor->emptyNote->text().find("+"), std::string::npos) << "the note does not name the add button";
+    const ui::Rect note = editor->emptyNote->convertRect(editor->emptyNote->bounds(), nullptr);
+    const ui::Rect add = editor->addBtn->convertRect(editor->addBtn->bounds(), nullptr);
+    const ui::Rect list = editor->leafCondTableView->convertRect(editor->leafCondTableView->bounds(), nullptr);
+    EXPECT_GE(note.y(), list.y() - 0.5) << "the note is not over the conditions' place";
+    EXPECT_LE(note.maxY(), add.y()) << "the note is not above the + it names";
+    EXPECT_FALSE(uitap::Shown(*editor->deleteBtn)) << "a delete button over no conditions";
+    EXPECT_EQ(uitap::Find(host, ui::Strings::shared().text("KSWarnUnitActionLeafCondsEmpty")), editor->emptyNote)
+        << "the note is covered";
+
+    // A condition made in the leaf editor is listed: the note goes, the button comes.
+    editor->warnUnitLeafCondEditViewControllerLeafCondUpdate(
+        std::make_shared<KSWarnUnitLeafCondEditViewController>().get(), warnLeaf(kWarnSpeed, 1, 120));
+    host.render();
+    EXPECT_EQ(editor->leafCondTableView->numberOfRows(0), 1);
+    EXPECT_FALSE(uitap::Shown(*editor->emptyNote)) << "the note over the listed condition";
+    ASSERT_TRUE(uitap::Shown(*editor->deleteBtn));
+
+    // The delete button, then the row's own Delete.
+    ASSERT_TRUE(uitap::Tap(host, *editor->deleteBtn));
+    host.render();
+    std::shared_ptr<ui::View> del;
+    uitap::Walk(editor->leafCondTableView->cellForRow({0, 0}), [&del](const std::shared_ptr<ui::View>& v) {
+        if (uitap::TextOf(*v) == "Delete") del = v;
+    });
+    ASSERT_TRUE(del) << "the row shows its delete button";
+    ASSERT_TRUE(uitap::Tap(host, *del));
+    host.render();
+    EXPECT_EQ(editor->leafCondTableView->numberOfRows(0), 0);
+    EXPECT_TRUE(uitap::Shown(*editor->emptyNote)) << "the last condition deleted, the list says nothing";
+    EXPECT_FALSE(uitap::Shown(*editor->deleteBtn)) << "the delete button stays over no conditions";
+    EXPECT_FALSE(editor->leafCondTableView->editing()) << "the delete mode outlives the last condition";
+    ui::Strings::shared().clear();
+}

@@ -17,6 +17,8 @@
 #include "platform/ui/TestHost.h"
 #include "ui/records/KSDeviceFileServices.h"
 #include "ui/records/KSOtherDeviceTourSyncViewController.h"
+#include "tests/client/facade/ScopedTimeZone.h"
+#include "tests/ui/LabelFitKit.h"
 #include "ui/shell/KSMsgConntentView.h"
 
 namespace {
@@ -171,6 +173,20 @@ TEST_F(DeviceTourSync, TheListArrivesAfterTheWait) {
     // A non-zero answer: no list.
     fake.delegate->onFileStatRecved(4);
     EXPECT_EQ(alerts(), std::vector<std::string>{"KSVehicleSyncFileNo"});
+}
+
+// The adapter's trips show their start to the second (two begun within one
+// minute stay apart), whole beside the row's state.
+TEST_F(DeviceTourSync, ATripsStartShowsItsSecondsWhole) {
+    facadetest::ScopedTimeZone utc("UTC");
+    open();
+    listArrives();
+    auto start = part<ui::Label>(0, 100);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->text(), "2023-11-14 22:14:20");
+    EXPECT_EQ(part<ui::Label>(1, 100)->text(), "2023-11-14 22:15:20");
+    EXPECT_EQ(labelfit::ReadsWhole(*start), "");
+    EXPECT_LE(start->frame().maxX(), part<ui::Label>(0, 101)->frame().x()) << "the start runs under the state";
 }
 
 TEST_F(DeviceTourSync, AnAdapterWithoutTripsSaysSo) {

@@ -3,6 +3,8 @@
 // tags (a late answer after a refresh, a lost answer, a covered screen),
 // results and refusals, the tap into the detail and the teardown.
 #include "TourFixture.h"
+#include "tests/platform/ui/TapKit.h"
+#include "tests/ui/LabelFitKit.h"
 #include "ui/records/KSDRTourDetailViewController.h"
 #include "ui/records/KSDateRangeTableController.h"
 #include "ui/records/KSDRToursSearchViewController.h"
@@ -122,9 +124,40 @@ TEST_F(TourList, ToursOfOneDayFromTwoPagesShareAGroupAndAnEarlierDayComesLast) {
     EXPECT_EQ(text(0, 100), "2026-03-03");
     EXPECT_EQ(text(0, 101), "3 trips");
     EXPECT_EQ(text(4, 101), "1 trips");
-    EXPECT_EQ(text(3, 100), "07:00~07:10");
+    EXPECT_EQ(text(3, 100), "07:00:00~07:10:00");
     EXPECT_FALSE(list->placeOfRow(6));
     EXPECT_TRUE(list->myTabelView->hasMore());
+}
+
+// Two short trips within one minute are told apart by their seconds, and
+// the times read whole beside the duration; a tap on each opens its own.
+TEST_F(TourList, TwoTripsOfOneMinuteAreToldApartByTheirSeconds) {
+    open();
+    page({Tour(2, kDay2 + 9 * 3600 + 41, 12), Tour(1, kDay2 + 9 * 3600 + 5, 20)});
+    EXPECT_EQ(text(1, 100), "09:00:41~09:00:53");
+    EXPECT_EQ(text(2, 100), "09:00:05~09:00:25");
+    auto row = cell(1);
+    ASSERT_TRUE(row);
+    auto times = std::dynamic_pointer_cast<ui::Label>(row->viewWithTag(100));
+    auto duration = std::dynamic_pointer_cast<ui::Label>(row->viewWithTag(101));
+    ASSERT_TRUE(times && duration);
+    EXPECT_EQ(labelfit::ReadsWhole(*times), "");
+    EXPECT_LE(times->frame().maxX(), duration->frame().x()) << "the times run under the duration";
+    const struct {
+        int row;
+        uint32_t tour;
+    } rows[] = {{1, 2}, {2, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_EQ(uitap::TapRow(host, *list->myTabelView, r.row), "");
+        host.advance(0.5);
+        auto detail = std::dynamic_pointer_cast<KSDRTourDetailViewController>(top());
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(detail->tourInfo);
+        EXPECT_EQ(detail->tourInfo->tourId, TourId(r.tour));
+        nav->popViewController(false);
+        host.advance(0.5);
+    }
 }
 
 TEST_F(TourList, TourRowFigures) {

@@ -121,12 +121,13 @@ protected:
         });
         return titles;
     }
-    // Titles of a meter-board search page, and the total.
-    std::vector<std::u16string> SearchVI(int offset, int count, int* total)
+    // Titles of a meter-board search page, and the total; by default in the
+    // store's own order (recommended).
+    std::vector<std::u16string> SearchVI(int offset, int count, int* total, int sortKind = 3)
     {
         std::vector<std::u16string> titles;
         auto* r = new COLCBNActionMBSearchUnit;
-        r->SetParam(offset, 1, count);
+        r->SetParam(offset, sortKind, count);
         Send<COLCBNActionMBSearchUnit>(r, [&](COLCBNActionMBSearchUnit* q) {
             ASSERT_EQ(q->GetRet(), 0);
             *total = q->GetTotal();
@@ -162,6 +163,51 @@ TEST_F(DemoNetUnitTest, OnlySharedUnitsAreFoundAndAReshareKeepsTheirPlace)
     auto* skin = new COLCBNActionMBSearchSkin;
     skin->SetParam(0, 1, 10);
     Send<COLCBNActionMBSearchSkin>(skin, [](COLCBNActionMBSearchSkin* q) { EXPECT_EQ(q->GetTotal(), 0); });
+}
+
+// Each order the store offers is its own: newest first, most downloaded
+// first (equal counts in the store's order), and the store's order; a page
+// is cut from the sorted list.
+TEST_F(DemoNetUnitTest, SearchesSortAsAsked)
+{
+    ASSERT_EQ(UploadVI({2, 2, 2, 1}), 0);
+    auto download = [&](uint8_t unit) {
+        auto* r = new COLCBNActionMBDownloadUnit;
+        _taguuid_t id = DemoId(unit);
+        r->SetParam(&id, Path("out/u.db").c_str());
+        ASSERT_EQ(SendCode(r), 0);
+    };
+    download(0x22);
+    download(0x22);
+    download(0x20);
+    // A download that did not arrive does not count.
+    for (int i = 0; i < 3; ++i) {
+        auto* failed = new COLCBNActionMBDownloadUnit;
+        _taguuid_t id = DemoId(0x21);
+        failed->SetParam(&id, Path("out/u.db/inside").c_str());
+        ASSERT_EQ(SendCode(failed), -1);
+    }
+
+    const struct {
+        int sortKind;
+        std::vector<std::u16string> order;
+    } rows[] = {
+        {1, {u"U2", u"U1", u"U0"}},
+        {2, {u"U2", u"U0", u"U1"}},
+        {3, {u"U0", u"U1", u"U2"}},
+        {7, {u"U0", u"U1", u"U2"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sortKind);
+        int total = 0;
+        EXPECT_EQ(SearchVI(0, 10, &total, row.sortKind), row.order);
+        EXPECT_EQ(total, 3) << "the unshared unit is not counted";
+        EXPECT_EQ(SearchVI(1, 1, &total, row.sortKind), std::vector<std::u16string>{row.order[1]});
+        EXPECT_TRUE(SearchVI(3, 5, &total, row.sortKind).empty());
+    }
+    // The counts are kept in the store: another search, the same order.
+    int total = 0;
+    EXPECT_EQ(SearchVI(0, 10, &total, 2), (std::vector<std::u16string>{u"U2", u"U0", u"U1"}));
 }
 
 // The app's stores open before anyone signs in: with no account the shared
