@@ -133,7 +133,7 @@ bool DEZUVDiagMgr::setUnit(const _DEZUVUuid_t& unitId, const DEZUVDiagDashBoard*
   const _taguuid_t id = DEZUVUuidToRecord(unitId);
   CBoardRecord board;
   DEZUVDiagDashBoardToRecord(dashBoard, board.record);
-  return OLDiagUnitSetUnitDashBoard(&id, &board.record) == 0;
+  return Units::setterTook(OLDiagUnitSetUnitDashBoard(&id, &board.record));
 }
 
 bool DEZUVDiagMgr::setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title) {

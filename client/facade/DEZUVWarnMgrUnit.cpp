@@ -156,7 +156,7 @@ bool DEZUVWarnMgr::setUnit(const _DEZUVUuid_t& unitId, const DEZUVWarnDashBoard*
   const _taguuid_t id = DEZUVUuidToRecord(unitId);
   CBoardRecord board;
   DEZUVWarnDashBoardToRecord(dashBoard, board.record);
-  return OLWarnUnitSetUnitDashBoard(&id, &board.record) == 0;
+  return Units::setterTook(OLWarnUnitSetUnitDashBoard(&id, &board.record));
 }
 
 bool DEZUVWarnMgr::setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title) {

@@ -92,7 +92,7 @@ bool DOZERUZMgr::setUnit(const _DEZUVUuid_t& unitId, const DOZERUZDashBoard* das
   const _taguuid_t id = DEZUVUuidToRecord(unitId);
   tagOLVIDashBoard_t board;
   DOZERUZDashBoardToRecord(dashBoard, board);
-  return OLVIUnitSetUnitDashBoard(&id, &board) == 0;
+  return Units::setterTook(OLVIUnitSetUnitDashBoard(&id, &board));
 }
 
 bool DOZERUZMgr::setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title) {

@@ -14,7 +14,7 @@
 //
 // Answers follow the facade's rule: 0 from the flat function gives true, a
 // count of 0, a nil date or the all-zero id otherwise; out-objects are filled
-// only on success.
+// only on success. A setter's "nothing changed" counts as taken (setterTook).
 #pragma once
 
 #include <algorithm>
@@ -99,12 +99,20 @@ struct TDEZUVUnitFamily {
     return r.attr == Obd2Core::UNIT_ATTR_OWN_SHARED || r.attr == Obd2Core::UNIT_ATTR_COPY_SHARED;
   }
 
+  // A unit's setter answers 9 when the unit already holds what it was
+  // given (a warning's rules or a board's size equal to the stored ones):
+  // nothing changed and nothing was refused, so the unit holds what was
+  // asked. The sharing switch is not read so: its 9 also stands for a unit
+  // that cannot be shared.
+  static constexpr int kSetterFoundItEqual = 9;
+  static bool setterTook(int result) { return result == 0 || result == kSetterFoundItEqual; }
+
   // Title cut to 31 UTF-16 units.
   static bool setUnitTitle(const _DEZUVUuid_t& unitId, const DEZUVText& title) {
     const _taguuid_t id = DEZUVUuidToRecord(unitId);
     char16_t units[kDEZUVUnitTitleUnits + 1] = {};
     DEZUVTextToRecord(title, units);
-    return T::SetUnitTitle(&id, units) == 0;
+    return setterTook(T::SetUnitTitle(&id, units));
   }
 
   // Description cut to 511 UTF-16 units.
@@ -112,12 +120,12 @@ struct TDEZUVUnitFamily {
     const _taguuid_t id = DEZUVUuidToRecord(unitId);
     char16_t units[kDEZUVUnitDescUnits + 1] = {};
     DEZUVTextToRecord(desc, units);
-    return T::SetUnitDesc(&id, units) == 0;
+    return setterTook(T::SetUnitDesc(&id, units));
   }
 
   static bool setUnitVehicleType(const _DEZUVUuid_t& unitId, uint32_t vehicleType) {
     const _taguuid_t id = DEZUVUuidToRecord(unitId);
-    return T::SetUnitVehicleType(&id, vehicleType) == 0;
+    return setterTook(T::SetUnitVehicleType(&id, vehicleType));
   }
 
   static bool userUnit(const _DEZUVUuid_t& unitId) {

@@ -2,7 +2,6 @@
 
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
-#include "client/facade/DEZUVVehicleType.h"
 #include "platform/map/CMapReverseGeocoder.h"
 #include "ui/shell/StaticTools.h"
 
@@ -23,10 +22,12 @@ KSServiceServices KSServiceServices::facade() {
     s.isOnlineLogined = [] { return DEZUVGlobalMgr::getInstance()->isOnlineLogined(); };
     s.getSP = [](OLIOSSPGroup* g, const _DEZUVUuid_t& v) { return u() && u()->getSP(g, v); };
     s.getVehicleById = [](DEZUVVehicleInfo* v, const _DEZUVUuid_t& id) { return u() && u()->getVehicle(v, id); };
-    s.getVehicleTypeName = [](uint32_t id) -> DEZUVText {
-        DEZUVVehicleType type;
-        if (id == 0 || !DEZUVGlobalMgr::getInstance()->getVehicleTypeById(type, id)) return std::nullopt;
-        return type.name;
+    // A type lookup alone would miss a series (a heading row of the picker
+    // gives the series' own id), and the form would say no model is set
+    // while it sends one.
+    s.getVehicleTypeDesc = [](uint32_t id) -> DEZUVText {
+        if (id == 0) return std::nullopt;
+        return StaticTools::getVehicleTypeDesc(id);
     };
     s.modifyVehicleBase = [](const _DEZUVUuid_t& id, const DEZUVVehicleBaseInfo* b) {
         return u() && u()->modifyVehicle(id, b);

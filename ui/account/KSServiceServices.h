@@ -28,8 +28,9 @@ struct KSServiceServices {
     std::function<bool()> isOnlineLogined;
     std::function<bool(OLIOSSPGroup*, const _DEZUVUuid_t&)> getSP;
     std::function<bool(DEZUVVehicleInfo*, const _DEZUVUuid_t&)> getVehicleById;
-    // The catalogue name of a vehicle type; nil when the id names none.
-    std::function<DEZUVText(uint32_t)> getVehicleTypeName;
+    // A vehicle-type id as the car's own page reads it: a series by its
+    // brand and name, a type by its series and name; nil for 0 (none chosen).
+    std::function<DEZUVText(uint32_t)> getVehicleTypeDesc;
     std::function<bool(const _DEZUVUuid_t&, const DEZUVVehicleBaseInfo*)> modifyVehicleBase;
     std::function<bool(const _DEZUVUuid_t&, const DEZUVVehicleDynaInfo*)> modifyVehicleDyna;
 

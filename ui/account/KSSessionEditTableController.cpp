@@ -129,8 +129,8 @@ void KSSessionEditTableController::finishSuperControllerLoad() {
 void KSSessionEditTableController::seledVehicleType(uint32_t typeId) {
     vehicleTypeID = typeId;
     auto& s = KSServiceServices::shared();
-    const DEZUVText name = s.getVehicleTypeName ? s.getVehicleTypeName(typeId) : std::nullopt;
-    vehicleTypeLabel->setText(name.value_or(""));
+    const DEZUVText desc = s.getVehicleTypeDesc ? s.getVehicleTypeDesc(typeId) : std::nullopt;
+    vehicleTypeLabel->setText(desc.value_or(""));
 }
 
 void KSSessionEditTableController::cancelTextEditStatus() {

@@ -64,7 +64,7 @@ void KSSessionInfoTableController::updateDataToUI() {
     const auto base = read ? vehicle.baseInfo : nullptr;
     vehicleNoLabel->setText(base ? base->vehicleID.value_or("") : "");
     DEZUVText typeName;
-    if (base && base->vehicleType != 0 && s.getVehicleTypeName) typeName = s.getVehicleTypeName(base->vehicleType);
+    if (base && base->vehicleType != 0 && s.getVehicleTypeDesc) typeName = s.getVehicleTypeDesc(base->vehicleType);
     vehicleTypeLabel->setText(typeName.value_or(""));
 
     DEZUVText linkMan, linkTel, status, remark;

@@ -88,7 +88,22 @@ void KSUserRegVehicleController::onCompleteBtnClick() {
 
 void KSUserRegVehicleController::onLaterBtnClick() {
     onBlankBtnClick();
+    storeFactsUnset();
     leave();
+}
+
+void KSUserRegVehicleController::storeFactsUnset() {
+    auto form = contentController();
+    if (!form || !form->vehicleInfo || !m_loadedBase) return;
+    DEZUVVehicleBaseInfo unset = *m_loadedBase;
+    unset.vehicleType = 0;
+    unset.gearBoxKind = 0;
+    unset.vehicleED = 0;
+    unset.gasKind = 0;
+    unset.gasPrice = 0;
+    // Refused, the vehicle keeps what it held; the vehicle list describes
+    // it later either way.
+    KSAccountServices::shared().modifyVehicleBase(form->vehicleInfo->uuid, &unset);
 }
 
 void KSUserRegVehicleController::goBack() {

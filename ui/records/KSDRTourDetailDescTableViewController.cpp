@@ -112,5 +112,8 @@ void KSDRTourDetailDescTableViewController::updateDataToUI() {
     const float used = t.driveFuel + t.idlingFuel;
     totalGasUseLabel->setText(KSTourTexts::twoDecimals(used, StaticTools::getUILocalString("GasUseUnit")));
     idleGasUseLabel->setText(KSTourTexts::twoDecimals(t.idlingFuel, StaticTools::getUILocalString("GasUseUnit")));
-    totalGasSpendLabel->setText(KSTourTexts::twoDecimals(used * t.fuelPrice, StaticTools::getUILocalString("SpendUnit")));
+    // A tour recorded while its vehicle had no fuel price has no cost to show.
+    totalGasSpendLabel->setText(t.fuelPrice > 0 ? KSTourTexts::twoDecimals(used * t.fuelPrice,
+                                                                           StaticTools::getUILocalString("SpendUnit"))
+                                                : StaticTools::getUILocalString("KSRecordsNoFuelPrice"));
 }

@@ -7,8 +7,8 @@ void KSMgrDRInfoViewController::buildRows() {
     timeMiniteLabel = addRow("KSMgrDRInfoTime", timeUnitKey(0), &timeUnitLabel);
     driveGasUseLabel = addRow("KSMgrDRInfoDriveFuel", "KSRecordsUnitLitre");
     idleGasUseLabel = addRow("KSMgrDRInfoIdleFuel", "KSRecordsUnitLitre");
-    driveGasSpendLabel = addRow("KSMgrDRInfoDriveSpend", "KSRecordsUnitMoney");
-    idleGasSpendLabel = addRow("KSMgrDRInfoIdleSpend", "KSRecordsUnitMoney");
+    driveGasSpendLabel = addRow("KSMgrDRInfoDriveSpend", "KSRecordsUnitMoney", &driveGasSpendUnitLabel);
+    idleGasSpendLabel = addRow("KSMgrDRInfoIdleSpend", "KSRecordsUnitMoney", &idleGasSpendUnitLabel);
 }
 
 void KSMgrDRInfoViewController::fillData() {
@@ -22,7 +22,8 @@ void KSMgrDRInfoViewController::fillData() {
     if (timeUnitLabel) timeUnitLabel->setText(StaticTools::getUILocalString(timeUnitKey(seconds)));
     driveGasUseLabel->setText(figureText(drInfo.driveFuel));
     idleGasUseLabel->setText(figureText(drInfo.idlingFuel));
-    driveGasSpendLabel->setText(figureText(drInfo.driveFuelSpend));
-    idleGasSpendLabel->setText(figureText(drInfo.idlingFuelSpend));
+    showCost(*driveGasSpendLabel, driveGasSpendUnitLabel.get(), drInfo.driveFuelSpend, figureText(drInfo.driveFuelSpend));
+    showCost(*idleGasSpendLabel, idleGasSpendUnitLabel.get(), drInfo.idlingFuelSpend,
+             figureText(drInfo.idlingFuelSpend));
     beginDateLabel->setText(beginText(drInfo.beginTime));
 }

@@ -17,6 +17,8 @@ public:
     std::shared_ptr<ui::Label> idleGasUseLabel;
     std::shared_ptr<ui::Label> driveGasSpendLabel;
     std::shared_ptr<ui::Label> idleGasSpendLabel;
+    std::shared_ptr<ui::Label> driveGasSpendUnitLabel;
+    std::shared_ptr<ui::Label> idleGasSpendUnitLabel;
 
     // A failed read leaves the cleared figures: zeros and no date, under the
     // wait view while an account is signed in.

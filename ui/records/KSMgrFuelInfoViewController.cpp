@@ -13,8 +13,8 @@ void KSMgrFuelInfoViewController::buildRows() {
     avgGasLabel = addRow("KSMgrFuelInfoAverage", "KSRecordsUnitLitrePer100Km");
     dynamicGasUseLabel = addRow("KSMgrFuelInfoDriveFuel", "KSRecordsUnitLitre");
     staticGasUseLabel = addRow("KSMgrFuelInfoIdleFuel", "KSRecordsUnitLitre");
-    dynamicGasSpendLabel = addRow("KSMgrFuelInfoDriveSpend", "KSRecordsUnitMoney");
-    staticGasSpendLabel = addRow("KSMgrFuelInfoIdleSpend", "KSRecordsUnitMoney");
+    dynamicGasSpendLabel = addRow("KSMgrFuelInfoDriveSpend", "KSRecordsUnitMoney", &dynamicGasSpendUnitLabel);
+    staticGasSpendLabel = addRow("KSMgrFuelInfoIdleSpend", "KSRecordsUnitMoney", &staticGasSpendUnitLabel);
 }
 
 void KSMgrFuelInfoViewController::fillData() {
@@ -28,7 +28,9 @@ void KSMgrFuelInfoViewController::fillData() {
     avgGasLabel->setText(twoDecimals(fuelInfo.avgGas));
     dynamicGasUseLabel->setText(twoDecimals(fuelInfo.dynamicGasUse));
     staticGasUseLabel->setText(twoDecimals(fuelInfo.staticGasUse));
-    dynamicGasSpendLabel->setText(twoDecimals(fuelInfo.dynamicGasSpend));
-    staticGasSpendLabel->setText(twoDecimals(fuelInfo.staticGasSpend));
+    showCost(*dynamicGasSpendLabel, dynamicGasSpendUnitLabel.get(), fuelInfo.dynamicGasSpend,
+             twoDecimals(fuelInfo.dynamicGasSpend));
+    showCost(*staticGasSpendLabel, staticGasSpendUnitLabel.get(), fuelInfo.staticGasSpend,
+             twoDecimals(fuelInfo.staticGasSpend));
     beginDateLabel->setText(beginText(fuelInfo.beginTime));
 }

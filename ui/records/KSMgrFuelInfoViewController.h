@@ -16,6 +16,8 @@ public:
     std::shared_ptr<ui::Label> staticGasUseLabel;
     std::shared_ptr<ui::Label> dynamicGasSpendLabel;
     std::shared_ptr<ui::Label> staticGasSpendLabel;
+    std::shared_ptr<ui::Label> dynamicGasSpendUnitLabel;
+    std::shared_ptr<ui::Label> staticGasSpendUnitLabel;
     std::shared_ptr<ui::Label> staticInstantGasUnitLabel;
     std::shared_ptr<ui::Label> dynamicInstantGasUnitLabel;
 

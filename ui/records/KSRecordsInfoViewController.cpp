@@ -12,6 +12,8 @@
 namespace {
 constexpr double kRowHeight = 38;
 constexpr double kPageHeight = 414;
+constexpr double kValueX = 110;
+constexpr double kValueWidth = 95;
 }  // namespace
 
 KSRecordsInfoViewController::~KSRecordsInfoViewController() {
@@ -47,7 +49,7 @@ std::shared_ptr<ui::Label> KSRecordsInfoViewController::addRow(const std::string
     view()->addSubview(title);
     // A row without a unit (the date) has the room of the unit too.
     auto value = std::make_shared<ui::Label>(unitKey.empty() ? ui::Rect(90, y, w - 105, kRowHeight)
-                                                             : ui::Rect(110, y, 95, kRowHeight));
+                                                             : ui::Rect(kValueX, y, kValueWidth, kRowHeight));
     value->setFont(ui::Font::boldSystem(17));
     value->setAlignment(ui::TextAlignment::Right);
     view()->addSubview(value);
@@ -110,6 +112,18 @@ void KSRecordsInfoViewController::resetOk() {
 _DEZUVUuid_t KSRecordsInfoViewController::selectedVehicle() const {
     auto& s = KSReportServices::shared();
     return s.getCurSelVehicle ? s.getCurSelVehicle() : _DEZUVUuid_t{};
+}
+
+void KSRecordsInfoViewController::showCost(ui::Label& value, ui::Label* unit, float cost,
+                                           const std::string& figure) const {
+    auto& s = KSReportServices::shared();
+    const _DEZUVUuid_t vehicle = selectedVehicle();
+    const bool noPrice = cost == 0 && !DEZUVUuidIsZero(vehicle) && s.hasFuelPrice && !s.hasFuelPrice(vehicle);
+    const ui::Rect f = value.frame();
+    // The words take the room of the figure and its unit.
+    value.setFrame(ui::Rect(kValueX, f.y(), noPrice ? ui::Screen::kWidth - kValueX - 15 : kValueWidth, f.height()));
+    value.setText(noPrice ? StaticTools::getUILocalString("KSRecordsNoFuelPrice") : figure);
+    if (unit) unit->setHidden(noPrice);
 }
 
 std::string KSRecordsInfoViewController::twoDecimals(float value) { return KSReportCalendar::decimals(value); }

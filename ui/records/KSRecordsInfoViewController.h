@@ -61,6 +61,10 @@ protected:
     std::shared_ptr<ui::Label> addRow(const std::string& titleKey, const std::string& unitKey,
                                       std::shared_ptr<ui::Label>* unit = nullptr);
     _DEZUVUuid_t selectedVehicle() const;
+    // A cost row shows its figure; while the selected vehicle has no fuel
+    // price and no cost was worked out, it says so in place of a cost of 0
+    // (the unit hidden), so that no cost reads as made from a price.
+    void showCost(ui::Label& value, ui::Label* unit, float cost, const std::string& figure) const;
     // After a read: the rows show its figures, or the wait view covers them
     // while a signed-in account's figures could not be read.
     void showRead(bool readOk);

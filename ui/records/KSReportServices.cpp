@@ -4,6 +4,8 @@
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
+#include "client/facade/DEZUVVehicleBaseInfo.h"
+#include "client/facade/DEZUVVehicleInfo.h"
 #include "platform/mainloop/MainLoop.h"
 #include "ui/shell/StaticTools.h"
 
@@ -27,6 +29,12 @@ KSReportServices KSReportServices::facade() {
     s.getCurSelVehicle = [] {
         auto u = g()->userMgr();
         return u ? u->getCurSelVehicle() : _DEZUVUuid_t{};
+    };
+    s.hasFuelPrice = [](const _DEZUVUuid_t& v) {
+        auto u = g()->userMgr();
+        DEZUVVehicleInfo info;
+        if (!u || DEZUVUuidIsZero(v) || !u->getVehicle(&info, v) || !info.baseInfo) return true;
+        return info.baseInfo->gasPrice > 0;
     };
     s.drBeginSearchSamples = [](const _DEZUVUuid_t& v, double b, double e, int span, DEZUVSearchDelegate* d) {
         auto m = dr();

@@ -46,6 +46,11 @@ struct KSReportServices {
     std::function<bool(const _DEZUVUuid_t&)> fuelClearCurTourInfo;
     std::function<bool(const _DEZUVUuid_t&)> fuelClearAddTourInfo;
 
+    // Whether the vehicle's facts give a fuel price, from which its costs
+    // are worked out (a vehicle left to be described later has none); true
+    // when the vehicle cannot be read.
+    std::function<bool(const _DEZUVUuid_t&)> hasFuelPrice;
+
     // The global events (listeners are not kept alive).
     std::function<void(const std::shared_ptr<IOLIOSGobalDelegate>&)> addListener;
     std::function<void(const IOLIOSGobalDelegate*)> removeListener;

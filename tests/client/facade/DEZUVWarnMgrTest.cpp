@@ -189,6 +189,10 @@ TEST_F(DEZUVWarnMgrTest, UnitsTheirRulesAndTheVehiclesList) {
   ASSERT_TRUE(mgr->getUnit(unit, &read));
   ASSERT_EQ(read.actions->size(), 2u);
   EXPECT_EQ((*(*read.actions)[0]->cond->leafConds)[0]->satisfyValue.nValue, 90);
+  // The same rules again change nothing, which is no refusal: an editor
+  // saving a new title with the rules as they were goes on to the title.
+  EXPECT_TRUE(mgr->setUnit(unit, edited.get())) << "equal rules were taken for a refusal";
+  EXPECT_TRUE(mgr->setUnit(unit, &read));
 
   EXPECT_TRUE(mgr->setUnitTitle(unit, std::string("Fast")));
   EXPECT_TRUE(mgr->setUnitDesc(unit, std::string(600, 'd')));

@@ -87,6 +87,7 @@ TEST_F(FacadeVIMgr, CreatedUnitIsFirstWithItsTextsCutAndItsBoard) {
   // Changes through the manager's own operations.
   board.dialWidth = 640;
   EXPECT_TRUE(vi->setUnit(id, &board));
+  EXPECT_TRUE(vi->setUnit(id, &board)) << "an equal size was taken for a refusal";
   EXPECT_TRUE(vi->setUnitTitle(id, std::string("Dash")));
   EXPECT_TRUE(vi->setUnitDesc(id, std::string("two")));
   EXPECT_TRUE(vi->setUnitVehicleType(id, 9));

@@ -542,5 +542,15 @@ TEST(WindowHost, AShownWindowWhoseFrameRunsOutIsMovedIn) {
         placing.advance(0.5);
         host.handleEvent(moved);
         EXPECT_EQ(windowPosition(host), std::make_pair(312, 36)) << "the frame was left over the display's bottom";
+
+        // Past the placing second, the user drags the frame over the
+        // bottom again: the window stays where it was put.
+        placing.advance(0.6);
+        SDL_SetWindowPosition(host.sdlWindow(), 300, 70);
+        ASSERT_EQ(windowPosition(host), std::make_pair(300, 70));
+        moved.window.data1 = 300;
+        moved.window.data2 = 70;
+        host.handleEvent(moved);
+        EXPECT_EQ(windowPosition(host), std::make_pair(300, 70)) << "the window was moved after its placing second";
     }
 }

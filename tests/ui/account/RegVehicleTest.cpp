@@ -97,9 +97,12 @@ TEST_F(RegVehicle, EveryMissingFactIsNamedInOneMessage) {
 }
 
 // After a registration the form has a way back from the start: it goes on
-// to the app's root page without storing anything; the vehicle can be
-// described later in the vehicle list.
-TEST_F(RegVehicle, AfterARegistrationBackGoesOnToTheAppWithoutStoring) {
+// to the app's root page without the user's entries, and the six facts the
+// form showed blank are left unset rather than kept as the vehicle was made
+// (a price nobody gave would cost every trip); the vehicle can be described
+// later in the vehicle list. The odometer, which the car itself counts, is
+// left as it stands.
+TEST_F(RegVehicle, AfterARegistrationBackGoesOnToTheAppWithTheFactsUnset) {
     auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
     ASSERT_TRUE(bar);
     ASSERT_FALSE(bar->leftBtn()->hidden());
@@ -108,9 +111,12 @@ TEST_F(RegVehicle, AfterARegistrationBackGoesOnToTheAppWithoutStoring) {
     tap(bar->leftBtn(), "the back button");
     EXPECT_EQ(top(), rootPage);
     EXPECT_TRUE(host.recorder().alerts.empty());
-    EXPECT_EQ(fake.vehicle.baseInfo->gasPrice, 7.5f);
-    EXPECT_EQ(fake.vehicle.baseInfo->gearBoxKind, 2);
-    EXPECT_EQ(fake.vehicle.baseInfo->vehicleType, 0u);
+    const auto& base = *fake.vehicle.baseInfo;
+    EXPECT_EQ(base.gasPrice, 0.0f) << "neither the typed nor the made-up price is kept";
+    EXPECT_EQ(base.gearBoxKind, 0);
+    EXPECT_EQ(base.vehicleED, 0.0f);
+    EXPECT_EQ(base.gasKind, 0);
+    EXPECT_EQ(base.vehicleType, 0u);
     EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 99);
 }
 

@@ -100,7 +100,7 @@ struct FakeProvider {
             v->dynaInfo = std::make_shared<DEZUVVehicleDynaInfo>(*vehicle.dynaInfo);
             return true;
         };
-        s.getVehicleTypeName = [](uint32_t id) -> DEZUVText {
+        s.getVehicleTypeDesc = [](uint32_t id) -> DEZUVText {
             if (id == 0) return std::nullopt;
             return "Type " + std::to_string(id & 0xfff);
         };
