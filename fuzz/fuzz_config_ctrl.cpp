@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Look([&](char16_t* out) { return config.GetMilText(k, out); });
         Look([&](char16_t* out) { return config.GetSupportText(k, out); });
         Look([&](char16_t* out) { return config.GetFinishText(k, out); });
+        Look([&](char16_t* out) { return config.GetEnableText(k, out); });
         Look([&](char16_t* out) { return config.GetExistText(k, out); });
         Look([&](char16_t* out) { return config.GetPosText(k, out); });
         Look([&](char16_t* out) { return config.GetTestRetText(k, out); });

@@ -265,6 +265,7 @@ int CConfigCtrl::GetAISText(int n, char16_t* out) { return ValueText("ValueRel",
 int CConfigCtrl::GetMilText(int n, char16_t* out) { return ValueText("ValueRel", "Mil_%d", n, out); }
 int CConfigCtrl::GetSupportText(int n, char16_t* out) { return ValueText("ValueRel", "Support_%d", n, out); }
 int CConfigCtrl::GetFinishText(int n, char16_t* out) { return ValueText("ValueRel", "Finish_%d", n, out); }
+int CConfigCtrl::GetEnableText(int n, char16_t* out) { return ValueText("ValueRel", "Enable_%d", n, out); }
 int CConfigCtrl::GetExistText(int n, char16_t* out) { return ValueText("ValueRel", "Exist_%d", n, out); }
 int CConfigCtrl::GetPosText(int n, char16_t* out) { return ValueText("ValueRel", "Pos_%d", n, out); }
 int CConfigCtrl::GetTestRetText(int n, char16_t* out) { return ValueText("ValueRel", "TestRet_%d", n, out); }

@@ -68,6 +68,8 @@ public:
     int GetMilText(int n, char16_t* out);           // "Mil_%d"
     int GetSupportText(int n, char16_t* out);       // "Support_%d"
     int GetFinishText(int n, char16_t* out);        // "Finish_%d"
+    // Whether a monitor runs this drive cycle (PID 0x41): "Enable_%d".
+    int GetEnableText(int n, char16_t* out);
     int GetExistText(int n, char16_t* out);         // "Exist_%d"
     int GetPosText(int n, char16_t* out);           // "Pos_%d"
     int GetTestRetText(int n, char16_t* out);       // "TestRet_%d"

@@ -92,22 +92,28 @@ std::vector<std::string> DieselMonitorLines(int first, std::vector<std::string> 
 const std::string C = "Supported  Complete";
 const std::string N = "Supported  Not complete";
 const std::string U = "Not supported";
+// This drive cycle (PID 41): the bits of B 0-2 and C say whether a monitor
+// runs this drive cycle, not whether the car has it.
+const std::string EC = "Enabled  Complete";
+const std::string EN = "Enabled  Not complete";
+const std::string D = "Disabled this drive cycle";
 
 const std::vector<Row> kRows = {
     // 41 01 82 07 65 00: two codes, lamp on; B: misfire, fuel system and
     // components supported and complete; C: catalyst, evap, O2 sensor and its
-    // heater supported; D 00: every monitor complete.
+    // heater supported; D 00: every monitor complete. A monitor the car does
+    // not have has no state: its live item no value.
     {"0101", "41 01 82 07 65 00", MonitorLines(0, {"2", "On", C, C, C, C, U, C, U, U, C, C, U}),
-     {"2", "On", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
-      "Complete", "Complete", "Complete"}},
+     {"2", "On", "Complete", "Complete", "Complete", "Complete", "-", "Complete", "-", "-", "Complete", "Complete",
+      "-"}},
     // Right after a clear: D 25 = catalyst, evap and O2 sensor not complete.
     {"0101", "41 01 00 07 65 25", MonitorLines(0, {"0", "Off", C, C, C, N, U, N, U, U, N, C, U}),
-     {"0", "Off", "Complete", "Complete", "Complete", "Not complete", "Complete", "Not complete", "Complete",
-      "Complete", "Not complete", "Complete", "Complete"}},
-    // B 71: misfire supported and not complete; C 81, D 80: EGR supported, not complete.
+     {"0", "Off", "Complete", "Complete", "Complete", "Not complete", "-", "Not complete", "-", "-", "Not complete",
+      "Complete", "-"}},
+    // B 71: misfire supported and not complete (B 5 and 6 name monitors the
+    // car does not have); C 81, D 80: catalyst complete, EGR not complete.
     {"0101", "41 01 83 71 81 80", MonitorLines(0, {"3", "On", N, U, U, C, U, U, U, U, U, U, N}),
-     {"3", "On", "Not complete", "Not complete", "Not complete", "Complete", "Complete", "Complete", "Complete",
-      "Complete", "Complete", "Complete", "Not complete"}},
+     {"3", "On", "Not complete", "-", "-", "Complete", "-", "-", "-", "-", "-", "-", "Not complete"}},
     // A compression-ignition engine, B 2F: misfire, fuel system and
     // components supported, bit 3 set, fuel system not complete (bit 5).
     // C EB: bits 0, 1, 3, 5, 6, 7 = NMHC catalyst, NOx/SCR, boost pressure,
@@ -121,7 +127,7 @@ const std::vector<Row> kRows = {
     // them. B 08: none of misfire, fuel system and components supported.
     {"0101", "41 01 00 08 FF FF",
      DieselMonitorLines(0, {"0", "Off", U, U, U, N, N, N, N, N, N}),
-     {"0", "Off", "Complete", "Complete", "Complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
+     {"0", "Off", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
     {"0102", "41 02 01 33", {"P0133"}, {}},
     {"0102", "41 02 C1 00", {"U0100"}, {}},
     {"0103", "41 03 02 00", {"Fuel system 1: Closed loop", "Fuel system 2: Not in use"}, {"Closed loop", "Not in use"}},
@@ -216,19 +222,29 @@ const std::vector<Row> kRows = {
     {"013D", "41 3D 0F A0", {"360.0C"}, {"360.0"}},
     {"013E", "41 3E 01 90", {"0.0C"}, {"0.0"}},
     {"013F", "41 3F 00 00", {"-40.0C"}, {"-40.0"}},
-    // This drive cycle: catalyst, evap and O2 sensor not complete.
-    {"0141", "41 41 00 07 65 25", MonitorLines(2, {C, C, C, N, U, N, U, U, N, C, U}),
-     {"Complete", "Complete", "Complete", "Not complete", "Complete", "Not complete", "Complete", "Complete",
-      "Not complete", "Complete", "Complete"}},
-    {"0141", "41 41 00 07 65 00", MonitorLines(2, {C, C, C, C, U, C, U, U, C, C, U}),
-     {"Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
-      "Complete", "Complete"}},
+    // This drive cycle: B 07 misfire, fuel system and components enabled and
+    // complete; C 65 catalyst, evap, O2 sensor and its heater enabled, the
+    // others disabled (no state, no live value); D 25: catalyst, evap and O2
+    // sensor not complete.
+    {"0141", "41 41 00 07 65 25", MonitorLines(2, {EC, EC, EC, EN, D, EN, D, D, EN, EC, D}),
+     {"Complete", "Complete", "Complete", "Not complete", "-", "Not complete", "-", "-", "Not complete", "Complete",
+      "-"}},
+    {"0141", "41 41 00 07 65 00", MonitorLines(2, {EC, EC, EC, EC, D, EC, D, D, EC, EC, D}),
+     {"Complete", "Complete", "Complete", "Complete", "-", "Complete", "-", "-", "Complete", "Complete", "-"}},
+    // C 61: the evaporative system is disabled this drive cycle (bit 2 clear)
+    // though it may be one the car has; its D bit set says nothing then.
+    {"0141", "41 41 00 07 61 04", MonitorLines(2, {EC, EC, EC, EC, D, D, D, D, EC, EC, D}),
+     {"Complete", "Complete", "Complete", "Complete", "-", "-", "-", "-", "Complete", "Complete", "-"}},
+    // B 70: nothing of B enabled, its not-complete bits say nothing either.
+    {"0141", "41 41 00 70 01 00", MonitorLines(2, {D, D, D, EC, D, D, D, D, D, D, D}),
+     {"-", "-", "-", "Complete", "-", "-", "-", "-", "-", "-", "-"}},
     // This drive cycle on a compression-ignition engine, B 4D: misfire and
-    // components enabled, components not complete; C E9: NMHC catalyst,
-    // boost pressure, exhaust gas sensor, PM filter, EGR/VVT enabled; D C0:
-    // PM filter and EGR/VVT not complete.
-    {"0141", "41 41 00 4D E9 C0", DieselMonitorLines(2, {C, U, N, C, U, C, C, N, N}),
-     {"Complete", "Complete", "Not complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
+    // components enabled, components not complete, fuel system disabled; C
+    // E9: NMHC catalyst, boost pressure, exhaust gas sensor, PM filter,
+    // EGR/VVT enabled, NOx/SCR disabled; D C0: PM filter and EGR/VVT not
+    // complete.
+    {"0141", "41 41 00 4D E9 C0", DieselMonitorLines(2, {EC, D, EN, EC, D, EC, EC, EN, EN}),
+     {"Complete", "-", "Not complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
     {"AT RV", "12.6V", {"12.600V"}, {"12.600"}},  // stands in for PID 42
     {"0143", "41 43 00 FF", {"100.0%"}, {"100.0"}},
     {"0144", "41 44 80 00", {"0.999"}, {"0.999"}},
@@ -408,9 +424,177 @@ TEST_F(CarValueText, DriveCycleMonitorsOfACompressionIgnitionCarThatSaysSoInPid0
     record.stValues = values;
     CVDMReportInfoItemSysStatus report(&m_config);
     report.SetRecord(record);
-    EXPECT_EQ(ReportLines(report, no), DieselMonitorLines(2, {C, C, C, N, U, U, U, U, U}));
+    EXPECT_EQ(ReportLines(report, no), DieselMonitorLines(2, {EC, EC, EC, EN, D, D, D, D, D}));
     EXPECT_EQ(LiveTexts(0x41, values), (std::vector<std::string>{"Complete", "Complete", "Complete", "-", "-", "-",
-                                                                  "-", "-", "-", "-", "Complete"}));
+                                                                  "-", "-", "-", "-", "-"}));
+}
+
+// A monitor disabled this drive cycle is not one the car lacks: the same
+// report says the car has the evaporative system and that it does not run
+// this drive cycle.
+TEST_F(CarValueText, AMonitorDisabledThisDriveCycleIsOneTheCarStillHas)
+{
+    m_car.answers["0101"] = "41 01 00 07 65 00";  // evap (C bit 2) supported, complete
+    m_car.answers["0141"] = "41 41 00 07 61 00";  // evap (C bit 2) disabled this drive cycle
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    const std::vector<uint8_t> request = PidBitmap({0x01, 0x41});
+    sensor.SetRequest(request.data());
+    ASSERT_EQ(sensor.Execute(), 0);
+    tagVSDAValues_t values;
+    sensor.GetValues(&values);
+
+    tagVDMSensorRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x01));
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x41));
+    record.stValues = values;
+    CVDMReportInfoItemSysStatus report(&m_config);
+    report.SetRecord(record);
+    const std::vector<std::string> status = ReportLines(report, SubItemOfPid(0x01));
+    const std::vector<std::string> cycle = ReportLines(report, SubItemOfPid(0x41));
+    ASSERT_EQ(status.size(), 13u);
+    ASSERT_EQ(cycle.size(), 11u);
+    EXPECT_EQ(status[7], "Evap system: " + C);
+    EXPECT_EQ(cycle[5], "Evap system: " + D);
+    EXPECT_EQ(LiveTexts(0x01, values)[7], "Complete");
+    EXPECT_EQ(LiveTexts(0x41, values)[5], "-");
+}
+
+// Two ECUs answer, the engine and the transmission, in either order. A PID is
+// supported when one ECU supports it; the monitor status of PIDs 01 and 41
+// speaks for the car: the lamp is on when one ECU says so, the stored codes
+// add up, a monitor is supported (enabled) when one ECU supports it and
+// complete only when every ECU that supports it says so. Any other PID
+// shows the first answer. The expected texts hold in both orders.
+namespace {
+
+using Answers = std::map<std::string, std::string>;
+
+// The adapter's own answers, the same whoever answers on the bus.
+const Answers kAdapter = {{"ATDPN", "A6"}, {"AT RV", "12.6V"}};
+
+// The answers of both ECUs, one after the other as the bus brings them.
+Answers BothEcus(const Answers& first, const Answers& second)
+{
+    Answers all = kAdapter;
+    for (const Answers* ecu : {&first, &second}) {
+        for (const auto& [request, answer] : *ecu) {
+            std::string& lines = all[request];
+            lines += (lines.empty() ? "" : "\r") + answer;
+        }
+    }
+    return all;
+}
+
+struct TwoEcuRow {
+    const char* what;
+    Answers engine;
+    Answers transmission;
+    std::vector<int> pids;       // read and shown
+    std::vector<int> supported;  // the PIDs either ECU supports (42: the adapter's voltage)
+    std::map<int, std::vector<std::string>> report;
+    std::map<int, std::vector<std::string>> live;
+};
+
+// Where the "Supported PIDs" lines say "Supported": the PIDs they list.
+std::vector<int> SupportedOfLines(const std::vector<std::string>& lines)
+{
+    std::vector<int> pids;
+    for (size_t j = 0; j < lines.size(); ++j) {
+        const std::string said = lines[j].substr(lines[j].rfind(": ") + 2);
+        if (said == "Supported") pids.push_back(CVDMReportInfoItemSensor::PidOfSubItemNo(static_cast<int>(j) + 5));
+    }
+    return pids;
+}
+
+const std::vector<TwoEcuRow> kTwoEcuRows = {
+    // The transmission supports PIDs 01 and 0D (80 08 00 00), the engine 01,
+    // 03-07, 0B-10, 11, 13, 15, 1C, 1F and 20 (BE 3F A8 13), then 21 (80 00
+    // 00 00). The engine alone answers 010C; both answer 010D.
+    {"support and engine speed",
+     {{"0100", "41 00 BE 3F A8 13"}, {"0120", "41 20 80 00 00 00"}, {"0113", "41 13 03"},
+      {"010C", "41 0C 1A F8"}, {"010D", "41 0D 37"}},
+     {{"0100", "41 00 80 08 00 00"}, {"010D", "41 0D 37"}},
+     {0x0C, 0x0D},
+     {0x01, 0x03, 0x04, 0x05, 0x06, 0x07, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x13, 0x15, 0x1C, 0x1F, 0x21,
+      0x42},
+     {{0x0C, {"1726rpm"}}, {0x0D, {"55km/h"}}},
+     {{0x0C, {"1726"}}, {0x0D, {"55"}}}},
+    // The transmission's status is all zero: no codes, lamp off, no monitor.
+    // The engine's: one code, lamp on, misfire, fuel system and components,
+    // catalyst, evap, O2 sensor and its heater, all complete.
+    {"monitor status of an engine and a transmission",
+     {{"0100", "41 00 80 00 00 00"}, {"0101", "41 01 81 07 65 00"}},
+     {{"0100", "41 00 80 08 00 00"}, {"0101", "41 01 00 00 00 00"}},
+     {0x01},
+     {0x01, 0x0D, 0x42},
+     {{0x01, MonitorLines(0, {"1", "On", C, C, C, C, U, C, U, U, C, C, U})}},
+     {{0x01, {"1", "On", "Complete", "Complete", "Complete", "Complete", "-", "Complete", "-", "-", "Complete",
+              "Complete", "-"}}}},
+    // Both ECUs have monitors. Engine: two codes, lamp off; misfire, fuel
+    // system, components; catalyst, evap, O2 sensor, heater; O2 sensor not
+    // complete (D 20). Other ECU: one code, lamp on (81); misfire and
+    // components (B 15), misfire not complete; catalyst and heater (C 41),
+    // catalyst not complete, and D bit 2 set for the evap it does not have
+    // (D 05), which the engine's complete evap outweighs. So: three codes,
+    // lamp on; misfire, catalyst and O2 sensor not complete.
+    {"monitor status of two ECUs with monitors",
+     {{"0100", "41 00 80 00 00 00"}, {"0101", "41 01 02 07 65 20"}},
+     {{"0100", "41 00 80 00 00 00"}, {"0101", "41 01 81 15 41 05"}},
+     {0x01},
+     {0x01, 0x42},
+     {{0x01, MonitorLines(0, {"3", "On", N, C, C, N, U, C, U, U, N, C, U})}},
+     {{0x01, {"3", "On", "Not complete", "Complete", "Complete", "Not complete", "-", "Complete", "-", "-",
+              "Not complete", "Complete", "-"}}}},
+    // This drive cycle, the same two ECUs (both support 01, 20, 40, 41).
+    // Engine (B 07, C 65, D 20): misfire, fuel system, components, catalyst,
+    // evap, O2 sensor, heater enabled, O2 sensor not complete. Other (B 15,
+    // C 41, D 05): misfire not complete, catalyst not complete.
+    {"drive cycle monitors of two ECUs",
+     {{"0100", "41 00 80 00 00 01"}, {"0120", "41 20 00 00 00 01"}, {"0140", "41 40 80 00 00 00"},
+      {"0141", "41 41 00 07 65 20"}},
+     {{"0100", "41 00 80 00 00 01"}, {"0120", "41 20 00 00 00 01"}, {"0140", "41 40 80 00 00 00"},
+      {"0141", "41 41 00 15 41 05"}},
+     {0x41},
+     {0x01, 0x41, 0x42},
+     {{0x41, MonitorLines(2, {EN, EC, EC, EN, D, EC, D, D, EN, EC, D})}},
+     {{0x41, {"Not complete", "Complete", "Complete", "Not complete", "-", "Complete", "-", "-", "Not complete",
+              "Complete", "-"}}}},
+};
+
+}  // namespace
+
+TEST_F(CarValueText, TwoEcusInEitherOrderFromTheirAnswersToTheReportAndTheLiveItems)
+{
+    for (const TwoEcuRow& row : kTwoEcuRows) {
+        for (const bool engineFirst : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (engineFirst ? ", the engine first" : ", the transmission first"));
+            m_car.answers = engineFirst ? BothEcus(row.engine, row.transmission) : BothEcus(row.transmission, row.engine);
+
+            CVDAActorSensor sensor(nullptr);
+            ASSERT_EQ(sensor.Start(), 0);
+            std::vector<uint8_t> request(CVDAPidReader::kBitmapSize, 0);
+            for (int pid : row.pids) SetPidSupportBit(request.data(), pid);
+            sensor.SetRequest(request.data());
+            ASSERT_EQ(sensor.Execute(), 0);
+            tagVSDAValues_t values;
+            sensor.GetValues(&values);
+
+            tagVDMSensorRecord_t record;
+            std::memset(&record, 0, sizeof(record));
+            CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, 4);  // the supported PIDs
+            for (int pid : row.pids) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(pid));
+            record.stValues = values;
+            CVDMReportInfoItemSysStatus report(&m_config);
+            report.SetRecord(record);
+
+            // PID 00: the "Supported PIDs" lines.
+            EXPECT_EQ(SupportedOfLines(ReportLines(report, 4)), row.supported);
+            for (const auto& [pid, lines] : row.report) EXPECT_EQ(ReportLines(report, SubItemOfPid(pid)), lines) << pid;
+            for (const auto& [pid, texts] : row.live) EXPECT_EQ(LiveTexts(pid, values), texts) << pid;
+        }
+    }
 }
 
 // The same PIDs of the same car over service 02: the frame the code froze.

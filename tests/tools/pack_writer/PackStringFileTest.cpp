@@ -281,6 +281,8 @@ TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
         {"Mil_%d", [c](int n, char16_t* t) { return c->GetMilText(n, t); }, GetItemEnumCount(1025)},
         {"Finish_%d", [c](int n, char16_t* t) { return c->GetFinishText(n, t); }, GetItemEnumCount(1026)},
         {"Support_%d", [c](int n, char16_t* t) { return c->GetSupportText(n, t); }, 2},
+        // Whether a monitor runs this drive cycle (PID 41): no, yes.
+        {"Enable_%d", [c](int n, char16_t* t) { return c->GetEnableText(n, t); }, 2},
         {"Exist_%d", [c](int n, char16_t* t) { return c->GetExistText(n, t); }, 2},
         {"TestRet_%d", [c](int n, char16_t* t) { return c->GetTestRetText(n, t); }, 2},
         {"Pos_%d", [c](int n, char16_t* t) { return c->GetPosText(n, t); },

@@ -242,6 +242,25 @@ TEST_F(Mode1Test, OneElementPerEcuUpToTheCallersCount) {
   EXPECT_EQ(one[0].nValue, 83);
 }
 
+// The status of each ECU stays its own element, in answer order, so that
+// the reader can merge what the whole car says: here a transmission (no
+// codes, lamp off, no monitor) before the engine (one code, lamp on).
+TEST_F(Mode1Test, MonitorStatusOfEveryEcuIsAnElementOfItsOwn) {
+  fake.On("0101", "41 01 00 00 00 00\r41 01 81 07 65 00");
+  tagObd2ValueMonitorStatus_t status[2] = {};
+  tagObd2PidResult_t list = {2, status};
+  ASSERT_EQ(mode1.ReadPid(0x01, &list), 0);
+  ASSERT_EQ(list.nCount, 2);
+  // Nothing supported; a flag of "complete" reads 1 where its bit is clear.
+  const int32_t transmission[24] = {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+  // C 65: catalyst, evap, O2 sensor and its heater.
+  const int32_t engine[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(status[0].nFlags[i], transmission[i]) << "flag " << i;
+    EXPECT_EQ(status[1].nFlags[i], engine[i]) << "flag " << i;
+  }
+}
+
 TEST_F(Mode1Test, OutOfTableValuesAndMissingAnswers) {
   // A code the standard does not name is unknown, whatever the caller held.
   fake.On("0112", "41 12 03");
