@@ -348,10 +348,15 @@ TEST_F(ModeUnitReport, PassedWithMonitorsNotCompleteIsNotCalledReady) {
     EXPECT_TRUE(find("2014-06-01 14:05")) << "no fault mark beside the time";
     EXPECT_TRUE(find("1. System status (not ready)"));
     EXPECT_TRUE(find("2. Codes (ok)"));
-    const std::optional<Line> owed = find(" Supported  Not complete");
+    // A value goes after its title, or below it when the two do not fit.
+    auto value = [&](const std::string& text) {
+        const std::optional<Line> beside = find(" " + text);
+        return beside ? beside : find(text);
+    };
+    const std::optional<Line> owed = value("Supported  Not complete");
     ASSERT_TRUE(owed);
     EXPECT_EQ(owed->color, amber);
-    const std::optional<Line> lacked = find(" Not supported");
+    const std::optional<Line> lacked = value("Not supported");
     ASSERT_TRUE(lacked);
     EXPECT_EQ(lacked->color, kGreen);
     EXPECT_NE(amber, kGreen);
