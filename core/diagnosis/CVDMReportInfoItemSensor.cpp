@@ -344,7 +344,8 @@ int CVDMReportInfoItemSensor::SecondCount(int w) const
         return 0;
     }
     const int values = ReportPidValueCount(pid);
-    if (values <= 1 || PidSupported(pid) == 0) {
+    // A PID the car did not answer has one line only, which says so.
+    if (values <= 1 || PidSupported(pid) == 0 || ReportPidAnswered(&m_record.stValues, pid) == 0) {
         return 0;
     }
     if (pid == 0x01 || pid == 0x41) {
@@ -488,7 +489,7 @@ int CVDMReportInfoItemSensor::FirstLine(int idx, tagDiagnoseModeItemValue_t* out
     SetTitle(out, text);
     if (PidSupported(pid) == 0) {
         AppendSupport(out, 0);
-    } else if (ReportPidValueCount(pid) == 1) {
+    } else if (ReportPidValueCount(pid) == 1 || ReportPidAnswered(&m_record.stValues, pid) == 0) {
         AppendPidValue(out, pid, 0);
     }
     return 0;

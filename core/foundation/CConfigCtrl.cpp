@@ -270,7 +270,7 @@ int CConfigCtrl::GetExistText(int n, char16_t* out) { return ValueText("ValueRel
 int CConfigCtrl::GetPosText(int n, char16_t* out) { return ValueText("ValueRel", "Pos_%d", n, out); }
 int CConfigCtrl::GetTestRetText(int n, char16_t* out) { return ValueText("ValueRel", "TestRet_%d", n, out); }
 
-int CConfigCtrl::GetUnknownText(char16_t* out)
+int CConfigCtrl::NamedValueText(const char* key, char16_t* out)
 {
     if (out == nullptr) {
         return -4;
@@ -279,9 +279,14 @@ int CConfigCtrl::GetUnknownText(char16_t* out)
     if (m_pStringFile == nullptr) {
         return -1;
     }
-    ConfigLookupText(m_pStringFile, m_hMutex, "ValueRel", out, kConfigTextUnits, "%s", "Unknown");
+    ConfigLookupText(m_pStringFile, m_hMutex, "ValueRel", out, kConfigTextUnits, "%s", key);
     return 0;
 }
+
+int CConfigCtrl::GetUnknownText(char16_t* out) { return NamedValueText("Unknown", out); }
+int CConfigCtrl::GetNoAnswerText(char16_t* out) { return NamedValueText("NoAnswer", out); }
+int CConfigCtrl::GetNoFreezeFrameText(char16_t* out) { return NamedValueText("NoFreezeFrame", out); }
+int CConfigCtrl::GetNotRunText(char16_t* out) { return NamedValueText("NotRun", out); }
 
 int CConfigCtrl::GetVehicleStatusText(int n, char16_t* out) { return ValueText("VehicleStatus", "Status_%d", n, out); }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/foundation/CConfigCtrl.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/link/driver/CObd2Mode1Access.h"
 #include "core/link/driver/Obd2Lib.h"
 #include "systemlib/system/systemapi.h"
@@ -338,12 +339,16 @@ int CVDAPidReader::ReadPid(int pid, int force)
     const PidReadFn fn = m_uiService == 2 ? Readers().mode2[pid] : Readers().mode1[pid];
     if (fn == nullptr) return 10;
     const int result = fn(&list);
+    // NO DATA, or an answer too short for the PID's bytes: nothing came, and
+    // the table says so rather than hold a zero the car never sent.
     if (result != 0) {
         ZeroField(pid);
+        VSDASetNoAnswer(m_values, pid);
         return result;
     }
     if (list.nCount <= 0) {
         ZeroField(pid);
+        VSDASetNoAnswer(m_values, pid);
         return 0;
     }
     StoreElements(m_values, pid, m_pScratch, list.nCount);
@@ -415,6 +420,8 @@ void CVDAPidReader::MergeMonitorBytes(int pid, const uint8_t (*ecus)[4], int cou
 
 void CVDAPidReader::StoreElement(tagVSDAValues_t& v, int pid, const uint8_t* e)
 {
+    // A value came: whatever mark said it had not is gone.
+    VSDAClearNoAnswerFlag(v, pid);
     auto u16 = [&](size_t off = 0) { return static_cast<uint16_t>(I32At(e, off)); };
     auto u8 = [&](size_t off = 0) { return static_cast<uint8_t>(I32At(e, off)); };
     auto pair = [&](tagVSDAPair_t& out) {

@@ -18,6 +18,10 @@
 // trim of an oxygen sensor of PIDs 0x14-0x1B sent as FF. Records kept before
 // these rules hold "complete" flags in those bits, 0 for the unknown codes and
 // -100 % for the trims, and cannot be told apart from new ones.
+//
+// A PID that was read but that the car did not answer (NO DATA, or too few
+// bytes) is marked as such, never left as a zero that reads as a value: see
+// VSDAAnswer.h for where each PID's mark lies.
 #include <cstddef>
 #include <cstdint>
 

@@ -284,6 +284,31 @@ TEST_F(Mode1Test, OutOfTableValuesAndMissingAnswers) {
   EXPECT_EQ(list.nCount, 0);
 }
 
+// Each line is one ECU's answer: a line too short for the PID is none, and
+// the next ECU's bytes never fill its gap (read as one run, 41 0C 1A 41 would
+// give 1680 rpm from bytes of two ECUs).
+TEST_F(Mode1Test, AShortAnswerLineIsNoneAndBorrowsNoBytes) {
+  struct Case {
+    const char* answer;
+    std::vector<int32_t> rpm;
+  } cases[] = {
+      {"41 0C 1A\r41 0C 1A F8", {1726}},
+      {"41 0C 1A F8\r41 0C 1A", {1726}},
+      {"41 0C 1A F8\r41 0C 0F A0", {1726, 1000}},
+      {"41 0C\r41 0C 1A", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fake.Reset("010C");
+    fake.On("010C", c.answer);
+    tagObd2ValueInt_t values[3] = {};
+    tagObd2PidResult_t list = {3, values};
+    ASSERT_EQ(mode1.ReadPid(0x0C, &list), 0);
+    ASSERT_EQ(list.nCount, static_cast<int32_t>(c.rpm.size()));
+    for (size_t i = 0; i < c.rpm.size(); ++i) EXPECT_EQ(values[i].nValue, c.rpm[i]);
+  }
+}
+
 // The second fuel trim (bank 3 or 4) of a one-byte answer was not sent: it is
 // no value, never -100 %. Each ECU's answer is its own line, whatever the
 // other lines hold.
