@@ -102,12 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Look([&](char16_t* out) { return config.GetMilText(k, out); });
         Look([&](char16_t* out) { return config.GetSupportText(k, out); });
         Look([&](char16_t* out) { return config.GetFinishText(k, out); });
+        Look([&](char16_t* out) { return config.GetEnableText(k, out); });
         Look([&](char16_t* out) { return config.GetExistText(k, out); });
         Look([&](char16_t* out) { return config.GetPosText(k, out); });
         Look([&](char16_t* out) { return config.GetTestRetText(k, out); });
         Look([&](char16_t* out) { return config.GetVehicleStatusText(k, out); });
     }
     Look([&](char16_t* out) { return config.GetUnknownText(out); });
+    Look([&](char16_t* out) { return config.GetNoAnswerText(out); });
+    Look([&](char16_t* out) { return config.GetNoFreezeFrameText(out); });
+    Look([&](char16_t* out) { return config.GetNotRunText(out); });
 
     if (init == 0) {
         KV_FUZZ_CHECK(config.GetVIRel() != nullptr && config.GetDiagnoseRel() != nullptr);

@@ -1,5 +1,7 @@
 // DEZUVDiagModeItemValue.h - one result line of a mode report: the item or
 // sub-item it reports on, whether it is in order, its title and value text.
+// A line in order may still be pending: a readiness monitor that has not
+// completed its test (no fault, but the car is not ready for an inspection).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@ class DEZUVDiagModeItemValue {
 public:
   uint32_t itemId = 0;
   bool isOk = true;
+  bool isPending = false;  // in order, with a test still to run
   DEZUVText title;
   DEZUVText value;
 

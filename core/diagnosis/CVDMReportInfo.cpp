@@ -97,7 +97,7 @@ int CVDMReportInfo::GetItemValueByParentItemId(uint32_t parent, int idx, tagDiag
         }
         std::memset(out, 0, sizeof(*out));
         out->iItemId = static_cast<int32_t>(item->GetKind());
-        out->iOK = item->IsOK();
+        out->iOK = item->GetLineState();
         item->GetTitle(out->szTitle);
         return 0;
     }

@@ -26,6 +26,12 @@ CDiagnoseRel* CVDMReportInfoItem::Texts() const
     return m_pConfig != nullptr ? m_pConfig->GetDiagnoseRel() : nullptr;
 }
 
+int32_t CVDMReportInfoItem::GetLineState() const
+{
+    if (m_iOK == 0) return kDiagLineFault;
+    return m_iPending != 0 ? kDiagLinePending : kDiagLinePassed;
+}
+
 int32_t CVDMReportInfoItem::SysFlag(int flag)
 {
     return flag != 0 ? SysIsBigEndian() : 0;

@@ -16,7 +16,7 @@ class CDiagnoseRel;
 
 class CVDMReportInfoItem {
 public:
-    CVDMReportInfoItem(uint32_t kind, CConfigCtrl* config) : m_uiKind(kind), m_iOK(1), m_pConfig(config) {}
+    CVDMReportInfoItem(uint32_t kind, CConfigCtrl* config) : m_uiKind(kind), m_iOK(1), m_iPending(0), m_pConfig(config) {}
     virtual ~CVDMReportInfoItem() = default;
     CVDMReportInfoItem(const CVDMReportInfoItem&) = delete;
     CVDMReportInfoItem& operator=(const CVDMReportInfoItem&) = delete;
@@ -37,6 +37,10 @@ public:
 
     uint32_t GetKind() const { return m_uiKind; }
     int32_t IsOK() const { return m_iOK; }
+    // The state of the item's own line: a fault, passed, or passed with a
+    // test still owed (kDiagLinePending). Only the OK flag is stored and
+    // makes the report's result.
+    int32_t GetLineState() const;
 
     // The typed readers' flag for a record flag.
     static int32_t SysFlag(int flag);
@@ -57,6 +61,7 @@ protected:
 
     uint32_t m_uiKind;
     int32_t m_iOK;
+    int32_t m_iPending;  // 1 when an OK item still owes a test; set with the OK flag
     CConfigCtrl* m_pConfig;
 };
 

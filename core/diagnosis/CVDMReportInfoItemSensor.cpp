@@ -218,6 +218,7 @@ int CVDMReportInfoItemSensor::PackTo(uint8_t* buf, int flag) const
 int CVDMReportInfoItemSensor::UnpackFrom(const uint8_t* buf, int len, int flag)
 {
     std::memset(&m_record, 0, sizeof(m_record));
+    m_iPending = 0;
     if (buf == nullptr || len < 24) {
         return -1;
     }
@@ -252,14 +253,25 @@ int CVDMReportInfoItemSensor::UnpackFrom(const uint8_t* buf, int len, int flag)
     record.iCounter1 = SysBufReadI32(buf + counterAt + 4, f);
     m_record = record;
     // Reports kept before the status was rated read as they were made.
-    if (m_uiKind == 1u) m_iOK = MonitorStatusOK();
+    RateMonitorStatus();
     return 0;
 }
 
 void CVDMReportInfoItemSensor::SetRecord(const tagVDMSensorRecord_t& record)
 {
     m_record = record;
-    if (m_uiKind == 1u) m_iOK = MonitorStatusOK();
+    RateMonitorStatus();
+}
+
+void CVDMReportInfoItemSensor::RateMonitorStatus()
+{
+    m_iPending = 0;
+    if (m_uiKind != 1u) return;
+    m_iOK = MonitorStatusOK();
+    constexpr int kMonitorStatusNo = 5;  // PID 0x01
+    if (m_iOK != 0 && IsSubItemBit(m_record.ucBitmap, kMonitorStatusNo) != 0 && PidSupported(0x01) != 0) {
+        m_iPending = AnyMonitorOwed(0x01);
+    }
 }
 
 int CVDMReportInfoItemSensor::MonitorStatusOK() const
@@ -332,7 +344,8 @@ int CVDMReportInfoItemSensor::SecondCount(int w) const
         return 0;
     }
     const int values = ReportPidValueCount(pid);
-    if (values <= 1 || PidSupported(pid) == 0) {
+    // A PID the car did not answer has one line only, which says so.
+    if (values <= 1 || PidSupported(pid) == 0 || ReportPidAnswered(&m_record.stValues, pid) == 0) {
         return 0;
     }
     if (pid == 0x01 || pid == 0x41) {
@@ -421,7 +434,13 @@ int CVDMReportInfoItemSensor::FirstLine(int idx, tagDiagnoseModeItemValue_t* out
         return -4;
     }
     // Only the monitor status can be at fault; the other values are readings.
-    BeginLine(out, m_uiKind + static_cast<uint32_t>(w) * 256u, w == 5 ? m_iOK : 1);
+    int state = kDiagLinePassed;
+    if (w == 5 && m_iOK == 0) {
+        state = kDiagLineFault;
+    } else if ((w == 5 || w == 67) && PidSupported(PidOfSubItemNo(w)) != 0 && AnyMonitorOwed(PidOfSubItemNo(w)) != 0) {
+        state = kDiagLinePending;
+    }
+    BeginLine(out, m_uiKind + static_cast<uint32_t>(w) * 256u, state);
     CDiagnoseRel* rel = Texts();
     char16_t text[128] = {};
     switch (w) {
@@ -470,7 +489,7 @@ int CVDMReportInfoItemSensor::FirstLine(int idx, tagDiagnoseModeItemValue_t* out
     SetTitle(out, text);
     if (PidSupported(pid) == 0) {
         AppendSupport(out, 0);
-    } else if (ReportPidValueCount(pid) == 1) {
+    } else if (ReportPidValueCount(pid) == 1 || ReportPidAnswered(&m_record.stValues, pid) == 0) {
         AppendPidValue(out, pid, 0);
     }
     return 0;
@@ -574,15 +593,51 @@ void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemVa
         supported = (c >> (k - 5)) & 1;
         finished = ((d >> (k - 5)) & 1) == 0 ? 1 : 0;
     }
-    AppendSupport(out, supported);
-    // A monitor the car does not have is never run: "not complete" beside
-    // "not supported" would read as a test still owed.
+    // In PID 0x41 the bits of B 0-2 and C say whether a monitor runs this
+    // drive cycle, not whether the car has it.
+    if (pid == 0x41) {
+        if (m_pConfig != nullptr) m_pConfig->GetEnableText(supported, text);
+        AppendValue(out, text);
+    } else {
+        AppendSupport(out, supported);
+    }
+    // A monitor the car does not have, or that does not run this drive
+    // cycle, runs no test: "not complete" beside it would read as a test
+    // still owed.
     if (supported == 0) {
         return;
+    }
+    if (finished == 0) {
+        out->iOK = kDiagLinePending;
     }
     AppendValue(out, u"  ");
     if (m_pConfig != nullptr) m_pConfig->GetFinishText(finished, text);
     AppendValue(out, text);
+}
+
+int CVDMReportInfoItemSensor::MonitorOwed(int pid, int k) const
+{
+    if (k < 2 || k > 12) {
+        return 0;
+    }
+    const uint8_t* bytes = pid == 0x01 ? m_record.stValues.ucPid01 : m_record.stValues.ucPid41;
+    const int bit = k <= 4 ? k - 2 : k - 5;
+    const uint8_t has = k <= 4 ? bytes[1] : bytes[2];
+    const uint8_t owed = k <= 4 ? static_cast<uint8_t>(bytes[1] >> 4) : bytes[3];
+    return ((has & owed) >> bit) & 1;
+}
+
+int CVDMReportInfoItemSensor::AnyMonitorOwed(int pid) const
+{
+    for (int j = 0;; ++j) {
+        const int k = MonitorOfLine(pid, j);
+        if (k < 0) {
+            return 0;
+        }
+        if (MonitorOwed(pid, k) != 0) {
+            return 1;
+        }
+    }
 }
 
 int CVDMReportInfoItemSensor::SecondLine(uint32_t parent, int w, int j, tagDiagnoseModeItemValue_t* out) const

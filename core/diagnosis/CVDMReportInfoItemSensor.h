@@ -7,7 +7,11 @@
 //   (256), 3 a third phone angle (257), 4 supported PIDs (1024), 5-80 the
 //   mode-01 PIDs 0x01-0x4E without 0x20 and 0x40 (1025-1100), 81 counter 2
 //   (4096), 82 counter 1 (4097).
-// Sensor items never make a report fail: their OK flag stays 1.
+// Sensor items never make a report fail: their OK flag stays 1, but for the
+// system status's monitor status (stored codes, the lamp on). A readiness
+// monitor the car has but has not completed makes its line, and the system
+// status, pending (kDiagLinePending): no fault, but no car ready for an
+// inspection either.
 
 #include <cstdint>
 
@@ -43,7 +47,8 @@ public:
 
     // Copies the record. A system status whose monitor status shows stored
     // trouble codes or a lit check-engine lamp is not OK: the item must not
-    // read "OK" above the very lines that say otherwise.
+    // read "OK" above the very lines that say otherwise. One whose monitor
+    // status shows a monitor not complete is pending.
     void SetRecord(const tagVDMSensorRecord_t& record);
     const tagVDMSensorRecord_t& GetRecord() const { return m_record; }
 
@@ -66,8 +71,15 @@ private:
     // 0x41; -1 past the last line.
     int MonitorOfLine(int pid, int j) const;
     void MonitorLine(int pid, int k, tagDiagnoseModeItemValue_t* out) const;
+    // 1 when monitor state k (2-12) of PID 0x01 is supported, or of PID 0x41
+    // enabled, and not complete.
+    int MonitorOwed(int pid, int k) const;
+    // 1 when one of the lines of PID 0x01 or 0x41 shows a monitor owed.
+    int AnyMonitorOwed(int pid) const;
     // 1 unless the shown monitor status reports stored codes or the lamp on.
     int MonitorStatusOK() const;
+    // Sets the OK flag and the pending mark of a system status.
+    void RateMonitorStatus();
     int SecondCount(int w) const;
     int PidSupported(int pid) const;
     int32_t PosI32(int at) const;

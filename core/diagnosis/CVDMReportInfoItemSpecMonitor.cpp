@@ -362,21 +362,23 @@ int CVDMReportInfoItemSpecMonitor::LineCan(uint32_t parent, int idx, tagDiagnose
     }
     ReportCanTestTexts(m_pConfig, record, &texts);
     BeginLine(out, parent + static_cast<uint32_t>(idx + 1) * 16777216u, CanPassed(static_cast<int>(mid), static_cast<int>(tid)));
+    // A test that has not run has words, not numbers: no unit behind them.
+    const char16_t* unit = ReportCanTestRan(record) != 0 ? texts.szUnit : u"";
     switch (idx) {
     case 0:
         if (rel != nullptr) rel->GetTestValueTitle(text);
         AppendValue(out, texts.szValue);
-        AppendValue(out, texts.szUnit);
+        AppendValue(out, unit);
         break;
     case 1:
         if (rel != nullptr) rel->GetMinValueTitle(text);
         AppendValue(out, texts.szMin);
-        AppendValue(out, texts.szUnit);
+        AppendValue(out, unit);
         break;
     case 2:
         if (rel != nullptr) rel->GetMaxValueTitle(text);
         AppendValue(out, texts.szMax);
-        AppendValue(out, texts.szUnit);
+        AppendValue(out, unit);
         break;
     default:
         if (rel != nullptr) rel->GetRetValueTitle(text);

@@ -5,9 +5,16 @@
 
 namespace Obd2Core {
 
+// The states of a line (iOK). A readiness monitor that has not completed its
+// test is no fault, but the car is not ready for an inspection while it is
+// so: its line, and the item that holds it, are pending rather than passed.
+constexpr int32_t kDiagLineFault = 0;
+constexpr int32_t kDiagLinePassed = 1;
+constexpr int32_t kDiagLinePending = 2;
+
 struct tagDiagnoseModeItemValue_t {
     int32_t iItemId;
-    int32_t iOK;           // 1 passed or neutral, 0 fault
+    int32_t iOK;           // kDiagLinePassed (also neutral), kDiagLineFault or kDiagLinePending
     char16_t szTitle[64];
     char16_t szValue[512];
 };

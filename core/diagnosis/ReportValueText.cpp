@@ -6,6 +6,7 @@
 
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CommonTools.h"
+#include "core/link/VSDAAnswer.h"
 #include "systemlib/system/systemapi.h"
 
 namespace Obd2Core {
@@ -80,8 +81,32 @@ void FloatText(float value, int decimals, char16_t* out, int units)
     CopyCut(out, units, text);
 }
 
+// Five or six decimals (the finest on-board test resolutions), rounded half
+// away from zero as the shorter forms are.
+void FineDoubleText(double value, int decimals, char16_t* out, int units)
+{
+    const double scale = decimals >= 6 ? 1000000.0 : 100000.0;
+    double m = value < 0 ? -value : value;
+    if (m != 0.0)
+        m += 0.5 / scale;
+    if (!(m < 2147483647.0))
+        m = 2147483647.0;
+    const long long whole = static_cast<long long>(m);
+    long long part = static_cast<long long>(m * scale - static_cast<double>(whole) * scale);
+    if (part < 0)
+        part = 0;
+    const bool minus = value < 0 && (whole != 0 || part != 0);
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), "%s%lld.%0*lld", minus ? "-" : "", whole, decimals >= 6 ? 6 : 5, part);
+    CopyNarrow(out, units, text);
+}
+
 void DoubleText(double value, int decimals, char16_t* out, int units)
 {
+    if (decimals >= 5) {
+        FineDoubleText(value, decimals, out, units);
+        return;
+    }
     char16_t text[kNumberUnits] = {};
     switch (decimals) {
     case 0: FormatDoubleText0(value, text); break;
@@ -91,6 +116,20 @@ void DoubleText(double value, int decimals, char16_t* out, int units)
     default: FormatDoubleText4(value, text); break;
     }
     CopyCut(out, units, text);
+}
+
+// The fewest decimals that show one step of a resolution as a change of the
+// text: 10^-d no larger than the step. Two raw values a step apart then never
+// read alike, so a failed value never reads as its limit.
+int ResolutionDecimals(double step)
+{
+    int decimals = 0;
+    double unit = 1.0;
+    while (decimals < 6 && unit > step * (1.0 + 1e-9)) {
+        unit /= 10.0;
+        ++decimals;
+    }
+    return decimals;
 }
 
 void IntText(int32_t value, char16_t* out, int units)
@@ -133,11 +172,11 @@ void FinishText(CConfigCtrl* config, int value, char16_t* out, int units)
         CopyCut(out, units, text);
 }
 
-void UnknownText(CConfigCtrl* config, char16_t* out, int units)
+void NotRunText(CConfigCtrl* config, char16_t* out, int units)
 {
     std::memset(out, 0, static_cast<size_t>(units) * sizeof(char16_t));
     char16_t text[128] = {};
-    if (config != nullptr && config->GetUnknownText(text) == 0)
+    if (config != nullptr && config->GetNotRunText(text) == 0)
         CopyCut(out, units, text);
 }
 
@@ -243,6 +282,8 @@ int ReportPidHasValue(const tagVSDAValues_t* values, int pid, int sub)
 {
     if (values == nullptr)
         return 0;
+    if (ReportPidAnswered(values, pid) == 0)
+        return 0;
     if (sub == 1 && InRange(pid, 0x06, 0x09))
         return std::isnan(values->stPid06_09[pid - 0x06].fValue2) ? 0 : 1;
     if (sub == 1 && InRange(pid, 0x14, 0x1B))
@@ -250,11 +291,25 @@ int ReportPidHasValue(const tagVSDAValues_t* values, int pid, int sub)
     return 1;
 }
 
+int ReportPidAnswered(const tagVSDAValues_t* values, int pid)
+{
+    if (values == nullptr)
+        return 0;
+    return pid >= 0x01 && pid <= 0x4E ? VSDAHasAnswer(*values, pid) : 1;
+}
+
 int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int pid, int sub, char16_t* out)
 {
     if (values == nullptr || out == nullptr)
         return -4;
     std::memset(out, 0, REPORT_PID_TEXT_UNITS * sizeof(char16_t));
+    // Never a number the car did not send: a PID it did not answer says so.
+    if (ReportPidAnswered(values, pid) == 0) {
+        char16_t wide[128] = {};
+        if (config != nullptr && config->GetNoAnswerText(wide) == 0)
+            CopyCut(out, REPORT_PID_UNIT_OFFSET, wide);
+        return 0;
+    }
     if (ReportPidHasValue(values, pid, sub) == 0)
         return 0;
     const tagVSDAValues_t& v = *values;
@@ -271,6 +326,12 @@ int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int p
     int unit = UNIT_NONE;
     switch (pid) {
     case 0x02:
+        // Code 0 names no fault: no freeze frame is stored.
+        if (v.usPid02 == 0) {
+            if (config != nullptr && config->GetNoFreezeFrameText(wide) == 0)
+                CopyCut(text, kTextUnits, wide);
+            return 0;
+        }
         TroubleCodeText(v.usPid02, text, kTextUnits);
         return 0;
     case 0x12:
@@ -416,6 +477,11 @@ int ReportO2TestTexts(CConfigCtrl* config, int tid, float min, float max, float 
     return 0;
 }
 
+int ReportLegacyTestRan(const tagReportLegacyTest_t* test)
+{
+    return test != nullptr && (test->uiValue != 0 || test->uiLimit != 0) ? 1 : 0;
+}
+
 int ReportLegacyTestPassed(const tagReportLegacyTest_t* test)
 {
     if (test == nullptr)
@@ -433,14 +499,14 @@ int ReportLegacyTestTexts(CConfigCtrl* config, const tagReportLegacyTest_t* test
     std::memset(out, 0, sizeof(*out));
     HexByte(test->ucTid, out->szTid);
     HexByte(test->ucCid, out->szCid);
-    if (test->uiValue != 0 || test->uiLimit != 0) {
+    if (ReportLegacyTestRan(test) != 0) {
         IntText(static_cast<int32_t>(test->uiValue), out->szValue, 12);
         IntText(static_cast<int32_t>(test->uiLimit), out->szLimit, 12);
         TestRetText(config, ReportLegacyTestPassed(test), out->szResult, 16);
     } else {
-        // A test that reported nothing has not run.
-        UnknownText(config, out->szValue, 12);
-        UnknownText(config, out->szLimit, 12);
+        // A test that reported nothing has not run: no number to show.
+        NotRunText(config, out->szValue, 12);
+        NotRunText(config, out->szLimit, 12);
         FinishText(config, 0, out->szResult, 16);
     }
     out->iLimitKind = test->iLimitKind;
@@ -526,6 +592,14 @@ void ReportCanScaling(int uasId, tagReportCanScaling_t* out)
         out->iDecimals = -1;
     else
         out->iDecimals = 3;
+    // A coarser text than one raw step would show a failed value equal to its
+    // limit (0.122 mV steps in hundredths of a volt: 7001 and 7000 both read
+    // 0.85 V), so the resolution sets the least number of decimals.
+    if (out->iDecimals >= 0) {
+        const int needed = ResolutionDecimals(out->dScale);
+        if (needed > out->iDecimals)
+            out->iDecimals = needed;
+    }
 }
 
 double ReportCanScaledValue(int uasId, uint16_t raw)
@@ -534,6 +608,11 @@ double ReportCanScaledValue(int uasId, uint16_t raw)
     ReportCanScaling(uasId, &scaling);
     const double number = uasId > 0x80 ? static_cast<double>(static_cast<int16_t>(raw)) : static_cast<double>(raw);
     return number * scaling.dScale + scaling.dOffset;
+}
+
+int ReportCanTestRan(const tagReportCanTest_t* test)
+{
+    return test != nullptr && (test->usValue != 0 || test->usMin != 0 || test->usMax != 0) ? 1 : 0;
 }
 
 int ReportCanTestPassed(const tagReportCanTest_t* test)
@@ -557,11 +636,12 @@ int ReportCanTestTexts(CConfigCtrl* config, const tagReportCanTest_t* test, tagR
     ReportCanScaling(test->ucUasId, &scaling);
     UnitName(config, scaling.iUnitType, out->szUnit, 12);
 
-    if (test->usValue == 0 && test->usMin == 0 && test->usMax == 0) {
-        // A test that reported nothing has not run.
-        UnknownText(config, out->szValue, 32);
-        UnknownText(config, out->szMin, 32);
-        UnknownText(config, out->szMax, 32);
+    if (ReportCanTestRan(test) == 0) {
+        // A test that reported nothing has not run: no number, and no unit
+        // behind the words (ReportCanTestRan tells the line).
+        NotRunText(config, out->szValue, 32);
+        NotRunText(config, out->szMin, 32);
+        NotRunText(config, out->szMax, 32);
         FinishText(config, 0, out->szResult, 16);
     } else {
         if (scaling.iDecimals >= 0) {

@@ -79,14 +79,20 @@ int ReportPidValueCount(int pid);
 // Text and unit name of one value of a PID from the value table, into a
 // 40-unit buffer (cleared first). 0, or -1 for a PID without a text rule; a
 // sub-index other than 0 and 1 of a two-value PID leaves the buffer empty and
-// answers 0; so does a value the car did not send (ReportPidHasValue). -4 for
-// a null table or buffer.
+// answers 0; so does a value the car left out of its answer (the second trim
+// of a one-byte answer). A PID the car did not answer at all reads as the
+// "NoAnswer" text without a unit (every PID, every sub-index); a freeze-frame
+// code of 0 as the "NoFreezeFrame" text. -4 for a null table or buffer.
 int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int pid, int sub, char16_t* out);
 
 // 0 when the table holds no value for sub-index sub of pid although the PID
-// was read: the car left it out of its answer or marked it as unused (the
-// second trim of PIDs 0x06-0x09, the trim of PIDs 0x14-0x1B; a NaN). Else 1.
+// was read: the car did not answer it, or left the value out of its answer or
+// marked it as unused (the second trim of PIDs 0x06-0x09, the trim of PIDs
+// 0x14-0x1B; a NaN). Else 1.
 int ReportPidHasValue(const tagVSDAValues_t* values, int pid, int sub);
+// 0 when the table marks pid as read but not answered by the car (NO DATA, or
+// too few bytes); 1 otherwise.
+int ReportPidAnswered(const tagVSDAValues_t* values, int pid);
 
 // Run time of PID 0x1F as hours and minutes, or minutes and seconds, with the
 // unit names; at most 31 characters into a 32-unit buffer.
@@ -104,6 +110,8 @@ int ReportO2SensorTitle(CConfigCtrl* config, int fourPerBank, int sensorNo, char
 int ReportO2TestTexts(CConfigCtrl* config, int tid, float min, float max, float value,
                       tagReportO2TestTexts_t* out);
 
+// 0 for a legacy test that reported neither value nor limit: it has not run.
+int ReportLegacyTestRan(const tagReportLegacyTest_t* test);
 // Whether a legacy test passes its limit (unsigned comparison).
 int ReportLegacyTestPassed(const tagReportLegacyTest_t* test);
 // The texts of one legacy on-board test. 0; -4 for a null record.
@@ -112,7 +120,8 @@ int ReportLegacyTestTexts(CConfigCtrl* config, const tagReportLegacyTest_t* test
 
 // Scaling of a CAN unit and scaling id: physical = raw x scale + offset; the
 // raw value is signed for ids above 0x80. unitType 0 means no unit name;
-// decimals -1 means the scaled numbers are not shown.
+// decimals -1 means the scaled numbers are not shown; otherwise there are
+// at least as many as make one raw step a visible change (0.122 mV: 4).
 struct tagReportCanScaling_t {
     double dScale;
     double dOffset;
@@ -122,6 +131,8 @@ struct tagReportCanScaling_t {
 void ReportCanScaling(int uasId, tagReportCanScaling_t* out);
 // The scaled value of one raw 16-bit field.
 double ReportCanScaledValue(int uasId, uint16_t raw);
+// 0 for a CAN test whose value, minimum and maximum are all 0: it has not run.
+int ReportCanTestRan(const tagReportCanTest_t* test);
 // Whether a CAN test lies within its minimum and maximum (scaled).
 int ReportCanTestPassed(const tagReportCanTest_t* test);
 // The texts of one CAN on-board test. 0; -4 for a null record.

@@ -265,11 +265,12 @@ int CConfigCtrl::GetAISText(int n, char16_t* out) { return ValueText("ValueRel",
 int CConfigCtrl::GetMilText(int n, char16_t* out) { return ValueText("ValueRel", "Mil_%d", n, out); }
 int CConfigCtrl::GetSupportText(int n, char16_t* out) { return ValueText("ValueRel", "Support_%d", n, out); }
 int CConfigCtrl::GetFinishText(int n, char16_t* out) { return ValueText("ValueRel", "Finish_%d", n, out); }
+int CConfigCtrl::GetEnableText(int n, char16_t* out) { return ValueText("ValueRel", "Enable_%d", n, out); }
 int CConfigCtrl::GetExistText(int n, char16_t* out) { return ValueText("ValueRel", "Exist_%d", n, out); }
 int CConfigCtrl::GetPosText(int n, char16_t* out) { return ValueText("ValueRel", "Pos_%d", n, out); }
 int CConfigCtrl::GetTestRetText(int n, char16_t* out) { return ValueText("ValueRel", "TestRet_%d", n, out); }
 
-int CConfigCtrl::GetUnknownText(char16_t* out)
+int CConfigCtrl::NamedValueText(const char* key, char16_t* out)
 {
     if (out == nullptr) {
         return -4;
@@ -278,9 +279,14 @@ int CConfigCtrl::GetUnknownText(char16_t* out)
     if (m_pStringFile == nullptr) {
         return -1;
     }
-    ConfigLookupText(m_pStringFile, m_hMutex, "ValueRel", out, kConfigTextUnits, "%s", "Unknown");
+    ConfigLookupText(m_pStringFile, m_hMutex, "ValueRel", out, kConfigTextUnits, "%s", key);
     return 0;
 }
+
+int CConfigCtrl::GetUnknownText(char16_t* out) { return NamedValueText("Unknown", out); }
+int CConfigCtrl::GetNoAnswerText(char16_t* out) { return NamedValueText("NoAnswer", out); }
+int CConfigCtrl::GetNoFreezeFrameText(char16_t* out) { return NamedValueText("NoFreezeFrame", out); }
+int CConfigCtrl::GetNotRunText(char16_t* out) { return NamedValueText("NotRun", out); }
 
 int CConfigCtrl::GetVehicleStatusText(int n, char16_t* out) { return ValueText("VehicleStatus", "Status_%d", n, out); }
 

@@ -68,10 +68,19 @@ public:
     int GetMilText(int n, char16_t* out);           // "Mil_%d"
     int GetSupportText(int n, char16_t* out);       // "Support_%d"
     int GetFinishText(int n, char16_t* out);        // "Finish_%d"
+    // Whether a monitor runs this drive cycle (PID 0x41): "Enable_%d".
+    int GetEnableText(int n, char16_t* out);
     int GetExistText(int n, char16_t* out);         // "Exist_%d"
     int GetPosText(int n, char16_t* out);           // "Pos_%d"
     int GetTestRetText(int n, char16_t* out);       // "TestRet_%d"
     int GetUnknownText(char16_t* out);              // "Unknown"
+    // What stands in for a value the car did not send (a PID read that met
+    // NO DATA or too few bytes): "NoAnswer".
+    int GetNoAnswerText(char16_t* out);
+    // A freeze-frame trouble code of 0: no freeze frame is stored. "NoFreezeFrame".
+    int GetNoFreezeFrameText(char16_t* out);
+    // An on-board test (mode 06) that reports neither value nor limits has not run: "NotRun".
+    int GetNotRunText(char16_t* out);
     // "Status_%d" of "VehicleStatus".
     int GetVehicleStatusText(int n, char16_t* out);
 
@@ -92,6 +101,8 @@ public:
 
 private:
     int ValueText(const char* section, const char* format, int n, char16_t* out);
+    // The "ValueRel" text of a fixed key: 0, -1 without a string file, -4 for a null buffer.
+    int NamedValueText(const char* key, char16_t* out);
 
     int m_nSpans[kSpanCount];
     char m_szTCTablePath[SYS_MAX_PATH];

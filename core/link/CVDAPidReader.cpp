@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/foundation/CConfigCtrl.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/link/driver/CObd2Mode1Access.h"
 #include "core/link/driver/Obd2Lib.h"
 #include "systemlib/system/systemapi.h"
@@ -210,10 +211,15 @@ int CVDAPidReader::Start()
         }
     }
 
-    if (m_nEcuCount > 0) {
-        std::memcpy(m_values.ucSupport01_20, m_pSupport, 4);
-        std::memcpy(m_values.ucSupport21_40, m_pSupport + 4, 4);
-        std::memcpy(m_values.ucSupport41_60, m_pSupport + 8, 4);
+    // A PID is supported when one ECU supports it: the words are the union
+    // of every ECU's bitmap, whichever ECU answered first.
+    for (int i = 0; i < m_nEcuCount; ++i) {
+        const uint8_t* record = m_pSupport + static_cast<size_t>(i) * kBitmapSize;
+        for (int b = 0; b < 4; ++b) {
+            m_values.ucSupport01_20[b] |= record[b];
+            m_values.ucSupport21_40[b] |= record[4 + b];
+            m_values.ucSupport41_60[b] |= record[8 + b];
+        }
     }
     const uint32_t now = SysGetTickCount();
     m_lastRead[0x00] = now;
@@ -333,15 +339,19 @@ int CVDAPidReader::ReadPid(int pid, int force)
     const PidReadFn fn = m_uiService == 2 ? Readers().mode2[pid] : Readers().mode1[pid];
     if (fn == nullptr) return 10;
     const int result = fn(&list);
+    // NO DATA, or an answer too short for the PID's bytes: nothing came, and
+    // the table says so rather than hold a zero the car never sent.
     if (result != 0) {
         ZeroField(pid);
+        VSDASetNoAnswer(m_values, pid);
         return result;
     }
     if (list.nCount <= 0) {
         ZeroField(pid);
+        VSDASetNoAnswer(m_values, pid);
         return 0;
     }
-    StoreElement(m_values, pid, m_pScratch);
+    StoreElements(m_values, pid, m_pScratch, list.nCount);
     m_lastRead[pid] = now;
     return 0;
 }
@@ -359,8 +369,59 @@ int CVDAPidReader::ElementSize(int pid)
     return size > 0 ? size : 0;
 }
 
+void CVDAPidReader::StoreElements(tagVSDAValues_t& values, int pid, const uint8_t* elements, int count)
+{
+    if (elements == nullptr || count <= 0) return;
+    const int size = ElementSize(pid);
+    if ((pid != 0x01 && pid != 0x41) || count == 1 || size <= 0) {
+        StoreElement(values, pid, elements);
+        return;
+    }
+    constexpr int kMaxEcus = 32;
+    if (count > kMaxEcus) count = kMaxEcus;
+    uint8_t bytes[kMaxEcus][4] = {};
+    for (int i = 0; i < count; ++i) {
+        tagVSDAValues_t one;
+        std::memset(&one, 0, sizeof(one));
+        StoreElement(one, pid, elements + static_cast<size_t>(i) * static_cast<size_t>(size));
+        std::memcpy(bytes[i], pid == 0x01 ? one.ucPid01 : one.ucPid41, 4);
+    }
+    MergeMonitorBytes(pid, bytes, count, pid == 0x01 ? values.ucPid01 : values.ucPid41);
+}
+
+void CVDAPidReader::MergeMonitorBytes(int pid, const uint8_t (*ecus)[4], int count, uint8_t out[4])
+{
+    if (ecus == nullptr || out == nullptr || count <= 0) return;
+    int codes = 0;
+    uint8_t lamp = 0;
+    uint8_t compression = 0;
+    uint8_t supportedB = 0, owedB = 0, notCompleteB = 0;  // bits 0-2: misfire, fuel system, components
+    uint8_t supportedC = 0, owedD = 0, notCompleteD = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t a = ecus[i][0], b = ecus[i][1], c = ecus[i][2], d = ecus[i][3];
+        codes += a & 0x7F;
+        lamp = static_cast<uint8_t>(lamp | (a & 0x80));
+        compression = static_cast<uint8_t>(compression | (b & 0x08));
+        const uint8_t bSupported = b & 0x07;
+        const uint8_t bNotComplete = (b >> 4) & 0x07;
+        supportedB = static_cast<uint8_t>(supportedB | bSupported);
+        owedB = static_cast<uint8_t>(owedB | (bSupported & bNotComplete));
+        notCompleteB = static_cast<uint8_t>(notCompleteB | bNotComplete);
+        supportedC = static_cast<uint8_t>(supportedC | c);
+        owedD = static_cast<uint8_t>(owedD | (c & d));
+        notCompleteD = static_cast<uint8_t>(notCompleteD | d);
+    }
+    const uint8_t b = static_cast<uint8_t>(owedB | (notCompleteB & ~supportedB & 0x07));
+    out[0] = pid == 0x01 ? static_cast<uint8_t>((codes > 0x7F ? 0x7F : codes) | lamp) : 0;
+    out[1] = static_cast<uint8_t>(supportedB | compression | (b << 4));
+    out[2] = supportedC;
+    out[3] = static_cast<uint8_t>(owedD | (notCompleteD & ~supportedC));
+}
+
 void CVDAPidReader::StoreElement(tagVSDAValues_t& v, int pid, const uint8_t* e)
 {
+    // A value came: whatever mark said it had not is gone.
+    VSDAClearNoAnswerFlag(v, pid);
     auto u16 = [&](size_t off = 0) { return static_cast<uint16_t>(I32At(e, off)); };
     auto u8 = [&](size_t off = 0) { return static_cast<uint8_t>(I32At(e, off)); };
     auto pair = [&](tagVSDAPair_t& out) {

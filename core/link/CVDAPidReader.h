@@ -35,6 +35,19 @@ public:
     // a value table, in the form a live read stores it (also used to replay
     // the adapter's own recorded answers). Nothing for PIDs without a member.
     static void StoreElement(tagVSDAValues_t& values, int pid, const uint8_t* element);
+    // Stores the answers of `count` ECUs to one PID, elements one after
+    // another in answer order. A PID is one ECU's reading, so the first
+    // answer stands; the monitor statuses of PIDs 0x01 and 0x41 speak for
+    // the whole car and are merged (MergeMonitorBytes).
+    static void StoreElements(tagVSDAValues_t& values, int pid, const uint8_t* elements, int count);
+    // The monitor bytes A-D (as received) of PID 0x01 or 0x41 that the car
+    // as a whole reports, from those of `count` ECUs: the lamp is on when one
+    // ECU says so, the stored codes are their sum (at most 127), a monitor is
+    // supported (enabled) when one ECU supports it, and complete only when
+    // every ECU that supports it says complete; the not-complete bit of a
+    // monitor no ECU supports is kept as sent. B bit 3 (compression ignition)
+    // is set when one ECU sets it. One ECU's bytes stay as they are.
+    static void MergeMonitorBytes(int pid, const uint8_t (*ecus)[4], int count, uint8_t out[4]);
     // Bytes of one decoded answer element of the PID, or 0.
     static int ElementSize(int pid);
     // A new reader with a full copy of this one's state.

@@ -4,6 +4,11 @@
 // vehicle sample record, so its layout (480 bytes on the 64-bit build, natural
 // alignment, host byte order) must never change.
 //
+// Every PID holds the first answer of an ECU that supports it, but the
+// monitor bytes of PIDs 0x01 and 0x41, which speak for the whole car and are
+// merged over every ECU's answer (CVDAPidReader::MergeMonitorBytes); records
+// kept before that hold the first ECU's support words and monitor bytes.
+//
 // The monitor bytes of PIDs 0x01 and 0x41 are as the car sent them: a set bit
 // of B 4-6 or of D is a test NOT complete, and B bit 3 is set for a
 // compression-ignition engine (VSDAMonitors.h). A status code the car sent without
@@ -13,6 +18,10 @@
 // trim of an oxygen sensor of PIDs 0x14-0x1B sent as FF. Records kept before
 // these rules hold "complete" flags in those bits, 0 for the unknown codes and
 // -100 % for the trims, and cannot be told apart from new ones.
+//
+// A PID that was read but that the car did not answer (NO DATA, or too few
+// bytes) is marked as such, never left as a zero that reads as a value: see
+// VSDAAnswer.h for where each PID's mark lies.
 #include <cstddef>
 #include <cstdint>
 
@@ -30,7 +39,7 @@ struct tagVSDARatioCurrent_t {
 };
 
 struct tagVSDAValues_t {
-    uint8_t ucSupport01_20[4];   // answer bytes of PID 0x00 as received (first ECU)
+    uint8_t ucSupport01_20[4];   // answer bytes of PID 0x00, OR-ed over every ECU
     uint8_t ucPid01[4];          // monitor status, bytes A-D as received
     uint16_t usPid02;            // freeze-frame trouble code
     uint8_t ucPid03[2];          // fuel system 1 and 2 status (0..5, 0xFF unknown)
@@ -52,7 +61,7 @@ struct tagVSDAValues_t {
     uint8_t ucPid1D;             // O2 sensors present (bank layout of 0x1D)
     uint8_t ucPid1E;             // bit 0: auxiliary input status
     uint16_t usPid1F;            // run time since start, s
-    uint8_t ucSupport21_40[4];   // answer bytes of PID 0x20 as received
+    uint8_t ucSupport21_40[4];   // answer bytes of PID 0x20, OR-ed over every ECU
     uint16_t usPid21;            // distance with MIL on, km
     double dPid22;               // fuel rail pressure (relative), kPa
     uint32_t uiPid23;            // fuel rail pressure (direct), kPa
@@ -64,7 +73,7 @@ struct tagVSDAValues_t {
     uint8_t ucPid33;             // barometric pressure, kPa
     tagVSDARatioCurrent_t stPid34_3B[8];
     float fPid3C_3F[4];          // catalyst temperatures, deg C
-    uint8_t ucSupport41_60[4];   // answer bytes of PID 0x40 as received
+    uint8_t ucSupport41_60[4];   // answer bytes of PID 0x40, OR-ed over every ECU
     uint8_t ucPid41[4];          // drive-cycle monitors, bytes B-D as received (A zero)
     float fPid42;                // adapter battery voltage, V
     double dPid43;               // absolute load, %

@@ -1,5 +1,6 @@
 #include "core/samples/CVSAssistToolFuel.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/foundation/CommonTools.h"
@@ -102,8 +103,11 @@ int CVSAssistToolFuel::AddSample(const tagVSSample_t* sample, const uint8_t* pid
     uint32_t speed = v.ucPid0D;
     m_nMoving = speed != 0 ? 1 : 0;
     if (speed >= 1 && speed <= 12) speed = 12;
+    // A MAF the car did not answer is NaN in the table; the sums take it as
+    // no air, as they took the zero a failed read used to leave.
+    const float maf = std::isnan(v.fPid10) ? 0.0f : v.fPid10;
     m_fCurConsumption = kind == 2 ? CalcFuelConsumptionMap(grade, speed, v.sPid0F, v.usPid0C, v.ucPid0B, displacement)
-                                  : CalcFuelConsumptionMaf(grade, speed, 0.0f, v.fPid10);
+                                  : CalcFuelConsumptionMaf(grade, speed, 0.0f, maf);
     if (m_nMoving != 0) {
         Extremes(m_fCurConsumption, &m_fMoveMin, &m_fMoveMax);
         CloseIdle(t, 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/CommonTools.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/samples/VSItem.h"
 #include "core/samples/VSPidLayout.h"
 #include "systemlib/system/systemapi.h"
@@ -62,6 +63,13 @@ int CVSSampleInfo::AddSample(const tagVSSample_t& sample)
         std::memset(m_support, 0, sizeof(m_support));
         for (int i = 0; i < 3; ++i) {
             std::memcpy(m_support + 4 * i, v + kSupportAt[i], 4);
+        }
+        // The head stands for every row of the tour: a PID the car did not
+        // answer in the first sample is no mark for the others.
+        uint8_t flags[4];
+        VSDANoAnswerFlagMask(flags);
+        for (int i = 0; i < 4; ++i) {
+            m_support[8 + i] = static_cast<uint8_t>(m_support[8 + i] & ~flags[i]);
         }
         m_ucO2Location = IsPidSupportInSample(&sample.stValues, 0x13) == 1 ? sample.stValues.ucPid13
                                                                              : sample.stValues.ucPid1D;

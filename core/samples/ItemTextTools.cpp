@@ -42,7 +42,12 @@ void ItemFormatRealText(char* buf, size_t size, double value, int decimals)
         decimals = 0;
     if (decimals > 9)
         decimals = 9;
-    const bool negative = value < 0.0;
+    double scale = 1.0;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10.0;
+    // Rounded half away from zero the way the report's number texts round
+    // (half a last digit added to the magnitude, then cut), so a live item
+    // and a report line of one reading show the same digits.
     double magnitude = std::fabs(value);
     // A value beyond the integer range (or not a number) must not reach the
     // integer conversion: clamp it so a garbled sample still gives a text.
@@ -50,17 +55,17 @@ void ItemFormatRealText(char* buf, size_t size, double value, int decimals)
     int32_t digits = 0;
     if (std::isnan(magnitude)) {
         magnitude = 0.0;
-    } else if (magnitude >= 2147483647.0) {
+    } else if (magnitude + 0.5 / scale >= 2147483647.0) {
         whole = std::numeric_limits<int32_t>::max();
-    } else {
-        whole = static_cast<int32_t>(magnitude);
-        // The fraction is scaled by 10^decimals in one step: 0.29 gives
-        // 28.99..., which is cut to 28.
-        double scale = 1.0;
-        for (int i = 0; i < decimals; ++i)
-            scale *= 10.0;
-        digits = static_cast<int32_t>((magnitude - whole) * scale);
+    } else if (magnitude != 0.0) {
+        const double m = magnitude + 0.5 / scale;
+        whole = static_cast<int32_t>(m);
+        digits = static_cast<int32_t>(m * scale - static_cast<double>(whole) * scale);
+        if (digits < 0)
+            digits = 0;
     }
+    // A value that rounds to zero reads as zero, without a sign.
+    const bool negative = value < 0.0 && (whole != 0 || digits != 0);
     std::snprintf(buf, size, "%s%d.%0*d", negative ? "-" : "", whole, decimals, digits);
 }
 

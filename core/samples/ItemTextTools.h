@@ -19,9 +19,10 @@ void ItemTextSetWide(tagMonitorItemValue_t* out, const char16_t* text);
 
 // "%d" of the value.
 void ItemFormatIntText(char* buf, size_t size, int32_t value);
-// Integer part and the first `decimals` digits of the fraction, truncated, never
-// rounded: 0.29 with 2 decimals gives "0.28"; with 0 decimals the text still
-// ends in ".0". A negative value gets a leading "-".
+// The value with `decimals` digits of the fraction, rounded half away from
+// zero as the report's number texts are: 0.29 with 2 decimals gives "0.29",
+// 50.196 with 1 gives "50.2"; with 0 decimals the text still ends in ".0". A
+// negative value gets a leading "-" unless it rounds to zero.
 void ItemFormatRealText(char* buf, size_t size, double value, int decimals);
 // "%9.5lf,%9.5lf" of both coordinates in degrees.
 void ItemFormatPointText(char* buf, size_t size, const tagPoint_t& point);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/CConfigCtrl.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/link/VSDAMonitors.h"
 #include "core/samples/ItemTextTools.h"
 
@@ -424,6 +425,15 @@ int VSItemHasValue(int pid, int sub, const tagVSSample_t* sample)
     const int bit = pid == 0x01 ? sub - 5 : (pid == 0x41 ? sub - 3 : -1);
     if (bit >= 0 && bit <= 7 && VSDAIsSameOnBothEngines(bit) == 0 &&
         VSDAIsCompressionIgnition(sample->stValues) != 0)
+        return 0;
+    // A PID the car did not answer has no value at all.
+    if (pid >= 0x01 && pid <= 0x4E && VSDAHasAnswer(sample->stValues, pid) == 0)
+        return 0;
+    // A monitor the car does not have (PID 0x01), or that does not run this
+    // drive cycle (PID 0x41), runs no test: it is neither complete nor not.
+    if (pid == 0x01 && sub >= 2 && MonitorAvailable(sample->stValues.ucPid01, sub, 2) == 0)
+        return 0;
+    if (pid == 0x41 && MonitorAvailable(sample->stValues.ucPid41, sub, 0) == 0)
         return 0;
     tagMonitorValue_t value;
     std::memset(&value, 0, sizeof(value));

@@ -21,11 +21,14 @@ void VSItemGetValueText(CConfigCtrl* config, int pid, int sub, const tagMonitorV
                         tagMonitorItemValue_t* out);
 int VSItemIsInSample(int pid, int sub, const tagVSSample_t* sample);
 // 0 when the sample holds no value of the item although its PID was read: a
-// value the car left out of its answer or marked as unused (a NaN in the
+// PID the car did not answer (NO DATA or a short answer), a value the car
+// left out of its answer or marked as unused (a NaN in the
 // record, such as the trim of bank 3 from a one-byte answer), or a monitor of
 // bytes C and D whose bit names another monitor on the compression-ignition
-// engine the sample reports (all but EGR); else 1. Every reader of live
-// values skips such an item as it skips an unsupported PID.
+// engine the sample reports (all but EGR), or a monitor the car does not
+// have (PID 0x01) or that does not run this drive cycle (PID 0x41); else 1.
+// Every reader of live values skips such an item as it skips an unsupported
+// PID.
 int VSItemHasValue(int pid, int sub, const tagVSSample_t* sample);
 
 } // namespace Obd2Core

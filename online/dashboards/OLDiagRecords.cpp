@@ -39,6 +39,8 @@ void OLDiagUnitIdxInfoFromCore(Obd2Core::IUnitBase* unit, tagOLDiagUnitIdxInfo_t
     if (unit->GetAttr(&v) == 0) out->attr = static_cast<int32_t>(v);
 }
 
+static_assert(kOLDiagLinePending == Obd2Core::kDiagLinePending, "the interface passes the core's line states on");
+
 void OLDiagModeItemValueToIF(const Obd2Core::tagDiagnoseModeItemValue_t* src, tagOLDiagModeItemValue_t* dst)
 {
     if (dst == nullptr) {

@@ -74,6 +74,10 @@ struct tagOLDiagDashBoard_t {
     tagOLDiagTraceDashBoard_t trace;
 };
 
+// isOk of a result line: 1 passed, 0 a fault, 2 passed with a test still to
+// run (a readiness monitor not complete); the core's line states.
+constexpr int32_t kOLDiagLinePending = 2;
+
 struct tagOLDiagModeItemValue_t {
     int32_t itemId;
     int32_t isOk;

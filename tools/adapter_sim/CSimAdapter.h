@@ -55,6 +55,8 @@ class CSimAdapter {
   CSimCar& Car() { return car_; }
   CSimDeviceFiles& Files() { return files_; }
   const tagSimSettings_t& Settings() const { return set_; }
+  // Which ECU's answer comes first from now on (the settings' secondEcuFirst).
+  void SetSecondEcuFirst(int32_t on) { set_.secondEcuFirst = on != 0 ? 1 : 0; }
   // The adapter's clock in seconds ("ATX01" sets it).
   uint32_t Clock() const;
   // Records a whole tour of the given length for a vehicle, ended some time

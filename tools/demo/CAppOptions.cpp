@@ -10,7 +10,7 @@
 void CAppOptions::Usage(FILE* out) {
   fprintf(out,
           "usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] "
-          "[--keep] [--codes LIST]\n");
+          "[--keep] [--codes LIST] [--transmission-first]\n");
 }
 
 int CAppOptions::ParseTroubleCode(const std::string& text) {
@@ -82,6 +82,8 @@ std::string CAppOptions::Parse(int argc, const char* const* argv) {
       if (!ParseTroubleCodes(argv[++i], &codes)) {
         return "'" + std::string(argv[i]) + "' is not a list of trouble codes (P0031,P20EE ...)";
       }
+    } else if (arg == "--transmission-first") {
+      transmissionFirst = true;
     } else if (arg == "--help" || arg == "-h") {
       help = true;
       return "";

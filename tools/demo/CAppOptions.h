@@ -12,6 +12,7 @@ class CAppOptions {
   bool window = false;   // starts as whether there is a display
   bool keep = false;
   bool help = false;
+  bool transmissionFirst = false;  // the car's transmission ECU answers before its engine
   int seconds = 0;       // 0: until the window is closed
   double scale = 0;      // 0: as big as fits the display
   std::string out;

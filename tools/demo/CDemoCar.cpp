@@ -66,6 +66,11 @@ void CDemoCar::SetStoredCodes(const std::vector<uint16_t>& codes) {
   m_stream->Car().SetCodes(3, codes);
 }
 
+void CDemoCar::SetTransmissionFirst(bool first) {
+  std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+  m_stream->Adapter().SetSecondEcuFirst(first ? 1 : 0);
+}
+
 CDemoCar::~CDemoCar() {
   CBTSimWorld::Instance().Clear();
   CBTDispatchQueue::WaitAllIdle();

@@ -38,6 +38,10 @@ class CDemoCar {
   void DropLink();
   // The car's stored trouble codes (A*256+B form) in place of its one.
   void SetStoredCodes(const std::vector<uint16_t>& codes);
+  // The car has an engine and a transmission ECU; the engine answers first
+  // unless this puts the transmission's answer (no codes, no monitors, the
+  // lamp off) before it, as some cars do.
+  void SetTransmissionFirst(bool first);
 
   // The account's current vehicle (a new one when the account has none,
   // the first when none is current) bound to this adapter; the zero id when

@@ -31,6 +31,8 @@ const char16_t kDiagStrings[] =
     u"Support_1=supported\r\n"
     u"Finish_0=not complete\r\n"
     u"Finish_1=complete\r\n"
+    u"Enable_0=disabled this drive cycle\r\n"
+    u"Enable_1=enabled\r\n"
     u"[DiagnoseModeRel]\r\n"
     u"Title_1=System status\r\n"
     u"Title_3=Stored trouble codes\r\n"
@@ -172,7 +174,9 @@ void PrintReport(IVehicleDiagnoseModeReport* r)
         tagDiagnoseModeItemValue_t item;
         if (r->GetItemValueByParentItemId(0, i, &item) != 0) continue;
         const uint32_t kind = static_cast<uint32_t>(item.iItemId);
-        printf("  %s%s\n", Narrow(item.szTitle).c_str(), item.iOK != 0 ? "" : "  [fault]");
+        printf("  %s%s\n", Narrow(item.szTitle).c_str(), item.iOK == kDiagLineFault     ? "  [fault]"
+                                                    : item.iOK == kDiagLinePending ? "  [monitors not complete]"
+                                                                                   : "");
         int lines = 0;
         r->GetItemCntByParentItemId(kind, &lines);
         for (int j = 0; j < lines; ++j) {

@@ -30,11 +30,15 @@
 // five-character codes separated by commas, for example
 // --codes P0031,P0642,P20EE; the mode report then shows their texts (in the
 // headless run in as many pictures as its page needs: mode_report,
-// mode_report_2 ...). --pack FILE runs on another data pack than the one the
-// build makes (share/logic_pack.db beside bin/).
+// mode_report_2 ...). --transmission-first puts the answers of the car's
+// transmission ECU (no codes, the lamp off, no monitors) before its engine's,
+// as some cars send them; the report still shows the engine's lamp, codes and
+// monitors (the headless run's report then holds the monitor status too).
+// --pack FILE runs on another data pack than the one the build makes
+// (share/logic_pack.db beside bin/).
 //
 // Usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] [--keep]
-//                       [--codes LIST]
+//                       [--codes LIST] [--transmission-first]
 #include <unistd.h>
 
 #include <algorithm>
@@ -258,8 +262,12 @@ class CApp {
 // The headless run with its checks.
 class CHeadlessRun {
  public:
-  CHeadlessRun(CHost& host, std::string pack, fs::path out, std::vector<uint16_t> codes)
-      : m_host(host), m_app(host, std::move(pack)), m_out(std::move(out)), m_codes(std::move(codes)) {}
+  CHeadlessRun(CHost& host, std::string pack, fs::path out, std::vector<uint16_t> codes, bool transmissionFirst)
+      : m_host(host),
+        m_app(host, std::move(pack)),
+        m_out(std::move(out)),
+        m_codes(std::move(codes)),
+        m_transmissionFirst(transmissionFirst) {}
 
   int Main();
 
@@ -304,6 +312,7 @@ class CHeadlessRun {
   CApp m_app;
   fs::path m_out;
   std::vector<uint16_t> m_codes;  // the car's stored codes; empty: its own
+  bool m_transmissionFirst;       // the transmission ECU answers before the engine
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
   std::unique_ptr<CDemoCar> m_car;
   _DEZUVUuid_t m_vehicle{};
@@ -503,9 +512,9 @@ bool CHeadlessRun::Report() {
   DEZUVDiagDashBoard board;
   board.kind = 1;
   board.modeDB = std::make_shared<DEZUVDiagModeDashBoard>();
-  // With codes of the run's own, the monitor status too: its first line
-  // counts the stored codes.
-  if (m_codes.empty()) board.modeDB->setRootItemIds({kStoredCodesItem}, {});
+  // With codes of the run's own, or the transmission answering first, the
+  // monitor status too: its first line counts the stored codes.
+  if (m_codes.empty() && !m_transmissionFirst) board.modeDB->setRootItemIds({kStoredCodesItem}, {});
   else board.modeDB->setRootItemIds({kSensorItem, kStoredCodesItem}, {{kMonitorStatusSubItem}, {}});
   const _DEZUVUuid_t unit = diag->createUnitWithDashBoard(&board, std::string("Run code check"), DEZUVText{}, 0);
   if (DEZUVUuidIsZero(unit) || !diag->insertUnit(unit, m_vehicle, 0)) return false;
@@ -617,6 +626,7 @@ int CHeadlessRun::Main() {
   if (ok) {
     m_car = std::make_unique<CDemoCar>(kCruiseMs);
     if (!m_codes.empty()) m_car->SetStoredCodes(m_codes);
+    m_car->SetTransmissionFirst(m_transmissionFirst);
     const int fixes = m_route.Play(*ui::MainLoop::current(), kCruiseMs);
     const CLocation from = CDemoRoute::Fixes(kCruiseMs).front();
     printf("[route] the car's route plays through the location service: %d fixes, one a second, from %.5f, %.5f\n",
@@ -665,7 +675,8 @@ void CatchStopSignals() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, const std::vector<uint16_t>& codes) {
+int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, const std::vector<uint16_t>& codes,
+              bool transmissionFirst) {
   int rc = 1;
   {
     CWindowHost host(window);
@@ -682,6 +693,7 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, cons
       constexpr int kHourMs = 3600 * 1000;
       CDemoCar car(kHourMs);
       if (!codes.empty()) car.SetStoredCodes(codes);
+      car.SetTransmissionFirst(transmissionFirst);
       route.Play(*ui::MainLoop::current(), kHourMs);
       printf("[window] the car drives behind the adapter at %s round its route; close the window to end\n",
              car.Address().c_str());
@@ -759,6 +771,7 @@ int main(int argc, char** argv) {
   const double scale = options.scale;
   const std::string pack = options.pack;
   const std::vector<uint16_t> codes = options.codes;
+  const bool transmissionFirst = options.transmissionFirst;
   std::string out = options.out;
   if (!fs::exists(pack)) {
     fprintf(stderr, "kestrovane-app: no data pack at %s (build the target logic_pack or give --pack)\n", pack.c_str());
@@ -808,11 +821,11 @@ int main(int argc, char** argv) {
     CatchStopSignals();
     printf("[window] %dx%d pixels, %g a point; resize it and the page follows\n",
            static_cast<int>(host.pageArea().width()), static_cast<int>(host.pageArea().height()), host.window().scale());
-    rc = WindowRun(host, pack, seconds, codes);
+    rc = WindowRun(host, pack, seconds, codes, transmissionFirst);
   } else {
     {
       COffscreenHost host;
-      CHeadlessRun run(host, pack, out, codes);
+      CHeadlessRun run(host, pack, out, codes, transmissionFirst);
       rc = run.Main();
     }
     printf("screens: %s\n", fs::absolute(out).c_str());

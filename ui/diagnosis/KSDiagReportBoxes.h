@@ -19,7 +19,10 @@ public:
     static ui::Color borderColor() { return ui::Color::rgb255(75, 193, 210); }
     static ui::Color passedColor() { return ui::Color::rgb255(27, 155, 14); }
     static ui::Color failedColor() { return ui::Color::rgb255(249, 3, 43); }
+    // Amber: no fault, but a test the car still owes (a monitor not complete).
+    static ui::Color pendingColor() { return ui::Color::rgb255(204, 110, 0); }
     static ui::Color resultColor(bool ok) { return ok ? passedColor() : failedColor(); }
+    static ui::Color resultColor(bool ok, bool pending) { return ok && pending ? pendingColor() : resultColor(ok); }
     // Blue-grey for levels 1 and 2, black for every other.
     static ui::Color levelTitleColor(int level);
     // 18 points at level 0 and above it, 2 less per level below, never under

@@ -252,15 +252,39 @@ int32_t CObd2Mode1Access::DecodePidAnswer(int32_t pid, const uint8_t* answer, in
 
   if (!IsFuelTrimPid(pid)) {
     const int32_t unit = dataLength + header;
-    const int32_t answers = length / unit;
-    const int32_t count = (list->nCount < answers) ? list->nCount : answers;
-    list->nCount = count;
-    if (count <= 0) return 0;
-    if (elements == nullptr) {
-      list->nCount = 0;
-      return -4;
+    if (lineEnds == nullptr || lineCount <= 0) {
+      const int32_t answers = length / unit;
+      const int32_t count = (list->nCount < answers) ? list->nCount : answers;
+      list->nCount = count;
+      if (count <= 0) return 0;
+      if (elements == nullptr) {
+        list->nCount = 0;
+        return -4;
+      }
+      for (int32_t i = 0; i < count; ++i) DecodeElement(pid, answer + i * unit + header, true, elements + i * elementSize);
+      return 0;
     }
-    for (int32_t i = 0; i < count; ++i) DecodeElement(pid, answer + i * unit + header, true, elements + i * elementSize);
+    // Each line is what one ECU sent: a line too short for the PID's bytes
+    // is no answer, and the next ECU's bytes never stand in for its
+    // missing ones (41 0C 1A then 41 0C 1A F8 is one answer, 1726 rpm).
+    // A line holding several whole units gives each of them.
+    const int32_t room = list->nCount;
+    int32_t filled = 0;
+    int32_t start = 0;
+    for (int32_t i = 0; i < lineCount && filled < room; ++i) {
+      const int32_t end = lineEnds[i];
+      if (end < start || end > length) break;
+      for (int32_t at = start; at + unit <= end && filled < room; at += unit) {
+        if (elements == nullptr) {
+          list->nCount = 0;
+          return -4;
+        }
+        DecodeElement(pid, answer + at + header, true, elements + filled * elementSize);
+        ++filled;
+      }
+      start = end;
+    }
+    list->nCount = filled > 0 ? filled : (room < 0 ? room : 0);
     return 0;
   }
 

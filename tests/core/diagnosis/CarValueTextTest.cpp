@@ -9,8 +9,10 @@
 // A * 100 / 255 %, PID 34's current (C * 256 + D) / 256 - 128 mA, and the
 // equivalence ratios and the wide sensors' voltages use the standard's stated
 // resolutions of 0.0000305 and 0.000122 per bit. Report lines show a value
-// with the report's decimals (rounded) followed by its unit; live items show
-// the item's decimals (cut), without a unit.
+// with the report's decimals (rounded half away from zero) followed by its
+// unit; live items show the item's decimals rounded the same way, without a
+// unit. A PID the car did not answer (NO DATA, or too few bytes) is never a
+// number: the report says "No answer", the live item has no value.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,7 +60,7 @@ const std::map<std::string, std::string> kBaseAnswers = {
 // item has no value).
 struct Row {
     const char* request;
-    const char* answer;
+    std::string answer;
     std::vector<std::string> report;
     std::vector<std::string> live;
 };
@@ -92,22 +94,28 @@ std::vector<std::string> DieselMonitorLines(int first, std::vector<std::string> 
 const std::string C = "Supported  Complete";
 const std::string N = "Supported  Not complete";
 const std::string U = "Not supported";
+// This drive cycle (PID 41): the bits of B 0-2 and C say whether a monitor
+// runs this drive cycle, not whether the car has it.
+const std::string EC = "Enabled  Complete";
+const std::string EN = "Enabled  Not complete";
+const std::string D = "Disabled this drive cycle";
 
 const std::vector<Row> kRows = {
     // 41 01 82 07 65 00: two codes, lamp on; B: misfire, fuel system and
     // components supported and complete; C: catalyst, evap, O2 sensor and its
-    // heater supported; D 00: every monitor complete.
+    // heater supported; D 00: every monitor complete. A monitor the car does
+    // not have has no state: its live item no value.
     {"0101", "41 01 82 07 65 00", MonitorLines(0, {"2", "On", C, C, C, C, U, C, U, U, C, C, U}),
-     {"2", "On", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
-      "Complete", "Complete", "Complete"}},
+     {"2", "On", "Complete", "Complete", "Complete", "Complete", "-", "Complete", "-", "-", "Complete", "Complete",
+      "-"}},
     // Right after a clear: D 25 = catalyst, evap and O2 sensor not complete.
     {"0101", "41 01 00 07 65 25", MonitorLines(0, {"0", "Off", C, C, C, N, U, N, U, U, N, C, U}),
-     {"0", "Off", "Complete", "Complete", "Complete", "Not complete", "Complete", "Not complete", "Complete",
-      "Complete", "Not complete", "Complete", "Complete"}},
-    // B 71: misfire supported and not complete; C 81, D 80: EGR supported, not complete.
+     {"0", "Off", "Complete", "Complete", "Complete", "Not complete", "-", "Not complete", "-", "-", "Not complete",
+      "Complete", "-"}},
+    // B 71: misfire supported and not complete (B 5 and 6 name monitors the
+    // car does not have); C 81, D 80: catalyst complete, EGR not complete.
     {"0101", "41 01 83 71 81 80", MonitorLines(0, {"3", "On", N, U, U, C, U, U, U, U, U, U, N}),
-     {"3", "On", "Not complete", "Not complete", "Not complete", "Complete", "Complete", "Complete", "Complete",
-      "Complete", "Complete", "Complete", "Not complete"}},
+     {"3", "On", "Not complete", "-", "-", "Complete", "-", "-", "-", "-", "-", "-", "Not complete"}},
     // A compression-ignition engine, B 2F: misfire, fuel system and
     // components supported, bit 3 set, fuel system not complete (bit 5).
     // C EB: bits 0, 1, 3, 5, 6, 7 = NMHC catalyst, NOx/SCR, boost pressure,
@@ -121,18 +129,22 @@ const std::vector<Row> kRows = {
     // them. B 08: none of misfire, fuel system and components supported.
     {"0101", "41 01 00 08 FF FF",
      DieselMonitorLines(0, {"0", "Off", U, U, U, N, N, N, N, N, N}),
-     {"0", "Off", "Complete", "Complete", "Complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
+     {"0", "Off", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
     {"0102", "41 02 01 33", {"P0133"}, {}},
     {"0102", "41 02 C1 00", {"U0100"}, {}},
+    // Code 0 names no fault: no freeze frame is stored.
+    {"0102", "41 02 00 00", {"None stored"}, {}},
     {"0103", "41 03 02 00", {"Fuel system 1: Closed loop", "Fuel system 2: Not in use"}, {"Closed loop", "Not in use"}},
     // Two states at once name none.
     {"0103", "41 03 03 10", {"Fuel system 1: Unknown", "Fuel system 2: Closed loop, sensor fault"},
      {"Unknown", "Closed loop, sensor fault"}},
-    {"0104", "41 04 80", {"50.2%"}, {"50.1"}},  // 50.196 %
+    {"0104", "41 04 80", {"50.2%"}, {"50.2"}},  // 50.196 %: the live text rounds up too
     {"0105", "41 05 7B", {"83C"}, {"83"}},
     // A one-byte trim answer has no bank 3: no line, no value; never -100 %.
     {"0106", "41 06 80", {"Short term trim bank 1: 0.0%"}, {"0.0", "-"}},
     {"0106", "41 06 80 90", {"Short term trim bank 1: 0.0%", "Short term trim bank 3: 12.5%"}, {"0.0", "12.5"}},
+    // (127 - 128) * 100 / 128 = -0.78125 %: -0.8 on both.
+    {"0106", "41 06 7F", {"Short term trim bank 1: -0.8%"}, {"-0.8", "-"}},
     {"0107", "41 07 83", {"Long term trim bank 1: 2.3%"}, {"2.3", "-"}},  // 2.34 %
     {"0108", "41 08 90 80", {"Short term trim bank 2: 12.5%", "Short term trim bank 4: 0.0%"}, {"12.5", "0.0"}},
     {"0109", "41 09 00 FF", {"Long term trim bank 2: -100.0%", "Long term trim bank 4: 99.2%"}, {"-100.0", "99.2"}},
@@ -146,6 +158,7 @@ const std::vector<Row> kRows = {
     {"010E", "41 0E 00", {"-64.0deg"}, {"-64.0"}},
     {"010F", "41 0F 28", {"0C"}, {"0"}},
     {"0110", "41 10 01 F4", {"5.00g/s"}, {"5.00"}},
+    {"0110", "41 10 00 1D", {"0.29g/s"}, {"0.29"}},  // 29 * 0.01
     {"0111", "41 11 FF", {"100.0%"}, {"100.0"}},
     // Secondary air: 1, 2, 4, 8; anything else is no state at all.
     {"0112", "41 12 01", {"Before the catalyst"}, {"Before the catalyst"}},
@@ -159,6 +172,7 @@ const std::vector<Row> kRows = {
       "Bank 2 sensor 1: Present", "Bank 2 sensor 2: Present", "Bank 2 sensor 3: Absent", "Bank 2 sensor 4: Absent"},
      {}},
     {"0114", "41 14 90 A0", {"Voltage: 0.720V", "Short term fuel trim: 25.0%"}, {"0.720", "25.0"}},
+    {"0114", "41 14 3A 80", {"Voltage: 0.290V", "Short term fuel trim: 0.0%"}, {"0.290", "0.0"}},  // 58 * 0.005
     // Trim byte FF: the sensor takes no part in the trim.
     {"0115", "41 15 64 FF", {"Voltage: 0.500V"}, {"0.500", "-"}},
     {"0116", "41 16 32 80", {"Voltage: 0.250V", "Short term fuel trim: 0.0%"}, {"0.250", "0.0"}},
@@ -167,15 +181,7 @@ const std::vector<Row> kRows = {
     {"0119", "41 19 00 FF", {"Voltage: 0.000V"}, {"0.000", "-"}},
     {"011A", "41 1A 64 C0", {"Voltage: 0.500V", "Short term fuel trim: 50.0%"}, {"0.500", "50.0"}},
     {"011B", "41 1B C8 00", {"Voltage: 1.000V", "Short term fuel trim: -100.0%"}, {"1.000", "-100.0"}},
-    // OBD standard: every value the standard names; reserved and 0 unknown.
-    {"011C", "41 1C 06", {"EOBD (Europe)"}, {"EOBD (Europe)"}},
-    {"011C", "41 1C 01", {"OBD II (California)"}, {"OBD II (California)"}},
-    {"011C", "41 1C 11", {"Manufacturer (EMD)"}, {"Manufacturer (EMD)"}},
-    {"011C", "41 1C 15", {"World-wide (WWH OBD)"}, {"World-wide (WWH OBD)"}},
-    {"011C", "41 1C 21", {"HD Euro VI (HD EOBD-IV)"}, {"HD Euro VI (HD EOBD-IV)"}},
-    {"011C", "41 1C 0E", {"Unknown"}, {"Unknown"}},
-    {"011C", "41 1C 00", {"Unknown"}, {"Unknown"}},
-    {"011C", "41 1C FF", {"Unknown"}, {"Unknown"}},
+    // OBD standard: the rows of ObdStandardRows below.
     // Read when the reader starts (41 1D 11): bank 1 sensor 1, bank 3 sensor 1.
     {"011D", "41 1D 11",
      {"Bank 1 sensor 1: Present", "Bank 1 sensor 2: Absent", "Bank 2 sensor 1: Absent", "Bank 2 sensor 2: Absent",
@@ -187,12 +193,12 @@ const std::vector<Row> kRows = {
     {"0122", "41 22 03 E8", {"79.00kPa"}, {"79.000"}},  // 1000 * 0.079
     {"0123", "41 23 00 64", {"1000kPa"}, {"1000"}},
     // 32768 * 0.0000305 = 0.999 (a ratio: no unit), 16384 * 0.000122 = 1.999 V.
-    {"0124", "41 24 80 00 40 00", {"Lambda: 0.999", "Voltage: 1.999V"}, {"0.999", "1.998"}},
+    {"0124", "41 24 80 00 40 00", {"Lambda: 0.999", "Voltage: 1.999V"}, {"0.999", "1.999"}},
     {"0125", "41 25 00 00 00 00", {"Lambda: 0.000", "Voltage: 0.000V"}, {"0.000", "0.000"}},
-    {"0126", "41 26 40 00 20 00", {"Lambda: 0.500", "Voltage: 0.999V"}, {"0.499", "0.999"}},  // 0.4997, 0.9994
-    {"0127", "41 27 80 00 80 00", {"Lambda: 0.999", "Voltage: 3.998V"}, {"0.999", "3.997"}},  // 0.9994, 3.9977
-    {"0128", "41 28 FF FF FF FF", {"Lambda: 1.999", "Voltage: 7.995V"}, {"1.998", "7.995"}},  // 1.9988, 7.9953
-    {"0129", "41 29 83 00 10 00", {"Lambda: 1.023", "Voltage: 0.500V"}, {"1.022", "0.499"}},  // 1.0228, 0.4997
+    {"0126", "41 26 40 00 20 00", {"Lambda: 0.500", "Voltage: 0.999V"}, {"0.500", "0.999"}},  // 0.4997, 0.9994
+    {"0127", "41 27 80 00 80 00", {"Lambda: 0.999", "Voltage: 3.998V"}, {"0.999", "3.998"}},  // 0.9994, 3.9977
+    {"0128", "41 28 FF FF FF FF", {"Lambda: 1.999", "Voltage: 7.995V"}, {"1.999", "7.995"}},  // 1.9988, 7.9953
+    {"0129", "41 29 83 00 10 00", {"Lambda: 1.023", "Voltage: 0.500V"}, {"1.023", "0.500"}},  // 1.0228, 0.4997
     {"012A", "41 2A 7D 00 00 00", {"Lambda: 0.976", "Voltage: 0.000V"}, {"0.976", "0.000"}},  // 0.9760
     {"012B", "41 2B 00 01 00 01", {"Lambda: 0.000", "Voltage: 0.000V"}, {"0.000", "0.000"}},
     {"012C", "41 2C 33", {"20.0%"}, {"20.0"}},
@@ -205,30 +211,40 @@ const std::vector<Row> kRows = {
     {"0133", "41 33 65", {"101kPa"}, {"101"}},
     // Current (C * 256 + D) / 256 - 128 mA: 80 00 is none.
     {"0134", "41 34 80 00 80 00", {"Lambda: 0.999", "Current: 0.000mA"}, {"0.999", "0.000"}},
-    {"0135", "41 35 74 0C FF D0", {"Lambda: 0.906", "Current: 127.813mA"}, {"0.906", "127.812"}},
-    {"013A", "41 3A 80 00 7F D0", {"Lambda: 0.999", "Current: -0.188mA"}, {"0.999", "-0.187"}},
-    {"0136", "41 36 83 00 81 00", {"Lambda: 1.023", "Current: 1.000mA"}, {"1.022", "1.000"}},
+    {"0135", "41 35 74 0C FF D0", {"Lambda: 0.906", "Current: 127.813mA"}, {"0.906", "127.813"}},  // 127.8125
+    {"013A", "41 3A 80 00 7F D0", {"Lambda: 0.999", "Current: -0.188mA"}, {"0.999", "-0.188"}},  // -0.1875
+    {"0136", "41 36 83 00 81 00", {"Lambda: 1.023", "Current: 1.000mA"}, {"1.023", "1.000"}},
     {"0137", "41 37 7D 00 7F 00", {"Lambda: 0.976", "Current: -1.000mA"}, {"0.976", "-1.000"}},
     {"0138", "41 38 80 00 A0 40", {"Lambda: 0.999", "Current: 32.250mA"}, {"0.999", "32.250"}},
     {"0139", "41 39 80 00 FF FF", {"Lambda: 0.999", "Current: 127.996mA"}, {"0.999", "127.996"}},
-    {"013B", "41 3B 40 00 00 00", {"Lambda: 0.500", "Current: -128.000mA"}, {"0.499", "-128.000"}},
+    {"013B", "41 3B 40 00 00 00", {"Lambda: 0.500", "Current: -128.000mA"}, {"0.500", "-128.000"}},
     {"013C", "41 3C 12 34", {"426.0C"}, {"426.0"}},  // 4660 / 10 - 40
     {"013D", "41 3D 0F A0", {"360.0C"}, {"360.0"}},
     {"013E", "41 3E 01 90", {"0.0C"}, {"0.0"}},
     {"013F", "41 3F 00 00", {"-40.0C"}, {"-40.0"}},
-    // This drive cycle: catalyst, evap and O2 sensor not complete.
-    {"0141", "41 41 00 07 65 25", MonitorLines(2, {C, C, C, N, U, N, U, U, N, C, U}),
-     {"Complete", "Complete", "Complete", "Not complete", "Complete", "Not complete", "Complete", "Complete",
-      "Not complete", "Complete", "Complete"}},
-    {"0141", "41 41 00 07 65 00", MonitorLines(2, {C, C, C, C, U, C, U, U, C, C, U}),
-     {"Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete", "Complete",
-      "Complete", "Complete"}},
+    // This drive cycle: B 07 misfire, fuel system and components enabled and
+    // complete; C 65 catalyst, evap, O2 sensor and its heater enabled, the
+    // others disabled (no state, no live value); D 25: catalyst, evap and O2
+    // sensor not complete.
+    {"0141", "41 41 00 07 65 25", MonitorLines(2, {EC, EC, EC, EN, D, EN, D, D, EN, EC, D}),
+     {"Complete", "Complete", "Complete", "Not complete", "-", "Not complete", "-", "-", "Not complete", "Complete",
+      "-"}},
+    {"0141", "41 41 00 07 65 00", MonitorLines(2, {EC, EC, EC, EC, D, EC, D, D, EC, EC, D}),
+     {"Complete", "Complete", "Complete", "Complete", "-", "Complete", "-", "-", "Complete", "Complete", "-"}},
+    // C 61: the evaporative system is disabled this drive cycle (bit 2 clear)
+    // though it may be one the car has; its D bit set says nothing then.
+    {"0141", "41 41 00 07 61 04", MonitorLines(2, {EC, EC, EC, EC, D, D, D, D, EC, EC, D}),
+     {"Complete", "Complete", "Complete", "Complete", "-", "-", "-", "-", "Complete", "Complete", "-"}},
+    // B 70: nothing of B enabled, its not-complete bits say nothing either.
+    {"0141", "41 41 00 70 01 00", MonitorLines(2, {D, D, D, EC, D, D, D, D, D, D, D}),
+     {"-", "-", "-", "Complete", "-", "-", "-", "-", "-", "-", "-"}},
     // This drive cycle on a compression-ignition engine, B 4D: misfire and
-    // components enabled, components not complete; C E9: NMHC catalyst,
-    // boost pressure, exhaust gas sensor, PM filter, EGR/VVT enabled; D C0:
-    // PM filter and EGR/VVT not complete.
-    {"0141", "41 41 00 4D E9 C0", DieselMonitorLines(2, {C, U, N, C, U, C, C, N, N}),
-     {"Complete", "Complete", "Not complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
+    // components enabled, components not complete, fuel system disabled; C
+    // E9: NMHC catalyst, boost pressure, exhaust gas sensor, PM filter,
+    // EGR/VVT enabled, NOx/SCR disabled; D C0: PM filter and EGR/VVT not
+    // complete.
+    {"0141", "41 41 00 4D E9 C0", DieselMonitorLines(2, {EC, D, EN, EC, D, EC, EC, EN, EN}),
+     {"Complete", "-", "Not complete", "-", "-", "-", "-", "-", "-", "-", "Not complete"}},
     {"AT RV", "12.6V", {"12.600V"}, {"12.600"}},  // stands in for PID 42
     {"0143", "41 43 00 FF", {"100.0%"}, {"100.0"}},
     {"0144", "41 44 80 00", {"0.999"}, {"0.999"}},
@@ -239,10 +255,74 @@ const std::vector<Row> kRows = {
     {"0149", "41 49 FF", {"100.0%"}, {"100.0"}},
     {"014A", "41 4A 66", {"40.0%"}, {"40.0"}},
     {"014B", "41 4B 99", {"60.0%"}, {"60.0"}},
-    {"014C", "41 4C 80", {"50.2%"}, {"50.1"}},
+    {"014C", "41 4C 80", {"50.2%"}, {"50.2"}},
     {"014D", "41 4D 00 3C", {"60min"}, {"60"}},
     {"014E", "41 4E 00 78", {"120min"}, {"120"}},
+    // What the car did not send is no number: NO DATA, or an answer too short
+    // for the PID's bytes (41 0C 1A is one byte short of A and B).
+    {"010D", "NO DATA", {"No answer"}, {"-"}},
+    {"010C", "41 0C 1A", {"No answer"}, {"-"}},
+    {"0105", "41 05", {"No answer"}, {"-"}},
+    {"0110", "NO DATA", {"No answer"}, {"-"}},
+    {"011F", "41 1F 0E", {"No answer"}, {"-"}},
+    {"0131", "NO DATA", {"No answer"}, {"-"}},
+    {"0103", "41 03", {"No answer"}, {"-", "-"}},
+    {"0114", "41 14 90", {"No answer"}, {"-", "-"}},
+    {"0134", "41 34 80 00 80", {"No answer"}, {"-", "-"}},
+    {"0101", "NO DATA", {"No answer"},
+     {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}},
+    {"0141", "41 41 00 07", {"No answer"}, {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}},
 };
+
+// PID 1C, every value A the standard gives (SAE J1979), the reserved ones and
+// those past the last: named ones read the pack's name of that standard.
+std::vector<Row> ObdStandardRows()
+{
+    const char* const kUnknown = "Unknown";
+    const std::vector<std::pair<const char*, const char*>> standards = {
+        {"00", kUnknown},                      // no value of the standard
+        {"01", "OBD II (California)"},         // OBD-II as CARB defines it
+        {"02", "OBD (federal EPA)"},
+        {"03", "OBD and OBD II"},
+        {"04", "OBD I"},
+        {"05", "Not OBD compliant"},
+        {"06", "EOBD (Europe)"},
+        {"07", "EOBD and OBD II"},
+        {"08", "EOBD and OBD"},
+        {"09", "EOBD, OBD and OBD II"},
+        {"0A", "JOBD (Japan)"},
+        {"0B", "JOBD and OBD II"},
+        {"0C", "JOBD and EOBD"},
+        {"0D", "JOBD, EOBD and OBD II"},
+        {"0E", kUnknown},                      // 14-16 reserved
+        {"0F", kUnknown},
+        {"10", kUnknown},
+        {"11", "Manufacturer (EMD)"},          // engine manufacturer diagnostics
+        {"12", "Manufacturer, more (EMD+)"},
+        {"13", "Heavy duty, part (HD OBD-C)"}, // heavy duty, child or partial
+        {"14", "Heavy duty (HD OBD)"},
+        {"15", "World-wide (WWH OBD)"},
+        {"16", kUnknown},                      // 22 reserved
+        {"17", "HD Euro I, no NOx control"},   // heavy duty Euro OBD stage I
+        {"18", "HD Euro I, NOx control"},
+        {"19", "HD Euro II, no NOx control"},  // stage II
+        {"1A", "HD Euro II, NOx control"},
+        {"1B", kUnknown},                      // 27 reserved
+        {"1C", "Brazil, phase 1 (OBDBr-1)"},
+        {"1D", "Brazil, phase 2 (OBDBr-2)"},
+        {"1E", "Korea (KOBD)"},
+        {"1F", "India, phase 1 (IOBD I)"},
+        {"20", "India, phase 2 (IOBD II)"},
+        {"21", "HD Euro VI (HD EOBD-IV)"},     // heavy duty Euro OBD stage VI
+        {"22", kUnknown},                      // 34 and up reserved
+        {"FA", kUnknown},
+        {"FB", kUnknown},                      // 251-255 not for assignment
+        {"FF", kUnknown},
+    };
+    std::vector<Row> rows;
+    for (const auto& [a, text] : standards) rows.push_back({"011C", std::string("41 1C ") + a, {text}, {text}});
+    return rows;
+}
 
 int PidOfRequest(const std::string& request)
 {
@@ -352,7 +432,9 @@ protected:
 TEST_F(CarValueText, EveryPidFromItsAnswerToTheReportAndTheLiveItem)
 {
     std::vector<bool> covered(0x4F, false);
-    for (const Row& row : kRows) {
+    std::vector<Row> rows = kRows;
+    for (Row& row : ObdStandardRows()) rows.push_back(std::move(row));
+    for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.request) + " answered " + row.answer);
         const int pid = PidOfRequest(row.request);
         covered[static_cast<size_t>(pid)] = true;
@@ -363,8 +445,15 @@ TEST_F(CarValueText, EveryPidFromItsAnswerToTheReportAndTheLiveItem)
         ASSERT_EQ(sensor.Start(), 0);
         const std::vector<uint8_t> request = PidBitmap({pid});
         sensor.SetRequest(request.data());
-        // 13 and 1D are read at the start only.
-        ASSERT_EQ(sensor.Execute(), pid == 0x13 || pid == 0x1D ? 10 : 0);
+        // 13 and 1D are read at the start only; NO DATA fails the read (and
+        // ends the pass), an answer too short for the PID is read as none.
+        const bool noData = row.answer == "NO DATA";
+        const int executed = sensor.Execute();
+        if (noData) {
+            EXPECT_NE(executed, 0);
+        } else {
+            ASSERT_EQ(executed, pid == 0x13 || pid == 0x1D ? 10 : 0);
+        }
         tagVSDAValues_t values;
         sensor.GetValues(&values);
 
@@ -408,9 +497,177 @@ TEST_F(CarValueText, DriveCycleMonitorsOfACompressionIgnitionCarThatSaysSoInPid0
     record.stValues = values;
     CVDMReportInfoItemSysStatus report(&m_config);
     report.SetRecord(record);
-    EXPECT_EQ(ReportLines(report, no), DieselMonitorLines(2, {C, C, C, N, U, U, U, U, U}));
+    EXPECT_EQ(ReportLines(report, no), DieselMonitorLines(2, {EC, EC, EC, EN, D, D, D, D, D}));
     EXPECT_EQ(LiveTexts(0x41, values), (std::vector<std::string>{"Complete", "Complete", "Complete", "-", "-", "-",
-                                                                  "-", "-", "-", "-", "Complete"}));
+                                                                  "-", "-", "-", "-", "-"}));
+}
+
+// A monitor disabled this drive cycle is not one the car lacks: the same
+// report says the car has the evaporative system and that it does not run
+// this drive cycle.
+TEST_F(CarValueText, AMonitorDisabledThisDriveCycleIsOneTheCarStillHas)
+{
+    m_car.answers["0101"] = "41 01 00 07 65 00";  // evap (C bit 2) supported, complete
+    m_car.answers["0141"] = "41 41 00 07 61 00";  // evap (C bit 2) disabled this drive cycle
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    const std::vector<uint8_t> request = PidBitmap({0x01, 0x41});
+    sensor.SetRequest(request.data());
+    ASSERT_EQ(sensor.Execute(), 0);
+    tagVSDAValues_t values;
+    sensor.GetValues(&values);
+
+    tagVDMSensorRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x01));
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x41));
+    record.stValues = values;
+    CVDMReportInfoItemSysStatus report(&m_config);
+    report.SetRecord(record);
+    const std::vector<std::string> status = ReportLines(report, SubItemOfPid(0x01));
+    const std::vector<std::string> cycle = ReportLines(report, SubItemOfPid(0x41));
+    ASSERT_EQ(status.size(), 13u);
+    ASSERT_EQ(cycle.size(), 11u);
+    EXPECT_EQ(status[7], "Evap system: " + C);
+    EXPECT_EQ(cycle[5], "Evap system: " + D);
+    EXPECT_EQ(LiveTexts(0x01, values)[7], "Complete");
+    EXPECT_EQ(LiveTexts(0x41, values)[5], "-");
+}
+
+// Two ECUs answer, the engine and the transmission, in either order. A PID is
+// supported when one ECU supports it; the monitor status of PIDs 01 and 41
+// speaks for the car: the lamp is on when one ECU says so, the stored codes
+// add up, a monitor is supported (enabled) when one ECU supports it and
+// complete only when every ECU that supports it says so. Any other PID
+// shows the first answer. The expected texts hold in both orders.
+namespace {
+
+using Answers = std::map<std::string, std::string>;
+
+// The adapter's own answers, the same whoever answers on the bus.
+const Answers kAdapter = {{"ATDPN", "A6"}, {"AT RV", "12.6V"}};
+
+// The answers of both ECUs, one after the other as the bus brings them.
+Answers BothEcus(const Answers& first, const Answers& second)
+{
+    Answers all = kAdapter;
+    for (const Answers* ecu : {&first, &second}) {
+        for (const auto& [request, answer] : *ecu) {
+            std::string& lines = all[request];
+            lines += (lines.empty() ? "" : "\r") + answer;
+        }
+    }
+    return all;
+}
+
+struct TwoEcuRow {
+    const char* what;
+    Answers engine;
+    Answers transmission;
+    std::vector<int> pids;       // read and shown
+    std::vector<int> supported;  // the PIDs either ECU supports (42: the adapter's voltage)
+    std::map<int, std::vector<std::string>> report;
+    std::map<int, std::vector<std::string>> live;
+};
+
+// Where the "Supported PIDs" lines say "Supported": the PIDs they list.
+std::vector<int> SupportedOfLines(const std::vector<std::string>& lines)
+{
+    std::vector<int> pids;
+    for (size_t j = 0; j < lines.size(); ++j) {
+        const std::string said = lines[j].substr(lines[j].rfind(": ") + 2);
+        if (said == "Supported") pids.push_back(CVDMReportInfoItemSensor::PidOfSubItemNo(static_cast<int>(j) + 5));
+    }
+    return pids;
+}
+
+const std::vector<TwoEcuRow> kTwoEcuRows = {
+    // The transmission supports PIDs 01 and 0D (80 08 00 00), the engine 01,
+    // 03-07, 0B-10, 11, 13, 15, 1C, 1F and 20 (BE 3F A8 13), then 21 (80 00
+    // 00 00). The engine alone answers 010C; both answer 010D.
+    {"support and engine speed",
+     {{"0100", "41 00 BE 3F A8 13"}, {"0120", "41 20 80 00 00 00"}, {"0113", "41 13 03"},
+      {"010C", "41 0C 1A F8"}, {"010D", "41 0D 37"}},
+     {{"0100", "41 00 80 08 00 00"}, {"010D", "41 0D 37"}},
+     {0x0C, 0x0D},
+     {0x01, 0x03, 0x04, 0x05, 0x06, 0x07, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x13, 0x15, 0x1C, 0x1F, 0x21,
+      0x42},
+     {{0x0C, {"1726rpm"}}, {0x0D, {"55km/h"}}},
+     {{0x0C, {"1726"}}, {0x0D, {"55"}}}},
+    // The transmission's status is all zero: no codes, lamp off, no monitor.
+    // The engine's: one code, lamp on, misfire, fuel system and components,
+    // catalyst, evap, O2 sensor and its heater, all complete.
+    {"monitor status of an engine and a transmission",
+     {{"0100", "41 00 80 00 00 00"}, {"0101", "41 01 81 07 65 00"}},
+     {{"0100", "41 00 80 08 00 00"}, {"0101", "41 01 00 00 00 00"}},
+     {0x01},
+     {0x01, 0x0D, 0x42},
+     {{0x01, MonitorLines(0, {"1", "On", C, C, C, C, U, C, U, U, C, C, U})}},
+     {{0x01, {"1", "On", "Complete", "Complete", "Complete", "Complete", "-", "Complete", "-", "-", "Complete",
+              "Complete", "-"}}}},
+    // Both ECUs have monitors. Engine: two codes, lamp off; misfire, fuel
+    // system, components; catalyst, evap, O2 sensor, heater; O2 sensor not
+    // complete (D 20). Other ECU: one code, lamp on (81); misfire and
+    // components (B 15), misfire not complete; catalyst and heater (C 41),
+    // catalyst not complete, and D bit 2 set for the evap it does not have
+    // (D 05), which the engine's complete evap outweighs. So: three codes,
+    // lamp on; misfire, catalyst and O2 sensor not complete.
+    {"monitor status of two ECUs with monitors",
+     {{"0100", "41 00 80 00 00 00"}, {"0101", "41 01 02 07 65 20"}},
+     {{"0100", "41 00 80 00 00 00"}, {"0101", "41 01 81 15 41 05"}},
+     {0x01},
+     {0x01, 0x42},
+     {{0x01, MonitorLines(0, {"3", "On", N, C, C, N, U, C, U, U, N, C, U})}},
+     {{0x01, {"3", "On", "Not complete", "Complete", "Complete", "Not complete", "-", "Complete", "-", "-",
+              "Not complete", "Complete", "-"}}}},
+    // This drive cycle, the same two ECUs (both support 01, 20, 40, 41).
+    // Engine (B 07, C 65, D 20): misfire, fuel system, components, catalyst,
+    // evap, O2 sensor, heater enabled, O2 sensor not complete. Other (B 15,
+    // C 41, D 05): misfire not complete, catalyst not complete.
+    {"drive cycle monitors of two ECUs",
+     {{"0100", "41 00 80 00 00 01"}, {"0120", "41 20 00 00 00 01"}, {"0140", "41 40 80 00 00 00"},
+      {"0141", "41 41 00 07 65 20"}},
+     {{"0100", "41 00 80 00 00 01"}, {"0120", "41 20 00 00 00 01"}, {"0140", "41 40 80 00 00 00"},
+      {"0141", "41 41 00 15 41 05"}},
+     {0x41},
+     {0x01, 0x41, 0x42},
+     {{0x41, MonitorLines(2, {EN, EC, EC, EN, D, EC, D, D, EN, EC, D})}},
+     {{0x41, {"Not complete", "Complete", "Complete", "Not complete", "-", "Complete", "-", "-", "Not complete",
+              "Complete", "-"}}}},
+};
+
+}  // namespace
+
+TEST_F(CarValueText, TwoEcusInEitherOrderFromTheirAnswersToTheReportAndTheLiveItems)
+{
+    for (const TwoEcuRow& row : kTwoEcuRows) {
+        for (const bool engineFirst : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (engineFirst ? ", the engine first" : ", the transmission first"));
+            m_car.answers = engineFirst ? BothEcus(row.engine, row.transmission) : BothEcus(row.transmission, row.engine);
+
+            CVDAActorSensor sensor(nullptr);
+            ASSERT_EQ(sensor.Start(), 0);
+            std::vector<uint8_t> request(CVDAPidReader::kBitmapSize, 0);
+            for (int pid : row.pids) SetPidSupportBit(request.data(), pid);
+            sensor.SetRequest(request.data());
+            ASSERT_EQ(sensor.Execute(), 0);
+            tagVSDAValues_t values;
+            sensor.GetValues(&values);
+
+            tagVDMSensorRecord_t record;
+            std::memset(&record, 0, sizeof(record));
+            CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, 4);  // the supported PIDs
+            for (int pid : row.pids) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(pid));
+            record.stValues = values;
+            CVDMReportInfoItemSysStatus report(&m_config);
+            report.SetRecord(record);
+
+            // PID 00: the "Supported PIDs" lines.
+            EXPECT_EQ(SupportedOfLines(ReportLines(report, 4)), row.supported);
+            for (const auto& [pid, lines] : row.report) EXPECT_EQ(ReportLines(report, SubItemOfPid(pid)), lines) << pid;
+            for (const auto& [pid, texts] : row.live) EXPECT_EQ(LiveTexts(pid, values), texts) << pid;
+        }
+    }
 }
 
 // The same PIDs of the same car over service 02: the frame the code froze.
@@ -474,14 +731,47 @@ TEST_F(CarValueText, FreezeFrameFromItsAnswersToTheReport)
     }
 }
 
+// A frame whose own code reads 0 holds no freeze frame, and a frozen PID the
+// car did not answer is no number either.
+TEST_F(CarValueText, FreezeFrameWithoutACodeOrAnAnswer)
+{
+    m_car.answers["0101"] = "41 01 81 07 65 00";
+    m_car.answers["0102"] = "41 02 01 33";
+    m_car.answers["020000"] = "42 00 00 40 08 00 00";  // frozen: 02 and 0D
+    m_car.answers["020200"] = "42 02 00 00 00";
+    m_car.answers["020D00"] = "NO DATA";
+
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    CVDAActorFreezeFrame frame(nullptr);
+    ASSERT_EQ(frame.Start(), 0);
+    frame.SetSensorReader(sensor.CloneReader());
+    EXPECT_NE(frame.Execute(), 0);  // 0D failed
+    ASSERT_EQ(frame.GetSkipFlag(), 0);
+
+    tagVDMSensorRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, 4);
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x02));
+    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x0D));
+    frame.GetValues(&record.stValues);
+    CVDMReportInfoItemFF item(&m_config);
+    item.SetRecord(record);
+    EXPECT_EQ(ReportLines(item, SubItemOfPid(0x02)), std::vector<std::string>{"None stored"});
+    EXPECT_EQ(ReportLines(item, SubItemOfPid(0x0D)), std::vector<std::string>{"No answer"});
+}
+
 // A result of the on-board tests on a CAN bus, from the answer's text to the
 // report's lines. Values are raw * the unit and scaling id's resolution.
 TEST_F(CarValueText, OnBoardTestResultFromItsAnswerToTheReport)
 {
     m_car.answers["0600"] = "46 00 80 00 00 01";  // MID 01, and 20 for more
     m_car.answers["0620"] = "46 20 80 00 00 00";  // MID 21
-    // MID 01: TID 01 in 0.122 mV (UAS 0A), TID 05 in ms (UAS 10).
-    m_car.answers["0601"] = "46 01 01 0A 0B 2C 00 00 0D 48 01 05 10 00 64 00 00 01 2C";
+    // MID 01: TID 01 in 0.122 mV (UAS 0A), TID 05 in ms (UAS 10); TID 06
+    // has not run (all zero); TID 07 is one step of 0.122 mV above its
+    // maximum: 7001 against 7000.
+    m_car.answers["0601"] = "46 01 01 0A 0B 2C 00 00 0D 48 01 05 10 00 64 00 00 01 2C "
+                            "01 06 0A 00 00 00 00 00 00 01 07 0A 1B 59 00 00 1B 58";
     // MID 21: TID 80 in 0.1 C from -40 C (UAS 16): 216.0 C above its 60.0 C.
     m_car.answers["0621"] = "46 21 80 16 0A 00 00 00 03 E8";
 
@@ -489,16 +779,16 @@ TEST_F(CarValueText, OnBoardTestResultFromItsAnswerToTheReport)
     ASSERT_EQ(monitor.Start(), 0);
     ASSERT_EQ(monitor.GetKind(), 2);
     ASSERT_EQ(monitor.Execute(), 0);
-    ASSERT_EQ(monitor.GetCount(), 3);
-    std::vector<tagReportCanTest_t> tests(3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(monitor.GetCount(), 5);
+    std::vector<tagReportCanTest_t> tests(5);
+    for (int i = 0; i < 5; ++i) {
         tagObd2CanMode6Test_t t;
         std::memset(&t, 0, sizeof(t));
         ASSERT_EQ(monitor.GetItemValue(i, &t), 0);
         tests[static_cast<size_t>(i)] = {t.ucMonitorId, t.ucTestId, t.ucUnitScaling, 0, t.usValue, t.usMin, t.usMax};
     }
     CVDMReportInfoItemSpecMonitor item(&m_config);
-    item.SetResults(CVDMReportInfoItemSpecMonitor::kFormCan, 3, nullptr, tests.data());
+    item.SetResults(CVDMReportInfoItemSpecMonitor::kFormCan, 5, nullptr, tests.data());
 
     auto lines = [&item](uint32_t parent) {
         std::vector<std::string> out;
@@ -511,12 +801,20 @@ TEST_F(CarValueText, OnBoardTestResultFromItsAnswerToTheReport)
     };
     constexpr uint32_t kKind = 5;
     EXPECT_EQ(item.GetItemCntByParentItemId(kKind), 2);  // MIDs 01 and 21
-    // 2860 * 0.000122 = 0.349 V within 0 .. 3400 * 0.000122 = 0.415 V.
+    // 2860 * 0.000122 = 0.34892 V within 0 .. 3400 * 0.000122 = 0.4148 V:
+    // four decimals show each 0.122 mV step.
     EXPECT_EQ(lines(kKind + 0x01 * 256 + 0x01 * 65536),
-              (std::vector<std::string>{"0.35V", "0.00V", "0.41V", "Passed"}));
+              (std::vector<std::string>{"0.3489V", "0.0000V", "0.4148V", "Passed"}));
     // 100 ms within 0 .. 300 ms.
     EXPECT_EQ(lines(kKind + 0x01 * 256 + 0x05 * 65536),
               (std::vector<std::string>{"0.100s", "0.000s", "0.300s", "Passed"}));
+    // Not run: words, no unit behind them; the result says it is not complete.
+    EXPECT_EQ(lines(kKind + 0x01 * 256 + 0x06 * 65536),
+              (std::vector<std::string>{"Not run", "Not run", "Not run", "Not complete"}));
+    // 7001 * 0.000122 = 0.854122 V above 7000 * 0.000122 = 0.854 V: the
+    // failed value does not read as its limit.
+    EXPECT_EQ(lines(kKind + 0x01 * 256 + 0x07 * 65536),
+              (std::vector<std::string>{"0.8541V (fault)", "0.0000V (fault)", "0.8540V (fault)", "Failed (fault)"}));
     EXPECT_EQ(lines(kKind + 0x21 * 256 + 0x80 * 65536),
               (std::vector<std::string>{"216.0C (fault)", "-40.0C (fault)", "60.0C (fault)", "Failed (fault)"}));
 }

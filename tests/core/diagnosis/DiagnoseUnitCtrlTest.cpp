@@ -185,7 +185,7 @@ TEST_F(DiagUnitCtrl, ValueTexts)
     v.dValue = 12.05;
     EXPECT_EQ(ValueText(two, v), u"12.05");
     v.dValue = 7.96;
-    EXPECT_EQ(ValueText(one, v), u"7.9");  // cut, not rounded
+    EXPECT_EQ(ValueText(one, v), u"8.0");  // rounded, as a report line rounds
 
     _tagSysDateTime_t dt;
     std::memset(&dt, 0, sizeof(dt));

@@ -389,6 +389,78 @@ TEST_F(ItemsTest, SensorLines)
     EXPECT_EQ(titleOf1044(), u"O2 B1S1 (L2)");
 }
 
+// A readiness monitor the car has and has not completed is no fault, but the
+// car is not ready for an inspection: its line, the monitor status and the
+// system status are pending, the report still passes. A monitor the car does
+// not have (or that does not run this drive cycle) owes nothing, whatever its
+// not-complete bit says.
+TEST_F(ItemsTest, MonitorsNotCompleteArePendingNotFaults)
+{
+    tagVDMSensorRecord_t rec;
+    std::memset(&rec, 0, sizeof(rec));
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, 5);   // PID 0x01
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, 67);  // PID 0x41
+    rec.stValues.ucSupport01_20[0] = 0x80;                       // PID 0x01
+    rec.stValues.ucSupport41_60[0] = 0x80;                       // PID 0x41
+    // After a clear: catalyst, evap and O2 sensor (C 65) not complete (D 25).
+    const uint8_t afterClear[4] = {0x00, 0x07, 0x65, 0x25};
+    std::memcpy(rec.stValues.ucPid01, afterClear, 4);
+    // This drive cycle: misfire enabled, not complete (B 11); catalyst
+    // enabled and complete, evap disabled with its bit set (C 01, D 04).
+    const uint8_t cycle[4] = {0x00, 0x11, 0x01, 0x04};
+    std::memcpy(rec.stValues.ucPid41, cycle, 4);
+    CVDMReportInfoItemSysStatus item(&m_cfg);
+    item.SetRecord(rec);
+
+    EXPECT_EQ(item.IsOK(), 1);
+    EXPECT_EQ(item.GetLineState(), kDiagLinePending);
+    EXPECT_EQ(Line(item, 1, 0).iOK, kDiagLinePending);  // PID 0x01
+    EXPECT_EQ(Line(item, 1, 1).iOK, kDiagLinePending);  // PID 0x41
+    // Codes, lamp, misfire, fuel system, components, catalyst, heated
+    // catalyst, evap, secondary air, A/C, O2 sensor, heater, EGR.
+    const int32_t status[13] = {1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 1};
+    for (int j = 0; j < 13; ++j) EXPECT_EQ(Line(item, 0x501, j).iOK, status[j]) << "monitor status line " << j;
+    EXPECT_EQ(Text(Line(item, 0x501, 5).szValue), u"supported  not finished");
+    const int32_t thisCycle[11] = {2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(Line(item, 0x4301, j).iOK, thisCycle[j]) << "drive cycle line " << j;
+    EXPECT_EQ(Text(Line(item, 0x4301, 5).szValue), u"disabled this drive cycle");
+    // A kept report reads the same.
+    EXPECT_EQ(RoundTrip(item, 1)->GetLineState(), kDiagLinePending);
+
+    // In the report: the item's line is pending, the report passes.
+    CVDMReportInfo report;
+    auto* held = new CVDMReportInfoItemSysStatus(&m_cfg);
+    held->SetRecord(rec);
+    ASSERT_EQ(report.AddItem(held), 0);
+    tagDiagnoseModeItemValue_t top;
+    ASSERT_EQ(report.GetItemValueByParentItemId(0, 0, &top), 0);
+    EXPECT_EQ(top.iOK, kDiagLinePending);
+    EXPECT_EQ(report.IsOK(), 1);
+
+    struct Case {
+        uint8_t status[4];
+        bool shown;
+        int32_t state;
+    } cases[] = {
+        {{0x00, 0x07, 0x65, 0x00}, true, kDiagLinePassed},   // every monitor complete
+        {{0x00, 0x07, 0x64, 0x9B}, true, kDiagLinePassed},   // D bits only of monitors it lacks
+        {{0x00, 0x25, 0x00, 0x00}, true, kDiagLinePassed},   // B: fuel system not complete, not had
+        {{0x00, 0x17, 0x00, 0x00}, true, kDiagLinePending},  // B: misfire not complete
+        {{0x01, 0x07, 0x65, 0x25}, true, kDiagLineFault},    // a code stored: a fault, not pending
+        {{0x00, 0x07, 0x65, 0x25}, false, kDiagLinePassed},  // the status not shown
+    };
+    for (const Case& c : cases) {
+        tagVDMSensorRecord_t r = rec;
+        std::memcpy(r.stValues.ucPid01, c.status, 4);
+        std::memset(r.stValues.ucPid41, 0, 4);
+        if (!c.shown) std::memset(r.ucBitmap, 0, sizeof(r.ucBitmap));
+        CVDMReportInfoItemSysStatus rated(&m_cfg);
+        rated.SetRecord(r);
+        EXPECT_EQ(rated.GetLineState(), c.state) << std::hex << int(c.status[0]) << " " << int(c.status[1]) << " "
+                                                 << int(c.status[2]) << " " << int(c.status[3]);
+    }
+}
+
 TEST_F(ItemsTest, O2PresenceAndFreezeFrame)
 {
     tagVDMSensorRecord_t rec;

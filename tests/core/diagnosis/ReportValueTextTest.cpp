@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/diagnosis/ReportValueText.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/samples/TextConfigFixture.h"
 
 using namespace Obd2Core;
@@ -295,7 +296,7 @@ TEST_F(ReportTextTest, LegacyTests)
         {10, 10, 0, 1, u"10", u"10", u"Pass"},   // minimum
         {9, 10, 0, 0, u"9", u"10", u"Fail"},
         {100, 0, 1, 0, u"100", u"0", u"Fail"},
-        {0, 0, 1, 1, u"Unknown", u"Unknown", u"Not done"}, // nothing reported
+        {0, 0, 1, 1, u"Not run", u"Not run", u"Not done"}, // nothing reported
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.limit << " " << c.kind);
@@ -331,9 +332,12 @@ TEST(ReportCanScaling, ScaleUnitAndDecimalsById)
         int decimals;
     } cases[] = {
         {0x01, 1, 0, 0, 0},          {0x02, 0.1, 0, 0, 1},     {0x04, 0.001, 0, 0, 3},
-        {0x07, 0.25, 0, 5, 0},       {0x0A, 0.000122, 0, 8, 2}, {0x16, 0.1, -40, 2, 1},
-        {0x1B, 10, 0, 3, 0},         {0x26, 0.0001, 0, 29, 4}, {0x30, 0.001526, 0, 1, 0},
-        {0x33, 0.00024414, 0, 24, 2}, {0x34, 1, 0, 0, -1},     {0x80, 1, 0, 0, -1},
+        {0x07, 0.25, 0, 5, 1},       {0x0A, 0.000122, 0, 8, 4}, {0x16, 0.1, -40, 2, 1},
+        {0x1B, 10, 0, 3, 0},         {0x26, 0.0001, 0, 29, 4}, {0x30, 0.001526, 0, 1, 3},
+        {0x33, 0.00024414, 0, 24, 4}, {0x34, 1, 0, 0, -1},     {0x80, 1, 0, 0, -1},
+        {0x05, 0.0000305, 0, 0, 5},  {0x06, 0.000305, 0, 0, 4}, {0x1E, 0.0000305, 0, 24, 5},
+        {0x29, 0.00025, 0, 31, 4},   {0x32, 0.0000305, 0, 38, 5}, {0x9D, 0.5, 0, 19, 1},
+        {0xB0, 0.003052, 0, 1, 3},   {0x18, 0.0117, 0, 3, 2},  {0x19, 0.079, 0, 3, 2},
         {0x81, 1, 0, 0, 0},          {0x8A, 0.000122, 0, 8, 4}, {0x96, 0.1, 0, 2, 1},
         {0xA8, 1, 0, 30, 0},         {0xA9, 0.25, 0, 32, 2},   {0xB1, 1, 0, 0, -1},
         {0xFD, 0.001, 0, 3, 3},      {0xFE, 0.25, 0, 4, 2},    {0xFF, 1, 0, 0, -1},
@@ -348,6 +352,57 @@ TEST(ReportCanScaling, ScaleUnitAndDecimalsById)
         EXPECT_EQ(s.iUnitType, c.unit);
         EXPECT_EQ(s.iDecimals, c.decimals);
     }
+}
+
+// For every unit and scaling id with a number text: a value one raw step
+// beyond its limit never reads as the limit, whatever the limit.
+TEST_F(ReportTextTest, AFailedCanValueNeverReadsAsItsLimit)
+{
+    for (int uas = 0; uas <= 0xFF; ++uas) {
+        tagReportCanScaling_t scaling{};
+        ReportCanScaling(uas, &scaling);
+        if (scaling.iDecimals < 0) continue;
+        for (uint16_t max : {uint16_t{1}, uint16_t{999}, uint16_t{1000}, uint16_t{7000}, uint16_t{32766},
+                             uint16_t{65000}}) {
+            SCOPED_TRACE(testing::Message() << "UAS " << uas << " maximum " << max);
+            tagReportCanTest_t test{};
+            test.ucUasId = static_cast<uint8_t>(uas);
+            test.usMax = max;
+            test.usValue = static_cast<uint16_t>(max + 1);
+            tagReportCanTestTexts_t out;
+            ASSERT_EQ(ReportCanTestTexts(Config(), &test, &out), 0);
+            EXPECT_EQ(ReportCanTestPassed(&test), 0);
+            EXPECT_NE(std::u16string(out.szValue), std::u16string(out.szMax));
+        }
+    }
+}
+
+// A PID the car did not answer reads as such, with no unit, on every line of
+// it; a freeze-frame code of 0 says no frame is stored.
+TEST_F(ReportTextTest, NoAnswerAndNoFreezeFrame)
+{
+    for (int pid = 0x01; pid <= 0x4E; ++pid) {
+        if (pid == 0x13 || pid == 0x1D || pid == 0x20 || pid == 0x40 || pid == 0x42) continue;
+        SCOPED_TRACE(pid);
+        tagVSDAValues_t v{};
+        v.usPid0C = 1726;
+        VSDASetNoAnswer(v, pid);
+        EXPECT_EQ(ReportPidAnswered(&v, pid), 0);
+        for (int sub = 0; sub < ReportPidValueCount(pid); ++sub) {
+            EXPECT_EQ(ReportPidHasValue(&v, pid, sub), 0);
+            char16_t out[REPORT_PID_TEXT_UNITS];
+            ASSERT_EQ(ReportPidValueText(Config(), &v, pid, sub, out), 0);
+            EXPECT_EQ(Split(out).value, u"Not sent");
+            EXPECT_EQ(Split(out).unit, u"");
+        }
+    }
+    tagVSDAValues_t v{};
+    char16_t out[REPORT_PID_TEXT_UNITS];
+    ASSERT_EQ(ReportPidValueText(Config(), &v, 0x02, 0, out), 0);
+    EXPECT_EQ(Split(out).value, u"No frame");
+    v.usPid02 = 0x0001;  // P0001 is a code
+    ASSERT_EQ(ReportPidValueText(Config(), &v, 0x02, 0, out), 0);
+    EXPECT_EQ(Split(out).value, u"P0001");
 }
 
 TEST_F(ReportTextTest, CanTests)
@@ -365,8 +420,13 @@ TEST_F(ReportTextTest, CanTests)
     } cases[] = {
         {0x16, 650, 400, 1000, u"25.0", u"0.0", u"60.0", u"degC", u"Pass"},
         {0x81, static_cast<uint16_t>(-100), static_cast<uint16_t>(-200), 0, u"-100", u"-200", u"0", u"", u"Pass"},
-        {0x01, 0, 0, 0, u"Unknown", u"Unknown", u"Unknown", u"", u"Not done"},
-        {0x07, 4000, 0, 3000, u"1000", u"0", u"750", u"rpm", u"Fail"},
+        {0x01, 0, 0, 0, u"Not run", u"Not run", u"Not run", u"", u"Not done"},
+        {0x0A, 0, 0, 0, u"Not run", u"Not run", u"Not run", u"V", u"Not done"},
+        {0x07, 4000, 0, 3000, u"1000.0", u"0.0", u"750.0", u"rpm", u"Fail"},
+        {0x07, 3001, 0, 3000, u"750.3", u"0.0", u"750.0", u"rpm", u"Fail"},  // 750.25
+        // One step of 0.122 mV over the maximum reads over it.
+        {0x0A, 7001, 0, 7000, u"0.8541", u"0.0000", u"0.8540", u"V", u"Fail"},
+        {0x05, 32769, 0, 32768, u"0.99945", u"0.00000", u"0.99942", u"", u"Fail"},
         {0x0B, 1234, 1000, 2000, u"1.234", u"1.000", u"2.000", u"V", u"Pass"},
         {0x8A, static_cast<uint16_t>(-1000), static_cast<uint16_t>(-2000), 1000, u"-0.1220", u"-0.2440",
          u"0.1220", u"V", u"Pass"},

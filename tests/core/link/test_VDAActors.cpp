@@ -195,6 +195,67 @@ TEST_F(Actors, MonitorBytesAreKeptAsReceived)
     }
 }
 
+// Two ECUs: the table's support words say what either supports, whichever
+// answered first; the engine's speed is read though the first ECU lacks it.
+TEST_F(Actors, SupportWordsOfTwoEcusAreTheirUnion)
+{
+    for (const bool transmissionFirst : {true, false}) {
+        SCOPED_TRACE(transmissionFirst);
+        const std::string engine = "41 00 DB 18 30 01";        // 01 02 04 05 07 08 0C 0D 13 14 20
+        const std::string transmission = "41 00 80 0A 00 00";  // 01 0D 0F
+        car.answers["0100"] = transmissionFirst ? transmission + "\r" + engine : engine + "\r" + transmission;
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(0, sensor.Start());
+        const Bitmap request = Pids({0x0C});
+        sensor.SetRequest(request.data());
+        ASSERT_EQ(0, sensor.Execute());
+        tagVSDAValues_t v;
+        sensor.GetValues(&v);
+        const uint8_t words[12] = {0xDB, 0x1A, 0x30, 0x01, 0x80, 0x00, 0x00, 0x01, 0x44, 0x00, 0x00, 0x00};
+        EXPECT_EQ(0, std::memcmp(v.ucSupport01_20, words, 4));
+        EXPECT_EQ(0, std::memcmp(v.ucSupport21_40, words + 4, 4));
+        EXPECT_EQ(0, std::memcmp(v.ucSupport41_60, words + 8, 4));  // 46 and the adapter's voltage
+        EXPECT_EQ(1726, v.usPid0C);
+    }
+}
+
+// The monitor bytes of several ECUs, merged as the whole car's: the lamp on
+// when one says so, the codes summed (at most 127), a monitor supported
+// (enabled) when one supports it, not complete when one that supports it
+// says so; a not-complete bit no supporting ECU backs stays as sent only
+// where no ECU supports that monitor; B bit 3 from any ECU.
+TEST_F(Actors, MonitorBytesOfSeveralEcusMerge)
+{
+    struct Case {
+        const char* what;
+        int pid;
+        std::vector<std::vector<uint8_t>> ecus;
+        std::vector<uint8_t> merged;
+    } cases[] = {
+        {"one ECU as sent", 0x01, {{0x03, 0x71, 0x81, 0x80}}, {0x03, 0x71, 0x81, 0x80}},
+        {"a silent transmission first", 0x01, {{0x00, 0x00, 0x00, 0x00}, {0x81, 0x07, 0x65, 0x00}},
+         {0x81, 0x07, 0x65, 0x00}},
+        {"codes summed, lamp of the second", 0x01, {{0x02, 0x07, 0x65, 0x20}, {0x81, 0x15, 0x41, 0x05}},
+         {0x83, 0x17, 0x65, 0x21}},
+        {"codes beyond 127", 0x01, {{0x7E, 0x00, 0x00, 0x00}, {0x05, 0x00, 0x00, 0x00}}, {0x7F, 0x00, 0x00, 0x00}},
+        {"a bit no ECU supports", 0x01, {{0x00, 0x20, 0x00, 0x02}, {0x00, 0x00, 0x00, 0x00}},
+         {0x00, 0x20, 0x00, 0x02}},
+        {"compression ignition from one of three", 0x01,
+         {{0x00, 0x01, 0x01, 0x00}, {0x00, 0x09, 0x00, 0x00}, {0x80, 0x10, 0x01, 0x01}},
+         {0x80, 0x09, 0x01, 0x01}},
+        {"this drive cycle", 0x41, {{0x00, 0x07, 0x65, 0x20}, {0x00, 0x15, 0x41, 0x05}}, {0x00, 0x17, 0x65, 0x21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> flat;
+        for (const auto& ecu : c.ecus) flat.insert(flat.end(), ecu.begin(), ecu.end());
+        uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        CVDAPidReader::MergeMonitorBytes(c.pid, reinterpret_cast<const uint8_t(*)[4]>(flat.data()),
+                                         static_cast<int>(c.ecus.size()), out);
+        EXPECT_EQ(std::vector<uint8_t>(out, out + 4), c.merged);
+    }
+}
+
 TEST_F(Actors, UnsupportedRequestReadsNothing)
 {
     CVDAActorSensor sensor(nullptr);

@@ -74,21 +74,31 @@ std::u16string Text(const tagMonitorItemValue_t& out)
 
 } // namespace
 
-TEST_F(ItemTextTest, RealTextsTruncateTheirFraction)
+// A live text rounds as the report's number texts do, so that a meter and a
+// report line of one reading agree.
+TEST_F(ItemTextTest, RealTextsRoundTheirFractionAsTheReportDoes)
 {
     struct Case {
         double value;
         int decimals;
         const char* text;
     } cases[] = {
-        {0.29, 2, "0.28"},        // 28.999... is cut, not rounded
+        {0.29, 2, "0.29"},        // 28.999... rounds up
         {-0.5, 1, "-0.5"},
-        {5.7, 0, "5.0"},          // no decimals still ends in ".0"
-        {-0.001, 2, "-0.00"},     // every negative value keeps its sign
-        {12.3456, 3, "12.345"},
+        {5.7, 0, "6.0"},          // no decimals still ends in ".0"
+        {5.4, 0, "5.0"},
+        {-0.001, 2, "0.00"},      // rounds to zero: no sign
+        {-0.78125, 1, "-0.8"},    // a fuel trim of (127 - 128) * 100 / 128
+        {12.3456, 3, "12.346"},
+        {12.3454, 3, "12.345"},
+        {0.125, 2, "0.13"},       // a half goes away from zero
+        {-0.125, 2, "-0.13"},
+        {9.96, 1, "10.0"},        // the carry reaches the whole part
         {100.0, 1, "100.0"},
         {0.0, 3, "0.000"},
-        {static_cast<double>(0.29f), 2, "0.28"}, // a float widened to double
+        {static_cast<double>(0.29f), 2, "0.29"}, // a float widened to double
+        {static_cast<double>(128 * 100 / 255.0f), 1, "50.2"},
+        {static_cast<double>(static_cast<float>(0x3A * 0.005)), 3, "0.290"},
     };
     for (const Case& c : cases) {
         char buf[64] = {};
@@ -120,11 +130,11 @@ TEST_F(ItemTextTest, VehicleStateTextsByKind)
         tagMonitorValue_t value;
         const char16_t* text;
     } cases[] = {
-        {0x10, 0, RealValue(0.29), u"0.28"},
+        {0x10, 0, RealValue(0.29), u"0.29"},
         {0x0E, 0, RealValue(5.7), u"5.7"},    // timing advance, in half degrees
         {0x0E, 0, RealValue(-0.5), u"-0.5"},
         {0x06, 0, RealValue(-0.5), u"-0.5"},
-        {0x14, 0, RealValue(0.4555), u"0.455"},
+        {0x14, 0, RealValue(0.4555), u"0.456"},  // rounded as the report rounds
         {0x0C, 0, IntValue(MONITOR_VALUE_INT, 3000), u"3000"},
         {0x05, 0, IntValue(MONITOR_VALUE_INT, -40), u"-40"},
         {0x03, 0, IntValue(MONITOR_VALUE_ENUM, 2), u"FS2"},
@@ -214,10 +224,10 @@ TEST_F(ItemTextTest, PhoneSensorAndDerivedTexts)
         const char16_t* text;
     } cases[] = {
         {1, IntValue(MONITOR_VALUE_INT, 3600), u"3600"},
-        {5, RealValue(1.23456), u"1.234"},
-        {11, RealValue(99.999), u"99.99"},
+        {5, RealValue(1.23456), u"1.235"},
+        {11, RealValue(99.999), u"100.00"},
         {14, RealValue(-2.5), u"-2.50"},
-        {15, RealValue(7.9), u"7.0"},     // a type without decimals
+        {15, RealValue(7.9), u"8.0"},     // a type without decimals
         {3, IntValue(MONITOR_VALUE_ENUM, 1), u""},
         {17, PointValue(100000, 200000), u"  1.00000,  2.00000"},
     };

@@ -25,7 +25,8 @@ inline void ClearPidSupport(tagVSDAValues_t* v, int pid)
     words[w][bit / 8] &= static_cast<uint8_t>(~(0x80 >> (bit % 8)));
 }
 
-// Every PID 1-0x60 supported; values derived from seed.
+// Every PID 1-0x4E supported (the driver clears the bits of 0x4F-0x60, which
+// the table uses for its no-answer marks); values derived from seed.
 inline tagVSSample_t Sample(uint64_t ms, int seed)
 {
     tagVSSample_t s;
@@ -34,7 +35,8 @@ inline tagVSSample_t Sample(uint64_t ms, int seed)
     tagVSDAValues_t& v = s.stValues;
     std::memset(v.ucSupport01_20, 0xFF, 4);
     std::memset(v.ucSupport21_40, 0xFF, 4);
-    std::memset(v.ucSupport41_60, 0xFF, 4);
+    v.ucSupport41_60[0] = 0xFF;
+    v.ucSupport41_60[1] = 0xFC;
     uint8_t* raw = reinterpret_cast<uint8_t*>(&v);
     for (int pid = 1; pid <= 0x4E; ++pid) {
         const tagVSPidPlace_t& p = VSPidPlace(pid);

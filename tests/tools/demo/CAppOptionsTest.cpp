@@ -52,7 +52,8 @@ TEST(AppOptions, ScaleIsRefusedOutsideItsRangeAsBefore) {
 }
 
 TEST(AppOptions, TheOtherOptionsAreTakenAsGiven) {
-  const Parsed p = Parse({"--headless", "--out", "/tmp/pics", "--pack", "p.db", "--keep", "--codes", "P0031,C0035"});
+  const Parsed p = Parse({"--headless", "--out", "/tmp/pics", "--pack", "p.db", "--keep", "--codes", "P0031,C0035",
+                           "--transmission-first"});
   EXPECT_EQ(p.refused, "");
   EXPECT_FALSE(p.options.window);
   EXPECT_TRUE(p.options.keep);
@@ -60,6 +61,8 @@ TEST(AppOptions, TheOtherOptionsAreTakenAsGiven) {
   EXPECT_EQ(p.options.pack, "p.db");
   EXPECT_EQ(p.options.codes, (std::vector<uint16_t>{0x0031, 0x4035}));
   EXPECT_EQ(p.options.seconds, 0) << "no --seconds: until the window closes";
+  EXPECT_TRUE(p.options.transmissionFirst);
+  EXPECT_FALSE(Parse({"--headless"}).options.transmissionFirst);
 
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_EQ(Parse({"--codes", "P0031,X1"}).refused, "'P0031,X1' is not a list of trouble codes (P0031,P20EE ...)");

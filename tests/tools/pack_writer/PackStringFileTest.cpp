@@ -273,14 +273,21 @@ TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
     const Family families[] = {
         {"FuelSysStatus_%d", [c](int n, char16_t* t) { return c->GetFuelSysStatusText(n, t); }, GetItemEnumCount(1037)},
         {"CSAS_%d", [c](int n, char16_t* t) { return c->GetCSASText(n, t); }, GetItemEnumCount(1057)},
-        // Every code up to the last standard named (PID 1C's 33, less one);
-        // the reserved ones read "Unknown".
-        {"OBDSUP_%d", [c](int n, char16_t* t) { return c->GetOBDSUPText(n, t); }, 33,
-         [](int n) { return CConfigCtrl::IsNamedOBDSUP(n) != 0; }},
+        // Every code up to the last standard named (PID 1C's 33, less one),
+        // and past it. The standard names A = 1-13, 17-21, 23-26 and 28-33
+        // (the code is A - 1); 14-16, 22, 27 and 34 up are reserved and read
+        // "Unknown". The figures are the standard's own, not the code's.
+        {"OBDSUP_%d", [c](int n, char16_t* t) { return c->GetOBDSUPText(n, t); }, 40,
+         [](int n) {
+             const int a = n + 1;
+             return (a >= 1 && a <= 13) || (a >= 17 && a <= 21) || (a >= 23 && a <= 26) || (a >= 28 && a <= 33);
+         }},
         {"AIS_%d", [c](int n, char16_t* t) { return c->GetAISText(n, t); }, GetItemEnumCount(1075)},
         {"Mil_%d", [c](int n, char16_t* t) { return c->GetMilText(n, t); }, GetItemEnumCount(1025)},
         {"Finish_%d", [c](int n, char16_t* t) { return c->GetFinishText(n, t); }, GetItemEnumCount(1026)},
         {"Support_%d", [c](int n, char16_t* t) { return c->GetSupportText(n, t); }, 2},
+        // Whether a monitor runs this drive cycle (PID 41): no, yes.
+        {"Enable_%d", [c](int n, char16_t* t) { return c->GetEnableText(n, t); }, 2},
         {"Exist_%d", [c](int n, char16_t* t) { return c->GetExistText(n, t); }, 2},
         {"TestRet_%d", [c](int n, char16_t* t) { return c->GetTestRetText(n, t); }, 2},
         {"Pos_%d", [c](int n, char16_t* t) { return c->GetPosText(n, t); },
@@ -297,6 +304,14 @@ TEST_F(PackStringFileTest, EveryValueTextOfEveryEnumeration)
     char16_t text[128] = {};
     m_config->GetUnknownText(text);
     Need("ValueRel", "Unknown", text);
+    // What stands where the car sent no number: a PID it did not answer, a
+    // freeze-frame code of 0, an on-board test that has not run.
+    m_config->GetNoAnswerText(text);
+    Need("ValueRel", "NoAnswer", text);
+    m_config->GetNoFreezeFrameText(text);
+    Need("ValueRel", "NoFreezeFrame", text);
+    m_config->GetNotRunText(text);
+    Need("ValueRel", "NotRun", text);
     // Each state of the vehicle's connection.
     for (int state = VEHICLE_STATE_STOPPED; state <= VEHICLE_STATE_CONNECTED; ++state) {
         char16_t status[128] = {};

@@ -100,6 +100,7 @@ const std::vector<std::pair<std::string, Args>> kFormats = {
     {"KSDiagUnitDetailStartCondLoopTime", {60u}},
     {"DiagModeReportStateNormal", {5}},
     {"DiagModeReportStateError", {5, 2}},
+    {"DiagModeReportStatePending", {5}},
     {"SearchTableHead_LastDateMin", {5LL}},
     {"SearchTableHead_LastDateHour", {5LL}},
     {"SearchTableHead_LastDateDay", {5LL}},

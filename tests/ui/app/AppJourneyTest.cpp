@@ -389,12 +389,17 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
             const std::string item = local("KSDiagReportLevel2ItemTh1") + picked;
             const std::string passed = item + local("KSDiagReportItemOkSign");
             const std::string failed = item + local("KSDiagReportItemUnOkSign");
+            // Passed with a readiness monitor not complete reads "not ready".
+            const std::string pending = item + local("KSDiagReportItemPendingSign");
             const bool itemPassed = std::find(said.begin(), said.end(), passed) != said.end();
             const bool itemFailed = std::find(said.begin(), said.end(), failed) != said.end();
-            EXPECT_TRUE(itemPassed != itemFailed)
-                << "the report does not say \"" << passed << "\" or \"" << failed << "\"; it reads" << all;
-            const std::string state = itemFailed ? ui::format("DiagModeReportStateError", 1, 1)
-                                                 : ui::format("DiagModeReportStateNormal", 1);
+            const bool itemPending = std::find(said.begin(), said.end(), pending) != said.end();
+            EXPECT_EQ(int(itemPassed) + int(itemFailed) + int(itemPending), 1)
+                << "the report does not say \"" << passed << "\", \"" << pending << "\" or \"" << failed
+                << "\"; it reads" << all;
+            const std::string state = itemFailed    ? ui::format("DiagModeReportStateError", 1, 1)
+                                      : itemPending ? ui::format("DiagModeReportStatePending", 1)
+                                                    : ui::format("DiagModeReportStateNormal", 1);
             EXPECT_NE(std::find(said.begin(), said.end(), state), said.end())
                 << "the report does not say \"" << state << "\"; it reads" << all;
         }

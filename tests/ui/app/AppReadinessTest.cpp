@@ -4,13 +4,18 @@
 // monitor lines must say what the car's bytes say: before the clear the car
 // answers 41 01 82 07 65 00 (two codes, the lamp on, every monitor it has
 // complete), right after it 41 01 00 07 65 25 (catalyst, evaporative system
-// and oxygen sensor not complete, the oxygen sensor heater complete).
+// and oxygen sensor not complete, the oxygen sensor heater complete). Those
+// not complete stand out, and the report does not call the car in good
+// shape. With the car's transmission answering first (41 01 00 00 00 00, then
+// the engine's status), the report still shows the engine's lamp and monitors.
 #include "tests/ui/app/AppHands.h"
 
 #include <algorithm>
 #include <map>
 
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/StringFormat.h"
+#include "ui/diagnosis/KSDiagReportBoxes.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitViewController.h"
 #include "ui/diagnosis/KSMgrDiagCleanDTCViewController.h"
@@ -54,8 +59,10 @@ protected:
     }
 
     // The quick check run from its row by its start button; the monitor
-    // lines of its report, title to value, as the page shows them.
-    void RunQuickCheck(std::map<std::string, std::string>* monitors) {
+    // lines of its report, title to value, as the page shows them (and the
+    // colour of each value, and every text of the page in order).
+    void RunQuickCheck(std::map<std::string, std::string>* monitors,
+                       std::map<std::string, ui::Color>* colours = nullptr, std::vector<std::string>* page = nullptr) {
         ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
         ASSERT_NO_FATAL_FAILURE(TapSegment(1));
         auto& table = *DiagTab()->unitController->myTableView;
@@ -69,9 +76,13 @@ protected:
         // The page's labels in the order it draws them: a line's title, then
         // its value.
         std::vector<std::string> said;
+        std::vector<ui::Color> tints;
         Walk(report->contentScrollView, [&](const std::shared_ptr<ui::View>& v) {
-            if (dynamic_cast<const ui::Label*>(v.get()) && Shown(*v) && !TextOf(*v).empty())
+            auto label = dynamic_cast<const ui::Label*>(v.get());
+            if (label && Shown(*v) && !TextOf(*v).empty()) {
                 said.push_back(Trimmed(TextOf(*v)));
+                tints.push_back(label->style().color);
+            }
         });
         static const char* const kTitles[] = {"Codes stored",   "Check engine lamp", "Misfire",   "Fuel system",
                                               "Components",     "Catalyst",          "Heated catalyst",
@@ -79,8 +90,12 @@ protected:
                                               "O2 sensor",      "O2 heater",         "EGR system"};
         for (const char* title : kTitles) {
             auto at = std::find(said.begin(), said.end(), title);
-            if (at != said.end() && at + 1 != said.end()) (*monitors)[title] = *(at + 1);
+            if (at != said.end() && at + 1 != said.end()) {
+                (*monitors)[title] = *(at + 1);
+                if (colours) (*colours)[title] = tints[static_cast<size_t>(at + 1 - said.begin())];
+            }
         }
+        if (page) *page = said;
         std::string all;
         for (const std::string& s : said) all += " [" + s + "]";
         ASSERT_EQ(monitors->size(), sizeof(kTitles) / sizeof(kTitles[0])) << "the report reads" << all;
@@ -127,7 +142,9 @@ TEST_F(AppReadiness, MonitorLinesSayWhatTheCarSaysBeforeAndAfterAClear) {
 
     // 41 01 00 07 65 25: until the car has driven again.
     std::map<std::string, std::string> after;
-    ASSERT_NO_FATAL_FAILURE(RunQuickCheck(&after));
+    std::map<std::string, ui::Color> colours;
+    std::vector<std::string> page;
+    ASSERT_NO_FATAL_FAILURE(RunQuickCheck(&after, &colours, &page));
     const std::map<std::string, std::string> expectedAfter = {
         {"Codes stored", "0"},         {"Check engine lamp", "Off"},    {"Misfire", complete},
         {"Fuel system", complete},     {"Components", complete},        {"Catalyst", pending},
@@ -135,4 +152,42 @@ TEST_F(AppReadiness, MonitorLinesSayWhatTheCarSaysBeforeAndAfterAClear) {
         {"A/C refrigerant", none},     {"O2 sensor", pending},          {"O2 heater", complete},
         {"EGR system", none}};
     EXPECT_EQ(after, expectedAfter);
+    // No fault, but not ready for an inspection: the monitors not complete
+    // stand out, the rest stays green, and the summary says the monitors are
+    // not ready rather than that the car is in good shape.
+    for (const auto& [title, value] : after)
+        EXPECT_EQ(colours[title], value == pending ? KSDiagReportBoxes::pendingColor() : KSDiagReportBoxes::passedColor())
+            << title;
+    std::string all;
+    for (const std::string& s : page) all += " [" + s + "]";
+    EXPECT_NE(std::find(page.begin(), page.end(), Trimmed(local("DiagModeReportTishiPending"))), page.end()) << all;
+    EXPECT_EQ(std::find(page.begin(), page.end(), Trimmed(local("DiagModeReportTishiNormal"))), page.end()) << all;
+    bool pendingState = false;
+    for (int items = 1; items <= 7; ++items)
+        pendingState = pendingState ||
+                       std::find(page.begin(), page.end(), Trimmed(ui::format("DiagModeReportStatePending", items))) !=
+                           page.end();
+    EXPECT_TRUE(pendingState) << all;
+}
+
+// Some cars send the transmission's answer first: 41 01 00 00 00 00 (no
+// codes, the lamp off, no monitors), then the engine's 41 01 81 07 65 00. The
+// report shows the engine's code, lamp and monitors, not the first answer.
+TEST_F(AppReadiness, TheEnginesLampAndMonitorsWhenTheTransmissionAnswersFirst) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("gearbox"));
+    car->SetStoredCodes({0x0133});
+    car->SetTransmissionFirst(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectCar());
+
+    const std::string complete = "Supported  Complete";
+    const std::string none = "Not supported";
+    std::map<std::string, std::string> monitors;
+    ASSERT_NO_FATAL_FAILURE(RunQuickCheck(&monitors));
+    const std::map<std::string, std::string> expected = {
+        {"Codes stored", "1"},         {"Check engine lamp", "On"},     {"Misfire", complete},
+        {"Fuel system", complete},     {"Components", complete},        {"Catalyst", complete},
+        {"Heated catalyst", none},     {"Evap system", complete},       {"Secondary air", none},
+        {"A/C refrigerant", none},     {"O2 sensor", complete},         {"O2 heater", complete},
+        {"EGR system", none}};
+    EXPECT_EQ(monitors, expected);
 }

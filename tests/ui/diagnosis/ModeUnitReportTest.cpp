@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "tests/client/facade/ScopedTimeZone.h"
 #include "ui/diagnosis/KSDiagModeUnitReportSpanLineView.h"
+#include "ui/diagnosis/KSDiagReportBoxes.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 
 namespace {
@@ -309,4 +310,55 @@ TEST_F(ModeUnitReport, LeavingEndsTheDownload) {
     report.reset();
     host.advance(1);
     EXPECT_EQ(fake.downloadDelegate, nullptr) << "no delivery may reach a page that is gone";
+}
+
+// Passed, but with readiness monitors not complete (after a clear): no fault,
+// yet no car ready for an inspection. The summary says so in amber, without
+// the passed stamp or the "good shape" hint; the pending item is marked so,
+// and the pending lines stand out in amber while the others stay green.
+TEST_F(ModeUnitReport, PassedWithMonitorsNotCompleteIsNotCalledReady) {
+    ui::Strings::shared().set("DiagModeReportStatePending", "%d items, monitors not ready");
+    ui::Strings::shared().set("KSDiagReportLevel2ItemTh1", "1. ");
+    ui::Strings::shared().set("KSDiagReportLevel2ItemTh2", "2. ");
+    ui::Strings::shared().set("KSDiagReportItemOkSign", " (ok)");
+    ui::Strings::shared().set("KSDiagReportItemPendingSign", " (not ready)");
+    fake.addResult(0, 1, true, "System status");
+    fake.results[0].back().isPending = true;
+    fake.addResult(0, 3, true, "Codes");
+    fake.addResult(1, 0x501, true, "Monitor status");
+    fake.results[1].back().isPending = true;
+    fake.addResult(0x501, 0x60501, true, "Catalyst", DEZUVText(std::string("Supported  Not complete")));
+    fake.results[0x501].back().isPending = true;
+    fake.addResult(0x501, 0x70501, true, "Heated catalyst", DEZUVText(std::string("Not supported")));
+    openReport();
+
+    const std::optional<Line> state = find("2 items, monitors not ready");
+    ASSERT_TRUE(state);
+    const ui::Color amber = KSDiagReportBoxes::pendingColor();
+    EXPECT_EQ(state->color, amber);
+    const std::optional<Line> hint = find("DiagModeReportTishiPending");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->color, amber);
+    for (const Line& l : lines()) {
+        EXPECT_EQ(l.text.find("DiagModeReportStateNormal"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("DiagModeReportTishiNormal"), std::string::npos) << l.text;
+    }
+    for (auto& v : report->contentScrollView->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(v)) << "no passed stamp";
+    EXPECT_TRUE(find("2014-06-01 14:05")) << "no fault mark beside the time";
+    EXPECT_TRUE(find("1. System status (not ready)"));
+    EXPECT_TRUE(find("2. Codes (ok)"));
+    // A value goes after its title, or below it when the two do not fit.
+    auto value = [&](const std::string& text) {
+        const std::optional<Line> beside = find(" " + text);
+        return beside ? beside : find(text);
+    };
+    const std::optional<Line> owed = value("Supported  Not complete");
+    ASSERT_TRUE(owed);
+    EXPECT_EQ(owed->color, amber);
+    const std::optional<Line> lacked = value("Not supported");
+    ASSERT_TRUE(lacked);
+    EXPECT_EQ(lacked->color, kGreen);
+    EXPECT_NE(amber, kGreen);
+    EXPECT_NE(amber, kRed);
 }

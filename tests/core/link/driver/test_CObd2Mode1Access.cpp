@@ -242,6 +242,25 @@ TEST_F(Mode1Test, OneElementPerEcuUpToTheCallersCount) {
   EXPECT_EQ(one[0].nValue, 83);
 }
 
+// The status of each ECU stays its own element, in answer order, so that
+// the reader can merge what the whole car says: here a transmission (no
+// codes, lamp off, no monitor) before the engine (one code, lamp on).
+TEST_F(Mode1Test, MonitorStatusOfEveryEcuIsAnElementOfItsOwn) {
+  fake.On("0101", "41 01 00 00 00 00\r41 01 81 07 65 00");
+  tagObd2ValueMonitorStatus_t status[2] = {};
+  tagObd2PidResult_t list = {2, status};
+  ASSERT_EQ(mode1.ReadPid(0x01, &list), 0);
+  ASSERT_EQ(list.nCount, 2);
+  // Nothing supported; a flag of "complete" reads 1 where its bit is clear.
+  const int32_t transmission[24] = {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+  // C 65: catalyst, evap, O2 sensor and its heater.
+  const int32_t engine[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(status[0].nFlags[i], transmission[i]) << "flag " << i;
+    EXPECT_EQ(status[1].nFlags[i], engine[i]) << "flag " << i;
+  }
+}
+
 TEST_F(Mode1Test, OutOfTableValuesAndMissingAnswers) {
   // A code the standard does not name is unknown, whatever the caller held.
   fake.On("0112", "41 12 03");
@@ -263,6 +282,31 @@ TEST_F(Mode1Test, OutOfTableValuesAndMissingAnswers) {
   list = {1, &untouched};
   EXPECT_EQ(mode1.ReadPid(0x0C, &list), 0);
   EXPECT_EQ(list.nCount, 0);
+}
+
+// Each line is one ECU's answer: a line too short for the PID is none, and
+// the next ECU's bytes never fill its gap (read as one run, 41 0C 1A 41 would
+// give 1680 rpm from bytes of two ECUs).
+TEST_F(Mode1Test, AShortAnswerLineIsNoneAndBorrowsNoBytes) {
+  struct Case {
+    const char* answer;
+    std::vector<int32_t> rpm;
+  } cases[] = {
+      {"41 0C 1A\r41 0C 1A F8", {1726}},
+      {"41 0C 1A F8\r41 0C 1A", {1726}},
+      {"41 0C 1A F8\r41 0C 0F A0", {1726, 1000}},
+      {"41 0C\r41 0C 1A", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fake.Reset("010C");
+    fake.On("010C", c.answer);
+    tagObd2ValueInt_t values[3] = {};
+    tagObd2PidResult_t list = {3, values};
+    ASSERT_EQ(mode1.ReadPid(0x0C, &list), 0);
+    ASSERT_EQ(list.nCount, static_cast<int32_t>(c.rpm.size()));
+    for (size_t i = 0; i < c.rpm.size(); ++i) EXPECT_EQ(values[i].nValue, c.rpm[i]);
+  }
 }
 
 // The second fuel trim (bank 3 or 4) of a one-byte answer was not sent: it is
