@@ -348,7 +348,8 @@ TEST_F(FacadeVIMgr, StoreSearchDownloadAndTakeOver) {
     ASSERT_TRUE(info.samplePicFilePath.has_value());
     EXPECT_FALSE(info.samplePicFilePath->empty()) << i;
   }
-  EXPECT_EQ(titles, (std::vector<std::string>{"Sport", "Eco", "Night"}));
+  // Sort kind 1 is newest first: the last one shared leads.
+  EXPECT_EQ(titles, (std::vector<std::string>{"Night", "Eco", "Sport"}));
   DOZERUZUnitIdxInfo outside;
   EXPECT_FALSE(vi->getSearchUnitIdxInfo(&outside, 3));
 

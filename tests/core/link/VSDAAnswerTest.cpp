@@ -48,7 +48,9 @@ TEST(VSDAAnswer, EveryReadPidCanBeMarkedAloneAndAValueDropsTheMark)
         VSDASetNoAnswer(v, pid);
         EXPECT_EQ(VSDAHasAnswer(v, pid), 0);
         for (int other = 0x01; other <= 0x4E; ++other) {
-            if (other != pid) EXPECT_EQ(VSDAHasAnswer(v, other), 1) << "the mark of " << pid << " reads as " << other;
+            if (other != pid) {
+                EXPECT_EQ(VSDAHasAnswer(v, other), 1) << "the mark of " << pid << " reads as " << other;
+            }
         }
         // The support of every PID the system reads stays as announced.
         const tagVSDAValues_t before = Filled();

@@ -345,7 +345,7 @@ TEST_F(ModeUnitReport, PassedWithMonitorsNotCompleteIsNotCalledReady) {
     }
     for (auto& v : report->contentScrollView->subviews())
         EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(v)) << "no passed stamp";
-    EXPECT_TRUE(find("2014-06-01 14:05")) << "no fault mark beside the time";
+    EXPECT_TRUE(find("2014-06-01 14:05:30")) << "no fault mark beside the time";
     EXPECT_TRUE(find("1. System status (not ready)"));
     EXPECT_TRUE(find("2. Codes (ok)"));
     // A value goes after its title, or below it when the two do not fit.
