@@ -421,6 +421,33 @@ protected:
         return texts;
     }
 
+    // One pass of the sensor actor over pids, as a check reads them.
+    ::testing::AssertionResult ReadPids(const std::vector<int>& pids, tagVSDAValues_t* values)
+    {
+        CVDAActorSensor sensor(nullptr);
+        if (sensor.Start() != 0) return ::testing::AssertionFailure() << "the sensor actor did not start";
+        std::vector<uint8_t> request(CVDAPidReader::kBitmapSize, 0);
+        for (int pid : pids) SetPidSupportBit(request.data(), pid);
+        sensor.SetRequest(request.data());
+        const int executed = sensor.Execute();
+        if (executed != 0) return ::testing::AssertionFailure() << "the pass answered " << executed;
+        sensor.GetValues(values);
+        return ::testing::AssertionSuccess();
+    }
+
+    // The system status item of a report over values, with the lines of
+    // pids' sub-items (and the supported PIDs' lines when asked).
+    void ShowInReport(CVDMReportInfoItemSysStatus& report, const tagVSDAValues_t& values, const std::vector<int>& pids,
+                      bool supportedPids = false)
+    {
+        tagVDMSensorRecord_t record;
+        std::memset(&record, 0, sizeof(record));
+        if (supportedPids) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, 4);
+        for (int pid : pids) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(pid));
+        record.stValues = values;
+        report.SetRecord(record);
+    }
+
     int32_t m_abort = 0;
     VDAScriptedCar m_car;
     CToolBox m_toolBox;
@@ -482,21 +509,11 @@ TEST_F(CarValueText, DriveCycleMonitorsOfACompressionIgnitionCarThatSaysSoInPid0
 {
     m_car.answers["0101"] = "41 01 00 0F 01 00";  // B bit 3 set; NMHC catalyst supported
     m_car.answers["0141"] = "41 41 00 07 01 01";  // NMHC catalyst enabled, not complete
-    CVDAActorSensor sensor(nullptr);
-    ASSERT_EQ(sensor.Start(), 0);
-    const std::vector<uint8_t> request = PidBitmap({0x01, 0x41});
-    sensor.SetRequest(request.data());
-    ASSERT_EQ(sensor.Execute(), 0);
     tagVSDAValues_t values;
-    sensor.GetValues(&values);
-
-    tagVDMSensorRecord_t record;
-    std::memset(&record, 0, sizeof(record));
+    ASSERT_TRUE(ReadPids({0x01, 0x41}, &values));
     const int no = SubItemOfPid(0x41);
-    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, no);
-    record.stValues = values;
     CVDMReportInfoItemSysStatus report(&m_config);
-    report.SetRecord(record);
+    ShowInReport(report, values, {0x41});
     EXPECT_EQ(ReportLines(report, no), DieselMonitorLines(2, {EC, EC, EC, EN, D, D, D, D, D}));
     EXPECT_EQ(LiveTexts(0x41, values), (std::vector<std::string>{"Complete", "Complete", "Complete", "-", "-", "-",
                                                                   "-", "-", "-", "-", "-"}));
@@ -509,21 +526,10 @@ TEST_F(CarValueText, AMonitorDisabledThisDriveCycleIsOneTheCarStillHas)
 {
     m_car.answers["0101"] = "41 01 00 07 65 00";  // evap (C bit 2) supported, complete
     m_car.answers["0141"] = "41 41 00 07 61 00";  // evap (C bit 2) disabled this drive cycle
-    CVDAActorSensor sensor(nullptr);
-    ASSERT_EQ(sensor.Start(), 0);
-    const std::vector<uint8_t> request = PidBitmap({0x01, 0x41});
-    sensor.SetRequest(request.data());
-    ASSERT_EQ(sensor.Execute(), 0);
     tagVSDAValues_t values;
-    sensor.GetValues(&values);
-
-    tagVDMSensorRecord_t record;
-    std::memset(&record, 0, sizeof(record));
-    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x01));
-    CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(0x41));
-    record.stValues = values;
+    ASSERT_TRUE(ReadPids({0x01, 0x41}, &values));
     CVDMReportInfoItemSysStatus report(&m_config);
-    report.SetRecord(record);
+    ShowInReport(report, values, {0x01, 0x41});
     const std::vector<std::string> status = ReportLines(report, SubItemOfPid(0x01));
     const std::vector<std::string> cycle = ReportLines(report, SubItemOfPid(0x41));
     ASSERT_EQ(status.size(), 13u);
@@ -645,22 +651,10 @@ TEST_F(CarValueText, TwoEcusInEitherOrderFromTheirAnswersToTheReportAndTheLiveIt
             SCOPED_TRACE(std::string(row.what) + (engineFirst ? ", the engine first" : ", the transmission first"));
             m_car.answers = engineFirst ? BothEcus(row.engine, row.transmission) : BothEcus(row.transmission, row.engine);
 
-            CVDAActorSensor sensor(nullptr);
-            ASSERT_EQ(sensor.Start(), 0);
-            std::vector<uint8_t> request(CVDAPidReader::kBitmapSize, 0);
-            for (int pid : row.pids) SetPidSupportBit(request.data(), pid);
-            sensor.SetRequest(request.data());
-            ASSERT_EQ(sensor.Execute(), 0);
             tagVSDAValues_t values;
-            sensor.GetValues(&values);
-
-            tagVDMSensorRecord_t record;
-            std::memset(&record, 0, sizeof(record));
-            CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, 4);  // the supported PIDs
-            for (int pid : row.pids) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(pid));
-            record.stValues = values;
+            ASSERT_TRUE(ReadPids(row.pids, &values));
             CVDMReportInfoItemSysStatus report(&m_config);
-            report.SetRecord(record);
+            ShowInReport(report, values, row.pids, true);
 
             // PID 00: the "Supported PIDs" lines.
             EXPECT_EQ(SupportedOfLines(ReportLines(report, 4)), row.supported);
