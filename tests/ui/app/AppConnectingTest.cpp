@@ -57,21 +57,7 @@ TEST_F(AppConnecting, ACheckStartedBeforeTheCarsLinkHasStartedSaysTheCarIsStillC
     ASSERT_EQ(u->getVehicleConnectStatus(paired), 0);
 
     // The quick check's start button.
-    ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
-    auto tab = std::dynamic_pointer_cast<KSMgrDiagController>(KSMgrController::getInstance()->selectedPage());
-    ASSERT_TRUE(tab && tab->unitController && tab->mySegmentedController);
-    {
-        auto seg = tab->mySegmentedController;
-        const ui::Rect b = seg->bounds();
-        host->tap(seg->convertToWindow({b.x() + b.width() / 6, b.y() + b.height() / 2}));
-        Settle();
-    }
-    auto& table = *tab->unitController->myTableView;
-    table.reloadData();
-    Settle();
-    const int row = RowReading(table, "Quick check");
-    ASSERT_GE(row, 0) << "no row reads the quick check; " << Screen();
-    ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
+    ASSERT_NO_FATAL_FAILURE(OpenCheck("Quick check"));
     auto page = Top<KSDiagModeUnitViewController>();
     ASSERT_TRUE(page && page->beginCheckBtn) << Screen();
     ASSERT_NO_FATAL_FAILURE(TapView(*page->beginCheckBtn, "the check's start button"));

@@ -26,6 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Speech.h"
@@ -39,6 +40,8 @@
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitViewController.h"
+#include "ui/diagnosis/KSMgrDiagController.h"
+#include "ui/diagnosis/KSMgrDiagUnitViewController.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/KSMgrController.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -287,7 +290,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CloseSideMenu());
     }
 
-    // The first row of the table showing `text`; -1 when none does.
     // Taps the open check page's start button and waits until its report
     // stands with what the run found.
     void RunCheckToItsReport(std::shared_ptr<KSDiagModeUnitReportViewController>& report) {
@@ -302,6 +304,25 @@ protected:
         Settle();
     }
 
+    // The diagnosis tab's list of checks, with the check titled `title`
+    // opened from its row.
+    void OpenCheck(const std::string& title) {
+        ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
+        auto tab = std::dynamic_pointer_cast<KSMgrDiagController>(KSMgrController::getInstance()->selectedPage());
+        ASSERT_TRUE(tab && tab->unitController && tab->mySegmentedController);
+        auto seg = tab->mySegmentedController;
+        const ui::Rect b = seg->bounds();
+        host->tap(seg->convertToWindow({b.x() + b.width() / 6, b.y() + b.height() / 2}));
+        Settle();
+        auto& table = *tab->unitController->myTableView;
+        table.reloadData();
+        Settle();
+        const int row = RowReading(table, title);
+        ASSERT_GE(row, 0) << "no row reads \"" << title << "\"; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
+    }
+
+    // The first row of the table showing `text`; -1 when none does.
     static int RowReading(ui::TableView& table, const std::string& text) {
         for (int r = 0; r < table.numberOfRows(0); ++r) {
             // A row outside the table's frame has no cell of its own: its

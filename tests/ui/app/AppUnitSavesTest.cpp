@@ -104,23 +104,6 @@ protected:
         EXPECT_TRUE(DEZUVGlobalMgr::getInstance()->warnMgr()->getUnit(id, &board));
         return board.actions ? static_cast<int>(board.actions->size()) : 0;
     }
-    // The diagnosis tab's list of checks, with the check titled `title`
-    // opened from its row.
-    void OpenCheck(const std::string& title) {
-        ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
-        auto tab = std::dynamic_pointer_cast<KSMgrDiagController>(KSMgrController::getInstance()->selectedPage());
-        ASSERT_TRUE(tab && tab->unitController && tab->mySegmentedController);
-        auto seg = tab->mySegmentedController;
-        const ui::Rect b = seg->bounds();
-        host->tap(seg->convertToWindow({b.x() + b.width() / 6, b.y() + b.height() / 2}));
-        Settle();
-        auto& table = *tab->unitController->myTableView;
-        table.reloadData();
-        Settle();
-        const int row = RowReading(table, title);
-        ASSERT_GE(row, 0) << "no row reads \"" << title << "\"; " << Screen();
-        ASSERT_NO_FATAL_FAILURE(TapRow(table, {0, row}));
-    }
 };
 
 }  // namespace
