@@ -7,6 +7,7 @@
 #include "core/foundation/CConfigCtrl.h"
 #include "core/foundation/CommonTools.h"
 #include "core/link/VSDAAnswer.h"
+#include "core/samples/ItemTextTools.h"
 #include "systemlib/system/systemapi.h"
 
 namespace Obd2Core {
@@ -85,19 +86,8 @@ void FloatText(float value, int decimals, char16_t* out, int units)
 // away from zero as the shorter forms are.
 void FineDoubleText(double value, int decimals, char16_t* out, int units)
 {
-    const double scale = decimals >= 6 ? 1000000.0 : 100000.0;
-    double m = value < 0 ? -value : value;
-    if (m != 0.0)
-        m += 0.5 / scale;
-    if (!(m < 2147483647.0))
-        m = 2147483647.0;
-    const long long whole = static_cast<long long>(m);
-    long long part = static_cast<long long>(m * scale - static_cast<double>(whole) * scale);
-    if (part < 0)
-        part = 0;
-    const bool minus = value < 0 && (whole != 0 || part != 0);
     char text[64] = {};
-    std::snprintf(text, sizeof(text), "%s%lld.%0*lld", minus ? "-" : "", whole, decimals >= 6 ? 6 : 5, part);
+    ItemFormatRealText(text, sizeof(text), value, decimals >= 6 ? 6 : 5);
     CopyNarrow(out, units, text);
 }
 
@@ -293,9 +283,7 @@ int ReportPidHasValue(const tagVSDAValues_t* values, int pid, int sub)
 
 int ReportPidAnswered(const tagVSDAValues_t* values, int pid)
 {
-    if (values == nullptr)
-        return 0;
-    return pid >= 0x01 && pid <= 0x4E ? VSDAHasAnswer(*values, pid) : 1;
+    return values != nullptr ? VSDAHasAnswer(*values, pid) : 0;
 }
 
 int ReportPidValueText(CConfigCtrl* config, const tagVSDAValues_t* values, int pid, int sub, char16_t* out)

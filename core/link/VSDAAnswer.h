@@ -25,14 +25,17 @@
 constexpr uint8_t kVSDANoAnswerCode = 0xFE;
 
 // The integer PIDs marked in the support word, in the order of their bits
-// (PID 0x4F's bit first); -1 for any other PID.
+// (PID 0x4F's bit first).
+inline constexpr uint8_t kVSDANoAnswerFlagged[] = {0x02, 0x05, 0x0A, 0x0B, 0x0C, 0x0D, 0x0F, 0x1C, 0x1E,
+                                                   0x1F, 0x21, 0x23, 0x30, 0x31, 0x33, 0x46, 0x4D, 0x4E};
+inline constexpr int kVSDANoAnswerFlagCount = static_cast<int>(sizeof(kVSDANoAnswerFlagged));
+static_assert(kVSDANoAnswerFlagCount <= 0x60 - 0x4F + 1, "one bit of PIDs 0x4F-0x60 each");
+
+// The place of pid among kVSDANoAnswerFlagged; -1 for any other PID.
 inline int VSDANoAnswerFlagIndex(int pid)
 {
-    static constexpr uint8_t kFlagged[] = {0x02, 0x05, 0x0A, 0x0B, 0x0C, 0x0D, 0x0F, 0x1C, 0x1E,
-                                           0x1F, 0x21, 0x23, 0x30, 0x31, 0x33, 0x46, 0x4D, 0x4E};
-    static_assert(sizeof(kFlagged) <= 0x60 - 0x4F + 1, "one bit of PIDs 0x4F-0x60 each");
-    for (int i = 0; i < static_cast<int>(sizeof(kFlagged)); ++i) {
-        if (kFlagged[i] == pid) return i;
+    for (int i = 0; i < kVSDANoAnswerFlagCount; ++i) {
+        if (kVSDANoAnswerFlagged[i] == pid) return i;
     }
     return -1;
 }
@@ -50,9 +53,7 @@ inline void VSDANoAnswerFlagPlace(int i, int* byte, uint8_t* mask)
 inline void VSDANoAnswerFlagMask(uint8_t mask[4])
 {
     mask[0] = mask[1] = mask[2] = mask[3] = 0;
-    for (int pid = 0x01; pid <= 0x4E; ++pid) {
-        const int i = VSDANoAnswerFlagIndex(pid);
-        if (i < 0) continue;
+    for (int i = 0; i < kVSDANoAnswerFlagCount; ++i) {
         int byte = 0;
         uint8_t bit = 0;
         VSDANoAnswerFlagPlace(i, &byte, &bit);
@@ -60,9 +61,10 @@ inline void VSDANoAnswerFlagMask(uint8_t mask[4])
     }
 }
 
-// Every float and double of a PID (none for an integer PID).
-template <typename Fn>
-inline void VSDAForEachReal(tagVSDAValues_t& v, int pid, Fn fn)
+// Every float and double of a PID (none for an integer PID), of a table or
+// of a const one.
+template <typename Values, typename Fn>
+inline void VSDAForEachReal(Values& v, int pid, Fn fn)
 {
     if (pid >= 0x06 && pid <= 0x09) {
         fn(v.stPid06_09[pid - 0x06].fValue1);
@@ -104,11 +106,9 @@ inline void VSDAForEachReal(tagVSDAValues_t& v, int pid, Fn fn)
 inline bool VSDAFirstRealIsNaN(const tagVSDAValues_t& v, int pid, bool* isReal)
 {
     bool nan = false;
-    bool first = true;
     *isReal = false;
-    VSDAForEachReal(const_cast<tagVSDAValues_t&>(v), pid, [&](auto& x) {
-        if (first) nan = std::isnan(x);
-        first = false;
+    VSDAForEachReal(v, pid, [&](const auto& x) {
+        if (!*isReal) nan = std::isnan(x);
         *isReal = true;
     });
     return nan;
@@ -118,11 +118,11 @@ inline bool VSDAFirstRealIsNaN(const tagVSDAValues_t& v, int pid, bool* isReal)
 inline void VSDASetNoAnswer(tagVSDAValues_t& v, int pid)
 {
     bool isReal = false;
-    VSDAFirstRealIsNaN(v, pid, &isReal);
-    if (isReal) {
-        VSDAForEachReal(v, pid, [](auto& x) { x = std::numeric_limits<std::remove_reference_t<decltype(x)>>::quiet_NaN(); });
-        return;
-    }
+    VSDAForEachReal(v, pid, [&](auto& x) {
+        x = std::numeric_limits<std::remove_reference_t<decltype(x)>>::quiet_NaN();
+        isReal = true;
+    });
+    if (isReal) return;
     switch (pid) {
     case 0x01:
         v.ucPid01[0] = v.ucPid01[2] = v.ucPid01[3] = 0;

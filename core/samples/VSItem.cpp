@@ -427,7 +427,7 @@ int VSItemHasValue(int pid, int sub, const tagVSSample_t* sample)
         VSDAIsCompressionIgnition(sample->stValues) != 0)
         return 0;
     // A PID the car did not answer has no value at all.
-    if (pid >= 0x01 && pid <= 0x4E && VSDAHasAnswer(sample->stValues, pid) == 0)
+    if (VSDAHasAnswer(sample->stValues, pid) == 0)
         return 0;
     // A monitor the car does not have (PID 0x01), or that does not run this
     // drive cycle (PID 0x41), runs no test: it is neither complete nor not.

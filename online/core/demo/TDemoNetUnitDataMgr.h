@@ -5,6 +5,7 @@
 // (non-zero: found by searches). Items keep the order of their first upload.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "online/core/demo/CDemoNetUnitDownloads.h"
@@ -105,10 +106,15 @@ public:
         if (sortKind == 1) {
             std::reverse(shared.begin(), shared.end());
         } else if (sortKind == 2 && downloads != nullptr) {
-            std::stable_sort(shared.begin(), shared.end(), [downloads](const _Item_t* a, const _Item_t* b) {
-                return downloads->Get(reinterpret_cast<const _taguuid_t*>(&a->record))
-                       > downloads->Get(reinterpret_cast<const _taguuid_t*>(&b->record));
-            });
+            // Each unit's count is looked up once, not at every comparison.
+            std::vector<std::pair<int32_t, const _Item_t*>> ranked;
+            ranked.reserve(shared.size());
+            for (const _Item_t* item : shared) {
+                ranked.emplace_back(downloads->Get(reinterpret_cast<const _taguuid_t*>(&item->record)), item);
+            }
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (size_t i = 0; i < ranked.size(); ++i) shared[i] = ranked[i].second;
         }
         *total = static_cast<int>(shared.size());
         for (int rank = std::max(offset, 0); rank < *total && static_cast<int>(page.size()) < count; ++rank) {
