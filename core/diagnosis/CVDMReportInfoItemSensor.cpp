@@ -569,10 +569,7 @@ void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemVa
     }
     SetTitle(out, text);
     const uint8_t* bytes = pid == 0x01 ? m_record.stValues.ucPid01 : m_record.stValues.ucPid41;
-    uint8_t a = bytes[0];
-    uint8_t b = bytes[1];
-    uint8_t c = bytes[2];
-    uint8_t d = bytes[3];
+    const uint8_t a = bytes[0];
     if (k == 0) {
         out->iOK = (a & 0x7F) == 0 ? 1 : 0;
         AppendNumberUnit(out, a & 0x7F, UNIT_COUNT);
@@ -584,15 +581,8 @@ void CVDMReportInfoItemSensor::MonitorLine(int pid, int k, tagDiagnoseModeItemVa
         AppendValue(out, text);
         return;
     }
-    int supported = 0;
-    int finished = 0;
-    if (k <= 4) {
-        supported = (b >> (k - 2)) & 1;
-        finished = ((b >> (k + 2)) & 1) == 0 ? 1 : 0;
-    } else {
-        supported = (c >> (k - 5)) & 1;
-        finished = ((d >> (k - 5)) & 1) == 0 ? 1 : 0;
-    }
+    const int supported = VSDAMonitorSupported(bytes, k - 2);
+    const int finished = VSDAMonitorNotComplete(bytes, k - 2) == 0 ? 1 : 0;
     // In PID 0x41 the bits of B 0-2 and C say whether a monitor runs this
     // drive cycle, not whether the car has it.
     if (pid == 0x41) {
@@ -621,10 +611,7 @@ int CVDMReportInfoItemSensor::MonitorOwed(int pid, int k) const
         return 0;
     }
     const uint8_t* bytes = pid == 0x01 ? m_record.stValues.ucPid01 : m_record.stValues.ucPid41;
-    const int bit = k <= 4 ? k - 2 : k - 5;
-    const uint8_t has = k <= 4 ? bytes[1] : bytes[2];
-    const uint8_t owed = k <= 4 ? static_cast<uint8_t>(bytes[1] >> 4) : bytes[3];
-    return ((has & owed) >> bit) & 1;
+    return VSDAMonitorSupported(bytes, k - 2) & VSDAMonitorNotComplete(bytes, k - 2);
 }
 
 int CVDMReportInfoItemSensor::AnyMonitorOwed(int pid) const

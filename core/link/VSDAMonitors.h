@@ -35,3 +35,23 @@ inline int VSDAIsSameOnBothEngines(int bit)
 {
     return bit == 7 ? 1 : 0;
 }
+
+// Monitor m (0-10) of the status bytes A-D of PID 0x01 or 0x41: 0-2 are the
+// misfire, fuel system and components monitors of B bits 0-2 (not complete:
+// B bits 4-6), 3-10 the monitors of C bits 0-7 (not complete: D bits 0-7).
+// 1 when the car has monitor m (PID 0x01), or runs it this drive cycle (PID
+// 0x41); 0 for any other m.
+inline int VSDAMonitorSupported(const uint8_t bytes[4], int m)
+{
+    if (m >= 0 && m < 3) return (bytes[1] >> m) & 1;
+    if (m >= 3 && m < 11) return (bytes[2] >> (m - 3)) & 1;
+    return 0;
+}
+
+// 1 when monitor m's test is not complete; 0 for any other m.
+inline int VSDAMonitorNotComplete(const uint8_t bytes[4], int m)
+{
+    if (m >= 0 && m < 3) return (bytes[1] >> (4 + m)) & 1;
+    if (m >= 3 && m < 11) return (bytes[3] >> (m - 3)) & 1;
+    return 0;
+}

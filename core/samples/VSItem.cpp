@@ -175,36 +175,23 @@ void SetReal(tagMonitorValue_t* out, double value)
     out->dValue = value;
 }
 
-// 1 when the given bit is clear: a monitor whose test is complete.
-int32_t Clear(uint8_t byte, int bit)
-{
-    return (byte & (1u << bit)) == 0 ? 1 : 0;
-}
-
 // The enumeration value of a pair of status bytes (PIDs 0x01 and 0x41): subs
-// `first`.. are bits 4 to 6 of byte B, the next eight bits 0 to 7 of byte D.
+// `first`.. are the monitors of byte B, the next eight those of bytes C and D.
 bool MonitorComplete(const uint8_t raw[4], int sub, int first, int32_t* value)
 {
-    if (sub >= first && sub < first + 3) {
-        *value = Clear(raw[1], 4 + sub - first);
-        return true;
-    }
-    if (sub >= first + 3 && sub < first + 11) {
-        *value = Clear(raw[3], sub - first - 3);
-        return true;
-    }
-    return false;
+    if (sub < first || sub >= first + 11)
+        return false;
+    *value = VSDAMonitorNotComplete(raw, sub - first) == 0 ? 1 : 0;
+    return true;
 }
 
-// Availability of a monitor test (PIDs 0x01 and 0x41): bits 0 to 2 of byte B,
-// then bits 0 to 7 of byte C.
+// Availability of a monitor test (PIDs 0x01 and 0x41); 1 for the subs that
+// are no monitor.
 int MonitorAvailable(const uint8_t raw[4], int sub, int first)
 {
-    if (sub >= first && sub < first + 3)
-        return (raw[1] >> (sub - first)) & 1;
-    if (sub >= first + 3 && sub < first + 11)
-        return (raw[2] >> (sub - first - 3)) & 1;
-    return 1;
+    if (sub < first || sub >= first + 11)
+        return 1;
+    return VSDAMonitorSupported(raw, sub - first);
 }
 
 int GetEnumText(CConfigCtrl* config, int pid, int sub, int32_t value, char16_t* out)
@@ -446,12 +433,11 @@ int VSItemIsInSample(int pid, int sub, const tagVSSample_t* sample)
     if (sample == nullptr)
         return 0;
     const tagVSDAValues_t& v = sample->stValues;
+    // VSItemHasValue already leaves out a monitor the car lacks.
     if (PidInSample(v, pid) == 0 || VSItemHasValue(pid, sub, sample) == 0)
         return 0;
-    if (pid == 0x01)
-        return sub >= 2 ? MonitorAvailable(v.ucPid01, sub, 2) : 1;
-    if (pid == 0x41)
-        return MonitorAvailable(v.ucPid41, sub, 0);
+    if (pid == 0x01 || pid == 0x41)
+        return 1;
     int sensor = -1;
     if (pid >= 0x14 && pid <= 0x1B)
         sensor = pid - 0x14;

@@ -49,10 +49,10 @@ public:
     int keyWheel() const { return m_keyWheel; }
     // Tab (Shift+Tab when `backward`): the ring to the next (previous)
     // wheel; false from the last (first), for Tab to go on.
-    bool tabWithin(bool backward);
+    bool tabWithin(bool backward) override;
     // Tab brought the focus here: the ring on the first wheel, or on the
     // last when Shift+Tab did.
-    void keyFocusEntered(bool backward);
+    void keyFocusEntered(bool backward) override;
     void draw(Canvas& c) override;
 
 private:

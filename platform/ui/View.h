@@ -128,6 +128,14 @@ public:
     virtual Rect keyFocusRect() const { return bounds(); }
     // The view took (true) or lost the keyboard's focus.
     virtual void keyFocusChanged(bool) {}
+    // A stop made of several parts that Tab goes through one by one (a date
+    // picker's columns): Tab (Shift+Tab when `backward`) moves to its next
+    // (previous) part and answers true, or false from its last (first), for
+    // Tab to go on to the next stop.
+    virtual bool tabWithin(bool /*backward*/) { return false; }
+    // Tab (Shift+Tab when `backward`) brought the focus here: such a stop
+    // starts at its first part (its last).
+    virtual void keyFocusEntered(bool /*backward*/) {}
 
     // Text input and the first responder.
     virtual bool canBecomeFirstResponder() const { return false; }

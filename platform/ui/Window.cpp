@@ -12,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/DatePicker.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -743,8 +742,8 @@ std::shared_ptr<View> Window::nextStop(const std::shared_ptr<View>& from, bool b
 
 bool Window::moveFocus(bool backward) {
     const auto current = keyFocus();
-    // A date picker's columns first, one by one.
-    if (auto* picker = dynamic_cast<DatePicker*>(current.get()); picker && picker->tabWithin(backward)) return true;
+    // A stop of several parts (a date picker's columns) first, one by one.
+    if (current && current->tabWithin(backward)) return true;
     auto next = nextStop(current, backward, true, nullptr, nullptr);
     if (!next || next == current) return false;
     if (!next->canBecomeFirstResponder() && firstResponder()) {
@@ -756,7 +755,7 @@ bool Window::moveFocus(bool backward) {
         if (!next || next == current) return true;
     }
     focusOn(next);
-    if (auto* picker = dynamic_cast<DatePicker*>(next.get())) picker->keyFocusEntered(backward);
+    next->keyFocusEntered(backward);
     return true;
 }
 
@@ -765,7 +764,7 @@ bool Window::focusFirstStopIn(const View& v) {
         if (s.get() != &v && !s->isDescendantOf(v)) continue;
         KeyDepth depth(m_keyDepth);  // as a key gives it: in sight, a field's text selected
         focusOn(s);
-        if (auto* picker = dynamic_cast<DatePicker*>(s.get())) picker->keyFocusEntered(false);
+        s->keyFocusEntered(false);
         return true;
     }
     return false;
