@@ -250,62 +250,32 @@ int32_t CObd2Mode1Access::DecodePidAnswer(int32_t pid, const uint8_t* answer, in
   const int32_t elementSize = PidElementSize(pid);
   auto* elements = static_cast<uint8_t*>(list->pData);
 
-  if (!IsFuelTrimPid(pid)) {
-    const int32_t unit = dataLength + header;
-    if (lineEnds == nullptr || lineCount <= 0) {
-      const int32_t answers = length / unit;
-      const int32_t count = (list->nCount < answers) ? list->nCount : answers;
-      list->nCount = count;
-      if (count <= 0) return 0;
-      if (elements == nullptr) {
-        list->nCount = 0;
-        return -4;
-      }
-      for (int32_t i = 0; i < count; ++i) DecodeElement(pid, answer + i * unit + header, true, elements + i * elementSize);
-      return 0;
-    }
-    // Each line is what one ECU sent: a line too short for the PID's bytes
-    // is no answer, and the next ECU's bytes never stand in for its
-    // missing ones (41 0C 1A then 41 0C 1A F8 is one answer, 1726 rpm).
-    // A line holding several whole units gives each of them.
-    const int32_t room = list->nCount;
-    int32_t filled = 0;
-    int32_t start = 0;
-    for (int32_t i = 0; i < lineCount && filled < room; ++i) {
-      const int32_t end = lineEnds[i];
-      if (end < start || end > length) break;
-      for (int32_t at = start; at + unit <= end && filled < room; at += unit) {
-        if (elements == nullptr) {
-          list->nCount = 0;
-          return -4;
-        }
-        DecodeElement(pid, answer + at + header, true, elements + filled * elementSize);
-        ++filled;
-      }
-      start = end;
-    }
-    list->nCount = filled > 0 ? filled : (room < 0 ? room : 0);
-    return 0;
-  }
-
-  // Fuel trims: a car with banks 3 and 4 sends A and B, one without them A
-  // alone, so the length of an answer says nothing about the next one: each
-  // line is one ECU's answer. Line ends out of order or beyond the bytes
-  // end the walk.
-  const int32_t lines = (lineEnds != nullptr && lineCount > 0) ? lineCount : 1;
+  // Each line is what one ECU sent (bytes without line ends are one line):
+  // a line too short for the PID's bytes is no answer, and the next ECU's
+  // bytes never stand in for its missing ones (41 0C 1A then 41 0C 1A F8 is
+  // one answer, 1726 rpm); a line holding several whole answers gives each.
+  // A fuel trim line is one answer of A alone (no banks 3 and 4) or of A and
+  // B, so its length says nothing about the next one. Line ends out of order
+  // or beyond the bytes end the walk.
+  const bool trim = IsFuelTrimPid(pid);
+  const int32_t unit = dataLength + header;
+  const bool hasLines = lineEnds != nullptr && lineCount > 0;
+  const int32_t lines = hasLines ? lineCount : 1;
   const int32_t room = list->nCount;
   int32_t filled = 0;
   int32_t start = 0;
   for (int32_t i = 0; i < lines && filled < room; ++i) {
-    const int32_t end = (lineEnds != nullptr && lineCount > 0) ? lineEnds[i] : length;
+    const int32_t end = hasLines ? lineEnds[i] : length;
     if (end < start || end > length) break;
-    const int32_t data = end - start - header;
-    if (data >= 1) {
+    // A trim line takes one step whatever its length; another line whole answers.
+    const int32_t need = trim ? header + 1 : unit;
+    const int32_t step = trim ? end - start : unit;
+    for (int32_t at = start; at + need <= end && filled < room; at += step) {
       if (elements == nullptr) {
         list->nCount = 0;
         return -4;
       }
-      DecodeElement(pid, answer + start + header, data >= 2, elements + filled * elementSize);
+      DecodeElement(pid, answer + at + header, !trim || end - at - header >= 2, elements + filled * elementSize);
       ++filled;
     }
     start = end;
