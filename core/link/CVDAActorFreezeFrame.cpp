@@ -54,7 +54,10 @@ int CVDAActorFreezeFrame::Execute()
     uint8_t request[CVDAPidReader::kBitmapSize] = {};
     request[0] = 0xC0;  // PIDs 01 and 02
     m_pSensorReader->SetRequest(request);
-    m_pSensorReader->Read(1);
+    // A gone link leaves the stored-code state unknown: that is no "nothing
+    // stored", so the error goes back rather than a skipped frame.
+    const int live01 = m_pSensorReader->Read(1);
+    if (live01 != 0 && live01 != 10) return live01;
     const tagVSDAValues_t& live = m_pSensorReader->GetValues();
     m_sTroubleCode = static_cast<int16_t>(live.usPid02);
     if ((live.ucPid01[0] & 0x7F) == 0 && m_pSensorReader->IsPidSupported(0x01)) {

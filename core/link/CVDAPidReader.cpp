@@ -8,6 +8,7 @@
 #include "core/link/VSDAAnswer.h"
 #include "core/link/driver/CObd2Mode1Access.h"
 #include "core/link/driver/Obd2Lib.h"
+#include "core/link/driver/Obd2ResultDefine.h"
 #include "systemlib/system/systemapi.h"
 
 namespace {
@@ -147,6 +148,7 @@ void CVDAPidReader::ResetFields()
     std::memset(m_effective, 0, sizeof(m_effective));
     std::memset(&m_values, 0, sizeof(m_values));
     std::memset(m_lastRead, 0, sizeof(m_lastRead));
+    m_nFrameEcu = -1;
 }
 
 bool CVDAPidReader::EnsureScratch(int bytes)
@@ -288,47 +290,83 @@ CVDAPidReader* CVDAPidReader::Clone() const
     std::memcpy(copy->m_effective, m_effective, sizeof(m_effective));
     copy->m_values = m_values;
     std::memcpy(copy->m_lastRead, m_lastRead, sizeof(m_lastRead));
+    copy->m_nFrameEcu = m_nFrameEcu;
     return copy;
 }
 
 int CVDAPidReader::Read(int force)
 {
+    // A PID the car left unanswered is marked and the pass goes on; only a
+    // link that is gone (the adapter said nothing at all) ends it.
     int result = 10;
     bool first = true;
-    for (uint8_t pid : kReadOrder) {
+    for (size_t i = 0; i < sizeof(kReadOrder); ++i) {
+        const uint8_t pid = kReadOrder[i];
         int r = ReadPid(pid, force);
         // The adapter's battery voltage is no car PID: its failure never ends a pass.
         if (pid == 0x42 && r != 0 && r != 10) r = 10;
+        if (r != 0 && r != 10) {
+            // What this pass would still have read holds nothing of it: not
+            // the previous pass's values, not zero.
+            const uint32_t now = SysGetTickCount();
+            for (size_t j = i + 1; j < sizeof(kReadOrder); ++j) {
+                const int later = kReadOrder[j];
+                if (later == 0x42 || !IsDue(later, force, now)) continue;
+                ZeroField(later);
+                VSDASetNoAnswer(m_values, later);
+            }
+            return r;
+        }
         if (first) {
             first = false;
-            if (r != 0 && r != 10) return r;
             result = r;
             continue;
         }
-        if (r == 0) {
-            result = 0;
-        } else if (r != 10) {
-            return r;
-        }
+        if (r == 0) result = 0;
     }
     return result;
+}
+
+bool CVDAPidReader::IsDue(int pid, int force, uint32_t now) const
+{
+    if (force >= 0 && !BitOf(m_effective, pid)) return false;
+    if (force == 0 && m_lastRead[pid] != 0 && m_pConfig != nullptr) {
+        const int span = m_pConfig->GetSampleTCSpan(pid);
+        if (span > 0 && SysTickDiff(now, m_lastRead[pid]) < static_cast<uint32_t>(span)) return false;
+    }
+    return true;
+}
+
+int CVDAPidReader::SupporterIndex(int ecu, int pid) const
+{
+    int before = 0;
+    for (int i = 0; i < ecu && i < m_nEcuCount; ++i) {
+        if (BitOf(m_pSupport + static_cast<size_t>(i) * kBitmapSize, pid)) ++before;
+    }
+    return before;
+}
+
+int CVDAPidReader::EcuOfSupporter(int n, int pid) const
+{
+    for (int i = 0; i < m_nEcuCount; ++i) {
+        if (!BitOf(m_pSupport + static_cast<size_t>(i) * kBitmapSize, pid)) continue;
+        if (n-- == 0) return i;
+    }
+    return -1;
 }
 
 // force: 1 ignores the read interval, 0 honours it, -1 also ignores the
 // request (the sensor-presence PIDs read at Start).
 int CVDAPidReader::ReadPid(int pid, int force)
 {
-    if (force >= 0 && !BitOf(m_effective, pid)) return 10;
     const uint32_t now = SysGetTickCount();
-    if (force == 0 && m_lastRead[pid] != 0 && m_pConfig != nullptr) {
-        const int span = m_pConfig->GetSampleTCSpan(pid);
-        if (span > 0 && SysTickDiff(now, m_lastRead[pid]) < static_cast<uint32_t>(span)) return 10;
-    }
+    if (!IsDue(pid, force, now)) return 10;
     tagObd2PidResult_t support{};
     support.nCount = m_nEcuCount;
     support.pData = m_pSupport;
-    int n = m_uiService == 2 ? Obd2LibCountMode2PidEcus(&support, pid) : Obd2LibCountMode1PidEcus(&support, pid);
-    if (n < 1) n = 1;  // the voltage slot always fills one element
+    const int supporters =
+        m_uiService == 2 ? Obd2LibCountMode2PidEcus(&support, pid) : Obd2LibCountMode1PidEcus(&support, pid);
+    const int n = supporters < 1 ? 1 : supporters;  // the voltage slot always fills one element
     const int elementSize = obd2lib_qv305::CObd2Mode1Access::PidElementSize(pid);
     if (elementSize <= 0) return 10;
     if (!EnsureScratch(n * elementSize)) return -1;
@@ -339,21 +377,58 @@ int CVDAPidReader::ReadPid(int pid, int force)
     const PidReadFn fn = m_uiService == 2 ? Readers().mode2[pid] : Readers().mode1[pid];
     if (fn == nullptr) return 10;
     const int result = fn(&list);
-    // NO DATA, or an answer too short for the PID's bytes: nothing came, and
-    // the table says so rather than hold a zero the car never sent.
     if (result != 0) {
         ZeroField(pid);
         VSDASetNoAnswer(m_values, pid);
-        return result;
+        // NO DATA, or refused: the adapter is there and the car left this
+        // PID out; the pass goes on. Nothing at all: the link is gone.
+        if (pid == 0x02 && m_uiService == 2) m_nFrameEcu = -1;
+        return Obd2LibGetLastExchangeFailure() == OBD2_EXCHANGE_NO_DATA ? 0 : result;
     }
+    // An answer too short for the PID's bytes: nothing came, and the table
+    // says so rather than hold a zero the car never sent.
     if (list.nCount <= 0) {
         ZeroField(pid);
         VSDASetNoAnswer(m_values, pid);
+        if (pid == 0x02 && m_uiService == 2) m_nFrameEcu = -1;
+        return 0;
+    }
+    if (m_uiService == 2 && pid == 0x02) {
+        // The frame is that of the ECU whose code froze it.
+        const int k = FirstStoredCode(m_pScratch, list.nCount);
+        m_nFrameEcu = k >= 0 && list.nCount == supporters ? EcuOfSupporter(k, pid) : -1;
+    } else if (m_uiService == 2 && m_nFrameEcu >= 0 && list.nCount > 1) {
+        // Several ECUs answer a frozen PID: the value is that of the ECU
+        // whose frame it is. Without headers an answer is known only by its
+        // place among the ECUs that list the PID; when some stayed silent
+        // (an ECU without a frame has nothing to send) the places do not
+        // hold, and the first answer stands.
+        if (list.nCount == supporters && !BitOf(m_pSupport + static_cast<size_t>(m_nFrameEcu) * kBitmapSize, pid)) {
+            // The frame's ECU did not freeze this PID: another ECU's value is not the frame's.
+            ZeroField(pid);
+            VSDASetNoAnswer(m_values, pid);
+            return 0;
+        }
+        int at = list.nCount == supporters ? SupporterIndex(m_nFrameEcu, pid) : 0;
+        if (at >= list.nCount) at = 0;
+        StoreElement(m_values, pid, m_pScratch + static_cast<size_t>(at) * static_cast<size_t>(elementSize));
+        m_lastRead[pid] = now;
         return 0;
     }
     StoreElements(m_values, pid, m_pScratch, list.nCount);
     m_lastRead[pid] = now;
     return 0;
+}
+
+int CVDAPidReader::FirstStoredCode(const uint8_t* elements, int count)
+{
+    const int size = ElementSize(0x02);
+    for (int i = 0; i < count; ++i) {
+        uint16_t code;
+        std::memcpy(&code, elements + static_cast<size_t>(i) * static_cast<size_t>(size), sizeof(code));
+        if (code != 0) return i;
+    }
+    return -1;
 }
 
 void CVDAPidReader::ZeroField(int pid)
@@ -373,6 +448,13 @@ void CVDAPidReader::StoreElements(tagVSDAValues_t& values, int pid, const uint8_
 {
     if (elements == nullptr || count <= 0) return;
     const int size = ElementSize(pid);
+    if (pid == 0x02 && size > 0) {
+        // Each ECU names the code that froze its own frame; one that has none
+        // says 0000, which must not hide the other's.
+        const int k = FirstStoredCode(elements, count);
+        StoreElement(values, pid, elements + static_cast<size_t>(k > 0 ? k : 0) * static_cast<size_t>(size));
+        return;
+    }
     if ((pid != 0x01 && pid != 0x41) || count == 1 || size <= 0) {
         StoreElement(values, pid, elements);
         return;

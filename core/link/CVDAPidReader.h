@@ -24,8 +24,11 @@ public:
     int Start();
     int Stop();
     void SetRequest(const uint8_t bitmap[kBitmapSize]);
-    // One pass over the due PIDs (every effective PID when forced):
-    // 0 something read, 10 nothing due, else the first error.
+    // One pass over the due PIDs (every effective PID when forced). A PID the
+    // car did not answer (NO DATA, refused, too short) is marked as such and
+    // the pass goes on; a link that is gone ends it, and the PIDs it did not
+    // reach are marked too. 0 the adapter answered something, 10 nothing
+    // due, else the gone link's error.
     int Read(int force);
     // ORs the PIDs some ECU supports into out.
     void GetSupportedPids(uint8_t out[kBitmapSize]) const;
@@ -60,6 +63,13 @@ public:
 
 private:
     int ReadPid(int pid, int force);
+    bool IsDue(int pid, int force, uint32_t now) const;
+    // The place of ECU ecu's answer among the ECUs that list pid.
+    int SupporterIndex(int ecu, int pid) const;
+    // The ECU of the n-th answer to pid (-1 none).
+    int EcuOfSupporter(int n, int pid) const;
+    // The first of count PID 02 elements with a code (-1 none).
+    static int FirstStoredCode(const uint8_t* elements, int count);
     void ZeroField(int pid);
     void FreeSupport();
     void ResetFields();
@@ -76,4 +86,7 @@ private:
     uint8_t* m_pScratch;
     int32_t m_nScratchSize;
     Obd2Core::CConfigCtrl* m_pConfig;
+    // Service 02: the ECU (support-list index) whose frame PID 02 named; -1
+    // none known.
+    int32_t m_nFrameEcu;
 };

@@ -690,6 +690,7 @@ std::vector<CSimAdapter::Msg> CSimAdapter::Service(const std::vector<uint8_t>& r
       for (int e = 0; e < ecus; ++e) {
         std::vector<uint8_t> b{0x41};
         for (size_t k = 0; k < np; ++k) {
+          if (set_.unansweredPid != 0 && req[1 + k] == set_.unansweredPid) continue;
           uint8_t d[8];
           int32_t n = car_.PidData(e, req[1 + k], d);
           if (n < 0) continue;

@@ -57,6 +57,9 @@ class CSimAdapter {
   const tagSimSettings_t& Settings() const { return set_; }
   // Which ECU's answer comes first from now on (the settings' secondEcuFirst).
   void SetSecondEcuFirst(int32_t on) { set_.secondEcuFirst = on != 0 ? 1 : 0; }
+  // A service-01 PID the car lists but never answers from now on (NO DATA
+  // when asked for it alone); 0 answers every listed PID again.
+  void SetUnansweredPid(int32_t pid) { set_.unansweredPid = (pid > 0 && pid <= 0xFF) ? pid : 0; }
   // The adapter's clock in seconds ("ATX01" sets it).
   uint32_t Clock() const;
   // Records a whole tour of the given length for a vehicle, ended some time

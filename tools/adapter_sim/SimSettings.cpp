@@ -21,6 +21,7 @@ void SimSettingsDefault(tagSimSettings_t* s) {
   s->linefeedsAfterReset = 1;
   s->busInitText = 1;
   s->clearRefusedWhileRunning = 0;
+  s->unansweredPid = 0;
   s->latencyMs = 0;
   s->jitterMs = 0;
   s->searchDelayMs = 0;

@@ -52,6 +52,8 @@ struct tagSimSettings_t {
   int32_t linefeedsAfterReset;    // line-feed state after power-on and "ATZ"
   int32_t busInitText;            // legacy protocol set by hand: "BUS INIT: ...OK" line first
   int32_t clearRefusedWhileRunning; // service 04 with the engine running answers 7F 04 22
+  int32_t unansweredPid;          // a service-01 PID (01-FF) every ECU lists but leaves unanswered
+                                  // (the PID alone answers NO DATA); 0 none
 
   // Timing, in milliseconds of the platform tick.
   int32_t latencyMs;      // from the command's carriage return to its answer

@@ -71,6 +71,11 @@ void CDemoCar::SetTransmissionFirst(bool first) {
   m_stream->Adapter().SetSecondEcuFirst(first ? 1 : 0);
 }
 
+void CDemoCar::SetUnansweredPid(int32_t pid) {
+  std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+  m_stream->Adapter().SetUnansweredPid(pid);
+}
+
 CDemoCar::~CDemoCar() {
   CBTSimWorld::Instance().Clear();
   CBTDispatchQueue::WaitAllIdle();

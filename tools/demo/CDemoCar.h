@@ -42,6 +42,8 @@ class CDemoCar {
   // unless this puts the transmission's answer (no codes, no monitors, the
   // lamp off) before it, as some cars do.
   void SetTransmissionFirst(bool first);
+  // A service-01 PID the car lists but leaves unanswered (NO DATA); 0 none.
+  void SetUnansweredPid(int32_t pid);
 
   // The account's current vehicle (a new one when the account has none,
   // the first when none is current) bound to this adapter; the zero id when

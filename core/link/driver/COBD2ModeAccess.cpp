@@ -103,6 +103,16 @@ char* COBD2ModeAccess::SendRecvNoData(const char* command, char* answer) {
 
 char* COBD2ModeAccess::Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind,
                                 AnswerLines* lines) {
+  int32_t failure = OBD2_EXCHANGE_NO_ANSWER;
+  char* result = RunExchange(command, answer, byteCount, kind, lines, &failure);
+  if (m_pFailureRecord != nullptr) *m_pFailureRecord = (result != nullptr) ? OBD2_EXCHANGE_ANSWERED : failure;
+  return result;
+}
+
+// *failure says why null came back: OBD2_EXCHANGE_NO_DATA when the adapter
+// answered without data, else OBD2_EXCHANGE_NO_ANSWER as it starts.
+char* COBD2ModeAccess::RunExchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind,
+                                   AnswerLines* lines, int32_t* failure) {
   if (byteCount != nullptr) *byteCount = 0;
   if (command == nullptr || answer == nullptr) return nullptr;
   if (IsAborted()) return nullptr;
@@ -140,7 +150,10 @@ char* COBD2ModeAccess::Exchange(const char* command, char* answer, int32_t* byte
       if (byteCount != nullptr) *byteCount = count;
       return answer;
     }
-    if (state == kNoData || state == kRefused) return nullptr;
+    if (state == kNoData || state == kRefused) {
+      *failure = OBD2_EXCHANGE_NO_DATA;
+      return nullptr;
+    }
     lastState = state;
 
     if (kind == kData) {
@@ -670,9 +683,14 @@ int32_t COBD2ModeAccess::ReadSupportList(int32_t sensorNo, int32_t unit, int32_t
     request[1] = supportId;
     BuildHexCommand(command, request, requestLength);
     if (SendRecvData(command, answer, &total) == nullptr) continue;
+    // The k-th answer belongs to the k-th ECU that lists this support id.
     const int32_t answers = total / unit;
-    const int32_t n = answers < ecus ? answers : ecus;
-    for (int32_t i = 0; i < n; ++i) std::memcpy(records[i].ucBits + 4 * k, bytes + i * unit + unit - 4, 4);
+    int32_t taken = 0;
+    for (int32_t i = 0; i < ecus && taken < answers; ++i) {
+      if (IsSupported(records[i].ucBits, supportId) == 0) continue;
+      std::memcpy(records[i].ucBits + 4 * k, bytes + taken * unit + unit - 4, 4);
+      ++taken;
+    }
   }
   return 0;
 }

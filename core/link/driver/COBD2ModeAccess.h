@@ -8,7 +8,8 @@
 // or byte-count tokens, and hands back the answer as text or as bytes. All work
 // happens in place in the caller's buffer; the engine allocates nothing and
 // keeps no state between exchanges. An exchange is made once; every failure
-// returns null.
+// returns null, and how it failed goes to the failure record when one is set
+// (OBD2_EXCHANGE_ANSWERED, _NO_DATA or _NO_ANSWER).
 //
 // The engine relies on the adapter's echo being on and its line feeds off
 // (the controller's initialisation sets both).
@@ -93,6 +94,8 @@ class COBD2ModeAccess {
   // ---- fields ----
   void SetChunnelPtr(IOBD2DataChunnel* chunnel) { m_pChunnel = chunnel; }
   void SetAbortFlagPtr(int32_t* flag) { m_pAbortFlag = flag; }
+  // Where each exchange records how it ended; null records nothing.
+  void SetFailureRecordPtr(int32_t* record) { m_pFailureRecord = record; }
   void SetProtocolNo(int32_t protocol) { m_nProtocol = protocol; }
   IOBD2DataChunnel* GetChunnel() const { return m_pChunnel; }
   int32_t* GetAbortFlag() const { return m_pAbortFlag; }
@@ -163,6 +166,7 @@ class COBD2ModeAccess {
 
   IOBD2DataChunnel* m_pChunnel;
   int32_t* m_pAbortFlag;
+  int32_t* m_pFailureRecord = nullptr;
   int32_t m_nProtocol;
   uint8_t m_ucServiceNo;
 
@@ -170,6 +174,8 @@ class COBD2ModeAccess {
   enum EExchangeKind { kData = 0, kText = 1, kAT = 2, kNoDataEx = 3 };
   char* Exchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind,
                  AnswerLines* lines = nullptr);
+  char* RunExchange(const char* command, char* answer, int32_t* byteCount, EExchangeKind kind, AnswerLines* lines,
+                    int32_t* failure);
   // The bytes branch of ParseAnswer: the hex lines behind the status
   // markers into out, line after line, their ends into lines when given.
   static void ParseAnswerBytes(char* text, char* out, int32_t* outCount, AnswerLines* lines);

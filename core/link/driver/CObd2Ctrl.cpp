@@ -35,6 +35,13 @@ int32_t CObd2Ctrl::SetAbortFlag(int32_t* flag) {
   return 0;
 }
 
+void CObd2Ctrl::SetFailureRecord(int32_t* record) {
+  COBD2ModeAccess* all[] = {this, &m_Mode1, &m_Mode2, &m_Mode3, &m_Mode4, &m_Mode5, &m_Mode6, &m_Mode7,
+                            &m_Mode9, &m_CanMode1, &m_CanMode2, &m_CanMode3, &m_CanMode4, &m_CanMode6,
+                            &m_CanMode7, &m_CanMode9};
+  for (COBD2ModeAccess* object : all) object->SetFailureRecordPtr(record);
+}
+
 void CObd2Ctrl::StoreProtocol(int32_t protocol) {
   COBD2ModeAccess* all[] = {this, &m_Mode1, &m_Mode2, &m_Mode3, &m_Mode4, &m_Mode5, &m_Mode6, &m_Mode7,
                             &m_Mode9, &m_CanMode1, &m_CanMode2, &m_CanMode3, &m_CanMode4, &m_CanMode6,

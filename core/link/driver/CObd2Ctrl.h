@@ -48,6 +48,9 @@ class CObd2Ctrl : public COBD2ModeAccess, public IObd2CtrlIF {
   int32_t SetCodeTextDb(CObd2CodeTextDb* db) override;
   int32_t SetChunnel(IOBD2DataChunnel* chunnel) override;
   int32_t SetAbortFlag(int32_t* flag) override;
+  // Where every exchange of every service object records how it ended
+  // (OBD2_EXCHANGE_ANSWERED ...); null records nothing.
+  void SetFailureRecord(int32_t* record);
   int32_t ResetAdapter() override;
   void Release() override;
 

@@ -335,9 +335,17 @@ int32_t CObd2Mode1Access::ReadSupportedPids(tagObd2PidResult_t* out) {
     request[1] = supportPid;
     BuildHexCommand(command, request, header);
     if (SendRecvData(command, answer, &total) == nullptr) continue;
+    // Only the ECUs that list the support PID answer it, in the order they
+    // answered PID 00: the k-th answer belongs to the k-th of them, not to
+    // the k-th ECU (an engine answering second must not lend its bits to
+    // the transmission first in line).
     const int32_t answers = total / unit;
-    const int32_t n = answers < ecus ? answers : ecus;
-    for (int32_t i = 0; i < n; ++i) std::memcpy(records[i].ucBits + supportPid / 8, bytes + i * unit + header, 4);
+    int32_t k = 0;
+    for (int32_t i = 0; i < ecus && k < answers; ++i) {
+      if (IsSupported(records[i].ucBits, supportPid) == 0) continue;
+      std::memcpy(records[i].ucBits + supportPid / 8, bytes + k * unit + header, 4);
+      ++k;
+    }
   }
   // No PID above 4E is read: clear the bits of 4F to 60.
   for (int32_t i = 0; i < ecus; ++i) {

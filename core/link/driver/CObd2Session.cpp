@@ -45,6 +45,8 @@ int CObd2Session::Open(IOBD2DataChunnel* transport)
     driver->SetChunnel(transport);
     driver->SetAbortFlag(m_pAbortFlag);
     driver->SetCodeTextDb(m_pCodeTextDb);
+    m_nLastFailure = 0;
+    ctrl->SetFailureRecord(&m_nLastFailure);
     m_pDriver = driver;
     // The adapter needs a moment after a (re)connection before its first command.
     SysSleep(500);
@@ -55,6 +57,7 @@ void CObd2Session::AttachDriver(IObd2CtrlIF* driver)
 {
     if (m_pDriver != nullptr && m_pDriver != driver) m_pDriver->Release();
     m_pDriver = driver;
+    m_nLastFailure = 0;
 }
 
 int CObd2Session::InitAdapter() { OBD2_FORWARD(-1, InitAdapter()); }

@@ -23,6 +23,10 @@ public:
     // own (the session takes it over and releases it like its own).
     void AttachDriver(IObd2CtrlIF* driver);
     IObd2CtrlIF* GetDriver() const { return m_pDriver; }
+    // How the last exchange of the session's own driver ended
+    // (OBD2_EXCHANGE_ANSWERED, _NO_DATA, _NO_ANSWER); an attached driver
+    // records nothing, so its failures read as no answer.
+    int GetLastExchangeFailure() const { return m_nLastFailure; }
 
     int InitAdapter();
     int DetectProtocol();
@@ -86,4 +90,5 @@ private:
     CObd2CodeTextDb* m_pCodeTextDb;
     IOBD2DataChunnel* m_pChunnel;
     int32_t* m_pAbortFlag;
+    int32_t m_nLastFailure = 0;
 };

@@ -89,6 +89,7 @@ OBD2_FOR_EACH_READER_PID(OBD2LIB_PID_DEF)
 
 int Obd2LibReadMode1Voltage(tagObd2PidResult_t* out) { OBD2LIB_ON_SESSION(-1, ReadMode1Voltage(out)); }
 int Obd2LibReadMode2Voltage(tagObd2PidResult_t* out) { OBD2LIB_ON_SESSION(-1, ReadMode2Voltage(out)); }
+int Obd2LibGetLastExchangeFailure() { OBD2LIB_ON_SESSION(OBD2_EXCHANGE_NO_ANSWER, GetLastExchangeFailure()); }
 
 int Obd2LibReadTroubleCodes(int32_t* count, uint16_t** codes) { OBD2LIB_ON_SESSION(-1, ReadTroubleCodes(count, codes)); }
 int Obd2LibClearTroubleCodes() { OBD2LIB_ON_SESSION(-1, ClearTroubleCodes()); }

@@ -48,6 +48,10 @@ OBD2_FOR_EACH_READER_PID(OBD2LIB_PID_DECL)
 #undef OBD2LIB_PID_DECL
 int Obd2LibReadMode1Voltage(tagObd2PidResult_t* out);
 int Obd2LibReadMode2Voltage(tagObd2PidResult_t* out);
+// How the session's last exchange ended: OBD2_EXCHANGE_ANSWERED, _NO_DATA
+// (the adapter answered, without data) or _NO_ANSWER (also without a
+// session). Tells a car that left a PID unanswered from a link that is gone.
+int Obd2LibGetLastExchangeFailure();
 
 int Obd2LibReadTroubleCodes(int32_t* count, uint16_t** codes);
 int Obd2LibClearTroubleCodes();

@@ -23,6 +23,13 @@
 
 constexpr int32_t OBD2_CODE_UNKNOWN = -1;
 
+// How the last exchange of a session ended, for a caller that must tell a
+// car that left one PID unanswered from an adapter that is gone: the
+// exchanges themselves only answer null for both.
+constexpr int32_t OBD2_EXCHANGE_ANSWERED = 0;   // the adapter answered with data (or text)
+constexpr int32_t OBD2_EXCHANGE_NO_DATA = 1;    // the adapter answered, without data: NO DATA, ?, UNABLE TO CONNECT, ERROR
+constexpr int32_t OBD2_EXCHANGE_NO_ANSWER = 2;  // nothing came: no transport, the write failed, the read timed out, aborted
+
 inline float Obd2NoValue() { return std::nanf(""); }
 inline bool Obd2IsNoValue(float value) { return std::isnan(value); }
 

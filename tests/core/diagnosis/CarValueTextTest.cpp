@@ -472,15 +472,10 @@ TEST_F(CarValueText, EveryPidFromItsAnswerToTheReportAndTheLiveItem)
         ASSERT_EQ(sensor.Start(), 0);
         const std::vector<uint8_t> request = PidBitmap({pid});
         sensor.SetRequest(request.data());
-        // 13 and 1D are read at the start only; NO DATA fails the read (and
-        // ends the pass), an answer too short for the PID is read as none.
-        const bool noData = row.answer == "NO DATA";
+        // 13 and 1D are read at the start only; NO DATA, like an answer too
+        // short for the PID, is read as none, and the adapter did answer.
         const int executed = sensor.Execute();
-        if (noData) {
-            EXPECT_NE(executed, 0);
-        } else {
-            ASSERT_EQ(executed, pid == 0x13 || pid == 0x1D ? 10 : 0);
-        }
+        ASSERT_EQ(executed, pid == 0x13 || pid == 0x1D ? 10 : 0);
         tagVSDAValues_t values;
         sensor.GetValues(&values);
 
@@ -740,7 +735,7 @@ TEST_F(CarValueText, FreezeFrameWithoutACodeOrAnAnswer)
     CVDAActorFreezeFrame frame(nullptr);
     ASSERT_EQ(frame.Start(), 0);
     frame.SetSensorReader(sensor.CloneReader());
-    EXPECT_NE(frame.Execute(), 0);  // 0D failed
+    EXPECT_EQ(frame.Execute(), 0);  // 0D was not answered; the adapter was there
     ASSERT_EQ(frame.GetSkipFlag(), 0);
 
     tagVDMSensorRecord_t record;
@@ -811,4 +806,169 @@ TEST_F(CarValueText, OnBoardTestResultFromItsAnswerToTheReport)
               (std::vector<std::string>{"0.8541V (fault)", "0.0000V (fault)", "0.8540V (fault)", "Failed (fault)"}));
     EXPECT_EQ(lines(kKind + 0x21 * 256 + 0x80 * 65536),
               (std::vector<std::string>{"216.0C (fault)", "-40.0C (fault)", "60.0C (fault)", "Failed (fault)"}));
+}
+
+// A PID the car does not answer in the middle of a pass: its line says so,
+// and every value read after it in the same pass is the car's.
+TEST_F(CarValueText, ANoDataInThePassLeavesTheValuesAfterIt)
+{
+    struct Case {
+        const char* what;
+        Answers answers;
+        std::vector<int> pids;
+        std::map<int, std::vector<std::string>> report;
+        std::map<int, std::vector<std::string>> live;
+    } cases[] = {
+        // 010C not answered; 41 0D 37: A = 55 km/h.
+        {"engine speed not answered", {{"010C", "NO DATA"}, {"010D", "41 0D 37"}}, {0x0C, 0x0D},
+         {{0x0C, {"No answer"}}, {0x0D, {"55km/h"}}}, {{0x0C, {"-"}}, {0x0D, {"55"}}}},
+        // The monitor status first in the pass; 55 km/h after it.
+        {"monitor status not answered", {{"0101", "NO DATA"}, {"010D", "41 0D 37"}}, {0x01, 0x0D},
+         {{0x01, {"No answer"}}, {0x0D, {"55km/h"}}},
+         {{0x01, {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}}, {0x0D, {"55"}}}},
+        // Refused (?) in the middle: 41 05 7B = 123 - 40 = 83 C before, 41 0E 00 =
+        // (0 - 128) / 2 = -64.0 deg and 41 11 80 = 128 * 100 / 255 = 50.2 % after.
+        {"a refused PID between two others",
+         {{"0105", "41 05 7B"}, {"010C", "?"}, {"010E", "41 0E 00"}, {"0111", "41 11 80"}},
+         {0x05, 0x0C, 0x0E, 0x11},
+         {{0x05, {"83C"}}, {0x0C, {"No answer"}}, {0x0E, {"-64.0deg"}}, {0x11, {"50.2%"}}},
+         {{0x05, {"83"}}, {0x0C, {"-"}}, {0x0E, {"-64.0"}}, {0x11, {"50.2"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_car.answers = kBaseAnswers;
+        for (const auto& [request, answer] : c.answers) m_car.answers[request] = answer;
+        tagVSDAValues_t values;
+        ASSERT_TRUE(ReadPids(c.pids, &values));
+        CVDMReportInfoItemSysStatus report(&m_config);
+        ShowInReport(report, values, c.pids);
+        for (const auto& [pid, lines] : c.report) EXPECT_EQ(ReportLines(report, SubItemOfPid(pid)), lines) << pid;
+        for (const auto& [pid, texts] : c.live) EXPECT_EQ(LiveTexts(pid, values), texts) << pid;
+    }
+}
+
+// A value the car stops sending reads "No answer" at the next pass, never
+// the previous pass's value.
+TEST_F(CarValueText, AValueNotAnsweredAgainIsNotThePreviousOne)
+{
+    m_car.answers["010D"] = "41 0D 37";  // 55 km/h
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    const std::vector<uint8_t> request = PidBitmap({0x0C, 0x0D});
+    sensor.SetRequest(request.data());
+    m_car.answers["010C"] = "41 0C 1A F8";
+    ASSERT_EQ(sensor.Execute(), 0);
+    m_car.answers["010C"] = "NO DATA";
+    ASSERT_EQ(sensor.Execute(), 0);
+    tagVSDAValues_t values;
+    sensor.GetValues(&values);
+    CVDMReportInfoItemSysStatus report(&m_config);
+    ShowInReport(report, values, {0x0C, 0x0D});
+    EXPECT_EQ(ReportLines(report, SubItemOfPid(0x0C)), std::vector<std::string>{"No answer"});
+    EXPECT_EQ(ReportLines(report, SubItemOfPid(0x0D)), std::vector<std::string>{"55km/h"});
+    EXPECT_EQ(LiveTexts(0x0C, values), std::vector<std::string>{"-"});
+}
+
+// A frozen PID the car does not answer in the middle of the frame: the PIDs
+// frozen after it keep what the car sent.
+TEST_F(CarValueText, FreezeFrameWithAFailedPidInTheMiddle)
+{
+    m_car.answers["0101"] = "41 01 81 07 65 00";
+    m_car.answers["0102"] = "41 02 01 33";
+    // Frozen: 02; 0C 0D 0E 0F (B 1E); 11 (C 80).
+    m_car.answers["020000"] = "42 00 00 40 1E 80 00";
+    m_car.answers["020200"] = "42 02 00 01 33";
+    m_car.answers["020C00"] = "NO DATA";
+    m_car.answers["020D00"] = "42 0D 00 00";  // 0 km/h
+    m_car.answers["020E00"] = "42 0E 00 00";  // (0 - 128) / 2 = -64.0 deg
+    m_car.answers["020F00"] = "42 0F 00 FF";  // 255 - 40 = 215 C
+    m_car.answers["021100"] = "42 11 00 80";  // 128 * 100 / 255 = 50.2 %
+
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(sensor.Start(), 0);
+    CVDAActorFreezeFrame frame(nullptr);
+    ASSERT_EQ(frame.Start(), 0);
+    frame.SetSensorReader(sensor.CloneReader());
+    ASSERT_EQ(frame.Execute(), 0);
+    ASSERT_EQ(frame.GetSkipFlag(), 0);
+
+    const std::vector<int> pids = {0x02, 0x0C, 0x0D, 0x0E, 0x0F, 0x11};
+    tagVDMSensorRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    for (int pid : pids) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(pid));
+    frame.GetValues(&record.stValues);
+    CVDMReportInfoItemFF item(&m_config);
+    item.SetRecord(record);
+    const std::map<int, std::vector<std::string>> expected = {
+        {0x02, {"P0133"}}, {0x0C, {"No answer"}}, {0x0D, {"0km/h"}},
+        {0x0E, {"-64.0deg"}}, {0x0F, {"215C"}}, {0x11, {"50.2%"}},
+    };
+    for (const auto& [pid, lines] : expected) EXPECT_EQ(ReportLines(item, SubItemOfPid(pid)), lines) << pid;
+}
+
+// PID 02 from two ECUs, in either order: the code is that of the ECU that
+// stored a frame (0000 names none), and the frame's values are that ECU's.
+// Both ECUs list 01 and 02 (41 00 C0 00 00 00); in service 02, 02, 0C and 0D
+// (42 00 00 40 18 00 00). The engine froze P0300 (03 00) at 21 98 = 8600 / 4
+// = 2150 rpm and 48 = 72 km/h; the transmission has no frame: code 0000 and
+// zero values.
+TEST_F(CarValueText, FreezeFrameCodeAndValuesOfTheEcuThatStoredIt)
+{
+    const Answers engine = {{"0100", "41 00 C0 00 00 00"},    {"0101", "41 01 81 07 65 00"},
+                            {"0102", "41 02 03 00"},          {"020000", "42 00 00 40 18 00 00"},
+                            {"020200", "42 02 00 03 00"},     {"020C00", "42 0C 00 21 98"},
+                            {"020D00", "42 0D 00 48"}};
+    const Answers transmission = {{"0100", "41 00 C0 00 00 00"},    {"0101", "41 01 00 00 00 00"},
+                                  {"0102", "41 02 00 00"},          {"020000", "42 00 00 40 18 00 00"},
+                                  {"020200", "42 02 00 00 00"},     {"020C00", "42 0C 00 00 00"},
+                                  {"020D00", "42 0D 00 00"}};
+    for (const bool engineFirst : {true, false}) {
+        SCOPED_TRACE(engineFirst ? "the engine first" : "the transmission first");
+        m_car.answers = engineFirst ? BothEcus(engine, transmission) : BothEcus(transmission, engine);
+
+        // The status line of a check.
+        tagVSDAValues_t values;
+        ASSERT_TRUE(ReadPids({0x01, 0x02}, &values));
+        CVDMReportInfoItemSysStatus report(&m_config);
+        ShowInReport(report, values, {0x02});
+        EXPECT_EQ(ReportLines(report, SubItemOfPid(0x02)), std::vector<std::string>{"P0300"});
+
+        // The freeze frame.
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(sensor.Start(), 0);
+        CVDAActorFreezeFrame frame(nullptr);
+        ASSERT_EQ(frame.Start(), 0);
+        frame.SetSensorReader(sensor.CloneReader());
+        ASSERT_EQ(frame.Execute(), 0);
+        EXPECT_EQ(frame.GetSkipFlag(), 0);
+        EXPECT_EQ(static_cast<uint16_t>(frame.GetTroubleCode()), 0x0300);
+        tagVDMSensorRecord_t record;
+        std::memset(&record, 0, sizeof(record));
+        for (int pid : {0x02, 0x0C, 0x0D}) CVDMReportInfoItemSensor::SetSubItemBit(record.ucBitmap, SubItemOfPid(pid));
+        frame.GetValues(&record.stValues);
+        CVDMReportInfoItemFF item(&m_config);
+        item.SetRecord(record);
+        EXPECT_EQ(ReportLines(item, SubItemOfPid(0x02)), std::vector<std::string>{"P0300"});
+        EXPECT_EQ(ReportLines(item, SubItemOfPid(0x0C)), std::vector<std::string>{"2150rpm"});
+        EXPECT_EQ(ReportLines(item, SubItemOfPid(0x0D)), std::vector<std::string>{"72km/h"});
+    }
+}
+
+// One ECU's line one byte short of PID 0C's A and B, another's whole: the
+// short line is no answer and lends nothing to the other (41 0C 1A F8 =
+// 6904 / 4 = 1726 rpm), in either order.
+TEST_F(CarValueText, AShortLineAndAWholeOneShowOnlyTheWholeOne)
+{
+    const Answers shortEcu = {{"0100", "41 00 00 18 00 00"}, {"010C", "41 0C 1A"}};  // lists 0C and 0D
+    const Answers wholeEcu = {{"0100", "41 00 00 18 00 00"}, {"010C", "41 0C 1A F8"}};
+    for (const bool shortFirst : {true, false}) {
+        SCOPED_TRACE(shortFirst ? "the short line first" : "the whole line first");
+        m_car.answers = shortFirst ? BothEcus(shortEcu, wholeEcu) : BothEcus(wholeEcu, shortEcu);
+        tagVSDAValues_t values;
+        ASSERT_TRUE(ReadPids({0x0C}, &values));
+        CVDMReportInfoItemSysStatus report(&m_config);
+        ShowInReport(report, values, {0x0C});
+        EXPECT_EQ(ReportLines(report, SubItemOfPid(0x0C)), std::vector<std::string>{"1726rpm"});
+        EXPECT_EQ(LiveTexts(0x0C, values), std::vector<std::string>{"1726"});
+    }
 }

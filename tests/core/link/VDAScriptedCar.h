@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ class VDAScriptedCar : public IOBD2DataChunnel {
 public:
     std::map<std::string, std::string> answers;  // command -> answer lines (CR separated)
     std::vector<std::string> sent;
+    // Commands the adapter takes but never answers (the read times out).
+    std::set<std::string> silent;
+    // Commands whose write fails (the link is gone).
+    std::set<std::string> writeFails;
 
     int Count(const std::string& cmd) const { return static_cast<int>(std::count(sent.begin(), sent.end(), cmd)); }
 
@@ -27,6 +32,8 @@ public:
         std::string cmd(data, static_cast<size_t>(n));
         if (!cmd.empty() && cmd.back() == '\r') cmd.pop_back();
         sent.push_back(cmd);
+        if (writeFails.count(cmd) != 0) return -1;
+        if (silent.count(cmd) != 0) return n;
         auto it = answers.find(cmd);
         const std::string answer = it == answers.end() ? "NO DATA" : it->second;
         pending += cmd + "\r" + answer + "\r\r>";

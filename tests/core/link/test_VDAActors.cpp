@@ -20,6 +20,7 @@
 #include "core/link/CVDAActorTroubleCode.h"
 #include "core/link/CVDAActorUnconfirmedTroubleCode.h"
 #include "core/link/CVDAActorVehicleInfo.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/link/driver/CObd2Ctrl.h"
 #include "core/link/driver/CObd2Session.h"
 #include "core/link/driver/Obd2Lib.h"
@@ -300,7 +301,7 @@ TEST_F(Actors, SpanGatesRepeatedReads)
     EXPECT_EQ(0, sensor.Execute());
 }
 
-TEST_F(Actors, FailingPidEndsThePassAndIsRetriedNextTime)
+TEST_F(Actors, UnansweredPidIsMarkedThePassGoesOnAndItIsRetriedNextTime)
 {
     SpanConfig span(1000);
     CVDAActorSensor sensor(&span.config);
@@ -310,17 +311,140 @@ TEST_F(Actors, FailingPidEndsThePassAndIsRetriedNextTime)
     ASSERT_EQ(0, sensor.Execute());
     car.answers.erase("010C");  // answered NO DATA from now on
     SysTestClockAdvance(1000);
-    EXPECT_EQ(-1, sensor.Execute());
+    EXPECT_EQ(0, sensor.Execute());  // the adapter answered: the values are this pass's
     tagVSDAValues_t v;
     sensor.GetValues(&v);
-    EXPECT_EQ(0, v.usPid0C);       // zeroed
-    EXPECT_EQ(83, v.sPid05);       // read before it in the pass
-    EXPECT_EQ(1, car.Count("010D"));  // the pass stopped at 0C
+    EXPECT_EQ(0, v.usPid0C);
+    EXPECT_EQ(0, VSDAHasAnswer(v, 0x0C));
+    EXPECT_EQ(83, v.sPid05);             // read before it in the pass
+    EXPECT_EQ(2, car.Count("010D"));     // and after it
+    EXPECT_EQ(55, v.ucPid0D);
+    EXPECT_EQ(1, VSDAHasAnswer(v, 0x0D));
     car.answers["010C"] = "41 0C 0F A0";
     SysTestClockAdvance(1);  // the failed read did not restart the interval
     ASSERT_EQ(0, sensor.Execute());
     sensor.GetValues(&v);
     EXPECT_EQ(1000, v.usPid0C);
+    EXPECT_EQ(1, VSDAHasAnswer(v, 0x0C));
+}
+
+// What happens to 010C decides whether the pass goes on: an adapter that
+// answers without data leaves the car's other values to be read; one that
+// says nothing at all, or a write that fails, is a link that is gone, and
+// the pass ends with its error. Then nothing of the pass reads as the
+// previous pass's value.
+TEST_F(Actors, NoDataGoesOnAGoneLinkEndsThePass)
+{
+    struct Case {
+        const char* what;
+        void (*fault)(VDAScriptedCar&);
+        int result;
+    };
+    const Case cases[] = {
+        {"NO DATA", [](VDAScriptedCar& c) { c.answers["010C"] = "NO DATA"; }, 0},
+        {"refused", [](VDAScriptedCar& c) { c.answers["010C"] = "?"; }, 0},
+        {"unable to connect", [](VDAScriptedCar& c) { c.answers["010C"] = "UNABLE TO CONNECT"; }, 0},
+        {"too short", [](VDAScriptedCar& c) { c.answers["010C"] = "41 0C 1A"; }, 0},
+        {"no answer at all", [](VDAScriptedCar& c) { c.silent.insert("010C"); }, -1},
+        {"the write fails", [](VDAScriptedCar& c) { c.writeFails.insert("010C"); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car.silent.clear();
+        car.writeFails.clear();
+        car.answers["010C"] = "41 0C 1A F8";
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(0, sensor.Start());
+        const Bitmap request = Pids({0x05, 0x0C, 0x0D, 0x21});
+        sensor.SetRequest(request.data());
+        ASSERT_EQ(0, sensor.Execute());
+        c.fault(car);
+        const int before0D = car.Count("010D");
+        const int before21 = car.Count("0121");
+        EXPECT_EQ(c.result, sensor.Execute());
+        tagVSDAValues_t v;
+        sensor.GetValues(&v);
+        EXPECT_EQ(83, v.sPid05);
+        EXPECT_EQ(0, VSDAHasAnswer(v, 0x0C));
+        EXPECT_EQ(0, v.usPid0C);
+        const bool goesOn = c.result == 0;
+        EXPECT_EQ(goesOn ? before0D + 1 : before0D, car.Count("010D"));
+        EXPECT_EQ(goesOn ? before21 + 1 : before21, car.Count("0121"));
+        EXPECT_EQ(goesOn ? 1 : 0, VSDAHasAnswer(v, 0x0D));
+        EXPECT_EQ(goesOn ? 55 : 0, v.ucPid0D);
+        EXPECT_EQ(goesOn ? 1 : 0, VSDAHasAnswer(v, 0x21));
+        EXPECT_EQ(goesOn ? 0x9010 : 0, v.usPid21);
+    }
+}
+
+// The driver's last exchange tells the two apart for the reader; the read's
+// own result stays -1 for both.
+TEST_F(Actors, LastExchangeFailureTellsNoDataFromNoAnswer)
+{
+    struct Case {
+        const char* what;
+        void (*script)(VDAScriptedCar&);
+        int read;
+        int failure;
+    };
+    const Case cases[] = {
+        {"answered", [](VDAScriptedCar&) {}, 0, OBD2_EXCHANGE_ANSWERED},
+        {"NO DATA", [](VDAScriptedCar& c) { c.answers["010C"] = "NO DATA"; }, -1, OBD2_EXCHANGE_NO_DATA},
+        {"?", [](VDAScriptedCar& c) { c.answers["010C"] = "?"; }, -1, OBD2_EXCHANGE_NO_DATA},
+        {"UNABLE TO CONNECT", [](VDAScriptedCar& c) { c.answers["010C"] = "UNABLE TO CONNECT"; }, -1,
+         OBD2_EXCHANGE_NO_DATA},
+        {"CAN ERROR", [](VDAScriptedCar& c) { c.answers["010C"] = "CAN ERROR"; }, -1, OBD2_EXCHANGE_NO_DATA},
+        {"silence", [](VDAScriptedCar& c) { c.silent.insert("010C"); }, -1, OBD2_EXCHANGE_NO_ANSWER},
+        {"write fails", [](VDAScriptedCar& c) { c.writeFails.insert("010C"); }, -1, OBD2_EXCHANGE_NO_ANSWER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car.silent.clear();
+        car.writeFails.clear();
+        car.answers["010C"] = "41 0C 1A F8";
+        c.script(car);
+        // The exchange before leaves the opposite mark, so a record that is
+        // not rewritten shows.
+        car.answers["010D"] = c.failure == OBD2_EXCHANGE_NO_DATA ? "41 0D 37" : "NO DATA";
+        tagObd2ValueInt_t one{};
+        tagObd2PidResult_t list{1, &one};
+        Obd2LibReadMode1Pid0D(&list);
+        list = {1, &one};
+        EXPECT_EQ(c.read, Obd2LibReadMode1Pid0C(&list));
+        EXPECT_EQ(c.failure, Obd2LibGetLastExchangeFailure());
+    }
+    abortFlag = 1;
+    tagObd2ValueInt_t one{};
+    tagObd2PidResult_t list{1, &one};
+    EXPECT_EQ(-1, Obd2LibReadMode1Pid0C(&list));
+    EXPECT_EQ(OBD2_EXCHANGE_NO_ANSWER, Obd2LibGetLastExchangeFailure());
+    abortFlag = 0;
+    Obd2LibRelease();
+    EXPECT_EQ(OBD2_EXCHANGE_NO_ANSWER, Obd2LibGetLastExchangeFailure());
+}
+
+// Only the ECUs that list PID 20 (or 40) answer it: the k-th answer belongs
+// to the k-th of them, whichever ECU answered PID 00 first.
+TEST_F(Actors, SupportAnswersGoToTheEcusThatListThem)
+{
+    const std::string engine = "41 00 BE 3F A8 13";  // lists 20
+    const std::string transmission = "41 00 80 08 00 00";  // does not
+    for (const bool engineFirst : {true, false}) {
+        SCOPED_TRACE(engineFirst ? "the engine first" : "the transmission first");
+        car.answers["0100"] = engineFirst ? engine + "\r" + transmission : transmission + "\r" + engine;
+        car.answers["0120"] = "41 20 90 15 B0 14";
+        tagObd2PidResult_t list{};
+        ASSERT_EQ(0, Obd2LibReadMode1SupportedPids(&list));
+        ASSERT_EQ(2, list.nCount);
+        const auto* records = static_cast<const tagObd2SupportRecord_t*>(list.pData);
+        const uint8_t* e = records[engineFirst ? 0 : 1].ucBits;
+        const uint8_t* t = records[engineFirst ? 1 : 0].ucBits;
+        EXPECT_EQ((std::vector<uint8_t>{0xBE, 0x3F, 0xA8, 0x13, 0x90, 0x15, 0xB0, 0x14}),
+                  std::vector<uint8_t>(e, e + 8));
+        EXPECT_EQ((std::vector<uint8_t>{0x80, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
+                  std::vector<uint8_t>(t, t + 8));
+        Obd2FreeSupportList(&list);
+    }
 }
 
 TEST_F(Actors, SensorPresencePidsWithoutSensorsAreDropped)
@@ -339,11 +463,39 @@ TEST_F(Actors, SensorPresencePidsWithoutSensorsAreDropped)
 
 TEST_F(Actors, StartFailsWhenTheSensorPresenceReadFails)
 {
-    car.answers.erase("0113");
+    car.silent.insert("0113");  // the link is gone
     CVDAActorSensor sensor(nullptr);
     EXPECT_EQ(-1, sensor.Start());
     EXPECT_EQ(-2, sensor.Execute());
     EXPECT_EQ(nullptr, sensor.CloneReader());
+}
+
+// A car that lists PID 13 but answers NO DATA still connects: the sensors
+// it names are simply none.
+TEST_F(Actors, StartGoesOnWhenTheSensorPresencePidIsNotAnswered)
+{
+    car.answers.erase("0113");
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    tagVSDAValues_t v;
+    sensor.GetValues(&v);
+    EXPECT_EQ(0, v.ucPid13);
+}
+
+// A link gone while the stored-code state is read leaves it unknown: the
+// frame actor reports the error, it does not skip the frame as if no code
+// were stored.
+TEST_F(Actors, FreezeFrameOfAGoneLinkIsAnErrorNotASkip)
+{
+    CVDAActorSensor sensor(nullptr);
+    ASSERT_EQ(0, sensor.Start());
+    CVDAActorFreezeFrame frame(nullptr);
+    frame.SetSensorReader(sensor.CloneReader());
+    ASSERT_EQ(0, frame.Start());
+    car.silent.insert("0101");
+    EXPECT_EQ(-1, frame.Execute());
+    EXPECT_EQ(0, frame.GetSkipFlag());
+    EXPECT_EQ(0, car.Count("020C00"));
 }
 
 struct FreezeFrameCase {

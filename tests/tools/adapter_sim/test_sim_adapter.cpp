@@ -572,3 +572,32 @@ TEST(SimAdapterElm, BadInputGetsRefusedNeverACrash) {
   s.Drain();
   EXPECT_EQ(s.Cmd("ATI"), "ELM327 v1.5\r\r>");
 }
+
+// A PID the car lists but leaves unanswered: it still stands in the support
+// answer, asked alone it answers NO DATA, asked with others it is left out of
+// the answer; the other PIDs answer as before, and 0 answers it again.
+TEST(SimAdapterElm, UnansweredPidAnswersNoDataThoughListed) {
+  for (const bool bySettings : {false, true}) {
+    SCOPED_TRACE(bySettings ? "set in the settings" : "set on the adapter");
+    tagSimSettings_t st = Textbook();
+    if (bySettings) st.unansweredPid = 0x0D;
+    Sim s(st);
+    if (!bySettings) s.a.SetUnansweredPid(0x0D);
+    ASSERT_EQ(s.Cmd("ATE0"), "ATE0\rOK\r\r>");
+    ASSERT_NE(s.a.Car().IsPidSupported(0, 0x0D), 0);
+    uint8_t support[4];
+    ASSERT_EQ(s.a.Car().PidData(0, 0x00, support), 4);
+    EXPECT_EQ(s.Cmd("0100"), "41 00 " + HexOf(support, 4) + " \r\r>");
+    EXPECT_NE(support[1] & 0x08, 0);  // PID 0D listed
+    EXPECT_EQ(s.Cmd("010D"), "NO DATA\r\r>");
+    uint8_t rpm[2];
+    ASSERT_EQ(s.a.Car().PidData(0, 0x0C, rpm), 2);
+    EXPECT_EQ(s.Cmd("010C"), "41 0C " + HexOf(rpm, 2) + " \r\r>");
+    // CAN takes several PIDs in one request: the unanswered one is left out.
+    EXPECT_EQ(s.Cmd("010C0D"), "41 0C " + HexOf(rpm, 2) + " \r\r>");
+    s.a.SetUnansweredPid(0);
+    uint8_t speed[1];
+    ASSERT_EQ(s.a.Car().PidData(0, 0x0D, speed), 1);
+    EXPECT_EQ(s.Cmd("010D"), "41 0D " + HexOf(speed, 1) + " \r\r>");
+  }
+}
