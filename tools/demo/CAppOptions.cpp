@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/ui/WindowFit.h"
+#include "tools/demo/CRunArgs.h"
 
 void CAppOptions::Usage(FILE* out) {
   fprintf(out,
-          "usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] "
+          "usage: kestrovane-app [--window [--scale S]|--headless] [--seconds N] [--out DIR] [--pack FILE] "
           "[--keep] [--codes LIST] [--transmission-first]\n");
 }
 
@@ -39,13 +39,6 @@ bool CAppOptions::ParseTroubleCodes(const std::string& list, std::vector<uint16_
   return !codes->empty();
 }
 
-int CAppOptions::ParseSeconds(const std::string& text) {
-  // Digits only: no sign, no fraction, no spaces, nothing after them.
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  return v >= 1 && v <= kMaxSeconds ? static_cast<int>(v) : -1;
-}
-
 std::string CAppOptions::Parse(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -57,25 +50,21 @@ std::string CAppOptions::Parse(int argc, const char* const* argv) {
     } else if (arg == "--keep") {
       keep = true;
     } else if (arg == "--seconds" && hasValue) {
-      seconds = ParseSeconds(argv[++i]);
-      if (seconds < 0) {
-        char why[160];
-        std::snprintf(why, sizeof(why), "--seconds takes a whole number of seconds from 1 to %d, not '", kMaxSeconds);
-        return why + std::string(argv[i]) + "'";
-      }
+      seconds = CRunArgs::Seconds(argv[++i]);
+      if (seconds < 0) return CRunArgs::SecondsRefusal(argv[i]);
     } else if (arg == "--scale" && hasValue) {
       // The headless pictures stay at the phone's own scale, whatever this says.
-      char* end = nullptr;
       const char* text = argv[++i];
-      scale = std::strtod(text, &end);
-      if (end == text || *end != '\0' || !(scale >= ui::WindowFit::kMinScale && scale <= ui::WindowFit::kMaxScale)) {
+      if (!CRunArgs::Decimal(text, ui::WindowFit::kMinScale, ui::WindowFit::kMaxScale, &scale)) {
         char why[160];
         std::snprintf(why, sizeof(why), "--scale takes pixels a point from %g to %g, not '", ui::WindowFit::kMinScale,
                       ui::WindowFit::kMaxScale);
         return why + std::string(text) + "'";
       }
     } else if (arg == "--out" && hasValue) {
+      // Whether it is a folder is for the program to see, before it starts.
       out = argv[++i];
+      if (out.empty()) return "--out takes a folder, not ''";
     } else if (arg == "--pack" && hasValue) {
       pack = argv[++i];
     } else if (arg == "--codes" && hasValue) {

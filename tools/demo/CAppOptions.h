@@ -13,14 +13,11 @@ class CAppOptions {
   bool keep = false;
   bool help = false;
   bool transmissionFirst = false;  // the car's transmission ECU answers before its engine
-  int seconds = 0;       // 0: until the window is closed
+  int seconds = 0;       // 0: until the window is closed, or the headless run's end
   double scale = 0;      // 0: as big as fits the display
   std::string out;
   std::string pack;
   std::vector<uint16_t> codes;
-
-  // The longest --seconds: a day.
-  static constexpr int kMaxSeconds = 86400;
 
   // Reads argv[1..]; "" when every option was taken, else the refusal
   // (without the program's name). --help stops the reading with help set.
@@ -33,6 +30,4 @@ class CAppOptions {
   static int ParseTroubleCode(const std::string& text);
   // "P0031,P0642" as codes; false when one of them is not a code.
   static bool ParseTroubleCodes(const std::string& list, std::vector<uint16_t>* codes);
-  // A whole number of seconds from 1 to kMaxSeconds, or -1.
-  static int ParseSeconds(const std::string& text);
 };

@@ -37,7 +37,12 @@
 // --pack FILE runs on another data pack than the one the build makes
 // (share/logic_pack.db beside bin/).
 //
-// Usage: kestrovane-app [--window [--seconds N] [--scale S]|--headless] [--out DIR] [--pack FILE] [--keep]
+// --seconds N ends either run after N seconds; the headless run then stops
+// where it stands, writes no further picture and reports the steps not done.
+// A bad value of any option (or an --out that is a file) is refused before
+// anything starts, with exit code 2.
+//
+// Usage: kestrovane-app [--window [--scale S]|--headless] [--seconds N] [--out DIR] [--pack FILE] [--keep]
 //                       [--codes LIST] [--transmission-first]
 #include <unistd.h>
 
@@ -81,6 +86,7 @@
 #include "tools/demo/CDemoCar.h"
 #include "tools/demo/CDemoRoute.h"
 #include "tools/demo/CRunListener.h"
+#include "tools/demo/CRunArgs.h"
 #include "tools/demo/CRunPictures.h"
 #include "ui/app/KSAppScenes.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
@@ -218,12 +224,19 @@ class CApp {
   }
 
   bool Frame() { return m_host.Frame(); }
+  // --seconds for the headless run: once they have passed no wait goes on,
+  // so the run ends where it stands (and its steps not done are reported).
+  void EndAfter(int seconds) {
+    m_hasEnd = seconds > 0;
+    m_end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  }
+  bool Over() const { return m_hasEnd && std::chrono::steady_clock::now() >= m_end; }
   bool PumpUntil(const std::function<bool()>& done, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
       Frame();
       if (done()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
+      if (std::chrono::steady_clock::now() > until || Over()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -257,17 +270,21 @@ class CApp {
   CHost& m_host;
   std::shared_ptr<AppDelegate> m_delegate;
   std::shared_ptr<KSRootController> m_root;
+  bool m_hasEnd = false;
+  std::chrono::steady_clock::time_point m_end;
 };
 
 // The headless run with its checks.
 class CHeadlessRun {
  public:
-  CHeadlessRun(CHost& host, std::string pack, fs::path out, std::vector<uint16_t> codes, bool transmissionFirst)
+  CHeadlessRun(CHost& host, std::string pack, fs::path out, std::vector<uint16_t> codes, bool transmissionFirst,
+               int seconds)
       : m_host(host),
         m_app(host, std::move(pack)),
         m_out(std::move(out)),
         m_codes(std::move(codes)),
-        m_transmissionFirst(transmissionFirst) {}
+        m_transmissionFirst(transmissionFirst),
+        m_seconds(seconds) {}
 
   int Main();
 
@@ -277,6 +294,10 @@ class CHeadlessRun {
     if (!CRunPictures::IsRunPicture(name)) {
       printf("[png] %s is no name of the run's pictures\n", name.c_str());
       m_shotFailed = true;
+      return;
+    }
+    if (m_app.Over()) {
+      printf("[png] %s: not taken, --seconds has passed\n", name.c_str());
       return;
     }
     m_app.PumpFor(0.3);
@@ -313,6 +334,7 @@ class CHeadlessRun {
   fs::path m_out;
   std::vector<uint16_t> m_codes;  // the car's stored codes; empty: its own
   bool m_transmissionFirst;       // the transmission ECU answers before the engine
+  int m_seconds;                  // --seconds; 0: every step to its end
   std::shared_ptr<CRunListener> m_listener = std::make_shared<CRunListener>();
   std::unique_ptr<CDemoCar> m_car;
   _DEZUVUuid_t m_vehicle{};
@@ -339,7 +361,7 @@ bool CHeadlessRun::Live() {
   m_app.ShowTab("KSMgrVIController");
   // The visible board's speed needle against the car, for twelve seconds;
   // the warning tab is shown with the warning's notice as soon as it fires.
-  for (int s = 0; s < 12; ++s) {
+  for (int s = 0; s < 12 && !m_app.Over(); ++s) {
     m_app.PumpFor(1);
     if (!m_warned && Fired()) {
       m_warned = true;
@@ -599,6 +621,7 @@ bool NoThreadLeft(int before) {
 
 int CHeadlessRun::Main() {
   m_runStart = static_cast<int>(SysGetTime());
+  m_app.EndAfter(m_seconds);
   const bool launched = m_app.Launch();
   auto g = DEZUVGlobalMgr::peekInstance();
   const std::string account = g ? g->getCurAccount() : "";
@@ -642,6 +665,7 @@ int CHeadlessRun::Main() {
   const bool warned = ok && Warning();
   const bool toured = ok && Tour();
   const bool reported = ok && Report();
+  if (m_app.Over()) printf("[end] --seconds %d has passed: the run ends where it stands\n", m_seconds);
   const bool stopped = Stop();
   const auto line = [](bool held, const std::string& what) { printf("%s: %s\n", held ? "OK" : "FAILED", what.c_str()); };
   line(ok, "the app started on the demo back end; an account of the run signed in with its vehicle");
@@ -773,12 +797,20 @@ int main(int argc, char** argv) {
   const std::vector<uint16_t> codes = options.codes;
   const bool transmissionFirst = options.transmissionFirst;
   std::string out = options.out;
-  if (!fs::exists(pack)) {
-    fprintf(stderr, "kestrovane-app: no data pack at %s (build the target logic_pack or give --pack)\n", pack.c_str());
+  const std::string noPack = CRunArgs::FileRefusal("data pack", pack);
+  if (!noPack.empty()) {
+    fprintf(stderr, "kestrovane-app: %s (build the target logic_pack or give --pack)\n", noPack.c_str());
     return 2;
   }
   if (window && !display && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     fprintf(stderr, "kestrovane-app: --window needs a display (or SDL_VIDEODRIVER)\n");
+    return 2;
+  }
+  // A folder the pictures cannot go into is refused now, not after the run.
+  const std::string noOut = window || out.empty() ? "" : CRunArgs::MakeFolderRefusal("--out", out);
+  if (!noOut.empty()) {
+    fprintf(stderr, "kestrovane-app: %s\n", noOut.c_str());
+    CAppOptions::Usage(stderr);
     return 2;
   }
   if (!window) ui::Speech::shared().setAudible(false);
@@ -825,7 +857,7 @@ int main(int argc, char** argv) {
   } else {
     {
       COffscreenHost host;
-      CHeadlessRun run(host, pack, out, codes, transmissionFirst);
+      CHeadlessRun run(host, pack, out, codes, transmissionFirst, seconds);
       rc = run.Main();
     }
     printf("screens: %s\n", fs::absolute(out).c_str());

@@ -79,6 +79,7 @@
 #include "systemlib/system/sys_console.h"
 #include "tools/demo/CDemoCar.h"
 #include "tools/demo/CDemoRoute.h"
+#include "tools/demo/CRunArgs.h"
 #include "tools/demo/CRunListener.h"
 
 namespace fs = std::filesystem;
@@ -90,9 +91,6 @@ constexpr uint32_t kRpmItem = CDemoCar::kRpmItem;
 constexpr uint32_t kStoredCodesItem = 3;  // mode check item: the stored trouble codes
 constexpr int kWarnAboveKmh = 40;         // the car cruises at 70
 
-// The live values print for --seconds; the car cruises for as long.
-constexpr int kMinSeconds = 3;
-constexpr int kMaxSeconds = 3600;
 
 void Usage(FILE* out) {
   fprintf(out, "usage: kestrovane-demo [work-folder] [--pack FILE] [--seconds N] [--keep] [--cloud]\n");
@@ -593,21 +591,19 @@ int main(int argc, char** argv) {
   std::string pack = (bin.parent_path() / "share" / "logic_pack.db").string();
   bool keep = false;
   bool cloud = false;
+  // The live values print for --seconds; the car cruises for as long.
   int seconds = 12;
-  const char* capped = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep") == 0) {
       keep = true;
     } else if (std::strcmp(argv[i], "--cloud") == 0) {
       cloud = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = std::atoi(argv[++i]);
-      if (seconds < kMinSeconds) {
-        seconds = kMinSeconds;
-        capped = "raised to the least that shows the car moving";
-      } else if (seconds > kMaxSeconds) {
-        seconds = kMaxSeconds;
-        capped = "capped at one hour of driving";
+      seconds = CRunArgs::Seconds(argv[++i]);
+      if (seconds < 0) {
+        fprintf(stderr, "kestrovane-demo: %s\n", CRunArgs::SecondsRefusal(argv[i]).c_str());
+        Usage(stderr);
+        return 2;
       }
     } else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) {
       pack = argv[++i];
@@ -623,8 +619,16 @@ int main(int argc, char** argv) {
       work = argv[i];
     }
   }
-  if (!fs::exists(pack)) {
-    fprintf(stderr, "kestrovane-demo: no data pack at %s (build the target logic_pack or give --pack)\n", pack.c_str());
+  const std::string noPack = CRunArgs::FileRefusal("data pack", pack);
+  if (!noPack.empty()) {
+    fprintf(stderr, "kestrovane-demo: %s (build the target logic_pack or give --pack)\n", noPack.c_str());
+    return 2;
+  }
+  // A work folder that is a file, or cannot be made, is refused now.
+  const std::string noWork = work.empty() ? "" : CRunArgs::MakeFolderRefusal("work folder", work);
+  if (!noWork.empty()) {
+    fprintf(stderr, "kestrovane-demo: %s\n", noWork.c_str());
+    Usage(stderr);
     return 2;
   }
   if (cloud && !fs::exists(bin / "cloud-sim")) {
@@ -642,7 +646,6 @@ int main(int argc, char** argv) {
     madeWork = true;
   }
   if (work.back() != '/') work += '/';
-  if (capped != nullptr) printf("[note] --seconds %s: %d s\n", capped, seconds);
 
   // The core's log lines go to the work folder's log file, not among the
   // run's steps.

@@ -1,4 +1,4 @@
-// kestrovane-demo: the core's first end-to-end job. It opens a vehicle core
+// kestrovane-core-demo: the core's first end-to-end job. It opens a vehicle core
 // in a fresh folder, adds a vehicle with a meter board and a warning unit
 // (vehicle speed above 60 km/h), starts the vehicle against the simulated
 // adapter and car (in process, no latency beyond the simulator's own),
@@ -7,7 +7,7 @@
 // then stops the vehicle, shows the stored tour with the drive and fuel
 // totals, and closes the core, listing the files the core wrote.
 //
-// Usage: kestrovane-demo [work-folder] [--seconds N] [--keep]
+// Usage: kestrovane-core-demo [work-folder] [--seconds N] [--keep]
 // Without a work folder a fresh one is made under /tmp and removed at the end
 // (unless --keep). Exit code 0 when the board's speed meter followed the car.
 #include <algorithm>
@@ -47,6 +47,7 @@
 #include "tools/adapter_sim/SimSettings.h"
 #include "tools/demo/CNoPosition.h"
 #include "tools/demo/CNoSensors.h"
+#include "tools/demo/CRunArgs.h"
 #include "tools/demo/DemoModeCheck.h"
 
 using namespace Obd2Core;
@@ -265,38 +266,40 @@ static bool PrintStoredTours(CVehicleSampleMgr* samples, CVehicleDriveRecordMgr*
     return waiting > 0 && rec.nEndTime - rec.nBeginTime >= 10;
 }
 
-// The live values print for --seconds; the car cruises for as long.
-constexpr int kMaxSeconds = 3600;
-
 int main(int argc, char** argv)
 {
     std::string work;
     bool keep = false;
-    int seconds = 16;  // long enough for the drive to count as a tour (10 s)
-    const char* capped = nullptr;
+    // The live values print for --seconds, and the car cruises for as long;
+    // 16 is long enough for the drive to count as a tour (10 s).
+    int seconds = 16;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atoi(argv[++i]);
-            if (seconds < 1) {
-                seconds = 1;
-                capped = "raised to 1";
-            } else if (seconds > kMaxSeconds) {
-                seconds = kMaxSeconds;
-                capped = "capped at one hour of driving";
+            seconds = CRunArgs::Seconds(argv[++i]);
+            if (seconds < 0) {
+                fprintf(stderr, "kestrovane-core-demo: %s\nusage: kestrovane-core-demo [work-folder] [--seconds N] [--keep]\n",
+                        CRunArgs::SecondsRefusal(argv[i]).c_str());
+                return 2;
             }
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            printf("usage: kestrovane-demo [work-folder] [--seconds N] [--keep]\n");
+            printf("usage: kestrovane-core-demo [work-folder] [--seconds N] [--keep]\n");
             return 0;
         } else if (argv[i][0] == '-' || !work.empty()) {
             // Never take a mistyped option for the folder the core writes into.
-            fprintf(stderr, "kestrovane-demo: unexpected argument '%s'\n"
-                            "usage: kestrovane-demo [work-folder] [--seconds N] [--keep]\n", argv[i]);
+            fprintf(stderr, "kestrovane-core-demo: unexpected argument '%s'\n"
+                            "usage: kestrovane-core-demo [work-folder] [--seconds N] [--keep]\n", argv[i]);
             return 2;
         } else {
             work = argv[i];
         }
+    }
+    // A work folder that is a file, or cannot be made, is refused now.
+    const std::string noWork = work.empty() ? "" : CRunArgs::MakeFolderRefusal("work folder", work);
+    if (!noWork.empty()) {
+        fprintf(stderr, "kestrovane-core-demo: %s\n", noWork.c_str());
+        return 2;
     }
     bool madeWork = false;
     if (work.empty()) {
@@ -309,9 +312,6 @@ int main(int argc, char** argv)
         madeWork = true;
     }
     if (work.back() != '/') work += '/';
-    if (capped != nullptr) {
-        printf("[note] --seconds %s: %d s\n", capped, seconds);
-    }
     const std::string cfgDir = work + "config/";
     const std::string coreDir = work + "core/";
     WriteConfig(cfgDir);

@@ -250,10 +250,17 @@ TEST_F(ConnectedVehicleDynaTest, AVehiclePageSavedWhileDrivingKeepsTheDrivingCou
         before = stored();
         return before.driveDist > page.driveDist + 20 && before.driveTime > page.driveTime;
     })) << "the drive goes on";
-    page.totalDist = 15000000;
+    const int set = 15000000;
+    page.totalDist = set;
     ASSERT_EQ(OLUserInfoModifyVehicleDynaInfo(&vehicle, &page), 0);
+    // The car drives on after the save as well, any amount before the read:
+    // each stretch adds alike to the odometer and to the distance driven, so
+    // the odometer stands at the figure typed in plus at most what was
+    // driven since `before`, whenever it is read.
     const tagOLVehicleDynaInfo_t after = stored();
-    EXPECT_EQ(after.totalDist, 15000000);
+    EXPECT_GE(after.totalDist, set) << "the odometer typed in is kept";
+    EXPECT_LE(after.totalDist - set, after.driveDist - before.driveDist)
+        << "only the driving after the save is added to the odometer typed in";
     EXPECT_GE(after.driveDist, before.driveDist) << "the distance driven since the page opened is kept";
     EXPECT_GE(after.driveTime, before.driveTime) << "the time driven since the page opened is kept";
 }

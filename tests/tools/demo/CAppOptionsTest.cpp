@@ -45,7 +45,10 @@ TEST(AppOptions, SecondsTakeAWholeNumberFromOneToADayAndRefuseTheRest) {
 
 TEST(AppOptions, ScaleIsRefusedOutsideItsRangeAsBefore) {
   EXPECT_EQ(Parse({"--scale", "1.5"}).options.scale, 1.5);
-  for (const char* bad : {"abc", "0.4", "4.5", "2x", ""}) {
+  EXPECT_EQ(Parse({"--scale", "0.5"}).options.scale, 0.5);
+  EXPECT_EQ(Parse({"--scale", "4"}).options.scale, 4);
+  // Only a plain decimal number: what strtod would also take is refused.
+  for (const char* bad : {"abc", "0.4", "4.5", "2x", "", "0x1", "1e0", "0x1p1", "inf", " 2", "+2", "1.5.1"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(Parse({"--scale", bad}).refused, std::string("--scale takes pixels a point from 0.5 to 4, not '") + bad + "'");
   }
@@ -67,6 +70,8 @@ TEST(AppOptions, TheOtherOptionsAreTakenAsGiven) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_EQ(Parse({"--codes", "P0031,X1"}).refused, "'P0031,X1' is not a list of trouble codes (P0031,P20EE ...)");
   EXPECT_EQ(Parse({"--frames"}).refused, "unexpected argument '--frames'");
+  EXPECT_EQ(Parse({"--out", ""}).refused, "--out takes a folder, not ''");
+  EXPECT_EQ(Parse({"--headless", "--seconds", "5"}).options.seconds, 5) << "the headless run ends after it too";
   // An option whose value is missing is not taken as given.
   EXPECT_EQ(Parse({"--window", "--seconds"}).refused, "unexpected argument '--seconds'");
 }
