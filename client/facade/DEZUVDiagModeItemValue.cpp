@@ -9,6 +9,7 @@ void DEZUVDiagModeItemValueFromRecord(const tagOLDiagModeItemValue_t& record, DE
   value.itemId = static_cast<uint32_t>(record.itemId);
   value.isOk = DEZUVFlagFromRecord(record.isOk);
   value.isPending = record.isOk == kOLDiagLinePending;
+  value.isNoAnswer = record.isOk == kOLDiagLineNoAnswer;
   value.title = DEZUVTextFromRecord(record.title);
   value.value = DEZUVTextFromRecord(record.value);
 }

@@ -168,7 +168,12 @@ int CVDMReportInfo::Write(uint8_t* buf, int form) const
         const CVDMReportInfoItem* item = m_items[static_cast<size_t>(i)].get();
         uint32_t size = static_cast<uint32_t>(item->GetPackSize(itemFlag));
         uint8_t* entry = base + indexAt + kIndexEntry * i;
-        SysBufWriteU32(f, static_cast<uint32_t>(item->IsOK()), entry);
+        // An item the car did not answer writes its state where the OK flag
+        // goes: readers before that state take no flag from the index, and the
+        // mark is all that tells an empty code list from one never read.
+        const uint32_t flag = item->GetLineState() == kDiagLineNoAnswer ? static_cast<uint32_t>(kDiagLineNoAnswer)
+                                                                          : static_cast<uint32_t>(item->IsOK());
+        SysBufWriteU32(f, flag, entry);
         SysBufWriteU32(f, item->GetKind(), entry + 4);
         SysBufWriteU32(f, size, entry + 8);
         SysBufWriteU32(f, at, entry + 12);
@@ -233,6 +238,9 @@ int CVDMReportInfo::Read(const uint8_t* buf, int len, int form, CConfigCtrl* con
                 spec->GetForm() == CVDMReportInfoItemSpecMonitor::kFormCan) {
                 return -1;
             }
+        }
+        if (SysBufReadU32(entry, f) == static_cast<uint32_t>(kDiagLineNoAnswer)) {
+            item->SetNoAnswer();
         }
         items.push_back(std::move(item));
     }

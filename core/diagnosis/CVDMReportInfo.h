@@ -7,7 +7,8 @@
 //     u32 reserved, u16 title length n, n UTF-16 units, u32 item count c,
 //     u32 index offset (74 + 2n), u32 index entry size (16), c index entries
 //     (u32 OK flag, kind, record size, record offset in the base info), then
-//     the item records.
+//     the item records. The OK flag of an item the car did not answer is
+//     kDiagLineNoAnswer; the items set their own OK flags while reading.
 // Every count, size and offset read is checked against the bytes at hand.
 
 #include <cstdint>

@@ -29,6 +29,7 @@ CDiagnoseRel* CVDMReportInfoItem::Texts() const
 int32_t CVDMReportInfoItem::GetLineState() const
 {
     if (m_iOK == 0) return kDiagLineFault;
+    if (m_iNoAnswer != 0) return kDiagLineNoAnswer;
     return m_iPending != 0 ? kDiagLinePending : kDiagLinePassed;
 }
 

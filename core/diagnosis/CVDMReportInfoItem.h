@@ -16,7 +16,10 @@ class CDiagnoseRel;
 
 class CVDMReportInfoItem {
 public:
-    CVDMReportInfoItem(uint32_t kind, CConfigCtrl* config) : m_uiKind(kind), m_iOK(1), m_iPending(0), m_pConfig(config) {}
+    CVDMReportInfoItem(uint32_t kind, CConfigCtrl* config)
+        : m_uiKind(kind), m_iOK(1), m_iPending(0), m_iNoAnswer(0), m_pConfig(config)
+    {
+    }
     virtual ~CVDMReportInfoItem() = default;
     CVDMReportInfoItem(const CVDMReportInfoItem&) = delete;
     CVDMReportInfoItem& operator=(const CVDMReportInfoItem&) = delete;
@@ -37,10 +40,14 @@ public:
 
     uint32_t GetKind() const { return m_uiKind; }
     int32_t IsOK() const { return m_iOK; }
-    // The state of the item's own line: a fault, passed, or passed with a
-    // test still owed (kDiagLinePending). Only the OK flag is stored and
-    // makes the report's result.
+    // The state of the item's own line: a fault; not answered (values the
+    // car did not send, neither passed nor failed); passed with a test still
+    // owed (kDiagLinePending); or passed. A fault outranks what is missing.
+    // The OK flag alone makes the report's result.
     int32_t GetLineState() const;
+    // Marks the item as not answered: the read it was made from failed, so
+    // it holds nothing the car sent. Reports keep the mark in their index.
+    void SetNoAnswer() { m_iNoAnswer = 1; }
 
     // The typed readers' flag for a record flag.
     static int32_t SysFlag(int flag);
@@ -62,6 +69,7 @@ protected:
     uint32_t m_uiKind;
     int32_t m_iOK;
     int32_t m_iPending;  // 1 when an OK item still owes a test; set with the OK flag
+    int32_t m_iNoAnswer; // 1 when values the item was asked for did not come
     CConfigCtrl* m_pConfig;
 };
 

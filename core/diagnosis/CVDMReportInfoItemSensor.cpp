@@ -266,11 +266,37 @@ void CVDMReportInfoItemSensor::SetRecord(const tagVDMSensorRecord_t& record)
 void CVDMReportInfoItemSensor::RateMonitorStatus()
 {
     m_iPending = 0;
+    m_iNoAnswer = AnyShownUnanswered();
     if (m_uiKind != 1u) return;
     m_iOK = MonitorStatusOK();
     constexpr int kMonitorStatusNo = 5;  // PID 0x01
     if (m_iOK != 0 && IsSubItemBit(m_record.ucBitmap, kMonitorStatusNo) != 0 && PidSupported(0x01) != 0) {
         m_iPending = AnyMonitorOwed(0x01);
+    }
+}
+
+int CVDMReportInfoItemSensor::ShownUnanswered(int w) const
+{
+    const int pid = PidOfSubItemNo(w);
+    return pid > 0 && PidSupported(pid) != 0 && ReportPidAnswered(&m_record.stValues, pid) == 0 ? 1 : 0;
+}
+
+int CVDMReportInfoItemSensor::AnyShownUnanswered() const
+{
+    for (int i = 0;; ++i) {
+        const int w = GetSubItemNoByIdx(i);
+        if (w < 0) return 0;
+        if (ShownUnanswered(w) != 0) return 1;
+    }
+}
+
+int CVDMReportInfoItemSensor::AnyShownAnswered() const
+{
+    for (int i = 0;; ++i) {
+        const int w = GetSubItemNoByIdx(i);
+        if (w < 0) return 0;
+        const int pid = PidOfSubItemNo(w);
+        if (pid > 0 && PidSupported(pid) != 0 && ReportPidAnswered(&m_record.stValues, pid) != 0) return 1;
     }
 }
 
@@ -435,7 +461,9 @@ int CVDMReportInfoItemSensor::FirstLine(int idx, tagDiagnoseModeItemValue_t* out
     }
     // Only the monitor status can be at fault; the other values are readings.
     int state = kDiagLinePassed;
-    if (w == 5 && m_iOK == 0) {
+    if (ShownUnanswered(w) != 0) {
+        state = kDiagLineNoAnswer;
+    } else if (w == 5 && m_iOK == 0) {
         state = kDiagLineFault;
     } else if ((w == 5 || w == 67) && PidSupported(PidOfSubItemNo(w)) != 0 && AnyMonitorOwed(PidOfSubItemNo(w)) != 0) {
         state = kDiagLinePending;

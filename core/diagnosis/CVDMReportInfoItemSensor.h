@@ -11,7 +11,8 @@
 // system status's monitor status (stored codes, the lamp on). A readiness
 // monitor the car has but has not completed makes its line, and the system
 // status, pending (kDiagLinePending): no fault, but no car ready for an
-// inspection either.
+// inspection either. A shown PID the car did not answer makes its line, and
+// the item, not answered (kDiagLineNoAnswer): neither passed nor failed.
 
 #include <cstdint>
 
@@ -52,6 +53,9 @@ public:
     void SetRecord(const tagVDMSensorRecord_t& record);
     const tagVDMSensorRecord_t& GetRecord() const { return m_record; }
 
+    // 1 when one of the shown PIDs the car has holds an answer.
+    int AnyShownAnswered() const;
+
     // The sub-item number of a check item's data-item id.
     static int SubItemNoOfItemId(int id);
     // The mode-01 PID of sub-item number 5-80, else -1.
@@ -76,9 +80,15 @@ private:
     int MonitorOwed(int pid, int k) const;
     // 1 when one of the lines of PID 0x01 or 0x41 shows a monitor owed.
     int AnyMonitorOwed(int pid) const;
+    // 1 when first-level line w shows a PID the car has but did not answer.
+    int ShownUnanswered(int w) const;
+    // 1 when one of the shown PIDs was not answered: the item cannot be
+    // called passed on values that never came.
+    int AnyShownUnanswered() const;
     // 1 unless the shown monitor status reports stored codes or the lamp on.
     int MonitorStatusOK() const;
-    // Sets the OK flag and the pending mark of a system status.
+    // Sets the not-answered mark, and the OK flag and pending mark of a
+    // system status.
     void RateMonitorStatus();
     int SecondCount(int w) const;
     int PidSupported(int pid) const;

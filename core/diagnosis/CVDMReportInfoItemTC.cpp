@@ -114,6 +114,9 @@ int CVDMReportInfoItemTC::GetItemCntByParentItemId(uint32_t parent) const
     }
     int n = GetCodeCount();
     if (c == 0) {
+        // A read that failed found no codes, but it did not find "none
+        // stored" either: the item's own state says what happened.
+        if (n == 0 && m_iNoAnswer != 0) return 0;
         return n == 0 ? 4 : n;
     }
     return static_cast<int>(c) <= n ? 4 : 0;

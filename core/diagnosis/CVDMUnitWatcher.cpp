@@ -608,6 +608,21 @@ void CVDMUnitWatcher::AddSensorItem()
     m_pReport->AddItem(item);
 }
 
+int CVDMUnitWatcher::LastReadFailed()
+{
+    // 10 is a read that had nothing to do (a frame no code froze, a request
+    // with no PID to ask), -20 a service this bus does not have (O2 tests on
+    // CAN): the car was not asked, so it owed no answer.
+    const int result = Link()->GetLastResult();
+    return result != 0 && result != 10 && result != -20 ? 1 : 0;
+}
+
+void CVDMUnitWatcher::AddNoAnswerItem(CVDMReportInfoItem* item)
+{
+    item->SetNoAnswer();
+    m_pReport->AddItem(item);
+}
+
 void CVDMUnitWatcher::AddFreezeFrameItem()
 {
     tagVDMSensorRecord_t rec;
@@ -623,11 +638,28 @@ void CVDMUnitWatcher::AddFreezeFrameItem()
     Link()->GetFreezeFrame()->GetValues(&rec.stValues);
     auto* item = new CVDMReportInfoItemFF(Config());
     item->SetRecord(rec);
+    // A frame with PIDs not answered keeps what did come (its item says the
+    // rest is missing). A read that failed with not one PID answered failed
+    // as a whole: the table holds what an earlier read left, if anything,
+    // none of it this car's answer now, so no item is made of it.
+    if (LastReadFailed() != 0 && item->AnyShownAnswered() == 0) {
+        delete item;
+        std::memset(&rec, 0, sizeof(rec));
+        item = new CVDMReportInfoItemFF(Config());
+        item->SetRecord(rec);
+        AddNoAnswerItem(item);
+        return;
+    }
     m_pReport->AddItem(item);
 }
 
 void CVDMUnitWatcher::AddTCItem(bool pending)
 {
+    // A code read that failed is not "none stored".
+    if (LastReadFailed() != 0) {
+        AddNoAnswerItem(pending ? new CVDMReportInfoItemUTC(Config()) : new CVDMReportInfoItemTC(Config()));
+        return;
+    }
     CVDAActorCodeList* actor = pending ? static_cast<CVDAActorCodeList*>(Link()->GetUnconfirmedTroubleCode())
                                        : static_cast<CVDAActorCodeList*>(Link()->GetTroubleCode());
     const int n = actor->GetCount() > 0 ? actor->GetCount() : 0;
@@ -637,11 +669,16 @@ void CVDMUnitWatcher::AddTCItem(bool pending)
     }
     CVDMReportInfoItemTC* item = pending ? new CVDMReportInfoItemUTC(Config()) : new CVDMReportInfoItemTC(Config());
     item->SetCodesByValue(n, codes.data());
+    // A read that failed is not "none stored".
     m_pReport->AddItem(item);
 }
 
 void CVDMUnitWatcher::AddO2SMonitorItem()
 {
+    if (LastReadFailed() != 0) {
+        AddNoAnswerItem(new CVDMReportInfoItemO2SMonitor(Config()));
+        return;
+    }
     tagVSDAValues_t values;
     std::memset(&values, 0, sizeof(values));
     Link()->GetSensor()->GetValues(&values);
@@ -670,11 +707,23 @@ void CVDMUnitWatcher::AddO2SMonitorItem()
     auto* item = new CVDMReportInfoItemO2SMonitor(Config());
     item->SetResults(fourPerBank, present, static_cast<int>(counts.size()), counts.data(), tids.data(),
                      triples.data());
+    // Sensors the car has, and not one test of them came: the car did not
+    // answer (the actor reads on past a failed sensor).
+    if (sensors > 0 && tids.empty()) {
+        AddNoAnswerItem(item);
+        return;
+    }
     m_pReport->AddItem(item);
 }
 
 void CVDMUnitWatcher::AddSpecMonitorItem()
 {
+    if (LastReadFailed() != 0) {
+        auto* empty = new CVDMReportInfoItemSpecMonitor(Config());
+        empty->SetResults(CVDMReportInfoItemSpecMonitor::kFormCan, 0, nullptr, nullptr);
+        AddNoAnswerItem(empty);
+        return;
+    }
     CVDAActorSpecialMonitor* actor = Link()->GetSpecialMonitor();
     const int kind = actor->GetKind();
     const int n = actor->GetCount() > 0 ? actor->GetCount() : 0;
@@ -718,6 +767,10 @@ void CVDMUnitWatcher::AddSpecMonitorItem()
 
 void CVDMUnitWatcher::AddVIItem()
 {
+    if (LastReadFailed() != 0) {
+        AddNoAnswerItem(new CVDMReportInfoItemVI(Config()));
+        return;
+    }
     CVDAActorVehicleInfo* actor = Link()->GetVehicleInfo();
     char vin[20] = {};
     tagObd2CalIdValue_t cal;
@@ -726,12 +779,23 @@ void CVDMUnitWatcher::AddVIItem()
     std::memset(&cal, 0, sizeof(cal));
     std::memset(&cvn, 0, sizeof(cvn));
     std::memset(&ipt, 0, sizeof(ipt));
-    const int hasVin = actor->GetVin(vin) == 0 ? 1 : 0;
-    const int hasCal = actor->GetCalId(&cal) == 0 ? 1 : 0;
-    const int hasCvn = actor->GetCvn(&cvn) == 0 ? 1 : 0;
+    int hasVin = actor->GetVin(vin) == 0 ? 1 : 0;
+    int hasCal = actor->GetCalId(&cal) == 0 ? 1 : 0;
+    int hasCvn = actor->GetCvn(&cvn) == 0 ? 1 : 0;
     const int hasIpt = actor->GetIpt(&ipt) == 0 ? 1 : 0;
+    // The actor reads each block the car lists and keeps it empty when the
+    // car then sends nothing: such a block is no answer, not an empty line.
+    const int missing = (hasVin != 0 && vin[0] == 0) || (hasCal != 0 && cal.nCount <= 0) ||
+                        (hasCvn != 0 && cvn.nCount <= 0);
+    if (hasVin != 0 && vin[0] == 0) hasVin = 0;
+    if (hasCal != 0 && cal.nCount <= 0) hasCal = 0;
+    if (hasCvn != 0 && cvn.nCount <= 0) hasCvn = 0;
     auto* item = new CVDMReportInfoItemVI(Config());
     item->SetInfo(vin, &cal, &cvn, ipt.nCounters, hasVin, hasCal, hasCvn, hasIpt);
+    if (missing != 0) {
+        AddNoAnswerItem(item);
+        return;
+    }
     m_pReport->AddItem(item);
 }
 

@@ -18,6 +18,7 @@ class CVehicleDiagnoseModeReport;
 class CVDUnitReportMgrInfo;
 class IDiagnoseModeUnit;
 class CVDAMgr;
+class CVDMReportInfoItem;
 class CConfigCtrl;
 
 class CVDMUnitWatcher {
@@ -69,6 +70,11 @@ private:
     void FreeLists();
 
     void AddSensorItem();
+    // 1 when the last executed request failed as a whole: the item of that
+    // read holds nothing the car sent and is added empty, as not answered.
+    int LastReadFailed();
+    // Marks the item as not answered and hands it to the report.
+    void AddNoAnswerItem(CVDMReportInfoItem* item);
     void AddFreezeFrameItem();
     void AddTCItem(bool pending);
     void AddO2SMonitorItem();

@@ -11,10 +11,13 @@ namespace Obd2Core {
 constexpr int32_t kDiagLineFault = 0;
 constexpr int32_t kDiagLinePassed = 1;
 constexpr int32_t kDiagLinePending = 2;
+// What the car did not answer (NO DATA, or a read that failed) is neither
+// passed nor failed: nothing is known of it.
+constexpr int32_t kDiagLineNoAnswer = 3;
 
 struct tagDiagnoseModeItemValue_t {
     int32_t iItemId;
-    int32_t iOK;           // kDiagLinePassed (also neutral), kDiagLineFault or kDiagLinePending
+    int32_t iOK;           // kDiagLinePassed (also neutral), kDiagLineFault, kDiagLinePending or kDiagLineNoAnswer
     char16_t szTitle[64];
     char16_t szValue[512];
 };

@@ -118,10 +118,12 @@ void KSDiagModeUnitReportViewController::buildContent() {
     const int shownTop = std::min(topCount, kMaxLines);
     int failedTop = 0;
     int pendingTop = 0;
+    int unansweredTop = 0;
     for (int i = 0; i < shownTop; ++i) {
         auto item = s.getRelModeReportItemValue(0, i);
         if (item && !item->isOk) ++failedTop;
-        if (item && item->isOk && item->isPending) ++pendingTop;
+        if (item && item->isOk && item->isNoAnswer) ++unansweredTop;
+        else if (item && item->isOk && item->isPending) ++pendingTop;
     }
     // A report without results checked nothing: it neither passed nor
     // failed, and must not tell the driver the car is well.
@@ -129,19 +131,24 @@ void KSDiagModeUnitReportViewController::buildContent() {
     // Passed with monitors not complete: no fault found, but the car is not
     // ready for an inspection either, and must not be called in good shape.
     const bool pending = infoOk && pendingTop > 0;
+    // Items the car did not answer were neither passed nor failed: the car
+    // may be well, but this check cannot say so.
+    const bool unanswered = infoOk && unansweredTop > 0;
     const ui::Color stateColor =
-        checkedNothing ? ui::Color::black() : KSDiagReportBoxes::resultColor(infoOk, pending);
+        checkedNothing ? ui::Color::black() : KSDiagReportBoxes::resultColor(infoOk, pending, unanswered);
     const std::string state = checkedNothing ? local("DiagModeReportStateEmpty")
+                              : unanswered   ? ui::format("DiagModeReportStateNoAnswer", topCount, unansweredTop)
                               : pending      ? ui::format("DiagModeReportStatePending", topCount)
                               : infoOk       ? ui::format("DiagModeReportStateNormal", topCount)
                                              : ui::format("DiagModeReportStateError", topCount, failedTop);
     const char* hint = checkedNothing ? "DiagModeReportTishiEmpty"
+                       : unanswered   ? "DiagModeReportTishiNoAnswer"
                        : pending      ? "DiagModeReportTishiPending"
                        : infoOk       ? "DiagModeReportTishiNormal"
                                       : "DiagModeReportTishiError";
     auto line2 = boxes.addLabel(10, std::floor(line1->frame().height() + 12), state, stateColor, 18);
     auto line3 = boxes.addLabel(10, line2->frame().y() + line2->frame().height() + 2, local(hint), stateColor, 18);
-    if (modeOk && !checkedNothing && !pending) {
+    if (modeOk && !checkedNothing && !pending && !unanswered) {
         // The badge keeps to the date's row, right of it: the lines below run
         // the box's whole width and it must not cover them.
         const double side = std::min(24.0, std::floor(line1->frame().height()));
@@ -164,8 +171,9 @@ void KSDiagModeUnitReportViewController::buildContent() {
         ++m_lines;
         const double top = std::floor(y + 5);
         const char* sign = !item->isOk         ? "KSDiagReportItemUnOkSign"
-                           : item->isPending ? "KSDiagReportItemPendingSign"
-                                             : "KSDiagReportItemOkSign";
+                           : item->isNoAnswer ? "KSDiagReportItemNoAnswerSign"
+                           : item->isPending  ? "KSDiagReportItemPendingSign"
+                                              : "KSDiagReportItemOkSign";
         const std::string title = local("KSDiagReportLevel2ItemTh" + std::to_string(n)) +
                                   item->title.value_or(std::string()) + local(sign);
         auto titleLabel = boxes.addLabel(10, std::floor(y + 10), title, KSDiagReportBoxes::levelTitleColor(1), 18);
@@ -209,7 +217,8 @@ double KSDiagModeUnitReportViewController::buildChildren(KSDiagReportBoxes& boxe
         const std::string title = child->title.value_or(std::string());
         auto titleLabel = boxes.addLabel(titleX, y, title, titleColor, size);
         if (hasText(child->value)) {
-            const ui::Color valueColor = KSDiagReportBoxes::resultColor(child->isOk, child->isPending);
+            const ui::Color valueColor =
+                KSDiagReportBoxes::resultColor(child->isOk, child->isPending, child->isNoAnswer);
             if (level == 1) {
                 const double y2 = std::floor(boxes.bottom()) + 2;
                 const int size2 = KSDiagReportBoxes::levelFontSize(2);

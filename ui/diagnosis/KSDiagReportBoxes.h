@@ -23,6 +23,11 @@ public:
     static ui::Color pendingColor() { return ui::Color::rgb255(204, 110, 0); }
     static ui::Color resultColor(bool ok) { return ok ? passedColor() : failedColor(); }
     static ui::Color resultColor(bool ok, bool pending) { return ok && pending ? pendingColor() : resultColor(ok); }
+    // Grey: what the car did not answer, neither passed nor failed.
+    static ui::Color noAnswerColor() { return ui::Color::rgb255(128, 128, 128); }
+    static ui::Color resultColor(bool ok, bool pending, bool noAnswer) {
+        return ok && noAnswer ? noAnswerColor() : resultColor(ok, pending);
+    }
     // Blue-grey for levels 1 and 2, black for every other.
     static ui::Color levelTitleColor(int level);
     // 18 points at level 0 and above it, 2 less per level below, never under

@@ -247,6 +247,19 @@ TEST(DEZUVDiagRecordsTest, HeadersAndLines) {
   EXPECT_EQ(value.itemId, 259u);
   EXPECT_FALSE(value.isOk);
   EXPECT_EQ(value.value, "P0133");
+  // The line states the core passes on: only a fault is not in order.
+  const struct {
+    int32_t state;
+    bool ok, pending, noAnswer;
+  } states[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false}, {3, true, false, true}};
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.state);
+    line.isOk = s.state;
+    DEZUVDiagModeItemValueFromRecord(line, value);
+    EXPECT_EQ(value.isOk, s.ok);
+    EXPECT_EQ(value.isPending, s.pending);
+    EXPECT_EQ(value.isNoAnswer, s.noAnswer);
+  }
 
   tagOLDiagUnitIdxInfo_t idx{};
   idx.uuid.Data1 = 7;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/dashboard/DataItemOps.h"
+#include "core/diagnosis/CVDMReportInfo.h"
 #include "core/diagnosis/CVDMReportInfoItemFF.h"
 #include "core/diagnosis/CVDMReportInfoItemSpecMonitor.h"
 #include "core/diagnosis/CVDMReportInfoItemSysStatus.h"
@@ -748,6 +749,56 @@ TEST_F(CarValueText, FreezeFrameWithoutACodeOrAnAnswer)
     item.SetRecord(record);
     EXPECT_EQ(ReportLines(item, SubItemOfPid(0x02)), std::vector<std::string>{"None stored"});
     EXPECT_EQ(ReportLines(item, SubItemOfPid(0x0D)), std::vector<std::string>{"No answer"});
+}
+
+// PID 01 answered NO DATA: its line says so, and the system status holding
+// it is neither passed nor failed, in the report and after the report was
+// stored. The report has no fault to show, so it is not failed either; the
+// screens word its summary from the items' states. An engine speed that did
+// come keeps its line passed.
+TEST_F(CarValueText, MonitorStatusNotAnsweredIsNeitherPassedNorFailed)
+{
+    m_car.answers["010C"] = "41 0C 1A F8";
+    m_car.answers["0101"] = "NO DATA";
+    tagVSDAValues_t values;
+    ASSERT_TRUE(ReadPids({0x0C}, &values));
+    {
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(sensor.Start(), 0);
+        const std::vector<uint8_t> request = PidBitmap({0x01});
+        sensor.SetRequest(request.data());
+        EXPECT_NE(sensor.Execute(), 0);
+        tagVSDAValues_t status;
+        sensor.GetValues(&status);
+        std::memcpy(values.ucPid01, status.ucPid01, sizeof(values.ucPid01));
+    }
+    auto* item = new CVDMReportInfoItemSysStatus(&m_config);
+    ShowInReport(*item, values, {0x01, 0x0C});
+    EXPECT_EQ(ReportLines(*item, SubItemOfPid(0x01)), std::vector<std::string>{"No answer"});
+    EXPECT_EQ(item->IsOK(), 1);
+    EXPECT_EQ(item->GetLineState(), kDiagLineNoAnswer);
+    tagDiagnoseModeItemValue_t line;
+    ASSERT_EQ(item->GetItemValueByParentItemId(1, 0, &line), 0);
+    EXPECT_EQ(line.iItemId, static_cast<int32_t>(1 + SubItemOfPid(0x01) * 256));
+    EXPECT_EQ(line.iOK, kDiagLineNoAnswer);
+    ASSERT_EQ(item->GetItemValueByParentItemId(1, 1, &line), 0);
+    EXPECT_EQ(line.iOK, kDiagLinePassed) << Narrow(line.szValue);
+
+    CVDMReportInfo report;
+    ASSERT_EQ(report.AddItem(item), 0);
+    for (int form : {CVDMReportInfo::kForm_File, CVDMReportInfo::kForm_Buffer}) {
+        SCOPED_TRACE(form);
+        std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(form)));
+        report.Write(bytes.data(), form);
+        CVDMReportInfo stored;
+        ASSERT_EQ(stored.Read(bytes.data(), static_cast<int>(bytes.size()), form, &m_config), 0);
+        for (const CVDMReportInfo* r : {static_cast<const CVDMReportInfo*>(&report), static_cast<const CVDMReportInfo*>(&stored)}) {
+            ASSERT_EQ(r->GetItemCntByParentItemId(0), 1);
+            ASSERT_EQ(r->GetItemValueByParentItemId(0, 0, &line), 0);
+            EXPECT_EQ(line.iOK, kDiagLineNoAnswer);
+            EXPECT_EQ(r->IsOK(), 1);
+        }
+    }
 }
 
 // A result of the on-board tests on a CAN bus, from the answer's text to the

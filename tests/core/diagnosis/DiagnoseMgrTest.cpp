@@ -804,3 +804,58 @@ TEST_F(ModeRunner, IdleReportsLeaveTheCache)
 }
 
 } // namespace
+
+namespace {
+
+// A check whose one item's read failed: the car's answers to it never came.
+struct FailedReadRow {
+    const char* name;
+    int32_t item;
+    std::vector<int32_t> subs;
+};
+
+// The adapter driver answers a code read that got no answer as one that found
+// no codes, so the check cannot tell those apart yet; the code items' own
+// state is tested with the other items.
+const FailedReadRow kFailedReads[] = {
+    {"monitor status", 1, {1025}},
+    {"engine speed", 1, {1036}},
+    {"on-board tests", 5, {}},
+    {"vehicle information", 7, {}},
+};
+
+class FailedRead : public DiagMgr, public ::testing::WithParamInterface<FailedReadRow> {};
+
+} // namespace
+
+// The check makes no result of a read that failed: its item is there, not
+// answered, and not passed; the report has no fault.
+TEST_P(FailedRead, MakesANotAnsweredItem)
+{
+    const FailedReadRow& row = GetParam();
+    Connect();
+    const _taguuid_t unit = AddUnit(Manual, {row.item}, row.subs);
+    StartMgr();
+    // Every answer from here on is lost (the fixture ends before the queue does).
+    m_stream->InjectFault(adapter_sim::SIM_FAULT_DROP_ANSWER, 1000);
+    IVehicleDiagnoseReport* building = nullptr;
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
+    ASSERT_TRUE(TurnUntil("finished")) << "the check did not finish";
+    auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
+    int count = 0;
+    mode->GetItemCntByParentItemId(0, &count);
+    ASSERT_EQ(count, 1);
+    int ok = -1;
+    Line(building, 0, 0, &ok);
+    EXPECT_EQ(ok, kDiagLineNoAnswer);
+    mode->IsOK(&ok);
+    EXPECT_EQ(ok, 1);
+    building->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, FailedRead, ::testing::ValuesIn(kFailedReads),
+                         [](const ::testing::TestParamInfo<FailedReadRow>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });

@@ -2,8 +2,11 @@
 // monitor results, on-board tests in both forms, vehicle information and the
 // sensor items.
 #include <fstream>
+#include <functional>
 
 #include "ModeReportTestKit.h"
+#include "core/foundation/CommonTools.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/link/driver/Obd2Lib.h"
 
 using namespace Obd2Core;
@@ -493,3 +496,109 @@ TEST_F(ItemsTest, O2PresenceAndFreezeFrame)
 }
 
 } // namespace
+
+namespace {
+
+// The items of every kind as the check makes them when the car's values did
+// not come: a sensor table whose shown PID carries the no-answer mark, or an
+// item of a read that failed, which the check marks itself.
+struct NotAnsweredRow {
+    const char* name;
+    std::function<CVDMReportInfoItem*(CConfigCtrl*)> make;
+};
+
+CVDMReportInfoItem* Marked(CVDMReportInfoItem* item)
+{
+    item->SetNoAnswer();
+    return item;
+}
+
+CVDMReportInfoItem* SensorWithout(CVDMReportInfoItemSensor* item, int pid)
+{
+    tagVDMSensorRecord_t rec;
+    std::memset(&rec, 0, sizeof(rec));
+    SetPidSupportBit(rec.stValues.ucSupport01_20, 0x0C);
+    SetPidSupportBit(rec.stValues.ucSupport01_20, pid);
+    rec.stValues.usPid0C = 3000;
+    VSDASetNoAnswer(rec.stValues, pid);
+    for (int no = 5; no <= 80; ++no) {
+        const int p = CVDMReportInfoItemSensor::PidOfSubItemNo(no);
+        if (p == 0x0C || p == pid) CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, no);
+    }
+    item->SetRecord(rec);
+    return item;
+}
+
+const NotAnsweredRow kNotAnswered[] = {
+    {"monitor status (PID 01)", [](CConfigCtrl* c) { return SensorWithout(new CVDMReportInfoItemSysStatus(c), 0x01); }},
+    {"sensor value (PID 0D)", [](CConfigCtrl* c) { return SensorWithout(new CVDMReportInfoItemSysStatus(c), 0x0D); }},
+    {"freeze frame PID", [](CConfigCtrl* c) { return SensorWithout(new CVDMReportInfoItemFF(c), 0x05); }},
+    {"freeze frame read failed", [](CConfigCtrl* c) { return Marked(new CVDMReportInfoItemFF(c)); }},
+    {"stored codes", [](CConfigCtrl* c) { return Marked(new CVDMReportInfoItemTC(c)); }},
+    {"pending codes", [](CConfigCtrl* c) { return Marked(new CVDMReportInfoItemUTC(c)); }},
+    {"O2 monitors", [](CConfigCtrl* c) { return Marked(new CVDMReportInfoItemO2SMonitor(c)); }},
+    {"on-board tests", [](CConfigCtrl* c) {
+         auto* item = new CVDMReportInfoItemSpecMonitor(c);
+         item->SetResults(CVDMReportInfoItemSpecMonitor::kFormCan, 0, nullptr, nullptr);
+         return Marked(item);
+     }},
+    {"vehicle information", [](CConfigCtrl* c) { return Marked(new CVDMReportInfoItemVI(c)); }},
+};
+
+} // namespace
+
+// An item whose values did not come is neither passed nor failed: its line
+// says "not answered" in the report, in the stored file and in the uploaded
+// buffer, and the report beside a passed item has no fault. Codes not read
+// are no "none stored" lines.
+TEST_F(ItemsTest, AnItemWhoseValuesDidNotComeIsNotAnswered)
+{
+    for (const NotAnsweredRow& row : kNotAnswered) {
+        SCOPED_TRACE(row.name);
+        CVDMReportInfo report;
+        CVDMReportInfoItem* item = row.make(&m_cfg);
+        const uint32_t kind = item->GetKind();
+        // A passed item of another kind first: no codes stored.
+        CVDMReportInfoItemTC* passed = kind == 3 ? new CVDMReportInfoItemUTC(&m_cfg) : CodesItem(&m_cfg, {});
+        passed->SetCodesByValue(0, nullptr);
+        ASSERT_EQ(report.AddItem(passed), 0);
+        ASSERT_EQ(report.AddItem(item), 0);
+        for (int form : {-1, CVDMReportInfo::kForm_File, CVDMReportInfo::kForm_Buffer}) {
+            SCOPED_TRACE(form);
+            CVDMReportInfo stored;
+            const CVDMReportInfo* shown = &report;
+            if (form >= 0) {
+                std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(form)));
+                report.Write(bytes.data(), form);
+                ASSERT_EQ(stored.Read(bytes.data(), static_cast<int>(bytes.size()), form, &m_cfg), 0);
+                shown = &stored;
+            }
+            tagDiagnoseModeItemValue_t line;
+            ASSERT_EQ(shown->GetItemValueByParentItemId(0, 0, &line), 0);
+            EXPECT_EQ(line.iOK, kDiagLinePassed);
+            ASSERT_EQ(shown->GetItemValueByParentItemId(0, 1, &line), 0);
+            EXPECT_EQ(line.iItemId, static_cast<int32_t>(kind));
+            EXPECT_EQ(line.iOK, kDiagLineNoAnswer);
+            EXPECT_EQ(shown->IsOK(), 1);
+            if (kind == 3 || kind == 6) {
+                EXPECT_EQ(shown->GetItemCntByParentItemId(kind), 0);
+            }
+        }
+    }
+}
+
+// A report stored before the not-answered state reads as it did: its index
+// holds the OK flag only, so codes that came empty still read "none stored".
+TEST_F(ItemsTest, AReportStoredBeforeTheNotAnsweredStateReadsAsBefore)
+{
+    CVDMReportInfo report;
+    ASSERT_EQ(report.AddItem(CodesItem(&m_cfg, {})), 0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(CVDMReportInfo::kForm_Buffer)));
+    report.Write(bytes.data(), CVDMReportInfo::kForm_Buffer);
+    CVDMReportInfo old;
+    ASSERT_EQ(old.Read(bytes.data(), static_cast<int>(bytes.size()), CVDMReportInfo::kForm_Buffer, &m_cfg), 0);
+    tagDiagnoseModeItemValue_t line;
+    ASSERT_EQ(old.GetItemValueByParentItemId(0, 0, &line), 0);
+    EXPECT_EQ(line.iOK, kDiagLinePassed);
+    EXPECT_EQ(old.GetItemCntByParentItemId(3), 4);
+}

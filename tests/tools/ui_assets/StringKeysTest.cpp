@@ -101,6 +101,7 @@ const std::vector<std::pair<std::string, Args>> kFormats = {
     {"DiagModeReportStateNormal", {5}},
     {"DiagModeReportStateError", {5, 2}},
     {"DiagModeReportStatePending", {5}},
+    {"DiagModeReportStateNoAnswer", {5, 1}},
     {"SearchTableHead_LastDateMin", {5LL}},
     {"SearchTableHead_LastDateHour", {5LL}},
     {"SearchTableHead_LastDateDay", {5LL}},

@@ -1,11 +1,16 @@
 // My diagnosis units and a unit's report list on the fake facade.
+#include <map>
+#include <optional>
+
 #include "TabFixture.h"
+#include "platform/ui/ImageView.h"
 #include "tests/client/facade/ScopedTimeZone.h"
 #include "ui/shell/StaticTools.h"
 #include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagModeUnitDetailViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
+#include "ui/diagnosis/KSDiagReportBoxes.h"
 #include "ui/diagnosis/KSDiagTraceUnitDetailViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitEditViewController.h"
 #include "ui/diagnosis/KSDiagTraceUnitReportViewController.h"
@@ -274,6 +279,87 @@ TEST_F(Reports, ModeUnitReportOpensTheModeReport) {
     auto page = topAs<KSDiagModeUnitReportViewController>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->reportUuid, diagId(41));
+}
+
+// A report whose items the car did not all answer, opened by a tap on its row:
+// no fault, but not a car in good shape either. The summary counts what was
+// not answered, in grey, without the passed stamp; the item says "no answer"
+// and its line is grey while an answered one stays green. A failed item
+// beside it still fails the report.
+TEST_F(Reports, ItemsTheCarDidNotAnswerAreNeitherPassedNorFailed) {
+    ui::Strings::shared().set("DiagModeReportStateNoAnswer", "%d checked, no faults, %d not answered");
+    ui::Strings::shared().set("DiagModeReportStateError", "%d checked, %d failed");
+    ui::Strings::shared().set("KSDiagReportLevel2ItemTh1", "1. ");
+    ui::Strings::shared().set("KSDiagReportLevel2ItemTh2", "2. ");
+    ui::Strings::shared().set("KSDiagReportItemOkSign", " (ok)");
+    ui::Strings::shared().set("KSDiagReportItemUnOkSign", " (fault)");
+    ui::Strings::shared().set("KSDiagReportItemNoAnswerSign", " (no answer)");
+    auto result = [](uint32_t id, bool ok, bool noAnswer, const std::string& title, DEZUVText value = {}) {
+        DEZUVDiagModeItemValue v;
+        v.itemId = id;
+        v.isOk = ok;
+        v.isNoAnswer = noAnswer;
+        v.title = title;
+        v.value = std::move(value);
+        return v;
+    };
+    const ui::Color grey = KSDiagReportBoxes::noAnswerColor();
+    const ui::Color green = KSDiagReportBoxes::passedColor();
+    const ui::Color red = KSDiagReportBoxes::failedColor();
+    ASSERT_NE(grey, green);
+    ASSERT_NE(grey, red);
+    ASSERT_NE(grey, KSDiagReportBoxes::pendingColor());
+    const struct {
+        const char* name;
+        bool codesFailed;
+        const char* state;
+        const char* hint;
+        ui::Color color;
+        bool stamp;
+    } rows[] = {
+        {"no answer", false, "2 checked, no faults, 1 not answered", "DiagModeReportTishiNoAnswer", grey, false},
+        {"no answer and a fault", true, "2 checked, 1 failed", "DiagModeReportTishiError", red, false},
+    };
+    tab.cloudReports = {report(41, 1401631530)};
+    auto list = openReports(unit);
+    tab.page(0, 1);
+    host.pump();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fake.results.clear();
+        fake.results[0] = {result(1, true, true, "System status"), result(3, !row.codesFailed, false, "Codes")};
+        fake.results[1] = {result(0x501, true, true, "Monitor status", DEZUVText(std::string("No answer"))),
+                           result(0x1001, true, false, "Engine speed", DEZUVText(std::string("800rpm")))};
+        fake.reportInfo->isOK = !row.codesFailed;
+        fake.reportOk = !row.codesFailed;
+        ASSERT_EQ(uitap::TapRow(host, *list->reportTableView, 0), "");
+        host.pump();
+        auto page = topAs<KSDiagModeUnitReportViewController>();
+        ASSERT_TRUE(page);
+        std::map<std::string, ui::Color> shown;
+        bool stamp = false;
+        for (auto& v : page->contentScrollView->subviews()) {
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v)) shown[l->text()] = l->style().color;
+            if (std::dynamic_pointer_cast<ui::ImageView>(v)) stamp = true;
+        }
+        auto colorOf = [&](const std::string& text) -> std::optional<ui::Color> {
+            for (const std::string& t : {text, " " + text}) {
+                auto it = shown.find(t);
+                if (it != shown.end()) return it->second;
+            }
+            return std::nullopt;
+        };
+        EXPECT_EQ(colorOf(row.state), std::optional<ui::Color>(row.color));
+        EXPECT_EQ(colorOf(row.hint), std::optional<ui::Color>(row.color));
+        EXPECT_FALSE(colorOf("DiagModeReportTishiNormal")) << "never a car in good shape";
+        EXPECT_EQ(stamp, row.stamp);
+        EXPECT_TRUE(colorOf("1. System status (no answer)"));
+        EXPECT_TRUE(colorOf(row.codesFailed ? "2. Codes (fault)" : "2. Codes (ok)"));
+        EXPECT_EQ(colorOf("No answer"), std::optional<ui::Color>(grey));
+        EXPECT_EQ(colorOf("800rpm"), std::optional<ui::Color>(green));
+        nav->popViewController(false);
+        host.pump();
+    }
 }
 
 TEST_F(Reports, FailuresKeepTheListStopTheIndicatorsAndAreSaid) {
