@@ -419,10 +419,13 @@ void KSVIMeterBoardEditViewController::goBack() {
     auto keep = shared_from_this();
     // A board made here and left with no meter and no name is none the user
     // wanted: it goes again rather than stand in the lists as an untitled
-    // board. Nothing is lost, so nothing is asked.
+    // board. Nothing is lost, so nothing is asked; but the person who chose
+    // "New board" is told why none is there.
+    bool dropped = false;
     if (isNewCreated && isStillEmpty() && KSMeterServices::shared().removeUnit(unitUuid)) {
         isEdited = false;
         unitUuid = {};
+        dropped = true;
     }
     if (isEdited) {
         // The opener reads the board before its picture is handed over: a
@@ -443,4 +446,5 @@ void KSVIMeterBoardEditViewController::goBack() {
             KSVIPageController::alertKey("KSVIMBSamplePicRefused");
     }
     if (auto nav = navigationController()) nav->popViewController(true);
+    if (dropped) KSVIPageController::alertKey("KSVIMBEmptyBoardDropped");
 }
