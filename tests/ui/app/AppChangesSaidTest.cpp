@@ -180,8 +180,11 @@ protected:
             ASSERT_EQ(editor.toobarController()->status(), 0);
             ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
         }();
-        auto detail = Top<KSVIUnitDetailViewController>();
-        EXPECT_TRUE(detail) << "the tool bar's detail row opened no detail; " << Screen();
+        // While a board's picture goes up the detail opens once the boards
+        // answer again.
+        std::shared_ptr<KSVIUnitDetailViewController> detail;
+        EXPECT_TRUE(Until([&] { return (detail = Top<KSVIUnitDetailViewController>()) != nullptr; }, 60))
+            << "the tool bar's detail row opened no detail; " << Screen();
         return detail ? detail->baseInfoController() : nullptr;
     }
     // Whether the image view shows a picture with more than one colour (a
