@@ -22,7 +22,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/facade/DEZUVContinuousStatDelegate.h"
@@ -222,6 +224,12 @@ class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
   // the old account, so the open monitoring is forgotten (its id advanced,
   // late updates dropped) and the next begin is heard by the new account.
   void monitorAccountSwapped();
+  // The boards answer again after a time in which they refused every call
+  // (a board's picture going up, the logic reopening its managers): `then`
+  // runs on the main thread each time, for as long as `owner` lives. A screen
+  // refused a read or a watch tries again from here.
+  void observeUnitsReadable(std::weak_ptr<void> owner, std::function<void()> then);
+  void procUnitsReadable(const _DEZUVDataUpdateDelegateRet_t& ret);
   // Delivery: boxing on the logic's thread, the id test on the main thread.
   void OnMonitorUnitUpdated(const _DEZUVDataUpdateDelegateRet_t& ret);
   void procMonitorUnitUpdated(const _DEZUVDataUpdateDelegateRet_t& ret);
@@ -308,6 +316,7 @@ class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
   // The callback functions of live monitoring and the period statistics,
   // called on the logic's thread with the request id as context.
   static void monitorUnitUpdatedSink(void* context);
+  static void unitsReadableSink(void* context);
   static void proportionStatFinishedSink(void* context, int result, int count, const int* ratios);
   static void continuousStatFinishedSink(void* context, int result, int timeSpan,
                                          const tagOLMonitorValueSamples_t* series);
@@ -319,4 +328,5 @@ class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
   TDEZUVRequestSlot<DEZUVDataUpdateDelegate> m_monitorUnit;
   TDEZUVRequestSlot<DEZUVProportionStatDelegate> m_unitMeterProportionStat;
   TDEZUVRequestSlot<DEZUVContinuousStatDelegate> m_unitMeterContinuousStat;
+  std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> m_readableObservers;
 };

@@ -342,6 +342,26 @@ void DOZERUZMgr::monitorAccountSwapped() {
   });
 }
 
+void DOZERUZMgr::observeUnitsReadable(std::weak_ptr<void> owner, std::function<void()> then) {
+  if (owner.expired() || !then) return;
+  m_readableObservers.emplace_back(std::move(owner), std::move(then));
+}
+
+// On "Obd2LogicMainThread": nothing to carry, only re-posted.
+void DOZERUZMgr::unitsReadableSink(void*) {
+  std::shared_ptr<DOZERUZMgr> mgr = find();
+  if (!mgr) return;
+  DEZUVPostOutcome(mgr->weak_from_this(), &DOZERUZMgr::procUnitsReadable, _DEZUVDataUpdateDelegateRet_t{});
+}
+
+void DOZERUZMgr::procUnitsReadable(const _DEZUVDataUpdateDelegateRet_t&) {
+  std::erase_if(m_readableObservers, [](const auto& o) { return o.first.expired(); });
+  // A copy: an observer may add another, or end its owner, while it runs.
+  const auto observers = m_readableObservers;
+  for (const auto& [owner, then] : observers)
+    if (!owner.expired()) then();
+}
+
 // On "Obd2LogicMainThread": the id only, boxed and re-posted.
 void DOZERUZMgr::monitorUnitUpdatedSink(void* context) {
   std::shared_ptr<DOZERUZMgr> mgr = find();

@@ -8,6 +8,7 @@
 #include "online/core/OLRecordConverters.h"
 #include "online/core/OLTextTools.h"
 #include "online/dashboards/OLVIConverters.h"
+#include "online/dashboards/OLVIUnitsReadable.h"
 
 namespace {
 
@@ -103,7 +104,23 @@ int COLMgrVIUnit::Close()
     return 0;
 }
 
-int COLMgrVIUnit::Run() { return m_bOpened != 0 ? m_family.Run() : 10; }
+int COLMgrVIUnit::Run()
+{
+    if (m_bOpened == 0) {
+        m_bWasReady = 0;
+        return 10;
+    }
+    // Read before the workers step: a picture's completion between two turns
+    // frees the units, and the next picture may take them again within this
+    // turn; a screen refused meanwhile is told at the free turn.
+    const int ready = IsUnitsReady();
+    if (ready != 0 && m_bWasReady == 0) {
+        OLVIUnitsReadableRaise();
+    }
+    const int ret = m_family.Run();
+    m_bWasReady = IsUnitsReady();
+    return ret;
+}
 
 int COLMgrVIUnit::IsUnitsReady() const { return m_bOpened != 0 && m_pCtrl != nullptr ? m_family.IsUnitsReady() : 0; }
 

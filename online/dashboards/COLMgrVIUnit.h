@@ -209,6 +209,8 @@ private:
     int SetMeterFlag(const _taguuid_t* unitId, const _taguuid_t* meterId, int (Obd2Core::IVIMeter::*setter)(int), int on);
 
     int m_bOpened;
+    // The units were ready at the end of the last turn (0 before the first).
+    int m_bWasReady = 0;
     Obd2Core::IVIUnitCtrl* m_pCtrl;
     TFamily m_family;
     Obd2Core::ICtrl* m_pCoreOverride;

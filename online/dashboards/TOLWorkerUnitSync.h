@@ -244,7 +244,16 @@ private:
                         for (int i = 0; given != nullptr && i < 63 && given[i] != 0; ++i) {
                             name[i] = given[i];
                         }
-                        unit->SetSamplePic(name, "");
+                        // The name is the cloud's receipt for a picture it
+                        // already holds, not an edit: the unit keeps the
+                        // version that went up with it, so the store and the
+                        // board in use read alike. The list stays marked
+                        // modified, so the name still reaches the cloud.
+                        uint32_t version = 0;
+                        const bool known = unit->GetVersion(&version) == 0;
+                        if (unit->SetSamplePic(name, "") == 0 && known) {
+                            unit->SetVersion(version);
+                        }
                     }
                 }
                 if (unit != nullptr) {

@@ -99,6 +99,14 @@ void KSMeterBoardFullScreenViewController::viewDidLoad() {
                       }));
   midRangeLabel->setText(m_services.localString("KSVIMBGoBack"));
   fillLeftRightRangeLabelText();
+  // A board read or watched while the boards refused both is read and
+  // watched again once they answer.
+  m_services.observeBoardsReadable(self, [self] {
+    auto s = self.lock();
+    if (!s || !s->meterBoardView) return;
+    s->meterBoardView->dataUpdated();
+    if (s->m_live && !s->m_monitorBegun) s->m_monitorBegun = s->m_services.beginMonitorUnit(s->m_unitUuid, s.get());
+  });
 }
 
 void KSMeterBoardFullScreenViewController::startLive() {

@@ -210,6 +210,10 @@ bool KSMeterFacadeServices::beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVData
   return m && m->beginMonitorUnit(unit, delegate);
 }
 
+void KSMeterFacadeServices::observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) {
+  if (auto m = vi()) m->observeUnitsReadable(std::move(owner), std::move(then));
+}
+
 bool KSMeterFacadeServices::endMonitorUnit() {
   auto m = vi();
   return m && m->endMonitorUnit();

@@ -53,6 +53,7 @@ class KSMeterFacadeServices : public KSMeterServices {
   bool exchangeMeter(const _DEZUVUuid_t& meter1, const _DEZUVUuid_t& meter2, const _DEZUVUuid_t& unit) override;
   bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* delegate) override;
   bool endMonitorUnit() override;
+  void observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) override;
   _DEZUVUuid_t curVISkin() override;
   bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) override;
   bool isLogined() override;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "client/facade/DEZUVTypes.h"
@@ -82,6 +84,13 @@ class KSMeterServices {
   // not kept beyond endMonitorUnit.
   virtual bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* delegate) = 0;
   virtual bool endMonitorUnit() = 0;
+  // The boards answer again after a time in which they refused every read
+  // and watch (a board's picture going up, the account's boards reopened):
+  // `then` runs on the main thread each time, while `owner` lives.
+  virtual void observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) {
+    (void)owner;
+    (void)then;
+  }
   // The skin chosen for the boards, and a skin read in full.
   virtual _DEZUVUuid_t curVISkin() = 0;
   virtual bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) = 0;

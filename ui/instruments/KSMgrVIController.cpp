@@ -144,9 +144,32 @@ void KSMgrVIController::firstLayout() {
     layoutPage();
     scrollFrame = myScrollView->frame();
     updateScrollViewContent();
-    KSVITabServices::shared().addListener(std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this()));
+    auto me = std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this());
+    KSVITabServices::shared().addListener(me);
+    std::weak_ptr<KSMgrVIController> weak = me;
+    m_services.observeBoardsReadable(weak, [weak] {
+        if (auto s = weak.lock()) s->boardsReadable();
+    });
     if (auto board = visibleBoard()) board->dataUpdated();
     bInited = true;
+}
+
+void KSMgrVIController::boardsReadable() {
+    if (!bInited) return;
+    if (!bShowed) {
+        // Read when the tab shows again, as after any change out of sight.
+        bScrollViewUpdated = true;
+        return;
+    }
+    // What a refused read left out comes in now: the pages and their count,
+    // the header, a board's meters. A watch refused is begun, so that the
+    // board shown is live without a swipe.
+    updateScrollViewContent();
+    if (auto board = visibleBoard()) board->dataUpdated();
+    if (!m_monitorUnitBegun || visibleBoard() != m_monitored) {
+        endMonitor();
+        beginMonitor();
+    }
 }
 
 void KSMgrVIController::viewWillAppear(bool) {

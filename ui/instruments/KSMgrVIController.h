@@ -116,6 +116,8 @@ private:
     void turnToPage(int page);
     ui::Rect menuAnchor();
     void rebuildOrMark(bool rewatch = false);
+    // The boards answer again after refusing reads and watches.
+    void boardsReadable();
     void everyBoardDataUpdated();
     void applySkin(const _DEZUVUuid_t& skinUuid);
     void insertAtVisiblePage(const _DEZUVUuid_t& unitUuid);

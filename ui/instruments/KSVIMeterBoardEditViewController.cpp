@@ -245,22 +245,43 @@ std::shared_ptr<DOZERUZMeter> KSVIMeterBoardEditViewController::readSeledMeter()
     return meter;
 }
 
+void KSVIMeterBoardEditViewController::openDetail() {
+    auto& services = KSMeterServices::shared();
+    auto info = std::make_shared<DOZERUZUnitIdxInfo>();
+    if (!services.getUnitIdxInfo(unitUuid, info.get())) {
+        // The boards answer no reads while a picture goes up: the detail
+        // opens once they answer, with what the board holds, rather than
+        // blank over a named board (whose blank title a save would refuse).
+        if (m_detailWaiting) return;
+        m_detailWaiting = true;
+        std::weak_ptr<KSVIMeterBoardEditViewController> weak =
+            std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+        services.observeBoardsReadable(weak, [weak] {
+            auto s = weak.lock();
+            if (!s || !s->m_detailWaiting) return;
+            s->m_detailWaiting = false;
+            auto nav = s->navigationController();
+            if (nav && nav->topViewController() == s) s->openDetail();
+        });
+        return;
+    }
+    m_detailWaiting = false;
+    auto detail = ui::Scenes::shared().instantiateAs<KSVIUnitDetailViewController>("mgr_vi",
+                                                                                  "KSVIUnitDetailViewController");
+    if (!detail) return;
+    detail->setIdxInfo(info);
+    detail->delegate = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    if (auto nav = navigationController()) nav->pushViewController(detail, true);
+}
+
 void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSVIMeterBoardEditToolBarViewController&,
                                                                              int action) {
     auto& services = KSMeterServices::shared();
     auto& board = *meterBoardView;
     switch (action) {
-        case 1: {
-            auto info = std::make_shared<DOZERUZUnitIdxInfo>();
-            services.getUnitIdxInfo(unitUuid, info.get());
-            auto detail = ui::Scenes::shared().instantiateAs<KSVIUnitDetailViewController>(
-                "mgr_vi", "KSVIUnitDetailViewController");
-            if (!detail) return;
-            detail->setIdxInfo(info);
-            detail->delegate = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
-            if (auto nav = navigationController()) nav->pushViewController(detail, true);
+        case 1:
+            openDetail();
             return;
-        }
         case 2: pushScreen<KSVIMonitorItemSelViewController>("KSVIMonitorItemSelViewController"); return;
         case 3:
             if (board.adjustScreenSize()) {
@@ -419,10 +440,13 @@ void KSVIMeterBoardEditViewController::goBack() {
     auto keep = shared_from_this();
     // A board made here and left with no meter and no name is none the user
     // wanted: it goes again rather than stand in the lists as an untitled
-    // board. Nothing is lost, so nothing is asked.
+    // board. Nothing is lost, so nothing is asked; but the person who chose
+    // "New board" is told why none is there.
+    bool dropped = false;
     if (isNewCreated && isStillEmpty() && KSMeterServices::shared().removeUnit(unitUuid)) {
         isEdited = false;
         unitUuid = {};
+        dropped = true;
     }
     if (isEdited) {
         // The opener reads the board before its picture is handed over: a
@@ -443,4 +467,5 @@ void KSVIMeterBoardEditViewController::goBack() {
             KSVIPageController::alertKey("KSVIMBSamplePicRefused");
     }
     if (auto nav = navigationController()) nav->popViewController(true);
+    if (dropped) KSVIPageController::alertKey("KSVIMBEmptyBoardDropped");
 }

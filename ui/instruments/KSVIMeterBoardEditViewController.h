@@ -99,4 +99,8 @@ private:
     std::weak_ptr<KSVIMeterBoardEditToolBarViewController> m_toolbar;
     // The store made no board for a new one.
     bool m_createRefused = false;
+    // The detail was asked for while the boards answered no reads: it opens
+    // when they answer again.
+    bool m_detailWaiting = false;
+    void openDetail();
 };

@@ -344,8 +344,10 @@ TEST_F(OnlineUnitsThroughCloud, AUnitsPictureGoesUpAndTheListFollows)
     }
     EXPECT_TRUE(underId);
 
-    // The unit now names the service's picture, a change of its file: the
-    // list goes up again once the wait between uploads is over.
+    // The unit now names the service's picture: the list goes up again once
+    // the wait between uploads is over, with the unit as it went up before,
+    // for the name the service gave its own picture is no edit of the unit
+    // (the store and the board in use keep one version).
     auto lists = [&] {
         size_t n = 0;
         for (const auto& r : m_sim.Received()) {
@@ -368,7 +370,7 @@ TEST_F(OnlineUnitsThroughCloud, AUnitsPictureGoesUpAndTheListFollows)
     ASSERT_FALSE(before.empty());
     SysTestClockAdvance(300001);
     ASSERT_TRUE(Eventually([&] { return lists() == 2; }));
-    EXPECT_TRUE(Eventually([&] { return fileOnService() != before && !fileOnService().empty(); }));
+    EXPECT_EQ(fileOnService(), before);
 }
 
 }  // namespace

@@ -2,21 +2,34 @@
 // demo back end, by taps and typed keys: a board renamed in its editor's
 // detail is named so in the gauges header on Back; a board shared on its
 // first save shows its picture in the store's row and on its item page at
-// once; choosing another vehicle in the side menu while one is connected
-// asks first, as the vehicle page does.
+// once, reads up to date there, and is live on the gauges tab at once even
+// when its picture's upload keeps the boards busy as the page shows;
+// choosing another vehicle in the side menu while one is connected asks
+// first, as the vehicle page does.
 #include "tests/ui/app/AppHands.h"
+
+#include <condition_variable>
+#include <mutex>
 
 #include "client/facade/DEZUVVehicleDeviceInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
+#include "online/core/COLMgrCtrl.h"
+#include "online/core/demo/CDemoNetMgr.h"
+#include "online/core/net/IOLCBNActionMBUploadMyUnitPic.h"
+#include "online/dashboards/COLMgrVI.h"
+#include "online/dashboards/COLMgrVIVehicleUnit.h"
+#include "online/dashboards/COLWorkerVIUnitWatcher.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/StringFormat.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextView.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
+#include "ui/instruments/KSMeterView.h"
 #include "ui/instruments/KSMgrVIController.h"
+#include "ui/instruments/KSVIMeterMonitorValueMgr.h"
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 #include "ui/instruments/KSVIMonitorItemSelViewController.h"
 #include "ui/instruments/KSVIUnitDetailTableViewController.h"
@@ -26,8 +39,88 @@ namespace {
 
 using namespace apphands;
 
+// Holds a board picture's upload on the demo back end's thread until the
+// test lets it go, as a slow machine or network would keep it in flight.
+struct PictureLatch {
+    static inline std::mutex m;
+    static inline std::condition_variable cv;
+    static inline bool held = false;
+    static inline bool released = false;
+
+    static void Hook(IOLCBNAction* request) {
+        if (dynamic_cast<IOLCBNActionMBUploadMyUnitPic*>(request) == nullptr) return;
+        std::unique_lock<std::mutex> lock(m);
+        if (released) return;
+        held = true;
+        cv.notify_all();
+        // Bounded: a test that failed before releasing does not hang the demo thread.
+        cv.wait_for(lock, std::chrono::seconds(120), [] { return released; });
+    }
+    static bool Held() {
+        std::lock_guard<std::mutex> lock(m);
+        return held;
+    }
+    static void Release() {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+    }
+    static void Reset() {
+        std::lock_guard<std::mutex> lock(m);
+        held = false;
+        released = false;
+    }
+};
+
 class AppChangesSaid : public AppHands {
 protected:
+    void TearDown() override {
+        PictureLatch::Release();
+        CDemoNetMgr::SetRequestHook(nullptr);
+        AppHands::TearDown();
+    }
+    // The state of the logic's watch of a board on the current vehicle (0
+    // none, 2 watching; -1 when there is no watcher).
+    static int WatchState() {
+        COLMgrCtrl* ctrl = OLPeekCtrl();
+        auto* vi = ctrl != nullptr ? dynamic_cast<COLMgrVI*>(ctrl->GetMgrVI()) : nullptr;
+        auto* units = vi != nullptr ? dynamic_cast<COLMgrVIVehicleUnit*>(vi->GetVehicleUnit()) : nullptr;
+        COLWorkerVIUnitWatcher* watcher = units != nullptr ? units->GetWatcher() : nullptr;
+        return watcher != nullptr ? watcher->GetState() : -1;
+    }
+    // Whether a meter of the board shown on the tab has a live value.
+    static bool ShowsALiveValue(const KSMgrVIController& tab) {
+        auto board = tab.visibleBoard();
+        if (!board) return false;
+        for (const auto& meter : board->meterViews())
+            if (meter->monitorValueMgr().destValue().hasCur) return true;
+        return false;
+    }
+    // A new board from the tab's menu, with the first item's meter, and its
+    // detail given a title, a description and Share on; the editor stays open.
+    std::shared_ptr<KSVIMeterBoardEditViewController> NewSharedBoard(const std::string& title) {
+        auto tab = TabMenu("KSVICtrlMenu_CreateMB");
+        EXPECT_TRUE(tab);
+        if (!tab) return nullptr;
+        [&] { ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate"))); }();
+        auto editor = Top<KSVIMeterBoardEditViewController>();
+        EXPECT_TRUE(editor) << Screen();
+        if (!editor) return nullptr;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+            auto detail = OpenDetail(*editor);
+            ASSERT_TRUE(detail);
+            ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, title, "the board's title"));
+            ASSERT_NO_FATAL_FAILURE(TapView(*detail->shareSwitch, "the share switch"));
+            ASSERT_TRUE(detail->shareSwitch->isOn());
+            ASSERT_TRUE(uitap::Tap(*host, *detail->descTextView, 0.1)) << "no finger reaches the description";
+            host->type("Load");
+            ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+            ASSERT_FALSE(host->app().topAlert()) << AlertText();
+            ASSERT_EQ(Top<KSVIMeterBoardEditViewController>(), editor) << Screen();
+        }();
+        return ::testing::Test::HasFatalFailure() ? nullptr : editor;
+    }
     // A new account signed in on the demo back end.
     void SignIn(const std::string& account) {
         auto g = DEZUVGlobalMgr::getInstance();
@@ -87,8 +180,11 @@ protected:
             ASSERT_EQ(editor.toobarController()->status(), 0);
             ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
         }();
-        auto detail = Top<KSVIUnitDetailViewController>();
-        EXPECT_TRUE(detail) << "the tool bar's detail row opened no detail; " << Screen();
+        // While a board's picture goes up the detail opens once the boards
+        // answer again.
+        std::shared_ptr<KSVIUnitDetailViewController> detail;
+        EXPECT_TRUE(Until([&] { return (detail = Top<KSVIUnitDetailViewController>()) != nullptr; }, 60))
+            << "the tool bar's detail row opened no detail; " << Screen();
         return detail ? detail->baseInfoController() : nullptr;
     }
     // Whether the image view shows a picture with more than one colour (a
@@ -224,6 +320,72 @@ TEST_F(AppChangesSaid, ABoardSharedOnItsFirstSaveShowsItsPictureInTheStore) {
         },
         30))
         << "the item page shows no picture of the board; " << Screen();
+}
+
+// The steps of a person who shares a new board, with the board's picture
+// held on its way up until the gauges page has slid in: while it is in
+// flight the boards refuse the page's watch; once it is up the page watches
+// its board without a swipe, and the meter follows the car.
+TEST_F(AppChangesSaid, ABoardSharedOnItsSaveIsLiveOnTheGaugesTabThoughTheFirstWatchWasRefused) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("livesharer"));
+    ASSERT_NO_FATAL_FAILURE(ConnectCar());
+    auto editor = NewSharedBoard("Third board");
+    ASSERT_TRUE(editor);
+    auto tab = KSMgrVIController::getInstance();
+    ASSERT_TRUE(tab);
+
+    PictureLatch::Reset();
+    CDemoNetMgr::SetRequestHook(&PictureLatch::Hook);
+    // Back, and the page's slide held until the picture is in flight.
+    auto bar = TopBar();
+    ASSERT_TRUE(bar);
+    ui::Point at;
+    ASSERT_TRUE(Reachable(*bar->leftBtn(), &at)) << Screen();
+    host->tap(at);
+    editor.reset();
+    ASSERT_TRUE(kvtest::PollUntil("the board picture's upload", [] { return PictureLatch::Held(); }))
+        << "the shared board's picture never went up";
+    Settle();
+    ASSERT_EQ(Nav()->topViewController(), Nav()->viewControllers().front()) << Screen();
+    ASSERT_EQ(tab->barView->titleLabel()->text(), "Third board") << Screen();
+    // The page asked for its watch while the boards were busy: refused.
+    ASSERT_EQ(WatchState(), 0) << "the watch was not refused: this run shows nothing of the race";
+
+    PictureLatch::Release();
+    int watch = -1;
+    ASSERT_TRUE(Until([&] {
+        watch = WatchState();
+        return watch == 2 && ShowsALiveValue(*tab);
+    }, 60)) << "the shared board stayed still once its picture was up (watch state " << watch << "); " << Screen();
+    EXPECT_EQ(tab->barView->titleLabel()->text(), "Third board");
+}
+
+// A board shared on its first save, then the store's item page: the author
+// reads that the board in use is the one in the store, the picture's name
+// that the upload brought back being no edit of the board.
+TEST_F(AppChangesSaid, TheAuthorReadsUpToDateInTheStoreRightAfterSharing) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("uptodate"));
+    auto editor = NewSharedBoard("Fresh share");
+    ASSERT_TRUE(editor);
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    editor.reset();
+    ASSERT_TRUE(Until([&] { return BoardPicturesUp(); }, 60)) << "the board's picture did not go up";
+
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitFromNet")));
+    auto store = Top<KSUnitSearchViewController>();
+    ASSERT_TRUE(store) << Screen();
+    int row = -1;
+    ASSERT_TRUE(Until([&] {
+        if (store->isSearching) return false;
+        row = RowReading(*store->searchUnitsTable, "Fresh share");
+        return row >= 0;
+    }, 60)) << "the store does not list the shared board; " << Screen();
+    ASSERT_NO_FATAL_FAILURE(TapRow(*store->searchUnitsTable, {0, row}));
+    ASSERT_TRUE(Top<KSUnitSearchDetailViewController>()) << "the row opened no item page; " << Screen();
+    EXPECT_TRUE(Find("\u2713 " + local("KSUnitSearchDetailUpToDate"))) << Screen();
+    EXPECT_FALSE(Find(local("KSUnitSearchDetailStoreOlder"))) << Screen();
+    EXPECT_FALSE(Find(local("btn_download"))) << Screen();
 }
 
 // Vehicle 1 chosen in the side menu while Vehicle 2 is connected: the

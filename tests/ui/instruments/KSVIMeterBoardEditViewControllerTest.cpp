@@ -79,7 +79,7 @@ struct Editor : VIScreens {
 
 // Back from a new board given nothing (no meter, no name): it goes again,
 // with no question, no picture and no report, and the lists never show an
-// untitled board nobody made.
+// untitled board nobody made; the person who made it is told it was not kept.
 TEST_F(Editor, ANewBoardLeftEmptyIsDiscardedOnBack) {
     auto editor = open({});
     EXPECT_TRUE(editor->isNewCreated);
@@ -91,7 +91,8 @@ TEST_F(Editor, ANewBoardLeftEmptyIsDiscardedOnBack) {
     EXPECT_TRUE(client->added.empty());
     EXPECT_TRUE(client->updated.empty());
     EXPECT_FALSE(fake.logged("samplePic:" + picture()));
-    EXPECT_TRUE(host.recorder().alerts.empty());
+    ASSERT_EQ(host.recorder().alerts.size(), 1u) << "the board went without a word";
+    EXPECT_EQ(host.recorder().alerts[0].title, "KSVIMBEmptyBoardDropped");
     EXPECT_EQ(top(), rootPage);
 }
 
