@@ -5,6 +5,7 @@
 
 #include "core/foundation/CommonTools.h"
 #include "core/link/CVehicleToolBox.h"
+#include "core/link/VSDAAnswer.h"
 
 namespace Obd2Core {
 
@@ -20,6 +21,15 @@ bool Ready(int kind, const uint8_t* seen)
                IsPidSupportBit(seen, 0x0F) != 0 && IsPidSupportBit(seen, 0x0C) != 0;
     }
     return false;
+}
+
+bool Answered(int kind, const tagVSDAValues_t& v)
+{
+    if (VSDAHasAnswer(v, 0x0D) == 0) return false;
+    if (kind == 2) {
+        return VSDAHasAnswer(v, 0x0B) != 0 && VSDAHasAnswer(v, 0x0F) != 0 && VSDAHasAnswer(v, 0x0C) != 0;
+    }
+    return true;
 }
 
 void Extremes(float v, float* lo, float* hi)
@@ -94,6 +104,10 @@ int CVSAssistToolFuel::AddSample(const tagVSSample_t* sample, const uint8_t* pid
 
     const int kind = GetFuelCalcMethod(m_ucSupported);
     if (!Ready(kind, m_ucSeen)) return 10;
+    // A whole-number input the car did not answer reads 0: the sample is
+    // left out (a speed of 0 would book the stretch as idling), and the
+    // inputs seen so far wait for the next answered sample.
+    if (!Answered(kind, sample->stValues)) return 10;
 
     int grade = 0;
     float displacement = 0;
