@@ -113,6 +113,14 @@ int CVSAssistToolFuel::AddSample(const tagVSSample_t* sample, const uint8_t* pid
     float displacement = 0;
     float price = 0;
     Setting(&grade, &displacement, &price);
+    // Without an air-flow sensor the fuel follows from the engine size: with
+    // none given, every litre would come out 0. No estimate is booked, and
+    // the flag tells that apart from a tour that used nothing.
+    m_nNoEngineSize = kind == 2 && !(displacement > 0) ? 1 : 0;
+    if (m_nNoEngineSize != 0) {
+        std::memset(m_ucSeen, 0, sizeof(m_ucSeen));
+        return 10;
+    }
     const tagVSDAValues_t& v = sample->stValues;
     uint32_t speed = v.ucPid0D;
     m_nMoving = speed != 0 ? 1 : 0;
@@ -193,6 +201,7 @@ int CVSAssistToolFuel::Begin(const uint8_t* supportedBitmap)
     m_dDriveFuel = m_dDriveCost = 0;
     m_nIdleTime = 0;
     m_dIdleFuel = m_dIdleCost = 0;
+    m_nNoEngineSize = 0;
     CloseDrive(0);
     CloseIdle(0, 0);
     m_distance.Begin(supportedBitmap);
