@@ -5,7 +5,8 @@
 void DEZUVFuelCurInfoFromRecord(const tagOLFuelTourSummary_t& record, DEZUVFuelCurInfo& target) {
   target.clear();
   target.beginTime = DEZUVDateFromRecordOrNil(record.beginTime);
-  target.gasCalcKind = record.fuelCalcKind;
+  target.gasCalcKind = record.fuelCalcKind & 1;
+  target.noEngineSize = (record.fuelCalcKind & Obd2Core::kVFuelNoEngineSize) != 0;
   target.instantGas = record.instantConsumption;
   target.avgGas = record.averageConsumption;
   target.dynamicGasUse = record.movingFuelUsed;

@@ -17,6 +17,9 @@ public:
   float staticGasUse = 0;
   float dynamicGasSpend = 0;
   float staticGasSpend = 0;
+  // The figures are no estimate: the car's fuel formula needs the engine
+  // size and the vehicle has none (its litres and costs read 0 meaninglessly).
+  bool noEngineSize = false;
 };
 
 void DEZUVFuelCurInfoFromRecord(const tagOLFuelTourSummary_t& record, DEZUVFuelCurInfo& target);

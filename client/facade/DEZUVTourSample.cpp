@@ -30,6 +30,7 @@ void DEZUVTourSampleFromRecord(const Obd2Core::tagTourSample_t& record, DEZUVTou
   target.fuelKind = record.nFuelKind;
   target.vehicleED = record.fDisplacement;
   target.fuelPrice = record.fFuelPrice;
+  target.noEngineSize = Obd2Core::TourSampleHasFuelEstimate(record) == 0;
 }
 
 void DEZUVTourSampleFromRecord(const tagOLCBNTourInfo_t& record, DEZUVTourSample& target) {

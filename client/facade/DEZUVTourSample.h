@@ -30,6 +30,9 @@ public:
   int fuelKind = 0;
   float vehicleED = 0;  // engine displacement, litres
   float fuelPrice = 0;
+  // The fuel figures are no estimate: the formula needed the engine size and
+  // the vehicle had none when the tour was recorded.
+  bool noEngineSize = false;
 };
 
 // The core's tour record (a meter's tours) and the cloud search's record

@@ -16,6 +16,7 @@ public:
     int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) override
     {
         if (sample == nullptr || pidBitmap == nullptr) return -4;
+        if (VSDAHasAnswer(sample->stValues, 0x0D) == 0) return 10;
         if (m_pair.Push(sample->stValues.ucPid0D, m_clock.Now(useSampleTime, timeMs)) == 0) return 0;
         if (m_pair.m_prev != 0 && m_pair.m_cur != 0) {
             m_i64ContinueTime += m_pair.Span();

@@ -17,6 +17,7 @@ public:
     int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) override
     {
         if (sample == nullptr || pidBitmap == nullptr) return -4;
+        if (VSDAHasAnswer(sample->stValues, 0x0D) == 0) return 10;
         const int speed = sample->stValues.ucPid0D;
         const int64_t t = m_clock.Now(useSampleTime, timeMs);
         if (m_pair.Push(speed, t) == 0) {

@@ -16,7 +16,7 @@ public:
     int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) override
     {
         if (sample == nullptr || pidBitmap == nullptr) return -4;
-        if (AssistHasSpeed(pidBitmap) == 0) return 10;
+        if (AssistHasSpeed(pidBitmap, sample) == 0) return 10;
         if (m_pair.Push(sample->stValues.ucPid0D, m_clock.Now(useSampleTime, timeMs)) != 0) {
             const int64_t span = m_pair.Span();
             if (span > 0 && span <= 0xFFFFFFFFLL) {

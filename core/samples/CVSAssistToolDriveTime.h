@@ -15,7 +15,7 @@ public:
     int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) override
     {
         if (sample == nullptr || pidBitmap == nullptr) return -4;
-        if (AssistHasSpeed(pidBitmap) == 0) return 10;
+        if (AssistHasSpeed(pidBitmap, sample) == 0) return 10;
         if (m_pair.Push(sample->stValues.ucPid0D, m_clock.Now(useSampleTime, timeMs)) != 0 &&
             (m_pair.m_prev != 0 || m_pair.m_cur != 0)) {
             m_i64DriveTime += m_pair.Span();

@@ -5,6 +5,7 @@
 
 #include "core/foundation/CommonTools.h"
 #include "core/link/CVehicleToolBox.h"
+#include "core/link/VSDAAnswer.h"
 
 namespace Obd2Core {
 
@@ -20,6 +21,15 @@ bool Ready(int kind, const uint8_t* seen)
                IsPidSupportBit(seen, 0x0F) != 0 && IsPidSupportBit(seen, 0x0C) != 0;
     }
     return false;
+}
+
+bool Answered(int kind, const tagVSDAValues_t& v)
+{
+    if (VSDAHasAnswer(v, 0x0D) == 0) return false;
+    if (kind == 2) {
+        return VSDAHasAnswer(v, 0x0B) != 0 && VSDAHasAnswer(v, 0x0F) != 0 && VSDAHasAnswer(v, 0x0C) != 0;
+    }
+    return true;
 }
 
 void Extremes(float v, float* lo, float* hi)
@@ -94,11 +104,23 @@ int CVSAssistToolFuel::AddSample(const tagVSSample_t* sample, const uint8_t* pid
 
     const int kind = GetFuelCalcMethod(m_ucSupported);
     if (!Ready(kind, m_ucSeen)) return 10;
+    // A whole-number input the car did not answer reads 0: the sample is
+    // left out (a speed of 0 would book the stretch as idling), and the
+    // inputs seen so far wait for the next answered sample.
+    if (!Answered(kind, sample->stValues)) return 10;
 
     int grade = 0;
     float displacement = 0;
     float price = 0;
     Setting(&grade, &displacement, &price);
+    // Without an air-flow sensor the fuel follows from the engine size: with
+    // none given, every litre would come out 0. No estimate is booked, and
+    // the flag tells that apart from a tour that used nothing.
+    m_nNoEngineSize = kind == 2 && !(displacement > 0) ? 1 : 0;
+    if (m_nNoEngineSize != 0) {
+        std::memset(m_ucSeen, 0, sizeof(m_ucSeen));
+        return 10;
+    }
     const tagVSDAValues_t& v = sample->stValues;
     uint32_t speed = v.ucPid0D;
     m_nMoving = speed != 0 ? 1 : 0;
@@ -179,6 +201,7 @@ int CVSAssistToolFuel::Begin(const uint8_t* supportedBitmap)
     m_dDriveFuel = m_dDriveCost = 0;
     m_nIdleTime = 0;
     m_dIdleFuel = m_dIdleCost = 0;
+    m_nNoEngineSize = 0;
     CloseDrive(0);
     CloseIdle(0, 0);
     m_distance.Begin(supportedBitmap);

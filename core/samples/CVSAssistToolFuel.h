@@ -38,6 +38,11 @@ public:
     int32_t m_nIdleTime = 0;             // ms booked while idling
     double m_dIdleFuel = 0;
     double m_dIdleCost = 0;
+    // 1 while the formula needs the engine size and the vehicle has none:
+    // there is no estimate, which the figures' 0 must not be read as.
+    int32_t m_nNoEngineSize = 0;
+    // 1 when the figures above are an estimate (or none was due yet).
+    int HasEstimate() const { return m_nNoEngineSize == 0 ? 1 : 0; }
 
 private:
     void Setting(int* grade, float* displacement, float* price) const;

@@ -18,7 +18,7 @@ public:
     int AddSample(const tagVSSample_t* sample, const uint8_t* pidBitmap, int useSampleTime, uint64_t timeMs) override
     {
         if (sample == nullptr || pidBitmap == nullptr) return -4;
-        if (AssistHasSpeed(pidBitmap) == 0) return 10;
+        if (AssistHasSpeed(pidBitmap, sample) == 0) return 10;
         if (m_nDone != 0) return 0;
         const int speed = sample->stValues.ucPid0D;
         const int64_t t = m_clock.Now(useSampleTime, timeMs);

@@ -31,6 +31,22 @@ void CopyValue(int pid, const tagVSDAValues_t& from, tagVSSampleInfoPid_t* to)
     }
 }
 
+// A whole-number PID the car did not answer keeps its zero field in the row
+// and is followed, at the end of the row, by a mark entry: a PID byte
+// 0x4F + i (i its place in kVSDANoAnswerFlagged, so 0x4F-0x60, the same
+// numbers whose support bits mark it in the value table) with no value
+// bytes. Those PID numbers hold no row value (VSPidPlace gives them no
+// width), so the stored form keeps its record sizes: a reader that does not
+// know the mark skips it and plays the zero, as tours stored before the mark
+// play, and such tours, having no mark, read as they always did.
+constexpr int kNoAnswerMarkFirst = 0x4F;
+
+int NoAnswerMarkedPid(int entryPid)
+{
+    const int i = entryPid - kNoAnswerMarkFirst;
+    return i >= 0 && i < kVSDANoAnswerFlagCount ? kVSDANoAnswerFlagged[i] : 0;
+}
+
 } // namespace
 
 CVSSampleInfo::CVSSampleInfo(CVehicleToolBox* box) : m_pBox(box)
@@ -87,15 +103,29 @@ int CVSSampleInfo::AddSample(const tagVSSample_t& sample, int full)
     uint8_t set[32];
     VSSampleRowPidSet(sample.stValues, set);
     const int first = static_cast<int>(m_values.size());
+    uint8_t marks[kVSDANoAnswerFlagCount];
+    int markCount = 0;
     for (int pid = 1; pid <= 0x60; ++pid) {
         if (IsPidSupportBit(set, pid) == 0) {
             continue;
         }
-        if (full != 0 || VSPidValueChanged(pid, sample.stValues, m_last.stValues) != 0) {
+        const int answered = VSDAHasAnswer(sample.stValues, pid);
+        if (full != 0 || VSPidValueChanged(pid, sample.stValues, m_last.stValues) != 0 ||
+            answered != VSDAHasAnswer(m_last.stValues, pid)) {
             tagVSSampleInfoPid_t value;
             CopyValue(pid, sample.stValues, &value);
             m_values.push_back(value);
+            const int flag = VSDANoAnswerFlagIndex(pid);
+            if (answered == 0 && flag >= 0) {
+                marks[markCount++] = static_cast<uint8_t>(kNoAnswerMarkFirst + flag);
+            }
         }
+    }
+    for (int k = 0; k < markCount; ++k) {
+        tagVSSampleInfoPid_t mark;
+        std::memset(&mark, 0, sizeof(mark));
+        mark.ucPid = marks[k];
+        m_values.push_back(mark);
     }
     const int count = static_cast<int>(m_values.size()) - first;
     if (count > 0) {
@@ -139,7 +169,7 @@ bool CVSSampleInfo::IsFullRow(int row, const uint8_t key[32]) const
     std::memset(set, 0, sizeof(set));
     for (int k = 0; k < r.nCount; ++k) {
         const int pid = m_values[static_cast<size_t>(r.nFirst + k)].ucPid;
-        if (pid != 0) {
+        if (VSPidPlace(pid).nKind != VS_PID_NONE) { // no-answer marks say nothing of the row's PIDs
             set[(pid - 1) / 8] |= static_cast<uint8_t>(0x80 >> ((pid - 1) % 8));
         }
     }
@@ -174,6 +204,11 @@ void CVSSampleInfo::ApplyRow(int row, tagVSSample_t* out) const
             std::memcpy(v + p.nOffset2, value.ucValue2, 8);
         } else if (p.nKind != VS_PID_NONE) {
             std::memcpy(v + p.nOffset, value.ucValue, static_cast<size_t>(p.nBytes));
+            // A value that came ends the mark of an earlier row; a mark of
+            // this row follows its values and sets it again.
+            VSDAClearNoAnswerFlag(out->stValues, value.ucPid);
+        } else if (const int pid = NoAnswerMarkedPid(value.ucPid); pid != 0) {
+            VSDASetNoAnswer(out->stValues, pid);
         }
     }
 }

@@ -93,7 +93,7 @@ void CVehicleFuelMgr::ToFuelInfo(const tagVDRTourInfo_t& t, int hasTime, tagVFue
     out->dynamicGasSpend = t.driveFuelSpend;
     out->staticGasSpend = t.idlingFuelSpend;
     if (m_pFuel != nullptr) {
-        out->gasCalcKind = m_pFuel->m_nMoving;
+        out->gasCalcKind = m_pFuel->m_nMoving | (m_pFuel->HasEstimate() == 0 ? kVFuelNoEngineSize : 0);
         out->instantGas = m_pFuel->m_fCurConsumption;
     }
 }

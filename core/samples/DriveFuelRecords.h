@@ -36,7 +36,7 @@ static_assert(sizeof(tagVDRRunningTour_t) == 56);
 
 struct tagVFuelTourInfo_t {
     uint32_t beginTime;
-    int32_t gasCalcKind;     // 1 moving (l/100 km), 0 standing (l/h)
+    int32_t gasCalcKind;     // bit 0: 1 moving (l/100 km), 0 standing (l/h); bit 1: kVFuelNoEngineSize
     float instantGas;
     float avgGas;
     float dynamicGasUse;
@@ -45,6 +45,10 @@ struct tagVFuelTourInfo_t {
     float staticGasSpend;
 };
 static_assert(sizeof(tagVFuelTourInfo_t) == 32);
+// The bit of gasCalcKind that says the fuel figures are no estimate: the
+// formula needs the engine size and the vehicle has none. The record keeps
+// its size; a reader of bit 0 alone still finds the moving flag.
+constexpr int32_t kVFuelNoEngineSize = 2;
 
 struct tagVDRSampleItem_t {
     int32_t beginTime;

@@ -5,6 +5,7 @@
 // its owner calls it from one thread and reads it under its own lock.
 #include <cstdint>
 
+#include "core/link/VSDAAnswer.h"
 #include "core/samples/VSSample.h"
 
 namespace Obd2Core {
@@ -26,5 +27,13 @@ protected:
 
 // 1 when the 33-byte bitmap carries the vehicle speed (PID 0x0D).
 inline int AssistHasSpeed(const uint8_t* bitmap) { return bitmap != nullptr && (bitmap[1] & 0x08) != 0 ? 1 : 0; }
+
+// 1 when the sample carries a vehicle speed the car sent. A speed asked for
+// but not answered reads 0 in the table: taken as a speed it would count as
+// standing still, so the tools skip such a sample as one without the PID.
+inline int AssistHasSpeed(const uint8_t* bitmap, const tagVSSample_t* sample)
+{
+    return AssistHasSpeed(bitmap) != 0 && VSDAHasAnswer(sample->stValues, 0x0D) != 0 ? 1 : 0;
+}
 
 } // namespace Obd2Core

@@ -179,11 +179,15 @@ void FoldSeriesValues(IAssistDataGet* get, int type, int sub, int first, int cou
     double dSum = 0, dMin = 0, dMax = 0, dLast = 0;
     int64_t xSum = 0, ySum = 0;
     tagPoint_t pMin{}, pMax{}, pLast{};
+    // A sample without the item's value (a PID the car did not answer) is a
+    // gap: it takes no part in the minimum, the maximum or the mean.
+    int n = 0;
     for (int i = 0; i < count; ++i) {
         tagMonitorValueSample_t s;
-        ReadValue(get, first + i, type, sub, &s);
-        if (i == 0) kind = s.stValue.iKind;
-        const bool firstOne = i == 0;
+        if (!ReadValue(get, first + i, type, sub, &s)) continue;
+        const bool firstOne = n == 0;
+        if (firstOne) kind = s.stValue.iKind;
+        ++n;
         if (IsIntKind(kind)) {
             const int64_t v = s.stValue.iValue;
             iMin = firstOne || v < iMin ? v : iMin;
@@ -211,6 +215,7 @@ void FoldSeriesValues(IAssistDataGet* get, int type, int sub, int first, int cou
             pLast = v;
         }
     }
+    if (n == 0) return;
     out->iKind = kind;
     if (IsIntKind(kind)) {
         int64_t v = 0;
@@ -218,7 +223,7 @@ void FoldSeriesValues(IAssistDataGet* get, int type, int sub, int first, int cou
         case ASSIST_FOLD_LAST: v = iLast; break;
         case ASSIST_FOLD_MIN: v = iMin; break;
         case ASSIST_FOLD_MAX: v = iMax; break;
-        case ASSIST_FOLD_AVG: v = iSum / count; break;
+        case ASSIST_FOLD_AVG: v = iSum / n; break;
         case ASSIST_FOLD_SUM: v = iSum; break;
         default: break;
         }
@@ -228,7 +233,7 @@ void FoldSeriesValues(IAssistDataGet* get, int type, int sub, int first, int cou
         case ASSIST_FOLD_LAST: out->dValue = dLast; break;
         case ASSIST_FOLD_MIN: out->dValue = dMin; break;
         case ASSIST_FOLD_MAX: out->dValue = dMax; break;
-        case ASSIST_FOLD_AVG: out->dValue = dSum / count; break;
+        case ASSIST_FOLD_AVG: out->dValue = dSum / n; break;
         case ASSIST_FOLD_SUM: out->dValue = dSum; break;
         default: break;
         }
@@ -238,8 +243,8 @@ void FoldSeriesValues(IAssistDataGet* get, int type, int sub, int first, int cou
         case ASSIST_FOLD_MIN: out->ptValue = pMin; break;
         case ASSIST_FOLD_MAX: out->ptValue = pMax; break;
         case ASSIST_FOLD_AVG:
-            out->ptValue.x = static_cast<int32_t>(xSum / count);
-            out->ptValue.y = static_cast<int32_t>(ySum / count);
+            out->ptValue.x = static_cast<int32_t>(xSum / n);
+            out->ptValue.y = static_cast<int32_t>(ySum / n);
             break;
         case ASSIST_FOLD_SUM:
             out->ptValue.x = static_cast<int32_t>(xSum);
@@ -274,24 +279,27 @@ int CalcContinuousStat(IAssistDataGet* get, int type, int sub, unsigned timeSpan
     int count = 0;
     RangeOf(get, begin, end, &first, &count);
     if (count == 0) return 0;
-    // Spans as (first index, length).
+    // Spans as (first index, length), each from a sample with a value to
+    // one with a value: a gap inside a span is left to the fold, and a span
+    // never begins or ends at a gap (it has no time of its own).
     std::vector<std::pair<int, int>> spans;
     SpanKey prev{};
     for (int i = first; i < first + count; ++i) {
         tagMonitorValueSample_t s;
-        ReadValue(get, i, type, sub, &s);
+        if (!ReadValue(get, i, type, sub, &s)) continue;
         const SpanKey key = KeyOf(timeSpan, s.i64Begin);
-        if (i == first) {
+        if (spans.empty()) {
             out->uKind = static_cast<uint32_t>(s.stValue.iKind);
             out->nBeginTime = Seconds(s.i64Begin);
             spans.emplace_back(i, 1);
         } else if (NewSpan(timeSpan, prev, key)) {
             spans.emplace_back(i, 1);
         } else {
-            ++spans.back().second;
+            spans.back().second = i - spans.back().first + 1;
         }
         prev = key;
     }
+    if (spans.empty()) return 0;
     const int n = static_cast<int>(spans.size());
     out->nCount = n;
     out->pBegins = new int64_t[static_cast<size_t>(n)];
@@ -342,10 +350,11 @@ int CalcPartitionRuns(IAssistDataGet* get, int type, int sub, int begin, int end
     int64_t lastEnd = 0;
     for (int i = first; i < first + count; ++i) {
         tagMonitorValueSample_t s;
-        ReadValue(get, i, type, sub, &s);
+        // A gap in the series lies in no range and breaks no run.
+        if (!ReadValue(get, i, type, sub, &s)) continue;
         const int range = RangeIndex(&s.stValue, n, parts);
         const int32_t at = Seconds(s.i64Begin);
-        if (i == first) {
+        if (runs->empty()) {
             runs->push_back({range, at, at});
         } else if (range != prevRange) {
             runs->back().nEnd = at;
@@ -353,6 +362,10 @@ int CalcPartitionRuns(IAssistDataGet* get, int type, int sub, int begin, int end
         }
         prevRange = range;
         lastEnd = s.i64End;
+    }
+    if (runs->empty()) {
+        runs->push_back({-1, begin, end});
+        return 0;
     }
     const int32_t lastSecond = Seconds(lastEnd);
     runs->back().nEnd = end < lastSecond ? end : lastSecond;

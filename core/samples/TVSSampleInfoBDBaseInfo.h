@@ -3,7 +3,9 @@
 // base info minus 8, u32 number of rows, then per row a u32 time offset
 // (ms from the begin time), a count byte k and k values, each a PID byte
 // and the PID's value bytes (VSPidPlace's width; multi-byte numbers in the
-// form's byte order, raw bytes as they are).
+// form's byte order, raw bytes as they are). A value PID byte 0x4F-0x60
+// (no value bytes) marks a whole-number PID of its row as not answered
+// (CVSSampleInfo): a reader that skips those PIDs reads the row's zero.
 // Order: 0 host order, 1 little-endian, other values big-endian.
 #include <cstdint>
 #include <cstring>

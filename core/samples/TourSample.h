@@ -33,6 +33,15 @@ struct tagTourSample_t {
     float fFuelPrice;           // per litre
 };
 static_assert(sizeof(tagTourSample_t) == 104);
+
+// 0 when the tour's fuel figures are no estimate at all: worked out from
+// the manifold pressure (calculation kind 2) they need the engine size, and
+// the tour's vehicle had none. Its litres and costs then read 0 without
+// meaning it.
+inline int TourSampleHasFuelEstimate(const tagTourSample_t& t)
+{
+    return t.nFuelCalcKind == 2 && !(t.fDisplacement > 0) ? 0 : 1;
+}
 static_assert(offsetof(tagTourSample_t, nDriveDistance) == 56);
 static_assert(offsetof(tagTourSample_t, nFuelCalcKind) == 88);
 

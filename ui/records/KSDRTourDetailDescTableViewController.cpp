@@ -108,8 +108,16 @@ void KSDRTourDetailDescTableViewController::updateDataToUI() {
                            StaticTools::getUILocalString("Hour"));
     std::string unitKey;
     const double avg = averageConsumption(t, &unitKey);
-    avgGasLabel->setText(KSTourTexts::twoDecimals(avg, StaticTools::getUILocalString(unitKey)));
     const float used = t.driveFuel + t.idlingFuel;
+    if (t.noEngineSize) {
+        // Recorded without the engine size its car's fuel formula needs: no
+        // litres, no consumption and no cost were worked out, whatever 0 the
+        // record holds.
+        const std::string missing = StaticTools::getUILocalString("KSRecordsNoEngineSize");
+        for (const auto& l : {avgGasLabel, totalGasUseLabel, idleGasUseLabel, totalGasSpendLabel}) l->setText(missing);
+        return;
+    }
+    avgGasLabel->setText(KSTourTexts::twoDecimals(avg, StaticTools::getUILocalString(unitKey)));
     totalGasUseLabel->setText(KSTourTexts::twoDecimals(used, StaticTools::getUILocalString("GasUseUnit")));
     idleGasUseLabel->setText(KSTourTexts::twoDecimals(t.idlingFuel, StaticTools::getUILocalString("GasUseUnit")));
     // A tour recorded while its vehicle had no fuel price has no cost to show.

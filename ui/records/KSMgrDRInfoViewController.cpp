@@ -5,8 +5,8 @@
 void KSMgrDRInfoViewController::buildRows() {
     distLabel = addRow("KSMgrDRInfoDistance", "KSRecordsUnitKm");
     timeMiniteLabel = addRow("KSMgrDRInfoTime", timeUnitKey(0), &timeUnitLabel);
-    driveGasUseLabel = addRow("KSMgrDRInfoDriveFuel", "KSRecordsUnitLitre");
-    idleGasUseLabel = addRow("KSMgrDRInfoIdleFuel", "KSRecordsUnitLitre");
+    driveGasUseLabel = addRow("KSMgrDRInfoDriveFuel", "KSRecordsUnitLitre", &driveGasUseUnitLabel);
+    idleGasUseLabel = addRow("KSMgrDRInfoIdleFuel", "KSRecordsUnitLitre", &idleGasUseUnitLabel);
     driveGasSpendLabel = addRow("KSMgrDRInfoDriveSpend", "KSRecordsUnitMoney", &driveGasSpendUnitLabel);
     idleGasSpendLabel = addRow("KSMgrDRInfoIdleSpend", "KSRecordsUnitMoney", &idleGasSpendUnitLabel);
 }
@@ -20,8 +20,8 @@ void KSMgrDRInfoViewController::fillData() {
     const int seconds = drInfo.driveTime + drInfo.idlingTime;
     timeMiniteLabel->setText(timeText(seconds));
     if (timeUnitLabel) timeUnitLabel->setText(StaticTools::getUILocalString(timeUnitKey(seconds)));
-    driveGasUseLabel->setText(figureText(drInfo.driveFuel));
-    idleGasUseLabel->setText(figureText(drInfo.idlingFuel));
+    showFuel(*driveGasUseLabel, driveGasUseUnitLabel.get(), figureText(drInfo.driveFuel));
+    showFuel(*idleGasUseLabel, idleGasUseUnitLabel.get(), figureText(drInfo.idlingFuel));
     showCost(*driveGasSpendLabel, driveGasSpendUnitLabel.get(), drInfo.driveFuelSpend, figureText(drInfo.driveFuelSpend));
     showCost(*idleGasSpendLabel, idleGasSpendUnitLabel.get(), drInfo.idlingFuelSpend,
              figureText(drInfo.idlingFuelSpend));

@@ -19,6 +19,8 @@ public:
     std::shared_ptr<ui::Label> idleGasSpendLabel;
     std::shared_ptr<ui::Label> driveGasSpendUnitLabel;
     std::shared_ptr<ui::Label> idleGasSpendUnitLabel;
+    std::shared_ptr<ui::Label> driveGasUseUnitLabel;
+    std::shared_ptr<ui::Label> idleGasUseUnitLabel;
 
     // A failed read leaves the cleared figures: zeros and no date, under the
     // wait view while an account is signed in.

@@ -10,9 +10,9 @@ void KSMgrFuelInfoViewController::buildRows() {
     dynamicInstantGasUnitLabel->setTextColor(ui::Color::rgb255(100, 100, 100));
     dynamicInstantGasUnitLabel->setHidden(true);
     view()->addSubview(dynamicInstantGasUnitLabel);
-    avgGasLabel = addRow("KSMgrFuelInfoAverage", "KSRecordsUnitLitrePer100Km");
-    dynamicGasUseLabel = addRow("KSMgrFuelInfoDriveFuel", "KSRecordsUnitLitre");
-    staticGasUseLabel = addRow("KSMgrFuelInfoIdleFuel", "KSRecordsUnitLitre");
+    avgGasLabel = addRow("KSMgrFuelInfoAverage", "KSRecordsUnitLitrePer100Km", &avgGasUnitLabel);
+    dynamicGasUseLabel = addRow("KSMgrFuelInfoDriveFuel", "KSRecordsUnitLitre", &dynamicGasUseUnitLabel);
+    staticGasUseLabel = addRow("KSMgrFuelInfoIdleFuel", "KSRecordsUnitLitre", &staticGasUseUnitLabel);
     dynamicGasSpendLabel = addRow("KSMgrFuelInfoDriveSpend", "KSRecordsUnitMoney", &dynamicGasSpendUnitLabel);
     staticGasSpendLabel = addRow("KSMgrFuelInfoIdleSpend", "KSRecordsUnitMoney", &staticGasSpendUnitLabel);
 }
@@ -22,12 +22,13 @@ void KSMgrFuelInfoViewController::fillData() {
     const bool readOk = readFigures(&fuelInfo, selectedVehicle());
     if (!instantGasLabel) return;
     showRead(readOk);
-    staticInstantGasUnitLabel->setHidden(fuelInfo.gasCalcKind != 0);
-    dynamicInstantGasUnitLabel->setHidden(fuelInfo.gasCalcKind == 0);
-    instantGasLabel->setText(twoDecimals(fuelInfo.instantGas));
-    avgGasLabel->setText(twoDecimals(fuelInfo.avgGas));
-    dynamicGasUseLabel->setText(twoDecimals(fuelInfo.dynamicGasUse));
-    staticGasUseLabel->setText(twoDecimals(fuelInfo.staticGasUse));
+    auto& instantUnit = fuelInfo.gasCalcKind != 0 ? dynamicInstantGasUnitLabel : staticInstantGasUnitLabel;
+    (fuelInfo.gasCalcKind != 0 ? staticInstantGasUnitLabel : dynamicInstantGasUnitLabel)->setHidden(true);
+    instantUnit->setHidden(false);
+    showFuel(*instantGasLabel, instantUnit.get(), twoDecimals(fuelInfo.instantGas));
+    showFuel(*avgGasLabel, avgGasUnitLabel.get(), twoDecimals(fuelInfo.avgGas));
+    showFuel(*dynamicGasUseLabel, dynamicGasUseUnitLabel.get(), twoDecimals(fuelInfo.dynamicGasUse));
+    showFuel(*staticGasUseLabel, staticGasUseUnitLabel.get(), twoDecimals(fuelInfo.staticGasUse));
     showCost(*dynamicGasSpendLabel, dynamicGasSpendUnitLabel.get(), fuelInfo.dynamicGasSpend,
              twoDecimals(fuelInfo.dynamicGasSpend));
     showCost(*staticGasSpendLabel, staticGasSpendUnitLabel.get(), fuelInfo.staticGasSpend,

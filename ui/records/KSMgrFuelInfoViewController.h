@@ -20,6 +20,9 @@ public:
     std::shared_ptr<ui::Label> staticGasSpendUnitLabel;
     std::shared_ptr<ui::Label> staticInstantGasUnitLabel;
     std::shared_ptr<ui::Label> dynamicInstantGasUnitLabel;
+    std::shared_ptr<ui::Label> avgGasUnitLabel;
+    std::shared_ptr<ui::Label> dynamicGasUseUnitLabel;
+    std::shared_ptr<ui::Label> staticGasUseUnitLabel;
 
     // A failed read leaves the cleared record: zeros and no date, under the
     // wait view while an account is signed in.

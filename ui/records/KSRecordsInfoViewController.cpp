@@ -114,16 +114,39 @@ _DEZUVUuid_t KSRecordsInfoViewController::selectedVehicle() const {
     return s.getCurSelVehicle ? s.getCurSelVehicle() : _DEZUVUuid_t{};
 }
 
+namespace {
+// The row's value label and unit: the figure, or the words (in the room of
+// the figure and its unit) of a fact the figure needs and was not given.
+void ShowFigureOrMissing(ui::Label& value, ui::Label* unit, const std::string& figure, const char* missingKey) {
+    const ui::Rect f = value.frame();
+    value.setFrame(ui::Rect(kValueX, f.y(),
+                            missingKey ? ui::Screen::kWidth - kValueX - 15
+                                       : kValueWidth,
+                            f.height()));
+    value.setText(missingKey ? StaticTools::getUILocalString(missingKey) : figure);
+    if (unit) unit->setHidden(missingKey != nullptr);
+}
+}  // namespace
+
 void KSRecordsInfoViewController::showCost(ui::Label& value, ui::Label* unit, float cost,
                                            const std::string& figure) const {
     auto& s = KSReportServices::shared();
     const _DEZUVUuid_t vehicle = selectedVehicle();
-    const bool noPrice = cost == 0 && !DEZUVUuidIsZero(vehicle) && s.hasFuelPrice && !s.hasFuelPrice(vehicle);
-    const ui::Rect f = value.frame();
-    // The words take the room of the figure and its unit.
-    value.setFrame(ui::Rect(kValueX, f.y(), noPrice ? ui::Screen::kWidth - kValueX - 15 : kValueWidth, f.height()));
-    value.setText(noPrice ? StaticTools::getUILocalString("KSRecordsNoFuelPrice") : figure);
-    if (unit) unit->setHidden(noPrice);
+    const bool known = !DEZUVUuidIsZero(vehicle);
+    // No litres, no cost: the missing engine size comes first.
+    const char* missing = nullptr;
+    if (known && s.lacksEngineSize && s.lacksEngineSize(vehicle))
+        missing = "KSRecordsNoEngineSize";
+    else if (cost == 0 && known && s.hasFuelPrice && !s.hasFuelPrice(vehicle))
+        missing = "KSRecordsNoFuelPrice";
+    ShowFigureOrMissing(value, unit, figure, missing);
+}
+
+void KSRecordsInfoViewController::showFuel(ui::Label& value, ui::Label* unit, const std::string& figure) const {
+    auto& s = KSReportServices::shared();
+    const _DEZUVUuid_t vehicle = selectedVehicle();
+    const bool missing = !DEZUVUuidIsZero(vehicle) && s.lacksEngineSize && s.lacksEngineSize(vehicle);
+    ShowFigureOrMissing(value, unit, figure, missing ? "KSRecordsNoEngineSize" : nullptr);
 }
 
 std::string KSRecordsInfoViewController::twoDecimals(float value) { return KSReportCalendar::decimals(value); }

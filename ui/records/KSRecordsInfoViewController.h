@@ -65,6 +65,10 @@ protected:
     // price and no cost was worked out, it says so in place of a cost of 0
     // (the unit hidden), so that no cost reads as made from a price.
     void showCost(ui::Label& value, ui::Label* unit, float cost, const std::string& figure) const;
+    // A fuel row (litres or consumption) shows its figure; while the car's
+    // fuel estimate needs an engine size the vehicle lacks, it says so in
+    // place of a 0 (the unit hidden). Cost rows do the same.
+    void showFuel(ui::Label& value, ui::Label* unit, const std::string& figure) const;
     // After a read: the rows show its figures, or the wait view covers them
     // while a signed-in account's figures could not be read.
     void showRead(bool readOk);

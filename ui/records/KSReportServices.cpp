@@ -1,6 +1,7 @@
 #include "ui/records/KSReportServices.h"
 
 #include "client/facade/DEZUVDriveRecordMgr.h"
+#include "client/facade/DEZUVFuelCurInfo.h"
 #include "client/facade/DEZUVFuelMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
@@ -35,6 +36,11 @@ KSReportServices KSReportServices::facade() {
         DEZUVVehicleInfo info;
         if (!u || DEZUVUuidIsZero(v) || !u->getVehicle(&info, v) || !info.baseInfo) return true;
         return info.baseInfo->gasPrice > 0;
+    };
+    s.lacksEngineSize = [](const _DEZUVUuid_t& v) {
+        auto m = fuel();
+        DEZUVFuelCurInfo info;
+        return m && !DEZUVUuidIsZero(v) && m->getCurTourInfo(&info, v) && info.noEngineSize;
     };
     s.drBeginSearchSamples = [](const _DEZUVUuid_t& v, double b, double e, int span, DEZUVSearchDelegate* d) {
         auto m = dr();

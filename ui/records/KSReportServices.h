@@ -50,6 +50,9 @@ struct KSReportServices {
     // are worked out (a vehicle left to be described later has none); true
     // when the vehicle cannot be read.
     std::function<bool(const _DEZUVUuid_t&)> hasFuelPrice;
+    // Whether the vehicle's fuel figures are no estimate: its car's formula
+    // needs the engine size, which the vehicle's facts do not give.
+    std::function<bool(const _DEZUVUuid_t&)> lacksEngineSize;
 
     // The global events (listeners are not kept alive).
     std::function<void(const std::shared_ptr<IOLIOSGobalDelegate>&)> addListener;

@@ -258,3 +258,38 @@ TEST(DEZUVTourValues, ANewTourIsEmptyAndBothTourRecordsFillItAlike) {
 }
 
 }  // namespace
+
+// "No estimate" reaches the value classes apart from "0 L": the fuel
+// summary's no-estimate bit leaves the moving flag as it was, and a tour
+// worked out from manifold pressure without an engine size has none.
+TEST(DEZUVTourValues, FuelFiguresWithoutAnEngineSizeAreNoEstimate) {
+  struct Case {
+    int32_t kind;
+    int moving;
+    bool noEngineSize;
+  } summaries[] = {{0, 0, false}, {1, 1, false}, {2, 0, true}, {3, 1, true}};
+  for (const Case& c : summaries) {
+    SCOPED_TRACE(c.kind);
+    tagOLFuelTourSummary_t fuel{};
+    fuel.fuelCalcKind = c.kind;
+    DEZUVFuelCurInfo f;
+    DEZUVFuelCurInfoFromRecord(fuel, f);
+    EXPECT_EQ(f.gasCalcKind, c.moving);
+    EXPECT_EQ(f.noEngineSize, c.noEngineSize);
+  }
+  struct Tour {
+    int32_t calcKind;
+    float displacement;
+    bool noEngineSize;
+  } tours[] = {{2, 0.0f, true}, {2, 1.6f, false}, {1, 0.0f, false}, {0, 0.0f, false}};
+  for (const Tour& t : tours) {
+    SCOPED_TRACE(t.calcKind);
+    Obd2Core::tagTourSample_t record;
+    std::memset(&record, 0, sizeof(record));
+    record.nFuelCalcKind = t.calcKind;
+    record.fDisplacement = t.displacement;
+    DEZUVTourSample s;
+    DEZUVTourSampleFromRecord(record, s);
+    EXPECT_EQ(s.noEngineSize, t.noEngineSize);
+  }
+}

@@ -15,6 +15,8 @@
 #include "core/samples/CVSAssistToolContinueIdleTime.h"
 #include "core/samples/CVSAssistToolDriveDistance.h"
 #include "core/samples/CVSAssistToolDriveTime.h"
+#include "core/link/CVehicleToolBox.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/samples/CVSAssistToolFuel.h"
 #include "core/samples/CVSAssistToolHeartCarTime.h"
 #include "core/samples/CVSAssistToolIdleTime.h"
@@ -409,4 +411,64 @@ TEST(AssistFuel, DrivingIsBookedPerTenMetresWithTheFactorAndAtTheStopWithout)
     fuel.Begin(kMaf.bits);
     EXPECT_EQ(fuel.m_nDriveDistance, 0);
     EXPECT_EQ(fuel.m_dDriveFuel, 0.0);
+}
+
+// Without an air-flow sensor the estimate needs the engine size: a vehicle
+// without one has no estimate, told apart from a drive that used no fuel;
+// with air flow, or once the size is given, the litres are booked.
+TEST(AssistFuel, NoEngineSizeGivesNoEstimateWhereTheFormulaNeedsIt)
+{
+    struct Case {
+        const char* what;
+        const Bitmap* supported;
+        float displacement;
+        int estimate;
+    } cases[] = {
+        {"manifold pressure, no engine size", &kMap, 0.0f, 0},
+        {"manifold pressure, 1.6 l", &kMap, 1.6f, 1},
+        {"air flow, no engine size", &kMaf, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVehicleToolBox box;
+        box.m_setting = {93, c.displacement, 8.0f};
+        CVSAssistToolFuel fuel(&box);
+        fuel.Begin(c.supported->bits);
+        for (int64_t t = 0; t <= 12000; t += 1000) {
+            tagVSSample_t s = FuelSample(36, 10.0f);
+            fuel.AddSample(&s, c.supported->bits, 1, static_cast<uint64_t>(t));
+        }
+        fuel.End();
+        EXPECT_EQ(fuel.HasEstimate(), c.estimate);
+        if (c.estimate != 0) {
+            EXPECT_GT(fuel.m_dDriveFuel, 0.0);
+        } else {
+            EXPECT_EQ(fuel.m_dDriveFuel + fuel.m_dIdleFuel, 0.0) << "litres from an engine size of 0";
+        }
+    }
+}
+
+// A speed or engine speed asked for but not answered reads 0: taken as it
+// is, the stretch would turn into idling between two driving samples.
+TEST(AssistFuel, AnInputTheCarDidNotAnswerLeavesTheSampleOut)
+{
+    for (int pid : {0x0D, 0x0C}) {
+        SCOPED_TRACE(pid);
+        CVSAssistToolFuel fuel(nullptr);
+        fuel.Begin(kMap.bits);
+        for (int64_t t = 0; t <= 2000; t += 1000) {
+            tagVSSample_t s = FuelSample(36, 0.0f);
+            if (t == 1000) {
+                s.stValues.ucPid0D = 0;
+                s.stValues.usPid0C = 0;
+                VSDASetNoAnswer(s.stValues, pid);
+                EXPECT_EQ(fuel.AddSample(&s, kMap.bits, 1, static_cast<uint64_t>(t)), 10);
+            } else {
+                EXPECT_EQ(fuel.AddSample(&s, kMap.bits, 1, static_cast<uint64_t>(t)), 0);
+            }
+        }
+        EXPECT_EQ(fuel.m_nMoving, 1);
+        EXPECT_EQ(fuel.m_nIdleTime, 0);
+        EXPECT_EQ(fuel.m_fIdleMax, 0.0f) << "the gap was booked as standing";
+    }
 }

@@ -30,6 +30,8 @@ struct FakeFigures {
         s.drGetAddTourInfo = [this](DEZUVDriveRecordCurInfo* i, const _DEZUVUuid_t&) { return read(i, drAdd); };
         s.fuelGetCurTourInfo = [this](DEZUVFuelCurInfo* i, const _DEZUVUuid_t&) { return read(i, fuelCur); };
         s.fuelGetAddTourInfo = [this](DEZUVFuelCurInfo* i, const _DEZUVUuid_t&) { return read(i, fuelAdd); };
+        // As the facade: the fuel manager's figures say whether they are an estimate.
+        s.lacksEngineSize = [this](const _DEZUVUuid_t&) { return fuelCur.noEngineSize; };
         s.drClearCurTourInfo = [this](const _DEZUVUuid_t& v) { return clear("drCur", v, drCur); };
         s.drClearAddTourInfo = [this](const _DEZUVUuid_t& v) { return clear("drAdd", v, drAdd); };
         s.fuelClearCurTourInfo = [this](const _DEZUVUuid_t& v) { return clear("fuelCur", v, fuelCur); };

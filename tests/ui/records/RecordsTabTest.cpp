@@ -578,3 +578,60 @@ TEST_F(RecordsTabs, AConfirmedResetClearsOnlyItsOwnKindOfTheSelectedVehicle) {
 }
 
 }  // namespace
+
+// The car's fuel formula needs the engine size and the vehicle has none: on
+// both tabs, current and accumulated, every fuel and cost row says so where
+// a 0 would stand, its unit hidden; with an engine size, the figures again.
+TEST_F(RecordsTabs, FuelFiguresWithoutAnEngineSizeSaySo) {
+    const std::string missing = StaticTools::getUILocalString("KSRecordsNoEngineSize");
+    figs.fuelCur.noEngineSize = true;
+    figs.fuelCur.staticGasSpend = 0;
+    struct Row {
+        const char* what;
+        std::function<ui::Label*(KSRecordsInfoViewController&)> value;
+        std::function<ui::Label*(KSRecordsInfoViewController&)> unit;
+    };
+    const auto dr = [](auto member) {
+        return [member](KSRecordsInfoViewController& p) { return (dynamic_cast<KSMgrDRInfoViewController&>(p).*member).get(); };
+    };
+    const auto fu = [](auto member) {
+        return [member](KSRecordsInfoViewController& p) { return (dynamic_cast<KSMgrFuelInfoViewController&>(p).*member).get(); };
+    };
+    using D = KSMgrDRInfoViewController;
+    using F = KSMgrFuelInfoViewController;
+    const std::vector<Row> drRows = {
+        {"drive fuel", dr(&D::driveGasUseLabel), dr(&D::driveGasUseUnitLabel)},
+        {"idle fuel", dr(&D::idleGasUseLabel), dr(&D::idleGasUseUnitLabel)},
+        {"drive cost", dr(&D::driveGasSpendLabel), dr(&D::driveGasSpendUnitLabel)},
+        {"idle cost", dr(&D::idleGasSpendLabel), dr(&D::idleGasSpendUnitLabel)},
+    };
+    const std::vector<Row> fuelRows = {
+        {"average", fu(&F::avgGasLabel), fu(&F::avgGasUnitLabel)},
+        {"drive fuel", fu(&F::dynamicGasUseLabel), fu(&F::dynamicGasUseUnitLabel)},
+        {"idle fuel", fu(&F::staticGasUseLabel), fu(&F::staticGasUseUnitLabel)},
+        {"drive cost", fu(&F::dynamicGasSpendLabel), fu(&F::dynamicGasSpendUnitLabel)},
+        {"idle cost", fu(&F::staticGasSpendLabel), fu(&F::staticGasSpendUnitLabel)},
+        {"instant", fu(&F::instantGasLabel), fu(&F::staticInstantGasUnitLabel)},
+    };
+    const auto check = [&](KSPagerController& tab, const std::vector<Row>& rows, bool sayMissing) {
+        for (int pageIndex : {0, 1}) {
+            SCOPED_TRACE(pageIndex);
+            tapSegment(tab, pageIndex);
+            auto page = tab.pageAs<KSRecordsInfoViewController>(pageIndex);
+            ASSERT_TRUE(page);
+            for (const Row& r : rows) {
+                SCOPED_TRACE(r.what);
+                EXPECT_EQ(r.value(*page)->text() == missing, sayMissing) << r.value(*page)->text();
+                EXPECT_EQ(r.unit(*page)->hidden(), sayMissing);
+            }
+        }
+    };
+    auto drTab = openTab<KSMgrDRController>("KSMgrDRController");
+    ASSERT_NO_FATAL_FAILURE(check(*drTab, drRows, true));
+    auto fuelTab = openTab<KSMgrFuelController>("KSMgrFuelController");
+    ASSERT_NO_FATAL_FAILURE(check(*fuelTab, fuelRows, true));
+    figs.fuelCur.noEngineSize = false;
+    for (int i : {0, 1})
+        if (auto p = fuelTab->pageAs<KSRecordsInfoViewController>(i)) p->viewWillAppear(false);
+    ASSERT_NO_FATAL_FAILURE(check(*fuelTab, fuelRows, false));
+}

@@ -295,4 +295,21 @@ TEST_F(TourDetail, TheDescriptionPageWritesEveryFigure) {
     EXPECT_EQ(d.totalGasSpendLabel->text(), "12.00SpendUnit");
 }
 
+// A tour whose fuel the car's formula could only work out with an engine
+// size, recorded while the vehicle had none: its fuel rows and cost name the
+// missing fact instead of 0 L and a cost of 0.
+TEST_F(TourDetail, TheDescriptionPageSaysWhenTheFuelNeededAnEngineSize) {
+    tour->driveDistance = 12345;
+    tour->driveTime = 3000;
+    tour->fuelPrice = 8;
+    tour->fuelCalcKind = 2;
+    tour->noEngineSize = true;
+    open();
+    download(0);
+    auto& d = *detail->descController;
+    for (const auto& l : {d.avgGasLabel, d.totalGasUseLabel, d.idleGasUseLabel, d.totalGasSpendLabel})
+        EXPECT_EQ(l->text(), "KSRecordsNoEngineSize");
+    EXPECT_EQ(d.driveDistLabel->text(), "12.345KeloMeter");
+}
+
 }  // namespace
