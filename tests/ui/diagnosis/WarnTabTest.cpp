@@ -320,6 +320,7 @@ TEST_F(WarnTab, AnEmptyTabSaysHowToAddAWarning) {
 
     ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
     ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
+    host.advance(1);  // the picker's slide runs out
     auto picker = topAs<KSWarnUnitSelViewController>();
     ASSERT_TRUE(picker);
     ASSERT_EQ(uitap::TapRow(host, *picker->unitTableView, 0), "");
