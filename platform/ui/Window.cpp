@@ -75,8 +75,17 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
 
 void Window::addOverlay(const std::shared_ptr<View>& v) {
     m_root->addSubview(v);
+    if (m_keyDepth == 0) {
+        // An answer arriving after the key that asked for it: the focus
+        // goes back where that key left it, once the alert goes.
+        auto left = m_keyLeftFocus.lock();
+        m_keyLeftFocus.reset();
+        if (left && left->window() == this && !keyFocus() && !left->isDescendantOf(*v) &&
+            std::dynamic_pointer_cast<AlertView>(v))
+            rememberFocus(left, m_keyLeftEditing, v);
+        return;
+    }
     // Opened by a key: the keyboard goes on in it from its first item.
-    if (m_keyDepth == 0) return;
     // Once it goes, the focus goes back to what had it as the key was
     // pressed: a form's field that raised "Still missing" by its Return
     // (the form ended its edit) is edited again, a button has its ring.
@@ -175,6 +184,7 @@ void Window::sendTouches(const std::vector<Touch>& changed, double timestamp) {
             // field given the keyboard behind the finger's back.
             setKeyFocus(nullptr);
             m_lost.clear();
+            m_keyLeftFocus.reset();
             m_pageAppeared = false;
             t.previousLocation = t.location;
             auto hit = m_root->hitTest(m_root->convertFromWindow(t.location));
@@ -230,7 +240,10 @@ void Window::setFirstResponder(const std::shared_ptr<View>& v) {
     auto old = m_firstResponder.lock();
     if (old == v) return;
     m_firstResponder = v;
-    if (v) setKeyFocus(nullptr);
+    if (v) {
+        setKeyFocus(nullptr);
+        m_keyLeftFocus.reset();
+    }
     if (old) old->didResignFirstResponder();
     if (v) v->didBecomeFirstResponder();
     // A field a key gave the keyboard to shows, where a finger could not see
@@ -310,10 +323,12 @@ void Window::typeText(const std::string& text) {
         // The key began a slide: the rest waits for the page, before any other key.
         if (keysHeld() && i + 1 < text.size()) {
             m_kept.push_front({true, text.substr(i + 1), Key::Tab, ModNone});
+            if (outermost) keyEnds();
             return;
         }
     }
     flush();
+    if (outermost) keyEnds();
 }
 
 bool Window::pressKey(Key key, unsigned mods) {
@@ -327,8 +342,14 @@ bool Window::pressKey(Key key, unsigned mods) {
     // stand, its first field given the keyboard or not.
     if (m_pageAppeared) focusFirstEmptyField();
     if (outermost) keyBegins();
+    // The keys of a typed text each count: the place the last one left.
+    if (auto f = keyFocus()) {
+        m_lastKeyFocus = f;
+        m_lastKeyEditing = f == firstResponder();
+    }
     const Rect before = focusRingRect();
     const bool done = dispatchKey(key, mods);
+    if (outermost) keyEnds();
     // The ring may have moved within its view (a tab, a column, an item).
     const Rect after = focusRingRect();
     const double m = kRingWidth;
@@ -341,6 +362,26 @@ void Window::keyBegins() {
     auto f = keyFocus();
     m_keyStartFocus = f;
     m_keyStartEditing = f && f == firstResponder();
+    m_lastKeyFocus = f;
+    m_lastKeyEditing = m_keyStartEditing;
+}
+
+void Window::keyEnds() {
+    auto start = m_lastKeyFocus.lock();
+    // A key pressed with nothing focused (typed while a request is under
+    // way) leaves the place the asking key left from as it was.
+    if (!start) {
+        if (keyFocus()) m_keyLeftFocus.reset();
+        return;
+    }
+    // The focus went on somewhere, or the key raised its own alert (which
+    // keeps the place itself): nothing waits for a later one.
+    if (keyFocus() || topOverlay(*m_root) || start->window() != this) {
+        m_keyLeftFocus.reset();
+        return;
+    }
+    m_keyLeftFocus = start;
+    m_keyLeftEditing = m_lastKeyEditing;
 }
 
 std::shared_ptr<void> Window::holdKeys() {
@@ -814,6 +855,7 @@ void Window::setKeyFocus(const std::shared_ptr<View>& v) {
     m_keyFocus = v;
     if (old) old->keyFocusChanged(false);
     if (v) {
+        m_keyLeftFocus.reset();
         v->keyFocusChanged(true);
         if (m_keyDepth > 0) scrollIntoSight(*v);
     }

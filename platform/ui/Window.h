@@ -237,6 +237,17 @@ private:
     std::weak_ptr<View> m_keyStartFocus;
     bool m_keyStartEditing = false;
     void keyBegins();
+    // What a key left with nothing focused (a form's last field whose Return
+    // sent a request, a button whose press did): an alert that arrives later,
+    // the answer to what the key sent, hands the focus back to it as it
+    // closes. A finger, or the focus taken elsewhere, forgets it.
+    std::weak_ptr<View> m_keyLeftFocus;
+    bool m_keyLeftEditing = false;
+    // Where the latest key of the outermost one (a Return within a typed
+    // text) began: what keyEnds() keeps.
+    std::weak_ptr<View> m_lastKeyFocus;
+    bool m_lastKeyEditing = false;
+    void keyEnds();
     // Keys and text kept while a page slides, and the slides holding them.
     struct Kept {
         bool isText = false;

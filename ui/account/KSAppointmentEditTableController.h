@@ -14,8 +14,9 @@ class OLIOSSPAppointment;
 class KSAppointmentEditTableController : public KSSessionEditTableController {
 public:
     static constexpr int kBespeakRow = 5;
-    // The largest mileage in km whose metres fit the vehicle's stored total.
-    static constexpr long long kMaxMileKm = 2147483;
+    // The largest mileage in km: what a six-digit odometer shows, a limit
+    // that reads at a glance and whose metres fit the vehicle's stored total.
+    static constexpr long long kMaxMileKm = 999999;
     static constexpr long long kBespeakDays = 30;
 
     explicit KSAppointmentEditTableController(KSSessionKind kind);

@@ -57,7 +57,9 @@ void KSPagedSearchController::viewDidLoad() {
     KSScreenParts::placeBar(*titleView, KSScreenParts::backBar(me, m_titleKey, &KSPagedSearchController::goBack));
     searchTableView->setDataSource(me);
     searchTableView->setDelegate(me);
-    searchTableView->setHasMore(true);
+    // Nothing more to load until a search says more may follow: a footer
+    // that loads nothing would be a dead stop of Tab.
+    searchTableView->setHasMore(false);
     listFromFacade();
     setLastRefresh(m_search.lastDate ? m_search.lastDate(vehicleUuid) : std::nullopt);
     // No stored result for this vehicle: search at once, the header loading.
@@ -147,8 +149,13 @@ void KSPagedSearchController::onFinished(int result) {
     auto keep = shared_from_this();
     if (result == 0 || result == 5) {
         listFromFacade();
-        if (m_rows.empty()) KSMsg::showShortTermMsg(*this, StaticTools::getUILocalString(m_noResultKey));
+        // A list with its own note says it is empty there, once; a notice
+        // over it would say it twice.
+        if (m_rows.empty() && !emptyNote) KSMsg::showShortTermMsg(*this, StaticTools::getUILocalString(m_noResultKey));
         setLastRefresh(m_search.lastDate ? m_search.lastDate(vehicleUuid) : std::nullopt);
+        // A page with more to follow (0) keeps the footer; the last one (5)
+        // or an empty one leaves nothing for it to load.
+        searchTableView->setHasMore(result == 0 && !m_rows.empty());
     } else {
         // What was listed stays, and the failure is said: offline has its
         // own text.

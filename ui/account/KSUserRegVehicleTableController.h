@@ -14,8 +14,9 @@ class KSUserRegVehicleController;
 // and displacement its name tells; the checks name every missing fact at once.
 class KSUserRegVehicleTableController : public KSFormTableController, public KSVehicleTypeSelDelegate {
 public:
-    // The largest total distance in km whose metres fit the stored value.
-    static constexpr long long kMaxDistanceKm = 2147483;
+    // The largest total distance in km: what a six-digit odometer shows, a
+    // limit that reads at a glance and whose metres fit the stored value.
+    static constexpr long long kMaxDistanceKm = 999999;
 
     std::weak_ptr<KSUserRegVehicleController> parentController;
     std::shared_ptr<DEZUVVehicleInfo> vehicleInfo;

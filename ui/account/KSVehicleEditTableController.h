@@ -26,7 +26,9 @@ class KSVehicleEditTableController : public KSFormTableController,
 public:
     // The largest distance in km, and interval in months, whose stored value
     // (metres, seconds) fits its signed 32 bits.
-    static constexpr long long kMaxDistanceKm = 2147483;
+    // Distances stop at what a six-digit odometer shows, a limit that reads
+    // at a glance.
+    static constexpr long long kMaxDistanceKm = 999999;
     static constexpr long long kMaxMonths = 828;
     // The largest engine size (litres) and fuel price a form takes.
     static constexpr double kMaxEngineLitres = 20;

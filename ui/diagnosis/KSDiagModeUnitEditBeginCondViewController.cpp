@@ -7,8 +7,9 @@
 #include "ui/shell/StaticTools.h"
 
 namespace {
-// The most seconds the start parameter's figure holds.
-constexpr long long kMaxParamSeconds = INT_MAX;
+// The most seconds of the start parameter: a day, a limit a person reads at a
+// glance, well inside what its figure holds.
+constexpr long long kMaxParamSeconds = 86400;
 }  // namespace
 
 void KSDiagModeUnitEditBeginCondViewController::loadView() {

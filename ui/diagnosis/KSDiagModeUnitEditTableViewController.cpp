@@ -24,7 +24,14 @@ void KSDiagModeUnitEditTableViewController::updateDataToUI() {
     if (!isViewLoaded()) view();
     updateSharedFieldsToUI();
     auto mode = dashBoard ? dashBoard->modeDB : nullptr;
-    const int items = mode && mode->checkItems ? static_cast<int>(mode->checkItems->size()) : 0;
+    // What the person chose: each value ticked within an item, or an item
+    // without values chosen whole; not the items that group them.
+    int items = 0;
+    if (mode && mode->checkItems)
+        for (const auto& item : *mode->checkItems) {
+            const size_t values = item && item->subItems ? item->subItems->size() : 0;
+            items += values > 0 ? static_cast<int>(values) : 1;
+        }
     itemStateLabel->setText(ui::format("KSDiagModeUnitEditStatCheckItemFormatter", items));
     const int cond = mode ? mode->startCond : 0;
     if (cond == 2 || cond == 3) {

@@ -108,3 +108,7 @@ void KSDiagTraceUnitDetailViewController::diagTraceUnitEditViewControllerUpdated
     if (auto d = delegate.lock()) d->diagTraceUnitDetailViewControllerUpdated(this, info, board);
     if (contentTableView) contentTableView->reloadData();
 }
+
+std::string KSDiagTraceUnitDetailViewController::deleteConfirmKey() const {
+    return StaticTools::isNullUuid(vehicleUuid) ? "Tishi_DeleteTraceUnit" : "Tishi_DeleteVehicleTraceUnit";
+}

@@ -38,6 +38,7 @@ protected:
     std::string titleKey() const override { return "KSDiagTraceUnitDetailViewController_title"; }
     std::shared_ptr<KSDiagUnitEditController<KSDiagUnitKind>> makeEditor() override;
     void notifyDeleted(const _DEZUVUuid_t& unit) override;
+    std::string deleteConfirmKey() const override;
 
 private:
     DEZUVMonitorItem tmpMonitorItem;

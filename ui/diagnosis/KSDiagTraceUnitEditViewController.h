@@ -20,4 +20,6 @@ protected:
     std::shared_ptr<DEZUVDiagDashBoard> makeTmpDashBoard() const override;
     void notifyAdded() override;
     void notifyUpdated() override;
+    const char* noSelfNoShareKey() const override { return "KSDiagTraceUnitNoSelfNoShare"; }
+    const char* shareNoTitleNoDescKey() const override { return "KSDiagTraceUnitShareNoTitleNoDesc"; }
 };

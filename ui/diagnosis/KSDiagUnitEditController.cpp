@@ -110,13 +110,13 @@ void KSDiagUnitEditController<Kind>::goFinish() {
         return;
     }
     if (table->unitShared && idxInfo && !isShareableAttr(idxInfo->attr)) {
-        alertKey(Kind::kNoSelfNoShareKey);
+        alertKey(noSelfNoShareKey());
         table->shareSwitch->setOn(false);
         table->unitShared = false;
         return;
     }
     if (table->unitShared && (isBlank(table->unitTitle) || isBlank(table->unitDesc))) {
-        alertKey(Kind::kShareNoTitleNoDescKey);
+        alertKey(shareNoTitleNoDescKey());
         return;
     }
 

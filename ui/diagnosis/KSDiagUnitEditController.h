@@ -48,6 +48,9 @@ protected:
     // A fault of the working content that finish alerts after the form's
     // checks; nothing when there is none.
     virtual const char* contentFaultKey() const { return nullptr; }
+    // The share refusals speak of the unit's own kind.
+    virtual const char* noSelfNoShareKey() const { return Kind::kNoSelfNoShareKey; }
+    virtual const char* shareNoTitleNoDescKey() const { return Kind::kShareNoTitleNoDescKey; }
     // A copy of the opener's content, or a new one. When an edited unit's
     // copy lacks what this editor edits (the opener's read failed), the
     // stored content is read afresh: writing a fresh part over it would lose

@@ -47,6 +47,11 @@ void KSMgrWarnController::loadView() {
                              true);
     KSDiagRegisterUnitCell(*contentTableView, "UnitCell", false);
     contentView->addSubview(contentTableView);
+    // Below the add row, which stays: its "+" is the way the note names.
+    emptyNote = KSEmptyListNote::addOver(*contentTableView, "KSMgrWarnUnitsEmpty");
+    ui::Rect at = emptyNote->frame();
+    at.origin.y += KSDiagCellHeight("SectionCell");
+    emptyNote->setFrame(at);
 }
 
 void KSMgrWarnController::viewDidLoad() {
@@ -60,7 +65,7 @@ void KSMgrWarnController::viewDidLoad() {
     auto page = self<KSMgrWarnController>();
     contentTableView->setDataSource(page);
     contentTableView->setDelegate(page);
-    contentTableView->reloadData();
+    reload();
 }
 
 void KSMgrWarnController::viewWillAppear(bool) { setBadge(KSDiagServices::shared().isLogined()); }
@@ -70,7 +75,10 @@ void KSMgrWarnController::setBadge(bool loggedIn) {
 }
 
 void KSMgrWarnController::reload() {
-    if (contentTableView) contentTableView->reloadData();
+    if (!contentTableView) return;
+    contentTableView->reloadData();
+    auto& s = KSDiagServices::shared();
+    if (emptyNote) emptyNote->showIfEmpty(s.getWarnUnitCntInVehicle(s.curSelVehicle()) <= 0);
 }
 
 void KSMgrWarnController::showMenu() {

@@ -10,6 +10,7 @@
 #include "ui/diagnosis/KSWarnUnitEditViewControllerDelegate.h"
 #include "ui/diagnosis/KSWarnUnitSelViewControllerDelegate.h"
 #include "ui/diagnosis/KSWarnUnitsViewControlerDelegate.h"
+#include "ui/shell/KSEmptyListNote.h"
 
 // The warnings tab: the current vehicle's warning units under an add row
 // (from the store, from my units, or new), each opening its detail; the
@@ -34,6 +35,8 @@ public:
 
     std::shared_ptr<KSNaviBarView> barView;
     std::shared_ptr<ui::TableView> contentTableView;
+    // Under the add row while the car has no warning: how to add one.
+    std::shared_ptr<KSEmptyListNote> emptyNote;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -144,7 +144,7 @@ void KSWarnUnitDetailViewController::seledAction(int index) {
             std::static_pointer_cast<KSWarnUnitEditViewControllerDelegate>(self<KSWarnUnitDetailViewController>()));
         push(editor);
     } else if (index == 1) {
-        const char* key = StaticTools::isNullUuid(vehicleUuid) ? "Tishi_DeleteUnit" : "Tishi_DeleteVehicleUnit";
+        const char* key = StaticTools::isNullUuid(vehicleUuid) ? "Tishi_DeleteWarnUnit" : "Tishi_DeleteVehicleWarnUnit";
         StaticTools::showAlertWithContent(StaticTools::getUILocalString(key), shared_from_this(),
                                           bind(&KSWarnUnitDetailViewController::delUnit));
     }

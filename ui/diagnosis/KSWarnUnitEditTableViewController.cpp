@@ -9,9 +9,10 @@
 
 namespace {
 
-// The largest span in seconds the stored figure holds: above it a value is
-// refused, not clamped.
-constexpr long long kMaxSpanSeconds = 2147483647;
+// The longest span, a day in seconds: a limit a person reads at a glance,
+// well inside what the stored figure holds; above it a value is refused,
+// not clamped.
+constexpr long long kMaxSpanSeconds = 86400;
 
 // The check of one span field: its three fault keys in order.
 std::optional<std::string> checkSpan(const std::optional<std::string>& text, const char* nullKey,

@@ -95,8 +95,9 @@ void KSDRTourDetailDescTableViewController::updateDataToUI() {
     if (!isViewLoaded()) view();
     if (!tourInfo) return;
     const DEZUVTourSample& t = *tourInfo;
-    beginDateLabel->setText(KSScreenParts::localDateText(t.beginTime, "%Y-%m-%d %H:%M"));
-    endDateLabel->setText(KSScreenParts::localDateText(t.endTime, "%Y-%m-%d %H:%M"));
+    // To the second, as the trip list shows the same trip.
+    beginDateLabel->setText(KSScreenParts::localDateText(t.beginTime, "%Y-%m-%d %H:%M:%S"));
+    endDateLabel->setText(KSScreenParts::localDateText(t.endTime, "%Y-%m-%d %H:%M:%S"));
     totalTimeLabel->setText(getTimeStringBySecond(static_cast<long long>(t.driveTime) + t.idlingTime));
     driveTimeLabel->setText(getTimeStringBySecond(t.driveTime));
     idleTimeLabel->setText(getTimeStringBySecond(t.idlingTime));

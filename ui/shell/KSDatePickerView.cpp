@@ -85,6 +85,12 @@ void KSDatePickerView::okBtnClick() {
 
 void KSDatePickerView::cancelBtnClick() { setHidden(true); }
 
+bool KSDatePickerView::pageKeyDown(ui::Key key, unsigned mods) {
+    if (key != ui::Key::Escape || mods != ui::ModNone || hidden()) return false;
+    cancelBtnClick();
+    return true;
+}
+
 ui::Rect KSDatePickerView::calcPickFrame() const {
     const double w = frame().width(), h = frame().height();
     double pw, ph;

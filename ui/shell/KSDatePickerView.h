@@ -28,6 +28,8 @@ public:
     void setMinDate(std::optional<long long> minDate, std::optional<long long> maxDate);
     void okBtnClick();
     void cancelBtnClick();
+    // Escape cancels a sheet that shows, as it cancels an alert or a menu.
+    bool pageKeyDown(ui::Key key, unsigned mods) override;
     void updateFrame(const ui::Rect& rect);
     // Orientations 1, 2 portrait, 3, 4 landscape; others change nothing.
     void willRotateToInterfaceOrientation(int orientation);

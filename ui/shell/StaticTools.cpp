@@ -1,5 +1,7 @@
 #include "ui/shell/StaticTools.h"
 
+#include <string_view>
+
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -204,40 +206,58 @@ bool StaticTools::isEmptyString(const std::optional<std::string>& text) {
     return text->find_first_not_of(" \t\n\r\v\f") == std::string::npos;
 }
 
-bool StaticTools::allCharLegal(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return false;
-    const auto* s = reinterpret_cast<const uint8_t*>(text->data());
-    const int32_t length = static_cast<int32_t>(std::min<size_t>(text->size(), INT32_MAX));
-    if (static_cast<size_t>(length) != text->size()) return false;
+namespace {
+// Every character a letter, a mark or a digit of any script, or one of
+// `extra`; false for an empty text or one that is not UTF-8.
+bool onlyWordCharsOr(std::string_view text, std::string_view extra) {
+    if (text.empty() || text.size() > static_cast<size_t>(INT32_MAX)) return false;
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
     int32_t i = 0;
     while (i < length) {
         UChar32 c;
         U8_NEXT(s, i, length, c);
         if (c < 0) return false;
-        if (c == '_' || c == '.') continue;
+        if (c < 0x80 && extra.find(static_cast<char>(c)) != std::string_view::npos) continue;
         if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) == 0) return false;
     }
     return true;
 }
 
+// Dots only between characters: none leading, trailing or doubled.
+bool dotsInside(std::string_view t) {
+    return !t.empty() && t.front() != '.' && t.back() != '.' && t.find("..") == std::string_view::npos;
+}
+}  // namespace
+
+bool StaticTools::allCharLegal(const std::optional<std::string>& text) {
+    return text && onlyWordCharsOr(*text, "_.");
+}
+
 bool StaticTools::isEmailString(const std::optional<std::string>& text) {
     if (!text) return false;
-    const std::string& t = *text;
+    const std::string_view t = *text;
     const size_t at = t.find('@');
-    if (at == std::string::npos || t.find('@', at + 1) != std::string::npos) return false;
-    if (!allCharLegal(t.substr(0, at))) return false;
-    const std::string domain = t.substr(at + 1);
-    int pieces = 0;
+    if (at == std::string_view::npos || t.find('@', at + 1) != std::string_view::npos) return false;
+    // Ordinary addresses tag the name with "+" or join words with "-":
+    // both are taken before the "@", as they are by the mail services.
+    const std::string_view local = t.substr(0, at);
+    if (!dotsInside(local) || !onlyWordCharsOr(local, "_.+-")) return false;
+    // The domain: two labels or more, each of word characters with hyphens
+    // inside it (never at a label's start or end, where names forbid them).
+    const std::string_view domain = t.substr(at + 1);
+    if (!dotsInside(domain)) return false;
+    int labels = 0;
     size_t start = 0;
     while (true) {
         const size_t dot = domain.find('.', start);
-        const std::string piece = domain.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!allCharLegal(piece)) return false;
-        ++pieces;
-        if (dot == std::string::npos) break;
+        const std::string_view label = domain.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (!onlyWordCharsOr(label, "_-") || label.front() == '-' || label.back() == '-') return false;
+        ++labels;
+        if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    return pieces >= 2;
+    return labels >= 2;
 }
 
 bool StaticTools::isPhoneString(const std::optional<std::string>& text) {

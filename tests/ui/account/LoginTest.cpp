@@ -119,6 +119,27 @@ TEST_F(Login, ReturnFromTheFieldsSignsInByTheLastOne) {
     EXPECT_FALSE(form->passwordTextField->isFirstResponder());
 }
 
+// Keys only: the back end's answer to a wrong password arrives after the
+// Return that sent it; Return on its alert hands the keyboard back to the
+// password field, and what is typed next lands there.
+TEST_F(Login, AfterTheBackEndsAlertTheFieldWhoseReturnSentTheRequestTypesAgain) {
+    auto form = screen->contentController();
+    host.advance(1);
+    ASSERT_TRUE(form->accountTextField->isFirstResponder()) << "the empty first field has no keyboard";
+    host.type("driver_1\nwrong_pw\n");
+    ASSERT_EQ(fake.listenerCount(), 1) << "Return in the password sent nothing";
+    host.advance(1);
+    fake.listeners[0].lock()->onUserLoginedFailed(-24);
+    host.advance(1);
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_PW_error"});
+    host.key(ui::Key::Return);
+    host.advance(1);
+    ASSERT_FALSE(host.app().topAlert()) << "Return did not close the alert";
+    EXPECT_TRUE(form->passwordTextField->isFirstResponder()) << "no caret after the alert";
+    host.type("xyz");
+    EXPECT_EQ(form->passwordTextField->text(), "wrong_pwxyz") << "the typing went nowhere";
+}
+
 TEST_F(Login, FailureCodesAndTheListenerGoesAfterEachOutcome) {
     const std::pair<int, const char*> cases[] = {{-25, "DEZUV_Ret_Repeat_User_error"},
                                                  {-24, "DEZUV_Ret_PW_error"},

@@ -263,10 +263,10 @@ TEST_F(RegVehicle, FiguresTypedWithSpacesAroundThemAreTaken) {
 
 TEST_F(RegVehicle, LargestDistanceIsStored) {
     fillValid();
-    table->vehicleDistanceTextField->setText("2147483");
+    table->vehicleDistanceTextField->setText("999999");
     screen->onCompleteBtnClick();
     EXPECT_TRUE(host.recorder().alerts.empty());
-    EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 2147483000);
+    EXPECT_EQ(fake.vehicle.dynaInfo->totalDist, 999999000);
 }
 
 TEST_F(RegVehicle, ValuesAreStored) {

@@ -162,6 +162,27 @@ TEST_F(Register, TypedWithReturnAndRegisteredByTheLastOne) {
     EXPECT_TRUE(screen->waitIndicatorView->isAnimating());
 }
 
+// Keys only: "This user name is already taken" comes from the back end after
+// the Return that sent the form; Return on it gives the keyboard back to the
+// confirmation field, which takes what is typed next.
+TEST_F(Register, AfterTheBackEndsAlertTheFieldWhoseReturnSentTheRequestTypesAgain) {
+    auto f = screen->contentController();
+    host.advance(1);
+    ASSERT_TRUE(f->accountTextField->isFirstResponder()) << "the empty first field has no keyboard";
+    host.type("driver\nsecret_1\nsecret_1\n");
+    ASSERT_EQ(fake.listenerCount(), 1) << "Return in the confirmation sent nothing";
+    host.advance(1);
+    fake.listeners[0].lock()->onUserLoginedFailed(-25);
+    host.advance(1);
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"DEZUV_Ret_Repeat_User_error"});
+    host.key(ui::Key::Return);
+    host.advance(1);
+    ASSERT_FALSE(host.app().topAlert()) << "Return did not close the alert";
+    EXPECT_TRUE(f->surePWTextField->isFirstResponder()) << "no caret after the alert";
+    host.type("xyz");
+    EXPECT_EQ(f->surePWTextField->text(), "secret_1xyz") << "the typing went nowhere";
+}
+
 TEST_F(Register, FailureCodes) {
     const std::pair<int, const char*> cases[] = {
         {-25, "DEZUV_Ret_Repeat_User_error"}, {-24, "DEZUV_Ret_failed"}, {-21, "DEZUV_Ret_net_error"}, {-3, "DEZUV_Ret_failed"}};

@@ -20,6 +20,7 @@
 #include "ui/account/KSSuccorReportEditTableController.h"
 #include "ui/shell/KSDatePickerView.h"
 #include "ui/shell/KSEmptyListNote.h"
+#include "ui/shell/KSMsgConntentView.h"
 #include "ui/shell/KSNaviBarView.h"
 
 namespace {
@@ -406,11 +407,11 @@ TEST_F(ServiceForms, ChecksStopAtTheFirstFaultInOrder) {
     table->seledVehicleType(0x00101003);
     EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_MileNull"));
     // Mileages that a number check would pass but the stored metres cannot hold.
-    for (const char* bad : {"-5", "12.5", "2147484", "99999999999"}) {
+    for (const char* bad : {"-5", "12.5", "1000000", "2147484", "99999999999"}) {
         table->curMileTextField->setText(std::string(bad));
         EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_MileRegule")) << bad;
     }
-    table->curMileTextField->setText("2147483");
+    table->curMileTextField->setText("999999");
     EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_BespeakNull"));
     table->onSelOK(1750086400);
     EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_LinkManNull"));
@@ -420,7 +421,7 @@ TEST_F(ServiceForms, ChecksStopAtTheFirstFaultInOrder) {
     EXPECT_EQ(table->updateDataToData(), std::optional<std::string>("KSSessionCommitInputError_LinkTelRegule"));
     table->linkTelTextField->setText("13800138000");
     EXPECT_EQ(table->updateDataToData(), std::nullopt);
-    EXPECT_EQ(table->session->curDistance, 2147483);
+    EXPECT_EQ(table->session->curDistance, 999999);
 }
 
 TEST_F(ServiceForms, TheVehicleIsWrittenOnlyAfterTheProviderAccepted) {
@@ -835,43 +836,112 @@ TEST_F(ServiceForms, TheBookingsDayIsChosenByKeysColumnByColumn) {
         << "the focus did not come back to the day row";
 }
 
+// Escape on the date sheet cancels it, as it cancels an alert or a menu,
+// wherever on the sheet the focus stands: the day stays as it was, and the
+// focus is back on the row that showed the sheet.
+TEST_F(ServiceForms, EscapeOnTheDateSheetCancelsIt) {
+    host.clock().setWall(LocalTime(2026, 12, 10, 0, 37));
+    fake.vehicle.baseInfo->vehicleID = "B-KV 1";
+    auto form = openForm("KSMaintainReportEditController");
+    auto table = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+    ASSERT_TRUE(table && table->datePickView);
+    const struct {
+        const char* focus;
+        int tabs;  // from the year column
+    } cases[] = {{"the year", 0}, {"the day, turned", 2}, {"OK", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        table->tableView()->scrollRectToVisible(
+            table->tableView()->rectForRow({0, KSAppointmentEditTableController::kBespeakRow}));
+        host.advance(0.1);
+        auto dayRow = table->tableView()->cellForRow({0, KSAppointmentEditTableController::kBespeakRow});
+        ASSERT_TRUE(dayRow);
+        for (int i = 0; i < 40 && host.window().keyFocus() != dayRow; ++i) host.key(ui::Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), dayRow) << "Tab never reached the day row";
+        const std::string before = table->bespeakDateLabel->text();
+        host.key(ui::Key::Return);
+        ASSERT_FALSE(table->datePickView->hidden()) << "Return on the day row showed no sheet";
+        for (int i = 0; i < c.tabs; ++i) host.key(ui::Key::Tab);
+        host.key(ui::Key::Down);
+        host.key(ui::Key::Escape);
+        host.advance(0.5);
+        EXPECT_TRUE(table->datePickView->hidden()) << "Escape left the sheet open";
+        EXPECT_EQ(table->bespeakDateLabel->text(), before) << "Escape took a day";
+        EXPECT_EQ(host.window().keyFocus(),
+                  table->tableView()->cellForRow({0, KSAppointmentEditTableController::kBespeakRow}))
+            << "the focus did not come back to the day row";
+    }
+}
+
 // Tab to a list's "Pull up to load more" shows it without scrolling the
-// rows away: an empty list's note stays below the title, a single booking
-// stays in sight above the footer.
-TEST_F(ServiceScreens, TheLoadMoreFooterByTabKeepsTheNoteAndTheRowsInSight) {
-    for (const int rows : {0, 1}) {
-        SCOPED_TRACE(std::to_string(rows) + " bookings");
+// rows away: a booking stays in sight above the footer.
+TEST_F(ServiceScreens, TheLoadMoreFooterByTabKeepsTheRowsInSight) {
+    fake.appointments.clear();
+    fake.appointments.push_back(appointment(1.7e9, "Booked"));
+    fake.count[0] = 0;
+    fake.updateTime[0] = DEZUVDate();  // nothing stored: the list searches
+    auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
+                                              [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
+    ASSERT_TRUE(list);
+    fake.deliver(0, 0, 1);  // a page, more may follow
+    host.advance(5);
+    auto footer = list->searchTableView->footer();
+    for (int i = 0; i < 12 && host.window().keyFocus() != footer; ++i) host.key(ui::Key::Tab);
+    ASSERT_EQ(host.window().keyFocus(), footer) << "Tab never reached the footer";
+    host.advance(0.5);
+    EXPECT_EQ(list->searchTableView->contentOffset().y, 0) << "the rows scrolled for the footer";
+    const ui::Rect shown = list->searchTableView->convertRect(list->searchTableView->bounds(), nullptr);
+    const ui::Rect foot = footer->convertRect(footer->bounds(), nullptr);
+    EXPECT_LE(foot.maxY(), shown.maxY() + 0.5) << "the footer is out of sight";
+    auto cell = list->searchTableView->cellForRow({0, 0});
+    ASSERT_TRUE(cell);
+    const ui::Rect row = cell->convertRect(cell->bounds(), nullptr);
+    EXPECT_GE(row.y(), shown.y()) << "the booking scrolled out of sight";
+    EXPECT_LE(row.maxY(), foot.y());
+}
+
+// A search that finds no booking: the page's note says so once, below the
+// title (no notice in the strip saying it again), and with nothing more to
+// load no "load more" shows and Tab never stops at the footer; the same
+// after the last page of bookings.
+TEST_F(ServiceScreens, AnEmptyListSaysItOnceAndHasNoDeadFooterStop) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    const struct {
+        const char* name;
+        int rows, result;
+    } cases[] = {{"nothing found", 0, 5}, {"an empty page", 0, 0}, {"the last page", 1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fake.appointments.clear();
-        for (int i = 0; i < rows; ++i) fake.appointments.push_back(appointment(1.7e9, "Booked"));
+        for (int i = 0; i < c.rows; ++i) fake.appointments.push_back(appointment(1.7e9, "Booked"));
         fake.count[0] = 0;
-        fake.updateTime[0] = DEZUVDate();  // nothing stored: the list searches
+        fake.updateTime[0] = DEZUVDate();
         auto list = open<KSSessionListController>("mgr_service_center", "KSMaintainReportsController",
                                                   [](auto& c) { c.vehicleUuid = FakeProvider::vehicleId(); });
         ASSERT_TRUE(list && list->emptyNote);
-        fake.deliver(0, rows ? 0 : 5, rows);
-        host.advance(5);
-        auto footer = list->searchTableView->footer();
-        for (int i = 0; i < 12 && host.window().keyFocus() != footer; ++i) host.key(ui::Key::Tab);
-        ASSERT_EQ(host.window().keyFocus(), footer) << "Tab never reached the footer";
+        fake.deliver(0, c.result, c.rows);
         host.advance(0.5);
-        EXPECT_EQ(list->searchTableView->contentOffset().y, 0) << "the rows scrolled for the footer";
-        const ui::Rect bar = list->titleView->convertRect(list->titleView->bounds(), nullptr);
-        const ui::Rect shown = list->searchTableView->convertRect(list->searchTableView->bounds(), nullptr);
-        const ui::Rect foot = footer->convertRect(footer->bounds(), nullptr);
-        EXPECT_LE(foot.maxY(), shown.maxY() + 0.5) << "the footer is out of sight";
-        if (rows == 0) {
+        host.render();
+        std::vector<std::string> notices;
+        uitap::Walk(list->view(), [&](const std::shared_ptr<ui::View>& v) {
+            auto toast = std::dynamic_pointer_cast<KSMsgConntentView>(v);
+            if (toast && toast->superview()) notices.push_back(toast->label()->text());
+        });
+        EXPECT_TRUE(notices.empty()) << "a notice says it again: " << notices.front();
+        EXPECT_EQ(uitap::Shown(*list->emptyNote), c.rows == 0);
+        if (c.rows == 0) {
+            const ui::Rect bar = list->titleView->convertRect(list->titleView->bounds(), nullptr);
             const ui::Rect note = list->emptyNote->convertRect(list->emptyNote->bounds(), nullptr);
-            EXPECT_TRUE(uitap::Shown(*list->emptyNote));
             EXPECT_GE(note.y(), bar.maxY()) << "the note went under the title";
-            EXPECT_LE(note.maxY(), foot.y());
-        } else {
-            auto cell = list->searchTableView->cellForRow({0, 0});
-            ASSERT_TRUE(cell);
-            const ui::Rect row = cell->convertRect(cell->bounds(), nullptr);
-            EXPECT_GE(row.y(), shown.y()) << "the booking scrolled out of sight";
-            EXPECT_LE(row.maxY(), foot.y());
+        }
+        auto footer = list->searchTableView->footer();
+        EXPECT_FALSE(uitap::Shown(*footer)) << "a \"load more\" with nothing to load";
+        for (int i = 0; i < 12; ++i) {
+            host.key(ui::Key::Tab);
+            EXPECT_NE(host.window().keyFocus(), footer) << "Tab stopped at a footer that loads nothing";
         }
         nav->popViewController(false);
-        host.advance(1);
+        host.advance(5);
     }
+    ui::Strings::shared().clear();
 }

@@ -238,6 +238,49 @@ TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
     }
 }
 
+// Addresses as people have them, typed into the field and saved by the bar's
+// button: a hyphen in the domain, a "+" or "-" in the name are taken; what is
+// plainly no address is refused and nothing is stored.
+TEST_F(UserEdit, OrdinaryAddressesAreSavedAndPlainlyBadOnesRefused) {
+    auto t = screen->tableContainer();
+    ASSERT_TRUE(t);
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
+    const struct {
+        const char* typed;
+        bool saved;
+    } cases[] = {
+        {"tess@my-mail.com", true},   {"tess+car@mail.com", true},  {"tess-k@mail.co.uk", true},
+        {"tess.mail.com", false},     {"tess@@mail.com", false},    {"a@b@mail.com", false},
+        {"@mail.com", false},         {"tess@", false},             {"tess@localhost", false},
+        {"te ss@mail.com", false},    {".tess@mail.com", false},    {"tess.@mail.com", false},
+        {"te..ss@mail.com", false},   {"tess@mail..com", false},    {"tess@.mail.com", false},
+        {"tess@mail.com.", false},    {"tess@-mail.com", false},    {"tess@mail-.com", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fake.storedProfiles.clear();
+        ASSERT_TRUE(uitap::TypeInto(host, *t->emailTextField, c.typed));
+        ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the save button cannot be reached";
+        host.advance(1);
+        if (c.saved) {
+            EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+            ASSERT_EQ(fake.storedProfiles.size(), 1u);
+            EXPECT_EQ(fake.storedProfiles[0].email, std::optional<std::string>(c.typed));
+            // The save left the page: the next address on a fresh one.
+            screen = push<KSUserEditController>("mgr_user", "KSUserEditController");
+            host.advance(1);
+            t = screen->tableContainer();
+            bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+            ASSERT_TRUE(t && bar);
+        } else {
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{"UserInfoInputError_EmailRegule"});
+            EXPECT_TRUE(fake.storedProfiles.empty());
+        }
+        closeAlerts();
+    }
+}
+
 // An address longer than the profile keeps stops at the field's room while
 // it is typed, and a notice says so at once: a cut address may still read
 // as one ("...@example.co"). One refused says, in the words the app ships,

@@ -130,20 +130,21 @@ TEST_F(VehicleEdit, ChecksRefuseBadValuesAndValuesThatDoNotFit) {
         {&T::vehicleEngineNoTextField, "AB", "VehicleInputError_EngineNoRegule"},
         {&T::vehicleEngineNoTextField, "LFV2A21K", nullptr},
         {&T::curDriveDistanceTextField, "", "VehicleInputError_DistRegule"},
-        {&T::curDriveDistanceTextField, "2147483", nullptr},
+        {&T::curDriveDistanceTextField, "999999", nullptr},
+        {&T::curDriveDistanceTextField, "1000000", "VehicleInputError_DistRegule"},
         {&T::curDriveDistanceTextField, "2147484", "VehicleInputError_DistRegule"},
         {&T::curDriveDistanceTextField, "-1", "VehicleInputError_DistRegule"},
         {&T::curDriveDistanceTextField, "99999999999999999999999", "VehicleInputError_DistRegule"},
         {&T::lastMaintainDistanceTextField, "", nullptr},
         {&T::lastMaintainDistanceTextField, "x", "VehicleInputError_LastMaintainRegule"},
-        {&T::lastMaintainDistanceTextField, "2147484", "VehicleInputError_LastMaintainRegule"},
-        {&T::lastMaintainDistanceTextField, "2147483.9", "VehicleInputError_LastMaintainRegule"},
+        {&T::lastMaintainDistanceTextField, "1000000", "VehicleInputError_LastMaintainRegule"},
+        {&T::lastMaintainDistanceTextField, "999999.9", "VehicleInputError_LastMaintainRegule"},
         {&T::maintainSpanTimeTextField, "", nullptr},
         {&T::maintainSpanTimeTextField, "828", nullptr},
         {&T::maintainSpanTimeTextField, "829", "VehicleInputError_MaintainTimeSpanRegule"},
         {&T::maintainSpanTimeTextField, "-3", "VehicleInputError_MaintainTimeSpanRegule"},
         {&T::maintainSpanDistanceTextField, "", nullptr},
-        {&T::maintainSpanDistanceTextField, "2147484", "VehicleInputError_MaintainDistSpanRegule"},
+        {&T::maintainSpanDistanceTextField, "1000000", "VehicleInputError_MaintainDistSpanRegule"},
     };
     open();
     for (const auto& c : cases) {
@@ -165,13 +166,13 @@ TEST_F(VehicleEdit, ChecksRefuseBadValuesAndValuesThatDoNotFit) {
     // The largest values fit their stored figures.
     t->updateDataToUI();
     t->maintainSpanTimeTextField->setText("828");
-    t->maintainSpanDistanceTextField->setText("2147483");
-    t->lastMaintainDistanceTextField->setText("2147483");
+    t->maintainSpanDistanceTextField->setText("999999");
+    t->lastMaintainDistanceTextField->setText("999999");
     editor->goSave();
     ASSERT_TRUE(host.recorder().alerts.empty()) << lastAlert();
     EXPECT_EQ(stored().maintainInfo->timeSpan, 828 * 2592000);
-    EXPECT_EQ(stored().maintainInfo->distSpan, 2147483000);
-    EXPECT_EQ(stored().maintainInfo->lastDist, 2147483000);
+    EXPECT_EQ(stored().maintainInfo->distSpan, 999999000);
+    EXPECT_EQ(stored().maintainInfo->lastDist, 999999000);
 }
 
 TEST_F(VehicleEdit, ARefusedStoreKeepsTheEditorAndTellsTheUser) {
@@ -393,8 +394,10 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
         {&T::vehicleEDTextField, "0.0", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
         {&T::vehicleEDTextField, "21", "VehicleInputError_VehicleEDRegule", "above 0 and up to 20", 0},
         {&T::vehicleEDTextField, "2,5", nullptr, nullptr, 2.5f},
-        {&T::curDriveDistanceTextField, "-5", "VehicleInputError_DistRegule", "from 0 to 2147483", 0},
-        {&T::curDriveDistanceTextField, "99999999999", "VehicleInputError_DistRegule", "from 0 to 2147483", 0},
+        {&T::curDriveDistanceTextField, "-5", "VehicleInputError_DistRegule", "from 0 to 999999", 0},
+        {&T::curDriveDistanceTextField, "99999999999", "VehicleInputError_DistRegule", "from 0 to 999999", 0},
+        // The limit the message names is the one the check keeps.
+        {&T::curDriveDistanceTextField, "1000000", "VehicleInputError_DistRegule", "from 0 to 999999", 0},
         {&T::curDriveDistanceTextField, "2,5", "VehicleInputError_DistRegule", "digits only", 0},
         // A fraction of a kilometre is refused, not cut to whole ones.
         {&T::curDriveDistanceTextField, "2.5", "VehicleInputError_DistRegule", "a whole number", 0},

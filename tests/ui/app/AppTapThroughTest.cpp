@@ -322,9 +322,8 @@ TEST_F(AppTapThrough, TheDemoProvidersPagesOpenByTaps) {
         std::shared_ptr<ui::TableView> table;
         ASSERT_TRUE(Until([&] {
             table = FirstTable(Nav()->topViewController()->view());
-            return table && (Find(local("KSServiceMaintainSessionSearchNull")) ||
-                             Find(local("KSServiceRepairSessionSearchNull")) ||
-                             Find(local("KSServiceSuccorSessionSearchNull")));
+            return table && (Find(local("KSMaintainReportsEmpty")) || Find(local("KSRepairReportsEmpty")) ||
+                             Find(local("KSSuccorReportsEmpty")));
         })) << "the empty list said nothing; " << Screen();
         EXPECT_EQ(table->numberOfSections() > 0 ? table->numberOfRows(0) : 0, 0) << Screen();
         ASSERT_NO_FATAL_FAILURE(Back(local(key)));

@@ -9,6 +9,7 @@
 #include "ui/account/KSAccountServices.h"
 #include "ui/account/KSVehicleBrandController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditBeginCondViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemSelViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditCheckItemsViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 
@@ -116,14 +117,15 @@ TEST_F(BeginCond, ParameterChecks) {
         {"0", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"-4", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"12s", "DiagModeUnitBeginCondInputError_Regule", 0},
-        // More seconds than the figure holds: refused as any other text, not cut to its limit.
+        // More seconds than a day: refused as any other text, not cut to the limit.
+        {"86401", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"2147483648", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"99999999999", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"1e309", "DiagModeUnitBeginCondInputError_Regule", 0},
         // A fraction the whole seconds would lose.
         {"7.5", "DiagModeUnitBeginCondInputError_Regule", 0},
         {"3.9", "DiagModeUnitBeginCondInputError_Regule", 0},
-        {"2147483647", nullptr, 2147483647},
+        {"86400", nullptr, 86400},
         {"45.0", nullptr, 45},
         {"45", nullptr, 45},
     };
@@ -619,4 +621,27 @@ TEST_F(ModeUnitEdit, ANewChecksItemListSaysHowToAddOne) {
     EXPECT_FALSE(uitap::Shown(*items->deleteBtn)) << "the delete button stays over no items";
     EXPECT_FALSE(items->itemsTableView->editing()) << "the delete mode outlives the last item";
     ui::Strings::shared().clear();
+}
+
+// The editor's "Check items" counts what the person chose in the picker by
+// taps: two values of one item and an item without values make three, not
+// the two items that hold them.
+TEST_F(ModeUnitEdit, TheCheckItemCountIsWhatWasChosen) {
+    ui::Strings::shared().set("KSDiagModeUnitEditStatCheckItemFormatter", "%d items");
+    openEditor(nullptr, nullptr, fake.vehicle);
+    ASSERT_EQ(uitap::TapRow(host, *table()->tableView(), KSDiagModeUnitEditTableViewController::kRowCheckItems), "");
+    auto items = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemsViewController>(top());
+    ASSERT_TRUE(items);
+    ASSERT_TRUE(uitap::Tap(host, *items->addBtn)) << "the + cannot be reached";
+    auto picker = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemSelViewController>(top());
+    ASSERT_TRUE(picker) << "the + opens no picker";
+    // Engine, Coolant, Oil, Idle, Trouble codes, Brakes, Front, Rear.
+    for (int row : {1, 2, 4}) ASSERT_EQ(uitap::TapRow(host, *picker->itemsTableView, row), "") << row;
+    ASSERT_NO_FATAL_FAILURE(pressBarButton(picker->barView()->rightBtn()));
+    host.advance(1);
+    ASSERT_EQ(top(), items);
+    ASSERT_NO_FATAL_FAILURE(pressBarButton(items->barView()->rightBtn()));
+    host.advance(1);
+    ASSERT_EQ(top(), editor);
+    EXPECT_EQ(table()->itemStateLabel->text(), "3 items");
 }

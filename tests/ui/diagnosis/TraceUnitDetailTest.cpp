@@ -81,8 +81,8 @@ TEST_F(TraceDetail, DeleteDeletesTheUnitOrLeavesTheVehicleOnly) {
         bool forVehicle;
         const char* ask;
         const char* call;
-    } cases[] = {{"my units", false, "Tishi_DeleteUnit", "remove 100"},
-                 {"a vehicle's units", true, "Tishi_DeleteVehicleUnit", "removeFromVehicle 100 7"}};
+    } cases[] = {{"my units", false, "Tishi_DeleteTraceUnit", "remove 100"},
+                 {"a vehicle's units", true, "Tishi_DeleteVehicleTraceUnit", "removeFromVehicle 100 7"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.calls.clear();

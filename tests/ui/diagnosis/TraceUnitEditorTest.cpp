@@ -169,8 +169,8 @@ TEST_F(TraceEditor, SaveChecksStopAtTheFirstFaultAndWriteNothing) {
         bool switchStaysOn;
     } cases[] = {
         {"nobody logged in", false, 0, false, "t", "NoOperator_DemoUser", false},
-        {"a copied unit shared", true, 3, true, "t", "KSDiagUnitNoSelfNoShare", false},
-        {"shared without title", true, 0, true, "", "KSDiagUnitShareNoTitleNoDesc", true},
+        {"a copied unit shared", true, 3, true, "t", "KSDiagTraceUnitNoSelfNoShare", false},
+        {"shared without title", true, 0, true, "", "KSDiagTraceUnitShareNoTitleNoDesc", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -298,3 +298,35 @@ TEST_F(WarnTab, APickerWithNothingToOfferSaysHowToGetAWarning) {
     }
     ui::Strings::shared().clear();
 }
+
+// A car without warnings: the tab says, below its add row, how to add one;
+// the add row's "+" stays in a finger's reach, and a warning picked through
+// it by taps takes the note away.
+TEST_F(WarnTab, AnEmptyTabSaysHowToAddAWarning) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    warn.addUnit("Speeding", "", 1);
+    warn.vehicleUnits = {};
+    auto t = openTab();
+    host.render();
+    ASSERT_TRUE(t->emptyNote);
+    EXPECT_TRUE(uitap::Shown(*t->emptyNote)) << "an empty tab without a word";
+    const std::string note = t->emptyNote->text();
+    EXPECT_EQ(note, ui::Strings::shared().text("KSMgrWarnUnitsEmpty"));
+    EXPECT_NE(note.find("tap +"), std::string::npos) << note;
+    auto add = KSDiagCellButton(*t->contentTableView->cellForRow({0, 0}), 100);
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(uitap::Reachable(host, *add)) << "the note covers the add row";
+    EXPECT_GE(t->emptyNote->frame().minY(), t->contentTableView->rectForRow({0, 0}).maxY());
+
+    ASSERT_NO_FATAL_FAILURE(tapAdd(*t));
+    ASSERT_NO_FATAL_FAILURE(tapMenuItem(1));
+    host.advance(1);  // the picker's slide runs out
+    auto picker = topAs<KSWarnUnitSelViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(uitap::TapRow(host, *picker->unitTableView, 0), "");
+    host.advance(1);
+    ASSERT_EQ(top(), t);
+    host.render();
+    EXPECT_FALSE(uitap::Shown(*t->emptyNote)) << "the note over a listed warning";
+    ui::Strings::shared().clear();
+}

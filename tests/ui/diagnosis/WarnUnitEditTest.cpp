@@ -272,10 +272,10 @@ TEST_F(WarnUnitEdit, DeletingFromTheVehicleOrTheAccountAndARefusal) {
         const char* call;
     };
     const Case cases[] = {
-        {false, false, "Tishi_DeleteUnit", "remove"},
-        {true, false, "Tishi_DeleteVehicleUnit", "removeFromVehicle"},
-        {false, true, "Tishi_DeleteUnit", "remove"},
-        {true, true, "Tishi_DeleteVehicleUnit", "removeFromVehicle"},
+        {false, false, "Tishi_DeleteWarnUnit", "remove"},
+        {true, false, "Tishi_DeleteVehicleWarnUnit", "removeFromVehicle"},
+        {false, true, "Tishi_DeleteWarnUnit", "remove"},
+        {true, true, "Tishi_DeleteVehicleWarnUnit", "removeFromVehicle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.confirmKey) + (c.refuse ? " refused" : ""));
@@ -310,6 +310,32 @@ TEST_F(WarnUnitEdit, DeletingFromTheVehicleOrTheAccountAndARefusal) {
             EXPECT_EQ(warn.units.count(unit.data1), c.fromVehicle ? 1u : 0u) << "the vehicle's list only";
         }
         host.recorder().alerts.clear();
+    }
+}
+
+// The delete question of a warning, asked by taps on its page's menu, speaks
+// of a warning in the app's own words, not of a check's.
+TEST_F(WarnUnitEdit, TheDeleteQuestionSpeaksOfAWarning) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    const struct {
+        bool fromVehicle;
+        const char* question;
+    } cases[] = {{false, "Delete this warning?"}, {true, "Remove this warning from the vehicle?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        const _DEZUVUuid_t unit = warn.addUnit("Speeding", "d", 1);
+        auto d = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+        d->idxInfo = warn.infoOf(unit);
+        d->dashBoard = warn.boardOf(unit);
+        d->delegate = opener;
+        if (c.fromVehicle) d->vehicleUuid = fake.vehicle;
+        show(d);
+        ASSERT_NO_FATAL_FAILURE(pressBarButton(d->barView()->rightBtn()));
+        ASSERT_EQ(uitap::TapMenuItem(host, 1), "");
+        EXPECT_EQ(lastAlert(), c.question);
+        closeAlerts();
+        nav->popToRootViewController(false);
+        host.advance(1);
     }
 }
 
@@ -538,7 +564,7 @@ TEST_F(WarnUnitEdit, EveryRefusalOfASpanSaysTheRangeItTakes) {
     using T = KSWarnUnitEditTableViewController;
     for (auto field : {&T::checkSecondTextField, &T::sameWarnSecondTextField}) {
         std::vector<std::string> said;
-        for (const char* typed : {"-5", "0", "0.5", "2,5", "2.5", "abc", "99999999999"}) {
+        for (const char* typed : {"-5", "0", "0.5", "2,5", "2.5", "abc", "86401", "99999999999"}) {
             SCOPED_TRACE(typed);
             f->checkSecondTextField->setText("10");
             f->sameWarnSecondTextField->setText("20");
@@ -546,11 +572,19 @@ TEST_F(WarnUnitEdit, EveryRefusalOfASpanSaysTheRangeItTakes) {
             ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the finish button cannot be reached";
             said.push_back(lastAlert());
             closeAlerts();
-            EXPECT_NE(said.back().find("whole seconds from 1 to 2147483647"), std::string::npos) << said.back();
+            EXPECT_NE(said.back().find("whole seconds from 1 to 86400 (one day)"), std::string::npos) << said.back();
             EXPECT_EQ(said.back(), said.front()) << "one field, one message";
         }
     }
     EXPECT_FALSE(opener->added);
+    // The limit the message names is taken.
+    ASSERT_TRUE(uitap::TypeInto(host, *f->checkSecondTextField, "86400"));
+    ASSERT_TRUE(uitap::TypeInto(host, *f->sameWarnSecondTextField, "86400"));
+    ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the finish button cannot be reached";
+    EXPECT_TRUE(alertTitles().empty()) << lastAlert();
+    ASSERT_TRUE(opener->addedBoard);
+    EXPECT_EQ(opener->addedBoard->checkSecond, 86400);
+    EXPECT_EQ(opener->addedBoard->warnSecondSpan, 86400);
     ui::Strings::shared().clear();
 }
 

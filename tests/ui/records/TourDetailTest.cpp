@@ -264,8 +264,18 @@ TEST_F(TourDetail, TheDescriptionShowsItsTimesOnTheTwentyFourHourClock) {
     tour = Tour(5, LocalTime(2026, 12, 14, 21, 52), 600, 1000);
     open();
     download(0);
-    EXPECT_EQ(detail->descController->beginDateLabel->text(), "2026-12-14 21:52");
-    EXPECT_EQ(detail->descController->endDateLabel->text(), "2026-12-14 22:02");
+    EXPECT_EQ(detail->descController->beginDateLabel->text(), "2026-12-14 21:52:00");
+    EXPECT_EQ(detail->descController->endDateLabel->text(), "2026-12-14 22:02:00");
+}
+
+// The trip's own page tells its start and end to the second, as the trip list
+// does: a trip of 613 s begun 7 s after a minute.
+TEST_F(TourDetail, TheDescriptionShowsItsTimesToTheSecond) {
+    tour = Tour(5, LocalTime(2026, 12, 14, 21, 52) + 7, 613, 1000);
+    open();
+    download(0);
+    EXPECT_EQ(detail->descController->beginDateLabel->text(), "2026-12-14 21:52:07");
+    EXPECT_EQ(detail->descController->endDateLabel->text(), "2026-12-14 22:02:20");
 }
 
 TEST_F(TourDetail, TheDescriptionPageWritesEveryFigure) {
@@ -281,8 +291,8 @@ TEST_F(TourDetail, TheDescriptionPageWritesEveryFigure) {
     open();
     download(0);
     auto& d = *detail->descController;
-    EXPECT_EQ(d.beginDateLabel->text(), "2026-03-02 10:00");
-    EXPECT_EQ(d.endDateLabel->text(), "2026-03-02 11:00");
+    EXPECT_EQ(d.beginDateLabel->text(), "2026-03-02 10:00:00");
+    EXPECT_EQ(d.endDateLabel->text(), "2026-03-02 11:00:00");
     EXPECT_EQ(d.totalTimeLabel->text(), "1Hour 0Minite 0Second");
     EXPECT_EQ(d.idleTimeLabel->text(), "10Minite 0Second");
     EXPECT_EQ(d.heartCarTimeLabel->text(), "45Second");

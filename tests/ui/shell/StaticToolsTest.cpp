@@ -83,8 +83,20 @@ TEST(StaticToolsChecks, PatternChecksTable) {
         {StaticTools::isEmailString, "user@mail..example", false},
         {StaticTools::isEmailString, "user@.mail.example", false},
         {StaticTools::isEmailString, "user@mail.example.", false},
-        {StaticTools::isEmailString, "us-er@mail.example", false},
-        {StaticTools::isEmailString, "user@ma-il.example", false},
+        {StaticTools::isEmailString, "us-er@mail.example", true},
+        {StaticTools::isEmailString, "us+tag@mail.example", true},
+        {StaticTools::isEmailString, "user@ma-il.example", true},
+        {StaticTools::isEmailString, "user@a--b.example", true},
+        {StaticTools::isEmailString, "user@-mail.example", false},
+        {StaticTools::isEmailString, "user@mail-.example", false},
+        {StaticTools::isEmailString, "user@mail.-example", false},
+        {StaticTools::isEmailString, "user@mail+x.example", false},
+        {StaticTools::isEmailString, ".user@mail.example", false},
+        {StaticTools::isEmailString, "user.@mail.example", false},
+        {StaticTools::isEmailString, "us..er@mail.example", false},
+        {StaticTools::isEmailString, "us er@mail.example", false},
+        {StaticTools::isEmailString, "@mail.example", false},
+        {StaticTools::isEmailString, "user@", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.check(std::string(c.text)), c.ok) << c.text;
     EXPECT_TRUE(StaticTools::isCarNo(std::nullopt));
