@@ -163,9 +163,13 @@ int CVDMReportInfoItemTC::GetItemValueByParentItemId(uint32_t parent, int idx, t
         SetTitle(out, text);
         texts->GetTCKindTitle(ReportTroubleCodeSysIndex(code.usCode), text);
         AppendValue(out, text);
+        AppendValue(out, u" ");
         if (code.pDesc != nullptr && code.pDesc[0] != 0) {
-            AppendValue(out, u" ");
             AppendValue(out, code.pDesc);
+        } else {
+            // The kind alone ("Body code:") reads as if its text were lost.
+            texts->GetTCNoFindText(text);
+            AppendValue(out, text);
         }
         break;
     case 1:

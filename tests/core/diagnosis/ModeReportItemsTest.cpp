@@ -72,7 +72,9 @@ TEST_F(ItemsTest, TroubleCodeSystemsAndMissingTexts)
     struct Case {
         uint32_t parent;
         const char16_t* system;
-    } cases[] = {{6 + 1 * 256, u"chassis system"}, {6 + 2 * 256, u"body system"}, {6 + 3 * 256, u"powertrain system"}};
+    } cases[] = {{6 + 1 * 256, u"chassis system no text"},
+                 {6 + 2 * 256, u"body system no text"},
+                 {6 + 3 * 256, u"powertrain system no text"}};
     for (const Case& c : cases) {
         ASSERT_EQ(back->GetItemCntByParentItemId(c.parent), 4);
         tagDiagnoseModeItemValue_t first = Line(*back, c.parent, 0);
@@ -125,7 +127,8 @@ TEST_F(ItemsTest, TroubleCodesWithAndWithoutAnEntryInTheOpenTable)
     EXPECT_EQ(Text(Line(*back, 3 + 256, 1).szValue), u"Shaking");
     EXPECT_EQ(Text(Line(*back, 3 + 256, 2).szValue), u"Spark plug");
     EXPECT_EQ(Text(Line(*back, 3 + 256, 3).szValue), u"Check the plug");
-    EXPECT_EQ(Text(Line(*back, 3 + 512, 0).szValue), u"powertrain system");
+    // Its kind alone would read as a text lost: the description says there is none.
+    EXPECT_EQ(Text(Line(*back, 3 + 512, 0).szValue), u"powertrain system no text");
     for (int j = 1; j < 4; ++j) {
         EXPECT_EQ(Text(Line(*back, 3 + 512, j).szValue), u"no text");
     }
