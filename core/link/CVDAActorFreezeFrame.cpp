@@ -1,5 +1,7 @@
 #include "core/link/CVDAActorFreezeFrame.h"
 
+#include "core/link/VSDAAnswer.h"
+
 CVDAActorFreezeFrame::CVDAActorFreezeFrame(Obd2Core::CConfigCtrl* config)
     : CVDAActorPidTable(config, 2), m_pSensorReader(nullptr), m_sTroubleCode(0), m_nSkip(0)
 {
@@ -60,12 +62,20 @@ int CVDAActorFreezeFrame::Execute()
     if (live01 != 0 && live01 != 10) return live01;
     const tagVSDAValues_t& live = m_pSensorReader->GetValues();
     m_sTroubleCode = static_cast<int16_t>(live.usPid02);
-    if ((live.ucPid01[0] & 0x7F) == 0 && m_pSensorReader->IsPidSupported(0x01)) {
+    // A status the car did not send is no "no codes": the frame is not
+    // answered rather than skipped.
+    const bool supports01 = m_pSensorReader->IsPidSupported(0x01) != 0;
+    const bool supports02 = m_pSensorReader->IsPidSupported(0x02) != 0;
+    if ((supports01 && VSDAHasAnswer(live, 0x01) == 0) || (supports02 && VSDAHasAnswer(live, 0x02) == 0)) {
+        m_sTroubleCode = 0;
+        return -1;
+    }
+    if ((live.ucPid01[0] & 0x7F) == 0 && supports01) {
         m_nSkip = 1;
         return 0;
     }
     // No code froze a frame: there is nothing to read in mode 02.
-    if (m_sTroubleCode == 0 && m_pSensorReader->IsPidSupported(0x02)) {
+    if (m_sTroubleCode == 0 && supports02) {
         m_nSkip = 1;
         return 0;
     }

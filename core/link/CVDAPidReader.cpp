@@ -300,11 +300,21 @@ int CVDAPidReader::Read(int force)
     // link that is gone (the adapter said nothing at all) ends it.
     int result = 10;
     bool first = true;
+    // A car gone quiet (ignition off, adapter still there) answers NO DATA to
+    // every PID: a pass that got no car answer at all is a failed request,
+    // else the link would never be seen to fail and never be reopened.
+    bool anyDue = false;
+    bool anyAnswered = false;
     for (size_t i = 0; i < sizeof(kReadOrder); ++i) {
         const uint8_t pid = kReadOrder[i];
+        m_nPidAnswered = 0;
         int r = ReadPid(pid, force);
         // The adapter's battery voltage is no car PID: its failure never ends a pass.
         if (pid == 0x42 && r != 0 && r != 10) r = 10;
+        if (pid != 0x42 && r == 0) {
+            anyDue = true;
+            if (m_nPidAnswered != 0) anyAnswered = true;
+        }
         if (r != 0 && r != 10) {
             // What this pass would still have read holds nothing of it: not
             // the previous pass's values, not zero.
@@ -324,6 +334,7 @@ int CVDAPidReader::Read(int force)
         }
         if (r == 0) result = 0;
     }
+    if (anyDue && !anyAnswered) return -1;
     return result;
 }
 
@@ -407,16 +418,19 @@ int CVDAPidReader::ReadPid(int pid, int force)
             // The frame's ECU did not freeze this PID: another ECU's value is not the frame's.
             ZeroField(pid);
             VSDASetNoAnswer(m_values, pid);
+            m_nPidAnswered = 1;
             return 0;
         }
         int at = list.nCount == supporters ? SupporterIndex(m_nFrameEcu, pid) : 0;
         if (at >= list.nCount) at = 0;
         StoreElement(m_values, pid, m_pScratch + static_cast<size_t>(at) * static_cast<size_t>(elementSize));
         m_lastRead[pid] = now;
+        m_nPidAnswered = 1;
         return 0;
     }
     StoreElements(m_values, pid, m_pScratch, list.nCount);
     m_lastRead[pid] = now;
+    m_nPidAnswered = 1;
     return 0;
 }
 

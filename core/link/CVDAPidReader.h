@@ -27,8 +27,9 @@ public:
     // One pass over the due PIDs (every effective PID when forced). A PID the
     // car did not answer (NO DATA, refused, too short) is marked as such and
     // the pass goes on; a link that is gone ends it, and the PIDs it did not
-    // reach are marked too. 0 the adapter answered something, 10 nothing
-    // due, else the gone link's error.
+    // reach are marked too. 0 the car answered at least one due PID, 10
+    // nothing due, else the gone link's error, or -1 when no due PID got an
+    // answer (a car gone quiet; the adapter's voltage does not count).
     int Read(int force);
     // ORs the PIDs some ECU supports into out.
     void GetSupportedPids(uint8_t out[kBitmapSize]) const;
@@ -89,4 +90,7 @@ private:
     // Service 02: the ECU (support-list index) whose frame PID 02 named; -1
     // none known.
     int32_t m_nFrameEcu;
+    // 1 once the PID ReadPid last read got the car's answer (a pass without
+    // any is a failed one).
+    int32_t m_nPidAnswered = 0;
 };

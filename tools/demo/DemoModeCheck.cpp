@@ -162,21 +162,25 @@ void PrintLine(IVehicleDiagnoseModeReport* r, uint32_t parent, int idx, int inde
 {
     tagDiagnoseModeItemValue_t v;
     if (r->GetItemValueByParentItemId(parent, idx, &v) != 0) return;
-    printf("%*s%s%s%s\n", indent, "", Narrow(v.szTitle).c_str(), v.szValue[0] != 0 ? ": " : "",
-           Narrow(v.szValue).c_str());
+    printf("%*s%s%s%s%s\n", indent, "", Narrow(v.szTitle).c_str(), v.szValue[0] != 0 ? ": " : "",
+           Narrow(v.szValue).c_str(), v.iOK == kDiagLineNoAnswer ? "  [no answer]" : "");
 }
 
 void PrintReport(IVehicleDiagnoseModeReport* r)
 {
     int items = 0;
+    int unanswered = 0;
     r->GetItemCntByParentItemId(0, &items);
     for (int i = 0; i < items; ++i) {
         tagDiagnoseModeItemValue_t item;
         if (r->GetItemValueByParentItemId(0, i, &item) != 0) continue;
         const uint32_t kind = static_cast<uint32_t>(item.iItemId);
-        printf("  %s%s\n", Narrow(item.szTitle).c_str(), item.iOK == kDiagLineFault     ? "  [fault]"
-                                                    : item.iOK == kDiagLinePending ? "  [monitors not complete]"
-                                                                                   : "");
+        // An item the car did not answer is not passed: it says so.
+        if (item.iOK == kDiagLineNoAnswer) ++unanswered;
+        printf("  %s%s\n", Narrow(item.szTitle).c_str(), item.iOK == kDiagLineFault       ? "  [fault]"
+                                                    : item.iOK == kDiagLinePending   ? "  [monitors not complete]"
+                                                    : item.iOK == kDiagLineNoAnswer ? "  [no answer]"
+                                                                                     : "");
         int lines = 0;
         r->GetItemCntByParentItemId(kind, &lines);
         for (int j = 0; j < lines; ++j) {
@@ -195,7 +199,13 @@ void PrintReport(IVehicleDiagnoseModeReport* r)
     }
     int ok = 0;
     r->IsOK(&ok);
-    printf("  result: %s\n", ok != 0 ? "OK" : "faults found");
+    if (ok == 0) {
+        printf("  result: faults found\n");
+    } else if (unanswered > 0) {
+        printf("  result: no faults found, %d not answered\n", unanswered);
+    } else {
+        printf("  result: OK\n");
+    }
 }
 
 } // namespace

@@ -718,7 +718,9 @@ int32_t COBD2ModeAccess::ReadServiceCodes(CodeDecoder decode, int32_t* count, ui
   BuildHexCommand(command, request, 1);
   char answer[OBD2_ANSWER_SIZE];
   int32_t total = 0;
-  if (SendRecvData(command, answer, &total) == nullptr) return 0;
+  // NO DATA or silence is not a car without codes: one without them still
+  // answers its service byte and a zero count.
+  if (SendRecvData(command, answer, &total) == nullptr) return -1;
   return decode(reinterpret_cast<const uint8_t*>(answer), total, count, codes);
 }
 

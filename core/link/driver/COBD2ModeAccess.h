@@ -156,8 +156,9 @@ class COBD2ModeAccess {
   // -1 (also without an answer).
   int32_t SendServiceForReply(uint8_t service);
   // Trouble-code read of services 03 and 07 (the legacy or CAN decoder of
-  // the answer bytes): count 0 and no array first; no answer leaves them so
-  // and gives 0; else the decoder's result.
+  // the answer bytes): count 0 and no array first; NO DATA or no answer
+  // leaves them so and gives -1 (a failed read, not "no codes"); else the
+  // decoder's result.
   using CodeDecoder = int32_t (*)(const uint8_t* answer, int32_t length, int32_t* count, uint16_t** codes);
   int32_t ReadServiceCodes(CodeDecoder decode, int32_t* count, uint16_t** codes);
   // Gives the n found codes to the caller as a new array (none when n is 0);

@@ -29,6 +29,7 @@
 #include "core/foundation/CToolBox.h"
 #include "core/foundation/CommonTools.h"
 #include "core/foundation/DataItemTable.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/link/CVDAActorFreezeFrame.h"
 #include "core/link/CVDAActorSensor.h"
 #include "core/link/CVDAActorSpecialMonitor.h"
@@ -474,11 +475,12 @@ TEST_F(CarValueText, EveryPidFromItsAnswerToTheReportAndTheLiveItem)
         const std::vector<uint8_t> request = PidBitmap({pid});
         sensor.SetRequest(request.data());
         // 13 and 1D are read at the start only; NO DATA, like an answer too
-        // short for the PID, is read as none, and the adapter did answer.
+        // short for the PID, is read as none, and a pass whose one PID got
+        // no answer is a failed one.
         const int executed = sensor.Execute();
-        ASSERT_EQ(executed, pid == 0x13 || pid == 0x1D ? 10 : 0);
         tagVSDAValues_t values;
         sensor.GetValues(&values);
+        ASSERT_EQ(executed, pid == 0x13 || pid == 0x1D ? 10 : (VSDAHasAnswer(values, pid) != 0 ? 0 : -1));
 
         tagVDMSensorRecord_t record;
         std::memset(&record, 0, sizeof(record));

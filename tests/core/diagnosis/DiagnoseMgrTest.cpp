@@ -814,13 +814,12 @@ struct FailedReadRow {
     std::vector<int32_t> subs;
 };
 
-// The adapter driver answers a code read that got no answer as one that found
-// no codes, so the check cannot tell those apart yet; the code items' own
-// state is tested with the other items.
 const FailedReadRow kFailedReads[] = {
     {"monitor status", 1, {1025}},
     {"engine speed", 1, {1036}},
+    {"stored codes", 3, {}},
     {"on-board tests", 5, {}},
+    {"pending codes", 6, {}},
     {"vehicle information", 7, {}},
 };
 

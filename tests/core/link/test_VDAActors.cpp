@@ -502,6 +502,7 @@ struct FreezeFrameCase {
     const char* pid01;
     const char* pid02;
     int skip;
+    int result = 0;
 };
 
 TEST_F(Actors, FreezeFrameReadsOnlyWhenACodeFrozeIt)
@@ -510,6 +511,10 @@ TEST_F(Actors, FreezeFrameReadsOnlyWhenACodeFrozeIt)
         {"41 01 00 07 65 04", "41 02 01 33", 1},  // no stored codes
         {"41 01 83 07 65 04", "41 02 00 00", 1},  // codes, but none froze a frame
         {"41 01 83 07 65 04", "41 02 01 33", 0},  // read the frame
+        // A status the car did not send is no "no codes": not answered, no frame read.
+        {"NO DATA", "41 02 00 00", 0, -1},
+        {"41 01 83 07 65 04", "NO DATA", 0, -1},
+        {"NO DATA", "NO DATA", 0, -1},
     };
     for (const FreezeFrameCase& c : cases) {
         SCOPED_TRACE(std::string(c.pid01) + " / " + c.pid02);
@@ -522,7 +527,7 @@ TEST_F(Actors, FreezeFrameReadsOnlyWhenACodeFrozeIt)
         frame.SetSensorReader(sensor.CloneReader());
         ASSERT_EQ(0, frame.Start());
         const size_t mark = car.sent.size();
-        ASSERT_EQ(0, frame.Execute());
+        ASSERT_EQ(c.result, frame.Execute());
         EXPECT_EQ(c.skip, frame.GetSkipFlag());
         const std::vector<std::string> sent = SentSince(mark);
         ASSERT_GE(sent.size(), 2u);
@@ -530,7 +535,7 @@ TEST_F(Actors, FreezeFrameReadsOnlyWhenACodeFrozeIt)
         EXPECT_EQ("0102", sent[1]);
         tagVSDAValues_t v;
         frame.GetValues(&v);
-        if (c.skip == 1) {
+        if (c.skip == 1 || c.result != 0) {
             EXPECT_EQ(2u, sent.size());
             EXPECT_EQ(0, v.usPid0C);
         } else {
@@ -539,6 +544,71 @@ TEST_F(Actors, FreezeFrameReadsOnlyWhenACodeFrozeIt)
             EXPECT_EQ(1000, v.usPid0C);
             EXPECT_EQ(100, v.ucPid0D);
         }
+    }
+}
+
+// A car without codes answers its service byte and a zero count; NO DATA or
+// silence is a failed read, never "none stored".
+TEST_F(Actors, CodeReadWithoutTheCarsAnswerFails)
+{
+    struct Case {
+        const char* what;
+        void (*answer)(VDAScriptedCar&, const std::string&);
+        int result;
+    };
+    const Case cases[] = {
+        {"no codes", [](VDAScriptedCar& c, const std::string& s) { c.answers[s] = s == "03" ? "43 00 00 00 00 00 00" : "47 00 00 00 00 00 00"; }, 0},
+        {"NO DATA", [](VDAScriptedCar& c, const std::string& s) { c.answers[s] = "NO DATA"; }, -1},
+        {"no answer at all", [](VDAScriptedCar& c, const std::string& s) { c.silent.insert(s); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car.silent.clear();
+        c.answer(car, "03");
+        c.answer(car, "07");
+        CVDAActorTroubleCode stored(nullptr);
+        EXPECT_EQ(c.result, stored.Execute());
+        EXPECT_EQ(0, stored.GetCount());
+        CVDAActorUnconfirmedTroubleCode pending(nullptr);
+        EXPECT_EQ(c.result, pending.Execute());
+        EXPECT_EQ(0, pending.GetCount());
+    }
+}
+
+// A car gone quiet answers NO DATA to every PID: that pass fails (so the
+// link is seen to fail and is reopened), every value marked not answered;
+// one answered PID makes it a pass.
+TEST_F(Actors, APassWithoutAnyCarAnswerFails)
+{
+    struct Case {
+        const char* what;
+        bool keep0D;
+        int result;
+    };
+    const Case cases[] = {
+        {"every PID NO DATA", false, -1},
+        {"one PID answered", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car.answers["0105"] = "41 05 7B";
+        car.answers["010C"] = "41 0C 1A F8";
+        car.answers["010D"] = "41 0D 37";
+        CVDAActorSensor sensor(nullptr);
+        ASSERT_EQ(0, sensor.Start());
+        const Bitmap request = Pids({0x05, 0x0C, 0x0D});
+        sensor.SetRequest(request.data());
+        ASSERT_EQ(0, sensor.Execute());
+        car.answers["0105"] = "NO DATA";
+        car.answers["010C"] = "NO DATA";
+        if (!c.keep0D) car.answers["010D"] = "NO DATA";
+        EXPECT_EQ(c.result, sensor.Execute());
+        tagVSDAValues_t v;
+        sensor.GetValues(&v);
+        EXPECT_EQ(0, VSDAHasAnswer(v, 0x05));
+        EXPECT_EQ(0, VSDAHasAnswer(v, 0x0C));
+        EXPECT_EQ(c.keep0D ? 1 : 0, VSDAHasAnswer(v, 0x0D));
+        EXPECT_EQ(c.keep0D ? 55 : 0, v.ucPid0D);
     }
 }
 

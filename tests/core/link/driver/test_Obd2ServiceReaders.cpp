@@ -67,10 +67,10 @@ TEST_F(ReaderTest, LegacyTroubleCodes) {
     fake.On("03", c.answer);
     EXPECT_EQ(Codes(mode3), c.codes);
   }
-  fake.Reset("03");  // no answer: count 0, result 0
+  fake.Reset("03");  // no answer: count 0, a failed read (not "no codes")
   int32_t result = -9;
   EXPECT_TRUE(Codes(mode3, &result).empty());
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, -1);
 
   CObd2Mode7Access mode7;
   Attach(mode7);
