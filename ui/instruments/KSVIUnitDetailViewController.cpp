@@ -1,5 +1,6 @@
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 
+#include "platform/ui/NavigationController.h"
 #include "ui/instruments/KSMeterServices.h"
 #include "ui/shell/StaticTools.h"
 
