@@ -1,5 +1,6 @@
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -222,6 +223,37 @@ double KSUnitSearchDetailViewController::heightForRow(ui::TableView& table, ui::
 }
 
 void KSUnitSearchDetailViewController::downloadBtnClick() {
+    // A download never replaces the copy the user has: it adds another of the
+    // same name, so the user is asked first rather than finding two.
+    const UseState st = useState();
+    if (st.found && !st.upToDate) {
+        askForAnotherCopy(st.shownVersion);
+        return;
+    }
+    beginDownload();
+}
+
+void KSUnitSearchDetailViewController::askForAnotherCopy(uint32_t versionInUse) {
+    static constexpr const char* kAlreadyKey[] = {"KSUnitSearchDetailAlreadyHave_VIUnit",
+                                                  "KSUnitSearchDetailAlreadyHave_VISkin",
+                                                  "KSUnitSearchDetailAlreadyHave_DiagUnit",
+                                                  "KSUnitSearchDetailAlreadyHave_WarnUnit"};
+    const char* key = kAlreadyKey[KSStoreItem::normalKind(idxInfo.kind)];
+    auto ask = std::make_shared<ui::AlertView>(ui::format(key, versionInUse), std::string(),
+                                               std::vector<std::string>{local("btn_cancel"),
+                                                                        local("KSUnitSearchDetailDownloadAnyway")});
+    std::weak_ptr<KSUnitSearchDetailViewController> weak =
+        std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(shared_from_this());
+    ask->setHandler(
+        [weak](int index) {
+            auto s = weak.lock();
+            if (s && index == 1 && !s->isDownloading()) s->beginDownload();
+        },
+        weak);
+    ask->show();
+}
+
+void KSUnitSearchDetailViewController::beginDownload() {
     if (!KSUnitStoreServices::shared().beginDownload(idxInfo.kind, idxInfo.uuid, this)) {
         alert("DEZUV_Ret_failed");
         return;

@@ -57,6 +57,9 @@ public:
     void onFinished(int result) override;
 
 private:
+    // Before a second copy of an item the user already has is made.
+    void askForAnotherCopy(uint32_t versionInUse);
+    void beginDownload();
     void endDownload();
     std::string descText() const;
 };

@@ -378,12 +378,33 @@ void KSVIMeterBoardEditViewController::meterBoardEditViewMeterUpdated(KSMeterBoa
 
 void KSVIMeterBoardEditViewController::viUnitDetailViewController(KSVIUnitDetailViewController&,
                                                                   const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
-    auto& services = KSMeterServices::shared();
-    // A refused write is said; the editor goes on with what the store holds.
-    if (info && !(services.setUnitTitle(unitUuid, info->title) && services.setUnitDesc(unitUuid, info->desc) &&
-                  services.setUnitVehicleType(unitUuid, info->vehicleType)))
-        KSVIPageController::alertKey("DEZUV_Ret_failed");
     isEdited = true;
+    writeDetail(info);
+}
+
+void KSVIMeterBoardEditViewController::writeDetail(const std::shared_ptr<DOZERUZUnitIdxInfo>& info) {
+    auto& services = KSMeterServices::shared();
+    if (!info || (services.setUnitTitle(unitUuid, info->title) && services.setUnitDesc(unitUuid, info->desc) &&
+                  services.setUnitVehicleType(unitUuid, info->vehicleType)))
+        return;
+    // The boards refuse every write for the moment a picture goes up: the
+    // write is made again once they answer, not said as a failure.
+    DOZERUZUnitIdxInfo probe;
+    if (services.getUnitIdxInfo(unitUuid, &probe)) {
+        // A refused write is said; the editor goes on with what the store holds.
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
+        return;
+    }
+    // One wait at a time, ended with its token when it fires.
+    std::weak_ptr<KSVIMeterBoardEditViewController> weak =
+        std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    m_detailWriteWait = std::make_shared<int>(0);
+    services.observeBoardsReadable(m_detailWriteWait, [weak, info] {
+        auto s = weak.lock();
+        if (!s) return;
+        s->m_detailWriteWait.reset();
+        s->writeDetail(info);
+    });
 }
 
 void KSVIMeterBoardEditViewController::viMonitorItemSelViewController(KSVIMonitorItemSelViewController&,

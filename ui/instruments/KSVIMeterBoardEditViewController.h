@@ -102,5 +102,9 @@ private:
     // The detail was asked for while the boards answered no reads: it opens
     // when they answer again.
     bool m_detailWaiting = false;
+    // The board detail's entries written; a write the busy boards refused
+    // again once they answer.
+    void writeDetail(const std::shared_ptr<DOZERUZUnitIdxInfo>& info);
+    std::shared_ptr<int> m_detailWriteWait;
     void openDetail();
 };

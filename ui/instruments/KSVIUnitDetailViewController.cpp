@@ -1,5 +1,6 @@
 #include "ui/instruments/KSVIUnitDetailViewController.h"
 
+#include "platform/ui/NavigationController.h"
 #include "ui/instruments/KSMeterServices.h"
 #include "ui/shell/StaticTools.h"
 
@@ -66,12 +67,21 @@ void KSVIUnitDetailViewController::goFinish() {
     tmpIdxInfo->title = table->unitTitle;
     tmpIdxInfo->vehicleType = table->unitVehicleType;
     const _DEZUVUuid_t id = tmpIdxInfo->uuid;
+    // While a picture goes up the boards refuse every read and write for a
+    // moment: the save is held and goes through once they answer again,
+    // never said as a failure of the user's.
+    if (boardsBusy()) {
+        saveWhenReadable();
+        return;
+    }
     const bool written = services.setUnitDesc(id, tmpIdxInfo->desc) && services.setUnitTitle(id, tmpIdxInfo->title) &&
                          services.setUnitVehicleType(id, tmpIdxInfo->vehicleType) && shareAsChosen(table->unitShared);
     // A refused write is said, and the page stays with the user's entries
     // for another try; the opener hears only of a save the store took.
     if (!written) {
-        alertKey("DEZUV_Ret_failed");
+        // The boards may have become busy between the look and the writes.
+        if (boardsBusy()) saveWhenReadable();
+        else alertKey("DEZUV_Ret_failed");
         return;
     }
     tmpIdxInfo->clear();
@@ -91,4 +101,26 @@ bool KSVIUnitDetailViewController::shareAsChosen(bool shared) {
     // counts is the state the board is in afterwards.
     DOZERUZUnitIdxInfo back;
     return services.getUnitIdxInfo(id, &back) && (back.attr == 2 || back.attr == 5) == shared;
+}
+
+bool KSVIUnitDetailViewController::boardsBusy() const {
+    // The board the page was opened on is there: a refused read of it is
+    // the boards' busy moment.
+    DOZERUZUnitIdxInfo probe;
+    return tmpIdxInfo && !KSMeterServices::shared().getUnitIdxInfo(tmpIdxInfo->uuid, &probe);
+}
+
+void KSVIUnitDetailViewController::saveWhenReadable() {
+    if (m_saveWaiting) return;
+    // The token owns the one wait: dropped when it fires, the wait ends with it.
+    m_saveWaiting = std::make_shared<int>(0);
+    std::weak_ptr<KSVIUnitDetailViewController> weak = self<KSVIUnitDetailViewController>();
+    KSMeterServices::shared().observeBoardsReadable(m_saveWaiting, [weak] {
+        auto s = weak.lock();
+        if (!s || !s->m_saveWaiting) return;
+        s->m_saveWaiting.reset();
+        // Only a page still shown saves: Back meanwhile kept nothing.
+        auto nav = s->navigationController();
+        if (nav && nav->topViewController() == s) s->goFinish();
+    });
 }

@@ -10,7 +10,8 @@
 // A board's base information: title, vehicle type, description and whether
 // it is shared in the store. Finish writes them through the facade, refreshes
 // the caller's index entry and tells the delegate; a refused write is said
-// and the page stays. Back writes nothing.
+// and the page stays; a write the busy boards refuse waits for them to
+// answer again and then goes through. Back writes nothing.
 class KSVIUnitDetailViewController : public KSVIPageController {
 public:
     std::weak_ptr<KSVIUnitDetailViewControllerDelegate> delegate;
@@ -26,10 +27,16 @@ public:
     void viewDidLoad() override;
     void buildTmpIdxInfo();
     void goFinish();
+    // A ✓ tapped while the boards were busy, held until they answer again.
+    bool isSaveWaiting() const { return m_saveWaiting != nullptr; }
 
 private:
     // Shares or unshares the board; false when it is not in that state after.
     bool shareAsChosen(bool shared);
+    bool boardsBusy() const;
+    void saveWhenReadable();
+
+    std::shared_ptr<int> m_saveWaiting;
 
     std::weak_ptr<KSVIUnitDetailTableViewController> m_table;
 };

@@ -140,7 +140,11 @@ void KSVIUnitsViewController::commitDelete(ui::TableView& table, ui::IndexPath i
     // A board the facade kept stays listed: the row would vanish now and
     // come back on the next visit.
     if (!removed) {
-        KSVIPageController::alertKey("DEZUV_Ret_failed");
+        // While a picture goes up the boards refuse every write for a
+        // moment: the delete goes through once they answer again.
+        DOZERUZUnitIdxInfo probe;
+        if (!services.getUnitIdxInfo(id, &probe)) deleteWhenReadable(id);
+        else KSVIPageController::alertKey("DEZUV_Ret_failed");
         return;
     }
     unitArray.erase(unitArray.begin() + ip.row);
@@ -203,4 +207,25 @@ void KSVIUnitsViewController::goBack() {
     if (isEdited)
         if (auto d = delegate.lock()) d->uintsChangedInVIUnitsViewController(*this);
     if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void KSVIUnitsViewController::deleteWhenReadable(const _DEZUVUuid_t& id) {
+    std::weak_ptr<KSVIUnitsViewController> weak =
+        std::dynamic_pointer_cast<KSVIUnitsViewController>(shared_from_this());
+    // The token owns this one wait: dropped when it fires, the wait ends.
+    auto token = std::make_shared<int>(0);
+    m_deleteWaits.push_back(token);
+    std::weak_ptr<int> mine = token;
+    KSMeterServices::shared().observeBoardsReadable(token, [weak, id, mine] {
+        auto s = weak.lock();
+        if (!s) return;
+        std::erase_if(s->m_deleteWaits, [&](const auto& t) { return t == mine.lock(); });
+        if (!s->unitTableView) return;
+        // The row may have moved meanwhile: the board is found by its id.
+        for (size_t i = 0; i < s->unitArray.size(); ++i)
+            if (s->unitArray[i]->uuid == id) {
+                s->commitDelete(*s->unitTableView, {0, static_cast<int>(i)});
+                return;
+            }
+    });
 }

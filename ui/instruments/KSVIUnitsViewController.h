@@ -51,4 +51,9 @@ private:
     bool isVehicleList() const;
     void openEditor(const _DEZUVUuid_t* unitUuid);
     void setRightButton(const char* normal, const char* selected, void (KSVIUnitsViewController::*action)());
+
+private:
+    // A delete the busy boards refused, made again once they answer.
+    void deleteWhenReadable(const _DEZUVUuid_t& id);
+    std::vector<std::shared_ptr<int>> m_deleteWaits;
 };

@@ -782,6 +782,57 @@ TEST_F(UnitStore, DownloadPutsTheNewCopyFirstInTheVehicleOnce) {
     EXPECT_FALSE(again->viewWithTag(105)->hidden());
 }
 
+// A download never replaces the copy the user has; it adds another of the
+// same name. So a tap on Download over an item already held (a copy of an
+// older version) asks first, in the kind's own words with the version in
+// use: Cancel makes no copy, "Download anyway" makes one.
+TEST_F(UnitStore, ADownloadOfAnItemAlreadyHeldAsksBeforeASecondCopy) {
+    const std::pair<int, const char*> kinds[] = {{KSStoreVIUnit, "KSUnitSearchDetailAlreadyHave_VIUnit"},
+                                                 {KSStoreVISkin, "KSUnitSearchDetailAlreadyHave_VISkin"},
+                                                 {KSStoreDiagUnit, "KSUnitSearchDetailAlreadyHave_DiagUnit"},
+                                                 {KSStoreWarnUnit, "KSUnitSearchDetailAlreadyHave_WarnUnit"}};
+    ui::Strings::shared().set("btn_cancel", "Cancel");
+    ui::Strings::shared().set("KSUnitSearchDetailDownloadAnyway", "Download anyway");
+    for (const auto& [kind, key] : kinds) {
+        SCOPED_TRACE(key);
+        ui::Strings::shared().set(key, std::string(key) + ": version %d");
+        fake = FakeStore();
+        fake.install();
+        fake.k(kind).shared = {Item(kind, 1, 9)};
+        KSStoreItem held = Item(kind, 60, 1);
+        held.parentUuid = Id(1);
+        held.parentVersion = 8;
+        fake.k(kind).local = {held};
+        auto detail = openDetail(fake.k(kind).shared[0]);
+        auto download = [&] {
+            auto stat = detail->myTableView->cellForRow({0, 0});
+            ASSERT_TRUE(stat);
+            ASSERT_TRUE(uitap::Tap(host, *stat->viewWithTag(104))) << "Download cannot be reached by a finger";
+        };
+        ASSERT_NO_FATAL_FAILURE(download());
+        auto ask = host.app().topAlert();
+        ASSERT_TRUE(ask) << "a second copy made without a word";
+        EXPECT_EQ(ask->title(), std::string(key) + ": version 8");
+        EXPECT_FALSE(fake.logged("download:1"));
+        ASSERT_TRUE(uitap::TapAlertButton(host, "Cancel"));
+        host.pump();
+        EXPECT_FALSE(fake.logged("download:1")) << "Cancel still downloaded";
+        EXPECT_FALSE(detail->isDownloading());
+
+        ASSERT_NO_FATAL_FAILURE(download());
+        ASSERT_TRUE(uitap::TapAlertButton(host, "Download anyway"));
+        host.pump();
+        EXPECT_TRUE(fake.logged("download:1"));
+        ASSERT_TRUE(fake.k(kind).download);
+        fake.k(kind).download->onFinished(0);
+        EXPECT_EQ(fake.k(kind).local.size(), 2u) << "\"Download anyway\" made no second copy";
+        while (host.answerAlert(0)) {
+        }
+        nav->popViewController(false);
+        host.pump();
+    }
+}
+
 TEST_F(UnitStore, ADownloadedCopyTheVehicleRefusesIsSaid) {
     fill(0, 2);
     fake.k(0).vehicle = {Id(300)};

@@ -160,6 +160,43 @@ TEST_F(UnitDetail, ARefusedWriteIsSaidAndThePageStaysWithTheEntriesUntilTheStore
     }
 }
 
+// A finish tapped while a board's picture goes up (the boards refuse every
+// read and write for that moment) is no fault of the user's: nothing is
+// said, the save is held and goes through once the boards answer again. A
+// Back meanwhile keeps nothing, and a later answer saves nothing again.
+TEST_F(UnitDetail, AFinishWhileTheBoardsAreBusyIsHeldAndSavedOnceTheyAnswer) {
+    for (bool backMeanwhile : {false, true}) {
+        SCOPED_TRACE(backMeanwhile ? "Back while held" : "held, then saved");
+        fake.log.clear();
+        client->told.clear();
+        auto page = openBoard(1, "Cruise", "Long trips");
+        page->baseInfoController()->titleTextField->setText(std::string("Evening"));
+        fake.busy = true;
+        tapFinish(*page);
+        host.advance(1);
+        EXPECT_TRUE(alertTitles().empty()) << "a busy moment said as a failure";
+        EXPECT_EQ(top(), page);
+        EXPECT_TRUE(page->isSaveWaiting());
+        EXPECT_TRUE(client->told.empty());
+        if (backMeanwhile) {
+            tapBack(*page);
+            host.advance(1);
+        }
+        fake.readableAgain();
+        host.advance(1);
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(fake.units[0].title.value_or(""), backMeanwhile ? "Cruise" : "Evening");
+        EXPECT_EQ(client->told.size(), backMeanwhile ? 0u : 1u);
+        EXPECT_EQ(top(), rootPage);
+        fake.log.clear();
+        fake.readableAgain();
+        host.advance(1);
+        EXPECT_TRUE(fake.log.empty()) << "a later answer of the boards wrote again";
+        closeAlerts();
+        nav->popToRootViewController(false);
+    }
+}
+
 TEST_F(UnitDetail, WithoutALoginNothingIsWrittenAndThePageStays) {
     fake.logined = false;
     auto page = openBoard(1, "Cruise", "Long trips");

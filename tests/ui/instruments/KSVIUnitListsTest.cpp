@@ -162,6 +162,25 @@ TEST_F(UnitLists, DeletingKeepsTheRowWhenTheFacadeRefuses) {
     EXPECT_EQ(client->changed, 1);
 }
 
+// A delete while a board's picture goes up (the boards refuse every write
+// for that moment) is no failure: nothing is said, and the board goes once
+// the boards answer again, found by its id however the rows moved.
+TEST_F(UnitLists, ADeleteWhileTheBoardsAreBusyGoesThroughOnceTheyAnswer) {
+    auto list = openList({});
+    list->seledUnit(1);
+    fake.busy = true;
+    list->commitDelete(*list->unitTableView, {0, 0});
+    EXPECT_TRUE(alertTitles().empty()) << "a busy moment said as a failure";
+    EXPECT_EQ(list->unitArray.size(), 3u);
+    fake.readableAgain();
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_EQ(fake.units.size(), 2u);
+    EXPECT_EQ(rows(*list->unitTableView, 100), (std::vector<std::string>{"KSVIMeterBoardTitle_NoTitle", "Track"}));
+    fake.log.clear();
+    fake.readableAgain();
+    EXPECT_TRUE(fake.log.empty()) << "a later answer of the boards deleted again";
+}
+
 TEST_F(UnitLists, AVehicleListDeletesFromTheVehicleOnly) {
     fake.vehicles = {{Id(50), {Id(3), Id(1)}}};
     auto list = openList(Id(50));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -157,9 +158,25 @@ struct FakeServices : KSMeterServices {
   std::map<std::string, int> refusedFrom;
   std::map<std::string, int> calls;
   bool refuses(const std::string& call) {
+    if (busy) return true;
     const int n = ++calls[call];
     auto from = refusedFrom.find(call);
     return refused.count(call) != 0 || (from != refusedFrom.end() && n >= from->second);
+  }
+  // The boards busy, as while a board's picture goes up: every read and
+  // write of a board refused until readableAgain(), which tells the screens
+  // that wait, as the facade does, each live owner every time.
+  bool busy = false;
+  std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> readableObservers;
+  void observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) override {
+    readableObservers.emplace_back(std::move(owner), std::move(then));
+  }
+  void readableAgain() {
+    busy = false;
+    std::erase_if(readableObservers, [](const auto& o) { return o.first.expired(); });
+    const auto observers = readableObservers;
+    for (const auto& [owner, then] : observers)
+      if (!owner.expired()) then();
   }
   std::vector<DOZERUZUnitIdxInfo> units;
   std::vector<Vehicle> vehicles;
@@ -448,6 +465,7 @@ struct FakeServices : KSMeterServices {
     return true;
   }
   bool getUnitIdxInfo(const _DEZUVUuid_t& id, DOZERUZUnitIdxInfo* info) override {
+    if (busy) return false;
     auto* u = findUnit(id);
     if (u) *info = *u;
     return u != nullptr;
@@ -478,7 +496,7 @@ struct FakeServices : KSMeterServices {
   }
   bool removeUnit(const _DEZUVUuid_t& u) override {
     log.push_back("remove:" + Num(u));
-    if (!removeAnswer) return false;
+    if (!removeAnswer || busy) return false;
     std::erase_if(units, [&](auto& x) { return x.uuid == u; });
     return true;
   }
@@ -525,7 +543,7 @@ struct FakeServices : KSMeterServices {
     const std::string call = on ? "share" : "unshare";
     log.push_back(call);
     auto* x = findUnit(u);
-    if (!x || refused.count(call)) return false;
+    if (!x || busy || refused.count(call)) return false;
     const int attr = on ? (x->attr == 1 ? 2 : x->attr == 4 ? 5 : x->attr) : (x->attr == 2 ? 1 : x->attr == 5 ? 4 : x->attr);
     if (attr == x->attr) return false;
     x->attr = attr;
