@@ -130,4 +130,5 @@ TEST_P(AppNoAnswerStatus, TheQuickCheckSaysTheMonitorStatusWasNotAnsweredAndStil
 
 INSTANTIATE_TEST_SUITE_P(Cars, AppNoAnswerStatus,
                          ::testing::Values(SilentStatusCase{"silentcode", {0x0133}, "P0133", true},
-                                           SilentStatusCase{"silenttwo", {0x0133, 0x0420}, "P0420", true}));
+                                           SilentStatusCase{"silenttwo", {0x0133, 0x0420}, "P0420", true}),
+                         [](const ::testing::TestParamInfo<SilentStatusCase>& i) { return std::string(i.param.account); });
