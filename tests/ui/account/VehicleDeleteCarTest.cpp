@@ -17,6 +17,7 @@
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/demo/CDemoNetMgr.h"
 #include "online/core/net/IOLCBNActionSampleUploadSample.h"
+#include "tests/online/core/DemoRequestLatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupMenu.h"
@@ -34,37 +35,7 @@
 
 namespace {
 
-// Holds the first tour upload the demo back end answers until Release.
-struct UploadLatch {
-    static inline std::mutex m;
-    static inline std::condition_variable cv;
-    static inline bool held = false;
-    static inline bool released = false;
-
-    static void Hook(IOLCBNAction* request) {
-        if (dynamic_cast<IOLCBNActionSampleUploadSample*>(request) == nullptr) return;
-        std::unique_lock<std::mutex> lock(m);
-        if (released) return;
-        held = true;
-        cv.notify_all();
-        // Bounded: a test that failed before releasing does not hang the demo thread.
-        cv.wait_for(lock, std::chrono::seconds(120), [] { return released; });
-    }
-    static bool Held() {
-        std::lock_guard<std::mutex> lock(m);
-        return held;
-    }
-    static void Release() {
-        std::lock_guard<std::mutex> lock(m);
-        released = true;
-        cv.notify_all();
-    }
-    static void Reset() {
-        std::lock_guard<std::mutex> lock(m);
-        held = false;
-        released = false;
-    }
-};
+using UploadLatch = DemoRequestLatch<IOLCBNActionSampleUploadSample>;
 
 class VehicleDeleteCar : public uidemo::ScreenDemoTest<RecordsDemoFixture> {
 protected:

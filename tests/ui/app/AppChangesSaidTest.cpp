@@ -18,6 +18,7 @@
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/demo/CDemoNetMgr.h"
 #include "online/core/net/IOLCBNActionMBUploadMyUnitPic.h"
+#include "tests/online/core/DemoRequestLatch.h"
 #include "online/dashboards/COLMgrVI.h"
 #include "online/dashboards/COLMgrVIVehicleUnit.h"
 #include "online/dashboards/COLWorkerVIUnitWatcher.h"
@@ -39,38 +40,7 @@ namespace {
 
 using namespace apphands;
 
-// Holds a board picture's upload on the demo back end's thread until the
-// test lets it go, as a slow machine or network would keep it in flight.
-struct PictureLatch {
-    static inline std::mutex m;
-    static inline std::condition_variable cv;
-    static inline bool held = false;
-    static inline bool released = false;
-
-    static void Hook(IOLCBNAction* request) {
-        if (dynamic_cast<IOLCBNActionMBUploadMyUnitPic*>(request) == nullptr) return;
-        std::unique_lock<std::mutex> lock(m);
-        if (released) return;
-        held = true;
-        cv.notify_all();
-        // Bounded: a test that failed before releasing does not hang the demo thread.
-        cv.wait_for(lock, std::chrono::seconds(120), [] { return released; });
-    }
-    static bool Held() {
-        std::lock_guard<std::mutex> lock(m);
-        return held;
-    }
-    static void Release() {
-        std::lock_guard<std::mutex> lock(m);
-        released = true;
-        cv.notify_all();
-    }
-    static void Reset() {
-        std::lock_guard<std::mutex> lock(m);
-        held = false;
-        released = false;
-    }
-};
+using PictureLatch = DemoRequestLatch<IOLCBNActionMBUploadMyUnitPic>;
 
 class AppChangesSaid : public AppHands {
 protected:

@@ -35,14 +35,7 @@ protected:
     }
     size_t Alerts() const { return host->recorder().alerts.size(); }
     // A new account signed in on the demo back end, its vehicle paired with the car.
-    void SignIn(const std::string& account) {
-        auto g = DEZUVGlobalMgr::getInstance();
-        ASSERT_TRUE(g->registerAccount(account, "pw-double-1", nullptr));
-        ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
-        Settle();
-        ASSERT_FALSE(DEZUVUuidIsZero(car->BindCurrentVehicle(*g->userMgr())));
-        Settle();
-    }
+    void SignIn(const std::string& account) { RegisterAndBindCar(account, "pw-double-1"); }
 };
 
 }  // namespace

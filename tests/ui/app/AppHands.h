@@ -271,6 +271,18 @@ protected:
         ASSERT_TRUE(why.empty()) << why << "; " << Screen();
     }
 
+    // A new account registered and signed in on the demo back end, its
+    // vehicle bound to the simulated car's adapter (the car's set-up, no
+    // screen of the test).
+    void RegisterAndBindCar(const std::string& account, const std::string& password) {
+        auto g = DEZUVGlobalMgr::getInstance();
+        ASSERT_TRUE(g->registerAccount(account, password, nullptr));
+        ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
+        Settle();
+        ASSERT_FALSE(DEZUVUuidIsZero(car->BindCurrentVehicle(*g->userMgr())));
+        Settle();
+    }
+
     // The simulated car's adapter paired with the account's vehicle (the
     // pairing is the car's set-up, no screen of this test), then connected
     // by the side menu's connect button.

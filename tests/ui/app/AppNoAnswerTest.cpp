@@ -30,14 +30,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 class AppNoAnswer : public AppHands {
 protected:
-    void SignIn(const std::string& account) {
-        auto g = DEZUVGlobalMgr::getInstance();
-        ASSERT_TRUE(g->registerAccount(account, "pw-silent-1", nullptr));
-        ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
-        Settle();
-        ASSERT_FALSE(DEZUVUuidIsZero(car->BindCurrentVehicle(*g->userMgr())));
-        Settle();
-    }
+    void SignIn(const std::string& account) { RegisterAndBindCar(account, "pw-silent-1"); }
 
     // A line of the report as the page draws it: its text and colour.
     struct Said {

@@ -34,14 +34,7 @@ std::string Trimmed(std::string s) {
 
 class AppReadiness : public AppHands {
 protected:
-    void SignIn(const std::string& account) {
-        auto g = DEZUVGlobalMgr::getInstance();
-        ASSERT_TRUE(g->registerAccount(account, "pw-ready-1", nullptr));
-        ASSERT_TRUE(Until([&] { return g->isLogined(); }, 60)) << "no sign-in";
-        Settle();
-        ASSERT_FALSE(DEZUVUuidIsZero(car->BindCurrentVehicle(*g->userMgr())));
-        Settle();
-    }
+    void SignIn(const std::string& account) { RegisterAndBindCar(account, "pw-ready-1"); }
 
     std::shared_ptr<KSMgrDiagController> DiagTab() {
         auto tab = std::dynamic_pointer_cast<KSMgrDiagController>(KSMgrController::getInstance()->selectedPage());
