@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client/facade/DEZUVTypes.h"
+#include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "platform/ui/Image.h"
 
 class DEZUVDataUpdateDelegate;
@@ -90,6 +91,13 @@ class KSMeterServices {
   virtual void observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) {
     (void)owner;
     (void)then;
+  }
+  // A refused read of a board that is there is the boards' busy moment (a
+  // picture going up), in which every write is refused too: a save or a
+  // delete then waits for observeBoardsReadable rather than fail.
+  bool boardsBusy(const _DEZUVUuid_t& board) {
+    DOZERUZUnitIdxInfo probe;
+    return !getUnitIdxInfo(board, &probe);
   }
   // The skin chosen for the boards, and a skin read in full.
   virtual _DEZUVUuid_t curVISkin() = 0;

@@ -389,8 +389,7 @@ void KSVIMeterBoardEditViewController::writeDetail(const std::shared_ptr<DOZERUZ
         return;
     // The boards refuse every write for the moment a picture goes up: the
     // write is made again once they answer, not said as a failure.
-    DOZERUZUnitIdxInfo probe;
-    if (services.getUnitIdxInfo(unitUuid, &probe)) {
+    if (!services.boardsBusy(unitUuid)) {
         // A refused write is said; the editor goes on with what the store holds.
         KSVIPageController::alertKey("DEZUV_Ret_failed");
         return;

@@ -104,10 +104,8 @@ bool KSVIUnitDetailViewController::shareAsChosen(bool shared) {
 }
 
 bool KSVIUnitDetailViewController::boardsBusy() const {
-    // The board the page was opened on is there: a refused read of it is
-    // the boards' busy moment.
-    DOZERUZUnitIdxInfo probe;
-    return tmpIdxInfo && !KSMeterServices::shared().getUnitIdxInfo(tmpIdxInfo->uuid, &probe);
+    // The board the page was opened on is there.
+    return tmpIdxInfo && KSMeterServices::shared().boardsBusy(tmpIdxInfo->uuid);
 }
 
 void KSVIUnitDetailViewController::saveWhenReadable() {

@@ -142,8 +142,7 @@ void KSVIUnitsViewController::commitDelete(ui::TableView& table, ui::IndexPath i
     if (!removed) {
         // While a picture goes up the boards refuse every write for a
         // moment: the delete goes through once they answer again.
-        DOZERUZUnitIdxInfo probe;
-        if (!services.getUnitIdxInfo(id, &probe)) deleteWhenReadable(id);
+        if (services.boardsBusy(id)) deleteWhenReadable(id);
         else KSVIPageController::alertKey("DEZUV_Ret_failed");
         return;
     }
