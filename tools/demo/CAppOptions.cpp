@@ -76,6 +76,19 @@ std::string CAppOptions::Parse(int argc, const char* const* argv) {
     } else if (arg == "--help" || arg == "-h") {
       help = true;
       return "";
+    } else if (arg == "--seconds") {
+      return CRunArgs::SecondsNeedValue();
+    } else if (arg == "--scale") {
+      char takes[96];
+      std::snprintf(takes, sizeof(takes), "pixels a point from %g to %g", ui::WindowFit::kMinScale,
+                    ui::WindowFit::kMaxScale);
+      return CRunArgs::NeedsValue(arg, takes);
+    } else if (arg == "--out") {
+      return CRunArgs::NeedsValue(arg, "a folder");
+    } else if (arg == "--pack") {
+      return CRunArgs::NeedsValue(arg, "a data pack file");
+    } else if (arg == "--codes") {
+      return CRunArgs::NeedsValue(arg, "a list of trouble codes (P0031,P20EE ...)");
     } else {
       return "unexpected argument '" + arg + "'";
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,6 +43,14 @@ std::string CRunArgs::SecondsRefusal(const std::string& given) {
   char why[160];
   std::snprintf(why, sizeof(why), "--seconds takes a whole number of seconds from 1 to %d, not '", kMaxSeconds);
   return why + given + "'";
+}
+
+std::string CRunArgs::NeedsValue(const std::string& option, const std::string& takes) {
+  return option + " needs a value: " + takes;
+}
+
+std::string CRunArgs::SecondsNeedValue() {
+  return NeedsValue("--seconds", "a whole number of seconds from 1 to " + std::to_string(kMaxSeconds));
 }
 
 std::string CRunArgs::MakeFolderRefusal(const std::string& what, const std::string& path) {

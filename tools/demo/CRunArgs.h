@@ -21,6 +21,10 @@ class CRunArgs {
   // --seconds: a whole number of seconds from 1 to kMaxSeconds, or -1.
   static int Seconds(const std::string& text);
   static std::string SecondsRefusal(const std::string& given);
+  // An option that takes a value given as the last word, without one: the
+  // option, that it needs a value, and what it takes.
+  static std::string NeedsValue(const std::string& option, const std::string& takes);
+  static std::string SecondsNeedValue();
 
   // A folder a run writes into: "" when it is one or can be made (a missing
   // one is made here, so that a run never finds out late that it cannot),

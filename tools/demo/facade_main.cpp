@@ -610,6 +610,13 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       Usage(stdout);
       return 0;
+    } else if (std::strcmp(argv[i], "--seconds") == 0 || std::strcmp(argv[i], "--pack") == 0) {
+      // The last word, with no value after it.
+      fprintf(stderr, "kestrovane-demo: %s\n",
+              std::strcmp(argv[i], "--seconds") == 0 ? CRunArgs::SecondsNeedValue().c_str()
+                                                     : CRunArgs::NeedsValue("--pack", "a data pack file").c_str());
+      Usage(stderr);
+      return 2;
     } else if (argv[i][0] == '-' || !work.empty()) {
       // Never take a mistyped option for the folder the logic writes into.
       fprintf(stderr, "kestrovane-demo: unexpected argument '%s'\n", argv[i]);

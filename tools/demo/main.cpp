@@ -286,6 +286,11 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             printf("usage: kestrovane-core-demo [work-folder] [--seconds N] [--keep]\n");
             return 0;
+        } else if (std::strcmp(argv[i], "--seconds") == 0) {
+            // The last word, with no value after it.
+            fprintf(stderr, "kestrovane-core-demo: %s\nusage: kestrovane-core-demo [work-folder] [--seconds N] [--keep]\n",
+                    CRunArgs::SecondsNeedValue().c_str());
+            return 2;
         } else if (argv[i][0] == '-' || !work.empty()) {
             // Never take a mistyped option for the folder the core writes into.
             fprintf(stderr, "kestrovane-core-demo: unexpected argument '%s'\n"

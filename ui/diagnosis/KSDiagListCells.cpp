@@ -88,6 +88,11 @@ std::string KSDiagUnitTitle(const DEZUVText& title, const char* noTitleKey) {
     return title && !title->empty() ? *title : StaticTools::getUILocalString(noTitleKey);
 }
 
+const char* KSDiagNoTitleKey(const _DEZUVUuid_t& unit, const char* checkKey) {
+    auto& tab = KSDiagTabServices::shared();
+    return tab.getUnitDiagKind && tab.getUnitDiagKind(unit) == 2 ? "KSDiagNoTitleTraceUnit" : checkKey;
+}
+
 int KSDiagUsedVehicleCount(const _DEZUVUuid_t& unit, bool warn) {
     auto& s = KSDiagTabServices::shared();
     int users = 0;

@@ -32,6 +32,9 @@ ui::Rect KSDiagMenuAnchor(const std::weak_ptr<ui::Button>& tapped, const ui::Vie
 
 // The unit's title, or the text of the key when it has none.
 std::string KSDiagUnitTitle(const DEZUVText& title, const char* noTitleKey);
+// The key of what an untitled diagnosis unit is called in a list holding
+// both kinds: "KSDiagNoTitleTraceUnit" for a recording, else `checkKey`.
+const char* KSDiagNoTitleKey(const _DEZUVUuid_t& unit, const char* checkKey);
 // How many of the account's vehicles use a diagnosis (warn false) or a
 // warning unit (warn true), and its text: "UnitUseStatusFormat" with the
 // count, or "UnitUseNullStatus" for none.

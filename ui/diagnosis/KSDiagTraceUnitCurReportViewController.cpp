@@ -1,6 +1,7 @@
 #include "ui/diagnosis/KSDiagTraceUnitCurReportViewController.h"
 
 #include "platform/mainloop/MainLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/StringFormat.h"
 #include "ui/diagnosis/KSDiagServices.h"
@@ -97,6 +98,37 @@ int KSDiagTraceUnitCurReportViewController::endCheck(bool keep, _DEZUVUuid_t* re
 }
 
 void KSDiagTraceUnitCurReportViewController::goBack() {
+    // Once values are being recorded, Back would throw them away: the person
+    // chooses, keeping them as a report, dropping them, or going on.
+    if (m_ownsCheck && m_recording) {
+        if (!m_backQuestion || !m_backQuestion->visible()) askBeforeLeaving();
+        return;
+    }
+    leaveWithoutReport();
+}
+
+void KSDiagTraceUnitCurReportViewController::askBeforeLeaving() {
+    auto ask = std::make_shared<ui::AlertView>(
+        StaticTools::getUILocalString("KSTraceCheckBackAsk"), StaticTools::getUILocalString("KSTraceCheckBackAskInfo"),
+        std::vector<std::string>{StaticTools::getUILocalString("btn_cancel"),
+                                 StaticTools::getUILocalString("KSTraceCheckBackDiscard"),
+                                 StaticTools::getUILocalString("KSTraceCheckBackKeep")});
+    std::weak_ptr<KSDiagTraceUnitCurReportViewController> weak = self<KSDiagTraceUnitCurReportViewController>();
+    ask->setHandler(
+        [weak](int index) {
+            auto s = weak.lock();
+            // The check may have ended by itself while the question showed:
+            // its report is open, and nothing is left to keep or drop.
+            if (!s || !s->m_ownsCheck) return;
+            if (index == kBackDiscard) s->leaveWithoutReport();
+            else if (index == kBackKeep) s->onStopBtnClicked();
+        },
+        weak);
+    m_backQuestion = ask;
+    ask->show();
+}
+
+void KSDiagTraceUnitCurReportViewController::leaveWithoutReport() {
     const bool ended = m_ownsCheck;
     endCheck(false, nullptr);
     waitActivityIndicatorView->stopAnimating();
@@ -125,6 +157,7 @@ void KSDiagTraceUnitCurReportViewController::onStopBtnClicked() {
 void KSDiagTraceUnitCurReportViewController::onTraceDiagBegin() { onTraceDiagUpdate(); }
 
 void KSDiagTraceUnitCurReportViewController::onTraceDiagUpdate() {
+    m_recording = true;
     curStatusLabel->setText(StaticTools::getUILocalString("KSTraceCheckStatus_Begined"));
     const int ms = KSDiagServices::shared().getCurTraceReportSpendMilliSecond();
     spendTimeLabel->setText(ui::format("KSTraceCheckSpendMSFormat", ms / 1000, ms % 1000));
@@ -134,6 +167,8 @@ void KSDiagTraceUnitCurReportViewController::onTraceDiagUpdate() {
 void KSDiagTraceUnitCurReportViewController::onFinished(int result, const _DEZUVUuid_t& reportID) {
     // Frees the facade's slot; the callback's own report id is the one shown.
     endCheck(false, nullptr);
+    // A question about leaving is moot now.
+    if (m_backQuestion && m_backQuestion->visible()) m_backQuestion->dismiss(0);
     waitActivityIndicatorView->stopAnimating();
     if (result != 0) {
         popSelf(true);

@@ -28,6 +28,11 @@ void KSDiagUnitReportsViewController::loadView() {
 void KSDiagUnitReportsViewController::viewDidLoad() {
     setUpBar("KSDiagUnitReportsViewController_title", "btn_share_common", "btn_share_pressed",
              bind(&KSDiagUnitReportsViewController::goShare));
+    // A recording's reports come from starting the recording, not from
+    // running a check: its empty list says so in its own words.
+    auto& tab = KSDiagTabServices::shared();
+    if (emptyNote && tab.getUnitDiagKind && tab.getUnitDiagKind(unitUuid) == 2)
+        emptyNote->setText(StaticTools::getUILocalString("KSDiagTraceUnitReportsEmpty"));
     auto me = self<KSDiagUnitReportsViewController>();
     std::weak_ptr<KSDiagUnitReportsViewController> weak = me;
     reportTableView->setDataSource(me);

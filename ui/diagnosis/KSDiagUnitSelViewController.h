@@ -16,4 +16,7 @@ public:
 
 protected:
     void tellChosen(const _DEZUVUuid_t& unit) override;
+    const char* noTitleKeyOf(const DEZUVDiagUnitIdxInfo& info) const override {
+        return KSDiagNoTitleKey(info.uuid, "KSDiagNoTitleUnit");
+    }
 };

@@ -29,6 +29,9 @@ public:
     void goBack() override;
     // The menu's entry: 0 new mode unit, 1 new trace unit, 2 delete.
     void seledUnit(int index) override;
+    const char* noTitleKeyOf(const DEZUVDiagUnitIdxInfo& info) const override {
+        return KSDiagNoTitleKey(info.uuid, "KSDiagNoTitleUnit");
+    }
 
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
     void commitDelete(ui::TableView&, ui::IndexPath ip) override;

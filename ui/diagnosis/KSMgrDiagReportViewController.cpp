@@ -47,7 +47,8 @@ std::shared_ptr<ui::TableViewCell> KSMgrDiagReportViewController::cellForRow(ui:
     if (kind == RowKind::TraceHeader) return table.dequeueReusableCell("SectionTraceCell");
     // A unit that went between the count and the read shows as an empty row.
     auto cell = table.dequeueReusableCell("UnitCell");
-    KSDiagSetCellText(*cell, 100, read ? KSDiagUnitTitle(info.title, "KSDiagNoTitleUnitReport") : std::string());
+    const char* noTitle = kind == RowKind::TraceUnit ? "KSDiagNoTitleTraceUnit" : "KSDiagNoTitleUnitReport";
+    KSDiagSetCellText(*cell, 100, read ? KSDiagUnitTitle(info.title, noTitle) : std::string());
     return cell;
 }
 

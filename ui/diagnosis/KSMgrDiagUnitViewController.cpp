@@ -93,7 +93,8 @@ std::shared_ptr<ui::TableViewCell> KSMgrDiagUnitViewController::cellForRow(ui::T
     }
     // A unit that went between the count and the read shows as an empty row.
     auto cell = table.dequeueReusableCell("UnitCell");
-    KSDiagSetCellText(*cell, 100, read ? KSDiagUnitTitle(info.title, "KSDiagNoTitleUnit") : std::string());
+    const char* noTitle = kind == RowKind::TraceUnit ? "KSDiagNoTitleTraceUnit" : "KSDiagNoTitleUnit";
+    KSDiagSetCellText(*cell, 100, read ? KSDiagUnitTitle(info.title, noTitle) : std::string());
     return cell;
 }
 

@@ -55,7 +55,7 @@ public:
         if (ip.row < 0 || ip.row >= static_cast<int>(unitArray.size())) return nullptr;
         const Info& info = *unitArray[static_cast<size_t>(ip.row)];
         auto cell = table.dequeueReusableCell("UnitCell");
-        KSDiagSetCellText(*cell, 100, KSDiagUnitTitle(info.title, m_noTitleKey));
+        KSDiagSetCellText(*cell, 100, KSDiagUnitTitle(info.title, noTitleKeyOf(info)));
         KSDiagSetCellText(*cell, 101, KSDiagUseStatusText(KSDiagUsedVehicleCount(info.uuid, m_warn)));
         return cell;
     }
@@ -63,6 +63,10 @@ public:
     bool canEditRow(ui::TableView&, ui::IndexPath) override { return true; }
 
 protected:
+    // What an untitled unit of the list is called; a list of more than one
+    // kind names each by its own.
+    virtual const char* noTitleKeyOf(const Info&) const { return m_noTitleKey; }
+
     // Warning units (warn) or diagnosis units; the menu's entries by their
     // keys; the facade's count and reader of the account's list.
     void setUpList(const char* titleKey, const char* noTitleKey, bool warn, bool menuPicturesByTable,

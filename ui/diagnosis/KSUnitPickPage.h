@@ -37,7 +37,8 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, ui::IndexPath ip) override {
         if (ip.row < 0 || ip.row >= static_cast<int>(unitArray.size())) return nullptr;
         auto cell = table.dequeueReusableCell("UnitCell");
-        KSDiagSetCellText(*cell, 100, KSDiagUnitTitle(unitArray[static_cast<size_t>(ip.row)]->title, m_noTitleKey));
+        const Info& info = *unitArray[static_cast<size_t>(ip.row)];
+        KSDiagSetCellText(*cell, 100, KSDiagUnitTitle(info.title, noTitleKeyOf(info)));
         return cell;
     }
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override {
@@ -48,6 +49,10 @@ public:
     }
 
 protected:
+    // What an untitled unit of the list is called; a list of more than one
+    // kind names each by its own.
+    virtual const char* noTitleKeyOf(const Info&) const { return m_noTitleKey; }
+
     // The opener hears of the chosen unit.
     virtual void tellChosen(const _DEZUVUuid_t& unit) = 0;
 

@@ -257,6 +257,23 @@ void KSUnitSearchViewController::onBeginSearch() {
     }
 }
 
+void KSUnitSearchViewController::viewWillAppear(bool) {
+    if (!searchUnitsTable || !unitSearchDataSource || isSearching) return;
+    const int rows = searchUnitsTable->numberOfRows(0);
+    if (rows <= 0) return;
+    if (!unitSearchDataSource->isUnitInfoHasImage()) {
+        // The rows' heights follow their texts.
+        searchUnitsTable->reloadData();
+        return;
+    }
+    // Rows of a fixed height: only the texts of the rows shown change, and
+    // their pictures stay (a reload would blank them until scaled again).
+    for (const ui::IndexPath& ip : searchUnitsTable->visibleIndexPaths())
+        if (auto cell = searchUnitsTable->cellForRow(ip))
+            setWrappedText(*cell, 103, unitSearchDataSource->getSearchRetUnitDescByIdx(ip.row).value_or(""),
+                           kPicDescBox, false);
+}
+
 void KSUnitSearchViewController::onLoadMore() {
     if (!unitSearchDataSource || !unitSearchDataSource->nextSearch()) searchUnitsTable->finishLoadingMore();
 }

@@ -43,6 +43,9 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // Back from an item's page: the rows say again which items are in use,
+    // one just downloaded among them.
+    void viewWillAppear(bool animated) override;
     void goBack();
     void goShare();
     void onBeginSearch();

@@ -119,6 +119,7 @@ void KSMeterBoardEditView::unitUpdated() {
 }
 
 void KSMeterBoardEditView::renderEditFrame(ui::Canvas& ctx, const ui::Rect& rect) {
+  if (m_drawingAsShown) return;
   ctx.setStrokeColor(ui::Color::black());
   ctx.beginPath();
   ctx.addRect(rect);
@@ -382,4 +383,19 @@ bool KSMeterBoardEditView::adjustScreenSize() {
   return true;
 }
 
-bool KSMeterBoardEditView::savePic(const std::string& path) { return StaticTools::saveView(*this, path); }
+bool KSMeterBoardEditView::savePic(const std::string& path) {
+  // The picture stands for the board in the lists and the store: drawn as
+  // the Gauges page shows it, without the selected meter's box or the
+  // editor's frame round the board, which only say what is being edited.
+  std::vector<KSMeterView*> boxed;
+  for (const auto& v : meterViews())
+    if (v->isEditing()) {
+      boxed.push_back(v.get());
+      v->setIsEditing(false);
+    }
+  m_drawingAsShown = true;
+  const bool saved = StaticTools::saveView(*this, path);
+  m_drawingAsShown = false;
+  for (KSMeterView* v : boxed) v->setIsEditing(true);
+  return saved;
+}

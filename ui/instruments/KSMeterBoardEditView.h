@@ -63,7 +63,8 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   bool createMeter(uint32_t itemId);
   // The board's canvas made the screen's upright size; YES when it changed.
   bool adjustScreenSize();
-  // The view as shown, as a PNG file.
+  // The board as the Gauges page shows it (no selection box, no edit
+  // frame), as a PNG file.
   bool savePic(const std::string& path);
 
   int selMeterIdx() const { return m_selMeterIdx; }
@@ -91,4 +92,6 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   std::weak_ptr<KSMeterBoardEditViewDelegate> m_delegate;
   ui::Point m_preMovePoint;
   double m_preZoomSize = kNoZoomSize;
+  // While the board's picture is drawn: no edit frame.
+  bool m_drawingAsShown = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SideMenuContainer.h"
+#include "platform/ui/StringFormat.h"
 #include "platform/ui/TextLayout.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
 #include "ui/instruments/KSMeterBoardFullScreenViewController.h"
@@ -338,6 +339,16 @@ void KSMgrVIController::adjustMeterViewsInScrollViewByPageIdx(int p) {
     }
 }
 
+std::string KSMgrVIController::shareName() {
+    DOZERUZUnitIdxInfo info;
+    // A read refused (the boards answer none while a picture goes up): the
+    // name the header shows.
+    if (!m_services.getUnitIdxInfoInVehicle(&info, currentPage(), curVehicleUuid))
+        return barView && barView->titleLabel() ? barView->titleLabel()->text() : std::string();
+    const std::string title = info.title.value_or("");
+    return title.empty() ? local("KSVIMeterBoardTitle_NoTitle") : title;
+}
+
 void KSMgrVIController::updateControllerTitle() {
     std::string title;
     if (!hasNoBoard()) {
@@ -562,9 +573,10 @@ void KSMgrVIController::selfMenuClick(int tag) {
             return;
         }
         case 6:
-            // Without a board the tab shares itself.
+            // Without a board the tab shares itself; a board's message names
+            // the board, as the header does.
             if (board)
-                StaticTools::toShareWithView(*board, *this);
+                StaticTools::toShareWithView(*board, *this, ui::format("KSVIShareBoardFormat", shareName()));
             else
                 StaticTools::toShareWithView(*view(), *this);
             return;

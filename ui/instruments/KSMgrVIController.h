@@ -73,6 +73,8 @@ public:
     void adjustScrollViewAndPageCtrl();
     void adjustMeterViewsInScrollViewByPageIdx(int page);
     void updateControllerTitle();
+    // The shown board's name for a share's message ("Untitled board" for none).
+    std::string shareName();
     void beginMonitor();
     void endMonitor();
     void showSelfMenu();

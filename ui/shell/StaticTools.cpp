@@ -586,9 +586,12 @@ void StaticTools::bd_decrypt(double bdLat, double bdLon, double* ggLat, double* 
 
 // --- Share ---
 
-void StaticTools::toShareWithView(ui::View& view, ui::ViewController&) {
+void StaticTools::toShareWithView(ui::View& view, ui::ViewController& from) {
+    toShareWithView(view, from, getUILocalString("ComShareTitle"));
+}
+
+void StaticTools::toShareWithView(ui::View& view, ui::ViewController&, const std::string& text) {
     const ui::Image shot = snapshot(view);
-    ui::SharePanel::present(appDocDir() + "/Kestrovane/outbox", KSAppKeys::shared().value("share_app_key"),
-                            getUILocalString("ComShareTitle"), shot,
-                            {"sina", "wxsession", "wxtimeline", "wxfavorite", "qq"});
+    ui::SharePanel::present(appDocDir() + "/Kestrovane/outbox", KSAppKeys::shared().value("share_app_key"), text,
+                            shot, {"sina", "wxsession", "wxtimeline", "wxfavorite", "qq"});
 }

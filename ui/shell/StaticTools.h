@@ -123,4 +123,6 @@ public:
 
     // --- Share ---
     static void toShareWithView(ui::View& view, ui::ViewController& from);
+    // The same with the text the message carries (what is shared, by name).
+    static void toShareWithView(ui::View& view, ui::ViewController& from, const std::string& text);
 };

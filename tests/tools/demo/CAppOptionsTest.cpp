@@ -72,8 +72,14 @@ TEST(AppOptions, TheOtherOptionsAreTakenAsGiven) {
   EXPECT_EQ(Parse({"--frames"}).refused, "unexpected argument '--frames'");
   EXPECT_EQ(Parse({"--out", ""}).refused, "--out takes a folder, not ''");
   EXPECT_EQ(Parse({"--headless", "--seconds", "5"}).options.seconds, 5) << "the headless run ends after it too";
-  // An option whose value is missing is not taken as given.
-  EXPECT_EQ(Parse({"--window", "--seconds"}).refused, "unexpected argument '--seconds'");
+  // An option whose value is missing is not taken as given: the refusal says
+  // that it needs one, and what it takes.
+  EXPECT_EQ(Parse({"--window", "--seconds"}).refused,
+            "--seconds needs a value: a whole number of seconds from 1 to 86400");
+  EXPECT_EQ(Parse({"--window", "--scale"}).refused, "--scale needs a value: pixels a point from 0.5 to 4");
+  EXPECT_EQ(Parse({"--headless", "--out"}).refused, "--out needs a value: a folder");
+  EXPECT_EQ(Parse({"--pack"}).refused, "--pack needs a value: a data pack file");
+  EXPECT_EQ(Parse({"--codes"}).refused, "--codes needs a value: a list of trouble codes (P0031,P20EE ...)");
 }
 
 }  // namespace

@@ -83,7 +83,12 @@ TEST_F(RunCommandLineTest, EveryBadValueIsRefusedWithExitCode2BeforeTheRunStarts
       {"app", {"--headless", "--out", "FRESH", "--pack", "MISSING"}, "MISSING"},
       {"app", {"--headless", "--out", "FRESH", "--codes", "P0031,X1"}, "'P0031,X1'"},
       {"app", {"--headless", "--out", "FRESH", "--frames"}, "'--frames'"},
-      {"app", {"--headless", "--out", "FRESH", "--seconds"}, "'--seconds'"},
+      // An option that takes a value, given last without one: said so.
+      {"app", {"--headless", "--out", "FRESH", "--seconds"}, "--seconds needs a value: a whole number of seconds"},
+      {"app", {"--headless", "--out", "FRESH", "--pack"}, "--pack needs a value"},
+      {"app", {"--headless", "--out", "FRESH", "--scale"}, "--scale needs a value"},
+      {"app", {"--headless", "--out", "FRESH", "--codes"}, "--codes needs a value"},
+      {"app", {"--headless", "--out"}, "--out needs a value"},
       // kestrovane-demo, into a work folder of its own.
       {"demo", {"FRESH", "--seconds", "0"}, "'0'"},
       {"demo", {"FRESH", "--seconds", "86401"}, "'86401'"},
@@ -94,10 +99,13 @@ TEST_F(RunCommandLineTest, EveryBadValueIsRefusedWithExitCode2BeforeTheRunStarts
       {"demo", {"FRESH", "--pack", "MISSING"}, "MISSING"},
       {"demo", {"FILE"}, "FILE"},
       {"demo", {"FRESH", "--frames"}, "'--frames'"},
+      {"demo", {"FRESH", "--seconds"}, "--seconds needs a value: a whole number of seconds from 1 to 86400"},
+      {"demo", {"FRESH", "--pack"}, "--pack needs a value"},
       // kestrovane-core-demo.
       {"core-demo", {"FRESH", "--seconds", "0"}, "'0'"},
       {"core-demo", {"FRESH", "--seconds", "2.5"}, "'2.5'"},
       {"core-demo", {"FILE"}, "FILE"},
+      {"core-demo", {"FRESH", "--seconds"}, "--seconds needs a value"},
   };
   for (const tagCase_t& c : rows) {
     const std::string program = c.program;

@@ -14,6 +14,7 @@
 #include "client/facade/DEZUVVehicleDynaInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/DEZUVVehicleType.h"
+#include "online/core/demo/CDemoNetWorkerUser.h"
 #include "platform/ui/CairoCanvas.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
@@ -278,3 +279,71 @@ TEST_F(AccountDemoFlow, SignInAndPasswordAnswersSayWhatWentWrong) {
         host->advance(1);
     }
 }
+
+namespace {
+
+// The demo service out of reach while the person signs in (it plays so in one
+// second of ten of the wall clock): what the sign-in page then does, as the
+// README and Help tell it. The account's own password opens the copy this
+// device keeps, without a word and not online; the app is online at its next
+// try once the service answers. A wrong password, which nothing can check
+// now, says "No network connection".
+TEST_F(AccountDemoFlow, ASignInWhileTheServiceIsOutOfReachOpensTheDevicesCopyOrSaysNoNetwork) {
+    ASSERT_TRUE(Start());
+    StartScreens();
+    auto global = DEZUVGlobalMgr::getInstance();
+    ASSERT_NO_FATAL_FAILURE(RegisterAndWaitForTheLogin("offline_driver"));
+    ASSERT_TRUE(global->logoutAccount());
+    ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+
+    CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineAlways);
+    struct Restore {
+        ~Restore() { CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever); }
+    } restore;
+    auto signIn = [&](const char* password) {
+        host->recorder().alerts.clear();
+        auto login = open<KSUserLoginController>("KSUserLoginController");
+        Type(login->contentController()->accountTextField, "offline_driver");
+        Type(login->contentController()->passwordTextField, password);
+        Tap(login->loginBtn, "the login button");
+        return Until([&] { return !host->recorder().alerts.empty() || top() != login; });
+    };
+
+    // A wrong password: the page stays and says the service is not there.
+    ASSERT_TRUE(signIn("secret_9"));
+    ASSERT_FALSE(host->recorder().alerts.empty()) << "signed in with a wrong password";
+    EXPECT_EQ(host->recorder().alerts.back().title, "DEZUV_Ret_net_error");
+    EXPECT_FALSE(global->isLogined());
+    ASSERT_TRUE(host->answerAlert(0));
+    nav->popToRootViewController(false);
+    host->advance(1);
+
+    // The right one: signed in from the copy, no alert, not online.
+    ASSERT_TRUE(signIn("secret_1"));
+    EXPECT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    EXPECT_EQ(top(), rootPage);
+    EXPECT_TRUE(global->isLogined());
+    EXPECT_FALSE(global->isOnlineLogined());
+    // What needs the service says that the app is offline: a new password.
+    {
+        auto form = open<KSUserModifyPWController>("KSUserModifyPWController");
+        Type(form->contentController()->myNewPWTF, "secret_2");
+        Type(form->contentController()->myOldPWTF, "secret_1");
+        Tap(form->modifyBtn, "the change button");
+        ASSERT_FALSE(host->recorder().alerts.empty()) << "a password changed offline";
+        EXPECT_EQ(host->recorder().alerts.back().title, "User_Info_Offline");
+        ASSERT_TRUE(host->answerAlert(0));
+        host->recorder().alerts.clear();
+        nav->popToRootViewController(false);
+        host->advance(1);
+    }
+
+    // The service back, and the logic's next try ten seconds on: online.
+    CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever);
+    tick += 10001;
+    SysTestClockSetTick(tick);
+    EXPECT_TRUE(Until([&] { return global->isOnlineLogined(); })) << "the app did not go online by itself";
+    EXPECT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+}
+
+}  // namespace

@@ -358,6 +358,72 @@ TEST_F(AppChangesSaid, TheAuthorReadsUpToDateInTheStoreRightAfterSharing) {
     EXPECT_FALSE(Find(local("btn_download"))) << Screen();
 }
 
+// A board's picture, as My boards and the store show it, is the board as
+// the Gauges page shows it: a meter added and left chosen in the editor is
+// drawn without the editor's selection box. Two new boards alike, one left
+// with its meter chosen and one after the tools' return row let it go, get
+// the same picture.
+TEST_F(AppChangesSaid, ABoardsPictureDoesNotShowTheEditorsSelection) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("picturer"));
+    auto picture = [&](bool leaveChosen, ui::Image* shot) {
+        ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+        auto editor = Top<KSVIMeterBoardEditViewController>();
+        ASSERT_TRUE(editor) << Screen();
+        ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+        const auto& meters = editor->meterBoardView->meterViews();
+        ASSERT_EQ(meters.size(), 1u);
+        ASSERT_TRUE(meters[0]->isEditing()) << "the new meter is not the one chosen";
+        if (!leaveChosen) {
+            ASSERT_NO_FATAL_FAILURE(TapRow(*editor->toobarController()->tableView(), {0, 1}));
+            ASSERT_FALSE(meters[0]->isEditing()) << "the tools' return row kept the meter chosen";
+        }
+        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+        *shot = ui::Image::fromPNG(KSVIMeterBoardEditViewController::samplePicPath());
+        ASSERT_FALSE(shot->isNull()) << "no picture of the board was written";
+    };
+    ui::Image plain, chosen;
+    ASSERT_NO_FATAL_FAILURE(picture(false, &plain));
+    ASSERT_NO_FATAL_FAILURE(picture(true, &chosen));
+    ASSERT_EQ(plain.pixelWidth(), chosen.pixelWidth());
+    ASSERT_EQ(plain.pixelHeight(), chosen.pixelHeight());
+    int differ = 0;
+    for (int y = 0; y < plain.pixelHeight(); ++y)
+        for (int x = 0; x < plain.pixelWidth(); ++x)
+            if (plain.pixel(x, y) != chosen.pixel(x, y)) ++differ;
+    EXPECT_EQ(differ, 0) << "the picture of the board left with its meter chosen shows the editor's selection";
+}
+
+// Share from the Gauges tab's menu: the message kept in the outbox names the
+// board shown, as the header does.
+TEST_F(AppChangesSaid, ABoardSharedFromTheGaugesTabIsNamedInItsMessage) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("boardsharer"));
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+    {
+        auto editor = Top<KSVIMeterBoardEditViewController>();
+        ASSERT_TRUE(editor) << Screen();
+        ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+        auto detail = OpenDetail(*editor);
+        ASSERT_TRUE(detail);
+        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Morning run", "the board's title"));
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    }
+    auto tab = TabMenu("btn_share");
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(tab->barView->titleLabel()->text(), "Morning run") << Screen();
+    auto sheet = host->app().topAlert();
+    ASSERT_TRUE(sheet && !sheet->buttonTitles().empty()) << "no share panel; " << Screen();
+    ASSERT_TRUE(uitap::TapAlertButton(*host, sheet->buttonTitles().front())) << AlertText();
+    Settle();
+    auto& shares = host->app().recorder().shares;
+    ASSERT_FALSE(shares.empty()) << "nothing kept in the outbox; " << AlertText();
+    EXPECT_NE(shares.back().find("Morning run"), std::string::npos) << "the message: " << shares.back();
+    EXPECT_EQ(shares.back(), ui::format("KSVIShareBoardFormat", std::string("Morning run")));
+}
+
 // Vehicle 1 chosen in the side menu while Vehicle 2 is connected: the
 // question of the vehicle page first; Cancel keeps Vehicle 2 connected, OK
 // connects Vehicle 1.

@@ -54,7 +54,7 @@ TEST_F(DiagTab, PagesGroupTheVehicleUnitsUnderTwoHeadings) {
         {"mixed, grouped by kind in list order",
          {trace1, mode1, trace2, mode2},
          {"SectionModeCell", "UnitCell: Engine", "UnitCell: KSDiagNoTitleUnit", "SectionTraceCell",
-          "UnitCell: KSDiagNoTitleUnit", "UnitCell: Brakes"}},
+          "UnitCell: KSDiagNoTitleTraceUnit", "UnitCell: Brakes"}},
     };
     auto page = unitsPage();
     auto reports = openMain<KSMgrDiagReportViewController>("KSMgrDiagReportViewController");
@@ -68,6 +68,19 @@ TEST_F(DiagTab, PagesGroupTheVehicleUnitsUnderTwoHeadings) {
             if (r.find("KSDiagNoTitleUnitReport") != std::string::npos) r = "UnitCell: KSDiagNoTitleUnit";
         EXPECT_EQ(reportRows, c.rows) << "reports page: " << c.name;
     }
+}
+
+// The choice of units to add lists both kinds: an untitled one is named by
+// its kind, a recording as a recording.
+TEST_F(DiagTab, TheChoiceNamesAnUntitledUnitByItsKind) {
+    fake.addUnit("", "", 1);
+    tab.addTraceUnit("");
+    fake.vehicleUnits = {};
+    auto picker = open<KSDiagUnitSelViewController>("KSDiagUnitSelViewController");
+    picker->curVehicleUuid = fake.vehicle;
+    show(picker);
+    EXPECT_EQ(shown(*picker->unitTableView),
+              (std::vector<std::string>{"UnitCell: KSDiagNoTitleUnit", "UnitCell: KSDiagNoTitleTraceUnit"}));
 }
 
 TEST_F(DiagTab, NoCurrentVehicleShowsOnlyTheHeadings) {

@@ -46,7 +46,7 @@ TEST_F(MyDiagUnits, UseStatusCountsTheVehiclesThatUseTheUnit) {
     tab.others = {{diagId(8), {a}, {}}, {diagId(9), {}, {}}};
     auto list = openList();
     EXPECT_EQ(shown(*list->unitTableView, 100),
-              (std::vector<std::string>{"UnitCell: Engine", "UnitCell: KSDiagNoTitleUnit", "UnitCell: Lights"}));
+              (std::vector<std::string>{"UnitCell: Engine", "UnitCell: KSDiagNoTitleTraceUnit", "UnitCell: Lights"}));
     EXPECT_EQ(shown(*list->unitTableView, 101),
               (std::vector<std::string>{"UnitCell: used by 2", "UnitCell: used by 1", "UnitCell: UnitUseNullStatus"}));
     (void)c;
@@ -268,6 +268,16 @@ TEST_F(Reports, AUnitWithoutReportsSaysSoAndNothingFailed) {
     EXPECT_TRUE(list->emptyNote->hidden());
     tab.page(5, 1);
     EXPECT_TRUE(list->emptyNote->hidden());
+}
+
+// A recording's empty list speaks of the recording, in its own words.
+TEST_F(Reports, ARecordingWithoutReportsSaysSoInItsOwnWords) {
+    const auto trace = tab.addTraceUnit("Brakes");
+    fake.vehicleUnits = {unit, trace};
+    auto list = openReports(trace);
+    tab.page(5, 0);
+    EXPECT_FALSE(list->emptyNote->hidden());
+    EXPECT_EQ(list->emptyNote->text(), "KSDiagTraceUnitReportsEmpty");
 }
 
 TEST_F(Reports, ModeUnitReportOpensTheModeReport) {

@@ -80,6 +80,8 @@ TEST_F(TraceCheck, ProgressShowsTheStatusTheTimeAndTheItems) {
     EXPECT_EQ(RowText(t, 0, 0, 101), "");
     r->goBack();
     host.advance(1);
+    ASSERT_TRUE(uitap::TapAlertButton(host, "KSTraceCheckBackDiscard"));
+    host.advance(1);
 }
 
 TEST_F(TraceCheck, BackStopsTheCheckWithoutAReport) {
@@ -89,6 +91,77 @@ TEST_F(TraceCheck, BackStopsTheCheckWithoutAReport) {
     EXPECT_EQ(fake.ends, std::vector<bool>{false});
     EXPECT_EQ(top(), unitPage);
     EXPECT_EQ(fake.checkDelegate, nullptr);
+}
+
+// Back while values are being recorded would throw them away: the page asks
+// first, by taps or by keys. Escape or Cancel goes on recording; Discard
+// stops without a report, and the page below says so; Keep report (the
+// default, Return) stops with the report and shows it, as Stop does.
+TEST_F(TraceCheck, BackWhileValuesAreRecordedAsksBeforeThrowingThemAway) {
+    struct Case {
+        const char* name;
+        const char* button;  // the button tapped; nullptr: the key
+        ui::Key key;
+        std::vector<bool> ends;  // what ended the check: with its report (true) or not
+    } cases[] = {
+        {"Escape", nullptr, ui::Key::Escape, {}},
+        {"Cancel", "btn_cancel", ui::Key::Escape, {}},
+        {"Discard", "KSTraceCheckBackDiscard", ui::Key::Escape, {false}},
+        {"Keep report", "KSTraceCheckBackKeep", ui::Key::Escape, {true}},
+        {"Return", nullptr, ui::Key::Return, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.ends.clear();
+        fake.endAnswer = 11;
+        closeAlerts();
+        auto r = run();
+        fake.checkDelegate->onTraceDiagBegin();
+        host.advance(0.1);
+        pressBarButton(r->barView()->leftBtn());
+        host.advance(0.5);
+        auto ask = host.app().topAlert();
+        ASSERT_TRUE(ask) << "Back threw the recording away without a word";
+        EXPECT_EQ(ask->title(), "KSTraceCheckBackAsk");
+        EXPECT_EQ(top(), r);
+        EXPECT_TRUE(fake.ends.empty()) << "the check ended before the answer";
+        if (c.button)
+            ASSERT_TRUE(uitap::TapAlertButton(host, c.button)) << "no button " << c.button;
+        else
+            host.key(c.key);
+        host.advance(1);
+        EXPECT_FALSE(host.app().topAlert());
+        EXPECT_EQ(fake.ends, c.ends);
+        if (c.ends.empty()) {
+            // Still recording, on its page; a second Back asks again.
+            EXPECT_EQ(top(), r);
+            EXPECT_TRUE(r->ownsCheck());
+            EXPECT_TRUE(fake.checkRunning);
+            pressBarButton(r->barView()->leftBtn());
+            host.advance(0.5);
+            ASSERT_TRUE(uitap::TapAlertButton(host, "KSTraceCheckBackDiscard"));
+            host.advance(1);
+            EXPECT_EQ(fake.ends, std::vector<bool>{false});
+        } else if (c.ends.front()) {
+            auto report = topAs<KSDiagTraceUnitReportViewController>();
+            ASSERT_TRUE(report) << "the kept recording's report is not shown";
+            EXPECT_EQ(report->reportUuid.data1, fake.endReport.data1);
+            pressBarButton(report->barView()->leftBtn());
+            host.advance(1);
+        }
+        EXPECT_EQ(top(), unitPage);
+        EXPECT_FALSE(fake.checkRunning) << "nothing goes on behind the page";
+    }
+}
+
+// Before the recording has begun nothing is recorded: Back leaves at once.
+TEST_F(TraceCheck, BackBeforeTheRecordingBeganLeavesWithoutAQuestion) {
+    auto r = run();
+    pressBarButton(r->barView()->leftBtn());
+    host.advance(1);
+    EXPECT_FALSE(host.app().topAlert());
+    EXPECT_EQ(fake.ends, std::vector<bool>{false});
+    EXPECT_EQ(top(), unitPage);
 }
 
 TEST_F(TraceCheck, StopKeepsTheReportWhenTheCheckMadeOne) {

@@ -782,6 +782,58 @@ TEST_F(UnitStore, DownloadPutsTheNewCopyFirstInTheVehicleOnce) {
     EXPECT_FALSE(again->viewWithTag(105)->hidden());
 }
 
+// An item downloaded from its page, then Back by the bar's button: the list
+// says at once that the item is in use, without reopening the store; the
+// rows with pictures keep the pictures they show.
+TEST_F(UnitStore, TheListSaysAlreadyInUseOnBackFromADownload) {
+    for (int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        fill(kind, 2);
+        auto store = openStore(kind);
+        fake.page(kind, 2, 5);
+        host.render();
+        auto row = [&] { return store->searchUnitsTable->cellForRow({0, 1}); };
+        ASSERT_TRUE(row());
+        EXPECT_EQ(text(*row(), 103).rfind("KSAlreadyUse", 0), std::string::npos) << text(*row(), 103);
+        std::shared_ptr<ui::ImageView> picture =
+            kind == 0 ? std::dynamic_pointer_cast<ui::ImageView>(row()->viewWithTag(100)) : nullptr;
+        if (picture) {
+            picture->setImage(ui::Image::create({10, 10}, 1));  // as if scaled and shown
+        }
+
+        ASSERT_EQ(uitap::TapRow(host, *store->searchUnitsTable, 1), "");
+        host.pump();
+        auto detail = std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(nav->topViewController());
+        ASSERT_TRUE(detail);
+        host.render();
+        auto stat = detail->myTableView->cellForRow({0, 0});
+        ASSERT_TRUE(stat);
+        ASSERT_TRUE(uitap::Tap(host, *stat->viewWithTag(104))) << "no finger reaches Download";
+        ASSERT_TRUE(fake.k(kind).download) << "no download began";
+        fake.k(kind).download->onFinished(0);
+        host.render();
+        ASSERT_FALSE(detail->myNaviBarView->subviews().empty());
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(detail->myNaviBarView->subviews().at(0));
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(uitap::Tap(host, *bar->leftBtn(), 1)) << "no finger reaches the back button";
+        host.advance(1);
+        ASSERT_EQ(nav->topViewController(), store);
+        host.render();
+        ASSERT_TRUE(row());
+        EXPECT_EQ(text(*row(), 103).rfind("KSAlreadyUse", 0), 0u) << "the row does not say it is in use: " << text(*row(), 103);
+        if (picture) {
+            auto now = std::dynamic_pointer_cast<ui::ImageView>(row()->viewWithTag(100));
+            ASSERT_TRUE(now);
+            EXPECT_FALSE(now->image().isNull()) << "the row's picture went blank";
+        }
+        nav->popToRootViewController(false);
+        host.pump();
+        fake.k(kind).local.clear();
+        fake.k(kind).shared.clear();
+        fake.k(kind).delivered = 0;
+    }
+}
+
 // A download never replaces the copy the user has; it adds another of the
 // same name. So a tap on Download over an item already held (a copy of an
 // older version) asks first, in the kind's own words with the version in
