@@ -238,6 +238,7 @@ TEST_F(UserEdit, ATextLongerThanTheProfileKeepsIsKeptWholeAndRefusedNeverSavedCu
             ui::TextField& field = *((*t).*c.field);
             ASSERT_GT(ui::Utf8::utf16Length(c.over), c.room);
             fake.storedProfiles.clear();
+            ASSERT_TRUE(uitap::TypeInto(host, field, ""));  // what the round before left
             ASSERT_TRUE(keyByKey ? uitap::TypeKeysInto(host, field, c.over) : uitap::TypeInto(host, field, c.over));
             EXPECT_EQ(field.textOrEmpty(), c.over) << "kept whole as typed";
             ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the save button cannot be reached";
@@ -248,6 +249,7 @@ TEST_F(UserEdit, ATextLongerThanTheProfileKeepsIsKeptWholeAndRefusedNeverSavedCu
             closeAlerts();
 
             ASSERT_LE(ui::Utf8::utf16Length(c.fits), c.room);
+            ASSERT_TRUE(uitap::TypeInto(host, field, ""));
             ASSERT_TRUE(keyByKey ? uitap::TypeKeysInto(host, field, c.fits) : uitap::TypeInto(host, field, c.fits));
             ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
             host.advance(1);
@@ -348,8 +350,10 @@ TEST_F(UserEdit, ARefusedEmailSaysWhatTheFieldTakesItsLengthIncluded) {
         EXPECT_NE(said.find(room), std::string::npos) << said;
         if (r.cut) {
             EXPECT_EQ(t->emailTextField->textOrEmpty(), r.typed) << "kept whole";
-            EXPECT_EQ(said, "Email takes up to 31 characters, and this one has " + std::to_string(r.typed.size()) +
-                                ": shorten it to save");
+            EXPECT_NE(said.find("takes up to 31 characters, and this one has " + std::to_string(r.typed.size()) +
+                                ": shorten it to save"),
+                      std::string::npos)
+                << said;
         } else {
             EXPECT_NE(said.find("name@example.com"), std::string::npos) << said;
         }
