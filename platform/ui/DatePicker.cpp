@@ -238,6 +238,14 @@ bool DatePicker::keyDown(Key key, unsigned mods) {
     return true;
 }
 
+void DatePicker::pressByKey() {
+    if (!enabled()) return;
+    // What it runs may take the picker off the screen.
+    auto keep = shared_from_this();
+    Action answer = m_onReturn;
+    answer();
+}
+
 bool DatePicker::tabWithin(bool backward) {
     const int n = static_cast<int>(wheels().size());
     const int to = std::clamp(m_keyWheel, 0, n - 1) + (backward ? -1 : 1);

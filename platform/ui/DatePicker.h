@@ -14,7 +14,8 @@ namespace ui {
 // middle row turns it by one; the mouse wheel over a wheel turns it a row a
 // notch. Its wheels are stops of Tab one by one, each with a ring round it:
 // Tab and Shift+Tab, or Left and Right, move the ring to the wheel beside
-// (Tab goes on past the last), Up and Down turn it by one. The date is wall
+// (Tab goes on past the last), Up and Down turn it by one, and Return (or
+// Space) takes the date shown: the owner's answer (a sheet's OK). The date is wall
 // seconds since 1970 read in the local time zone; it stays within the
 // minimum and maximum when they are set, and the wheels offer only the
 // values that have dates within them.
@@ -42,7 +43,9 @@ public:
     void touchesMoved(const std::vector<Touch>& touches, const TouchEvent& event) override;
     void touchesEnded(const std::vector<Touch>& touches, const TouchEvent& event) override;
     bool wheelScrollAt(double points, Point windowPoint) override;
-    void pressByKey() override {}
+    // Runs when Return or Space is pressed on a wheel.
+    void setOnReturn(Action a) { m_onReturn = std::move(a); }
+    void pressByKey() override;
     bool keyDown(Key key, unsigned mods) override;
     Rect keyFocusRect() const override;
     // The wheel the ring is on.
@@ -77,6 +80,7 @@ private:
     int m_keyWheel = 0;
     // A touchpad's part of a notch, kept until it makes a row.
     double m_wheelRows = 0;
+    Action m_onReturn;
 };
 
 }  // namespace ui

@@ -73,10 +73,14 @@ std::string TextField::displayText() const {
     return dots;
 }
 
+bool TextField::overRoom() const { return m_room != 0 && Utf8::utf16Length(textOrEmpty()) > m_room; }
+
 void TextField::replaceText(const std::string& t) {
+    const bool wasOver = overRoom();
     m_text = t;
     setNeedsDisplay();
     sendActions(ControlEvent::EditingChanged);
+    if (!wasOver && overRoom()) m_onLimit();
 }
 
 void TextField::insertText(const std::string& text) {

@@ -37,8 +37,18 @@ public:
     // fit whole is not taken. Text set by code is not cut.
     void setMaxLength(size_t units) { m_maxLength = units; }
     size_t maxLength() const { return m_maxLength; }
-    // Runs when typing or pasting meets the limit and text is left out, so
-    // that the page can say where the text stopped.
+    // The room of the stored field the text goes into, in UTF-16 units (0:
+    // none). Unlike the length limit it leaves nothing typed out: the text
+    // may run past it, whole, for the page to refuse to keep until it is
+    // shortened (a text cut to fit could read as another one, as an email
+    // address does).
+    void setRoom(size_t units) { m_room = units; }
+    size_t room() const { return m_room; }
+    // The text holds more UTF-16 units than its room.
+    bool overRoom() const;
+    // Runs when typing or pasting meets the limit and text is left out, or
+    // takes the text past its room, so that the page can say where the text
+    // must stop.
     void setOnLimit(Action a) { m_onLimit = std::move(a); }
     // Runs when return is typed ("\n").
     void setOnReturn(Action a) { m_onReturn = std::move(a); }
@@ -71,6 +81,7 @@ private:
     bool m_secure = false;
     bool m_bordered = false;
     size_t m_maxLength = 0;
+    size_t m_room = 0;
     TextStyle m_style;
     Action m_onReturn;
     TextEditor m_edit;

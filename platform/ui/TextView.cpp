@@ -33,6 +33,8 @@ double TextView::contentHeight() const {
     return TextLayout::measure(m_text, {bounds().width() - 10, 1e7}, m_style).height + 16;
 }
 
+bool TextView::overRoom() const { return m_room != 0 && Utf8::utf16Length(m_text) > m_room; }
+
 void TextView::changed() {
     setNeedsDisplay();
     m_onChange();

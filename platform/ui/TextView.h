@@ -27,6 +27,12 @@ public:
     // fit whole is not taken. Text set by code is not cut.
     void setMaxLength(size_t units) { m_maxLength = units; }
     size_t maxLength() const { return m_maxLength; }
+    // The room of the stored field the text goes into, in UTF-16 units (0:
+    // none): the text may run past it, whole, for the page to refuse to
+    // keep until it is shortened (see TextField::setRoom).
+    void setRoom(size_t units) { m_room = units; }
+    size_t room() const { return m_room; }
+    bool overRoom() const;
     // Height the text needs at the view's width.
     double contentHeight() const;
 
@@ -52,6 +58,7 @@ private:
     std::string m_text;
     bool m_editable = true;
     size_t m_maxLength = 0;
+    size_t m_room = 0;
     TextStyle m_style;
     Action m_onChange;
     TextEditor m_edit;

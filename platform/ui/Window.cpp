@@ -74,15 +74,30 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
 }
 
 void Window::addOverlay(const std::shared_ptr<View>& v) {
+    // What has the focus before the overlay covers it.
+    auto before = keyFocus();
+    const bool beforeEditing = before && before == firstResponder();
     m_root->addSubview(v);
+    auto alert = std::dynamic_pointer_cast<AlertView>(v);
+    // An alert opens with the ring on its default button, the one Return
+    // presses.
+    auto ringDefault = [&] {
+        if (!alert || alert->isSheet()) return;
+        const int i = alert->defaultButtonIndex();
+        if (i >= 0 && static_cast<size_t>(i) < alert->buttonViews().size())
+            setKeyFocus(alert->buttonViews()[static_cast<size_t>(i)]);
+    };
     if (m_keyDepth == 0) {
         // An answer arriving after the key that asked for it: the focus
         // goes back where that key left it, once the alert goes.
         auto left = m_keyLeftFocus.lock();
         m_keyLeftFocus.reset();
-        if (left && left->window() == this && !keyFocus() && !left->isDescendantOf(*v) &&
-            std::dynamic_pointer_cast<AlertView>(v))
+        if (left && left->window() == this && !keyFocus() && !left->isDescendantOf(*v) && alert)
             rememberFocus(left, m_keyLeftEditing, v);
+        // What had the focus has it again once the alert goes.
+        if (before && alert && !alert->isSheet() && !before->isDescendantOf(*v))
+            rememberFocus(before, beforeEditing, v);
+        ringDefault();
         return;
     }
     // Opened by a key: the keyboard goes on in it from its first item.
@@ -93,8 +108,10 @@ void Window::addOverlay(const std::shared_ptr<View>& v) {
         rememberFocus(start, m_keyStartEditing, v);
     if (auto menu = std::dynamic_pointer_cast<PopupMenu>(v)) {
         menu->setKeyItem(0);
-    } else if (auto sheet = std::dynamic_pointer_cast<AlertView>(v); sheet && sheet->isSheet()) {
-        if (!sheet->buttonViews().empty()) setKeyFocus(sheet->buttonViews().front());
+    } else if (alert && alert->isSheet()) {
+        if (!alert->buttonViews().empty()) setKeyFocus(alert->buttonViews().front());
+    } else {
+        ringDefault();
     }
 }
 

@@ -78,7 +78,13 @@ void KSAppointmentEditTableController::finishSuperControllerLoad() {
 
 void KSAppointmentEditTableController::didSelectRow(int row) {
     KSSessionEditTableController::didSelectRow(row);
-    if (row == kBespeakRow && datePickView) datePickView->setHidden(false);
+    if (row != kBespeakRow || !datePickView) return;
+    // The sheet opens on the day the row shows, within its limits; with no
+    // day chosen yet, on the first day it offers. A day turned to and then
+    // cancelled is not offered again.
+    const long long now = static_cast<long long>(KSVehicleServices::nowSeconds());
+    datePickView->setMinDate(now, now + kBespeakDays * 86400);
+    datePickView->showWithDate(session->bespeak ? static_cast<long long>(*session->bespeak) : now);
 }
 
 void KSAppointmentEditTableController::onSelOK(long long date) {

@@ -100,6 +100,12 @@ bool KSFormController::checkForm() {
     auto form = formTable();
     if (!form) return false;
     form->cancelTextEditStatus();
+    // A text longer than the field it is kept in is refused whole, never
+    // saved cut.
+    if (auto tooLong = form->textRoomRefusal()) {
+        alertText(*tooLong);
+        return false;
+    }
     if (auto failure = form->updateDataToData()) {
         alertText(*failure);
         return false;

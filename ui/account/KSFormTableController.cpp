@@ -5,6 +5,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
+#include "ui/shell/KSTextRoom.h"
 #include "ui/shell/StaticTools.h"
 
 void KSFormTableController::loadView() {
@@ -38,6 +39,15 @@ void KSFormTableController::addSpacerRow(double height) {
     cell->setShowsSeparator(false);
     cell->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
     m_source->sections[0].rows.push_back({cell, height});
+}
+
+std::optional<std::string> KSFormTableController::textRoomRefusal() const {
+    if (!m_source) return std::nullopt;
+    for (const auto& section : m_source->sections)
+        for (const auto& row : section.rows)
+            if (row.cell)
+                if (auto refusal = KSTextRoom::refusalIn(*row.cell)) return refusal;
+    return std::nullopt;
 }
 
 void KSFormTableController::addCellRow(const std::shared_ptr<ui::TableViewCell>& cell, double height) {

@@ -20,6 +20,9 @@ public:
     virtual std::optional<std::string> updateDataToData() = 0;
     // Every field gives up the keyboard.
     virtual void cancelTextEditStatus();
+    // The refusal of the first text of the form, rows scrolled out of sight
+    // too, that holds more than the field it is kept in; none when all fit.
+    std::optional<std::string> textRoomRefusal() const;
 
     std::shared_ptr<ui::TableView> tableView() const { return m_table; }
     void loadView() override;

@@ -45,7 +45,7 @@ static_assert(OLIOSSPAppointment::kLinkManUnits == OLIOSSPSuccorSession::kLinkMa
 
 std::shared_ptr<ui::TextField> KSSessionEditTableController::addPlateRow(const std::string& noteKey) {
     vehicleNoTextField = addFieldRow("KSSessionEdit_VehicleNo");
-    vehicleNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kVehicleIDUnits);
+    vehicleNoTextField->setRoom(DEZUVVehicleBaseInfo::kVehicleIDUnits);
     // What the form writes back to the car is said where the plate is typed:
     // a changed plate renames the car everywhere else.
     auto cell = lastCell();
@@ -72,8 +72,8 @@ std::shared_ptr<ui::Label> KSSessionEditTableController::addVehicleTypeRow() {
 void KSSessionEditTableController::addContactRows() {
     linkManTextField = addFieldRow("KSSessionEdit_LinkMan");
     linkTelTextField = addFieldRow("KSSessionEdit_LinkTel");
-    linkManTextField->setMaxLength(OLIOSSPAppointment::kLinkManUnits);
-    linkTelTextField->setMaxLength(OLIOSSPAppointment::kLinktelUnits);
+    linkManTextField->setRoom(OLIOSSPAppointment::kLinkManUnits);
+    linkTelTextField->setRoom(OLIOSSPAppointment::kLinktelUnits);
     chainReturn(linkManTextField, linkTelTextField);
     chainReturnToRemark(linkTelTextField);
 }
@@ -90,7 +90,7 @@ void KSSessionEditTableController::addRemarkRow() {
     remark->onEditing = [weak](bool editing) {
         if (auto s = weak.lock()) s->remarkEditingChanged(editing);
     };
-    remark->setMaxLength(OLIOSSPAppointment::kRemarkUnits);
+    remark->setRoom(OLIOSSPAppointment::kRemarkUnits);
     remarkTextView = remark;
     cell->contentView()->addSubview(remark);
     remarkEditFinishBtn = std::make_shared<ui::Button>(ui::Rect(ui::Screen::kWidth - 75, 2, 60, 26));

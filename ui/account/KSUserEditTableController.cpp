@@ -16,15 +16,15 @@ void KSUserEditTableController::buildRows() {
     nickNameTextField = addFieldRow("UserEdit_NickName");
     emailTextField = addFieldRow("UserEdit_Email");
     telTextField = addFieldRow("UserEdit_Tel");
-    nickNameTextField->setMaxLength(DEZUVUserSecondaryInfo::kNickNameUnits);
-    emailTextField->setMaxLength(DEZUVUserSecondaryInfo::kEmailUnits);
-    telTextField->setMaxLength(DEZUVUserSecondaryInfo::kTelUnits);
+    nickNameTextField->setRoom(DEZUVUserSecondaryInfo::kNickNameUnits);
+    emailTextField->setRoom(DEZUVUserSecondaryInfo::kEmailUnits);
+    telTextField->setRoom(DEZUVUserSecondaryInfo::kTelUnits);
     addSpacerRow(20);  // row 4
     addActionRow("UserEdit_ModifyPW");
     addSpacerRow(20);  // row 6
     addActionRow("UserEdit_Logout");
-    // Typing stops at the email's room: said where it stops, as an address
-    // cut there may still read as one and would be saved cut.
+    // Typing past the email's room is kept, and said at once: an address
+    // cut to fit could read as another one, so ✓ refuses it until shortened.
     std::weak_ptr<KSUserEditTableController> weak =
         std::dynamic_pointer_cast<KSUserEditTableController>(shared_from_this());
     emailTextField->setOnLimit(ui::Action(weak, [weak] {
@@ -63,8 +63,8 @@ void KSUserEditTableController::updateDataToUI() {
 std::optional<std::string> KSUserEditTableController::updateDataToData() {
     const auto& email = emailTextField->text();
     const auto& tel = telTextField->text();
-    // The message names the field's room: typing stops there, so an address
-    // longer than the profile holds reads as cut, and is refused as such.
+    // The message names the field's room, which an address longer than the
+    // profile holds has already been refused for.
     if (!isMissing(email) && !StaticTools::isEmailString(email))
         return ui::format("UserInfoInputError_EmailRegule", DEZUVUserSecondaryInfo::kEmailUnits);
     if (!isMissing(tel) && !StaticTools::isPhoneString(tel)) return local("UserInfoInputError_TelRegule");

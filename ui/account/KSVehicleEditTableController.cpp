@@ -76,10 +76,10 @@ void KSVehicleEditTableController::buildRows() {
     fuelTypeLabel = addLabelRow("VehicleEdit_FuelType");
     fuelPriceTextField = addFieldRow("VehicleEdit_FuelPrice");
     vehicleNoTextField = addFieldRow("VehicleEdit_VehicleNo");
-    vehicleNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kVehicleIDUnits);
+    vehicleNoTextField->setRoom(DEZUVVehicleBaseInfo::kVehicleIDUnits);
     vehicleBuyDateLabel = addLabelRow("VehicleEdit_BuyDate");
     vehicleEngineNoTextField = addFieldRow("VehicleEdit_EngineNo");
-    vehicleEngineNoTextField->setMaxLength(DEZUVVehicleBaseInfo::kEngineIDUnits);
+    vehicleEngineNoTextField->setRoom(DEZUVVehicleBaseInfo::kEngineIDUnits);
     // What the number takes shows before it is typed, not only in the alert after ✓.
     engineNoRuleLabel = addHintToLastRow("VehicleEdit_EngineNoRule", true);
     curDriveDistanceTextField = addFieldRow("VehicleEdit_TotalDist");
@@ -377,7 +377,9 @@ void KSVehicleEditTableController::onSelVehicleBuyDate() {
     if (!datePickerView) return;
     datePickerView->setDelegate(buyDateSeledDelegate);
     datePickerView->titleLabel()->setText(local("VehicleSelBuyDateTitle"));
-    datePickerView->setHidden(false);
+    datePickerView->flag = 0;
+    const auto& b = vehicleInfo ? vehicleInfo->baseInfo : nullptr;
+    datePickerView->showWithDate(sheetDate(b ? b->buyDate : DEZUVDate()));
 }
 
 void KSVehicleEditTableController::onSelLastMaintainDate() {
@@ -385,7 +387,18 @@ void KSVehicleEditTableController::onSelLastMaintainDate() {
     if (!datePickerView) return;
     datePickerView->setDelegate(lastMaintainDateSeledDelegate);
     datePickerView->titleLabel()->setText(local("VehicleSelLastMaintainDateTitle"));
-    datePickerView->setHidden(false);
+    datePickerView->flag = 1;
+    const auto& m = vehicleInfo ? vehicleInfo->maintainInfo : nullptr;
+    datePickerView->showWithDate(sheetDate(m ? m->lastDate : DEZUVDate()));
+}
+
+long long KSVehicleEditTableController::sheetDate(const DEZUVDate& shown) {
+    // The one sheet serves both rows: it opens on the day of the row that
+    // opened it (the sheet keeps it within its limits), and a row that shows
+    // no day opens it on today, not on the other row's day.
+    if (shown && std::isfinite(*shown) && *shown > -1e15 && *shown < 1e15)
+        return static_cast<long long>(std::floor(*shown));
+    return static_cast<long long>(std::floor(KSVehicleServices::nowSeconds()));
 }
 
 void KSVehicleEditTableController::seledVehicleType(uint32_t typeId) {

@@ -98,6 +98,8 @@ public:
     void onSelFuelType(int row);
     void onSelVehicleBuyDate();
     void onSelLastMaintainDate();
+    // The date a date row's sheet opens on for the day the row shows.
+    static long long sheetDate(const DEZUVDate& shown);
     void seledVehicleType(uint32_t typeId) override;
     void onSeledGearBox(int tag);
     void onSeledFuelKind(int tag);

@@ -13,7 +13,7 @@ constexpr double kDescRowHeight = 120;
 
 void KSDiagUnitEditTableController::addTitleRow(const std::string& titleKey) {
     titleTextField = addFieldRow(titleKey);
-    titleTextField->setMaxLength(kDEZUVUnitTitleUnits);
+    titleTextField->setRoom(kDEZUVUnitTitleUnits);
     std::weak_ptr<ui::TextField> weakTitle = titleTextField;
     titleTextField->setOnReturn(ui::Action(std::weak_ptr<ui::ViewController>(weak_from_this()), [weakTitle] {
         if (auto f = weakTitle.lock()) f->resignFirstResponder();
@@ -37,7 +37,7 @@ void KSDiagUnitEditTableController::addShareAndDescRows(const std::string& share
     descTextView = std::make_shared<KSDiagDescTextView>(
         ui::Rect(kValueX, 8, ui::Screen::kWidth - kValueX - 15, kDescRowHeight - 16));
     descTextView->setFont(ui::Font::system(15));
-    descTextView->setMaxLength(kDEZUVUnitDescUnits);
+    descTextView->setRoom(kDEZUVUnitDescUnits);
     desc->contentView()->addSubview(descTextView);
     keepBesideTitle(descTextView);
     descFinishBtn = std::make_shared<ui::Button>(ui::Rect(15, 50, 60, 30));

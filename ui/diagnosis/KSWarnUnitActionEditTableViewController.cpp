@@ -7,7 +7,7 @@
 void KSWarnUnitActionEditTableViewController::buildRows() {
     warnKindLabel = addLabelRow("KSWarnUnitActionEdit_Kind");
     tishiContentTextField = addFieldRow("KSWarnUnitActionEdit_Content");
-    tishiContentTextField->setMaxLength(DEZUVWarnAction::kTixingContentUnits);
+    tishiContentTextField->setRoom(DEZUVWarnAction::kTixingContentUnits);
     std::weak_ptr<ui::TextField> weakField = tishiContentTextField;
     tishiContentTextField->setOnReturn(ui::Action(std::weak_ptr<ui::ViewController>(weak_from_this()), [weakField] {
         if (auto f = weakField.lock()) f->resignFirstResponder();

@@ -22,8 +22,9 @@ std::shared_ptr<ui::TableViewCell> makeCell(int kind) {
     auto cell = std::make_shared<ui::TableViewCell>(kIdentifiers[kind]);
     const bool section = kind == 0 || kind == 5;
     const bool wide = kind == 4 || kind == 6;
+    // Only an action's row opens something; the others show no touch.
+    if (kind != 6) cell->setSelectionColor(std::nullopt);
     if (section) {
-        cell->setSelectionColor(std::nullopt);
         cell->setBackgroundColor(ui::Color::rgb255(236, 240, 241));
     }
     if (kCaptions[kind]) {
@@ -114,6 +115,14 @@ double KSWarnUnitDetailViewController::heightForRow(ui::TableView&, ui::IndexPat
     case kRowActions: return 48;
     default: return measuredRowHeight(rowText(ip.row), kActionFont, kActionWidth, kActionMargin);
     }
+}
+
+bool KSWarnUnitDetailViewController::rowIsChoice(ui::TableView&, ui::IndexPath ip) {
+    // Tab stops at what Return opens (an action), and at a description with
+    // text, which a long one scrolls into sight for reading; the About rows
+    // and an empty description are passed by.
+    if (ip.row == kRowDesc) return !rowText(kRowDesc).empty();
+    return ip.row >= kRowFirstAction && ip.row < kRowFirstAction + actionCount();
 }
 
 void KSWarnUnitDetailViewController::didSelectRow(ui::TableView& table, ui::IndexPath ip) {

@@ -45,6 +45,7 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
     double heightForRow(ui::TableView&, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
+    bool rowIsChoice(ui::TableView&, ui::IndexPath ip) override;
 
     void warnUnitEditControllerUpdated(KSWarnUnitEditViewController* editor,
                                        const std::shared_ptr<DEZUVWarnUnitIdxInfo>& idxInfo,

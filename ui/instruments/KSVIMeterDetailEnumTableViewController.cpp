@@ -6,7 +6,7 @@
 
 void KSVIMeterDetailEnumTableViewController::buildRows() {
     titleTextField = addFieldRow("KSVIMeterDetail_Title");
-    titleTextField->setMaxLength(DOZERUZMeterBaseInfo::kTitleUnits);
+    titleTextField->setRoom(DOZERUZMeterBaseInfo::kTitleUnits);
     minValueLabel = addLabelRow("KSVIMeterDetail_MinValue");
     maxValueLabel = addLabelRow("KSVIMeterDetail_MaxValue");
     dynaMeterSecondXTextField = addFieldRow("KSVIMeterDetail_CurveSeconds");

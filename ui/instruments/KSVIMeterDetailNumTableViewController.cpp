@@ -43,8 +43,8 @@ void KSVIMeterDetailNumTableViewController::buildRows() {
     };
     titleTextField = withBase("KSVIMeterDetail_Title", &baseTitleLabel);
     unitTextField = withBase("KSVIMeterDetail_Unit", &baseUnitLabel);
-    titleTextField->setMaxLength(DOZERUZMeterBaseInfo::kTitleUnits);
-    unitTextField->setMaxLength(DOZERUZMeterBaseInfo::kUnitUnits);
+    titleTextField->setRoom(DOZERUZMeterBaseInfo::kTitleUnits);
+    unitTextField->setRoom(DOZERUZMeterBaseInfo::kUnitUnits);
     minValueTextField = withBase("KSVIMeterDetail_MinValue", &baseMinValueLabel);
     maxValueTextField = withBase("KSVIMeterDetail_MaxValue", &baseMaxValueLabel);
     mainScaleCntTextField = withBase("KSVIMeterDetail_ScaleCnt", nullptr);

@@ -36,7 +36,10 @@ void KSVIMeterDetailViewController::goFinish() {
     auto table = m_content.lock();
     if (!table) return;
     table->cancelInputStatus();
-    if (auto msg = table->updateDataToLogic()) {
+    // A title or unit longer than the meter keeps is refused whole.
+    auto msg = table->textRoomRefusal();
+    if (!msg) msg = table->updateDataToLogic();
+    if (msg) {
         StaticTools::showAlertWithTitle(*msg, std::string(), StaticTools::getUILocalString("btn_sure"));
         return;
     }

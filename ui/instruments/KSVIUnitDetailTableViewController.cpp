@@ -32,7 +32,7 @@ public:
 
 void KSVIUnitDetailTableViewController::buildRows() {
     titleTextField = addFieldRow("KSVIUnitDetail_Title");
-    titleTextField->setMaxLength(kDEZUVUnitTitleUnits);
+    titleTextField->setRoom(kDEZUVUnitTitleUnits);
     chainReturn(titleTextField, nullptr);
     vehicleTypeLabel = addLabelRow("KSVIUnitDetail_VehicleType");
     addCellRow(KSVIMakeSwitchCell(local("KSVIUnitDetail_Share"), &shareSwitch));
@@ -48,7 +48,7 @@ void KSVIUnitDetailTableViewController::buildRows() {
     desc->onEditing = [weak](bool began) {
         if (auto s = weak.lock()) began ? s->textViewDidBeginEditing() : s->textViewDidEndEditing();
     };
-    desc->setMaxLength(kDEZUVUnitDescUnits);
+    desc->setRoom(kDEZUVUnitDescUnits);
     descTextView = desc;
     cell->contentView()->addSubview(desc);
     descFinishBtn = std::make_shared<ui::Button>(ui::Rect(ui::Screen::kWidth - 59, -6, 44, 44));

@@ -49,6 +49,11 @@ void KSVIUnitDetailViewController::goFinish() {
     auto table = m_table.lock();
     if (!table || !idxInfo) return;
     table->cancelEditStatus();
+    // A title or description longer than the board keeps is refused whole.
+    if (auto tooLong = table->textRoomRefusal()) {
+        StaticTools::showAlertWithTitle(*tooLong, std::string(), StaticTools::getUILocalString("btn_sure"));
+        return;
+    }
     table->updateUIToData();
     if (table->unitShared) {
         // Only the user's own boards may go to the store.

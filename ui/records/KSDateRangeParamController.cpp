@@ -142,8 +142,8 @@ void KSDateRangeParamController::beginDateBtnClick() {
     datePickerView->setMinDate(std::nullopt,
                                endDate ? std::optional<long long>(static_cast<long long>(*endDate)) : std::nullopt);
     // The sheet opens on the day its field shows, not on the last one turned to.
-    if (beginDate) datePickerView->datePicker()->setDate(static_cast<long long>(*beginDate));
-    datePickerView->setHidden(false);
+    datePickerView->showWithDate(beginDate ? std::optional<long long>(static_cast<long long>(*beginDate))
+                                           : std::nullopt);
 }
 
 void KSDateRangeParamController::endDateBtnClick() {
@@ -153,8 +153,7 @@ void KSDateRangeParamController::endDateBtnClick() {
     datePickerView->flag = 1;
     datePickerView->setMinDate(beginDate ? std::optional<long long>(static_cast<long long>(*beginDate)) : std::nullopt,
                                std::nullopt);
-    if (endDate) datePickerView->datePicker()->setDate(static_cast<long long>(*endDate));
-    datePickerView->setHidden(false);
+    datePickerView->showWithDate(endDate ? std::optional<long long>(static_cast<long long>(*endDate)) : std::nullopt);
 }
 
 void KSDateRangeParamController::onSelOK(long long date) {

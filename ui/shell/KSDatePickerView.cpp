@@ -64,6 +64,10 @@ std::shared_ptr<KSDatePickerView> KSDatePickerView::createPickViewWithFrame(
     sheet->m_btnOK->addAction(ui::ControlEvent::TouchUpInside, ui::Action(weak, [weak] {
                                   if (auto s = weak.lock()) s->okBtnClick();
                               }));
+    // Return on a wheel takes the date shown, as OK does.
+    sheet->m_datePicker->setOnReturn(ui::Action(weak, [weak] {
+        if (auto s = weak.lock(); s && !s->hidden()) s->okBtnClick();
+    }));
     sheet->setMinDate(minDate, maxDate);
     sheet->m_titleLabel->setText(title);
     sheet->m_btnOK->setTitle(okBtnTitle, ui::StateNormal);
@@ -76,14 +80,26 @@ void KSDatePickerView::setMinDate(std::optional<long long> minDate, std::optiona
     m_datePicker->setMaximumDate(maxDate);
 }
 
+void KSDatePickerView::showWithDate(std::optional<long long> date) {
+    if (date) m_datePicker->setDate(*date);
+    m_shownOn = m_datePicker->date();
+    setHidden(false);
+}
+
 void KSDatePickerView::okBtnClick() {
     // The delegate may drop the sheet's last other owner; keep it to the end.
     auto keep = shared_from_this();
+    m_shownOn.reset();
     if (auto d = m_delegate) d->onSelOK(m_datePicker->date());
     setHidden(true);
 }
 
-void KSDatePickerView::cancelBtnClick() { setHidden(true); }
+void KSDatePickerView::cancelBtnClick() {
+    // Nothing of a cancelled turn stays for the next time the sheet shows.
+    if (m_shownOn) m_datePicker->setDate(*m_shownOn);
+    m_shownOn.reset();
+    setHidden(true);
+}
 
 bool KSDatePickerView::pageKeyDown(ui::Key key, unsigned mods) {
     if (key != ui::Key::Escape || mods != ui::ModNone || hidden()) return false;

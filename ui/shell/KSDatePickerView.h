@@ -12,8 +12,10 @@
 
 // The date sheet: a dimmed cover over a screen with a rounded panel holding
 // a title, a date-only picker and Cancel and OK. Owners make it once, keep it
-// hidden in their view and show it to ask for a date; OK tells the delegate
-// and hides the sheet, Cancel only hides it.
+// hidden in their view and show it to ask for a date; OK (or Return on a
+// wheel) tells the delegate and hides the sheet, Cancel (or Escape) only hides
+// it, and the picker goes back to the date it was shown on, so that a day
+// turned to and cancelled is not offered again.
 class KSDatePickerView : public ui::View {
 public:
     explicit KSDatePickerView(const ui::Rect& frame);
@@ -26,6 +28,10 @@ public:
                                                                      std::optional<long long> maxDate);
 
     void setMinDate(std::optional<long long> minDate, std::optional<long long> maxDate);
+    // Shows the sheet on the date its row shows (set the limits first: the
+    // date is kept within them); a row that shows none opens it on the date
+    // the picker holds.
+    void showWithDate(std::optional<long long> date);
     void okBtnClick();
     void cancelBtnClick();
     // Escape cancels a sheet that shows, as it cancels an alert or a menu.
@@ -63,4 +69,6 @@ private:
     std::shared_ptr<ui::Button> m_btnOK;
     std::shared_ptr<KSDatePickerViewDelegate> m_delegate;
     std::optional<long long> m_selDate;
+    // The picker's date as the sheet was shown, for Cancel to go back to.
+    std::optional<long long> m_shownOn;
 };

@@ -392,6 +392,53 @@ TEST_F(KeyFocus, AnAlertTakesReturnAndEscapeAndTabGoesThroughItsButtonsAlone) {
     EXPECT_EQ(form.signIns, 0);
 }
 
+// An alert opens with the ring on its default button (a confirmation's
+// last, a notice's only one), whatever had the focus; a sheet has no
+// default and opens without one. Once the alert is answered, a button
+// that had the ring has it again.
+TEST_F(KeyFocus, AnAlertOpensWithTheRingOnItsDefaultButton) {
+    Answered answered;
+    // A ring drawn along the view's top edge, at its middle (what clips the
+    // alert's buttons may draw it just inside the edge).
+    auto ringed = [&](const std::shared_ptr<View>& v) {
+        const Rect f = v->convertRect(v->bounds(), nullptr);
+        for (double dy = -4; dy <= 4; dy += 0.5)
+            if (isRing(at({f.midX(), f.y() + dy}))) return true;
+        return false;
+    };
+    host.key(Key::Tab);
+    host.key(Key::Tab);
+    host.key(Key::Tab);
+    ASSERT_EQ(focus(), form.signIn);
+    for (const auto& buttons : {std::vector<std::string>{"Cancel", "OK"}, std::vector<std::string>{"OK"}}) {
+        SCOPED_TRACE(buttons.size());
+        auto alert = answered.show(std::make_shared<AlertView>("Delete?", "", buttons));
+        host.pump();
+        EXPECT_EQ(focus(), alert->buttonViews().back());
+        EXPECT_TRUE(ringed(alert->buttonViews().back())) << "no ring round the default button";
+        if (buttons.size() == 2) {
+            EXPECT_FALSE(ringed(alert->buttonViews().front()));
+        }
+        host.key(Key::Return);
+        EXPECT_EQ(answered.buttons.back(), static_cast<int>(buttons.size()) - 1);
+        EXPECT_EQ(focus(), form.signIn) << "the ring did not come back to the button it was on";
+    }
+    // Over a field being edited the alert rings its default too.
+    host.tap(form.name->convertToWindow({5, 5}));
+    host.pump();
+    ASSERT_EQ(host.window().firstResponder(), form.name);
+    auto notice = answered.show(std::make_shared<AlertView>("No account", "", std::vector<std::string>{"OK"}));
+    host.pump();
+    EXPECT_TRUE(ringed(notice->buttonViews().back()));
+    host.key(Key::Return);
+    EXPECT_FALSE(host.app().topAlert());
+
+    auto sheet = answered.show(std::make_shared<ActionSheet>("", std::vector<std::string>{"Camera", "Cancel"}));
+    host.pump();
+    for (const auto& b : sheet->buttonViews()) EXPECT_FALSE(ringed(b)) << "a sheet has no default to ring";
+    host.key(Key::Escape);
+}
+
 // An alert over the field being edited: Return answers the alert, not the
 // field; over a focused button, Return does not press the button again.
 TEST_F(KeyFocus, AnAlertOverTheFocusTakesReturn) {

@@ -539,20 +539,23 @@ TEST_F(ServiceForms, AFormLeftWhileItsCommitRunsIsNotTold) {
     EXPECT_TRUE(fake.writes.empty());
 }
 
-// What a record cannot hold is never cut on the way without a word: each
-// text of a request stops taking typed text at the room its record keeps
-// (UTF-16 units, a Chinese character one, as the record counts them), so
-// the request sent, read back from its record, is what the form showed,
-// and so is the plate written back to the car.
-TEST_F(ServiceForms, EachTextStopsAtItsRecordsRoomAndIsSentAsShown) {
+// What a record cannot hold is never cut on the way: each text of a request
+// longer than the room its record keeps (UTF-16 units, a Chinese character
+// one, as the record counts them) is kept whole as typed, and the send is
+// refused naming the field and its room, with nothing sent; shortened to the
+// room (an accented letter last), the request sent, read back from its
+// record, is what the form showed, and so is the plate written back to the car.
+TEST_F(ServiceForms, EachTextLongerThanItsRecordsRoomIsRefusedAndOneThatFitsIsSentAsShown) {
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
     fake.vehicle.baseInfo->vehicleType = 0x00101002;
     fake.vehicle.dynaInfo->totalDist = 12000;
     fake.vehicle.dynaInfo->lastPos = {11640000, 3990000};
     std::string remark;
-    while (ui::Utf8::length(remark) < 360) remark += "The brakes squeal when cold. ";
-    remark = ui::Utf8::prefix(remark, 360);
+    while (ui::Utf8::length(remark) < 260) remark += "The brakes squeal when cold. ";
+    const std::string remarkFits = ui::Utf8::prefix(remark, 254) + "é";
+    const std::string remarkOver = ui::Utf8::prefix(remark, 255) + "é";
     std::string chinese;
-    for (int i = 0; i < 100; ++i) chinese += "张";
+    for (int i = 0; i < 64; ++i) chinese += "张";
     for (const char* id : {"KSMaintainReportEditController", "KSSuccorReportEditController"}) {
         SCOPED_TRACE(id);
         fake.writes.clear();
@@ -560,32 +563,9 @@ TEST_F(ServiceForms, EachTextStopsAtItsRecordsRoomAndIsSentAsShown) {
         ASSERT_TRUE(form);
         auto table = std::dynamic_pointer_cast<KSSessionEditTableController>(form->contentController());
         ASSERT_TRUE(table);
-        struct Case {
-            const char* what;
-            ui::TextField* field;
-            std::string typed;
-            size_t room;
-        };
-        const Case cases[] = {
-            {"plate", table->vehicleNoTextField.get(), std::string(50, 'P'), 31},
-            {"contact", table->linkManTextField.get(), chinese, 63},
-            {"phone", table->linkTelTextField.get(), std::string(40, '1'), 31},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            ASSERT_TRUE(uitap::TypeInto(host, *c.field, c.typed));
-            EXPECT_EQ(ui::Utf8::utf16Length(c.field->textOrEmpty()), c.room);
-            EXPECT_EQ(c.field->textOrEmpty(), ui::Utf8::prefixUtf16(c.typed, c.room));
-        }
-        ASSERT_TRUE(uitap::Tap(host, *table->remarkTextView, 0.1));
-        ASSERT_TRUE(table->remarkTextView->isFirstResponder());
-        host.type(remark);
-        EXPECT_EQ(table->remarkTextView->text(), ui::Utf8::prefix(remark, 255)) << "typing stops at 255";
-        host.type("more");
-        EXPECT_EQ(ui::Utf8::length(table->remarkTextView->text()), 255u);
-
-        // A phone the rule takes, a day or a kind, and the request is sent.
-        ASSERT_TRUE(uitap::TypeInto(host, *table->linkTelTextField, "13800138000"));
+        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
+        ASSERT_TRUE(bar && bar->rightBtn());
+        // A day or a kind, so that only the texts are left to refuse.
         if (auto t = std::dynamic_pointer_cast<KSAppointmentEditTableController>(table)) {
             ASSERT_EQ(uitap::TapRow(host, *t->tableView(), KSAppointmentEditTableController::kBespeakRow), "");
             ASSERT_TRUE(uitap::Tap(host, *t->datePickView->btnOK()));
@@ -593,14 +573,59 @@ TEST_F(ServiceForms, EachTextStopsAtItsRecordsRoomAndIsSentAsShown) {
             ASSERT_EQ(uitap::TapRow(host, *r->tableView(), KSSuccorReportEditTableController::kSuccorTypeRow), "");
             ASSERT_EQ(uitap::TapMenuItem(host, 0), "");
         }
-        auto bar = std::dynamic_pointer_cast<KSNaviBarView>(form->titleView->subviews().front());
-        ASSERT_TRUE(bar && bar->rightBtn());
+        struct Case {
+            const char* title;
+            ui::TextField* field;  // none: the remark
+            std::string over;
+            std::string fits;
+            size_t room;
+        };
+        const Case cases[] = {
+            {"Plate", table->vehicleNoTextField.get(), std::string(32, 'P'), std::string(31, 'P'), 31},
+            {"Contact", table->linkManTextField.get(), chinese, ui::Utf8::prefix(chinese, 63), 63},
+            {"Phone", table->linkTelTextField.get(), std::string(32, '1'), "13800138000", 31},
+            {"Remark", nullptr, remarkOver, remarkFits, 255},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.title);
+            ASSERT_EQ(ui::Utf8::utf16Length(c.over), c.room + 1);
+            if (c.field) {
+                ASSERT_TRUE(uitap::TypeInto(host, *c.field, c.over));
+                EXPECT_EQ(c.field->textOrEmpty(), c.over) << "kept whole as typed";
+            } else {
+                ASSERT_TRUE(uitap::Tap(host, *table->remarkTextView, 0.1));
+                ASSERT_TRUE(table->remarkTextView->isFirstResponder());
+                host.type(c.over);
+                EXPECT_EQ(table->remarkTextView->text(), c.over) << "kept whole as typed";
+            }
+        }
+        // The send names the first text too long; shortened, the next.
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.title);
+            ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+            ASSERT_EQ(alertTitles().size(), 1u);
+            const std::string said = alertTitles().front();
+            EXPECT_EQ(said.rfind(c.title, 0), 0u) << said;
+            EXPECT_NE(said.find("up to " + std::to_string(c.room) + " characters"), std::string::npos) << said;
+            EXPECT_FALSE(fake.commitDelegate) << "nothing is sent";
+            EXPECT_TRUE(fake.maintainCommits.empty() && fake.succorCommits.empty());
+            closeAlerts();
+            if (c.field) {
+                ASSERT_TRUE(uitap::TypeInto(host, *c.field, c.fits));
+            } else {
+                ASSERT_TRUE(uitap::Tap(host, *table->remarkTextView, 0.1));
+                host.key(ui::Key::A, ui::ModCtrl);
+                host.type(c.fits);
+                EXPECT_EQ(table->remarkTextView->text(), c.fits);
+            }
+        }
         ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
         ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
         ASSERT_TRUE(fake.commitDelegate);
         const std::string shownContact = table->linkManTextField->textOrEmpty();
         const std::string shownRemark = table->remarkTextView->text();
         const std::string shownPlate = table->vehicleNoTextField->textOrEmpty();
+        EXPECT_EQ(shownRemark, remarkFits);
         if (!fake.maintainCommits.empty()) {
             tagOLCBNSPMaintainSession_t record;
             OLIOSSPMaintainSessionToRecord(fake.maintainCommits.back(), record);
@@ -617,8 +642,10 @@ TEST_F(ServiceForms, EachTextStopsAtItsRecordsRoomAndIsSentAsShown) {
             OLIOSSPSuccorSessionFromRecord(record, back);
             EXPECT_EQ(back.remark, std::optional<std::string>(shownRemark));
             EXPECT_EQ(back.linkMan, std::optional<std::string>(shownContact));
+            fake.succorCommits.clear();
         }
         fake.commitDelegate->onFinished(0);
+        fake.commitDelegate = nullptr;
         host.advance(1);
         tagOLVehicleBaseInfo_t stored;
         DEZUVVehicleBaseInfoToRecord(fake.vehicle.baseInfo.get(), stored);
@@ -627,6 +654,7 @@ TEST_F(ServiceForms, EachTextStopsAtItsRecordsRoomAndIsSentAsShown) {
         EXPECT_EQ(plate.vehicleID, std::optional<std::string>(shownPlate)) << "the car's plate as the form showed it";
         fake.vehicle.baseInfo->vehicleID.reset();
     }
+    ui::Strings::shared().clear();
 }
 
 // The booking's day is the day chosen on the sheet, not the moment the form

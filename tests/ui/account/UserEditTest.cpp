@@ -197,43 +197,75 @@ TEST_F(UserEdit, PasswordRowOpensThePasswordChange) {
     EXPECT_EQ(top()->sceneIdentifier(), "KSUserModifyPWController");
 }
 
-// The profile's texts stop taking typed text at the room the stored profile
-// keeps (UTF-16 units), so what is saved and read back is what was shown:
-// the same room whether the text comes in one go or, as from a keyboard, a
-// character a key (a nickname of Chinese characters fills all 63).
-TEST_F(UserEdit, EachTextStopsAtTheRoomOfTheStoredProfile) {
-    auto t = screen->tableContainer();
-    ASSERT_TRUE(t);
+// A profile text longer than the stored profile keeps (UTF-16 units) is
+// kept whole as typed, nothing left out and no character split, and the
+// save refuses it naming the room, storing nothing: an address cut to fit
+// reads as another one. Shortened to the room, it is saved as shown. The
+// same whether it comes in one go or, as from a keyboard, a character a key;
+// Chinese, accented letters and an emoji of two units count as the record
+// counts them.
+TEST_F(UserEdit, ATextLongerThanTheProfileKeepsIsKeptWholeAndRefusedNeverSavedCut) {
+    using Field = std::shared_ptr<ui::TextField> KSUserEditTableController::*;
+    using Kept = DEZUVText DEZUVUserSecondaryInfo::*;
+    const std::string emoji = "\xF0\x9F\x9A\x97";  // one character, two units
+    std::string name;
+    for (int i = 0; i < 62; ++i) name += "金";
     struct Case {
         const char* what;
-        ui::TextField* field;
-        std::string typed;
+        Field field;
+        Kept kept;
+        std::string over;  // more than the room holds
+        std::string fits;  // within the room, and what the checks take
         size_t room;
     };
-    std::string name;
-    for (int i = 0; i < 80; ++i) name += "金";
     const Case cases[] = {
-        {"nickname", t->nickNameTextField.get(), name, 63},
-        {"email", t->emailTextField.get(), std::string(40, 'k') + "@example.com", 31},
-        {"phone", t->telTextField.get(), std::string(40, '1'), 31},
+        {"the issue's address", &KSUserEditTableController::emailTextField, &DEZUVUserSecondaryInfo::email,
+         "abcdefghijklmnopqrstuvw@mail.com", "abcdefghijklmnopqrstuv@mail.com", 31},
+        {"a Chinese nickname", &KSUserEditTableController::nickNameTextField, &DEZUVUserSecondaryInfo::nickName,
+         name + "金金", name + "金", 63},
+        {"a nickname ending in an emoji, or an accented letter", &KSUserEditTableController::nickNameTextField,
+         &DEZUVUserSecondaryInfo::nickName, name + emoji, name + "é", 63},
+        {"a phone", &KSUserEditTableController::telTextField, &DEZUVUserSecondaryInfo::tel, std::string(32, '1'),
+         "13800138000", 31},
     };
     for (const Case& c : cases) {
         for (bool keyByKey : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (keyByKey ? ", typed key by key" : ", typed in one go"));
-            ASSERT_TRUE(keyByKey ? uitap::TypeKeysInto(host, *c.field, c.typed)
-                                 : uitap::TypeInto(host, *c.field, c.typed));
-            const std::string shown = c.field->textOrEmpty();
-            EXPECT_EQ(ui::Utf8::utf16Length(shown), c.room);
-            DEZUVUserSecondaryInfo info;
-            info.nickName = info.email = info.tel = shown;
+            auto t = screen->tableContainer();
+            ASSERT_TRUE(t);
+            auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+            ASSERT_TRUE(bar);
+            ui::TextField& field = *((*t).*c.field);
+            ASSERT_GT(ui::Utf8::utf16Length(c.over), c.room);
+            fake.storedProfiles.clear();
+            ASSERT_TRUE(uitap::TypeInto(host, field, ""));  // what the round before left
+            ASSERT_TRUE(keyByKey ? uitap::TypeKeysInto(host, field, c.over) : uitap::TypeInto(host, field, c.over));
+            EXPECT_EQ(field.textOrEmpty(), c.over) << "kept whole as typed";
+            ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the save button cannot be reached";
+            host.advance(1);
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{"TextRoom_Over"});
+            EXPECT_TRUE(fake.storedProfiles.empty()) << "nothing is saved, cut or whole";
+            EXPECT_EQ(field.textOrEmpty(), c.over) << "the refusal leaves the text for shortening";
+            closeAlerts();
+
+            ASSERT_LE(ui::Utf8::utf16Length(c.fits), c.room);
+            ASSERT_TRUE(uitap::TypeInto(host, field, ""));
+            ASSERT_TRUE(keyByKey ? uitap::TypeKeysInto(host, field, c.fits) : uitap::TypeInto(host, field, c.fits));
+            ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn()));
+            host.advance(1);
+            EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+            ASSERT_EQ(fake.storedProfiles.size(), 1u);
+            const auto& saved = fake.storedProfiles[0];
+            EXPECT_EQ(saved.*c.kept, std::optional<std::string>(c.fits));
+            // The stored record keeps it whole too.
             tagOLUserSecondaryInfo_t record{};
-            DEZUVUserSecondaryInfoToRecord(&info, record);
+            DEZUVUserSecondaryInfoToRecord(&saved, record);
             DEZUVUserSecondaryInfo back;
             DEZUVUserSecondaryInfoFromRecord(record, back);
-            const DEZUVText& kept = c.field == t->nickNameTextField.get() ? back.nickName
-                                    : c.field == t->emailTextField.get()  ? back.email
-                                                                          : back.tel;
-            EXPECT_EQ(kept, std::optional<std::string>(shown)) << "stored as shown";
+            EXPECT_EQ(back.*c.kept, std::optional<std::string>(c.fits));
+            // The save left the page: the next text on a fresh one.
+            screen = push<KSUserEditController>("mgr_user", "KSUserEditController");
+            host.advance(1);
         }
     }
 }
@@ -281,11 +313,12 @@ TEST_F(UserEdit, OrdinaryAddressesAreSavedAndPlainlyBadOnesRefused) {
     }
 }
 
-// An address longer than the profile keeps stops at the field's room while
-// it is typed, and a notice says so at once: a cut address may still read
-// as one ("...@example.co"). One refused says, in the words the app ships,
-// what the field takes, its length (the room typing stops at) included. An
-// address that fits is saved as typed, without a notice.
+// An address longer than the profile keeps is kept whole while it is typed,
+// and a notice says at once that it passed the field's room; the save
+// refuses it naming the room and the length typed, never saving it cut (a
+// cut address may still read as one, "...@example.co"). Another one refused
+// says, in the words the app ships, what the field takes, its length
+// included. An address that fits is saved as typed, without a notice.
 TEST_F(UserEdit, ARefusedEmailSaysWhatTheFieldTakesItsLengthIncluded) {
     ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
     auto t = screen->tableContainer();
@@ -315,7 +348,15 @@ TEST_F(UserEdit, ARefusedEmailSaysWhatTheFieldTakesItsLengthIncluded) {
         ASSERT_EQ(alertTitles().size(), 1u);
         const std::string said = alertTitles().front();
         EXPECT_NE(said.find(room), std::string::npos) << said;
-        EXPECT_NE(said.find("name@example.com"), std::string::npos) << said;
+        if (r.cut) {
+            EXPECT_EQ(t->emailTextField->textOrEmpty(), r.typed) << "kept whole";
+            EXPECT_NE(said.find("takes up to 31 characters, and this one has " + std::to_string(r.typed.size()) +
+                                ": shorten it to save"),
+                      std::string::npos)
+                << said;
+        } else {
+            EXPECT_NE(said.find("name@example.com"), std::string::npos) << said;
+        }
         closeAlerts();
         EXPECT_TRUE(fake.storedProfiles.empty());
     }

@@ -462,17 +462,23 @@ TEST_F(VehicleEdit, TypedFiguresAFieldCannotHoldAreRefusedWithTheirRange) {
     }
 }
 
-// The plate and the engine number stop taking typed text at the room the
-// stored vehicle keeps (31 UTF-16 units): the plate saved is the one shown.
-TEST_F(VehicleEdit, PlateAndEngineNumberStopAtTheRoomOfTheStoredVehicle) {
+// A plate or an engine number longer than the stored vehicle keeps (31
+// UTF-16 units) is kept whole as typed, and the finish refuses it naming the
+// room, storing nothing; shortened to the room, the plate saved is the one
+// shown, its last Chinese character whole.
+TEST_F(VehicleEdit, APlateOrEngineNumberLongerThanTheVehicleKeepsIsRefusedNeverSavedCut) {
     open();
     auto bar = std::dynamic_pointer_cast<KSNaviBarView>(editor->titleView->subviews().at(0));
     ASSERT_TRUE(bar);
+    EXPECT_EQ(DEZUVVehicleBaseInfo::kVehicleIDUnits, 31u);
     std::string plate;
-    for (int i = 0; i < 40; ++i) plate += "京";
+    for (int i = 0; i < 32; ++i) plate += "京";
+    const DEZUVVehicleInfo before = stored();
+    const std::string storedPlate = before.baseInfo->vehicleID.value_or("");
     const std::pair<std::shared_ptr<ui::TextField>, std::string> typed[] = {
-        {t->vehicleNoTextField, plate}, {t->vehicleEngineNoTextField, std::string(50, 'E')}};
+        {t->vehicleNoTextField, plate}, {t->vehicleEngineNoTextField, std::string(32, 'E')}};
     for (const auto& [field, text] : typed) {
+        SCOPED_TRACE(text);
         // The form is dragged up until the field shows, as a finger would.
         auto scroll = t->tableView();
         for (int tries = 0; tries < 15 && !reachable(*field); ++tries) {
@@ -482,12 +488,25 @@ TEST_F(VehicleEdit, PlateAndEngineNumberStopAtTheRoomOfTheStoredVehicle) {
             host.advance(1);
         }
         typeInto(field, text);
-        EXPECT_EQ(ui::Utf8::utf16Length(field->textOrEmpty()), DEZUVVehicleBaseInfo::kVehicleIDUnits);
-        EXPECT_EQ(DEZUVVehicleBaseInfo::kVehicleIDUnits, 31u);
+        EXPECT_EQ(field->textOrEmpty(), text) << "kept whole as typed";
+        cars.calls.clear();
+        tap(bar->rightBtn(), "the finish button");
+        EXPECT_EQ(lastAlert(), "TextRoom_Over");
+        EXPECT_TRUE(cars.calls.empty()) << "nothing is stored";
+        EXPECT_EQ(stored().baseInfo->vehicleID.value_or(""), storedPlate);
+        closeAlerts();
+        // Shortened by one character, the plate fits; the engine number is
+        // put back to one its rule takes.
+        if (field == t->vehicleNoTextField) {
+            ASSERT_TRUE(uitap::Tap(host, *field, 0.9));
+            host.key(ui::Key::End);
+            host.type("\b");
+        } else {
+            typeInto(field, "ENG12345");
+        }
     }
-    // An engine number the rule takes, and the form is saved.
-    typeInto(t->vehicleEngineNoTextField, "ENG12345");
     const std::string shown = t->vehicleNoTextField->textOrEmpty();
+    EXPECT_EQ(ui::Utf8::utf16Length(shown), 31u);
     tap(bar->rightBtn(), "the finish button");
     EXPECT_TRUE(host.recorder().alerts.empty()) << lastAlert();
     tagOLVehicleBaseInfo_t record{};
@@ -495,6 +514,7 @@ TEST_F(VehicleEdit, PlateAndEngineNumberStopAtTheRoomOfTheStoredVehicle) {
     DEZUVVehicleBaseInfo back;
     DEZUVVehicleBaseInfoFromRecord(record, back);
     EXPECT_EQ(back.vehicleID, std::optional<std::string>(shown)) << "stored as shown";
+    EXPECT_EQ(back.engineID, std::optional<std::string>("ENG12345"));
 }
 
 // In the words the app ships, every row title of the vehicle page reads

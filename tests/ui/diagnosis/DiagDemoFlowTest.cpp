@@ -136,13 +136,24 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
         }
     }
     table->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, chosen);
+    // A title longer than the unit keeps is refused whole, never stored cut.
     table->titleTextField->setText(std::string(40, 'T'));
+    editor->goFinish();
+    host->advance(1);
+    ASSERT_EQ(host->recorder().alerts.size(), 1u);
+    EXPECT_EQ(host->recorder().alerts.back().title, "TextRoom_Over");
+    EXPECT_FALSE(added->info) << "a unit was made with a cut title";
+    EXPECT_EQ(diag->getUnitCntInVehicle(vehicle), before);
+    while (host->answerAlert(0)) {
+    }
+    host->recorder().alerts.clear();
+    table->titleTextField->setText(std::string(31, 'T'));
     editor->goFinish();
     host->advance(1);
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     ASSERT_TRUE(added->info);
     const _DEZUVUuid_t unit = added->info->uuid;
-    EXPECT_EQ(added->info->title, std::string(31, 'T')) << "40 title characters are stored as 31";
+    EXPECT_EQ(added->info->title, std::string(31, 'T')) << "the title is stored as shown";
     ASSERT_EQ(diag->getUnitCntInVehicle(vehicle), before + 1);
     DEZUVDiagUnitIdxInfo last;
     ASSERT_TRUE(diag->getUnitIdxInfo(&last, before, vehicle));

@@ -7,6 +7,7 @@
 #include "ui/diagnosis/KSWarnUnitActionDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionEditViewController.h"
 #include "ui/diagnosis/KSWarnUnitActionsEditViewController.h"
+#include "ui/diagnosis/KSWarnUnitDetailViewController.h"
 #include "ui/diagnosis/KSWarnUnitLeafCondEditViewController.h"
 
 namespace {
@@ -199,24 +200,37 @@ TEST_F(WarnActions, APositionFormatThatDoesNotFitShowsItsKey) {
     EXPECT_EQ(texts(*d->condsTableView, 101), std::vector<std::string>{"DEZUV_WCIR_CirUnIncluded PosCirValueFormat"});
 }
 
-// The text a rule speaks stops taking typed text at the room its record
-// keeps, so the rule stored says what the form showed.
-TEST_F(WarnActions, TheSpokenTextStopsAtTheRoomOfItsRecord) {
-    auto e = actionEditor(nullptr);
+// The text a rule speaks, longer than the room its record keeps, is kept
+// whole as typed and the finish refuses it naming the room, handing nothing
+// on; shortened to the room (an accented letter last) the rule stored says
+// what the form showed.
+TEST_F(WarnActions, ASpokenTextLongerThanItsRecordIsRefusedNeverStoredCut) {
+    auto e = actionEditor(warnAction(1, "Slow down", {warnLeaf(kWarnSpeed, 1, 50)}));
     auto f = e->baseInfoController();
     ASSERT_TRUE(f);
+    auto finish = formFinishButton(*e);
+    ASSERT_TRUE(finish);
     std::string said;
     for (int i = 0; i < 60; ++i) said += "Slow down now. ";
-    ASSERT_TRUE(uitap::TypeInto(host, *f->tishiContentTextField, said));
-    const std::string shown = f->tishiContentTextField->textOrEmpty();
-    EXPECT_EQ(shown, said.substr(0, DEZUVWarnAction::kTixingContentUnits));
-    DEZUVWarnAction action;
-    action.tixingContent = shown;
+    const size_t room = DEZUVWarnAction::kTixingContentUnits;
+    const std::string over = said.substr(0, room) + "é";
+    ASSERT_TRUE(uitap::TypeInto(host, *f->tishiContentTextField, over));
+    EXPECT_EQ(f->tishiContentTextField->textOrEmpty(), over) << "kept whole as typed";
+    ASSERT_TRUE(uitap::Tap(host, *finish));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"TextRoom_Over"});
+    EXPECT_TRUE(heard->actions.empty()) << "nothing is handed on";
+    closeAlerts();
+    const std::string fits = said.substr(0, room - 1) + "é";
+    ASSERT_TRUE(uitap::TypeInto(host, *f->tishiContentTextField, fits));
+    ASSERT_TRUE(uitap::Tap(host, *finish));
+    EXPECT_TRUE(alertTitles().empty()) << lastAlert();
+    ASSERT_EQ(heard->actions.size(), 1u);
+    EXPECT_EQ(heard->actions[0]->tixingContent, std::optional<std::string>(fits));
     tagOLWarnAction_t record{};
-    DEZUVWarnActionToRecord(&action, record);
+    DEZUVWarnActionToRecord(heard->actions[0].get(), record);
     DEZUVWarnAction back;
     DEZUVWarnActionFromRecord(record, back);
-    EXPECT_EQ(back.tixingContent, std::optional<std::string>(shown));
+    EXPECT_EQ(back.tixingContent, std::optional<std::string>(fits));
 }
 
 // In the words the app ships, the row titles of the rule's editor and of its
@@ -250,4 +264,44 @@ TEST_F(WarnActions, RowTitlesOfTheEditorAndTheDetailReadWhole) {
         EXPECT_EQ(labelfit::TitleReadsWholeBefore(row.page->view(), text, *row.value), "");
     }
     ui::Strings::shared().clear();
+}
+
+// On a warning's details Tab stops only where Return does something or
+// there is text to bring into sight: each alert's row, and the description
+// when it has words; the About rows (title and the two spans) and an empty
+// description are passed by. Return on an alert's row opens its detail.
+TEST_F(WarnActions, TheDetailsTabStopsAreTheAlertsAndADescriptionWithWords) {
+    using Row = KSWarnUnitDetailViewController;
+    for (const std::string desc : {"", "Speed limits for town."}) {
+        SCOPED_TRACE("description \"" + desc + "\"");
+        const auto unit = warn.addUnit("Town driving", desc, 1,
+                                       {warnAction(1, "Slow down.", {warnLeaf(kWarnSpeed, 1, 50)}),
+                                        warnAction(1, "Slower still.", {warnLeaf(kWarnSpeed, 1, 70)})});
+        auto page = openWarn<KSWarnUnitDetailViewController>("KSWarnUnitDetailViewController");
+        page->idxInfo = warn.infoOf(unit);
+        page->dashBoard = warn.boardOf(unit);
+        show(page);
+        auto& table = *page->actionTableView;
+        std::vector<int> rows;
+        for (const auto& stop : host.window().focusOrder())
+            if (stop->isDescendantOf(table))
+                if (auto ip = table.indexPathForCell(*stop)) rows.push_back(ip->row);
+        std::vector<int> expected{Row::kRowFirstAction, Row::kRowFirstAction + 1};
+        if (!desc.empty()) expected.insert(expected.begin(), Row::kRowDesc);
+        EXPECT_EQ(rows, expected);
+        // Tab to the second alert's row, and Return opens it.
+        for (int i = 0; i < 12; ++i) {
+            auto cell = table.cellForRow({0, Row::kRowFirstAction + 1});
+            if (cell && host.window().keyFocus() == cell) break;
+            host.key(ui::Key::Tab);
+        }
+        ASSERT_EQ(host.window().keyFocus(), table.cellForRow({0, Row::kRowFirstAction + 1}));
+        host.key(ui::Key::Return);
+        host.advance(1);
+        auto opened = std::dynamic_pointer_cast<KSWarnUnitActionDetailViewController>(nav->topViewController());
+        ASSERT_TRUE(opened) << "Return on the alert's row opened nothing";
+        EXPECT_EQ(opened->warnAction->tixingContent, std::optional<std::string>("Slower still."));
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
 }

@@ -631,31 +631,58 @@ TEST_F(WarnUnitEdit, RowTitlesReadWholeBeforeTheirValues) {
     ui::Strings::shared().clear();
 }
 
-// The rule set's title and description stop taking typed text at the room
-// the stored unit keeps (UTF-16 units, its record's arrays less the
-// terminator): what is saved is what the form showed, never a cut copy.
-TEST_F(WarnUnitEdit, TitleAndDescriptionStopAtTheRoomOfTheStoredUnit) {
+// A rule set's title or description longer than the room the stored unit
+// keeps (UTF-16 units, its record's arrays less the terminator) is kept whole
+// as typed, and the finish refuses it naming the room, making nothing;
+// shortened to the room, what is saved is what the form showed, never a cut
+// copy, and the unit's record keeps it whole.
+TEST_F(WarnUnitEdit, ATitleOrDescriptionLongerThanTheStoredUnitIsRefusedNeverSavedCut) {
     using Record = tagOLWarnUnitIdxInfo_t;
     constexpr size_t kTitleRoom = sizeof(Record::title) / sizeof(char16_t) - 1;
     constexpr size_t kDescRoom = sizeof(Record::desc) / sizeof(char16_t) - 1;
-    auto e = editorFor(nullptr);
+    auto e = editorFor(nullptr, fake.vehicle);
+    giveAction(*e);
     auto f = e->baseInfoController();
     ASSERT_TRUE(f);
     std::string title;
-    for (int i = 0; i < 40; ++i) title += "限速";
+    while (ui::Utf8::utf16Length(title) <= kTitleRoom) title += "限速";
     ASSERT_TRUE(uitap::TypeInto(host, *f->titleTextField, title));
-    EXPECT_EQ(f->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kTitleRoom));
+    EXPECT_EQ(f->titleTextField->textOrEmpty(), title) << "kept whole as typed";
     ASSERT_TRUE(uitap::Tap(host, *f->descTextView, 0.1));
     ASSERT_TRUE(f->descTextView->isFirstResponder());
-    const std::string desc(600, 'd');
+    const std::string desc = std::string(kDescRoom, 'd') + "é";
     host.type(desc);
-    EXPECT_EQ(f->descTextView->text(), desc.substr(0, kDescRoom));
-    // The unit's record keeps both whole.
+    EXPECT_EQ(f->descTextView->text(), desc) << "kept whole as typed";
+    const size_t units = warn.units.size();
+    for (const std::string longer : {"title", "description"}) {
+        SCOPED_TRACE(longer);
+        pressBarButton(formFinishButton(*e));
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"TextRoom_Over"});
+        EXPECT_EQ(top(), e);
+        EXPECT_EQ(warn.units.size(), units) << "a unit was made";
+        EXPECT_FALSE(opener->added);
+        closeAlerts();
+        if (longer == "title") {
+            ASSERT_TRUE(uitap::TypeInto(host, *f->titleTextField, ui::Utf8::prefixUtf16(title, kTitleRoom)));
+        } else {
+            ASSERT_TRUE(uitap::Tap(host, *f->descTextView, 0.1));
+            host.key(ui::Key::End);
+            host.type("\b\bé");
+        }
+    }
+    const std::string shownTitle = f->titleTextField->textOrEmpty(), shownDesc = f->descTextView->text();
+    EXPECT_EQ(ui::Utf8::utf16Length(shownTitle), kTitleRoom);
+    EXPECT_EQ(ui::Utf8::utf16Length(shownDesc), kDescRoom);
+    pressBarButton(formFinishButton(*e));
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+    ASSERT_TRUE(opener->added);
+    EXPECT_EQ(opener->added->title, std::optional<std::string>(shownTitle));
+    EXPECT_EQ(opener->added->desc, std::optional<std::string>(shownDesc));
     Record record{};
-    DEZUVTextToRecord(f->titleTextField->text(), record.title);
-    DEZUVTextToRecord(f->descTextView->text(), record.desc);
-    EXPECT_EQ(DEZUVTextFromRecord(record.title), f->titleTextField->text());
-    EXPECT_EQ(DEZUVTextFromRecord(record.desc), std::optional<std::string>(f->descTextView->text()));
+    DEZUVTextToRecord(std::optional<std::string>(shownTitle), record.title);
+    DEZUVTextToRecord(std::optional<std::string>(shownDesc), record.desc);
+    EXPECT_EQ(DEZUVTextFromRecord(record.title), std::optional<std::string>(shownTitle));
+    EXPECT_EQ(DEZUVTextFromRecord(record.desc), std::optional<std::string>(shownDesc));
 }
 
 // A new warning's Alerts list says it has none yet and how to add one; an

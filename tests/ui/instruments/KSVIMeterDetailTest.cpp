@@ -533,3 +533,52 @@ TEST_F(MeterDetail, AnItemWhoseStatesCannotBeReadGivesEmptyMenus) {
 }
 
 }  // namespace
+
+// A meter's title or unit longer than the room the stored meter keeps
+// (UTF-16 units) is kept whole as typed, and the finish refuses it naming
+// the room, handing nothing on; shortened to the room, with an accented
+// letter last, it is handed on as shown.
+TEST_F(MeterDetail, ATitleOrUnitLongerThanTheStoredMeterIsRefusedNeverSavedCut) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::TextField> KSVIMeterDetailNumTableViewController::*field;
+        DEZUVText DOZERUZMeterBaseInfo::*kept;
+        size_t room;
+    };
+    const Case cases[] = {
+        {"title", &KSVIMeterDetailNumTableViewController::titleTextField, &DOZERUZMeterBaseInfo::title,
+         DOZERUZMeterBaseInfo::kTitleUnits},
+        {"unit", &KSVIMeterDetailNumTableViewController::unitTextField, &DOZERUZMeterBaseInfo::unit,
+         DOZERUZMeterBaseInfo::kUnitUnits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        client->calls = 0;
+        auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)), 1);
+        auto t = num(page);
+        ASSERT_TRUE(t);
+        std::shared_ptr<ui::View> finish;
+        for (const auto& sub : page->titleView->subviews())
+            if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(sub)) finish = bar->rightBtn();
+        ASSERT_TRUE(finish);
+        ui::TextField& field = *((*t).*c.field);
+        const std::string over = std::string(c.room, 'm') + "é";
+        ASSERT_TRUE(uitap::TypeInto(host, field, over));
+        EXPECT_EQ(field.textOrEmpty(), over) << "kept whole as typed";
+        tapView(*finish);
+        host.advance(1);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"TextRoom_Over"});
+        EXPECT_EQ(client->calls, 0) << "the meter was handed on";
+        EXPECT_EQ(top(), page);
+        closeAlerts();
+        const std::string fits = std::string(c.room - 1, 'm') + "é";
+        ASSERT_TRUE(uitap::TypeInto(host, field, fits));
+        tapView(*finish);
+        host.advance(1);
+        EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+        ASSERT_EQ(client->calls, 1);
+        EXPECT_EQ((*client->meter->baseInfo).*c.kept, std::optional<std::string>(fits));
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+}

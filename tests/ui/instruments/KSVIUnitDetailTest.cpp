@@ -255,11 +255,12 @@ TEST_F(UnitDetail, TheDescriptionFinishButtonShowsOnlyWhileTheDescriptionIsEdite
 
 }  // namespace
 
-// The board's title and description stop taking typed text at the room the
-// stored unit keeps (UTF-16 units, its record's arrays less the terminator):
-// what the finish button saves is what the page showed, and the unit's
-// record holds it whole.
-TEST_F(UnitDetail, TitleAndDescriptionStopAtTheRoomOfTheStoredBoard) {
+// A board's title or description longer than the room the stored unit
+// keeps (UTF-16 units, its record's arrays less the terminator) is kept whole
+// as typed, and the finish refuses it naming the room, writing nothing;
+// shortened to the room, what the finish saves is what the page showed, and
+// the unit's record holds it whole.
+TEST_F(UnitDetail, ATitleOrDescriptionLongerThanTheStoredBoardIsRefusedNeverSavedCut) {
     using Record = tagOLVIUnitIdxInfo_t;
     constexpr size_t kTitleRoom = sizeof(Record::title) / sizeof(char16_t) - 1;
     constexpr size_t kDescRoom = sizeof(Record::desc) / sizeof(char16_t) - 1;
@@ -267,16 +268,37 @@ TEST_F(UnitDetail, TitleAndDescriptionStopAtTheRoomOfTheStoredBoard) {
     auto t = page->baseInfoController();
     ASSERT_TRUE(t);
     std::string title;
-    for (int i = 0; i < 40; ++i) title += "仪表";
+    while (ui::Utf8::utf16Length(title) <= kTitleRoom) title += "仪表";
     ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, title));
-    EXPECT_EQ(t->titleTextField->textOrEmpty(), ui::Utf8::prefixUtf16(title, kTitleRoom));
+    EXPECT_EQ(t->titleTextField->textOrEmpty(), title) << "kept whole as typed";
     tapView(*t->descTextView);
     ASSERT_TRUE(t->descTextView->isFirstResponder());
-    const std::string desc(600, 'd');
+    const std::string desc = std::string(kDescRoom, 'd') + "é";
     host.type(desc);
-    EXPECT_EQ(t->descTextView->text(), desc.substr(0, kDescRoom));
+    EXPECT_EQ(t->descTextView->text(), desc) << "kept whole as typed";
+    for (const std::string longer : {"title", "description"}) {
+        SCOPED_TRACE(longer);
+        fake.log.clear();
+        tapFinish(*page);
+        EXPECT_EQ(alertTitles(), std::vector<std::string>{"TextRoom_Over"});
+        EXPECT_TRUE(fake.log.empty()) << "something was written: " << fake.log.front();
+        EXPECT_EQ(top(), page);
+        closeAlerts();
+        if (longer == "title") {
+            ASSERT_TRUE(uitap::TypeInto(host, *t->titleTextField, ui::Utf8::prefixUtf16(title, kTitleRoom)));
+        } else {
+            tapView(*t->descTextView);
+            ASSERT_TRUE(t->descTextView->isFirstResponder());
+            host.key(ui::Key::End);
+            host.type("\b\b");
+            host.type("é");
+        }
+    }
     const std::string shownTitle = t->titleTextField->textOrEmpty(), shownDesc = t->descTextView->text();
+    EXPECT_EQ(ui::Utf8::utf16Length(shownTitle), kTitleRoom);
+    EXPECT_EQ(shownDesc, std::string(kDescRoom - 1, 'd') + "é");
     tapFinish(*page);
+    EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
     EXPECT_TRUE(fake.logged("title:" + shownTitle));
     EXPECT_TRUE(fake.logged("desc:" + shownDesc));
     Record record{};

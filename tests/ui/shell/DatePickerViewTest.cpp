@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/TestHost.h"
+#include "platform/ui/ViewController.h"
 #include "ui/shell/KSDatePickerView.h"
 #include "ui/shell/StaticTools.h"
 
@@ -69,4 +70,80 @@ TEST(DateSheet, OkHandsADateWithinTheLimitsAndCancelDoesNot) {
     std::weak_ptr<Recorder> weak = delegate;
     delegate.reset();
     EXPECT_FALSE(weak.expired());
+}
+
+// The sheet over a page, as owners keep it: shown on a day, turned by a
+// finger or by keys, and left by Cancel, Escape, OK or Return on a wheel.
+// Cancel and Escape hand nothing on and leave nothing behind: the picker is
+// back on the day the sheet was shown on. Return on a wheel takes the day
+// shown, as OK does.
+TEST(DateSheet, ReturnOnAWheelTakesTheDayAndCancelOrEscapeLeaveNothingBehind) {
+    ui::TestHost host;
+    auto page = std::make_shared<ui::ViewController>();
+    host.setRoot(page);
+    host.render();
+    const long long minDate = *StaticTools::dateFromStringMon("2020-01-01");
+    const long long maxDate = *StaticTools::dateFromStringMon("2020-12-31");
+    auto sheet = KSDatePickerView::createPickViewWithFrame(page->view()->bounds(), "Date", "OK", "Cancel", minDate,
+                                                           maxDate);
+    sheet->setHidden(true);
+    page->view()->addSubview(sheet);
+    auto delegate = std::make_shared<Recorder>();
+    sheet->setDelegate(delegate);
+    const long long shown = *StaticTools::dateFromStringMon("2020-05-18");
+    auto picker = sheet->datePicker();
+    auto middle = [&](const std::shared_ptr<ui::View>& v) {
+        return v->convertToWindow({v->bounds().midX(), v->bounds().midY()});
+    };
+    // The day wheel's row above the middle, a day back.
+    auto dayBack = [&] {
+        const ui::Rect b = picker->bounds();
+        host.tap(picker->convertToWindow({b.width() * 5 / 6, b.midY() - ui::DatePicker::kRowHeight}));
+        host.advance(0.5);
+    };
+    auto tabToDayWheel = [&] {
+        for (int i = 0; i < 6 && host.window().keyFocus() != picker; ++i) host.key(ui::Key::Tab);
+        ASSERT_EQ(host.window().keyFocus(), picker) << "Tab does not reach the wheels";
+        host.key(ui::Key::Right);
+        host.key(ui::Key::Right);
+        ASSERT_EQ(picker->keyWheel(), 2);
+    };
+
+    sheet->showWithDate(shown);
+    host.advance(0.5);
+    EXPECT_EQ(picker->date(), shown);
+    dayBack();
+    EXPECT_EQ(StaticTools::getDateDay(picker->date()), 17);
+    host.tap(middle(sheet->btnCancel()));
+    host.advance(0.5);
+    EXPECT_TRUE(sheet->hidden());
+    EXPECT_EQ(picker->date(), shown) << "Cancel left the turned day behind";
+
+    sheet->showWithDate(std::nullopt);  // a row with no day: the day the picker holds
+    host.advance(0.5);
+    EXPECT_EQ(picker->date(), shown);
+    ASSERT_NO_FATAL_FAILURE(tabToDayWheel());
+    host.key(ui::Key::Down);
+    EXPECT_EQ(StaticTools::getDateDay(picker->date()), 19);
+    host.key(ui::Key::Escape);
+    EXPECT_TRUE(sheet->hidden());
+    EXPECT_EQ(picker->date(), shown) << "Escape left the turned day behind";
+    EXPECT_TRUE(delegate->dates.empty());
+
+    sheet->showWithDate(shown);
+    host.advance(0.5);
+    ASSERT_NO_FATAL_FAILURE(tabToDayWheel());
+    host.key(ui::Key::Down);
+    host.key(ui::Key::Return);
+    EXPECT_TRUE(sheet->hidden()) << "Return on a wheel did not take the day";
+    ASSERT_EQ(delegate->dates.size(), 1u);
+    EXPECT_EQ(StaticTools::getDateDay(delegate->dates[0]), 19);
+
+    // A day outside the limits opens the sheet on the nearest one it offers.
+    sheet->showWithDate(*StaticTools::dateFromStringMon("2031-06-01"));
+    EXPECT_EQ(picker->date(), maxDate);
+    host.tap(middle(sheet->btnOK()));
+    host.advance(0.5);
+    ASSERT_EQ(delegate->dates.size(), 2u);
+    EXPECT_EQ(delegate->dates[1], maxDate);
 }

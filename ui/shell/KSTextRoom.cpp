@@ -1,0 +1,64 @@
+#include "ui/shell/KSTextRoom.h"
+
+#include <functional>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/StringFormat.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Utf8.h"
+#include "ui/shell/StaticTools.h"
+
+namespace {
+
+// The title of the row that holds the view: the first text a label of the
+// row reads, which forms put before the value.
+std::string rowTitleOf(const ui::View& v) {
+    std::shared_ptr<ui::View> row;
+    for (auto p = v.superview(); p; p = p->superview())
+        if (std::dynamic_pointer_cast<ui::TableViewCell>(p)) {
+            row = p;
+            break;
+        }
+    if (!row) return {};
+    std::string title;
+    std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& at) {
+        for (const auto& sub : at->subviews()) {
+            if (!title.empty()) return;
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub); label && !label->hidden() && !label->text().empty())
+                title = label->text();
+            walk(sub);
+        }
+    };
+    walk(row);
+    return title;
+}
+
+}  // namespace
+
+std::optional<std::string> KSTextRoom::refusal(const std::string& fieldName, size_t units, size_t room) {
+    if (room == 0 || units <= room) return std::nullopt;
+    const std::string name = fieldName.empty() ? StaticTools::getUILocalString("TextRoom_ThisText") : fieldName;
+    return ui::formatKey("TextRoom_Over", {name, static_cast<long long>(room), static_cast<long long>(units)});
+}
+
+std::optional<std::string> KSTextRoom::refusalIn(const ui::View& root) {
+    std::optional<std::string> found;
+    std::function<void(const ui::View&)> walk = [&](const ui::View& at) {
+        for (const auto& sub : at.subviews()) {
+            if (found) return;
+            if (auto* field = dynamic_cast<const ui::TextField*>(sub.get()); field && field->overRoom()) {
+                found = refusal(rowTitleOf(*field), ui::Utf8::utf16Length(field->textOrEmpty()), field->room());
+                return;
+            }
+            if (auto* box = dynamic_cast<const ui::TextView*>(sub.get()); box && box->overRoom()) {
+                found = refusal(rowTitleOf(*box), ui::Utf8::utf16Length(box->text()), box->room());
+                return;
+            }
+            walk(*sub);
+        }
+    };
+    walk(root);
+    return found;
+}
