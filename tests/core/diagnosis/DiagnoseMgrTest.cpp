@@ -858,3 +858,44 @@ INSTANTIATE_TEST_SUITE_P(EachKind, FailedRead, ::testing::ValuesIn(kFailedReads)
                              for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A car that answers NO DATA to 0600 lists no on-board test: its item holds
+// no result and is not answered, never a passed item without lines. Once the
+// car answers (its bus woke), the next check asks again and reads the tests.
+TEST_F(DiagMgr, OnBoardTestsTheCarLeftUnlistedAreNotAnsweredUntilItAnswers)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+        m_stream->Adapter().SetUnansweredService(6);
+    }
+    Connect();
+    const _taguuid_t unit = AddUnit(Manual, {5});
+    StartMgr();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the car silent" : "the car answering");
+        if (round == 1) {
+            std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+            m_stream->Adapter().SetUnansweredService(0);
+        }
+        IVehicleDiagnoseReport* building = nullptr;
+        ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
+        ASSERT_TRUE(TurnUntil("finished", static_cast<size_t>(round + 1))) << "the check did not finish";
+        auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
+        int count = 0;
+        mode->GetItemCntByParentItemId(0, &count);
+        ASSERT_EQ(count, 1);
+        int ok = -1;
+        Line(building, 0, 0, &ok);
+        int lines = -1;
+        mode->GetItemCntByParentItemId(5, &lines);
+        if (round == 0) {
+            EXPECT_EQ(ok, kDiagLineNoAnswer);
+            EXPECT_EQ(lines, 0);
+        } else {
+            // The simulated car's CAN monitors 01, 02 and 21.
+            EXPECT_NE(ok, kDiagLineNoAnswer);
+            EXPECT_EQ(lines, 3);
+        }
+        building->Release();
+    }
+}
