@@ -874,8 +874,15 @@ TEST_F(DiagMgr, OnBoardTestsTheCarLeftUnlistedAreNotAnsweredUntilItAnswers)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "the car silent" : "the car answering");
         if (round == 1) {
-            std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
-            m_stream->Adapter().SetUnansweredService(0);
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+                m_stream->Adapter().SetUnansweredService(0);
+            }
+            // The live values polled between two checks, as the link does
+            // while connected.
+            uint8_t rpm[kVSDAPidBitmapSize] = {};
+            SetPidSupportBit(rpm, 0x0C);
+            ASSERT_EQ(m_vda->Execute(VSDA_REQ_PIDS, rpm), 0);
         }
         IVehicleDiagnoseReport* building = nullptr;
         ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
