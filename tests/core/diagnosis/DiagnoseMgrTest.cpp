@@ -906,3 +906,39 @@ TEST_F(DiagMgr, OnBoardTestsTheCarLeftUnlistedAreNotAnsweredUntilItAnswers)
         building->Release();
     }
 }
+
+namespace {
+
+class ListsNone : public DiagMgr, public ::testing::WithParamInterface<int32_t> {};
+
+} // namespace
+
+// A car that answers the list of its on-board tests (0600) or of its vehicle
+// information (0900) with a list of none: nothing is read, and an item with
+// nothing read is not answered rather than passed without a line.
+TEST_P(ListsNone, AnItemTheCarListsNothingForIsNotAnswered)
+{
+    const int32_t service = GetParam();
+    WithCar([&](adapter_sim::CSimCar& car) { car.SetListsNone(service, 1); });
+    Connect();
+    const _taguuid_t unit = AddUnit(Manual, {service == 6 ? 5 : 7});
+    StartMgr();
+    IVehicleDiagnoseReport* building = nullptr;
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
+    ASSERT_TRUE(TurnUntil("finished")) << "the check did not finish";
+    auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
+    int count = 0;
+    mode->GetItemCntByParentItemId(0, &count);
+    ASSERT_EQ(count, 1);
+    int ok = -1;
+    Line(building, 0, 0, &ok);
+    EXPECT_EQ(ok, kDiagLineNoAnswer);
+    mode->IsOK(&ok);
+    EXPECT_EQ(ok, 1);
+    building->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ListsNone, ::testing::Values(6, 9),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                             return i.param == 6 ? std::string("OnBoardTests") : std::string("VehicleInformation");
+                         });
