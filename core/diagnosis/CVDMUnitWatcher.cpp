@@ -707,9 +707,10 @@ void CVDMUnitWatcher::AddO2SMonitorItem()
     auto* item = new CVDMReportInfoItemO2SMonitor(Config());
     item->SetResults(fourPerBank, present, static_cast<int>(counts.size()), counts.data(), tids.data(),
                      triples.data());
-    // Sensors the car has, and not one test of them came: the car did not
-    // answer (the actor reads on past a failed sensor).
-    if (sensors > 0 && tids.empty()) {
+    // Sensors the car has, and not one test of them came, or a test the car
+    // listed that did not come: the car did not answer all of it (the actor
+    // reads on past a failed read and keeps what came).
+    if ((sensors > 0 && tids.empty()) || actor->GetMissedCount() > 0) {
         AddNoAnswerItem(item);
         return;
     }
@@ -762,6 +763,12 @@ void CVDMUnitWatcher::AddSpecMonitorItem()
         item->SetResults(CVDMReportInfoItemSpecMonitor::kFormCan, static_cast<int>(tests.size()), nullptr,
                          tests.data());
     }
+    // Not one test result read (the car left the list of its tests or every
+    // test unanswered, or listed none): there is nothing that passed.
+    if (n == 0) {
+        AddNoAnswerItem(item);
+        return;
+    }
     m_pReport->AddItem(item);
 }
 
@@ -792,7 +799,9 @@ void CVDMUnitWatcher::AddVIItem()
     if (hasCvn != 0 && cvn.nCount <= 0) hasCvn = 0;
     auto* item = new CVDMReportInfoItemVI(Config());
     item->SetInfo(vin, &cal, &cvn, ipt.nCounters, hasVin, hasCal, hasCvn, hasIpt);
-    if (missing != 0) {
+    // Not one block read (the car lists none): nothing passed either.
+    const int nothing = hasVin == 0 && hasCal == 0 && hasCvn == 0 && hasIpt == 0;
+    if (missing != 0 || nothing != 0) {
         AddNoAnswerItem(item);
         return;
     }

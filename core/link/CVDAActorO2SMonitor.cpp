@@ -36,6 +36,7 @@ int CVDAActorO2SMonitor::Stop()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_sensors.clear();
+    m_nMissed = 0;
     m_nStarted = 0;
     return 0;
 }
@@ -45,13 +46,14 @@ int CVDAActorO2SMonitor::Execute()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_nStarted == 0) return -2;
     m_sensors.clear();
+    m_nMissed = 0;
     if (Obd2LibIsLegacyProtocol() == 0) return -20;
     const int sensors = Obd2LibCountO2Sensors();
     for (int i = 0; i < sensors; ++i) {
         tagSensor_t sensor;
         sensor.nSensorNo = Obd2LibGetO2SensorNo(i);
         tagObd2PidResult_t support{};
-        Obd2LibReadMode5Tests(sensor.nSensorNo, &support);
+        if (Obd2LibReadMode5Tests(sensor.nSensorNo, &support) != 0) ++m_nMissed;
         const int tests = Obd2LibCountMode5Supported(&support);
         for (int j = 0; j < tests; ++j) {
             tagTest_t test;
@@ -60,7 +62,10 @@ int CVDAActorO2SMonitor::Execute()
             tagObd2PidResult_t one{};
             one.nCount = 1;
             one.pData = &test.value;
-            Obd2LibReadMode5Test(sensor.nSensorNo, test.ucTestId, &one);
+            if (Obd2LibReadMode5Test(sensor.nSensorNo, test.ucTestId, &one) != 0) {
+                ++m_nMissed;
+                continue;
+            }
             sensor.tests.push_back(test);
         }
         Obd2FreeSupportList(&support);
@@ -88,6 +93,12 @@ int CVDAActorO2SMonitor::GetSensorNo(int index) const
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (index < 0 || index >= static_cast<int>(m_sensors.size())) return 0;
     return m_sensors[static_cast<size_t>(index)].nSensorNo;
+}
+
+int CVDAActorO2SMonitor::GetMissedCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_nMissed;
 }
 
 int CVDAActorO2SMonitor::GetValueCount(int sensorNo) const

@@ -23,6 +23,9 @@ public:
     int GetValueCount(int sensorNo) const;
     // -4 for an unknown sensor number or test position.
     int GetValue(int sensorNo, int position, uint8_t* testId, tagObd2O2TestValue_t* value) const;
+    // The reads of the last Execute the car did not answer: a sensor's list
+    // of tests, or a test it listed (such a test is left out, never a 0).
+    int GetMissedCount() const;
 
 private:
     struct tagTest_t {
@@ -38,4 +41,5 @@ private:
     CVDAPidReader* m_pSensorReader;
     std::vector<tagSensor_t> m_sensors;
     int32_t m_nStarted;
+    int32_t m_nMissed = 0;
 };

@@ -44,7 +44,7 @@ int ReadEveryTest(const tagObd2PidResult_t* support, int (*countSupported)(const
 }  // namespace
 
 CVDAActorSpecialMonitor::CVDAActorSpecialMonitor(Obd2Core::CConfigCtrl* config)
-    : CVDAActor(config), m_nKind(0), m_nStarted(0), m_legacySupport{}, m_canSupport{}
+    : CVDAActor(config), m_nKind(0), m_nStarted(0), m_nSupportFailed(0), m_legacySupport{}, m_canSupport{}
 {
 }
 
@@ -66,10 +66,8 @@ void CVDAActorSpecialMonitor::FreeLists()
     Obd2FreeSupportList(&m_canSupport);
 }
 
-int CVDAActorSpecialMonitor::Start()
+int CVDAActorSpecialMonitor::ReadSupport()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_nStarted != 0) return 0;
     FreeLists();
     int result = 0;
     if (Obd2LibIsLegacyProtocol2() != 0) {
@@ -85,6 +83,17 @@ int CVDAActorSpecialMonitor::Start()
         FreeLists();
         m_nKind = 0;
     }
+    m_nSupportFailed = result != 0 ? 1 : 0;
+    return result;
+}
+
+int CVDAActorSpecialMonitor::Start()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_nStarted != 0) return 0;
+    // A car that does not answer now may still answer a later read: the
+    // connection goes on, and Execute asks again.
+    ReadSupport();
     m_nStarted = 1;
     return 0;
 }
@@ -96,6 +105,7 @@ int CVDAActorSpecialMonitor::Stop()
     FreeLists();
     m_nKind = 0;
     m_nStarted = 0;
+    m_nSupportFailed = 0;
     return 0;
 }
 
@@ -104,6 +114,13 @@ int CVDAActorSpecialMonitor::Execute()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_nStarted == 0) return -2;
     Reset();
+    // The list of tests the car did not answer at the start (its bus may
+    // have been waking) is asked again; still no answer is a failed read,
+    // never a car whose tests all passed.
+    if (m_nSupportFailed != 0) {
+        const int result = ReadSupport();
+        if (result != 0) return result < 0 ? result : -1;
+    }
     if (m_nKind == 1) return ExecuteLegacy();
     if (m_nKind == 2) return ExecuteCan();
     return 0;

@@ -26,6 +26,9 @@ public:
 
 private:
     void FreeLists();
+    // Reads the list of supported tests in the protocol's form and sets the
+    // kind; the read's result (0 also on a bus with neither form).
+    int ReadSupport();
     int ExecuteLegacy();
     int ExecuteCan();
 
@@ -33,6 +36,7 @@ private:
     std::vector<tagObd2Mode6Test_t> m_items;
     std::vector<tagObd2CanMode6Test_t> m_values;
     int32_t m_nStarted;
+    int32_t m_nSupportFailed; // 1 while the car has not answered the list of its tests
     tagObd2PidResult_t m_legacySupport;
     tagObd2PidResult_t m_canSupport;
 };

@@ -287,9 +287,24 @@ int CVSSampleInfo::IsSupportItem(int pid, int sub, int* out)
         return -4;
     }
     *out = 0;
+    // The head's support words stand for the whole tour: a PID the car does
+    // not list is in no sample.
     tagVSSample_t s;
-    if (GetSample(0, &s) == 0) {
-        *out = VSItemIsInSample(pid, sub, &s) != 0 ? 1 : 0;
+    BaseSample(&s);
+    if (IsPidSupportInSample(&s.stValues, pid) != 1) {
+        return 0;
+    }
+    // The tour carries the item when one of its samples holds the item's
+    // value. The first sample alone would lose a whole tour's speeds to a
+    // first read the car did not answer, as while its bus wakes. Reading
+    // forward replays one row per sample, and the walk stops at the first
+    // sample with the value, which is nearly always the first or second.
+    const int n = GetCount();
+    for (int i = 0; i < n; ++i) {
+        if (GetSample(i, &s) == 0 && VSItemIsInSample(pid, sub, &s) != 0) {
+            *out = 1;
+            break;
+        }
     }
     return 0;
 }

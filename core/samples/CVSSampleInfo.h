@@ -45,6 +45,8 @@ public:
     int GetCount() const { return static_cast<int>(m_rows.size()); }
     int GetIdxRangeInTime(int begin, int end, int* first) const;
     int GetSample(int index, tagVSSample_t* out);
+    // *out 1 when the car lists the PID and some sample holds the item's
+    // value, whether or not the first one does.
     int IsSupportItem(int pid, int sub, int* out);
     int IsSupportKind(int pid, int* out) const;
     uint64_t GetBeginTime() const { return m_u64Begin; }

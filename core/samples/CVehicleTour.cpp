@@ -173,14 +173,16 @@ int CVehicleTour::GetItemMinMax(int item, tagMonitorValue_t* min, tagMonitorValu
         return -20;
     }
     const int n = r.get->GetCount();
+    bool first = true;
     for (int i = 0; i < n; ++i) {
         tagMonitorValueSample_t s;
         if (r.get->GetValue(i, r.type, r.sub, &s) != 0) {
-            continue;
+            continue; // a gap: no value of the car's to start from or to fold
         }
-        if (i == 0) {
+        if (first) {
             *min = s.stValue;
             *max = s.stValue;
+            first = false;
         }
         Fold(s.stValue, min, max);
     }

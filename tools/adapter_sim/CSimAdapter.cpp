@@ -654,6 +654,7 @@ std::vector<CSimAdapter::Msg> CSimAdapter::Service(const std::vector<uint8_t>& r
   const bool can = IsCan();
   const int ecus = set_.secondEcu ? 2 : 1;
   const uint8_t svc = req[0];
+  if (unansweredService_ != 0 && svc == unansweredService_) return out;
   auto add = [&](int ecu, std::vector<uint8_t> b) { out.push_back(Msg{ecu, std::move(b)}); };
 
   auto codes = [&](uint8_t kind) {

@@ -60,6 +60,9 @@ class CSimAdapter {
   // A service-01 PID the car lists but never answers from now on (NO DATA
   // when asked for it alone); 0 answers every listed PID again.
   void SetUnansweredPid(int32_t pid) { set_.unansweredPid = (pid > 0 && pid <= 0xFF) ? pid : 0; }
+  // A service (01-0A) the car answers NO DATA to, every request of it, from
+  // now on, as a car without on-board tests does to 0600; 0 answers it again.
+  void SetUnansweredService(int32_t service) { unansweredService_ = (service > 0 && service <= 0x0A) ? service : 0; }
   // The adapter's clock in seconds ("ATX01" sets it).
   uint32_t Clock() const;
   // Records a whole tour of the given length for a vehicle, ended some time
@@ -129,6 +132,7 @@ class CSimAdapter {
   std::vector<int32_t> forced_;  // queued fault kinds
   int32_t linkUp_ = 1;
   int32_t eom_ = 0;
+  int32_t unansweredService_ = 0;
 
   // ELM state.
   int32_t echo_ = 1, lf_ = 0, headers_ = 0, spaces_ = 1, responses_ = 1;

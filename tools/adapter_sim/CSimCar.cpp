@@ -568,9 +568,14 @@ int32_t CSimCar::Mode5Test(int32_t tid, int32_t sensor, uint8_t out[3]) const {
   return 3;
 }
 
+void CSimCar::SetListsNone(int32_t service, int32_t on) {
+  if (service == 6) listsNone6_ = on != 0 ? 1 : 0;
+  if (service == 9) listsNone9_ = on != 0 ? 1 : 0;
+}
+
 int32_t CSimCar::Mode6LegacySupport(int32_t base, uint8_t out[4]) const {
   if (base != 0) return -1;
-  out[0] = 0xC8;  // tests 01, 02, 05
+  out[0] = listsNone6_ ? 0x00 : 0xC8;  // tests 01, 02, 05
   out[1] = 0;
   out[2] = 0;
   out[3] = 0;
@@ -593,6 +598,7 @@ int32_t CSimCar::Mode6LegacyTest(int32_t tid, std::vector<uint8_t>* units) const
 
 int32_t CSimCar::Mode6CanSupport(int32_t base, uint8_t out[4]) const {
   std::memset(out, 0, 4);
+  if (base == 0x00 && listsNone6_) return 4;
   if (base == 0x00) {
     out[0] = 0xC0;  // MID 01, 02
     out[3] = 0x01;  // MID 20 (next range)
@@ -626,7 +632,7 @@ int32_t CSimCar::Mode6CanMonitor(int32_t mid, std::vector<uint8_t>* tests) const
 int32_t CSimCar::Mode9Support(int32_t base, int32_t legacy, uint8_t out[4]) const {
   if (base != 0) return -1;
   // Legacy buses: types 01-08 (counts and data); CAN: 02, 04, 06, 08.
-  out[0] = legacy ? 0xFF : 0x55;
+  out[0] = listsNone9_ ? 0x00 : (legacy ? 0xFF : 0x55);
   out[1] = 0;
   out[2] = 0;
   out[3] = 0;

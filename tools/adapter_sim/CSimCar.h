@@ -128,6 +128,11 @@ class CSimCar {
   int32_t Mode6CanSupport(int32_t base, uint8_t out[4]) const;
   int32_t Mode6CanMonitor(int32_t mid, std::vector<uint8_t>* tests) const;
 
+  // The support request of service 06 or 09 answered with a list of none
+  // (a car without on-board tests, or without vehicle information); 0 lists
+  // them again.
+  void SetListsNone(int32_t service, int32_t on);
+
   // Vehicle information.
   const std::string& Vin() const { return vin_; }
   void SetVin(const std::string& vin);
@@ -144,6 +149,8 @@ class CSimCar {
 
   uint32_t seed_;
   int32_t ignitionWhenOff_ = 0;
+  int32_t listsNone6_ = 0;
+  int32_t listsNone9_ = 0;
   std::vector<tagSimDriveSegment_t> profile_;
   uint64_t profileLenMs_ = 0;
   uint64_t step_ = 0;

@@ -15,6 +15,9 @@
 namespace {
 std::string local(const std::string& key) { return StaticTools::getUILocalString(key); }
 bool hasText(const DEZUVText& t) { return t && !t->empty(); }
+// The report's top-level id of the system status: the item of live values,
+// whose values the check's picker lets a person choose one by one.
+constexpr uint32_t kSystemStatusItem = 1;
 }  // namespace
 
 KSDiagModeUnitReportViewController::~KSDiagModeUnitReportViewController() {
@@ -116,18 +119,44 @@ void KSDiagModeUnitReportViewController::buildContent() {
     auto line1 = boxes.addLabel(10, 10, time, ui::Color::black(), 18);
     const int topCount = std::max(0, s.getRelModeReportItemCnt(0));
     const int shownTop = std::min(topCount, kMaxLines);
+    // Counted as the check's picker counts what was chosen: each value of
+    // the system status (the one item whose values are chosen) on its own,
+    // every other item whole.
+    int checked = 0;
     int failedTop = 0;
     int pendingTop = 0;
     int unansweredTop = 0;
+    const auto count = [&](const DEZUVDiagModeItemValue& v) {
+        ++checked;
+        if (!v.isOk) ++failedTop;
+        else if (v.isNoAnswer) ++unansweredTop;
+        else if (v.isPending) ++pendingTop;
+    };
     for (int i = 0; i < shownTop; ++i) {
         auto item = s.getRelModeReportItemValue(0, i);
-        if (item && !item->isOk) ++failedTop;
-        if (item && item->isOk && item->isNoAnswer) ++unansweredTop;
-        else if (item && item->isOk && item->isPending) ++pendingTop;
+        if (!item) continue;
+        const int values = item->itemId == kSystemStatusItem
+                               ? std::min(std::max(0, s.getRelModeReportItemCnt(item->itemId)), kMaxLines)
+                               : 0;
+        int counted = 0;
+        const int failedBefore = failedTop;
+        for (int j = 0; j < values; ++j) {
+            auto value = s.getRelModeReportItemValue(item->itemId, j);
+            if (!value) continue;
+            count(*value);
+            ++counted;
+        }
+        if (counted == 0) {
+            count(*item);
+        } else if (!item->isOk && failedTop == failedBefore) {
+            // A fault of the item that none of its values' lines shows (stored
+            // codes without the monitor status chosen) still counts once.
+            ++failedTop;
+        }
     }
     // A report without results checked nothing: it neither passed nor
     // failed, and must not tell the driver the car is well.
-    const bool checkedNothing = topCount == 0;
+    const bool checkedNothing = topCount == 0 || checked == 0;
     // Passed with monitors not complete: no fault found, but the car is not
     // ready for an inspection either, and must not be called in good shape.
     const bool pending = infoOk && pendingTop > 0;
@@ -137,10 +166,10 @@ void KSDiagModeUnitReportViewController::buildContent() {
     const ui::Color stateColor =
         checkedNothing ? ui::Color::black() : KSDiagReportBoxes::resultColor(infoOk, pending, unanswered);
     const std::string state = checkedNothing ? local("DiagModeReportStateEmpty")
-                              : unanswered   ? ui::format("DiagModeReportStateNoAnswer", topCount, unansweredTop)
-                              : pending      ? ui::format("DiagModeReportStatePending", topCount)
-                              : infoOk       ? ui::format("DiagModeReportStateNormal", topCount)
-                                             : ui::format("DiagModeReportStateError", topCount, failedTop);
+                              : unanswered   ? ui::format("DiagModeReportStateNoAnswer", checked, unansweredTop)
+                              : pending      ? ui::format("DiagModeReportStatePending", checked)
+                              : infoOk       ? ui::format("DiagModeReportStateNormal", checked)
+                                             : ui::format("DiagModeReportStateError", checked, failedTop);
     const char* hint = checkedNothing ? "DiagModeReportTishiEmpty"
                        : unanswered   ? "DiagModeReportTishiNoAnswer"
                        : pending      ? "DiagModeReportTishiPending"

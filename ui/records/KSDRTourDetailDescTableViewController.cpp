@@ -1,5 +1,6 @@
 #include "ui/records/KSDRTourDetailDescTableViewController.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/ui/Screen.h"
@@ -74,9 +75,13 @@ std::string KSDRTourDetailDescTableViewController::getTimeStringBySecond(long lo
 }
 
 int KSDRTourDetailDescTableViewController::averageSpeed(const DEZUVTourSample& t) {
-    const long long time = static_cast<long long>(t.driveTime) + t.idlingTime;
-    if (time == 0) return 0;
-    return ks_report_graph::TruncInt(static_cast<double>(t.driveDistance) * 3.6 / static_cast<double>(time));
+    const long long time = KSTourTexts::durationSeconds(t);
+    if (time <= 0) return 0;
+    // Whole km/h rounded half away from zero, as the live speed reads: a
+    // trip at 69.95 km/h is 70, not 69.
+    const double v = static_cast<double>(t.driveDistance) * 3.6 / static_cast<double>(time);
+    if (!(std::fabs(v) < 2147483647.0)) return v < 0 ? -2147483647 : 2147483647;
+    return static_cast<int>(std::lround(v));
 }
 
 double KSDRTourDetailDescTableViewController::averageConsumption(const DEZUVTourSample& t, std::string* unitKey) {
@@ -86,7 +91,7 @@ double KSDRTourDetailDescTableViewController::averageConsumption(const DEZUVTour
         return fuel / t.driveDistance * 100000;
     }
     *unitKey = "StaticGasUnit";
-    const long long time = static_cast<long long>(t.driveTime) + t.idlingTime;
+    const long long time = KSTourTexts::durationSeconds(t);
     // Without distance and time there is nothing to divide by: none per hour.
     return time != 0 ? fuel / static_cast<double>(time) * 3600 : 0;
 }
@@ -98,7 +103,9 @@ void KSDRTourDetailDescTableViewController::updateDataToUI() {
     // To the second, as the trip list shows the same trip.
     beginDateLabel->setText(KSScreenParts::localDateText(t.beginTime, "%Y-%m-%d %H:%M:%S"));
     endDateLabel->setText(KSScreenParts::localDateText(t.endTime, "%Y-%m-%d %H:%M:%S"));
-    totalTimeLabel->setText(getTimeStringBySecond(static_cast<long long>(t.driveTime) + t.idlingTime));
+    // End minus Start: driving and idling need not fill it (a trip ended by
+    // switching off counts neither for its last seconds).
+    totalTimeLabel->setText(getTimeStringBySecond(KSTourTexts::durationSeconds(t)));
     driveTimeLabel->setText(getTimeStringBySecond(t.driveTime));
     idleTimeLabel->setText(getTimeStringBySecond(t.idlingTime));
     heartCarTimeLabel->setText(getTimeStringBySecond(t.heartingTime));

@@ -27,10 +27,11 @@ public:
     // Hours, minutes and seconds from an hour on (either sign), else minutes
     // and seconds while there are minutes, else seconds.
     static std::string getTimeStringBySecond(long long s);
-    // The average speed in km/h, truncated; 0 without time.
+    // The average speed over the trip's duration in whole km/h, rounded
+    // half away from zero; 0 without time.
     static int averageSpeed(const DEZUVTourSample& t);
     // The average consumption: per 100 km with a distance, else per hour of
-    // the tour's time, 0 per hour without either; the unit key into *unitKey.
+    // the trip's duration, 0 per hour without either; the unit key into *unitKey.
     static double averageConsumption(const DEZUVTourSample& t, std::string* unitKey);
 
 private:

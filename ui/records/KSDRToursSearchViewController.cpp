@@ -403,7 +403,7 @@ std::shared_ptr<ui::TableViewCell> KSDRToursSearchViewController::cellForRow(ui:
 void KSDRToursSearchViewController::fillTourCell(ui::TableViewCell& cell, const DEZUVTourSample& t) {
     setText(cell, 100,
             KSScreenParts::localDateText(t.beginTime, "%H:%M:%S") + "~" + KSScreenParts::localDateText(t.endTime, "%H:%M:%S"));
-    setText(cell, 101, KSTourTexts::listDuration(static_cast<long long>(t.driveTime) + t.idlingTime));
+    setText(cell, 101, KSTourTexts::listDuration(KSTourTexts::durationSeconds(t)));
     setText(cell, 102, KSTourTexts::kilometres2(t.driveDistance));
     const float used = t.driveFuel + t.idlingFuel;
     const float cost = used * t.fuelPrice;

@@ -1,5 +1,6 @@
 #include "ui/records/KSTourTexts.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/ui/StringFormat.h"
@@ -19,6 +20,15 @@ std::string KSTourTexts::listDuration(long long t) {
     else
         std::snprintf(text, sizeof(text), "%lld%s", t % 60, second.c_str());
     return text;
+}
+
+long long KSTourTexts::durationSeconds(const DEZUVTourSample& t) {
+    const long long counted = static_cast<long long>(t.driveTime) + t.idlingTime;
+    if (!t.beginTime || !t.endTime || !std::isfinite(*t.beginTime) || !std::isfinite(*t.endTime)) return counted;
+    // Whole seconds as the times are written (cut, not rounded).
+    const double begin = std::floor(*t.beginTime), end = std::floor(*t.endTime);
+    if (end < begin || end - begin > 9.0e15) return counted;
+    return static_cast<long long>(end - begin);
 }
 
 std::string KSTourTexts::kilometres2(long long metres) {

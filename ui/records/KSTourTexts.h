@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "client/facade/DEZUVTourSample.h"
+
 // The figure texts the tour screens share: durations, distances and the
 // whole part with the hundredths of a real figure.
 class KSTourTexts {
@@ -9,6 +11,11 @@ public:
     // The list's duration: hours and minutes from an hour on, else minutes
     // and seconds from a minute on, else seconds.
     static std::string listDuration(long long seconds);
+    // A trip's duration in seconds: its end minus its start, to the second
+    // the pages show them, so that a page's Start, End and Duration agree.
+    // A record without both times (or ending before it began) gives its
+    // driving and idling time.
+    static long long durationSeconds(const DEZUVTourSample& t);
     // Metres as kilometres with two decimals, truncated ("%d.%02d").
     static std::string kilometres2(long long metres);
     // The text of `key` (a format with two integers: the whole part and the

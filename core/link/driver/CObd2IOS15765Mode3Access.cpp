@@ -17,7 +17,9 @@ int32_t CObd2IOS15765Mode3Access::DecodeTroubleCodes(const uint8_t* answer, int3
   if (count == nullptr || codes == nullptr) return -4;
   *count = 0;
   *codes = nullptr;
-  if (answer == nullptr || length <= 0) return 0;
+  // Not even the service byte and the count of the first part: the answer
+  // was cut, a failed read rather than a car without codes.
+  if (answer == nullptr || length < 2) return -1;
   uint16_t found[OBD2_MAX_TROUBLE_CODES];
   int32_t n = 0;
   int32_t pos = 0;

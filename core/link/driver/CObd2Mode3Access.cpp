@@ -15,7 +15,9 @@ int32_t CObd2Mode3Access::DecodeTroubleCodes(const uint8_t* answer, int32_t leng
   if (count == nullptr || codes == nullptr) return -4;
   *count = 0;
   *codes = nullptr;
-  if (answer == nullptr || length < 7) return 0;
+  // Fewer bytes than one frame: the answer was cut, a failed read rather
+  // than a car without codes (one without them still sends a frame of zeros).
+  if (answer == nullptr || length < 7) return -1;
   uint16_t found[OBD2_MAX_TROUBLE_CODES];
   int32_t n = 0;
   // Frames of 7 bytes: the service byte and three codes.

@@ -858,3 +858,87 @@ INSTANTIATE_TEST_SUITE_P(EachKind, FailedRead, ::testing::ValuesIn(kFailedReads)
                              for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A car that answers NO DATA to 0600 lists no on-board test: its item holds
+// no result and is not answered, never a passed item without lines. Once the
+// car answers (its bus woke), the next check asks again and reads the tests.
+TEST_F(DiagMgr, OnBoardTestsTheCarLeftUnlistedAreNotAnsweredUntilItAnswers)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+        m_stream->Adapter().SetUnansweredService(6);
+    }
+    Connect();
+    const _taguuid_t unit = AddUnit(Manual, {5});
+    StartMgr();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the car silent" : "the car answering");
+        if (round == 1) {
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_stream->Lock());
+                m_stream->Adapter().SetUnansweredService(0);
+            }
+            // The live values polled between two checks, as the link does
+            // while connected.
+            uint8_t rpm[kVSDAPidBitmapSize] = {};
+            SetPidSupportBit(rpm, 0x0C);
+            ASSERT_EQ(m_vda->Execute(VSDA_REQ_PIDS, rpm), 0);
+        }
+        IVehicleDiagnoseReport* building = nullptr;
+        ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
+        ASSERT_TRUE(TurnUntil("finished", static_cast<size_t>(round + 1))) << "the check did not finish";
+        auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
+        int count = 0;
+        mode->GetItemCntByParentItemId(0, &count);
+        ASSERT_EQ(count, 1);
+        int ok = -1;
+        Line(building, 0, 0, &ok);
+        int lines = -1;
+        mode->GetItemCntByParentItemId(5, &lines);
+        if (round == 0) {
+            EXPECT_EQ(ok, kDiagLineNoAnswer);
+            EXPECT_EQ(lines, 0);
+        } else {
+            // The simulated car's CAN monitors 01, 02 and 21.
+            EXPECT_NE(ok, kDiagLineNoAnswer);
+            EXPECT_EQ(lines, 3);
+        }
+        building->Release();
+    }
+}
+
+namespace {
+
+class ListsNone : public DiagMgr, public ::testing::WithParamInterface<int32_t> {};
+
+} // namespace
+
+// A car that answers the list of its on-board tests (0600) or of its vehicle
+// information (0900) with a list of none: nothing is read, and an item with
+// nothing read is not answered rather than passed without a line.
+TEST_P(ListsNone, AnItemTheCarListsNothingForIsNotAnswered)
+{
+    const int32_t service = GetParam();
+    WithCar([&](adapter_sim::CSimCar& car) { car.SetListsNone(service, 1); });
+    Connect();
+    const _taguuid_t unit = AddUnit(Manual, {service == 6 ? 5 : 7});
+    StartMgr();
+    IVehicleDiagnoseReport* building = nullptr;
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
+    ASSERT_TRUE(TurnUntil("finished")) << "the check did not finish";
+    auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
+    int count = 0;
+    mode->GetItemCntByParentItemId(0, &count);
+    ASSERT_EQ(count, 1);
+    int ok = -1;
+    Line(building, 0, 0, &ok);
+    EXPECT_EQ(ok, kDiagLineNoAnswer);
+    mode->IsOK(&ok);
+    EXPECT_EQ(ok, 1);
+    building->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ListsNone, ::testing::Values(6, 9),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                             return i.param == 6 ? std::string("OnBoardTests") : std::string("VehicleInformation");
+                         });

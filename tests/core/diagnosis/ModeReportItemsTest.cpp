@@ -590,6 +590,46 @@ TEST_F(ItemsTest, AnItemWhoseValuesDidNotComeIsNotAnswered)
     }
 }
 
+// A system status with a stored code (PID 01: one code, lamp off) beside a
+// vehicle speed the car did not answer: the code is a fault the car sent,
+// and a fault outranks what is missing. The item, and the report in both
+// stored forms, read failed; only the speed's own line is not answered.
+TEST_F(ItemsTest, AStoredCodeBesideAValueNotAnsweredIsAFault)
+{
+    tagVDMSensorRecord_t rec;
+    std::memset(&rec, 0, sizeof(rec));
+    SetPidSupportBit(rec.stValues.ucSupport01_20, 0x01);
+    SetPidSupportBit(rec.stValues.ucSupport01_20, 0x0D);
+    const uint8_t oneCode[4] = {0x01, 0x07, 0x65, 0x00};
+    std::memcpy(rec.stValues.ucPid01, oneCode, 4);
+    VSDASetNoAnswer(rec.stValues, 0x0D);
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, 5);  // PID 0x01
+    CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, 17); // PID 0x0D
+    CVDMReportInfo report;
+    auto* item = new CVDMReportInfoItemSysStatus(&m_cfg);
+    item->SetRecord(rec);
+    EXPECT_EQ(item->IsOK(), 0);
+    EXPECT_EQ(item->GetLineState(), kDiagLineFault);
+    EXPECT_EQ(Line(*item, 1, 0).iOK, kDiagLineFault);    // the monitor status
+    EXPECT_EQ(Line(*item, 1, 1).iOK, kDiagLineNoAnswer); // the speed
+    ASSERT_EQ(report.AddItem(item), 0);
+    for (int form : {-1, CVDMReportInfo::kForm_File, CVDMReportInfo::kForm_Buffer}) {
+        SCOPED_TRACE(form);
+        CVDMReportInfo stored;
+        const CVDMReportInfo* shown = &report;
+        if (form >= 0) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(form)));
+            report.Write(bytes.data(), form);
+            ASSERT_EQ(stored.Read(bytes.data(), static_cast<int>(bytes.size()), form, &m_cfg), 0);
+            shown = &stored;
+        }
+        tagDiagnoseModeItemValue_t top;
+        ASSERT_EQ(shown->GetItemValueByParentItemId(0, 0, &top), 0);
+        EXPECT_EQ(top.iOK, kDiagLineFault);
+        EXPECT_EQ(shown->IsOK(), 0);
+    }
+}
+
 // A report stored before the not-answered state reads as it did: its index
 // holds the OK flag only, so codes that came empty still read "none stored".
 TEST_F(ItemsTest, AReportStoredBeforeTheNotAnsweredStateReadsAsBefore)

@@ -644,6 +644,8 @@ public:
     int legacy = 1;
     int can = 0;
     int calIdsPerEcu = 15;
+    int mode6Silent = 0;   // the list of on-board tests answers NO DATA
+    int o2TestSilent = 0;  // this O2 test id answers NO DATA
 
     static void Support(tagObd2PidResult_t* out, int ecus, std::initializer_list<int> ids)
     {
@@ -666,6 +668,7 @@ public:
     }
     int32_t ReadMode5Test(int32_t sensor, int32_t id, tagObd2PidResult_t* out) override
     {
+        if (id == o2TestSilent) return -1;
         auto* v = static_cast<tagObd2O2TestValue_t*>(out->pData);
         v->fValue = static_cast<float>(sensor * 100 + id);
         out->nCount = 1;
@@ -673,6 +676,7 @@ public:
     }
     int32_t ReadMode6Supported(tagObd2PidResult_t* out) override
     {
+        if (mode6Silent != 0) return -1;
         Support(out, 2, {0x01, 0x02});
         return 0;
     }
@@ -689,6 +693,7 @@ public:
     }
     int32_t ReadCanMode6Supported(tagObd2PidResult_t* out) override
     {
+        if (mode6Silent != 0) return -1;
         Support(out, 1, {0x21});
         return 0;
     }
@@ -811,6 +816,51 @@ TEST_F(TableActors, SpecialMonitorLegacyCanAndNone)
         EXPECT_EQ(0, m6.GetKind());
         EXPECT_EQ(0, m6.Execute());
         EXPECT_EQ(0, m6.GetCount());
+    }
+}
+
+// A test the car lists but leaves unanswered is left out, never a value of
+// 0, and counted as missed until the next run reads it.
+TEST_F(TableActors, OxygenSensorTestsNotAnsweredAreLeftOutAndCounted)
+{
+    CVDAActorO2SMonitor o2(nullptr);
+    o2.SetSensorReader(new CVDAPidReader(1, nullptr));
+    ASSERT_EQ(0, o2.Start());
+    ctrl->o2TestSilent = 0x01;
+    ASSERT_EQ(0, o2.Execute());
+    EXPECT_EQ(2, o2.GetMissedCount());  // test 01 of both sensors
+    ASSERT_EQ(1, o2.GetValueCount(5));
+    uint8_t id = 0;
+    tagObd2O2TestValue_t value{};
+    ASSERT_EQ(0, o2.GetValue(5, 0, &id, &value));
+    EXPECT_EQ(0x05, id);
+    EXPECT_FLOAT_EQ(505.0f, value.fValue);
+    ctrl->o2TestSilent = 0;
+    ASSERT_EQ(0, o2.Execute());
+    EXPECT_EQ(0, o2.GetMissedCount());
+    EXPECT_EQ(2, o2.GetValueCount(5));
+}
+
+// A car that answers NO DATA to the list of its on-board tests at the start
+// has not answered: each run asks again and fails while it stays silent,
+// never an empty list read as all passed; once it answers, its tests come.
+TEST_F(TableActors, SpecialMonitorListNotAnsweredIsAskedAgainAndFails)
+{
+    for (int can : {0, 1}) {
+        SCOPED_TRACE(can != 0 ? "CAN" : "legacy");
+        ctrl->legacy = can != 0 ? 0 : 1;
+        ctrl->can = can;
+        ctrl->mode6Silent = 1;
+        CVDAActorSpecialMonitor m6(nullptr);
+        ASSERT_EQ(0, m6.Start()) << "the connection goes on";
+        EXPECT_EQ(0, m6.GetKind());
+        EXPECT_EQ(-1, m6.Execute());
+        EXPECT_EQ(0, m6.GetCount());
+        EXPECT_EQ(-1, m6.Execute());
+        ctrl->mode6Silent = 0;
+        ASSERT_EQ(0, m6.Execute());
+        EXPECT_EQ(can != 0 ? 2 : 1, m6.GetKind());
+        EXPECT_EQ(can != 0 ? 2 : 4, m6.GetCount());
     }
 }
 

@@ -238,6 +238,27 @@ TEST(AssistTimes, IdleTimeCountsOnlyBetweenConsecutiveIdleSamples)
     EXPECT_EQ(idle.m_i64IdleTime, 3000) << "the engine stopped at 9,000: no idling to 9,500";
 }
 
+// Standing at 800 rpm, then a read whose engine speed the car did not
+// answer (the table holds 0 rpm), then 800 rpm again: the gap is no engine
+// stop, the car idled all 2,000 ms.
+TEST(AssistTimes, AnUnansweredEngineSpeedNeitherAddsNorBreaksIdling)
+{
+    CVSAssistToolIdleTime idle;
+    idle.Begin(nullptr);
+    const Bitmap none({});
+    for (int64_t t : {0, 1000, 2000}) {
+        tagVSSample_t v = Sample(0, 800);
+        if (t == 1000) {
+            v.stValues.usPid0C = 0;
+            VSDASetNoAnswer(v.stValues, 0x0C);
+            EXPECT_EQ(idle.AddSample(&v, none.bits, 1, static_cast<uint64_t>(t)), 10) << "the gap is taken";
+        } else {
+            EXPECT_EQ(idle.AddSample(&v, none.bits, 1, static_cast<uint64_t>(t)), 0);
+        }
+    }
+    EXPECT_EQ(idle.m_i64IdleTime, 2000);
+}
+
 TEST(AssistTimes, ContinuousDriveAndIdleTimes)
 {
     CVSAssistToolContinueDriveTime drive;
@@ -452,15 +473,21 @@ TEST(AssistFuel, NoEngineSizeGivesNoEstimateWhereTheFormulaNeedsIt)
 // is, the stretch would turn into idling between two driving samples.
 TEST(AssistFuel, AnInputTheCarDidNotAnswerLeavesTheSampleOut)
 {
-    for (int pid : {0x0D, 0x0C}) {
+    // Each input of the speed-density formula: speed, engine speed, intake
+    // pressure and intake temperature.
+    for (int pid : {0x0D, 0x0C, 0x0B, 0x0F}) {
         SCOPED_TRACE(pid);
         CVSAssistToolFuel fuel(nullptr);
         fuel.Begin(kMap.bits);
         for (int64_t t = 0; t <= 2000; t += 1000) {
             tagVSSample_t s = FuelSample(36, 0.0f);
             if (t == 1000) {
+                // The gap's speed reads 0 whichever input was missing: taken,
+                // the sample would book the stretch as idling.
                 s.stValues.ucPid0D = 0;
                 s.stValues.usPid0C = 0;
+                if (pid == 0x0B) s.stValues.ucPid0B = 0;
+                if (pid == 0x0F) s.stValues.sPid0F = 0;
                 VSDASetNoAnswer(s.stValues, pid);
                 EXPECT_EQ(fuel.AddSample(&s, kMap.bits, 1, static_cast<uint64_t>(t)), 10);
             } else {

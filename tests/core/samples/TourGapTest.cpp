@@ -236,3 +236,100 @@ TEST_F(TourGap, DistanceAndDriveTimeIgnoreTheGap)
     EXPECT_EQ(driveTime.m_i64DriveTime, 2000);
     EXPECT_EQ(idleTime.m_i64IdleTime, 0);
 }
+
+namespace {
+
+// 30, 40, 50 and 60 km/h a second apart, with one sample the car did not
+// answer (vehicle speed) before them, between 40 and 50, or after them.
+struct GapPlace {
+    const char* name;
+    int at; // the gap's index among the five samples
+};
+
+std::vector<tagVSSample_t> SpeedsWithAGapAt(int at)
+{
+    const int speeds[] = {30, 40, 50, 60};
+    std::vector<tagVSSample_t> s;
+    int next = 0;
+    for (int k = 0; k < 5; ++k) {
+        tagVSSample_t x = Sample(kT0 + 1000u * static_cast<uint64_t>(k), 1);
+        if (k == at) {
+            x.stValues.ucPid0D = 0;
+            VSDASetNoAnswer(x.stValues, 0x0D);
+        } else {
+            x.stValues.ucPid0D = static_cast<uint8_t>(speeds[next++]);
+        }
+        s.push_back(x);
+    }
+    return s;
+}
+
+// The time in seconds of the sample holding the speed v.
+int32_t SecondOf(const std::vector<tagVSSample_t>& s, int v)
+{
+    for (const tagVSSample_t& x : s) {
+        if (VSDAHasAnswer(x.stValues, 0x0D) != 0 && x.stValues.ucPid0D == v) return static_cast<int32_t>(x.u64Time / 1000);
+    }
+    ADD_FAILURE() << "no sample of " << v << " km/h";
+    return 0;
+}
+
+class TourGapPlace : public TourGap, public ::testing::WithParamInterface<GapPlace> {};
+
+} // namespace
+
+// Wherever the gap lies, the tour carries the speed and its figures are the
+// four speeds the car sent: the store, the series and the speed ranges start
+// from the first answered sample, not from sample 0.
+TEST_P(TourGapPlace, TheSpeedsFiguresAreTheFourTheCarSent)
+{
+    const std::vector<tagVSSample_t> samples = SpeedsWithAGapAt(GetParam().at);
+    CVSSampleContainer c(nullptr);
+    Push(c, samples);
+    int carries = 0;
+    ASSERT_EQ(c.IsSupportItem(0x0D, 0, &carries), 0);
+    EXPECT_EQ(carries, 1) << "the tour lost its speed to one unanswered read";
+
+    CVSContainerAssistDataGet series(&c);
+    EXPECT_EQ(series.IsSupportItem(0x0D, 0), 1);
+    // The five samples pushed (the closing full row repeats the last one).
+    struct Fold {
+        int kind;
+        int32_t speed;
+    };
+    for (const Fold& f : {Fold{ASSIST_FOLD_MIN, 30}, Fold{ASSIST_FOLD_MAX, 60}, Fold{ASSIST_FOLD_AVG, 45}}) {
+        SCOPED_TRACE(f.kind);
+        tagMonitorValue_t v;
+        FoldSeriesValues(&series, 0x0D, 0, 0, 5, f.kind, &v);
+        EXPECT_EQ(v.iKind, MONITOR_VALUE_INT);
+        EXPECT_EQ(v.iValue, f.speed);
+    }
+
+    // Below 45 km/h and from 45 km/h on: 30 and 40, then 50 and 60, with
+    // no range before the first answered speed and after the last one.
+    tagMonitorPartitionParam_t parts[2];
+    std::memset(parts, 0, sizeof(parts));
+    parts[0].uHasUpper = 1;
+    parts[0].uUpperOpen = 1;
+    parts[0].stUpper.iKind = MONITOR_VALUE_INT;
+    parts[0].stUpper.iValue = 45;
+    parts[1].uHasLower = 1;
+    parts[1].stLower.iKind = MONITOR_VALUE_INT;
+    parts[1].stLower.iValue = 45;
+    std::vector<tagPartitionRun_t> runs;
+    ASSERT_EQ(CalcPartitionRuns(&series, 0x0D, 0, 0, kSeriesWholeEnd, 2, parts, &runs), 0);
+    const int32_t at30 = SecondOf(samples, 30), at50 = SecondOf(samples, 50), at60 = SecondOf(samples, 60);
+    const std::vector<tagPartitionRun_t> expected = {
+        {-1, 0, at30}, {0, at30, at50}, {1, at50, at60}, {-1, at60, kSeriesWholeEnd}};
+    ASSERT_EQ(runs.size(), expected.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(runs[i].nRange, expected[i].nRange);
+        EXPECT_EQ(runs[i].nBegin, expected[i].nBegin);
+        EXPECT_EQ(runs[i].nEnd, expected[i].nEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TourGapPlace,
+                         ::testing::Values(GapPlace{"First", 0}, GapPlace{"Middle", 2}, GapPlace{"Last", 4}),
+                         [](const ::testing::TestParamInfo<GapPlace>& i) { return std::string(i.param.name); });

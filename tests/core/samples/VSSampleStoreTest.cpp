@@ -151,12 +151,22 @@ TEST_F(VSStore, ValuesNotSentAreKeptAndGiveNoSeriesPoints)
     EXPECT_DOUBLE_EQ(point.stValue.dValue, 4.5);
     EXPECT_NE(series.GetValue(2, 0x07, 1, &point), 0);
     EXPECT_EQ(series.GetValue(2, 0x07, 0, &point), 0);  // bank 1 was sent
-    // The tour's first sample says whether the item is there at all.
-    int out = 1;
+    // The tour carries the item: one of its samples holds the value, though
+    // the first one does not.
+    int out = 0;
     c.IsSupportItem(0x07, 1, &out);
-    EXPECT_EQ(out, 0);
+    EXPECT_EQ(out, 1);
     c.IsSupportItem(0x07, 0, &out);
     EXPECT_EQ(out, 1);
+    // The same tour without that one sample never held the value.
+    CVSSampleContainer none(nullptr);
+    s = Sample(1700000000000ull, 1);
+    s.stValues.stPid06_09[1].fValue2 = std::nanf("");
+    none.PushSample(s);
+    none.CurTourFinish();
+    out = 1;
+    none.IsSupportItem(0x07, 1, &out);
+    EXPECT_EQ(out, 0);
 }
 
 TEST_F(VSStore, FullRowAfter120001MsAndAtTheEnd)

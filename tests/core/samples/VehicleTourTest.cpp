@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/link/CVehicleToolBox.h"
+#include "core/link/VSDAAnswer.h"
 #include "core/samples/CTourSample.h"
 #include "core/samples/CVehicleFuelTour.h"
 #include "core/samples/SeriesStat.h"
@@ -139,6 +140,62 @@ TEST_F(VehicleTour, MinMaxOfIntegersAndReals)
     ASSERT_EQ(tour->GetItemMinMax(1013, &min, &max), 0);
     EXPECT_EQ(min.iValue, 12);
     EXPECT_EQ(max.iValue, 88);
+    tour->Release();
+}
+
+// Speeds of 30, 40, 50 and 60 km/h with one read the car did not answer
+// first, between them or last: the tour carries the speed, and its minimum
+// and maximum are the car's, wherever the gap lies.
+TEST_F(VehicleTour, AnUnansweredSpeedAnywhereLeavesTheItemAndItsMinMax)
+{
+    for (int gap : {0, 2, 4}) {
+        SCOPED_TRACE(gap);
+        m_sample->Release();
+        m_sample = new CTourSample(&m_box, 0);
+        m_sample->InitNewDevice((m_root + "gap" + std::to_string(gap) + "/").c_str());
+        const int speeds[] = {30, 40, 50, 60};
+        for (int i = 0, next = 0; i < 5; ++i) {
+            tagVSSample_t s = vskit::Sample(1700000000000ull + 1000ull * i, 1);
+            if (i == gap) {
+                s.stValues.ucPid0D = 0;
+                VSDASetNoAnswer(s.stValues, 0x0D);
+            } else {
+                s.stValues.ucPid0D = static_cast<uint8_t>(speeds[next++]);
+            }
+            m_sample->AddVSSample(s);
+        }
+        CTestTour* tour = Make();
+        int supported = 0;
+        ASSERT_EQ(tour->IsSupportItem(1013, &supported), 0);
+        EXPECT_EQ(supported, 1);
+        tagMonitorValue_t min, max;
+        std::memset(&min, 0x5A, sizeof(min));
+        std::memset(&max, 0x5A, sizeof(max));
+        ASSERT_EQ(tour->GetItemMinMax(1013, &min, &max), 0);
+        EXPECT_EQ(min.iKind, MONITOR_VALUE_INT);
+        EXPECT_EQ(min.iValue, 30);
+        EXPECT_EQ(max.iKind, MONITOR_VALUE_INT);
+        EXPECT_EQ(max.iValue, 60);
+        tour->Release();
+    }
+}
+
+// A PID the car lists but never answered in the whole tour: no sample holds
+// a speed, so the tour carries none and has no minimum to give.
+TEST_F(VehicleTour, ASpeedNeverAnsweredIsNotCarried)
+{
+    for (int i = 0; i < 3; ++i) {
+        tagVSSample_t s = vskit::Sample(1700000000000ull + 1000ull * i, 1);
+        s.stValues.ucPid0D = 0;
+        VSDASetNoAnswer(s.stValues, 0x0D);
+        m_sample->AddVSSample(s);
+    }
+    CTestTour* tour = Make();
+    int supported = 1;
+    ASSERT_EQ(tour->IsSupportItem(1013, &supported), 0);
+    EXPECT_EQ(supported, 0);
+    tagMonitorValue_t min, max;
+    EXPECT_EQ(tour->GetItemMinMax(1013, &min, &max), -20);
     tour->Release();
 }
 

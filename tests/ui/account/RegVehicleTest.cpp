@@ -221,17 +221,21 @@ TEST_F(RegVehicle, Checks) {
         {"1.6", "", "1", "UserRegCompleteVehicleInputError_FuelPriceNull"},
         {"1.6", "x", "1", "UserRegCompleteVehicleInputError_FuelPriceRegule"},
         {"1.6", "7", "", "UserRegCompleteVehicleInputError_DistNull"},
+        // A six-digit odometer: 999,999 km is the most, 1,000,000 km too many.
+        {"1.6", "7", "1000000", "UserRegCompleteVehicleInputError_DistRegule"},
         {"1.6", "7", "12345678901", "UserRegCompleteVehicleInputError_DistRegule"},
         // Ten digits pass the rule, but their metres do not fit.
         {"1.6", "7", "9999999999", "UserRegCompleteVehicleInputError_DistRegule"},
         {"1.6", "7", "2147484", "UserRegCompleteVehicleInputError_DistRegule"},
     };
     fillValid();
+    auto bar = std::dynamic_pointer_cast<KSNaviBarView>(screen->titleView->subviews().at(0));
+    ASSERT_TRUE(bar);
     for (const auto& c : cases) {
         table->vehicleEDTextField->setText(c.ed);
         table->fuelPriceTextField->setText(c.price);
         table->vehicleDistanceTextField->setText(c.dist);
-        screen->onCompleteBtnClick();
+        tap(bar->rightBtn(), "the finish button");
         EXPECT_EQ(alertTitles(), std::vector<std::string>{c.key}) << c.dist;
         closeAlerts();
     }

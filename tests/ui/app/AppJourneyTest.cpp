@@ -338,6 +338,7 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         ASSERT_TRUE(fields);
         ASSERT_NO_FATAL_FAILURE(Type(*fields->titleTextField, "My morning check\n", "the check's title"));
         std::string picked;  // what the first row of the picker reads: the item checked
+        int chosen = 0;      // what the editor counts of it: "N items"
         {
             // What it checks: the first item of the picker, ticked.
             SCOPED_TRACE("the check's items");
@@ -358,6 +359,10 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
             EXPECT_GT(items->itemsTableView->numberOfRows(0), 0) << "the picked item is not listed";
             ASSERT_NO_FATAL_FAILURE(TapBarRight("the items' finish button"));
             ASSERT_EQ(Nav()->topViewController(), editor) << Screen();
+            const std::string counted = fields->itemStateLabel->text();
+            for (int n = 1; n <= 500 && chosen == 0; ++n)
+                if (counted == ui::format("KSDiagModeUnitEditStatCheckItemFormatter", n)) chosen = n;
+            ASSERT_GT(chosen, 0) << "the editor counts no items: \"" << counted << "\"";
         }
         ASSERT_NO_FATAL_FAILURE(TapBarRight("the check editor's finish button"));
         EXPECT_FALSE(host->app().topAlert()) << "the check was refused: " << AlertText();
@@ -377,7 +382,8 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
         EXPECT_FALSE(host->app().topAlert()) << "the report says: " << AlertText();
         {
             // What the report says, as a person reads it in its page: the
-            // one item checked, its result, and the count agreeing with it.
+            // one item checked, its result, and the count agreeing with the
+            // editor's.
             std::vector<std::string> said;
             std::string all;
             Walk(report->contentScrollView, [&](const std::shared_ptr<ui::View>& v) {
@@ -397,9 +403,17 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
             EXPECT_EQ(int(itemPassed) + int(itemFailed) + int(itemPending), 1)
                 << "the report does not say \"" << passed << "\", \"" << pending << "\" or \"" << failed
                 << "\"; it reads" << all;
-            const std::string state = itemFailed    ? ui::format("DiagModeReportStateError", 1, 1)
-                                      : itemPending ? ui::format("DiagModeReportStatePending", 1)
-                                                    : ui::format("DiagModeReportStateNormal", 1);
+            // The report counts the items checked as the editor counted them,
+            // each value on its own: the values it lists, one line each (the
+            // check reads none the car does not have, so never more than
+            // were chosen).
+            const std::string valueLine = local("KSDiagReportItemPre0") + " ";
+            const int listed = static_cast<int>(std::count(said.begin(), said.end(), valueLine));
+            EXPECT_GT(listed, 0) << all;
+            EXPECT_LE(listed, chosen) << all;
+            const std::string state = itemFailed    ? ui::format("DiagModeReportStateError", listed, 1)
+                                      : itemPending ? ui::format("DiagModeReportStatePending", listed)
+                                                    : ui::format("DiagModeReportStateNormal", listed);
             EXPECT_NE(std::find(said.begin(), said.end(), state), said.end())
                 << "the report does not say \"" << state << "\"; it reads" << all;
         }

@@ -327,8 +327,10 @@ TEST_F(Reports, ItemsTheCarDidNotAnswerAreNeitherPassedNorFailed) {
         ui::Color color;
         bool stamp;
     } rows[] = {
-        {"no answer", false, "2 checked, no faults, 1 not answered", "DiagModeReportTishiNoAnswer", grey, false},
-        {"no answer and a fault", true, "2 checked, 1 failed", "DiagModeReportTishiError", red, false},
+        // The system status's two values (monitor status, engine speed) and
+        // the codes: three checked, as the picker counts them.
+        {"no answer", false, "3 checked, no faults, 1 not answered", "DiagModeReportTishiNoAnswer", grey, false},
+        {"no answer and a fault", true, "3 checked, 1 failed", "DiagModeReportTishiError", red, false},
     };
     tab.cloudReports = {report(41, 1401631530)};
     auto list = openReports(unit);

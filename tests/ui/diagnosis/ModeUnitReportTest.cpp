@@ -190,6 +190,65 @@ TEST_F(ModeUnitReport, FailedReport) {
     EXPECT_DOUBLE_EQ(boxes()[2]->frame().y(), std::floor(boxes()[1]->frame().maxY() + 5));
 }
 
+// The summary counts what was checked the way the check's picker counts what
+// was chosen: each value of the system status on its own (Engine speed and
+// Vehicle speed are two), every other item once, whatever lines it holds
+// (stored codes with their codes are one); faults and values not answered
+// are counted in the same units.
+TEST_F(ModeUnitReport, ItemsCheckedAreCountedAsThePickerCountsThem) {
+    ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
+    ui::Strings::shared().set("DiagModeReportStateError", "%d items, %d failed");
+    ui::Strings::shared().set("DiagModeReportStateNoAnswer", "%d items, no faults, %d not answered");
+    // The system status's lines: kind 1 plus the value's number times 256
+    // (5 the monitor status, 16 engine speed, 17 vehicle speed).
+    constexpr uint32_t kMonitor = 1 + 5 * 256, kRpm = 1 + 16 * 256, kSpeed = 1 + 17 * 256;
+    enum State { Ok, Fault, NoAnswer };
+    struct Value {
+        uint32_t parent, id;
+        State state;
+        const char* title;
+    };
+    struct Case {
+        const char* name;
+        bool reportOk;
+        std::vector<Value> results;
+        const char* said;
+    } cases[] = {
+        {"two values and the stored codes", true,
+         {{0, 1, Ok, "System status"}, {1, kRpm, Ok, "Engine speed"}, {1, kSpeed, Ok, "Vehicle speed"},
+          {0, 3, Ok, "Stored codes"}},
+         "3 items in order"},
+        {"one value the car did not answer", true,
+         {{0, 1, NoAnswer, "System status"}, {1, kRpm, Ok, "Engine speed"}, {1, kSpeed, NoAnswer, "Vehicle speed"}},
+         "2 items, no faults, 1 not answered"},
+        {"a stored code and the monitor status", false,
+         {{0, 1, Fault, "System status"}, {1, kMonitor, Fault, "Monitor status"}, {1, kRpm, Ok, "Engine speed"},
+          {0, 3, Fault, "Stored codes"}, {3, 3 + 256, Fault, "P0133"}, {3, 3 + 512, Fault, "P0420"}},
+         "3 items, 2 failed"},
+        // Stored codes make the system status fail even when its monitor
+        // status was not chosen: the item's fault counts once.
+        {"a fault no chosen value shows", false,
+         {{0, 1, Fault, "System status"}, {1, kRpm, Ok, "Engine speed"}, {1, kSpeed, Ok, "Vehicle speed"}},
+         "2 items, 1 failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.results.clear();
+        fake.reportOk = c.reportOk;
+        fake.reportInfo->isOK = c.reportOk;
+        for (const Value& v : c.results) {
+            DEZUVDiagModeItemValue r;
+            r.itemId = v.id;
+            r.isOk = v.state != Fault;
+            r.isNoAnswer = v.state == NoAnswer;
+            r.title = v.title;
+            fake.results[v.parent].push_back(r);
+        }
+        openReport();
+        EXPECT_TRUE(find(c.said)) << "the summary does not read \"" << c.said << "\"";
+    }
+}
+
 // A report without results checked nothing: it says so, in neither result
 // colour and without the passed stamp, whatever the report's own flags say.
 TEST_F(ModeUnitReport, NoItemsSaysNothingWasChecked) {

@@ -305,6 +305,51 @@ TEST_F(TourDetail, TheDescriptionPageWritesEveryFigure) {
     EXPECT_EQ(d.totalGasSpendLabel->text(), "12.00SpendUnit");
 }
 
+// A trip's page agrees with itself: its Duration is End minus Start, to the
+// second both are shown, whatever driving and idling add up to; its average
+// speed is the distance over that duration, rounded to whole km/h as the
+// live speed is (half away from zero).
+TEST_F(TourDetail, DurationIsEndMinusStartAndTheAverageSpeedIsRounded) {
+    struct Case {
+        const char* name;
+        double begin, seconds;
+        int drive, idle, metres;
+        const char *start, *end, *duration, *driving, *speed;
+    } cases[] = {
+        // Ended by a kill: the last 5 s count as neither driving nor idling.
+        // 500 m in 90 s: 20 km/h.
+        {"killed", LocalTime(2026, 12, 15, 0, 25) + 56, 90, 85, 0, 500, "2026-12-15 00:25:56", "2026-12-15 00:27:26",
+         "1Minite 30Second", "1Minite 25Second", "20 KeloMeter/Hour"},
+        // 21.938 km in 18 min 50 s: 21938 * 3.6 / 1130 = 69.89 km/h, read 70
+        // (truncated it was 69).
+        {"long", LocalTime(2026, 12, 15, 18, 0), 1130, 1069, 60, 21938, "2026-12-15 18:00:00", "2026-12-15 18:18:50",
+         "18Minite 50Second", "17Minite 49Second", "70 KeloMeter/Hour"},
+        // Times with fractions of a second: cut as they are written,
+        // 10:00:00.9 to 10:01:00.2 is 60 s. 1,000 m in 60 s: 60 km/h.
+        {"fractions", LocalTime(2026, 12, 15, 10, 0) + 0.9, 59.3, 59, 0, 1000, "2026-12-15 10:00:00",
+         "2026-12-15 10:01:00", "1Minite 0Second", "59Second", "60 KeloMeter/Hour"},
+        // 2.5 km in an hour: 2.5 km/h, rounded half away from zero to 3.
+        {"half", LocalTime(2026, 12, 15, 9, 0), 3600, 3600, 0, 2500, "2026-12-15 09:00:00", "2026-12-15 10:00:00",
+         "1Hour 0Minite 0Second", "1Hour 0Minite 0Second", "3 KeloMeter/Hour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tour = Tour(5, c.begin, c.seconds, c.metres);
+        tour->driveTime = c.drive;
+        tour->idlingTime = c.idle;
+        open();
+        download(0);
+        auto& d = *detail->descController;
+        EXPECT_EQ(d.beginDateLabel->text(), c.start);
+        EXPECT_EQ(d.endDateLabel->text(), c.end);
+        EXPECT_EQ(d.totalTimeLabel->text(), c.duration);
+        EXPECT_EQ(d.driveTimeLabel->text(), c.driving);
+        EXPECT_EQ(d.avgSpeedLabel->text(), c.speed);
+        tapBack(*detail->myNaviBarView);
+        fake.downloadDelegate = nullptr;
+    }
+}
+
 // A tour whose fuel the car's formula could only work out with an engine
 // size, recorded while the vehicle had none: its fuel rows and cost name the
 // missing fact instead of 0 L and a cost of 0.

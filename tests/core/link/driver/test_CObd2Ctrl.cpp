@@ -126,8 +126,9 @@ TEST_F(CtrlTest, DispatchFollowsTheProtocolOnEveryCall) {
   fake.On("03", "43 02 01 33 C1 23");
   int32_t count = 0;
   uint16_t* codes = nullptr;
-  // Legacy layout before detection: one 7-byte frame needs 7 bytes.
-  ASSERT_EQ(ctrl->ReadTroubleCodes(&count, &codes), 0);
+  // Legacy layout before detection: one 7-byte frame needs 7 bytes, and
+  // six are a cut answer, a failed read.
+  ASSERT_EQ(ctrl->ReadTroubleCodes(&count, &codes), -1);
   EXPECT_EQ(count, 0);
   delete[] codes;
 

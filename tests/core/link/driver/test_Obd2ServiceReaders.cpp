@@ -54,18 +54,23 @@ TEST_F(ReaderTest, LegacyTroubleCodes) {
   Attach(mode3);
   struct Case {
     const char* answer;
+    int32_t result;
     std::vector<uint16_t> codes;
   } cases[] = {
-      {"43 01 33 00 00 00 00", {0x0133}},
-      {"43 00 00 00 00 00 00", {}},
-      {"43 01 33 01 34 01 35\r43 02 00 00 00 00 00", {0x0133, 0x0134, 0x0135, 0x0200}},
-      {"43 01 33", {}},  // fewer than 7 bytes
+      {"43 01 33 00 00 00 00", 0, {0x0133}},
+      {"43 00 00 00 00 00 00", 0, {}},
+      {"43 01 33 01 34 01 35\r43 02 00 00 00 00 00", 0, {0x0133, 0x0134, 0x0135, 0x0200}},
+      // Cut short of one frame: a failed read, not a car without codes.
+      {"43 01 33", -1, {}},
+      {"43", -1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     fake.Reset("03");
     fake.On("03", c.answer);
-    EXPECT_EQ(Codes(mode3), c.codes);
+    int32_t result = 9;
+    EXPECT_EQ(Codes(mode3, &result), c.codes);
+    EXPECT_EQ(result, c.result);
   }
   fake.Reset("03");  // no answer: count 0, a failed read (not "no codes")
   int32_t result = -9;
@@ -89,6 +94,7 @@ TEST_F(ReaderTest, CanTroubleCodesWalkIsBoundedByTheBytes) {
       {"43 02 01 33 C1 23", 0, {0x0133, 0xC123}},
       {"43 01 01 33\r43 01 02 34", 0, {0x0133, 0x0234}},       // two ECUs
       {"43 00", 0, {}},
+      {"43", -1, {}},                                          // no count byte: cut
       {"43 05 01 33", -1, {}},                                 // short answer
       {"43 01 01 33 55 55 55", 0, {0x0133}},                    // padding ends the walk
       {"43 01 01 33 00 00 00", 0, {0x0133}},
