@@ -160,10 +160,10 @@ std::optional<std::string> CCloudSim::SessionUser(const httplib::Request& req) c
   return it->second;
 }
 
-bool CCloudSim::RequireSession(const httplib::Request& req, CCloudSimReply& reply) const {
-  if (SessionUser(req)) return true;
-  reply.Fail(401, kNoSessionText);
-  return false;
+std::optional<std::string> CCloudSim::RequireSession(const httplib::Request& req, CCloudSimReply& reply) const {
+  std::optional<std::string> user = SessionUser(req);
+  if (!user) reply.Fail(401, kNoSessionText);
+  return user;
 }
 
 bool CCloudSim::IsDigest(const std::string& text) {

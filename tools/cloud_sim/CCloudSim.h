@@ -133,9 +133,10 @@ class CCloudSim {
   // Sessions: a logon opens one and sets the cookie "sid".
   std::string OpenSession(const std::string& user, CCloudSimReply& reply);
   void CloseSession(const httplib::Request& req);
-  std::optional<std::string> SessionUser(const httplib::Request& req) const;
-  // False (and a 401 failure answer) without a valid session.
-  bool RequireSession(const httplib::Request& req, CCloudSimReply& reply) const;
+  // The session's user, or none (and a 401 failure answer) without a valid
+  // session. A handler uses the user returned here and never asks again: a
+  // log-off of the same session may land on another thread in between.
+  [[nodiscard]] std::optional<std::string> RequireSession(const httplib::Request& req, CCloudSimReply& reply) const;
 
   // Checks of what the client sends.
   static bool IsDigest(const std::string& text);  // 32 lower-case hex digits
@@ -160,6 +161,7 @@ class CCloudSim {
  private:
   void Serve(const Handler& handler, const httplib::Request& req, httplib::Response& res);
   std::optional<CCloudSimFault> TakeFault(const std::string& path);
+  std::optional<std::string> SessionUser(const httplib::Request& req) const;
 
   std::unique_ptr<httplib::Server> m_server;
   std::thread m_thread;
