@@ -241,10 +241,15 @@ void CCloudSim::Serve(const Handler& handler, const httplib::Request& req, httpl
     // Real time on purpose: the client's time-out is measured in real time.
     std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
   }
-  handler(req, reply);
+  if (fault && fault->kind == ECloudSimFault::kRefuse) {
+    reply.Fail(fault->status, fault->text);
+  } else {
+    handler(req, reply);
+  }
   if (fault) {
     switch (fault->kind) {
       case ECloudSimFault::kDelay:
+      case ECloudSimFault::kRefuse:
         break;
       case ECloudSimFault::kStatus:
         reply.Fail(fault->status, fault->text);

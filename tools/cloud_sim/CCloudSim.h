@@ -32,6 +32,7 @@ enum class ECloudSimFault {
   kExtraItems,  // a page ("i" array) with extraItems more items than asked
   kBigBody,     // 200, application/json, a JSON text of size bytes
   kRawBody,     // status, a body of text as it is (type "application/json" unless given)
+  kRefuse,      // status with text in the failure form, the resource never reached
 };
 
 struct CCloudSimFault {
@@ -59,6 +60,14 @@ struct CCloudSimFault {
   }
   static CCloudSimFault Status(const std::string& pathPrefix, int status, const std::string& text, int count = 1) {
     CCloudSimFault f = Of(ECloudSimFault::kStatus, pathPrefix, count);
+    f.status = status;
+    f.text = text;
+    return f;
+  }
+  // Refused before the resource acts: nothing of the request is kept
+  // (kStatus answers so after the resource acted).
+  static CCloudSimFault Refuse(const std::string& pathPrefix, int status, const std::string& text, int count = 1) {
+    CCloudSimFault f = Of(ECloudSimFault::kRefuse, pathPrefix, count);
     f.status = status;
     f.text = text;
     return f;
