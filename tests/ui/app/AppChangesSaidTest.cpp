@@ -157,15 +157,18 @@ protected:
     // The detail page the ⓘ row opens, once a finger reaches its fields.
     std::shared_ptr<KSVIUnitDetailTableViewController> DetailFields() {
         // While a board's picture goes up the detail opens once the boards
-        // answer again, some turns after the tap, and slides in: a finger
-        // reaches its fields once it stands, which is what the test waits for.
+        // answer again, some turns after the tap, and slides in: while it
+        // slides the pages take no touch (a finger aimed at a field meets the
+        // sliding container), so the test waits for the page to stand with
+        // its title field where a finger reaches it.
         std::shared_ptr<KSVIUnitDetailViewController> detail;
         std::shared_ptr<KSVIUnitDetailTableViewController> fields;
         EXPECT_TRUE(Until(
             [&] {
                 detail = Top<KSVIUnitDetailViewController>();
                 fields = detail ? detail->baseInfoController() : nullptr;
-                return fields && fields->titleTextField && Reachable(*fields->titleTextField);
+                return fields && fields->titleTextField && !Nav()->isTransitioning() &&
+                       Reachable(*fields->titleTextField);
             },
             60))
             << "the tool bar's detail row opened no detail whose title a finger reaches; " << Screen();
