@@ -39,8 +39,9 @@
 //
 // --seconds N ends either run after N seconds; the headless run then stops
 // where it stands, writes no further picture and reports the steps not done.
-// SIGTERM or SIGINT ends a run the same way: the window's as its close, the
-// headless one as --seconds, its temporary documents folder removed.
+// SIGTERM, SIGINT or SIGHUP ends a run the same way: the window's as its
+// close, the headless one as --seconds, its temporary documents folder
+// removed.
 // A bad value of any option (or an --out that is a file) is refused before
 // anything starts, with exit code 2.
 //
@@ -204,7 +205,7 @@ class COffscreenHost : public CHost {
   std::chrono::steady_clock::time_point m_last;
 };
 
-// SIGTERM or SIGINT asks either run to end as its own end does, not to die
+// SIGTERM, SIGINT or SIGHUP asks either run to end as its own end does, not to die
 // with its work unsaved and its folders left behind: the window's as its close
 // (the app terminates, saving the running tour, the totals and whatever
 // waited), the headless one as --seconds (it stops where it stands, the app
@@ -220,6 +221,10 @@ void CatchStopSignals() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+  // A reader of the output that went away (`| head`) does not end the run
+  // before its end: the lines go nowhere, the run still cleans up.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 // The application as the platform runs it: the delegate, the window's root
@@ -257,7 +262,9 @@ class CApp {
   // Why the run ends before its steps are done.
   std::string OverText() const {
     const int signal = g_stopSignal.load();
-    if (signal != 0) return std::string("the stop signal ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " came";
+    if (signal != 0)
+      return std::string("the stop signal ") + (signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM") +
+             " came";
     return "--seconds has passed";
   }
   bool PumpUntil(const std::function<bool()>& done, double seconds) {

@@ -54,18 +54,17 @@ TEST_P(AppStopSignal, EndsTheHeadlessRunAsSecondsDoAndRemovesItsFolder) {
   ASSERT_TRUE(started) << run.out;
   // Exited by itself (not killed by the signal), with the steps not done.
   EXPECT_EQ(run.rc, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find(GetParam() == SIGINT ? "[end] the stop signal SIGINT came" : "[end] the stop signal SIGTERM came"),
-            std::string::npos)
-      << run.out;
+  const std::string name = GetParam() == SIGINT ? "SIGINT" : GetParam() == SIGHUP ? "SIGHUP" : "SIGTERM";
+  EXPECT_NE(run.out.find("[end] the stop signal " + name + " came"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("[stop] the app terminated and the logic stopped: yes"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(docs)) << "the run's documents folder is left: " << docs;
   EXPECT_TRUE(fs::is_regular_file(out / "log.txt")) << "the log beside the pictures stays";
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, AppStopSignal, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, AppStopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == SIGINT ? std::string("SIGINT") : std::string("SIGTERM");
+                           return std::string(info.param == SIGINT ? "SIGINT" : info.param == SIGHUP ? "SIGHUP" : "SIGTERM");
                          });
 
 }  // namespace
