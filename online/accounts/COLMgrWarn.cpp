@@ -54,3 +54,12 @@ int COLMgrWarn::Run()
     }
     return 0;
 }
+
+void COLMgrWarn::BeginLogoff()
+{
+    if (m_bOpened != 0) {
+        m_pUnit->Family().BeginLogoff();
+    }
+}
+
+int COLMgrWarn::IsLogoffSettled() { return m_bOpened != 0 ? m_pUnit->Family().IsLogoffSettled() : 1; }

@@ -18,6 +18,8 @@ public:
     int SetOnline(const tagOLUserLoginResult_t* account) override;
     int Close() override;
     int Run() override;
+    void BeginLogoff() override;
+    int IsLogoffSettled() override;
     int EnterFGRun() override { return 0; }
     int EnterBGPause() override { return 0; }
 

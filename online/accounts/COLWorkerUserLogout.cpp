@@ -3,7 +3,7 @@
 #include "online/core/net/COLCBNActionUserLogoff.h"
 
 COLWorkerUserLogout::COLWorkerUserLogout()
-    : m_hMutex(SysCreateMutex()), m_nState(kIdle), m_nRequestId(0), m_nResult(0), m_nShutdown(0), m_bSendPending(0)
+    : m_hMutex(SysCreateMutex()), m_nState(kIdle), m_nRequestId(0), m_nResult(0), m_nShutdown(0), m_bSendPending(0), m_bHeld(0)
 {
 }
 
@@ -22,6 +22,7 @@ int COLWorkerUserLogout::Start(int shutdown)
         m_nShutdown = shutdown;
         m_nState = kSent;
         m_bSendPending = 1;
+        m_bHeld = shutdown == 0 ? 1 : 0;
         ret = 0;
     }
     SysUnlockMutex(m_hMutex);
@@ -36,7 +37,23 @@ void COLWorkerUserLogout::Reset()
     m_nResult = 0;
     m_nShutdown = 0;
     m_bSendPending = 0;
+    m_bHeld = 0;
     m_nState = kIdle;
+    SysUnlockMutex(m_hMutex);
+}
+
+int COLWorkerUserLogout::IsHeld()
+{
+    SysLockMutex(m_hMutex);
+    int held = m_nState == kSent && m_bSendPending != 0 && m_bHeld != 0 ? 1 : 0;
+    SysUnlockMutex(m_hMutex);
+    return held;
+}
+
+void COLWorkerUserLogout::Release()
+{
+    SysLockMutex(m_hMutex);
+    m_bHeld = 0;
     SysUnlockMutex(m_hMutex);
 }
 
@@ -62,7 +79,7 @@ int COLWorkerUserLogout::Run()
     IOLCBNAction* request = nullptr;
     unsigned id = 0;
     SysLockMutex(m_hMutex);
-    const bool send = m_nState == kSent && m_bSendPending != 0;
+    const bool send = m_nState == kSent && m_bSendPending != 0 && m_bHeld == 0;
     if (send) {
         m_bSendPending = 0;
         request = new COLCBNActionUserLogoff;

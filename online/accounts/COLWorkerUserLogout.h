@@ -14,8 +14,12 @@ public:
     COLWorkerUserLogout(const COLWorkerUserLogout&) = delete;
     COLWorkerUserLogout& operator=(const COLWorkerUserLogout&) = delete;
 
-    // flag 1 at shutdown. 0, -1 when not idle.
+    // flag 1 at shutdown. 0, -1 when not idle. The log-off a user asked for
+    // (not the shutdown's) is held, not sent, until Release.
     int Start(int shutdown);
+    // 1 while a started log-off is held back.
+    int IsHeld();
+    void Release();
     void Reset();
     int Run() override;
     int GetState();
@@ -31,5 +35,6 @@ private:
     int m_nResult;
     int m_nShutdown;
     int m_bSendPending;
+    int m_bHeld;
     COLDeferredCancel m_cancel;
 };

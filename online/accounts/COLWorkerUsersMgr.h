@@ -37,6 +37,8 @@ public:
     int RegisterAccount(const char16_t* account, const char16_t* password, const tagOLUserSecondaryInfo_t* info) override;
     int LoginAccount(const char16_t* account, const char16_t* password) override;
     int LogoutAccount(int flag) override;
+    int IsLogoutHeld() override { return m_logout.IsHeld(); }
+    void ReleaseLogout() override { m_logout.Release(); }
     int GetCurAccount(char16_t* out) override;
     const char16_t* GetCurAccountName() override { return m_szCurAccount; }
     int GetState() override;

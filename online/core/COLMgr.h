@@ -15,4 +15,11 @@ public:
     virtual int Run() = 0;
     virtual int EnterFGRun() = 0;
     virtual int EnterBGPause() = 0;
+    // The account's log-off waits to go out: what the manager still has to
+    // send for the account goes now, and nothing new starts after it (a
+    // change it could not send stays marked for the account's next
+    // sign-in). IsLogoffSettled: 1 once nothing of that is left to go or to
+    // be answered. On "Obd2LogicMainThread", between turns of Run.
+    virtual void BeginLogoff() {}
+    virtual int IsLogoffSettled() { return 1; }
 };

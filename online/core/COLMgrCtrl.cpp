@@ -290,8 +290,42 @@ void COLMgrCtrl::RunPhaseWaitSession()
     SysSleep(500);
 }
 
+// A log-off the user asked for ends the session on the service: an upload
+// of the account's lists sent beside it is refused there, and one answered
+// after the account closed is never heard of. It is held until the managers
+// have sent what they still had and heard the answers, then goes out.
+void COLMgrCtrl::StepHeldLogoff()
+{
+    if (m_pUsersMgr == nullptr || m_pUsersMgr->IsLogoutHeld() == 0) {
+        m_bLogoffSending = 0;
+        return;
+    }
+    COLMgr* const mgrs[] = {m_pMgrUser, m_pMgrVI, m_pMgrDiag, m_pMgrWarn, m_pMgrDR, m_pMgrFuel};
+    if (m_bLogoffSending == 0) {
+        m_bLogoffSending = 1;
+        m_nLogoffSendTick = SysGetTickCount();
+        for (COLMgr* mgr : mgrs) {
+            if (mgr != nullptr) {
+                mgr->BeginLogoff();
+            }
+        }
+        return;  // the managers send in this turn's steps
+    }
+    int settled = 1;
+    for (COLMgr* mgr : mgrs) {
+        if (mgr != nullptr && mgr->IsLogoffSettled() == 0) {
+            settled = 0;
+        }
+    }
+    if (settled != 0 || SysTickDiff(SysGetTickCount(), m_nLogoffSendTick) >= kLogoffSendLimitMs) {
+        m_bLogoffSending = 0;
+        m_pUsersMgr->ReleaseLogout();
+    }
+}
+
 void COLMgrCtrl::RunPhaseRunning()
 {
+    StepHeldLogoff();
     int code = m_pUsersMgr != nullptr ? m_pUsersMgr->Run() : 10;
     switch (code) {
     case OL_SESSION_LOGIN_FINISHED:

@@ -55,6 +55,10 @@ public:
     // How long phase 5 waits for the shutdown logout (ms on the tick clock)
     // before it tears down as if offline.
     static constexpr uint32_t kShutdownLogoutLimitMs = 15000;
+    // How long a log-off the user asked for waits for what the account's
+    // managers still send for the session (ms on the tick clock) before it
+    // goes out anyway; what did not go stays for the next sign-in.
+    static constexpr uint32_t kLogoffSendLimitMs = 15000;
 
     COLMgrCtrl();
     ~COLMgrCtrl();
@@ -214,6 +218,7 @@ private:
     void RunPhaseStart();
     void RunPhaseWaitSession();
     void RunPhaseRunning();
+    void StepHeldLogoff();
     void RunPhaseShutdown();
     void RunPhaseWaitLogout();
     void Teardown();
@@ -289,6 +294,9 @@ private:
     COLIFWrapperCtrl* m_pFacade;
     std::atomic<int> m_bBackground;
     uint32_t m_nLogoutStartTick;
+    // A held log-off: the managers were asked to send what they had, at this tick.
+    int m_bLogoffSending = 0;
+    uint32_t m_nLogoffSendTick = 0;
     // Keeps the session worker alive for IsOnlineLogined during shutdown.
     std::mutex m_sessionLock;
     std::atomic<std::thread::id> m_logicThreadId;

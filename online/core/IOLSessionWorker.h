@@ -48,4 +48,9 @@ public:
     // the controller opens it behind the gate and passes its user storage
     // here (null when it could not be opened) before reading the result.
     virtual void FillFromOpenedStorage(IOLCBSMgrSinkUser* /*user*/) {}
+    // A log-off the user asked for is held until the controller releases
+    // it: the account's managers first send what they still had for the
+    // session, which would be refused once it ended. 1 while one is held.
+    virtual int IsLogoutHeld() { return 0; }
+    virtual void ReleaseLogout() {}
 };

@@ -71,6 +71,15 @@ int COLMgrDiag::Run()
     return 0;
 }
 
+void COLMgrDiag::BeginLogoff()
+{
+    if (m_bOpened != 0) {
+        m_pUnit->Family().BeginLogoff();
+    }
+}
+
+int COLMgrDiag::IsLogoffSettled() { return m_bOpened != 0 ? m_pUnit->Family().IsLogoffSettled() : 1; }
+
 IOLIFDiagUnitMgr* COLMgrDiag::GetDiagUnitMgr() { return m_pUnit; }
 IOLIFDiagVehicleUnitMgr* COLMgrDiag::GetDiagVehicleUnitMgr() { return m_pVehicleUnit; }
 IOLIFDiagReportMgr* COLMgrDiag::GetDiagReportMgr() { return m_pReport; }

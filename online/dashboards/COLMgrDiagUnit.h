@@ -35,6 +35,7 @@ public:
     int SetOnline(const tagOLUserLoginResult_t* result) override;
     int Close() override;
     int Run() override;
+    TOLUnitFamily<COLUnitKindDiag>& Family() { return m_family; }
     int EnterFGRun() override { return 0; }
     int EnterBGPause() override { return 0; }
 

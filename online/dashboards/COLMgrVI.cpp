@@ -113,6 +113,16 @@ int COLMgrVI::Run()
     return 0;
 }
 
+// Skins have no list of the user's to send: only the boards' family counts.
+void COLMgrVI::BeginLogoff()
+{
+    if (m_bOpened != 0) {
+        m_pUnit->Family().BeginLogoff();
+    }
+}
+
+int COLMgrVI::IsLogoffSettled() { return m_bOpened != 0 ? m_pUnit->Family().IsLogoffSettled() : 1; }
+
 IOLIFVISkinMgr* COLMgrVI::GetVISkinMgr() { return m_bOpened != 0 ? m_pIFSkin : nullptr; }
 IOLIFVIVehicleSkinMgr* COLMgrVI::GetVIVehicleSkinMgr() { return m_bOpened != 0 ? m_pIFVehicleSkin : nullptr; }
 IOLIFVIUnitMgr* COLMgrVI::GetVIUnitMgr() { return m_bOpened != 0 ? m_pUnit : nullptr; }

@@ -120,6 +120,10 @@ public:
             return 10;
         }
         if constexpr (kHasSync) {
+            // A log-off waits for the list: it goes before a search's pages.
+            if (m_pSync && m_pSync->InLogoff() && m_pSync->Run() == 0) {
+                return 0;
+            }
             if (m_pDownload->Run() == 0) {
                 return 0;
             }
@@ -206,6 +210,26 @@ public:
             }
         }
         return result;
+    }
+
+    // The account's log-off waits to go out (COLMgr::BeginLogoff): the sync
+    // worker sends the changed list once more, then nothing.
+    void BeginLogoff()
+    {
+        if constexpr (kHasSync) {
+            if (m_pSync) {
+                m_pSync->BeginLogoff();
+            }
+        }
+    }
+    int IsLogoffSettled() const
+    {
+        if constexpr (kHasSync) {
+            if (m_bOpened != 0 && m_pSync) {
+                return m_pSync->IsLogoffSettled() ? 1 : 0;
+            }
+        }
+        return 1;
     }
 
     TSearch* Search() { return m_pSearch.get(); }

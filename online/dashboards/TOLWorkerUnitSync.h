@@ -52,6 +52,17 @@ public:
         if (state == 5 || state == 6) {
             return 0;
         }
+        if (m_nLogoff == 2) {
+            return 10;  // the log-off's one try is over
+        }
+        if (m_nLogoff == 1) {
+            // The changed list goes up now, not after the wait since the last
+            // upload; no picture starts. A change the try cannot send stays
+            // marked modified in the account's list, for its next sign-in.
+            m_nLogoff = 2;
+            m_nUploadSoon.store(1);
+            return UploadStep() == 0 ? 0 : 10;
+        }
         if (UploadStep() == 0) {
             return 0;
         }
@@ -63,6 +74,22 @@ public:
     }
 
     int GetState() const { return m_nState.load(); }
+
+    // The account's log-off waits to go out: one more try to send the
+    // changed list, then nothing goes out. Settled once that try, and an
+    // upload or picture already in flight, is over. Logic thread.
+    void BeginLogoff()
+    {
+        if (m_nLogoff == 0) {
+            m_nLogoff = 1;
+        }
+    }
+    bool InLogoff() const { return m_nLogoff != 0; }
+    bool IsLogoffSettled() const
+    {
+        const int state = m_nState.load();
+        return m_nLogoff == 2 && state != 5 && state != 6;
+    }
 
     // A change the store shows (a unit shared or withdrawn, or the title,
     // description, car model or picture of a shared unit): the next turn
@@ -275,6 +302,7 @@ private:
     std::atomic<int> m_nState{4};
     std::atomic<int> m_nUploadSoon{0};
     int m_bSoonInFlight = 0;
+    int m_nLogoff = 0;  // 1 a log-off waits for the last try, 2 that try is made
     unsigned m_nReq = 0;
     int m_nTick = 0;
     int m_bSucceeded = 0;

@@ -160,10 +160,10 @@ std::optional<std::string> CCloudSim::SessionUser(const httplib::Request& req) c
   return it->second;
 }
 
-bool CCloudSim::RequireSession(const httplib::Request& req, CCloudSimReply& reply) const {
-  if (SessionUser(req)) return true;
-  reply.Fail(401, kNoSessionText);
-  return false;
+std::optional<std::string> CCloudSim::RequireSession(const httplib::Request& req, CCloudSimReply& reply) const {
+  std::optional<std::string> user = SessionUser(req);
+  if (!user) reply.Fail(401, kNoSessionText);
+  return user;
 }
 
 bool CCloudSim::IsDigest(const std::string& text) {
@@ -241,10 +241,15 @@ void CCloudSim::Serve(const Handler& handler, const httplib::Request& req, httpl
     // Real time on purpose: the client's time-out is measured in real time.
     std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
   }
-  handler(req, reply);
+  if (fault && fault->kind == ECloudSimFault::kRefuse) {
+    reply.Fail(fault->status, fault->text);
+  } else {
+    handler(req, reply);
+  }
   if (fault) {
     switch (fault->kind) {
       case ECloudSimFault::kDelay:
+      case ECloudSimFault::kRefuse:
         break;
       case ECloudSimFault::kStatus:
         reply.Fail(fault->status, fault->text);

@@ -32,6 +32,7 @@ enum class ECloudSimFault {
   kExtraItems,  // a page ("i" array) with extraItems more items than asked
   kBigBody,     // 200, application/json, a JSON text of size bytes
   kRawBody,     // status, a body of text as it is (type "application/json" unless given)
+  kRefuse,      // status with text in the failure form, the resource never reached
 };
 
 struct CCloudSimFault {
@@ -59,6 +60,14 @@ struct CCloudSimFault {
   }
   static CCloudSimFault Status(const std::string& pathPrefix, int status, const std::string& text, int count = 1) {
     CCloudSimFault f = Of(ECloudSimFault::kStatus, pathPrefix, count);
+    f.status = status;
+    f.text = text;
+    return f;
+  }
+  // Refused before the resource acts: nothing of the request is kept
+  // (kStatus answers so after the resource acted).
+  static CCloudSimFault Refuse(const std::string& pathPrefix, int status, const std::string& text, int count = 1) {
+    CCloudSimFault f = Of(ECloudSimFault::kRefuse, pathPrefix, count);
     f.status = status;
     f.text = text;
     return f;
@@ -133,9 +142,10 @@ class CCloudSim {
   // Sessions: a logon opens one and sets the cookie "sid".
   std::string OpenSession(const std::string& user, CCloudSimReply& reply);
   void CloseSession(const httplib::Request& req);
-  std::optional<std::string> SessionUser(const httplib::Request& req) const;
-  // False (and a 401 failure answer) without a valid session.
-  bool RequireSession(const httplib::Request& req, CCloudSimReply& reply) const;
+  // The session's user, or none (and a 401 failure answer) without a valid
+  // session. A handler uses the user returned here and never asks again: a
+  // log-off of the same session may land on another thread in between.
+  [[nodiscard]] std::optional<std::string> RequireSession(const httplib::Request& req, CCloudSimReply& reply) const;
 
   // Checks of what the client sends.
   static bool IsDigest(const std::string& text);  // 32 lower-case hex digits
@@ -160,6 +170,7 @@ class CCloudSim {
  private:
   void Serve(const Handler& handler, const httplib::Request& req, httplib::Response& res);
   std::optional<CCloudSimFault> TakeFault(const std::string& path);
+  std::optional<std::string> SessionUser(const httplib::Request& req) const;
 
   std::unique_ptr<httplib::Server> m_server;
   std::thread m_thread;

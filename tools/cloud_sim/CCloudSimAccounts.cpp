@@ -138,8 +138,9 @@ bool CCloudSimAccounts::IsDigestOrEmpty(const nlohmann::json& value) {
 }
 
 CCloudSimAccounts::Owner* CCloudSimAccounts::SessionOwner(const httplib::Request& req, CCloudSimReply& reply) {
-  if (!m_sim.RequireSession(req, reply)) return nullptr;
-  auto it = m_owners.find(*m_sim.SessionUser(req));
+  const std::optional<std::string> user = m_sim.RequireSession(req, reply);
+  if (!user) return nullptr;
+  auto it = m_owners.find(*user);
   if (it == m_owners.end()) {
     reply.Fail(401, CCloudSim::kNoSessionText);
     return nullptr;

@@ -76,6 +76,10 @@ std::string CCloudSimUnits::SolidPng(uint32_t width, uint32_t height, uint32_t r
 
 void CCloudSimUnits::AddCatalogueItem(const std::string& base, Item item) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  AddCatalogueItemLocked(base, std::move(item));
+}
+
+void CCloudSimUnits::AddCatalogueItemLocked(const std::string& base, Item item) {
   Base& b = BaseOf(base);
   if (item.picture && item.fields.contains("i") && item.fields["i"].is_string()) {
     b.pictures[item.fields["i"].get<std::string>()] = *item.picture;
@@ -109,6 +113,32 @@ void CCloudSimUnits::SetMyUnits(const std::string& user, const std::string& base
   auto& list = BaseOf(base).lists[user];
   list.units = std::move(units);
   list.timeMs = timeMs;
+}
+
+int64_t CCloudSimUnits::StoreMyUnits(const std::string& user, const std::string& base, std::vector<MyUnit> units) {
+  // One step under the lock: two uploads of one list at once still get two
+  // versions, and the catalogue never lists a unit of a list that lost.
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto& list = BaseOf(base).lists[user];
+  const int64_t changed = NextChangeMs(list.timeMs);
+  // Shared units (status 2 or 5) are listed in the public catalogue.
+  for (const MyUnit& unit : units) {
+    const int64_t status = unit.fields.contains("s") && unit.fields["s"].is_number_integer()
+                               ? unit.fields["s"].get<int64_t>()
+                               : 0;
+    if (status != 2 && status != 5) continue;
+    Item item;
+    for (const char* key : {"id", "t", "d", "vt", "vn", "pid", "pvn"}) {
+      if (unit.fields.contains(key)) item.fields[key] = unit.fields[key];
+    }
+    item.fields["on"] = user;
+    item.timeMs = changed;
+    item.data = unit.data.value_or(std::string());
+    AddCatalogueItemLocked(base, std::move(item));
+  }
+  list.units = std::move(units);
+  list.timeMs = changed;
+  return changed;
 }
 
 std::optional<int64_t> CCloudSimUnits::LastUpdateMs(const std::string& user, const std::string& base) const {
@@ -222,8 +252,9 @@ void CCloudSimUnits::Install(const std::shared_ptr<CCloudSimUnits>& store, CClou
 
     sim.AddResource("GET", base + "/lastupdatetime", [store, base, &sim](const httplib::Request& req,
                                                                            CCloudSimReply& reply) {
-      if (!sim.RequireSession(req, reply)) return;
-      std::optional<int64_t> time = store->LastUpdateMs(*sim.SessionUser(req), base);
+      const std::optional<std::string> user = sim.RequireSession(req, reply);
+      if (!user) return;
+      std::optional<int64_t> time = store->LastUpdateMs(*user, base);
       reply.JSON(IsoMs(time.value_or(0)));
     });
 
@@ -241,8 +272,9 @@ void CCloudSimUnits::Install(const std::shared_ptr<CCloudSimUnits>& store, CClou
     });
 
     sim.AddResource("GET", base, [store, base, &sim](const httplib::Request& req, CCloudSimReply& reply) {
-      if (!sim.RequireSession(req, reply)) return;
-      std::vector<MyUnit> units = store->MyUnits(*sim.SessionUser(req), base);
+      const std::optional<std::string> user = sim.RequireSession(req, reply);
+      if (!user) return;
+      std::vector<MyUnit> units = store->MyUnits(*user, base);
       nlohmann::json doc = nlohmann::json::array();
       std::vector<std::optional<std::string>> parts;
       for (MyUnit& unit : units) {
@@ -253,7 +285,8 @@ void CCloudSimUnits::Install(const std::shared_ptr<CCloudSimUnits>& store, CClou
     });
 
     sim.AddResource("PUT", base, [store, base, &sim](const httplib::Request& req, CCloudSimReply& reply) {
-      if (!sim.RequireSession(req, reply)) return;
+      const std::optional<std::string> session = sim.RequireSession(req, reply);
+      if (!session) return;
       nlohmann::json doc;
       std::vector<std::optional<std::string>> parts;
       if (!CCloudSim::ReadJsonexRequest(req, &doc, &parts) || !doc.is_array() ||
@@ -269,25 +302,7 @@ void CCloudSimUnits::Install(const std::shared_ptr<CCloudSimUnits>& store, CClou
         }
         units.push_back(MyUnit{fields, parts[i]});
       }
-      const std::string user = *sim.SessionUser(req);
-      const int64_t changed = store->NextChangeMs(store->LastUpdateMs(user, base));
-      // Shared units (status 2 or 5) are listed in the public catalogue.
-      for (const MyUnit& unit : units) {
-        const int64_t status = unit.fields.contains("s") && unit.fields["s"].is_number_integer()
-                                   ? unit.fields["s"].get<int64_t>()
-                                   : 0;
-        if (status != 2 && status != 5) continue;
-        Item item;
-        for (const char* key : {"id", "t", "d", "vt", "vn", "pid", "pvn"}) {
-          if (unit.fields.contains(key)) item.fields[key] = unit.fields[key];
-        }
-        item.fields["on"] = user;
-        item.timeMs = changed;
-        item.data = unit.data.value_or(std::string());
-        store->AddCatalogueItem(base, std::move(item));
-      }
-      store->SetMyUnits(user, base, std::move(units), changed);
-      reply.JSON(IsoMs(changed));
+      reply.JSON(IsoMs(store->StoreMyUnits(*session, base, std::move(units))));
     });
   }
 }

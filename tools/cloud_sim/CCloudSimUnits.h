@@ -53,6 +53,10 @@ class CCloudSimUnits {
   std::vector<MyUnit> MyUnits(const std::string& user, const std::string& base) const;
   void SetMyUnits(const std::string& user, const std::string& base, std::vector<MyUnit> units, int64_t timeMs);
   std::optional<int64_t> LastUpdateMs(const std::string& user, const std::string& base) const;
+  // An upload of the user's list: stores it under a new time of change,
+  // lists its shared units (status 2 or 5) in the catalogue, and returns
+  // that time.
+  int64_t StoreMyUnits(const std::string& user, const std::string& base, std::vector<MyUnit> units);
   // The picture stored under an id of a base, if any.
   std::optional<std::string> Picture(const std::string& base, const std::string& imageID) const;
 
@@ -77,6 +81,7 @@ class CCloudSimUnits {
     std::map<std::string, List> lists;  // user -> list
   };
   Base& BaseOf(const std::string& base) { return m_bases[base]; }
+  void AddCatalogueItemLocked(const std::string& base, Item item);
   std::string NewImageID();
   int64_t NextChangeMs(const std::optional<int64_t>& last) const;
 

@@ -39,6 +39,9 @@
 //
 // --seconds N ends either run after N seconds; the headless run then stops
 // where it stands, writes no further picture and reports the steps not done.
+// SIGTERM, SIGINT or SIGHUP ends a run the same way: the window's as its
+// close, the headless one as --seconds, its temporary documents folder
+// removed.
 // A bad value of any option (or an --out that is a file) is refused before
 // anything starts, with exit code 2.
 //
@@ -202,6 +205,28 @@ class COffscreenHost : public CHost {
   std::chrono::steady_clock::time_point m_last;
 };
 
+// SIGTERM, SIGINT or SIGHUP asks either run to end as its own end does, not to die
+// with its work unsaved and its folders left behind: the window's as its close
+// (the app terminates, saving the running tour, the totals and whatever
+// waited), the headless one as --seconds (it stops where it stands, the app
+// terminates, and its temporary documents folder goes). The loops look at the
+// flag at least every idle wait.
+std::atomic<int> g_stopSignal{0};
+
+void OnStopSignal(int signal) { g_stopSignal.store(signal); }
+
+void CatchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+  // A reader of the output that went away (`| head`) does not end the run
+  // before its end: the lines go nowhere, the run still cleans up.
+  signal(SIGPIPE, SIG_IGN);
+}
+
 // The application as the platform runs it: the delegate, the window's root
 // and the host's frames.
 class CApp {
@@ -224,13 +249,24 @@ class CApp {
   }
 
   bool Frame() { return m_host.Frame(); }
-  // --seconds for the headless run: once they have passed no wait goes on,
-  // so the run ends where it stands (and its steps not done are reported).
+  // --seconds for the headless run: once they have passed (or a stop signal
+  // came) no wait goes on, so the run ends where it stands (and its steps
+  // not done are reported).
   void EndAfter(int seconds) {
     m_hasEnd = seconds > 0;
     m_end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   }
-  bool Over() const { return m_hasEnd && std::chrono::steady_clock::now() >= m_end; }
+  bool Over() const {
+    return g_stopSignal.load() != 0 || (m_hasEnd && std::chrono::steady_clock::now() >= m_end);
+  }
+  // Why the run ends before its steps are done.
+  std::string OverText() const {
+    const int signal = g_stopSignal.load();
+    if (signal != 0)
+      return std::string("the stop signal ") + (signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM") +
+             " came";
+    return "--seconds has passed";
+  }
   bool PumpUntil(const std::function<bool()>& done, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
@@ -297,7 +333,7 @@ class CHeadlessRun {
       return;
     }
     if (m_app.Over()) {
-      printf("[png] %s: not taken, --seconds has passed\n", name.c_str());
+      printf("[png] %s: not taken, %s\n", name.c_str(), m_app.OverText().c_str());
       return;
     }
     m_app.PumpFor(0.3);
@@ -665,7 +701,7 @@ int CHeadlessRun::Main() {
   const bool warned = ok && Warning();
   const bool toured = ok && Tour();
   const bool reported = ok && Report();
-  if (m_app.Over()) printf("[end] --seconds %d has passed: the run ends where it stands\n", m_seconds);
+  if (m_app.Over()) printf("[end] %s: the run ends where it stands\n", m_app.OverText().c_str());
   const bool stopped = Stop();
   const auto line = [](bool held, const std::string& what) { printf("%s: %s\n", held ? "OK" : "FAILED", what.c_str()); };
   line(ok, "the app started on the demo back end; an account of the run signed in with its vehicle");
@@ -682,21 +718,6 @@ int CHeadlessRun::Main() {
     printf("not built yet, skipped: %s\n", names.c_str());
   }
   return ok && live && warned && toured && reported && !m_shotFailed && stopped ? 0 : 1;
-}
-
-// SIGTERM or SIGINT asks the window's run to end as its close does (the app
-// terminates, saving the running tour, the totals and whatever waited), not
-// to die with them unsaved. The loop looks at the flag at least every idle wait.
-std::atomic<int> g_stopSignal{0};
-
-void OnStopSignal(int) { g_stopSignal.store(1); }
-
-void CatchStopSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnStopSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
 }
 
 int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, const std::vector<uint16_t>& codes,
@@ -772,6 +793,9 @@ int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each step's line is out as it happens, also into a pipe or a file: a
+  // person (or a program) following the run sees where it stands.
+  setvbuf(stdout, nullptr, _IOLBF, 0);
   const int threadsAtStart = std::max(RunThreadCount(false), 1 + kRuntimeThreads);
   const fs::path bin = RunExeDir(argv[0]);
   const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
@@ -822,6 +846,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     docs = tmpl;
+    // From here on a stop signal ends the run through its own end, which
+    // removes this folder.
+    CatchStopSignals();
     StaticTools::setAppDocDir(docs);
     if (out.empty()) out = docs + "/screens";
   }

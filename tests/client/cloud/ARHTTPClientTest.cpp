@@ -89,7 +89,7 @@ class ARHTTPClientTest : public ::testing::Test {
       reply.Empty();
     });
     sim.AddResource("GET", "me", [this](const httplib::Request& req, CCloudSimReply& reply) {
-      if (sim.RequireSession(req, reply)) reply.JSON({{"u", *sim.SessionUser(req)}});
+      if (const std::optional<std::string> user = sim.RequireSession(req, reply)) reply.JSON({{"u", *user}});
     });
     sim.AddResource("PUT", "avatar", [](const httplib::Request& req, CCloudSimReply& reply) {
       const httplib::MultipartFormData* part = CCloudSim::Part(req, "file");

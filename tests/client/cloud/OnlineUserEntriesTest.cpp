@@ -14,16 +14,21 @@
 #include "client/cloud/ARStringHelper.h"
 #include "client/cloud/DEZUVNetHead.h"
 #include "client/cloud/DEZUVNetSinkMgr.h"
+#include "client/cloud/DEZUVNetUuid.h"
+#include "client/cloud/DEZUVNetWorkPath.h"
 #include "client/cloud/OBDAPIClient.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/core/COLMgrCtrl.h"
 #include "online/core/OLWorkPaths.h"
 #include "online/core/api/COLSinkWrapperBase.h"
 #include "online/core/api/OLCtrlApi.h"
+#include "online/dashboards/OLVIUnitApi.h"
 #include "tests/online/core/CtrlTestKit.h"
 #include "tests/online/core/net/CFakeNetTable.h"
 #include "tools/cloud_sim/CCloudSim.h"
 #include "tools/cloud_sim/CCloudSimAccounts.h"
+#include "tools/cloud_sim/CCloudSimUnits.h"
+#include "tests/WaitKit.h"
 #include "tools/pack_writer/CPackManifest.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +77,7 @@ class OnlineUserEntries : public ::testing::Test {
  protected:
   void SetUp() override {
     m_accounts = CCloudSimAccounts::Install(m_sim);
+    m_units = CloudSimInstallUnitResources(m_sim);
     ASSERT_TRUE(m_sim.Start(CCloudSimOptions()));
     OBDAPIClient::SetBaseURLString(m_sim.BaseURL());
     OBDAPIClient::ReleaseSharedClient();
@@ -81,6 +87,8 @@ class OnlineUserEntries : public ::testing::Test {
     fs::create_directories(m_dir + "/scratch");
     fs::create_directories(m_dir + "/app");
     m_work = m_dir + "/work/";
+    fs::create_directories(m_dir + "/net");
+    DEZUVNetSetWorkPath(m_dir + "/net");
     COLSinkWrapperBase::ResetWrapperIDs();
     OLSetCtrlFactory(nullptr);
     kv_pack::CLogicPackWriter writer;
@@ -97,12 +105,15 @@ class OnlineUserEntries : public ::testing::Test {
     }
     OBDAPIClient::ReleaseSharedClient();
     m_sim.Stop();
+    DEZUVNetSetWorkPath("");
     OLSetWorkPath("");
     fs::remove_all(m_dir);
   }
-  void Start() {
+  // withBoards: the meter-board entries are the cloud client's too.
+  void Start(bool withBoards = false) {
     tagOLCBNSinkMgr_t table = *m_fake.Table();
     DEZUVNetFillUserSink(&table.user);
+    if (withBoards) DEZUVNetFillMBSink(&table.mb);
     tagOLIFGobalSink_t events = m_events.Table();
     ASSERT_EQ(OLGlobalInit(m_work.c_str(), m_pack.c_str(), 0, &table, &events), 0);
     ASSERT_TRUE(m_events.log.WaitFor("event.1"));
@@ -113,8 +124,59 @@ class OnlineUserEntries : public ::testing::Test {
     return name;
   }
 
+  // A new board of the open account, by the flat interface; its id as the
+  // service lists it.
+  static std::string NewBoard(const char16_t* title) {
+    tagOLVIDashBoard_t board{640, 480};
+    EXPECT_EQ(OLVIUnitCreateUnitWithDashBoard(&board, title, u"made before the log-off", 7), 0);
+    int count = 0;
+    EXPECT_EQ(OLVIUnitGetUnitCnt(&count), 0);
+    for (int i = 0; i < count; ++i) {
+      tagOLVIUnitIdxInfo_t info{};
+      if (OLVIUnitGetUnitIdxInfoAtIdx(i, &info) == 0 && std::u16string(info.title) == title) {
+        return DEZUVNetUuidToString(&info.id);
+      }
+    }
+    ADD_FAILURE() << "the new board is not listed";
+    return std::string();
+  }
+  bool ServiceLists(const std::string& owner, const std::string& id) const {
+    for (const auto& unit : m_units->MyUnits(owner, "units/dashboards")) {
+      if (unit.fields.value("id", std::string()) == id) return true;
+    }
+    return false;
+  }
+  // What reached the service, one line a request, for a failure's message.
+  std::string Requests() const {
+    std::string lines;
+    for (const CCloudSimRecord& r : m_sim.Received()) lines += r.method + " " + r.path + "\n";
+    return lines;
+  }
+  // The place of the last request of that method and path prefix among
+  // those received, -1 when none came.
+  int LastIndexOf(const std::string& method, const std::string& prefix) const {
+    const std::vector<CCloudSimRecord> received = m_sim.Received();
+    int last = -1;
+    for (size_t i = 0; i < received.size(); ++i) {
+      if (received[i].method == method && received[i].path.rfind(prefix, 0) == 0) last = static_cast<int>(i);
+    }
+    return last;
+  }
+  // Registers the account and waits until the boards the registration
+  // brought have gone up once: the next change then waits out the interval
+  // between uploads.
+  void RegisterWithBoards(const char16_t* account, const std::string& owner) {
+    tagOLUserSecondaryInfo_t info{};
+    ASSERT_EQ(OLRegisterAccount(account, u"pw1", &info), 0);
+    ASSERT_TRUE(m_events.log.WaitFor("event.4.1"));
+    ASSERT_TRUE(kvtest::PollUntil("the account's first board list on the service", [&] {
+      return m_units->LastUpdateMs(owner, "units/dashboards").has_value();
+    }));
+  }
+
   CCloudSim m_sim;
   std::shared_ptr<CCloudSimAccounts> m_accounts;
+  std::shared_ptr<CCloudSimUnits> m_units;
   CFakeNetTable m_fake;
   CEvents m_events;
   std::string m_dir, m_work, m_pack;
@@ -155,4 +217,46 @@ TEST_F(OnlineUserEntries, RegisterLogonAndChangeThePassword) {
   int logons = 0;
   for (const CCloudSimRecord& r : m_sim.Received()) logons += r.method == "PUT" && r.path == "auth";
   EXPECT_GE(logons, 1);
+}
+
+// A board made while the account's list waits out the interval between
+// uploads, then Log off: the board goes up before the session ends, so the
+// service holds it and no upload meets the ended session.
+TEST_F(OnlineUserEntries, ALogOffSendsTheChangedBoardsBeforeTheSessionEnds) {
+  Start(true);
+  ASSERT_NO_FATAL_FAILURE(RegisterWithBoards(u"dora", "dora"));
+  const std::string id = NewBoard(u"kept at log-off");
+  ASSERT_FALSE(id.empty());
+  EXPECT_FALSE(ServiceLists("dora", id)) << "the board went up before the log-off: the test shows nothing";
+
+  ASSERT_EQ(OLLogoutAccount(), 0);
+  ASSERT_TRUE(m_events.log.WaitFor("event.6"));
+  EXPECT_TRUE(ServiceLists("dora", id)) << "the board made before the log-off never reached the service\n"
+                                        << Requests();
+  const int logoff = LastIndexOf("DELETE", "auth");
+  ASSERT_GE(logoff, 0) << Requests();
+  EXPECT_LT(LastIndexOf("PUT", "units/"), logoff) << "a list went up beside or after the log-off\n" << Requests();
+  EXPECT_EQ(CurAccount(), u"TessavroneDef");
+}
+
+// The same log-off while the service refuses the list's upload: the log-off
+// still ends the session (it waits for the answer, not for a success), and
+// the board, kept marked as changed in the account, goes up after the next
+// sign-in.
+TEST_F(OnlineUserEntries, ABoardTheLogOffCouldNotSendGoesUpAfterTheNextSignIn) {
+  Start(true);
+  ASSERT_NO_FATAL_FAILURE(RegisterWithBoards(u"emil", "emil"));
+  const std::string id = NewBoard(u"kept for later");
+  ASSERT_FALSE(id.empty());
+  m_sim.ScriptFault(CCloudSimFault::Refuse("units/dashboards", 500, "down for a moment"));
+
+  ASSERT_EQ(OLLogoutAccount(), 0);
+  ASSERT_TRUE(m_events.log.WaitFor("event.6"));
+  ASSERT_EQ(m_sim.FaultsServed(), 1) << "the log-off sent no upload\n" << Requests();
+  EXPECT_FALSE(ServiceLists("emil", id));
+
+  ASSERT_EQ(OLLoginAccount(u"emil", u"pw1"), 0);
+  ASSERT_TRUE(m_events.log.WaitFor("event.4.1", 2));
+  EXPECT_TRUE(kvtest::PollUntil("the kept board on the service", [&] { return ServiceLists("emil", id); }))
+      << Requests();
 }

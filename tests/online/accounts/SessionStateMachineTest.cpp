@@ -77,6 +77,14 @@ TEST_F(SessionTest, RegisterSendsTheDefaultVehicleThenLogoutLoginAndRestart)
     EXPECT_EQ(std::u16string(m_sto->GetLastStartupUser()), u"alice");
 
     ASSERT_EQ(m_session->LogoutAccount(0), 0);
+    // Held until the controller has let the account's managers send what
+    // they still had for the session.
+    EXPECT_EQ(m_session->IsLogoutHeld(), 1);
+    const size_t sent = m_fake.Calls().size();
+    EXPECT_EQ(Step(), 10);
+    EXPECT_EQ(m_fake.Calls().size(), sent) << "a held log-off went out";
+    m_session->ReleaseLogout();
+    EXPECT_EQ(m_session->IsLogoutHeld(), 0);
     EXPECT_EQ(StepUntilCode(), OL_SESSION_LOGOUT_FINISHED);
     EXPECT_EQ(m_session->GetState(), OL_SESSION_DEFAULT_USER);
     EXPECT_EQ(Cur(), u"TessavroneDef");

@@ -30,7 +30,7 @@ class CloudSimTest : public ::testing::Test {
       reply.JSON({{"id", doc["id"]}, {"n", parts[0] ? parts[0]->size() : 0}});
     });
     sim.AddResource("GET", "me", [this](const httplib::Request& req, CCloudSimReply& reply) {
-      if (sim.RequireSession(req, reply)) reply.JSON(*sim.SessionUser(req));
+      if (const std::optional<std::string> user = sim.RequireSession(req, reply)) reply.JSON(*user);
     });
     ASSERT_TRUE(sim.Start(CCloudSimOptions()));
     client = std::make_unique<httplib::Client>("127.0.0.1", sim.Port());

@@ -142,20 +142,37 @@ protected:
     }
     // The editor's ⓘ: the board's detail page.
     std::shared_ptr<KSVIUnitDetailTableViewController> OpenDetail(KSVIMeterBoardEditViewController& editor) {
-        [&] {
-            // A meter chosen shows the meter's tools: their first row returns.
-            if (editor.toobarController()->status() != 0) {
-                ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
-            }
-            ASSERT_EQ(editor.toobarController()->status(), 0);
+        TapDetailRow(editor);
+        return DetailFields();
+    }
+    // The editor's ⓘ row tapped.
+    void TapDetailRow(KSVIMeterBoardEditViewController& editor) {
+        // A meter chosen shows the meter's tools: their first row returns.
+        if (editor.toobarController()->status() != 0) {
             ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
-        }();
+        }
+        ASSERT_EQ(editor.toobarController()->status(), 0);
+        ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+    }
+    // The detail page the ⓘ row opens, once a finger reaches its fields.
+    std::shared_ptr<KSVIUnitDetailTableViewController> DetailFields() {
         // While a board's picture goes up the detail opens once the boards
-        // answer again.
+        // answer again, some turns after the tap, and slides in: while it
+        // slides the pages take no touch (a finger aimed at a field meets the
+        // sliding container), so the test waits for the page to stand with
+        // its title field where a finger reaches it.
         std::shared_ptr<KSVIUnitDetailViewController> detail;
-        EXPECT_TRUE(Until([&] { return (detail = Top<KSVIUnitDetailViewController>()) != nullptr; }, 60))
-            << "the tool bar's detail row opened no detail; " << Screen();
-        return detail ? detail->baseInfoController() : nullptr;
+        std::shared_ptr<KSVIUnitDetailTableViewController> fields;
+        EXPECT_TRUE(Until(
+            [&] {
+                detail = Top<KSVIUnitDetailViewController>();
+                fields = detail ? detail->baseInfoController() : nullptr;
+                return fields && fields->titleTextField && !Nav()->isTransitioning() &&
+                       Reachable(*fields->titleTextField);
+            },
+            60))
+            << "the tool bar's detail row opened no detail whose title a finger reaches; " << Screen();
+        return fields;
     }
     // Whether the image view shows a picture with more than one colour (a
     // blank frame shows none, or one colour).
@@ -328,6 +345,36 @@ TEST_F(AppChangesSaid, ABoardSharedOnItsSaveIsLiveOnTheGaugesTabThoughTheFirstWa
         return watch == 2 && ShowsALiveValue(*tab);
     }, 60)) << "the shared board stayed still once its picture was up (watch state " << watch << "); " << Screen();
     EXPECT_EQ(tab->barView->titleLabel()->text(), "Third board");
+}
+
+// The ⓘ of a board's editor tapped while the board's picture is on its way
+// up: the boards answer nothing then, so the detail waits for them and opens
+// once they answer, with the board's title in a field a finger reaches.
+TEST_F(AppChangesSaid, ABoardsDetailAskedForWhileItsPictureGoesUpOpensWithItsFieldsOnceTheBoardsAnswer) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("detailwaiter"));
+    auto editor = NewSharedBoard("Waited for");
+    ASSERT_TRUE(editor);
+    PictureLatch::Reset();
+    CDemoNetMgr::SetRequestHook(&PictureLatch::Hook);
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    editor.reset();
+    ASSERT_TRUE(kvtest::PollUntil("the board picture's upload", [] { return PictureLatch::Held(); }))
+        << "the shared board's picture never went up";
+
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_EditMB"));
+    editor = Top<KSVIMeterBoardEditViewController>();
+    ASSERT_TRUE(editor) << "Edit board opened no editor; " << Screen();
+    ASSERT_NO_FATAL_FAILURE(TapDetailRow(*editor));
+    // Busy boards: the editor stays until they answer.
+    ASSERT_EQ(Top<KSVIMeterBoardEditViewController>(), editor)
+        << "the detail opened while the boards answer nothing; " << Screen();
+
+    PictureLatch::Release();
+    auto detail = DetailFields();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->titleTextField->text(), "Waited for");
+    ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Waited again", "the board's title"));
+    EXPECT_EQ(detail->titleTextField->text(), "Waited again");
 }
 
 // A board shared on its first save, then the store's item page: the author
