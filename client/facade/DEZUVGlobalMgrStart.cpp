@@ -7,7 +7,6 @@
 #include "client/facade/DEZUVConvert.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVUserMgr.h"
-#include "client/facade/DOZERUZMgr.h"
 #include "online/accounts/OLUserInfoApi.h"
 #include "online/accounts/OLUserVehicleSelApi.h"
 #include "online/accounts/OLVehicleRecords.h"
@@ -42,12 +41,7 @@ bool DEZUVGlobalMgr::globalInitWithWorkPath(const std::string& workPath, const s
   // the logic's own demo back end answers instead.
   const bool cloud = !OBDAPIClient::BaseURLString().empty();
 
-  // Set here, with no lock held, before the logic's first turn can raise it.
-  DOZERUZMgr::listenUnitsReadable(true);
-  if (OLGlobalInit(work, src, language, cloud ? &netTable : nullptr, &globalSink) != 0) {
-    DOZERUZMgr::listenUnitsReadable(false);
-    return false;
-  }
+  if (OLGlobalInit(work, src, language, cloud ? &netTable : nullptr, &globalSink) != 0) return false;
   SysWaitEvent(m_beginEvent, -1);
   selectFirstVehicleWhenNone();
   m_bIsInited.store(true);
@@ -85,9 +79,6 @@ bool DEZUVGlobalMgr::uninit(int32_t waitMs) {
     SysWaitEvent(m_exitEvent, waitMs);
     OLGlobalRelease();
   }
-  // A logic still turning past the bounded wait is waited for here only while
-  // it is inside the listener, which merely posts.
-  DOZERUZMgr::listenUnitsReadable(false);
   m_bIsInited.store(false);
   return rc == 0;
 }

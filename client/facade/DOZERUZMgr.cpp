@@ -3,18 +3,8 @@
 
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVOutcomeSinks.h"
-#include "online/dashboards/OLVIUnitsReadable.h"
 
 DOZERUZMgr::DOZERUZMgr() = default;
-
-void DOZERUZMgr::listenUnitsReadable(bool on) {
-  // The logic keeps one listener, which finds the global manager's VI
-  // manager when it fires; setting it waits for a call under way, so it is
-  // never set from under a lock of this layer (the singleton's, above all,
-  // which the listener takes).
-  const tagOLIFDataUpdateSink_t sink{nullptr, &DOZERUZMgr::unitsReadableSink};
-  OLVIUnitSetReadableSink(on ? &sink : nullptr);
-}
 
 std::shared_ptr<DOZERUZMgr> DOZERUZMgr::find() { return DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::viMgr); }
 

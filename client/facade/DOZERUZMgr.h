@@ -229,10 +229,6 @@ class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
   // runs on the main thread each time, for as long as `owner` lives. A screen
   // refused a read or a watch tries again from here.
   void observeUnitsReadable(std::weak_ptr<void> owner, std::function<void()> then);
-  // The logic's listener of that news, set by the global manager's start and
-  // taken away at its stop; the news goes to the global manager's VI manager.
-  // With no lock held: it waits for a call into the listener under way.
-  static void listenUnitsReadable(bool on);
   void procUnitsReadable(const _DEZUVDataUpdateDelegateRet_t& ret);
   // Delivery: boxing on the logic's thread, the id test on the main thread.
   void OnMonitorUnitUpdated(const _DEZUVDataUpdateDelegateRet_t& ret);
