@@ -11,15 +11,24 @@ namespace {
 
 // The singleton. Callbacks of the online logic reach it on the logic's
 // threads while the screens create or release it, so it is only ever read
-// and written under this lock.
+// and written under this lock; nothing else is done under it, so it comes
+// last in every order of locks.
 std::mutex g_instanceLock;
 std::shared_ptr<DEZUVGlobalMgr> g_instance;
 
 }  // namespace
 
 std::shared_ptr<DEZUVGlobalMgr> DEZUVGlobalMgr::getInstance() {
+  {
+    std::lock_guard<std::mutex> lock(g_instanceLock);
+    if (g_instance) return g_instance;
+  }
+  // Made outside the lock, which the logic's callbacks take: nothing the
+  // managers' making does may wait behind them. Of two threads that race
+  // here, the first to publish wins and the other's object goes unused.
+  std::shared_ptr<DEZUVGlobalMgr> made = std::make_shared<DEZUVGlobalMgr>();
   std::lock_guard<std::mutex> lock(g_instanceLock);
-  if (!g_instance) g_instance = std::make_shared<DEZUVGlobalMgr>();
+  if (!g_instance) g_instance = std::move(made);
   return g_instance;
 }
 

@@ -3,14 +3,8 @@
 
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVOutcomeSinks.h"
-#include "online/dashboards/OLVIUnitsReadable.h"
 
-DOZERUZMgr::DOZERUZMgr() {
-  // The logic keeps one listener; the manager made last takes it, and finds
-  // itself through the global manager when it fires.
-  const tagOLIFDataUpdateSink_t sink{nullptr, &DOZERUZMgr::unitsReadableSink};
-  OLVIUnitSetReadableSink(&sink);
-}
+DOZERUZMgr::DOZERUZMgr() = default;
 
 std::shared_ptr<DOZERUZMgr> DOZERUZMgr::find() { return DEZUVGlobalMgr::peekManager(&DEZUVGlobalMgr::viMgr); }
 

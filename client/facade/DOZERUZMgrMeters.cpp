@@ -15,6 +15,7 @@
 #include "client/facade/TDEZUVMonitorItemFamily.h"
 #include "online/core/api/OLCtrlApi.h"
 #include "online/dashboards/OLVIUnitApi.h"
+#include "online/dashboards/OLVIUnitsReadable.h"
 #include "online/dashboards/OLVIVehicleUnitApi.h"
 
 using namespace dozeruz_mgr;
@@ -345,6 +346,12 @@ void DOZERUZMgr::monitorAccountSwapped() {
 void DOZERUZMgr::observeUnitsReadable(std::weak_ptr<void> owner, std::function<void()> then) {
   if (owner.expired() || !then) return;
   m_readableObservers.emplace_back(std::move(owner), std::move(then));
+  // The logic keeps one listener, which finds the global manager's VI manager
+  // when it fires; it is needed from the first observer on. Set here, on the
+  // main thread with no lock held, never from a constructor: setting it waits
+  // for a call into it under way, and that call takes the singleton's lock.
+  const tagOLIFDataUpdateSink_t sink{nullptr, &DOZERUZMgr::unitsReadableSink};
+  OLVIUnitSetReadableSink(&sink);
 }
 
 // On "Obd2LogicMainThread": nothing to carry, only re-posted.

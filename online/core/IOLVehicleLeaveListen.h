@@ -16,7 +16,11 @@ protected:
 };
 
 // Registration (a listener is registered at most once; removing an absent one
-// does nothing) and the announcement to every registered listener.
+// does nothing) and the announcement to every registered listener. The
+// registry holds no lock while a listener runs; once the removal returns, the
+// listener is called no more, a call into it on another thread having ended
+// first. So an owner removes its listener before it takes the locks that
+// OnVehicleLeaving takes.
 void OLAddVehicleLeaveListen(IOLVehicleLeaveListen* listener);
 void OLRemoveVehicleLeaveListen(IOLVehicleLeaveListen* listener);
 void OLNotifyVehicleLeaving(const _taguuid_t* vehicle);

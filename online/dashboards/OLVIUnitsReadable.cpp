@@ -2,26 +2,37 @@
 
 #include <mutex>
 
+#include "online/core/COLListenerCalls.h"
+
 namespace {
 
+// The listener and the calls into it; never held while it runs.
 std::mutex g_lock;
 tagOLIFDataUpdateSink_t g_sink{nullptr, nullptr};
+COLListenerCalls g_calls;
 
 }  // namespace
 
 int OLVIUnitSetReadableSink(const tagOLIFDataUpdateSink_t* sink)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_sink = sink != nullptr ? *sink : tagOLIFDataUpdateSink_t{nullptr, nullptr};
+    std::unique_lock<std::mutex> lock(g_lock);
+    g_sink = sink != nullptr && sink->OnUpdated != nullptr ? *sink : tagOLIFDataUpdateSink_t{nullptr, nullptr};
+    g_calls.WaitEnded(lock, nullptr);
     return 0;
 }
 
 void OLVIUnitsReadableRaise()
 {
-    // Held through the call, so that a listener removed is never reached; the
-    // listener only hands the news on.
-    std::lock_guard<std::mutex> lock(g_lock);
-    if (g_sink.OnUpdated != nullptr) {
-        g_sink.OnUpdated(g_sink.context);
+    tagOLIFDataUpdateSink_t sink{nullptr, nullptr};
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        if (g_sink.OnUpdated == nullptr) {
+            return;
+        }
+        sink = g_sink;
+        g_calls.Begin(nullptr);
     }
+    sink.OnUpdated(sink.context);
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_calls.End(nullptr);
 }

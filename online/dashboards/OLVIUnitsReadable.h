@@ -9,7 +9,11 @@ extern "C" {
 // The one listener: OnUpdated(context) on "Obd2LogicMainThread" on every
 // turn of the logic on which the units have become ready after a time in
 // which they were not. Null, or a record without a function, removes it;
-// once this returns, the old listener is called no more. 0.
+// once this returns, the old listener is called no more: a call into it
+// under way on another thread has ended first. Called from inside the
+// listener itself, it returns at once and only that call is left to end.
+// The listener is called with no lock held, so it may take any; the caller
+// of this function must then hold none that the listener takes. 0.
 int OLVIUnitSetReadableSink(const tagOLIFDataUpdateSink_t* sink);
 }
 

@@ -4,6 +4,7 @@
 // store seeded by the test with boards packed by a scratch core).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,29 @@ TEST_F(FacadeVIMgr, CreatedUnitIsFirstWithItsTextsCutAndItsBoard) {
   EXPECT_FALSE(vi->hasUnit(id));
   EXPECT_FALSE(vi->getUnit(id, &byId));
   EXPECT_FALSE(vi->isShareUnit(id));
+}
+
+// The boards answer again after the account's managers were reopened (a
+// registration swaps them): the logic raises the news on its own thread, and
+// the screens hear it on the main thread, for as long as the owner lives.
+TEST_F(FacadeVIMgr, TheBoardsAnsweringAgainIsHeardOnTheMainThreadWhileTheOwnerLives) {
+  ASSERT_TRUE(Start());
+  auto vi = Mgr();
+  auto owner = std::make_shared<int>(0);
+  auto gone = std::make_shared<int>(0);
+  std::atomic<int> heard{0};
+  std::atomic<int> offMain{0};
+  std::atomic<int> heardByGone{0};
+  vi->observeUnitsReadable(owner, [&] {
+    ++heard;
+    if (!m_loop.isMainThread()) ++offMain;
+  });
+  vi->observeUnitsReadable(gone, [&] { ++heardByGone; });
+  gone.reset();
+  ASSERT_NO_FATAL_FAILURE(RegisterWithVehicle(u"reader"));
+  ASSERT_TRUE(PumpUntil([&] { return heard.load() > 0; })) << "the news of the reopened boards never came";
+  EXPECT_EQ(offMain.load(), 0) << "heard off the main thread";
+  EXPECT_EQ(heardByGone.load(), 0);
 }
 
 TEST_F(FacadeVIMgr, SharingSetsAttributeTwoAndUnsharingClearsIt) {

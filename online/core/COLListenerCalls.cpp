@@ -1,0 +1,27 @@
+#include "online/core/COLListenerCalls.h"
+
+#include <algorithm>
+
+void COLListenerCalls::Begin(const void* key) { m_calls.emplace_back(key, std::this_thread::get_id()); }
+
+void COLListenerCalls::End(const void* key)
+{
+    const auto mine = std::find(m_calls.begin(), m_calls.end(), std::make_pair(key, std::this_thread::get_id()));
+    if (mine != m_calls.end()) {
+        m_calls.erase(mine);
+    }
+    m_ended.notify_all();
+}
+
+bool COLListenerCalls::Busy(const void* key) const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    return std::any_of(m_calls.begin(), m_calls.end(), [&](const auto& call) {
+        return call.second != self && (key == nullptr || call.first == key);
+    });
+}
+
+void COLListenerCalls::WaitEnded(std::unique_lock<std::mutex>& lock, const void* key)
+{
+    m_ended.wait(lock, [&] { return !Busy(key); });
+}
