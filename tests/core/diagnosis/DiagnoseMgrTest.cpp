@@ -28,6 +28,26 @@ protected:
         if (ok != nullptr) *ok = v.iOK;
         return std::u16string(v.szTitle) + u"=" + v.szValue;
     }
+    // Runs the unit's check to its end: its one item is not answered, and the
+    // report holds no fault for it.
+    void ExpectOneNotAnsweredItem(const _taguuid_t& unit)
+    {
+        IVehicleDiagnoseReport* building = nullptr;
+        ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
+        ASSERT_TRUE(TurnUntil("finished")) << "the check did not finish";
+        auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
+        int count = 0;
+        mode->GetItemCntByParentItemId(0, &count);
+        EXPECT_EQ(count, 1);
+        int ok = -1;
+        if (count == 1) {
+            Line(building, 0, 0, &ok);
+            EXPECT_EQ(ok, kDiagLineNoAnswer);
+        }
+        mode->IsOK(&ok);
+        EXPECT_EQ(ok, 1);
+        building->Release();
+    }
 };
 
 TEST_F(DiagMgr, ManualCheckReportsItsStepsThenTheNewestReport)
@@ -837,19 +857,7 @@ TEST_P(FailedRead, MakesANotAnsweredItem)
     StartMgr();
     // Every answer from here on is lost (the fixture ends before the queue does).
     m_stream->InjectFault(adapter_sim::SIM_FAULT_DROP_ANSWER, 1000);
-    IVehicleDiagnoseReport* building = nullptr;
-    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
-    ASSERT_TRUE(TurnUntil("finished")) << "the check did not finish";
-    auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
-    int count = 0;
-    mode->GetItemCntByParentItemId(0, &count);
-    ASSERT_EQ(count, 1);
-    int ok = -1;
-    Line(building, 0, 0, &ok);
-    EXPECT_EQ(ok, kDiagLineNoAnswer);
-    mode->IsOK(&ok);
-    EXPECT_EQ(ok, 1);
-    building->Release();
+    ExpectOneNotAnsweredItem(unit);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, FailedRead, ::testing::ValuesIn(kFailedReads),
@@ -923,19 +931,7 @@ TEST_P(ListsNone, AnItemTheCarListsNothingForIsNotAnswered)
     Connect();
     const _taguuid_t unit = AddUnit(Manual, {service == 6 ? 5 : 7});
     StartMgr();
-    IVehicleDiagnoseReport* building = nullptr;
-    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &building), 0);
-    ASSERT_TRUE(TurnUntil("finished")) << "the check did not finish";
-    auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(building);
-    int count = 0;
-    mode->GetItemCntByParentItemId(0, &count);
-    ASSERT_EQ(count, 1);
-    int ok = -1;
-    Line(building, 0, 0, &ok);
-    EXPECT_EQ(ok, kDiagLineNoAnswer);
-    mode->IsOK(&ok);
-    EXPECT_EQ(ok, 1);
-    building->Release();
+    ExpectOneNotAnsweredItem(unit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, ListsNone, ::testing::Values(6, 9),

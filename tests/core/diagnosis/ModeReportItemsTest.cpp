@@ -16,6 +16,20 @@ namespace {
 
 class ItemsTest : public ReportFixture {
 protected:
+    // The report as it is, then as read back from each of its stored forms.
+    template <class Check>
+    void ForEachForm(const CVDMReportInfo& report, Check check)
+    {
+        check(&report);
+        for (int form : {CVDMReportInfo::kForm_File, CVDMReportInfo::kForm_Buffer}) {
+            SCOPED_TRACE(form);
+            CVDMReportInfo stored;
+            std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(form)));
+            report.Write(bytes.data(), form);
+            ASSERT_EQ(stored.Read(bytes.data(), static_cast<int>(bytes.size()), form, &m_cfg), 0);
+            check(&stored);
+        }
+    }
     tagDiagnoseModeItemValue_t Line(const CVDMReportInfoItem& item, uint32_t parent, int idx, int expect = 0)
     {
         tagDiagnoseModeItemValue_t v;
@@ -566,16 +580,7 @@ TEST_F(ItemsTest, AnItemWhoseValuesDidNotComeIsNotAnswered)
         passed->SetCodesByValue(0, nullptr);
         ASSERT_EQ(report.AddItem(passed), 0);
         ASSERT_EQ(report.AddItem(item), 0);
-        for (int form : {-1, CVDMReportInfo::kForm_File, CVDMReportInfo::kForm_Buffer}) {
-            SCOPED_TRACE(form);
-            CVDMReportInfo stored;
-            const CVDMReportInfo* shown = &report;
-            if (form >= 0) {
-                std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(form)));
-                report.Write(bytes.data(), form);
-                ASSERT_EQ(stored.Read(bytes.data(), static_cast<int>(bytes.size()), form, &m_cfg), 0);
-                shown = &stored;
-            }
+        ForEachForm(report, [&](const CVDMReportInfo* shown) {
             tagDiagnoseModeItemValue_t line;
             ASSERT_EQ(shown->GetItemValueByParentItemId(0, 0, &line), 0);
             EXPECT_EQ(line.iOK, kDiagLinePassed);
@@ -586,7 +591,7 @@ TEST_F(ItemsTest, AnItemWhoseValuesDidNotComeIsNotAnswered)
             if (kind == 3 || kind == 6) {
                 EXPECT_EQ(shown->GetItemCntByParentItemId(kind), 0);
             }
-        }
+        });
     }
 }
 
@@ -613,21 +618,12 @@ TEST_F(ItemsTest, AStoredCodeBesideAValueNotAnsweredIsAFault)
     EXPECT_EQ(Line(*item, 1, 0).iOK, kDiagLineFault);    // the monitor status
     EXPECT_EQ(Line(*item, 1, 1).iOK, kDiagLineNoAnswer); // the speed
     ASSERT_EQ(report.AddItem(item), 0);
-    for (int form : {-1, CVDMReportInfo::kForm_File, CVDMReportInfo::kForm_Buffer}) {
-        SCOPED_TRACE(form);
-        CVDMReportInfo stored;
-        const CVDMReportInfo* shown = &report;
-        if (form >= 0) {
-            std::vector<uint8_t> bytes(static_cast<size_t>(report.GetSize(form)));
-            report.Write(bytes.data(), form);
-            ASSERT_EQ(stored.Read(bytes.data(), static_cast<int>(bytes.size()), form, &m_cfg), 0);
-            shown = &stored;
-        }
+    ForEachForm(report, [&](const CVDMReportInfo* shown) {
         tagDiagnoseModeItemValue_t top;
         ASSERT_EQ(shown->GetItemValueByParentItemId(0, 0, &top), 0);
         EXPECT_EQ(top.iOK, kDiagLineFault);
         EXPECT_EQ(shown->IsOK(), 0);
-    }
+    });
 }
 
 // A report stored before the not-answered state reads as it did: its index

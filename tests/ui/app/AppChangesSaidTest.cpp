@@ -131,6 +131,18 @@ protected:
         }();
         return tab;
     }
+    // The new board's editor just opened from the menu: a meter, a title
+    // given in its detail, ✓, and Back from the editor.
+    void NameNewBoard(const std::string& title) {
+        auto editor = Top<KSVIMeterBoardEditViewController>();
+        ASSERT_TRUE(editor) << Screen();
+        ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+        auto detail = OpenDetail(*editor);
+        ASSERT_TRUE(detail);
+        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, title, "the board's title"));
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    }
     // A meter from the editor's tool bar: the add row, then the first item.
     void AddMeter(KSVIMeterBoardEditViewController& editor) {
         ASSERT_TRUE(editor.toobarController());
@@ -196,16 +208,7 @@ TEST_F(AppChangesSaid, ARenamedBoardIsNamedSoInTheGaugesHeaderOnBack) {
     auto tab = TabMenu("KSVICtrlMenu_CreateMB");
     ASSERT_TRUE(tab);
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
-    {
-        auto editor = Top<KSVIMeterBoardEditViewController>();
-        ASSERT_TRUE(editor) << Screen();
-        ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
-        auto detail = OpenDetail(*editor);
-        ASSERT_TRUE(detail);
-        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Morning", "the board's title"));
-        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
-        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
-    }
+    ASSERT_NO_FATAL_FAILURE(NameNewBoard("Morning"));
     ASSERT_TRUE(tab->barView->titleLabel());
     // The new board is the page shown.
     ASSERT_EQ(tab->barView->titleLabel()->text(), "Morning") << Screen();
@@ -448,16 +451,7 @@ TEST_F(AppChangesSaid, ABoardSharedFromTheGaugesTabIsNamedInItsMessage) {
     ASSERT_NO_FATAL_FAILURE(SignIn("boardsharer"));
     ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
-    {
-        auto editor = Top<KSVIMeterBoardEditViewController>();
-        ASSERT_TRUE(editor) << Screen();
-        ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
-        auto detail = OpenDetail(*editor);
-        ASSERT_TRUE(detail);
-        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Morning run", "the board's title"));
-        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
-        ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
-    }
+    ASSERT_NO_FATAL_FAILURE(NameNewBoard("Morning run"));
     auto tab = TabMenu("btn_share");
     ASSERT_TRUE(tab);
     ASSERT_EQ(tab->barView->titleLabel()->text(), "Morning run") << Screen();
