@@ -138,7 +138,7 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     table->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, chosen);
     // A title longer than the unit keeps is refused whole, never stored cut.
     table->titleTextField->setText(std::string(40, 'T'));
-    editor->goFinish();
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*editor));
     host->advance(1);
     ASSERT_EQ(host->recorder().alerts.size(), 1u);
     EXPECT_EQ(host->recorder().alerts.back().title, "TextRoom_Over");
@@ -148,7 +148,7 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     }
     host->recorder().alerts.clear();
     table->titleTextField->setText(std::string(31, 'T'));
-    editor->goFinish();
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*editor));
     host->advance(1);
     ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
     ASSERT_TRUE(added->info);
@@ -170,7 +170,7 @@ TEST_F(DiagDemoFlow, ManualUnitMadeRunAndReported) {
     editor->delegate = plain;
     show(editor);
     editor->baseInfoController()->diagModeUnitEditCheckItemsViewControllerSeled(nullptr, {{kStoredCodes}, {{}}});
-    editor->goFinish();
+    ASSERT_NO_FATAL_FAILURE(pressFinish(*editor));
     host->advance(1);
     ASSERT_TRUE(plain->info);
     auto plainBoard = std::make_shared<DEZUVDiagDashBoard>();
