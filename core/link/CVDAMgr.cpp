@@ -186,6 +186,9 @@ void CVDAMgr::InitStep()
                 }
                 Obd2LibDeviceSetOptionX05(2, value, condition);
             }
+            // Failing requests are timed from the link being ready: an older
+            // moment (or none yet) would drop it at its first unanswered one.
+            m_nReqOkTick = SysGetTickCount();
         }
     }
     m_nInitTick = SysGetTickCount();

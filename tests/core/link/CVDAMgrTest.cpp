@@ -210,6 +210,38 @@ TEST_F(VDAMgr, RequestsFailingFor12000MsKeepTheConnection12001MsDoNot)
     EXPECT_EQ(0, chunnel->GetReqFailed());
 }
 
+// The 12 s of failing requests count from the connection itself: a car whose
+// first answer after connecting is missing (a PID it lists but never sends)
+// keeps its connection, at the first connect long after the start and at a
+// reconnection alike. Counted from an older moment, such a car was dropped
+// at its first request and never stayed connected again.
+TEST_F(VDAMgr, TheFailingTimeCountsFromTheConnection)
+{
+    Make();
+    {
+        std::lock_guard<std::recursive_mutex> lock(stream->Lock());
+        stream->Adapter().SetUnansweredPid(0x01);
+    }
+    SysTestClockSetTick(SysGetTickCount() + 60000);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("connection " + std::to_string(round + 1));
+        Connect();
+        const uint32_t connectedAt = SysGetTickCount();
+        ASSERT_NE(0, vda->Execute(1, Pids({0x01}).data()));
+        ASSERT_EQ(1, chunnel->GetReqFailed());
+        int connected = 0;
+        SysTestClockSetTick(connectedAt + 12000);
+        vda->Pump(&connected);
+        EXPECT_EQ(3, vda->GetState());
+        EXPECT_EQ(1, connected);
+        // Still nothing answered: the link is reopened as before.
+        SysTestClockSetTick(connectedAt + 12001);
+        vda->Pump(&connected);
+        ASSERT_EQ(2, vda->GetState());
+        SysTestClockSetTick(connectedAt + 30000);
+    }
+}
+
 TEST_F(VDAMgr, LostLinkReturnsToWaitingAndStopsTheActors)
 {
     Make();
