@@ -62,9 +62,9 @@ class HostileAnswers : public DEZUVNetSimFixture {
   // Each entry's code and whether its log says it succeeded or failed.
   struct Outcome {
     int code = 1;
-    bool logged = false;  // a " Suc" line
+    bool logged = false;      // a " Suc" line
     bool failLogged = false;  // a " Fail" line
-    int items = -1;       // members, records or units handed over
+    int items = -1;           // members, records or units handed over
   };
   Outcome Logon() {
     DEZUVNetRecorder<OLCBNNetLogonDone_t> rec;
@@ -129,82 +129,102 @@ class HostileAnswers : public DEZUVNetSimFixture {
     return out;
   }
 
-  _taguuid_t vehicle{};
-};
-
-// One row per shape: the answer (at the cap, or over it), where it is sent,
-// and the entry that reads it. Each call first answered by the service
-// itself succeeds; with the hostile body served in its place it is refused
-// as an answer the client will not read: -1 and a " Fail" line, not the
-// service's refusal of a wrong password (-24), nor "no data" (-17), nor a
-// success.
-TEST_F(HostileAnswers, EveryShapeAtTheCapIsRefusedNeverASuccess) {
-  using H = HostileAnswer;
-  const struct {
-    const char* name;
-    std::string body;
-    const char* path;
-    std::function<Outcome(HostileAnswers&)> call;
-    const char* type = kJSON;
-    int status = 200;
-  } rows[] = {
-      {"logon: an array of results of 256 vehicles", H::LogonArray(), "",
-       [](HostileAnswers& t) { return t.Logon(); }},
-      {"provider search: providers of 256 staff", H::Providers(), "sps/",
-       [](HostileAnswers& t) { return t.SearchGroup(); }},
-      {"samples: an array of pages of 65,536 items", H::SamplePages(), "vehicles/",
-       [](HostileAnswers& t) { return t.SearchSamples(10); }},
-      {"bulletins: nested arrays kept as they came", H::BulletinNested(), "sps/",
-       [](HostileAnswers& t) { return t.Bulletins(10); }},
-      {"chains of 127 nested arrays", H::NestedChains(), "",
-       [](HostileAnswers& t) { return t.Logon(); }},
-      {"a unit whose vs names millions of vehicles", H::UnitVehicles(), "units/",
-       [](HostileAnswers& t) { return t.MyUnits(); }},
-      {"a jsonex frame of millions of parts", H::JsonexParts(), "units/",
-       [](HostileAnswers& t) { return t.MyUnits(); }, "application/jsonex"},
-      {"one object of millions of keys", H::ObjectKeys(), "",
-       [](HostileAnswers& t) { return t.Logon(); }},
-      {"status 500: an array of results", H::LogonArray(), "",
-       [](HostileAnswers& t) { return t.Logon(); }, kJSON, 500},
-      {"status 500: one object of millions of keys", H::ObjectKeys(), "",
-       [](HostileAnswers& t) { return t.Logon(); }, kJSON, 500},
-      {"status 404: chains of nested arrays", H::NestedChains(), "sps/",
-       [](HostileAnswers& t) { return t.SearchGroup(); }, kJSON, 404},
-  };
-  auto refused = [&](const char* what, const Outcome& out, int servedBefore) {
+  // The hostile body was served once more, and the call refused it as an
+  // answer it will not read.
+  void ExpectRefused(const char* what, const Outcome& out, int servedBefore) {
     EXPECT_EQ(sim.FaultsServed(), servedBefore + 1) << what << ": the hostile body was not served";
     EXPECT_EQ(out.code, -1) << what << ": not refused as an unreadable answer";
     EXPECT_FALSE(out.logged) << what;
     EXPECT_TRUE(out.failLogged) << what << ": no \" Fail\" line";
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    ASSERT_LE(row.body.size(), size_t{16} << 20);
-    ASSERT_GE(row.body.size(), size_t{15} << 20);
-    // Answered by the service itself, the call succeeds.
-    const Outcome plain = row.call(*this);
-    ASSERT_EQ(plain.code, 0) << "the call fails without the hostile body";
-    ASSERT_TRUE(plain.logged);
-    const int served = sim.FaultsServed();
-    sim.ScriptFault(CCloudSimFault::RawBody(row.path, row.body, 1, row.type, row.status));
-    refused(row.name, row.call(*this), served);
   }
 
-  // Over the cap: refused for its size, as an answer and as an error body.
-  for (int status : {200, 500}) {
-    SCOPED_TRACE(status);
-    std::string big = H::ObjectKeys();
-    big += big;
-    ASSERT_GT(big.size(), HostileAnswer::kCap);
-    const int served = sim.FaultsServed();
-    sim.ScriptFault(CCloudSimFault::RawBody("", std::move(big), 1, kJSON, status));
-    refused("over the cap", Logon(), served);
-    // The account still signs in: nothing of the refused body was kept.
-    const Outcome again = Logon();
-    EXPECT_EQ(again.code, 0);
-    EXPECT_TRUE(again.logged);
-  }
+  _taguuid_t vehicle{};
+};
+
+using Outcome = HostileAnswers::Outcome;
+
+// One row per shape: the answer at the cap, where it is sent, and the entry
+// that reads it. Each call first answered by the service itself succeeds;
+// with the hostile body served in its place it is refused as an answer the
+// client will not read: -1 and a " Fail" line, not the service's refusal of
+// a wrong password (-24), nor "no data" (-17), nor a success. Each row is a
+// test of its own: a body of 16 MiB is copied and read several times, which
+// under the thread checker takes many seconds a row.
+struct HostileShape {
+  const char* id;
+  const char* name;
+  std::string (*body)();
+  const char* path;
+  Outcome (*call)(HostileAnswers&);
+  const char* type = kJSON;
+  int status = 200;
+};
+
+class HostileAnswersAtTheCap : public HostileAnswers, public ::testing::WithParamInterface<HostileShape> {};
+class HostileAnswersOverTheCap : public HostileAnswers, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HostileAnswersAtTheCap, IsRefusedNeverASuccess) {
+  const HostileShape& row = GetParam();
+  std::string body = row.body();
+  ASSERT_LE(body.size(), size_t{16} << 20);
+  ASSERT_GE(body.size(), size_t{15} << 20);
+  // Answered by the service itself, the call succeeds.
+  const Outcome plain = row.call(*this);
+  ASSERT_EQ(plain.code, 0) << "the call fails without the hostile body";
+  ASSERT_TRUE(plain.logged);
+  const int served = sim.FaultsServed();
+  sim.ScriptFault(CCloudSimFault::RawBody(row.path, std::move(body), 1, row.type, row.status));
+  ExpectRefused(row.name, row.call(*this), served);
 }
+
+Outcome CallLogon(HostileAnswers& t) { return t.Logon(); }
+Outcome CallSearchGroup(HostileAnswers& t) { return t.SearchGroup(); }
+Outcome CallSearchSamples(HostileAnswers& t) { return t.SearchSamples(10); }
+Outcome CallBulletins(HostileAnswers& t) { return t.Bulletins(10); }
+Outcome CallMyUnits(HostileAnswers& t) { return t.MyUnits(); }
+
+using H = HostileAnswer;
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HostileAnswersAtTheCap,
+    ::testing::Values(
+        HostileShape{"logonArray", "logon: an array of results of 256 vehicles", [] { return H::LogonArray(); }, "",
+                     CallLogon},
+        HostileShape{"providers", "provider search: providers of 256 staff", [] { return H::Providers(); }, "sps/",
+                     CallSearchGroup},
+        HostileShape{"samplePages", "samples: an array of pages of 65,536 items", [] { return H::SamplePages(); },
+                     "vehicles/", CallSearchSamples},
+        HostileShape{"bulletinsNested", "bulletins: nested arrays kept as they came",
+                     [] { return H::BulletinNested(); }, "sps/", CallBulletins},
+        HostileShape{"nestedChains", "chains of 127 nested arrays", [] { return H::NestedChains(); }, "", CallLogon},
+        HostileShape{"unitVehicles", "a unit whose vs names millions of vehicles", [] { return H::UnitVehicles(); },
+                     "units/", CallMyUnits},
+        HostileShape{"jsonexParts", "a jsonex frame of millions of parts", [] { return H::JsonexParts(); }, "units/",
+                     CallMyUnits, "application/jsonex"},
+        HostileShape{"objectKeys", "one object of millions of keys", [] { return H::ObjectKeys(); }, "", CallLogon},
+        HostileShape{"status500Array", "status 500: an array of results", [] { return H::LogonArray(); }, "", CallLogon,
+                     kJSON, 500},
+        HostileShape{"status500Keys", "status 500: one object of millions of keys", [] { return H::ObjectKeys(); }, "",
+                     CallLogon, kJSON, 500},
+        HostileShape{"status404Chains", "status 404: chains of nested arrays", [] { return H::NestedChains(); }, "sps/",
+                     CallSearchGroup, kJSON, 404}),
+    [](const ::testing::TestParamInfo<HostileShape>& i) { return std::string(i.param.id); });
+
+// Over the cap: refused for its size, as an answer and as an error body.
+TEST_P(HostileAnswersOverTheCap, IsRefusedForItsSizeAndNothingOfItIsKept) {
+  const int status = GetParam();
+  std::string big = H::ObjectKeys();
+  big += big;
+  ASSERT_GT(big.size(), HostileAnswer::kCap);
+  const int served = sim.FaultsServed();
+  sim.ScriptFault(CCloudSimFault::RawBody("", std::move(big), 1, kJSON, status));
+  ExpectRefused("over the cap", Logon(), served);
+  // The account still signs in: nothing of the refused body was kept.
+  const Outcome again = Logon();
+  EXPECT_EQ(again.code, 0);
+  EXPECT_TRUE(again.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HostileAnswersOverTheCap, ::testing::Values(200, 500));
 
 // Lists the caller cuts are answered with what was asked: the first
 // provider of several, a page's first items.
