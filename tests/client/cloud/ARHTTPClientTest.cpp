@@ -58,9 +58,12 @@ struct Outcome {
   }
 };
 
-CHttpSettings ShortSettings() {
+// A passing call never waits on this bound, so it is as long as a loaded
+// machine needs: a handshake that reads the system's trusted authorities
+// took more than 5 s under the thread checker beside the rest of the suite.
+CHttpSettings BoundedSettings() {
   CHttpSettings settings;
-  settings.timeoutMs = 5000;
+  settings.timeoutMs = 60000;
   return settings;
 }
 
@@ -120,7 +123,7 @@ class ARHTTPClientTest : public ::testing::Test {
 
 TEST_F(ARHTTPClientTest, BinaryModelGoesAsJsonex) {
   StartHttp();
-  ARHTTPClient client(sim.BaseURL(), ShortSettings());
+  ARHTTPClient client(sim.BaseURL(), BoundedSettings());
   OBDTestReportModel report;
   report.reportID = "0123456789ABCDEF0123456789ABCDEF";
   report.data = Bytes("report-file");
@@ -147,7 +150,7 @@ TEST_F(ARHTTPClientTest, BinaryModelGoesAsJsonex) {
 
 TEST_F(ARHTTPClientTest, AnswersAndTheirChecks) {
   StartHttp();
-  ARHTTPClient client(sim.BaseURL(), ShortSettings());
+  ARHTTPClient client(sim.BaseURL(), BoundedSettings());
   Outcome html, textjson, report, page, notFound;
   client.GetPath("html", nullptr, html.OnSuccess(), html.OnFailure());
   client.GetPath("textjson", &OBDTestReportModel::ClassInfo(), textjson.OnSuccess(), textjson.OnFailure());
@@ -194,7 +197,7 @@ TEST_F(ARHTTPClientTest, AnswersAndTheirChecks) {
 TEST_F(ARHTTPClientTest, FailureTextsReachTheError) {
   StartHttp();
   sim.ScriptFault(CCloudSimFault::Status("me", 400, "密码错误"));
-  ARHTTPClient client(sim.BaseURL(), ShortSettings());
+  ARHTTPClient client(sim.BaseURL(), BoundedSettings());
   Outcome out;
   client.GetPath("me", nullptr, out.OnSuccess(), out.OnFailure());
   client.WaitUntilAllOperationsAreFinished();
@@ -207,7 +210,7 @@ TEST_F(ARHTTPClientTest, FailureTextsReachTheError) {
 
 TEST_F(ARHTTPClientTest, SessionCookieReturnsOnTheNextCall) {
   StartHttp();
-  ARHTTPClient client(sim.BaseURL(), ShortSettings());
+  ARHTTPClient client(sim.BaseURL(), BoundedSettings());
   Outcome before, logon, after;
   client.GetPath("me", nullptr, before.OnSuccess(), before.OnFailure());
   client.WaitUntilAllOperationsAreFinished();
@@ -222,7 +225,7 @@ TEST_F(ARHTTPClientTest, SessionCookieReturnsOnTheNextCall) {
   EXPECT_EQ((*after.result.JSON())["u"], "owner");
 
   // The jar is the client's own, in memory: another client has no session.
-  ARHTTPClient other(sim.BaseURL(), ShortSettings());
+  ARHTTPClient other(sim.BaseURL(), BoundedSettings());
   Outcome fresh;
   other.GetPath("me", nullptr, fresh.OnSuccess(), fresh.OnFailure());
   other.WaitUntilAllOperationsAreFinished();
@@ -231,10 +234,10 @@ TEST_F(ARHTTPClientTest, SessionCookieReturnsOnTheNextCall) {
 
 TEST_F(ARHTTPClientTest, TransferFaults) {
   StartHttp();
-  CHttpSettings settings = ShortSettings();
+  CHttpSettings settings = BoundedSettings();
   settings.maxBodyBytes[kHttpBodyJSON] = 4096;
   ARHTTPClient client(sim.BaseURL(), settings);
-  CHttpSettings hastySettings = ShortSettings();
+  CHttpSettings hastySettings = BoundedSettings();
   hastySettings.timeoutMs = 150;
   ARHTTPClient hasty(sim.BaseURL(), hastySettings);
   sim.ScriptFault(CCloudSimFault::BigBody("empty", 10000));
@@ -262,9 +265,9 @@ TEST_F(ARHTTPClientTest, AddressesThatCannotBeUsed) {
   StartHttp();
   const std::string closed = sim.BaseURL();
   sim.Stop();
-  ARHTTPClient refused(closed, ShortSettings());
-  ARHTTPClient remote("http://192.0.2.1/api/", ShortSettings());
-  ARHTTPClient none("", ShortSettings());
+  ARHTTPClient refused(closed, BoundedSettings());
+  ARHTTPClient remote("http://192.0.2.1/api/", BoundedSettings());
+  ARHTTPClient none("", BoundedSettings());
   Outcome a, b, c;
   refused.GetPath("empty", nullptr, a.OnSuccess(), a.OnFailure());
   remote.GetPath("empty", nullptr, b.OnSuccess(), b.OnFailure());
@@ -294,11 +297,11 @@ TEST_F(ARHTTPClientTest, HttpsTrustsOnlyItsAuthority) {
   ASSERT_TRUE(sim.Start(options));
   ASSERT_EQ(sim.BaseURL().rfind("https://127.0.0.1:", 0), 0u);
 
-  CHttpSettings trusting = ShortSettings();
+  CHttpSettings trusting = BoundedSettings();
   trusting.caFile = good.caFile;
-  CHttpSettings wrongAuthority = ShortSettings();
+  CHttpSettings wrongAuthority = BoundedSettings();
   wrongAuthority.caFile = stranger.caFile;
-  ARHTTPClient ok(sim.BaseURL(), trusting), system(sim.BaseURL(), ShortSettings()),
+  ARHTTPClient ok(sim.BaseURL(), trusting), system(sim.BaseURL(), BoundedSettings()),
       wrong(sim.BaseURL(), wrongAuthority);
   Outcome a, b, c;
   ok.GetPath("empty", nullptr, a.OnSuccess(), a.OnFailure());
@@ -320,7 +323,7 @@ TEST_F(ARHTTPClientTest, HttpsTrustsOnlyItsAuthority) {
   options.certFile = otherHost.certFile;
   options.keyFile = otherHost.keyFile;
   ASSERT_TRUE(sim.Start(options));
-  CHttpSettings otherTrust = ShortSettings();
+  CHttpSettings otherTrust = BoundedSettings();
   otherTrust.caFile = otherHost.caFile;
   ARHTTPClient host(sim.BaseURL(), otherTrust);
   Outcome d;
@@ -333,7 +336,7 @@ TEST_F(ARHTTPClientTest, HttpsTrustsOnlyItsAuthority) {
 TEST_F(ARHTTPClientTest, BlocksRunOneAtATimeOnTheClientsQueue) {
   StartHttp();
   sim.ScriptFault(CCloudSimFault::Delay("empty", 20, 4));
-  CHttpSettings settings = ShortSettings();
+  CHttpSettings settings = BoundedSettings();
   settings.maxConcurrent = 8;
   ARHTTPClient client(sim.BaseURL(), settings);
   // Plain counters: ThreadSanitizer reports any two blocks that overlap.
@@ -360,7 +363,7 @@ TEST_F(ARHTTPClientTest, BlocksRunOneAtATimeOnTheClientsQueue) {
 
 TEST_F(ARHTTPClientTest, RawAndMultipartCalls) {
   StartHttp();
-  ARHTTPClient client(sim.BaseURL(), ShortSettings());
+  ARHTTPClient client(sim.BaseURL(), BoundedSettings());
   std::vector<uint8_t> raw;
   bool rawOk = false;
   client.GetPath(
@@ -388,7 +391,7 @@ TEST_F(ARHTTPClientTest, RawAndMultipartCalls) {
 
 TEST_F(ARHTTPClientTest, ABodyThatCannotBeEncodedIsNeverSent) {
   StartHttp();
-  ARHTTPClient client(sim.BaseURL(), ShortSettings());
+  ARHTTPClient client(sim.BaseURL(), BoundedSettings());
   ARJSONBody::Models mixed = {std::make_shared<OBDTestNoteModel>()};
   Outcome out;
   client.PostPath("logon", ARJSONBody(mixed), &OBDTestReportModel::ClassInfo(), nullptr, out.OnSuccess(),
