@@ -230,6 +230,7 @@ TEST_F(WarnActions, ASpokenTextLongerThanItsRecordIsRefusedNeverStoredCut) {
     DEZUVWarnActionToRecord(heard->actions[0].get(), record);
     DEZUVWarnAction back;
     DEZUVWarnActionFromRecord(record, back);
+    delete[] record.cond.leafConds;  // the record's condition is the writer's to free
     EXPECT_EQ(back.tixingContent, std::optional<std::string>(fits));
 }
 
