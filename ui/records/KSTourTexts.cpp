@@ -45,7 +45,9 @@ std::string KSTourTexts::figure(const std::string& key, double v) {
     // The sign goes in front of the first whole-number conversion; the two
     // numbers themselves are the magnitude's.
     const size_t at = fmt.find("%d");
-    if (f.negative && (f.whole != 0 || f.fraction != 0) && at != std::string::npos) fmt.insert(at, "-");
+    if (f.negative && (f.whole != 0 || f.fraction != 0) && at != std::string::npos) {
+        fmt.insert(fmt.begin() + static_cast<std::ptrdiff_t>(at), '-');
+    }
     return ui::StringFormat::render(fmt, {f.whole, f.fraction}, key);
 }
 
