@@ -2,6 +2,7 @@
 // Distance in centimetres along consecutive satellite fixes: the straight
 // distance of every pair, each truncated toward zero.
 #include "core/foundation/CommonTools.h"
+#include "core/samples/AssistDistanceSum.h"
 #include "core/samples/CAssistClock.h"
 #include "core/samples/IPSAssistToolProtocol.h"
 #include "core/samples/TAssistPair.h"
@@ -18,7 +19,7 @@ public:
         if (sample == nullptr) return -4;
         if (sample->iFixKind != 2) return 10;
         if (m_pair.Push(sample->ptPos, m_clock.Now(useSampleTime, sample->u64Time)) != 0) {
-            m_nDistance += static_cast<int32_t>(CalcPointDistance(m_pair.m_prev, m_pair.m_cur) * 100.0);
+            m_nDistance = AssistAddCentimetres(m_nDistance, CalcPointDistance(m_pair.m_prev, m_pair.m_cur) * 100.0);
         }
         return 0;
     }

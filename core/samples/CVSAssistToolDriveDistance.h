@@ -2,6 +2,7 @@
 // Distance in whole centimetres from the vehicle speed of consecutive samples
 // that carry it (the speed changing evenly between them).
 #include "core/foundation/CommonTools.h"
+#include "core/samples/AssistDistanceSum.h"
 #include "core/samples/CAssistClock.h"
 #include "core/samples/IVSAssistToolProtocol.h"
 #include "core/samples/TAssistPair.h"
@@ -20,8 +21,8 @@ public:
         if (m_pair.Push(sample->stValues.ucPid0D, m_clock.Now(useSampleTime, timeMs)) != 0) {
             const int64_t span = m_pair.Span();
             if (span > 0 && span <= 0xFFFFFFFFLL) {
-                m_nDistance += static_cast<int32_t>(
-                    CalcDistanceBySpeed(m_pair.m_prev, m_pair.m_cur, 0, static_cast<uint32_t>(span)));
+                m_nDistance = AssistAddCentimetres(
+                    m_nDistance, CalcDistanceBySpeed(m_pair.m_prev, m_pair.m_cur, 0, static_cast<uint32_t>(span)));
             }
         }
         return 0;

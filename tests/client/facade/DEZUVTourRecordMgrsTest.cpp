@@ -50,8 +50,12 @@ class DEZUVTourRecordMgrsTest : public FacadeCarTest {
   std::shared_ptr<DEZUVDriveRecordMgr> DR() { return DEZUVGlobalMgr::getInstance()->driveRecordMgr(); }
   std::shared_ptr<DEZUVFuelMgr> Fuel() { return DEZUVGlobalMgr::getInstance()->fuelMgr(); }
 
-  // The phone moving east, 20 units a step.
-  static void ReportPosition(int step) { FacadeCarTest::ReportPosition(11650000 + step * 20, 3990000); }
+  // The phone moving east at about 17 m/s by the settable clock, however
+  // often a wait asks: a step a call took it round the globe on a slow run.
+  static void ReportPosition() {
+    const int seconds = static_cast<int>(SysGetTickCount() / 1000 % 100000);
+    FacadeCarTest::ReportPosition(11650000 + seconds * 20, 3990000);
+  }
 
   // Whether the tour the core records for the vehicle already counts as a
   // tour and gives an important point of the speed over one unbounded range:
@@ -280,16 +284,15 @@ TEST_F(DEZUVTourRecordMgrsTest, ARecordedTourIsFoundDownloadedAndOpenedForItsRep
 
   // The current tour's distance grows while the car drives; the phone keeps
   // reporting until the running tour has what its report needs.
-  int step = 0;
   DEZUVDriveRecordCurInfo cur;
   ASSERT_TRUE(vseltest::WaitUntil([&] {
-    ReportPosition(step++);
+    ReportPosition();
     return dr->getCurTourInfo(&cur, vehicle) && cur.beginTime && *cur.beginTime > 0 && cur.driveDistance > 0;
   })) << "the current tour began and its distance grew";
   const int firstDistance = cur.driveDistance;
   const double tourBegin = *cur.beginTime;
   ASSERT_TRUE(vseltest::WaitUntil([&] {
-    ReportPosition(step++);
+    ReportPosition();
     return dr->getCurTourInfo(&cur, vehicle) && cur.driveDistance > firstDistance &&
            RecordingTourHasSpeedPoint(vehicle);
   })) << "the running tour counted as a tour with a speed value at a recorded position";

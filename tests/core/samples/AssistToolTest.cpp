@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/foundation/CommonTools.h"
@@ -332,6 +333,34 @@ TEST(AssistPosition, NetworkFixesNeitherFillNorMoveThePair)
     EXPECT_EQ(dist.m_nDistance, expect);
     EXPECT_GT(dist.m_nDistance, 2 * 11000) << "about 1.11 km per 0.01 degree";
     EXPECT_FLOAT_EQ(acc.m_fAccSpeed, 0.0f) << "the latest pair: 36 -> 36";
+}
+
+TEST(AssistPosition, DistanceTotalsStopAtTheirTopInsteadOfWrapping)
+{
+    // Fixes that jump half the globe and back, as a receiver that loses its
+    // fix may give: each jump is about 2e9 cm, two of them pass what 32 bits hold.
+    CPSAssistToolDriveDistance byFix;
+    byFix.Begin();
+    const tagPoint_t jumps[] = {{0, 0}, {17900000, 0}, {0, 0}, {17900000, 0}, {17900000, 1000}};
+    uint64_t t = 1000;
+    int32_t before = 0;
+    for (const tagPoint_t& p : jumps) {
+        tagPSSample_t s;
+        std::memset(&s, 0, sizeof(s));
+        s.u64Time = t += 1000;
+        s.iFixKind = 2;
+        s.ptPos = p;
+        EXPECT_EQ(byFix.AddSample(&s, 1), 0);
+        EXPECT_GE(byFix.m_nDistance, before) << "the total never goes back";
+        before = byFix.m_nDistance;
+    }
+    EXPECT_EQ(byFix.m_nDistance, std::numeric_limits<int32_t>::max());
+
+    // 255 km/h held over the longest span the pair takes: about 3e10 cm.
+    CVSAssistToolDriveDistance bySpeed;
+    bySpeed.Begin(kSpeed.bits);
+    Feed(bySpeed, {{1000, 255}, {1000 + 0xFFFFFFFFLL, 255}});
+    EXPECT_EQ(bySpeed.m_nDistance, std::numeric_limits<int32_t>::max());
 }
 
 // ----- fuel

@@ -219,7 +219,7 @@ TEST(SampleStoredFormRefusal, FormsThatDoNotFitTheirBytes)
     };
     const Case cases[] = {
         {"shorter than its head", [](auto& b) { b.resize(7); }},
-        {"cut inside the body", [](auto& b) { b.resize(b.size() - 1); }},
+        {"cut inside the body", [](auto& b) { b.pop_back(); }},
         {"body size beyond the data", [](auto& b) { PutU32(b, 0, static_cast<uint32_t>(b.size())); }},
         {"body offset inside the head", [](auto& b) { PutU32(b, 4, 4); }},
         {"body shorter than its tables", [](auto& b) { PutU32(b, 0, 19); }},
