@@ -3,7 +3,8 @@
 // online logic with its two function tables (global events, network) and
 // stops it again.
 //
-// Life: getInstance creates the singleton (under a lock, on any thread);
+// Life: getInstance creates the singleton (on any thread; made outside the
+// instance lock and published under it, so no callback waits on the making);
 // peekInstance and peekManager look it up without creating it, which is what
 // every callback of the online logic and the log hook use, so that nothing
 // is made or reached after releaseInstance. releaseInstance forgets the
