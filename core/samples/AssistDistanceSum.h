@@ -3,7 +3,6 @@
 // about 21,000 km. A fix that jumps across the globe, or a tour that long, must
 // not wrap it negative: the total stops at its top, and a step that is no
 // number or below zero adds nothing.
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
