@@ -88,6 +88,15 @@ TEST_F(CloudSimSessionRace, ALogOffAmongItsOwnUploadsLeavesTheServiceAlive) {
   const std::string picture = CCloudSimUnits::SolidPng(2, 2, 0x102030FFu);
   const std::string jsonex = "application/jsonex; charset=utf-8";
   int refused = 0;
+  {
+    // A list already there, so what is kept at the end never hangs on which
+    // thread a single core happened to run first in each round.
+    const std::string cookie = Logon();
+    ASSERT_FALSE(cookie.empty());
+    httplib::Client first("127.0.0.1", sim.Port());
+    auto res = first.Put("/api/units/warnings", {{"Cookie", cookie}}, UnitList(kRounds, 0), jsonex);
+    ASSERT_TRUE(res && res->status == 200) << "the first upload";
+  }
   for (int round = 0; round < kRounds; ++round) {
     const std::string cookie = Logon();
     ASSERT_FALSE(cookie.empty()) << "round " << round << ": the logon failed";
@@ -106,7 +115,11 @@ TEST_F(CloudSimSessionRace, ALogOffAmongItsOwnUploadsLeavesTheServiceAlive) {
     };
     std::vector<Call> calls;
     for (size_t i = 0; i < kBeside; ++i) calls.push_back(kinds[(round * kBeside + i) % kinds.size()]);
-    calls.push_back({"the session's log-off", "DELETE", "/api/auth", "", ""});
+    // The log-off moves through the places: the thread that ends the start
+    // latch runs on where there is one core, and each order is met there too.
+    const size_t logoff = static_cast<size_t>(round) % (kBeside + 1);
+    calls.insert(calls.begin() + static_cast<std::ptrdiff_t>(logoff),
+                 Call{"the session's log-off", "DELETE", "/api/auth", "", ""});
     std::vector<int> status(calls.size(), 0);
     std::latch start(static_cast<std::ptrdiff_t>(calls.size()));
     std::vector<std::thread> threads;
@@ -124,7 +137,7 @@ TEST_F(CloudSimSessionRace, ALogOffAmongItsOwnUploadsLeavesTheServiceAlive) {
           << "round " << round << ": " << calls[i].what << " was answered " << status[i];
       if (status[i] == 401) ++refused;
     }
-    ASSERT_EQ(status.back(), 200) << "round " << round << ": the log-off itself was refused";
+    ASSERT_EQ(status[logoff], 200) << "round " << round << ": the log-off itself was refused";
     // The ended session opens nothing any more.
     httplib::Client after("127.0.0.1", sim.Port());
     auto late = after.Get("/api/units/warnings/lastupdatetime", headers);
