@@ -261,7 +261,9 @@ TEST_F(UnitSyncTest, TheLogOffsRefusedTryIsNotMadeAgain)
         LogoffWithAChangeWaiting([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kUpload ? -1 : 0; }));
     EXPECT_EQ(Turn(), 0);
     ASSERT_EQ(Uploads(), 2) << "the log-off's try waited for the interval";
-    ASSERT_TRUE(TurnUntil([&] { return LogoffSettled(); }));
+    // The refusal, answered at once, is delivered on the next turn.
+    Turn();
+    EXPECT_TRUE(LogoffSettled()) << "not settled once the refusal was heard";
     for (int i = 0; i < 3; ++i) {
         Turn();
     }
