@@ -10,12 +10,17 @@
 //   kvtest::Signal sig;                       // a thread's notice
 //   ... other thread: sig.Notify([&] { ++count; });
 //   ASSERT_TRUE(sig.WaitFor("the second reply", [&] { return count >= 2; }));
+//
+//   kvtest::HangWatch watch(10);              // a call that may never return
+//   watch.Step("the removal from inside the call", [&] { Remove(); });
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -89,6 +94,76 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
+};
+
+// A call that may hang (a lock or a wait that never ends) runs as a step
+// of the watch, on the caller's own thread: a step that has not returned
+// within the watch's bound fails the test with its name and ends the test
+// program at once, since the hung thread can neither be joined nor have the
+// objects it waits on destroyed under it. One step at a time.
+class HangWatch {
+public:
+    explicit HangWatch(double seconds) : m_seconds(seconds), m_thread([this] { Watch(); }) {}
+    ~HangWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    HangWatch(const HangWatch&) = delete;
+    HangWatch& operator=(const HangWatch&) = delete;
+
+    double Seconds() const { return m_seconds; }
+    template <class Call>
+    void Step(const std::string& what, Call&& call)
+    {
+        Arm(what);
+        call();
+        Arm(std::string());
+    }
+
+private:
+    void Arm(const std::string& what)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_what = what;
+            m_until = std::chrono::steady_clock::now() +
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(m_seconds));
+            ++m_step;
+        }
+        m_cv.notify_all();
+    }
+    void Watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            if (m_what.empty()) {
+                m_cv.wait(lock);
+                continue;
+            }
+            const unsigned step = m_step;
+            if (m_cv.wait_until(lock, m_until, [&] { return m_stop || m_step != step; })) continue;
+            ADD_FAILURE() << m_what << " did not return within " << m_seconds
+                          << " s: it hangs, and the test program ends here";
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+
+    const double m_seconds;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::string m_what;  // empty: no step under way
+    std::chrono::steady_clock::time_point m_until;
+    unsigned m_step = 0;
+    bool m_stop = false;
+    std::thread m_thread;
 };
 
 }  // namespace kvtest

@@ -1,6 +1,13 @@
 #include "online/core/COLListenerCalls.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_waitingRemovers{0};
+
+}  // namespace
 
 void COLListenerCalls::Begin(const void* key) { m_calls.emplace_back(key, std::this_thread::get_id()); }
 
@@ -23,5 +30,12 @@ bool COLListenerCalls::Busy(const void* key) const
 
 void COLListenerCalls::WaitEnded(std::unique_lock<std::mutex>& lock, const void* key)
 {
+    if (!Busy(key)) {
+        return;
+    }
+    g_waitingRemovers.fetch_add(1);
     m_ended.wait(lock, [&] { return !Busy(key); });
+    g_waitingRemovers.fetch_sub(1);
 }
+
+int COLListenerCalls::WaitingRemovers() { return g_waitingRemovers.load(); }

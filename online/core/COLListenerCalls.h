@@ -31,6 +31,10 @@ public:
     void WaitEnded(std::unique_lock<std::mutex>& lock, const void* key);
     // Calls under way, on any thread (under the registry's lock).
     size_t Count() const { return m_calls.size(); }
+    // Removers of every registry now waiting in WaitEnded for a call to
+    // end: whoever holds a listener inside its call sees a removal wait for
+    // it, rather than guess from how long the removal took.
+    static int WaitingRemovers();
 
 private:
     bool Busy(const void* key) const;

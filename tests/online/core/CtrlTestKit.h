@@ -212,12 +212,23 @@ public:
     }
     int LogoutAccount(int flag) override
     {
+        if (flag == 0 && m_holdLogoff) {
+            m_logoffHeld.store(true);
+        }
         m_logoutTick.store(SysGetTickCount());
         if (m_pLogoutTickOut != nullptr) {
             m_pLogoutTickOut->store(SysGetTickCount());
         }
         m_log->Add("session.logout" + std::to_string(flag));
         return m_logoutAnswer.load();
+    }
+    int IsLogoutHeld() override { return m_logoffHeld.load() ? 1 : 0; }
+    void ReleaseLogout() override
+    {
+        if (m_logoffHeld.exchange(false)) {
+            m_releaseTick.store(SysGetTickCount());
+            m_log->Add("session.release");
+        }
     }
     int GetCurAccount(char16_t* out) override
     {
@@ -271,6 +282,11 @@ public:
     std::atomic<int> m_logoutAnswer{0};
     std::atomic<uint32_t> m_logoutTick{0};
     std::atomic<uint32_t>* m_pLogoutTickOut = nullptr;  // outlives the worker
+    // A user's log-off (flag 0) is held until the controller releases it,
+    // as the account's session holds it; the tick of that release.
+    bool m_holdLogoff = false;
+    std::atomic<bool> m_logoffHeld{false};
+    std::atomic<uint32_t> m_releaseTick{0};
     // After a logout: answer 1005 at this many steps (-1 never), calling the
     // hook at each of them on the logic thread.
     int m_answer1005After = -1;
@@ -639,6 +655,7 @@ public:
         s->m_pLogoutTickOut = &m_lastLogoutTick;
         s->m_answer1005After = m_answer1005After;
         s->m_onLogoutStep = m_onLogoutStep;
+        s->m_holdLogoff = m_holdLogoff;
         m_session.store(s);
         return s;
     }
@@ -684,6 +701,7 @@ public:
     int m_startState = OL_SESSION_DEFAULT_USER;
     int m_answer1005After = -1;
     std::function<void()> m_onLogoutStep;
+    bool m_holdLogoff = false;  // the session holds a user's log-off
     bool m_withCatalogue = false;
     bool m_realPack = false;   // install the shipped pack instead of the fake lists
     bool m_withFileOpt = false;

@@ -436,6 +436,76 @@ TEST_F(MgrCtrlTest, RefusedShutdownLogoutTearsDownAtOnce)
     OLGlobalRelease();
 }
 
+// A log-off the user asks for is held while the account's managers send what
+// they still have for the session: it goes on the turn after every manager
+// has settled (a list whose upload is answered late holds it until the
+// answer), and, on the clock, at the limit when one never settles.
+TEST_F(MgrCtrlTest, AHeldLogOffGoesOnceTheManagersSettleOrAtTheLimit)
+{
+    // The boards' manager, settled this long after the log-off began.
+    class CLogoffVI final : public CFakeMgr {
+    public:
+        CLogoffVI(CLog* log, std::function<void(const std::string&)>* hook, uint32_t settleAfter,
+                  std::atomic<uint32_t>* begun)
+            : CFakeMgr(log, "VI", hook), m_settleAfter(settleAfter), m_begun(begun)
+        {
+        }
+        void BeginLogoff() override
+        {
+            m_begun->store(SysGetTickCount());
+            m_began = true;
+            m_log->Add("VI.BeginLogoff");
+        }
+        int IsLogoffSettled() override
+        {
+            return m_began && SysTickDiff(SysGetTickCount(), m_begun->load()) >= m_settleAfter ? 1 : 0;
+        }
+
+    private:
+        uint32_t m_settleAfter;
+        std::atomic<uint32_t>* m_begun;
+        bool m_began = false;
+    };
+    constexpr uint32_t kNever = 0xFFFFFFFFu;
+    constexpr uint32_t kTurns = 500;  // a few turns of the logic on the clock
+    const struct {
+        const char* what;
+        uint32_t settleAfter;
+        uint32_t releasedAfter;
+    } cases[] = {
+        {"nothing left to send", 0, 0},
+        {"an upload answered 3 s late", 3000, 3000},
+        {"a manager that never settles", kNever, COLMgrCtrl::kLogoffSendLimitMs},
+    };
+    m_f.m_holdLogoff = true;
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        std::atomic<uint32_t> begun{0};
+        m_f.m_makeVI = [&](IOLIFVIMgr** ops) -> COLMgr* {
+            *ops = nullptr;
+            return new CLogoffVI(&m_f.m_log, &m_f.m_closeHook, c.settleAfter, &begun);
+        };
+        ASSERT_EQ(Start(), 0);
+        ASSERT_TRUE(m_f.m_log.WaitFor("event.1", round));
+        ASSERT_EQ(OLLogoutAccount(), 0);
+        ASSERT_TRUE(m_f.m_log.WaitFor("VI.BeginLogoff", round));
+        CFakeSession* session = Session();
+        // The log-off's release, or the clock well past the limit.
+        ASSERT_TRUE(WaitUntil([&] {
+            return session->m_releaseTick.load() != 0 ||
+                   SysTickDiff(SysGetTickCount(), begun.load()) > 2 * COLMgrCtrl::kLogoffSendLimitMs;
+        }));
+        ASSERT_NE(session->m_releaseTick.load(), 0u) << "the log-off was held past twice its limit";
+        const uint32_t waited = SysTickDiff(session->m_releaseTick.load(), begun.load());
+        EXPECT_GE(waited, c.releasedAfter) << "the log-off went before the managers had settled";
+        EXPECT_LE(waited, c.releasedAfter + kTurns) << "the log-off was held after the managers had settled";
+        ASSERT_NO_FATAL_FAILURE(Stop());
+    }
+    m_f.m_makeVI = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Session codes
 // ---------------------------------------------------------------------------

@@ -43,6 +43,25 @@ protected:
         EXPECT_EQ(m_mgr->GetUnitIdxInfoAtIdx(0, &info), 0);
         return info.id;
     }
+    // A change waits out the interval after the last upload when the
+    // account's log-off begins, the uploads from then on answered by `rule`.
+    void LogoffWithAChangeWaiting(CFaultyNet::TRule rule)
+    {
+        _taguuid_t unit = NewUnit();
+        Settle();
+        ASSERT_EQ(Uploads(), 1);
+        ASSERT_EQ(m_mgr->SetUnitTitle(&unit, u"renamed"), 0);
+        Turn();
+        ASSERT_EQ(Uploads(), 1) << "the change did not wait for the interval";
+        m_faulty->SetRule(std::move(rule));
+        m_logic.Run([&] { m_mgr->Family().BeginLogoff(); });
+    }
+    bool LogoffSettled()
+    {
+        int settled = 0;
+        m_logic.Run([&] { settled = m_mgr->Family().IsLogoffSettled(); });
+        return settled != 0;
+    }
     tagOLVIUnitIdxInfo_t Info(const _taguuid_t& id)
     {
         tagOLVIUnitIdxInfo_t info{};
@@ -211,6 +230,45 @@ TEST_F(UnitSyncTest, AFailedUploadOfASharedUnitGoesAgainWithoutTheWait)
     Settle();
     EXPECT_EQ(m_alice.Modified(), 0);
     EXPECT_EQ(Listed(*m_demo, unit).first, 1);
+}
+
+// The log-off's one try sends the changed list at once, without the wait
+// after the last upload, and the log-off stays unsettled while that upload
+// is unanswered, however late the answer comes.
+TEST_F(UnitSyncTest, TheLogOffsUploadAnsweredLateKeepsTheLogOffUnsettledUntilItsAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        LogoffWithAChangeWaiting([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kUpload ? 1 : 0; }));
+    EXPECT_EQ(Turn(), 0);
+    ASSERT_EQ(Uploads(), 2) << "the log-off's try waited for the interval";
+    ASSERT_EQ(m_faulty->Held(), 1);
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+        EXPECT_FALSE(LogoffSettled()) << "settled while the list's upload was unanswered";
+    }
+    m_faulty->SetRule(nullptr);
+    m_faulty->Release();
+    ASSERT_TRUE(TurnUntil([&] { return LogoffSettled(); }));
+    EXPECT_EQ(m_alice.Modified(), 0) << "the settled log-off did not hear the answer";
+    EXPECT_EQ(Uploads(), 2);
+}
+
+// A log-off's try that the service refused is over: nothing goes again
+// beside the log-off, and the change stays marked for the next sign-in.
+TEST_F(UnitSyncTest, TheLogOffsRefusedTryIsNotMadeAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        LogoffWithAChangeWaiting([](CFaultyNet::EOp op, IOLCBNAction*) { return op == CFaultyNet::kUpload ? -1 : 0; }));
+    EXPECT_EQ(Turn(), 0);
+    ASSERT_EQ(Uploads(), 2) << "the log-off's try waited for the interval";
+    // The refusal, answered at once, is delivered on the next turn.
+    Turn();
+    EXPECT_TRUE(LogoffSettled()) << "not settled once the refusal was heard";
+    for (int i = 0; i < 3; ++i) {
+        Turn();
+    }
+    EXPECT_EQ(Uploads(), 2) << "the refused list went again beside the log-off";
+    EXPECT_EQ(m_alice.Modified(), 1) << "the change was not kept for the next sign-in";
 }
 
 TEST_F(UnitSyncTest, AFailedUploadGoesAgainOnTheNextTurn)

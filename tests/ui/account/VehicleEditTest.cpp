@@ -357,6 +357,45 @@ TEST_F(VehicleEdit, DateSheetAndMenus) {
     EXPECT_EQ(stored().baseInfo->gasKind, 90);
 }
 
+// A car whose date rows show no day ("Bought on" and "Last service on"
+// never set) opens the one sheet on today from either row, never on the
+// earliest day offered, and still on today once the other row took a day.
+TEST_F(VehicleEdit, DateRowsWithoutADayOpenTheSheetOnToday) {
+    stored().baseInfo->buyDate = std::nullopt;
+    stored().maintainInfo->lastDate = std::nullopt;
+    open();
+    auto sheet = t->datePickerView;
+    ASSERT_TRUE(sheet);
+    const std::string today = KSVehicleDateSeled::dayText(1700000000.0);
+    auto shown = [&] { return KSVehicleDateSeled::dayText(static_cast<double>(sheet->datePicker()->date())); };
+    using T = KSVehicleEditTableController;
+    for (int row : {T::kRowBuyDate, T::kRowLastMaintainDate}) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(uitap::TapRow(host, *t->tableView(), row), "");
+        ASSERT_FALSE(sheet->hidden()) << "the row opened no sheet";
+        EXPECT_EQ(shown(), today);
+        tap(sheet->btnCancel(), "Cancel");
+        EXPECT_TRUE(sheet->hidden());
+    }
+
+    // Two years back on "Last service on", taken by OK; "Bought on" still
+    // shows no day and opens on today.
+    ASSERT_EQ(uitap::TapRow(host, *t->tableView(), T::kRowLastMaintainDate), "");
+    auto picker = sheet->datePicker();
+    const ui::Point yearAbove =
+        picker->convertToWindow({picker->bounds().width() / 6, picker->bounds().midY() - ui::DatePicker::kRowHeight});
+    for (int i = 0; i < 2; ++i) {
+        host.tap(yearAbove);
+        host.advance(0.5);
+    }
+    const std::string serviced = shown();
+    ASSERT_NE(serviced, today) << "the year wheel did not turn";
+    tap(sheet->btnOK(), "OK");
+    EXPECT_EQ(t->lastMaintainDateLabel->text(), serviced);
+    ASSERT_EQ(uitap::TapRow(host, *t->tableView(), T::kRowBuyDate), "");
+    EXPECT_EQ(shown(), today) << "\"Bought on\" opened on the day taken for \"Last service on\"";
+}
+
 // Figures typed wrong, key by key into the fields, then the finish button
 // touched: each is refused with its field's message, which names the range
 // (or, for the engine number, what it takes), and nothing is stored; a

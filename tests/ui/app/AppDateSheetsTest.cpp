@@ -55,6 +55,20 @@ protected:
         }
         FAIL() << "Tab never reached row " << row << "; " << Screen();
     }
+    // The booking form of the car's service provider, by the side menu.
+    void OpenBooking(std::shared_ptr<KSAppointmentEditTableController>* fields) {
+        auto u = DEZUVGlobalMgr::getInstance()->userMgr();
+        ASSERT_TRUE(Until([&] { return u->hasSPByVehicle(u->getCurSelVehicle()); }, 60)) << "no provider found";
+        ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+        ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Service")));
+        ASSERT_NO_FATAL_FAILURE(TapText(local("KSServiceController_Maintain")));
+        ASSERT_TRUE(Until([&] { return Find(local("KSSessionCommitBtn")) != nullptr; })) << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapText(local("KSSessionCommitBtn")));
+        auto form = Top<KSMaintainReportEditController>();
+        ASSERT_TRUE(form) << Screen();
+        *fields = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
+        ASSERT_TRUE(*fields && (*fields)->datePickView);
+    }
     std::shared_ptr<KSVehicleEditTableController> OpenCarPage() {
         EXPECT_NO_FATAL_FAILURE(OpenSideMenu());
         EXPECT_NO_FATAL_FAILURE(TapText(local("RootMenu_Vehicles")));
@@ -161,17 +175,8 @@ TEST_F(AppDateSheets, TheCarsTwoDateRowsOpenTheSheetOnTheirOwnDays) {
 // offered again, and OK without a turn keeps the row's day.
 TEST_F(AppDateSheets, ABookingsDayOpensOnTheDayItShowsAndForgetsACancelledOne) {
     ASSERT_NO_FATAL_FAILURE(SignIn("bookingsheets"));
-    auto u = DEZUVGlobalMgr::getInstance()->userMgr();
-    ASSERT_TRUE(Until([&] { return u->hasSPByVehicle(u->getCurSelVehicle()); }, 60)) << "no provider found";
-    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
-    ASSERT_NO_FATAL_FAILURE(TapText(local("RootMenu_Service")));
-    ASSERT_NO_FATAL_FAILURE(TapText(local("KSServiceController_Maintain")));
-    ASSERT_TRUE(Until([&] { return Find(local("KSSessionCommitBtn")) != nullptr; })) << Screen();
-    ASSERT_NO_FATAL_FAILURE(TapText(local("KSSessionCommitBtn")));
-    auto form = Top<KSMaintainReportEditController>();
-    ASSERT_TRUE(form) << Screen();
-    auto fields = std::dynamic_pointer_cast<KSAppointmentEditTableController>(form->contentController());
-    ASSERT_TRUE(fields && fields->datePickView);
+    std::shared_ptr<KSAppointmentEditTableController> fields;
+    ASSERT_NO_FATAL_FAILURE(OpenBooking(&fields));
     auto sheet = fields->datePickView;
     auto table = fields->tableView();
     const int dayRow = KSAppointmentEditTableController::kBespeakRow;
@@ -198,4 +203,27 @@ TEST_F(AppDateSheets, ABookingsDayOpensOnTheDayItShowsAndForgetsACancelledOne) {
     EXPECT_EQ(DayOn(*sheet), chosen) << "the cancelled day came back";
     ASSERT_NO_FATAL_FAILURE(TapButton(sheet->btnOK(), "OK"));
     EXPECT_EQ(fields->bespeakDateLabel->text(), chosen) << "OK without a turn took another day";
+}
+
+// A booking's "Day" offers today to 30 days on, counted from when its row is
+// tapped: a form left open over days offers none of the days gone by, and
+// the days ahead reach as far as from today.
+TEST_F(AppDateSheets, ABookingsDaySheetOffersTheThirtyDaysFromTheTapNotFromTheFormsOpening) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("bookinglimits"));
+    std::shared_ptr<KSAppointmentEditTableController> fields;
+    ASSERT_NO_FATAL_FAILURE(OpenBooking(&fields));
+    host->clock().setWall(host->clock().wallSeconds() + 3 * 86400);
+    const double now = KSVehicleServices::nowSeconds();
+    ASSERT_NO_FATAL_FAILURE(TapRow(*fields->tableView(), {0, KSAppointmentEditTableController::kBespeakRow}));
+    auto sheet = fields->datePickView;
+    ASSERT_FALSE(sheet->hidden()) << Screen();
+    EXPECT_EQ(DayOn(*sheet), KSVehicleDateSeled::dayText(now));
+    // The sheet's ends: a day before the first or past the last is taken as that end.
+    auto picker = sheet->datePicker();
+    picker->setDate(0);
+    EXPECT_EQ(DayOn(*sheet), KSVehicleDateSeled::dayText(now)) << "the first day offered is not today";
+    picker->setDate(static_cast<long long>(now) + 400 * 86400LL);
+    EXPECT_EQ(DayOn(*sheet), KSVehicleDateSeled::dayText(now + KSAppointmentEditTableController::kBespeakDays * 86400))
+        << "the last day offered is not 30 days from today";
+    ASSERT_NO_FATAL_FAILURE(TapButton(sheet->btnCancel(), "Cancel"));
 }

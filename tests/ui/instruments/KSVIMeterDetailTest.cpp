@@ -532,36 +532,50 @@ TEST_F(MeterDetail, AnItemWhoseStatesCannotBeReadGivesEmptyMenus) {
     EXPECT_EQ(t->minValueLabel->text(), "");
 }
 
+// The field of a detail page's table, null when the page has another table.
+template <class Table, std::shared_ptr<ui::TextField> Table::*Field>
+ui::TextField* FieldOf(KSVIMeterDetailViewController& page) {
+    auto table = std::dynamic_pointer_cast<Table>(page.contentController());
+    return table ? ((*table).*Field).get() : nullptr;
+}
+
 }  // namespace
 
 // A meter's title or unit longer than the room the stored meter keeps
 // (UTF-16 units) is kept whole as typed, and the finish refuses it naming
 // the room, handing nothing on; shortened to the room, with an accented
-// letter last, it is handed on as shown.
+// letter last, it is handed on as shown. A state meter's title has the same
+// room as a number meter's.
 TEST_F(MeterDetail, ATitleOrUnitLongerThanTheStoredMeterIsRefusedNeverSavedCut) {
     struct Case {
         const char* what;
-        std::shared_ptr<ui::TextField> KSVIMeterDetailNumTableViewController::*field;
+        bool states;  // the state meter's page, else the number meter's
+        ui::TextField* (*field)(KSVIMeterDetailViewController&);
         DEZUVText DOZERUZMeterBaseInfo::*kept;
         size_t room;
     };
+    using Num = KSVIMeterDetailNumTableViewController;
+    using States = KSVIMeterDetailEnumTableViewController;
     const Case cases[] = {
-        {"title", &KSVIMeterDetailNumTableViewController::titleTextField, &DOZERUZMeterBaseInfo::title,
+        {"number title", false, &FieldOf<Num, &Num::titleTextField>, &DOZERUZMeterBaseInfo::title,
          DOZERUZMeterBaseInfo::kTitleUnits},
-        {"unit", &KSVIMeterDetailNumTableViewController::unitTextField, &DOZERUZMeterBaseInfo::unit,
+        {"number unit", false, &FieldOf<Num, &Num::unitTextField>, &DOZERUZMeterBaseInfo::unit,
          DOZERUZMeterBaseInfo::kUnitUnits},
+        {"state title", true, &FieldOf<States, &States::titleTextField>, &DOZERUZMeterBaseInfo::title,
+         DOZERUZMeterBaseInfo::kTitleUnits},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         client->calls = 0;
-        auto page = open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)), 1);
-        auto t = num(page);
-        ASSERT_TRUE(t);
+        auto page = c.states ? open("KSVIMeterDetailEnumViewController", Meter(0x03, Whole(0), Whole(3), 1), 5)
+                             : open("KSVIMeterDetailNumViewController", Meter(0x0C, Whole(500), Whole(7000)), 1);
+        ui::TextField* typed = c.field(*page);
+        ASSERT_TRUE(typed);
         std::shared_ptr<ui::View> finish;
         for (const auto& sub : page->titleView->subviews())
             if (auto bar = std::dynamic_pointer_cast<KSNaviBarView>(sub)) finish = bar->rightBtn();
         ASSERT_TRUE(finish);
-        ui::TextField& field = *((*t).*c.field);
+        ui::TextField& field = *typed;
         const std::string over = std::string(c.room, 'm') + "é";
         ASSERT_TRUE(uitap::TypeInto(host, field, over));
         EXPECT_EQ(field.textOrEmpty(), over) << "kept whole as typed";

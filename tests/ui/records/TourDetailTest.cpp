@@ -331,6 +331,9 @@ TEST_F(TourDetail, DurationIsEndMinusStartAndTheAverageSpeedIsRounded) {
         // 2.5 km in an hour: 2.5 km/h, rounded half away from zero to 3.
         {"half", LocalTime(2026, 12, 15, 9, 0), 3600, 3600, 0, 2500, "2026-12-15 09:00:00", "2026-12-15 10:00:00",
          "1Hour 0Minite 0Second", "1Hour 0Minite 0Second", "3 KeloMeter/Hour"},
+        // 4.2 km in 10 min: 25.2 km/h, read 25 (rounded up it would be 26).
+        {"under half", LocalTime(2026, 12, 15, 11, 0), 600, 600, 0, 4200, "2026-12-15 11:00:00",
+         "2026-12-15 11:10:00", "10Minite 0Second", "10Minite 0Second", "25 KeloMeter/Hour"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

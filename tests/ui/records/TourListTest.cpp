@@ -198,6 +198,32 @@ TEST_F(TourList, TourRowFigures) {
     }
 }
 
+// A row's duration is End minus Start, as the trip's page reads it,
+// whatever driving and idling add up to: a trip ended by switching off
+// counts neither for its last seconds, and idling counted across a stop may
+// run past the end.
+TEST_F(TourList, ARowsDurationIsEndMinusStartWhateverDrivingAndIdlingAddUpTo) {
+    struct Case {
+        int seconds, drive, idle;
+        const char* duration;
+    } cases[] = {
+        {90, 85, 0, "1min 30s"},
+        {3725, 3000, 600, "1h 2min"},
+        {600, 580, 60, "10min 0s"},
+    };
+    open();
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        auto t = Tour(id, kDay1 + id * 3600, c.seconds);
+        t->driveTime = c.drive;
+        t->idlingTime = c.idle;
+        page({t});
+        EXPECT_EQ(text(static_cast<int>(id), 101), c.duration);
+        ++id;
+    }
+}
+
 TEST_F(TourList, LooksUpOneEndAtATimeStartFirstAndSkipsAbsentPositions) {
     open();
     auto noStart = Tour(2, kDay1 + 7200);
