@@ -353,7 +353,7 @@ TEST_F(AccountDemoFlow, ASignInWhileTheServiceIsOutOfReachOpensTheDevicesCopyOrS
         host->advance(1);
     }
 
-    // The service back, and the logic's next try ten seconds on: online.
+    // The service back, and the logic's next try at most ten seconds on: online.
     CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever);
     tick += 10001;
     SysTestClockSetTick(tick);
