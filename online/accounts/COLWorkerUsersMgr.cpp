@@ -9,7 +9,7 @@ COLWorkerUsersMgr::COLWorkerUsersMgr() : COLWorkerUsersMgr(tagOLSessionEnv_t{}) 
 
 COLWorkerUsersMgr::COLWorkerUsersMgr(const tagOLSessionEnv_t& env)
     : m_nState(OL_SESSION_STARTING), m_handover{}, m_nPendingFill(0), m_szCurAccount{}, m_nLastResult(0), m_nLastTick(0),
-      m_hMutex(SysCreateMutex()), m_env(env)
+      m_nLocalRetryMs(kLocalFirstRetryMs), m_bRelogin(false), m_hMutex(SysCreateMutex()), m_env(env)
 {
 }
 
@@ -102,6 +102,7 @@ int COLWorkerUsersMgr::LoginAccount(const char16_t* account, const char16_t* pas
     int ret = MayStartOperation();
     if (ret == 0) {
         ret = m_login.Start(account, password);
+        m_bRelogin = false;
     }
     SysUnlockMutex(m_hMutex);
     return ret;
@@ -152,7 +153,7 @@ int COLWorkerUsersMgr::Run()
             code = HandleLogout();
         }
     } else if (m_nState == OL_SESSION_LOCAL_COPY) {
-        if (now - m_nLastTick > kLocalRetryMs) {
+        if (now - m_nLastTick > m_nLocalRetryMs) {
             StartRelogin();
         }
     } else if (m_nState == OL_SESSION_ONLINE) {
@@ -171,6 +172,7 @@ void COLWorkerUsersMgr::StartRelogin()
     IOLCBSMgrSink* sto = Storage();
     const char16_t* password = sto != nullptr ? sto->GetUserPWByAccount(m_szCurAccount) : nullptr;
     m_login.Start(m_szCurAccount, password != nullptr ? password : u"");
+    m_bRelogin = true;
     m_login.Run();  // sent in this turn, as the step is the logic thread
 }
 
@@ -181,6 +183,7 @@ int COLWorkerUsersMgr::StartSession()
         const char16_t* last = sto->GetLastStartupUser();
         const char16_t* password = sto->GetUserPWByAccount(last);
         if (last != nullptr && m_login.Start(last, password != nullptr ? password : u"") == 0) {
+            m_bRelogin = false;
             m_login.Run();
             return 10;
         }
@@ -247,6 +250,10 @@ int COLWorkerUsersMgr::HandleLogin()
         m_nLastTick = SysGetTickCount();
     } else if (OLSameAccount(account.account, m_szCurAccount) != 0) {
         m_nLastTick = SysGetTickCount();
+        // A failed background try waits the full time; the person's own
+        // sign-in that was not answered is followed soon, as after opening
+        // the copy.
+        m_nLocalRetryMs = m_bRelogin ? kLocalRetryMs : kLocalFirstRetryMs;
         if (m_nLastResult == -24) {
             SwitchToDefault();
             if (sto != nullptr) {
@@ -320,6 +327,7 @@ int COLWorkerUsersMgr::SwitchToLocal(const char16_t* account, const char16_t* pa
     }
     HandOverFromStorage(account, password, 1);
     m_nState = OL_SESSION_LOCAL_COPY;
+    m_nLocalRetryMs = kLocalFirstRetryMs;
     return 0;
 }
 

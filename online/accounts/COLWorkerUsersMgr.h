@@ -22,8 +22,15 @@ struct tagOLSessionEnv_t {
 
 class COLWorkerUsersMgr : public IOLSessionWorker {
 public:
-    // A re-login from the local copy waits longer than this (ms).
+    // A background re-login from the local copy that failed waits longer
+    // than this (ms) before the next.
     static constexpr uint32_t kLocalRetryMs = 10000;
+    // The first re-login after a login that left the session on the local
+    // copy (the service did not answer it) waits only longer than this: a
+    // service out of reach for a moment, as the demo's is for one second in
+    // ten, answers it, where a wait of whole ten seconds would meet the same
+    // second of its outage again and again.
+    static constexpr uint32_t kLocalFirstRetryMs = 2000;
     // A re-login while online waits longer than this (three hours).
     static constexpr uint32_t kOnlineRetryMs = 10800000;
 
@@ -76,6 +83,11 @@ private:
     char16_t m_szCurAccount[64];
     int m_nLastResult;
     uint32_t m_nLastTick;
+    // In state 3: how long after the last tick the next re-login starts.
+    uint32_t m_nLocalRetryMs;
+    // The login in the worker is a background re-login (not the person's own
+    // sign-in or the one at start-up).
+    bool m_bRelogin;
     COLWorkerUserLogin m_login;
     COLWorkerUserRegister m_register;
     COLWorkerUserLogout m_logout;

@@ -1,6 +1,11 @@
 #include "ui/shell/KSTextRoom.h"
 
 #include <functional>
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "platform/ui/Label.h"
 #include "platform/ui/StringFormat.h"
@@ -37,10 +42,26 @@ std::string rowTitleOf(const ui::View& v) {
 
 }  // namespace
 
-std::optional<std::string> KSTextRoom::refusal(const std::string& fieldName, size_t units, size_t room) {
+size_t KSTextRoom::characters(const std::string& text) {
+    const icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) return ui::Utf8::length(text);  // code points: never more than units
+    it->setText(u);
+    size_t count = 0;
+    for (int32_t at = it->next(); at != icu::BreakIterator::DONE; at = it->next()) ++count;
+    return count;
+}
+
+std::optional<std::string> KSTextRoom::refusal(const std::string& fieldName, const std::string& text, size_t room) {
+    const size_t units = ui::Utf8::utf16Length(text);
     if (room == 0 || units <= room) return std::nullopt;
     const std::string name = fieldName.empty() ? StaticTools::getUILocalString("TextRoom_ThisText") : fieldName;
-    return ui::formatKey("TextRoom_Over", {name, static_cast<long long>(room), static_cast<long long>(units)});
+    const size_t chars = characters(text);
+    if (chars == units)
+        return ui::formatKey("TextRoom_Over", {name, static_cast<long long>(room), static_cast<long long>(chars)});
+    return ui::formatKey("TextRoom_OverWide",
+                         {name, static_cast<long long>(room), static_cast<long long>(chars), static_cast<long long>(units)});
 }
 
 std::optional<std::string> KSTextRoom::refusalIn(const ui::View& root) {
@@ -49,11 +70,11 @@ std::optional<std::string> KSTextRoom::refusalIn(const ui::View& root) {
         for (const auto& sub : at.subviews()) {
             if (found) return;
             if (auto* field = dynamic_cast<const ui::TextField*>(sub.get()); field && field->overRoom()) {
-                found = refusal(rowTitleOf(*field), ui::Utf8::utf16Length(field->textOrEmpty()), field->room());
+                found = refusal(rowTitleOf(*field), field->textOrEmpty(), field->room());
                 return;
             }
             if (auto* box = dynamic_cast<const ui::TextView*>(sub.get()); box && box->overRoom()) {
-                found = refusal(rowTitleOf(*box), ui::Utf8::utf16Length(box->text()), box->room());
+                found = refusal(rowTitleOf(*box), box->text(), box->room());
                 return;
             }
             walk(*sub);

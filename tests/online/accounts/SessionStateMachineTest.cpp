@@ -117,10 +117,11 @@ TEST_F(SessionTest, StartOfflineOpensTheLocalCopyAndRetriesOnTheClock)
     EXPECT_EQ(Cur(), u"alice");
     EXPECT_EQ(std::u16string(m_sto->GetLastStartupUser()), u"alice");
 
+    // The first try comes soon: a service out of reach for a moment answers it.
     int logins = Calls(7);
-    SysTestClockAdvance(10000);
+    SysTestClockAdvance(2000);
     EXPECT_EQ(Step(), 10);
-    EXPECT_EQ(Calls(7), logins);  // not at 10,000 ms
+    EXPECT_EQ(Calls(7), logins);  // not at 2,000 ms
     SysTestClockAdvance(1);
     ScriptLogin(0);
     EXPECT_EQ(StepUntilCode(), OL_SESSION_RELOGIN_ONLINE);
@@ -141,22 +142,34 @@ TEST_F(SessionTest, StartOfflineOpensTheLocalCopyAndRetriesOnTheClock)
     EXPECT_EQ(m_sto->HasLastStartupUser(), 0);
 }
 
+// On the local copy: the first try 2 s after the login that opened it, a
+// failed background try followed by the next 10 s on, and the person's own
+// sign-in that the service did not answer followed 2 s on again.
 TEST_F(SessionTest, FailedReloginOtherThanPasswordStaysAndWaitsAgain)
 {
     RegisterAlice();
     Restart();
     ScriptLogin(-21);
     ASSERT_EQ(StepUntilCode(), OL_SESSION_LOGIN_FINISHED);
-    SysTestClockAdvance(10001);
-    EXPECT_EQ(StepUntilCode(), 10);  // failed again: silent
+    ASSERT_EQ(m_session->GetState(), OL_SESSION_LOCAL_COPY);
+    auto nextTryAfter = [&](uint32_t ms) {
+        int logins = Calls(7);
+        SysTestClockAdvance(ms);
+        EXPECT_EQ(Step(), 10);
+        EXPECT_EQ(Calls(7), logins) << "tried at " << ms << " ms";
+        SysTestClockAdvance(1);
+        EXPECT_EQ(StepUntilCode(), 10);  // failed again: silent
+        EXPECT_EQ(Calls(7), logins + 1) << "no try after " << ms + 1 << " ms";
+        EXPECT_EQ(m_session->GetState(), OL_SESSION_LOCAL_COPY);
+    };
+    nextTryAfter(2000);
+    nextTryAfter(10000);
+    nextTryAfter(10000);
+    ASSERT_EQ(m_session->LoginAccount(u"alice", u"pw1"), 0);
+    EXPECT_EQ(StepUntilCode(), 10);
     EXPECT_EQ(m_session->GetState(), OL_SESSION_LOCAL_COPY);
-    int logins = Calls(7);
-    SysTestClockAdvance(10000);
-    EXPECT_EQ(Step(), 10);
-    EXPECT_EQ(Calls(7), logins);
-    SysTestClockAdvance(1);
-    Step();
-    EXPECT_EQ(Calls(7), logins + 1);
+    nextTryAfter(2000);
+    nextTryAfter(10000);
 }
 
 TEST_F(SessionTest, StartLoginFailingWithoutLocalCopyFallsBackToTheDefaultAccount)

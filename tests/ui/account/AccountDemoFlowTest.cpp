@@ -2,6 +2,7 @@
 // describe the first vehicle, choose a portrait, log out, log in again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -310,11 +311,25 @@ TEST_F(AccountDemoFlow, ASignInWhileTheServiceIsOutOfReachOpensTheDevicesCopyOrS
     };
 
     // A wrong password: the page stays and says the service is not there.
+    // Nothing follows by itself; Sign in tapped again once the service
+    // answers says that the password is wrong.
     ASSERT_TRUE(signIn("secret_9"));
-    ASSERT_FALSE(host->recorder().alerts.empty()) << "signed in with a wrong password";
+    ASSERT_EQ(host->recorder().alerts.size(), 1u) << "signed in with a wrong password";
     EXPECT_EQ(host->recorder().alerts.back().title, "DEZUV_Ret_net_error");
     EXPECT_FALSE(global->isLogined());
     ASSERT_TRUE(host->answerAlert(0));
+    {
+        auto login = std::dynamic_pointer_cast<KSUserLoginController>(top());
+        ASSERT_TRUE(login) << "the sign-in page stays";
+        CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever);
+        host->recorder().alerts.clear();
+        Tap(login->loginBtn, "the login button");
+        ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty() || top() != login; }));
+        ASSERT_EQ(host->recorder().alerts.size(), 1u) << "signed in with a wrong password";
+        EXPECT_EQ(host->recorder().alerts.back().title, "DEZUV_Ret_PW_error");
+        ASSERT_TRUE(host->answerAlert(0));
+        CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineAlways);
+    }
     nav->popToRootViewController(false);
     host->advance(1);
 
@@ -338,12 +353,69 @@ TEST_F(AccountDemoFlow, ASignInWhileTheServiceIsOutOfReachOpensTheDevicesCopyOrS
         host->advance(1);
     }
 
-    // The service back, and the logic's next try ten seconds on: online.
+    // The service back, and the logic's next try at most ten seconds on: online.
     CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever);
     tick += 10001;
     SysTestClockSetTick(tick);
     EXPECT_TRUE(Until([&] { return global->isOnlineLogined(); })) << "the app did not go online by itself";
     EXPECT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+}
+
+// The demo's own rule on: signed in with the right password in a second
+// that ends in 8, the account opens from its copy; the app's first try after
+// that second of outage takes it online, so that the password changes then.
+// A try every ten seconds met the outage's second again and again. The tick
+// moves only where the test sets it, with the wall clock alongside.
+TEST_F(AccountDemoFlow, AnAccountOpenedFromItsCopyInTheOutageIsOnlineAtTheFirstTryAfterIt) {
+    ASSERT_TRUE(Start());
+    StartScreens();
+    auto global = DEZUVGlobalMgr::getInstance();
+    ASSERT_NO_FATAL_FAILURE(RegisterAndWaitForTheLogin("clock_driver"));
+    ASSERT_TRUE(global->logoutAccount());
+    ASSERT_TRUE(Until([&] { return !global->isLogined(); }));
+
+    tickHeld = true;
+    constexpr int64_t kOutage = 1700000008;  // its seconds end in 8
+    SysTestClockSetTime(kOutage);
+    CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineByClock);
+    struct Restore {
+        ~Restore() { CDemoNetWorkerUser::SetOfflineLogins(CDemoNetWorkerUser::kOfflineNever); }
+    } restore;
+    host->recorder().alerts.clear();
+    {
+        auto login = open<KSUserLoginController>("KSUserLoginController");
+        Type(login->contentController()->accountTextField, "clock_driver");
+        Type(login->contentController()->passwordTextField, "secret_1");
+        Tap(login->loginBtn, "the login button");
+        ASSERT_TRUE(Until([&] { return !host->recorder().alerts.empty() || top() != login; }));
+    }
+    ASSERT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    ASSERT_TRUE(global->isLogined());
+    ASSERT_FALSE(global->isOnlineLogined()) << "the demo answered in its second of outage";
+
+    // 2.5 s on, both clocks: the outage is over and the try takes it online.
+    struct Watcher : IOLIOSGobalDelegate {
+        std::atomic<int> online{0};
+        void onUserOnline(const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) override { ++online; }
+    };
+    auto watcher = std::make_shared<Watcher>();
+    global->addListener(watcher);
+    tick += 2500;
+    SysTestClockAdvance(2500);
+    ASSERT_EQ(SysGetTime(), kOutage + 2);
+    EXPECT_TRUE(Until([&] { return watcher->online.load() > 0; })) << "not online at the first try after the outage";
+    global->removeListener(watcher.get());
+    EXPECT_TRUE(global->isOnlineLogined());
+
+    auto form = open<KSUserModifyPWController>("KSUserModifyPWController");
+    Type(form->contentController()->myNewPWTF, "secret_2");
+    Type(form->contentController()->myOldPWTF, "secret_1");
+    Tap(form->modifyBtn, "the change button");
+    ASSERT_TRUE(Until([&] { return top() == rootPage || !host->recorder().alerts.empty(); }));
+    EXPECT_TRUE(host->recorder().alerts.empty()) << host->recorder().alerts.back().title;
+    auto notice = std::dynamic_pointer_cast<KSMsgConntentView>(rootPage->view()->viewWithTag(KSMsgConntentView::kTag));
+    ASSERT_TRUE(notice) << "the password did not change";
+    EXPECT_EQ(notice->text(), "ModifyPW_Changed");
 }
 
 }  // namespace

@@ -38,10 +38,16 @@ protected:
     // The test clock's tick goes on while the screens wait, never faster
     // than real time nor more than 2 ms a turn: the logic's threads run in
     // real time, and a tick that raced ahead would time them out.
+    // While tickHeld, the tick stays where the test put it: a time-based rule
+    // of the logic then meets only the times the test sets.
     void Waited() override {
         const auto now = std::chrono::steady_clock::now();
         owedMs += std::chrono::duration<double, std::milli>(now - lastWaited).count();
         lastWaited = now;
+        if (tickHeld) {
+            owedMs = 0;
+            return;
+        }
         const uint32_t step = static_cast<uint32_t>(std::min(owedMs, 2.0));
         owedMs = std::min(owedMs - step, 2.0);
         tick += step;
@@ -51,6 +57,7 @@ protected:
     void StartScreens() { ShowHost(); }
 
     uint32_t tick = 1000;
+    bool tickHeld = false;
     std::chrono::steady_clock::time_point lastWaited = std::chrono::steady_clock::now();
     double owedMs = 0;
 };

@@ -217,6 +217,8 @@ TEST_F(UserEdit, ATextLongerThanTheProfileKeepsIsKeptWholeAndRefusedNeverSavedCu
         std::string over;  // more than the room holds
         std::string fits;  // within the room, and what the checks take
         size_t room;
+        // The refusal: a text whose emoji fills the room of two says so.
+        const char* said = "TextRoom_Over";
     };
     const Case cases[] = {
         {"the issue's address", &KSUserEditTableController::emailTextField, &DEZUVUserSecondaryInfo::email,
@@ -224,7 +226,7 @@ TEST_F(UserEdit, ATextLongerThanTheProfileKeepsIsKeptWholeAndRefusedNeverSavedCu
         {"a Chinese nickname", &KSUserEditTableController::nickNameTextField, &DEZUVUserSecondaryInfo::nickName,
          name + "金金", name + "金", 63},
         {"a nickname ending in an emoji, or an accented letter", &KSUserEditTableController::nickNameTextField,
-         &DEZUVUserSecondaryInfo::nickName, name + emoji, name + "é", 63},
+         &DEZUVUserSecondaryInfo::nickName, name + emoji, name + "é", 63, "TextRoom_OverWide"},
         {"a phone", &KSUserEditTableController::telTextField, &DEZUVUserSecondaryInfo::tel, std::string(32, '1'),
          "13800138000", 31},
     };
@@ -243,7 +245,7 @@ TEST_F(UserEdit, ATextLongerThanTheProfileKeepsIsKeptWholeAndRefusedNeverSavedCu
             EXPECT_EQ(field.textOrEmpty(), c.over) << "kept whole as typed";
             ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "the save button cannot be reached";
             host.advance(1);
-            EXPECT_EQ(alertTitles(), std::vector<std::string>{"TextRoom_Over"});
+            EXPECT_EQ(alertTitles(), std::vector<std::string>{c.said});
             EXPECT_TRUE(fake.storedProfiles.empty()) << "nothing is saved, cut or whole";
             EXPECT_EQ(field.textOrEmpty(), c.over) << "the refusal leaves the text for shortening";
             closeAlerts();
