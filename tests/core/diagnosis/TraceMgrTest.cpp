@@ -188,9 +188,24 @@ TEST_F(TraceMgr, EndTreeFinishesTheRunOnItsOwn)
     EXPECT_EQ(ReportFiles(unit), 1);
     // The end tree's item was polled along with the trace item.
     EXPECT_GE(Samples(done.report, kSpeed), 1);
-    // The run is over: ending it keeps nothing more.
-    EXPECT_EQ(m_mgr->EndCheckUnit(1, nullptr), 0);
+    // The run is over: a keep that crossed its end answers the report it
+    // kept, and keeps nothing more.
+    _taguuid_t finished{};
+    done.report->GetReportUuid(&finished);
+    _taguuid_t kept{};
+    EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), 11);
+    EXPECT_EQ(std::memcmp(&kept, &finished, sizeof(kept)), 0);
     EXPECT_EQ(TraceList(unit).size(), 1u);
+    EXPECT_EQ(ReportFiles(unit), 1);
+    // Once answered an end keeps nothing, nor does a new run's.
+    EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), -17);
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, nullptr), 0);
+    ASSERT_TRUE(TurnUntil("finished", 2, 20));
+    EXPECT_EQ(TraceList(unit).size(), 2u);
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, nullptr), 0);
+    EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), 0) << "a new run answered the last run's report";
+    EXPECT_EQ(DashTest::UuidText(kept), std::string(32, '0'));
+    EXPECT_EQ(TraceList(unit).size(), 2u);
 }
 
 TEST_F(TraceMgr, EndDiscardsAWaitingRun)
