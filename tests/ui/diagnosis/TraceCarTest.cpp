@@ -455,4 +455,29 @@ TEST_F(TraceCarBack, DiscardKeepsNoReportAndSaysSoAndCancelGoesOnForEveryKindOfR
     }
 }
 
+// A recording that shows Stop (all but one with both conditions) keeps its
+// report by a tap on it as Keep report does: a stop condition that has not
+// held yet drops nothing.
+TEST_F(TraceCarBack, StopKeepsTheReportOfEveryRecordingThatShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    for (const RecordingKind& kind : kKinds) {
+        if (kind.begin && kind.end) continue;
+        SCOPED_TRACE(kind.what);
+        auto page = UnitPage(kind);
+        ASSERT_TRUE(page);
+        auto running = StartRecording(*page);
+        ASSERT_TRUE(running);
+        ASSERT_TRUE(uitap::Tap(*host, *running->stopBtn)) << "Stop cannot be reached by a finger";
+        auto report = std::dynamic_pointer_cast<KSDiagTraceUnitReportViewController>(top());
+        ASSERT_TRUE(report) << "the stopped recording's report is not shown";
+        EXPECT_EQ(report->unitUuid, page->idxInfo->uuid);
+        EXPECT_TRUE(NoCheckOpen()) << "the recording goes on behind its report";
+        ASSERT_NO_FATAL_FAILURE(ExpectReadBack(*report));
+        report.reset();
+        running.reset();
+        nav->popToRootViewController(false);
+        host->advance(1);
+    }
+}
+
 }  // namespace
