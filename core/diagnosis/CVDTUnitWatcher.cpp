@@ -239,10 +239,14 @@ void CVDTUnitWatcher::Reset()
     m_nFirstTurn = 0;
 }
 
+// The person ends the run and keeps what it recorded, whatever its stop
+// condition: a run with one has no other way to keep a recording whose stop
+// never comes, and dropping it here lost what the person asked to keep.
+// Nothing recorded yet (still waiting) keeps nothing.
 int CVDTUnitWatcher::End(CVehicleDiagnoseTraceReport** out)
 {
     if (out != nullptr) *out = nullptr;
-    if (m_nState != kRecording || IsEmptyTraceCond(m_end) == 0) {
+    if (m_nState != kRecording) {
         Reset();
         return 0;
     }

@@ -66,8 +66,8 @@ public:
     virtual void GetCurReport(CVehicleDiagnoseTraceReport** out);
     // Drops the run and its report; nothing is written.
     virtual void Reset();
-    // Keeps a recording without an end condition (1, report out); any other
-    // run is dropped (0).
+    // Keeps a run that is recording, with or without an end condition (1,
+    // report out); a run still waiting is dropped (0).
     virtual int End(CVehicleDiagnoseTraceReport** out);
     virtual void Process();
     virtual int IsAutoStart();

@@ -19,15 +19,33 @@ CVehicleDiagnoseTraceUnit::CVehicleDiagnoseTraceUnit(CVehicleToolBox* toolBox, I
 int CVehicleDiagnoseTraceUnit::Start()
 {
     CSysAutoLock lock(m_hMutex);
-    return m_pWatcher->Start() == 1 ? 0 : -1;
+    const int started = m_pWatcher->Start();
+    if (started == 1) std::memset(&m_finished, 0, sizeof(m_finished));
+    return started == 1 ? 0 : -1;
+}
+
+int CVehicleDiagnoseTraceUnit::Stop()
+{
+    CSysAutoLock lock(m_hMutex);
+    std::memset(&m_finished, 0, sizeof(m_finished));
+    return TVehicleDiagnoseUnitRunner::Stop();
 }
 
 int CVehicleDiagnoseTraceUnit::End(_taguuid_t* report)
 {
     if (report != nullptr) std::memset(report, 0, sizeof(*report));
     CSysAutoLock lock(m_hMutex);
+    const _taguuid_t finished = m_finished;
+    std::memset(&m_finished, 0, sizeof(m_finished));
     CVehicleDiagnoseTraceReport* kept = nullptr;
-    if (m_pWatcher->End(&kept) != 1 || kept == nullptr) return 0;
+    if (m_pWatcher->End(&kept) != 1 || kept == nullptr) {
+        // Nothing left to keep: the run may have ended by its stop condition
+        // just before, with its report already kept and listed.
+        const _taguuid_t none{};
+        if (std::memcmp(&finished, &none, sizeof(none)) == 0) return 0;
+        if (report != nullptr) *report = finished;
+        return 1;
+    }
     _taguuid_t id{};
     kept->GetReportUuid(&id);
     AddReport(kept);
@@ -58,6 +76,7 @@ int CVehicleDiagnoseTraceUnit::Step()
         CVehicleDiagnoseTraceReport* report = nullptr;
         m_pWatcher->TakeReport(&report);
         if (report != nullptr) {
+            report->GetReportUuid(&m_finished);
             AddReport(report);
             SaveReportList(1);
         }

@@ -22,6 +22,10 @@ public:
     CVehicleDiagnoseTraceUnit(CVehicleToolBox* toolBox, IDiagnoseTraceUnit* unit);
 
     int Start() override;
+    int Stop() override;
+    // Keeps what the run recorded (1, its uuid out). A run whose stop
+    // condition held a moment before, its report kept then, answers that
+    // report: the person's keep crossed the run's own end.
     int End(_taguuid_t* report) override;
     int Step() override;
     int GetCurReport(IVehicleDiagnoseReport** out) override;
@@ -30,6 +34,10 @@ public:
 private:
     // Lists a kept report with flags 3 and caches it; takes the caller's reference.
     void AddReport(CVehicleDiagnoseTraceReport* report);
+
+    // The report the run kept by itself when its stop condition held, until
+    // the run is ended, stopped or started again; all zero when none.
+    _taguuid_t m_finished{};
 };
 
 } // namespace Obd2Core

@@ -188,18 +188,31 @@ TEST_F(TraceMgr, EndTreeFinishesTheRunOnItsOwn)
     EXPECT_EQ(ReportFiles(unit), 1);
     // The end tree's item was polled along with the trace item.
     EXPECT_GE(Samples(done.report, kSpeed), 1);
-    // The run is over: ending it keeps nothing more.
-    EXPECT_EQ(m_mgr->EndCheckUnit(1, nullptr), 0);
+    // The run is over: a keep that crossed its end answers the report it
+    // kept, and keeps nothing more.
+    _taguuid_t finished{};
+    done.report->GetReportUuid(&finished);
+    _taguuid_t kept{};
+    EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), 11);
+    EXPECT_EQ(std::memcmp(&kept, &finished, sizeof(kept)), 0);
     EXPECT_EQ(TraceList(unit).size(), 1u);
+    EXPECT_EQ(ReportFiles(unit), 1);
+    // Once answered an end keeps nothing, nor does a new run's.
+    EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), -17);
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, nullptr), 0);
+    ASSERT_TRUE(TurnUntil("finished", 2, 20));
+    EXPECT_EQ(TraceList(unit).size(), 2u);
+    ASSERT_EQ(m_mgr->BeginCheckUnit(unit, nullptr), 0);
+    EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), 0) << "a new run answered the last run's report";
+    EXPECT_EQ(DashTest::UuidText(kept), std::string(32, '0'));
+    EXPECT_EQ(TraceList(unit).size(), 2u);
 }
 
-TEST_F(TraceMgr, EndDiscardsAWaitingRunAndARunWithAnEndTree)
+TEST_F(TraceMgr, EndDiscardsAWaitingRun)
 {
     Connect();
     tagDiagnoseTraceCond_t never = OneLeafTree(kRpm, 2, -1);   // engine speed < -1
     const _taguuid_t waiting = AddTraceUnit({kRpm}, &never);
-    tagDiagnoseTraceCond_t later = OneLeafTree(kRpm, 2, -1);
-    const _taguuid_t ended = AddTraceUnit({kRpm}, nullptr, &later);
     StartMgr();
     ASSERT_EQ(m_mgr->BeginCheckUnit(waiting, nullptr), 0);
     for (int i = 0; i < 6; ++i) Turn();
@@ -208,13 +221,86 @@ TEST_F(TraceMgr, EndDiscardsAWaitingRunAndARunWithAnEndTree)
     std::memset(&kept, 0x55, sizeof(kept));
     EXPECT_EQ(m_mgr->EndCheckUnit(1, &kept), 0);
     EXPECT_EQ(DashTest::UuidText(kept), std::string(32, '0'));
-
-    ASSERT_EQ(m_mgr->BeginCheckUnit(ended, nullptr), 0);
-    ASSERT_TRUE(TurnUntil("tstep", 2, 10));
-    EXPECT_EQ(m_mgr->EndCheckUnit(1, nullptr), 0);
     EXPECT_EQ(TraceList(waiting).size(), 0u);
-    EXPECT_EQ(TraceList(ended).size(), 0u);
-    EXPECT_EQ(ReportFiles(waiting) + ReportFiles(ended), 0);
+    EXPECT_EQ(ReportFiles(waiting), 0);
+}
+
+// The person ends a run that records and keeps what it recorded, whatever
+// conditions the unit has: a stop condition that has not held yet is no
+// reason to drop it. Ending without keep drops it for every kind alike.
+TEST_F(TraceMgr, EndKeepsWhatARecordingRunRecordedWhateverItsConditions)
+{
+    struct Case {
+        const char* what;
+        bool begin, end;
+    } cases[] = {
+        {"no conditions", false, false},
+        {"start only", true, false},
+        {"stop only", false, true},
+        {"start and stop", true, true},
+    };
+    Connect();
+    std::vector<_taguuid_t> units;
+    for (const Case& c : cases) {
+        // Start: engine speed >= 0, once it is read; stop: engine speed < -1, never.
+        tagDiagnoseTraceCond_t begin = OneLeafTree(kRpm, 3, 0);
+        tagDiagnoseTraceCond_t end = OneLeafTree(kRpm, 2, -1);
+        units.push_back(AddTraceUnit({kRpm, kSpeed}, c.begin ? &begin : nullptr, c.end ? &end : nullptr));
+        if (!c.begin) DestroyDiagnoseTraceCond(&begin);
+        if (!c.end) DestroyDiagnoseTraceCond(&end);
+    }
+    StartMgr();
+    for (size_t i = 0; i < units.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const _taguuid_t unit = units[i];
+        for (int keep : {0, 1}) {
+            SCOPED_TRACE(keep);
+            const size_t steps = m_listen.Count("tstep");
+            const size_t finished = m_listen.Count("finished");
+            IVehicleDiagnoseReport* cur = nullptr;
+            ASSERT_EQ(m_mgr->BeginCheckUnit(unit, &cur), 0);
+            ASSERT_NE(cur, nullptr);
+            ASSERT_TRUE(TurnUntil("tstep", steps + 2, 20)) << "the run did not record";
+            EXPECT_EQ(m_listen.Count("finished"), finished) << "the run ended by itself";
+            _taguuid_t id{};
+            cur->GetReportUuid(&id);
+            const int recorded = Samples(cur, kRpm);
+            cur->Release();
+            EXPECT_GE(recorded, 1);
+            const size_t listed = TraceList(unit).size();
+            _taguuid_t kept;
+            std::memset(&kept, 0x55, sizeof(kept));
+            const int answer = m_mgr->EndCheckUnit(keep, &kept);
+            EXPECT_EQ(m_mgr->IsNeedUpdate(), 0) << "the run goes on after its end";
+            if (keep == 0) {
+                EXPECT_EQ(answer, 0);
+                EXPECT_EQ(DashTest::UuidText(kept), std::string(32, '0'));
+                EXPECT_EQ(TraceList(unit).size(), listed);
+                EXPECT_FALSE(std::filesystem::exists(TraceFolder(unit) + DashTest::UuidText(id) + ".db"));
+                continue;
+            }
+            ASSERT_EQ(answer, 11) << "the recording was dropped";
+            EXPECT_EQ(std::memcmp(&kept, &id, sizeof(id)), 0);
+            // Listed with flags 3, on disk, and read back with what it recorded.
+            const auto list = TraceList(unit);
+            ASSERT_EQ(list.size(), listed + 1);
+            EXPECT_EQ(std::memcmp(&list.back().stReportUuid, &id, sizeof(id)), 0);
+            EXPECT_EQ(list.back().uiFlags, 3u);
+            EXPECT_TRUE(std::filesystem::exists(TraceFolder(unit) + DashTest::UuidText(id) + ".db"));
+            int count = 0;
+            EXPECT_EQ(m_mgr->GetUnitReportCount(unit, &count), 0);
+            EXPECT_EQ(count, 1);
+            // Its file, read afresh rather than from the runner's cache.
+            auto* back = new CVehicleDiagnoseTraceReport(&m_vtb, nullptr);
+            const int opened = back->OpenFromFile(unit, id);
+            EXPECT_EQ(opened, 0);
+            if (opened == 0) {
+                EXPECT_EQ(Samples(back, kRpm), recorded);
+                EXPECT_GE(Samples(back, kSpeed), 1);
+            }
+            back->Release();
+        }
+    }
 }
 
 TEST_F(TraceMgr, LinkLossEndsTheRunWithoutAFile)
