@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -302,11 +303,13 @@ struct FakeDiag {
 // The message of a share begun by a finger on `button` (a page's share
 // button) and kept by the share panel's first target, read back from the
 // outbox's text file; "" when nothing was kept. The outbox lies in a folder
-// of the call's own, gone afterwards.
+// of the process's own (test programs run side by side), gone afterwards.
 inline std::string ShareByTaps(ui::TestHost& host, const ui::View& button) {
     const std::string saved = StaticTools::appDocDir();
-    const std::filesystem::path docs = std::filesystem::path(::testing::TempDir()) / "diag_share_by_taps";
-    std::filesystem::remove_all(docs);
+    const std::filesystem::path docs =
+        std::filesystem::path(::testing::TempDir()) / ("diag_share_by_taps_" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
     StaticTools::setAppDocDir(docs.string());
     std::string first;
     if (uitap::Tap(host, button) && uitap::TapText(host, ui::SharePanel::targetName("qq"))) {
@@ -316,7 +319,7 @@ inline std::string ShareByTaps(ui::TestHost& host, const ui::View& button) {
     while (host.answerAlert(0)) {
     }
     StaticTools::setAppDocDir(saved);
-    std::filesystem::remove_all(docs);
+    std::filesystem::remove_all(docs, ec);
     return first;
 }
 
