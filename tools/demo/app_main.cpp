@@ -323,6 +323,9 @@ class CHeadlessRun {
         m_seconds(seconds) {}
 
   int Main();
+  // The run's last line when it ended before its steps were done (a stop
+  // signal, --seconds): why, and how far it got; "" when it ran to its end.
+  const std::string& StoppedLine() const { return m_stoppedLine; }
 
  private:
   void Shot(const std::string& name) {
@@ -382,6 +385,7 @@ class CHeadlessRun {
   bool m_warned = false;
   std::vector<std::string> m_shots, m_skipped;
   bool m_shotFailed = false;
+  std::string m_stoppedLine;
 };
 
 bool CHeadlessRun::Live() {
@@ -701,7 +705,8 @@ int CHeadlessRun::Main() {
   const bool warned = ok && Warning();
   const bool toured = ok && Tour();
   const bool reported = ok && Report();
-  if (m_app.Over()) printf("[end] %s: the run ends where it stands\n", m_app.OverText().c_str());
+  const bool cut = m_app.Over();
+  if (cut) printf("[end] %s: the run ends where it stands\n", m_app.OverText().c_str());
   const bool stopped = Stop();
   const auto line = [](bool held, const std::string& what) { printf("%s: %s\n", held ? "OK" : "FAILED", what.c_str()); };
   line(ok, "the app started on the demo back end; an account of the run signed in with its vehicle");
@@ -710,14 +715,20 @@ int CHeadlessRun::Main() {
   line(warned, "the warning fired and was shown");
   line(toured, "the drive's tour was recorded with its track");
   line(reported, "a mode check left a report");
-  line(!m_shotFailed, std::to_string(m_shots.size()) + " screens written to " + m_out.string());
+  const std::string screens = std::to_string(m_shots.size()) + " screens written to " + m_out.string();
+  // A run cut short took only the pictures it reached: no OK for them.
+  if (cut && !m_shotFailed) printf("STOPPED: %s\n", screens.c_str());
+  else line(!m_shotFailed, screens);
   line(stopped, "the app terminated and stopped the logic");
   if (!m_skipped.empty()) {
     std::string names;
     for (const auto& s : m_skipped) names += (names.empty() ? "" : ", ") + s;
     printf("not built yet, skipped: %s\n", names.c_str());
   }
-  return ok && live && warned && toured && reported && !m_shotFailed && stopped ? 0 : 1;
+  const bool held = ok && live && warned && toured && reported && !m_shotFailed && stopped;
+  if (cut && !held)
+    m_stoppedLine = "STOPPED: " + m_app.OverText() + " before the run's steps were done; " + screens;
+  return held ? 0 : 1;
 }
 
 int WindowRun(ui::WindowHost& window, const std::string& pack, int seconds, const std::vector<uint16_t>& codes,
@@ -871,6 +882,7 @@ int main(int argc, char** argv) {
   printf("[log] the core's log lines go to %s\n", log.c_str());
   fflush(stdout);
   int rc = 1;
+  std::string stoppedLine;  // the headless run's, when it was cut short
   if (window) {
     ui::WindowHost host("Kestrovane", ui::Screen::size(), scale);
     if (!host.ok()) {
@@ -886,6 +898,7 @@ int main(int argc, char** argv) {
       COffscreenHost host;
       CHeadlessRun run(host, pack, out, codes, transmissionFirst, seconds);
       rc = run.Main();
+      stoppedLine = run.StoppedLine();
     }
     printf("screens: %s\n", fs::absolute(out).c_str());
   }
@@ -906,5 +919,8 @@ int main(int argc, char** argv) {
       fs::remove_all(docs, ec);
     }
   }
+  // A run cut short says so last, where a reader of its end looks: the lines
+  // above it are the checks of what it reached.
+  if (!stoppedLine.empty()) printf("%s\n", stoppedLine.c_str());
   return rc;
 }

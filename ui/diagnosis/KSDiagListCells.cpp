@@ -1,11 +1,13 @@
 #include "ui/diagnosis/KSDiagListCells.h"
 
+#include "client/facade/DEZUVDiagUnitIdxInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StringFormat.h"
+#include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
 #include "ui/shell/StaticTools.h"
 
@@ -93,6 +95,13 @@ const char* KSDiagNoTitleKey(const _DEZUVUuid_t& unit, const char* checkKey) {
     return tab.getUnitDiagKind && tab.getUnitDiagKind(unit) == 2 ? "KSDiagNoTitleTraceUnit" : checkKey;
 }
 
+std::string KSDiagUnitShareText(const char* formatKey, const _DEZUVUuid_t& unit, const char* noTitleKey) {
+    auto& s = KSDiagServices::shared();
+    DEZUVDiagUnitIdxInfo info;
+    const bool read = s.getUnitIdxInfo && s.getUnitIdxInfo(unit, &info);
+    return ui::format(formatKey, KSDiagUnitTitle(read ? info.title : DEZUVText{}, noTitleKey));
+}
+
 int KSDiagUsedVehicleCount(const _DEZUVUuid_t& unit, bool warn) {
     auto& s = KSDiagTabServices::shared();
     int users = 0;
@@ -103,6 +112,25 @@ int KSDiagUsedVehicleCount(const _DEZUVUuid_t& unit, bool warn) {
         if (warn ? s.hasWarnUnitInVehicle(unit, vehicle.uuid) : s.hasUnitInVehicle(unit, vehicle.uuid)) ++users;
     }
     return users;
+}
+
+std::string KSDiagVehicleName(const _DEZUVUuid_t& vehicle) {
+    auto& s = KSDiagTabServices::shared();
+    if (!s.getVehicleCount || !s.getVehicleAtIdx) return std::string();
+    const int vehicles = s.getVehicleCount();
+    for (int i = 0; i < vehicles; ++i) {
+        DEZUVVehicleInfo info;
+        if (!s.getVehicleAtIdx(&info, i) || !(info.uuid == vehicle)) continue;
+        if (info.baseInfo && info.baseInfo->vehicleID && !info.baseInfo->vehicleID->empty())
+            return *info.baseInfo->vehicleID;
+        return ui::format("VehicleDefTitleFormat", i + 1);
+    }
+    return std::string();
+}
+
+std::string KSDiagVehicleShareText(const char* key, const char* formatKey, const _DEZUVUuid_t& vehicle) {
+    const std::string name = KSDiagVehicleName(vehicle);
+    return name.empty() ? StaticTools::getUILocalString(key) : ui::format(formatKey, name);
 }
 
 std::string KSDiagUseStatusText(int vehicles) {

@@ -35,8 +35,18 @@ std::string KSDiagUnitTitle(const DEZUVText& title, const char* noTitleKey);
 // The key of what an untitled diagnosis unit is called in a list holding
 // both kinds: "KSDiagNoTitleTraceUnit" for a recording, else `checkKey`.
 const char* KSDiagNoTitleKey(const _DEZUVUuid_t& unit, const char* checkKey);
+// A share message naming a diagnosis unit: the format `formatKey` with the
+// unit's title, or with the text of `noTitleKey` when it has none.
+std::string KSDiagUnitShareText(const char* formatKey, const _DEZUVUuid_t& unit, const char* noTitleKey);
 // How many of the account's vehicles use a diagnosis (warn false) or a
 // warning unit (warn true), and its text: "UnitUseStatusFormat" with the
 // count, or "UnitUseNullStatus" for none.
 int KSDiagUsedVehicleCount(const _DEZUVUuid_t& unit, bool warn);
 std::string KSDiagUseStatusText(int vehicles);
+// The vehicle's name as the side menu shows it: its plate, else "Vehicle n"
+// by its place in the account's list; "" for a vehicle the account lacks.
+std::string KSDiagVehicleName(const _DEZUVUuid_t& vehicle);
+// A tab page's share message, naming what it lists and for which vehicle:
+// the format `formatKey` with the vehicle's name, or the text of `key` when
+// the account has no such vehicle.
+std::string KSDiagVehicleShareText(const char* key, const char* formatKey, const _DEZUVUuid_t& vehicle);

@@ -35,7 +35,7 @@ std::string KSDiagModeUnitPageController::rowText(ui::IndexPath ip) {
     };
     if (ip.section == 0) {
         if (!idxInfo) return std::string();
-        return ip.row == 0 ? shownOr(idxInfo->title, "UnitNoTitle_Title") : shownOr(idxInfo->desc, "UnitNoDesc_title");
+        return ip.row == 0 ? shownOr(idxInfo->title, noTitleKey()) : shownOr(idxInfo->desc, "UnitNoDesc_title");
     }
     auto mode = dashBoard ? dashBoard->modeDB : nullptr;
     if (ip.section == 1) return mode ? startCondText(mode->startCond, mode->startParam) : std::string();

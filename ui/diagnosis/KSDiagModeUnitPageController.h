@@ -43,6 +43,8 @@ protected:
     // The screen named to the opener (the run page names none).
     virtual KSDiagModeUnitDetailViewController* detailScreen() { return nullptr; }
     std::shared_ptr<KSDiagUnitEditController<KSDiagUnitKind>> makeEditor() override;
+    const char* noTitleKey() const override { return "KSDiagNoTitleUnit"; }
+    const char* shareFormatKey() const override { return "KSDiagShareModeUnitFormat"; }
     void notifyDeleted(const _DEZUVUuid_t& unit) override;
     bool isLeafRow(ui::IndexPath ip) const;
 

@@ -1,3 +1,4 @@
+#include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 
 #include <algorithm>
@@ -101,7 +102,9 @@ void KSDiagModeUnitReportViewController::goBack() {
 
 void KSDiagModeUnitReportViewController::goShare() {
     if (m_downloading) return;  // nothing to share before the report has come
-    if (contentStageView) StaticTools::toShareWithView(*contentStageView, *this);
+    if (contentStageView)
+        StaticTools::toShareWithView(*contentStageView, *this,
+                                     KSDiagUnitShareText("KSDiagShareModeReportFormat", unitUuid, "KSDiagNoTitleUnit"));
 }
 
 void KSDiagModeUnitReportViewController::buildContent() {

@@ -1,3 +1,4 @@
+#include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagTraceUnitCurReportViewController.h"
 
 #include "platform/mainloop/MainLoop.h"
@@ -142,7 +143,9 @@ void KSDiagTraceUnitCurReportViewController::leaveWithoutReport() {
 }
 
 void KSDiagTraceUnitCurReportViewController::goShare() {
-    if (wholeStageView) StaticTools::toShareWithView(*wholeStageView, *this);
+    if (wholeStageView)
+        StaticTools::toShareWithView(*wholeStageView, *this,
+                                     KSDiagUnitShareText("KSDiagShareTraceRunFormat", unitUuid, "KSDiagNoTitleTraceUnit"));
 }
 
 void KSDiagTraceUnitCurReportViewController::onStopBtnClicked() {

@@ -42,7 +42,7 @@ std::string KSDiagTraceUnitDetailViewController::getSelStringInRowAtIndexPath(ui
     case 0: {
         if (!idxInfo) return std::string();
         const DEZUVText& t = ip.row == 0 ? idxInfo->title : idxInfo->desc;
-        return t && !t->empty() ? *t : StaticTools::getUILocalString(ip.row == 0 ? "UnitNoTitle_Title" : "UnitNoDesc_title");
+        return t && !t->empty() ? *t : StaticTools::getUILocalString(ip.row == 0 ? noTitleKey() : "UnitNoDesc_title");
     }
     case 1: return condBlock(trace ? trace->beginCond : nullptr);
     case 2: return condBlock(trace ? trace->endCond : nullptr);

@@ -37,6 +37,8 @@ public:
 protected:
     std::string titleKey() const override { return "KSDiagTraceUnitDetailViewController_title"; }
     std::shared_ptr<KSDiagUnitEditController<KSDiagUnitKind>> makeEditor() override;
+    const char* noTitleKey() const override { return "KSDiagNoTitleTraceUnit"; }
+    const char* shareFormatKey() const override { return "KSDiagShareTraceUnitFormat"; }
     void notifyDeleted(const _DEZUVUuid_t& unit) override;
     std::string deleteConfirmKey() const override;
 

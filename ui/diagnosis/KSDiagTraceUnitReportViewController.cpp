@@ -1,3 +1,4 @@
+#include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagTraceUnitReportViewController.h"
 
 #include "client/facade/DEZUVDiagReportInfo.h"
@@ -189,7 +190,10 @@ void KSDiagTraceUnitReportViewController::goBack() {
 }
 
 void KSDiagTraceUnitReportViewController::goShare() {
-    if (contentStageView) StaticTools::toShareWithView(*contentStageView, *this);
+    if (contentStageView)
+        StaticTools::toShareWithView(
+            *contentStageView, *this,
+            KSDiagUnitShareText("KSDiagShareTraceReportFormat", unitUuid, "KSDiagNoTitleTraceUnit"));
 }
 
 int KSDiagTraceUnitReportViewController::numberOfRows(ui::TableView&, int) {

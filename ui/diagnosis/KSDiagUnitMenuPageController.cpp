@@ -1,6 +1,8 @@
 #include "ui/diagnosis/KSDiagUnitMenuPageController.h"
 
 #include "platform/ui/Color.h"
+#include "platform/ui/StringFormat.h"
+#include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/shell/StaticTools.h"
 
@@ -56,7 +58,13 @@ void KSDiagUnitMenuPageController::seledAction(int index) {
 }
 
 void KSDiagUnitMenuPageController::goShare() {
-    if (contentTableView) StaticTools::toShareWithView(*contentTableView, *this);
+    if (contentTableView) StaticTools::toShareWithView(*contentTableView, *this, shareText());
+}
+
+std::string KSDiagUnitMenuPageController::shareText() const {
+    const std::string name = idxInfo ? KSDiagUnitTitle(idxInfo->title, noTitleKey())
+                                     : StaticTools::getUILocalString(noTitleKey());
+    return ui::format(shareFormatKey(), name);
 }
 
 std::string KSDiagUnitMenuPageController::deleteConfirmKey() const {

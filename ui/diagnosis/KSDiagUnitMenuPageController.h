@@ -32,10 +32,17 @@ public:
     void goMore();
     void seledAction(int index);
     void goShare();
+    // The share's message: the unit's kind and name ("Untitled check" and
+    // its kin for none), as a shared board's names the board.
+    std::string shareText() const;
     void delUnit();
 
 protected:
     virtual std::string titleKey() const = 0;
+    // What an untitled unit of the page's kind is called, as the lists call it.
+    virtual const char* noTitleKey() const = 0;
+    // The format of the share's message, taking the unit's name.
+    virtual const char* shareFormatKey() const = 0;
     // The editor of the unit's kind, its delegate set (nullptr when unknown).
     virtual std::shared_ptr<KSDiagUnitEditController<KSDiagUnitKind>> makeEditor() = 0;
     virtual std::string deleteConfirmKey() const;

@@ -183,5 +183,12 @@ void KSDiagUnitReportsViewController::goBack() {
 }
 
 void KSDiagUnitReportsViewController::goShare() {
-    if (reportTableView) StaticTools::toShareWithView(*reportTableView, *this);
+    if (!reportTableView) return;
+    auto& tab = KSDiagTabServices::shared();
+    const bool recording = tab.getUnitDiagKind && tab.getUnitDiagKind(unitUuid) == 2;
+    StaticTools::toShareWithView(*reportTableView, *this,
+                                 recording ? KSDiagUnitShareText("KSDiagShareTraceReportsFormat", unitUuid,
+                                                                 "KSDiagNoTitleTraceUnit")
+                                           : KSDiagUnitShareText("KSDiagShareModeReportsFormat", unitUuid,
+                                                                 "KSDiagNoTitleUnit"));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/TabController.h"
+#include "ui/diagnosis/KSDiagListCells.h"
 #include "ui/diagnosis/KSDiagServices.h"
 #include "ui/diagnosis/KSDiagTabServices.h"
 #include "ui/diagnosis/KSDiagUnitsViewController.h"
@@ -113,7 +114,15 @@ std::shared_ptr<ui::View> KSMgrDiagController::sharedPageView() const {
 }
 
 void KSMgrDiagController::onShare() {
-    if (auto page = sharedPageView()) StaticTools::toShareWithView(*page, *this);
+    // The message names the page shared and the vehicle whose it is.
+    static const char* const kKeys[][2] = {{"KSMgrDiagShareUnits", "KSMgrDiagShareUnitsFormat"},
+                                           {"KSMgrDiagShareReports", "KSMgrDiagShareReportsFormat"},
+                                           {"KSMgrDiagShareClearTC", "KSMgrDiagShareClearTCFormat"}};
+    const int segment = selectedSegment();
+    const auto& keys = kKeys[segment == 0 ? 0 : segment == 1 ? 1 : 2];
+    if (auto page = sharedPageView())
+        StaticTools::toShareWithView(*page, *this,
+                                     KSDiagVehicleShareText(keys[0], keys[1], KSDiagServices::shared().curSelVehicle()));
 }
 
 void KSMgrDiagController::showSelfMenu() {

@@ -90,7 +90,10 @@ void KSMgrWarnController::showMenu() {
 }
 
 void KSMgrWarnController::onShare() {
-    if (contentTableView) StaticTools::toShareWithView(*contentTableView, *this);
+    if (contentTableView)
+        StaticTools::toShareWithView(*contentTableView, *this,
+                                     KSDiagVehicleShareText("KSMgrWarnShare", "KSMgrWarnShareFormat",
+                                                            KSDiagServices::shared().curSelVehicle()));
 }
 
 void KSMgrWarnController::showAddUnitMenu() {

@@ -299,5 +299,14 @@ void KSUnitSearchDetailViewController::goBack() {
 }
 
 void KSUnitSearchDetailViewController::goShare() {
-    if (myTableView) StaticTools::toShareWithView(*myTableView, *this);
+    if (!myTableView) return;
+    // The item by its name and the store it is in ("Board store" and its kin).
+    static const char* const kStores[] = {"KSUnitSearchViewControllerVIUnit_title", "KSUnitSearchViewControllerVISkin_title",
+                                          "KSUnitSearchViewControllerDiagUnit_title",
+                                          "KSUnitSearchViewControllerWarnUnit_title"};
+    const std::string title = idxInfo.title.value_or("");
+    StaticTools::toShareWithView(*myTableView, *this,
+                                 ui::format("KSUnitSearchDetailShareFormat",
+                                            title.empty() ? local("KSUnitSearchUnitNoTitleTitle") : title,
+                                            local(kStores[KSStoreItem::normalKind(idxInfo.kind)])));
 }

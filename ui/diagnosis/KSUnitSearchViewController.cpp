@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StringFormat.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Utf8.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
@@ -394,5 +395,7 @@ void KSUnitSearchViewController::goBack() {
 }
 
 void KSUnitSearchViewController::goShare() {
-    if (searchUnitsTable) StaticTools::toShareWithView(*searchUnitsTable, *this);
+    if (!searchUnitsTable) return;
+    const std::string store = unitSearchDataSource ? unitSearchDataSource->getControllerTitle() : std::string();
+    StaticTools::toShareWithView(*searchUnitsTable, *this, ui::format("KSUnitSearchShareFormat", store));
 }

@@ -244,9 +244,11 @@ void UIDiagTraceReportItemView::renderXAxisScaleText() {
         char text[64];
         std::snprintf(text, sizeof text, "%.03f", minXValue + i * (maxXValue - minXValue) / 4);
         const ui::Size m = c.measureText(text, {kUnbounded, kUnbounded}, st);
-        c.drawText(text, ui::Rect(cb.x() + static_cast<float>(i) * xs - m.width / 2, cb.y() + cb.height() + 4, m.width,
-                                  m.height),
-                   st);
+        // The last one stands at the plot's right end: it is kept whole
+        // inside the graph.
+        const double centre = cb.x() + static_cast<float>(i) * xs;
+        const double left = ks_report_graph::LabelLeftInside(centre, m.width, bounds().width());
+        c.drawText(text, ui::Rect(left, cb.y() + cb.height() + 4, m.width, m.height), st);
     }
 }
 

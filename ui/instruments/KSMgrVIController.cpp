@@ -573,12 +573,12 @@ void KSMgrVIController::selfMenuClick(int tag) {
             return;
         }
         case 6:
-            // Without a board the tab shares itself; a board's message names
-            // the board, as the header does.
+            // Without a board the tab shares itself, and its message says
+            // so; a board's message names the board, as the header does.
             if (board)
                 StaticTools::toShareWithView(*board, *this, ui::format("KSVIShareBoardFormat", shareName()));
             else
-                StaticTools::toShareWithView(*view(), *this);
+                StaticTools::toShareWithView(*view(), *this, local("KSVIShareNoBoard"));
             return;
         default:
             return;

@@ -26,6 +26,12 @@ void KSVIRegisterTitleCell(ui::TableView& table, const std::string& identifier, 
     });
 }
 
+double KSVITitleCellHeight(bool withDetail) {
+    // The detail line runs from 30 to 50, so a row of the table's usual 44
+    // would cut it at the separator.
+    return withDetail ? 54 : 44;
+}
+
 void KSVISetCellText(ui::TableViewCell& cell, int tag, const std::string& text) {
     if (auto label = std::dynamic_pointer_cast<ui::Label>(cell.viewWithTag(tag))) label->setText(text);
 }

@@ -15,8 +15,11 @@ class ViewController;
 // controller's view.
 void KSVIBuildListPage(ui::ViewController& page, std::shared_ptr<ui::View>* titleView,
                        std::shared_ptr<ui::TableView>* table);
-// Registers the prototype `identifier` on the table.
+// Registers the prototype `identifier` on the table: a title alone, or a
+// title over a grey detail line (withDetail), which needs a taller row.
 void KSVIRegisterTitleCell(ui::TableView& table, const std::string& identifier, bool withDetail = false);
+// The row height that holds the prototype's labels whole.
+double KSVITitleCellHeight(bool withDetail);
 // The text of the cell's label of that tag (nothing when there is none).
 void KSVISetCellText(ui::TableViewCell& cell, int tag, const std::string& text);
 std::string KSVICellText(ui::TableViewCell& cell, int tag);

@@ -7,6 +7,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/instruments/KSVICells.h"
 #include "ui/instruments/KSVIMeterBoardEditViewControllerDelegate.h"
 #include "ui/instruments/KSVIUnitsViewControllerDelegate.h"
 #include "ui/shell/KSNaviBarView.h"
@@ -39,6 +40,8 @@ public:
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView&, ui::IndexPath ip) override;
+    // The account's rows carry a detail line under the title.
+    double heightForRow(ui::TableView&, ui::IndexPath) override { return KSVITitleCellHeight(!isVehicleList()); }
     bool canEditRow(ui::TableView&, ui::IndexPath) override { return true; }
     void commitDelete(ui::TableView&, ui::IndexPath ip) override;
 

@@ -181,7 +181,7 @@ void KSDRReportItemContinusSamplesView::renderYAxisScaleText() {
 }
 
 void KSDRReportItemContinusSamplesView::renderXAxisScaleText() {
-    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 6, minXValue, timeSpan);
+    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 6, minXValue, timeSpan, bounds().width());
 }
 
 void KSDRReportItemContinusSamplesView::renderDesc() {

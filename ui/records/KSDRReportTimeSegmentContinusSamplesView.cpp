@@ -111,7 +111,7 @@ void KSDRReportTimeSegmentContinusSamplesView::renderYAxisScaleText() {
 }
 
 void KSDRReportTimeSegmentContinusSamplesView::renderXAxisScaleText() {
-    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 4, minXValue, timeSpan);
+    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 4, minXValue, timeSpan, bounds().width());
 }
 
 void KSDRReportTimeSegmentContinusSamplesView::renderDesc() {

@@ -273,7 +273,8 @@ void KSDRTourDetailItemContinusSamplesView::renderXAxisScaleText() {
         const long long at = static_cast<long long>(i) * r;
         std::snprintf(text, sizeof(text), "%lld", seconds ? at : at / 60);
         const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
-        const double x = cb.x() + static_cast<double>(static_cast<float>(i) * col) - m.width / 2;
+        const double centre = cb.x() + static_cast<double>(static_cast<float>(i) * col);
+        const double x = LabelLeftInside(centre, m.width, bounds().width());
         c.drawText(text, ui::Rect(x, cb.y() + cb.height() + 4, m.width, m.height), style);
     }
 }

@@ -193,15 +193,18 @@ void KSDRTourDetailViewController::goBack() {
 void KSDRTourDetailViewController::goShare() {
     auto& share = KSTourServices::shared().share;
     if (!share) return;
-    switch (selectedSegment()) {
+    const std::vector<std::string> segments = {"KSDRTourDetailSegDesc", "KSDRTourDetailSegStat", "KSDRTourDetailSegMap"};
+    const int segment = selectedSegment() == 1 || selectedSegment() == 2 ? selectedSegment() : 0;
+    const std::string text = KSRecordsShareText("KSDRTourDetailViewController_title", segments, segment);
+    switch (segment) {
         case 1:
-            if (statController) share(*statController->view(), *this);
+            if (statController) share(*statController->view(), *this, text);
             break;
         case 2:
-            if (mapController && mapController->mapView) share(*mapController->mapView, *this);
+            if (mapController && mapController->mapView) share(*mapController->mapView, *this, text);
             break;
         default:
-            if (descController) share(*descController->view(), *this);
+            if (descController) share(*descController->view(), *this, text);
             break;
     }
 }

@@ -159,7 +159,7 @@ void KSFuelReportGraphicTableView::renderYAxisScaleText() {
 }
 
 void KSFuelReportGraphicTableView::renderXAxisScaleText() {
-    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 6, minXValue, timeSpan);
+    DrawColumnDates(*m_ctx, coordinateBound, xScaleFactCnt, labelStride(), 6, minXValue, timeSpan, bounds().width());
 }
 
 void KSFuelReportGraphicTableView::renderDesc() {

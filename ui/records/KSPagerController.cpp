@@ -4,7 +4,15 @@
 #include <cmath>
 
 #include "platform/ui/Scenes.h"
+#include "platform/ui/StringFormat.h"
 #include "ui/shell/StaticTools.h"
+
+std::string KSRecordsShareText(const std::string& titleKey, const std::vector<std::string>& segmentKeys, int segment) {
+    const std::string title = StaticTools::getUILocalString(titleKey);
+    if (segment < 0 || segment >= static_cast<int>(segmentKeys.size())) return ui::format("KSRecordsShareFormat", title);
+    return ui::format("KSRecordsSharePageFormat", title,
+                      StaticTools::getUILocalString(segmentKeys[static_cast<size_t>(segment)]));
+}
 
 void KSPagerController::addPagerViews(ui::View& root, const std::vector<std::string>& segmentKeys) {
     const double w = root.frame().width(), h = root.frame().height();

@@ -8,6 +8,11 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 
+// A share message naming the page shared: the text of the screen's title key
+// and of the segment shown ("Share: Driving report, Distance"); the title
+// alone when the segment is out of range.
+std::string KSRecordsShareText(const std::string& titleKey, const std::vector<std::string>& segmentKeys, int segment);
+
 // A segmented control over a horizontally paged scroll view of child pages,
 // one frame width per page: choosing a segment scrolls to its page, animated;
 // a swipe that comes to rest selects the segment of the page it rests on. The

@@ -84,7 +84,7 @@ std::shared_ptr<ui::ViewController> KSRecordsTabController::sharedPage() const {
 void KSRecordsTabController::onShare() {
     auto page = sharedPage();
     auto& share = KSReportServices::shared().share;
-    if (page && share) share(*page->view(), *this);
+    if (page && share) share(*page->view(), *this, KSRecordsShareText(titleKey(), segmentKeys(), selectedSegment()));
 }
 
 void KSRecordsTabController::onUserLoginedOnline(bool, const std::shared_ptr<DEZUVUserEncourageStatusInfo>&) {

@@ -55,6 +55,20 @@ inline void DrawBackground(ui::Canvas& c, const ui::Rect& bounds) {
     c.strokePath();
 }
 
+// The room a label keeps from the graph's left and right edges, inside its
+// outline.
+constexpr double kEdgeGap = 3;
+
+// Where a label `width` wide, centred at `centre`, begins so that it is drawn
+// whole inside a graph `graphWidth` wide: the last label of a time axis,
+// centred on the plot's right end, would run past the graph's edge and be
+// cut ("11.19" for "11.190"); it moves left to end kEdgeGap short of it.
+inline double LabelLeftInside(double centre, double width, double graphWidth) {
+    const double left = centre - width / 2;
+    const double most = graphWidth - kEdgeGap - width;
+    return std::max(std::min(left, most), kEdgeGap);
+}
+
 // The graph's two main axes: the left edge and the bottom of the coordinate
 // area.
 inline void DrawMainAxis(ui::Canvas& c, const ui::Rect& cb) {
@@ -125,9 +139,10 @@ inline int LabelStride(int columns, int wanted) {
 // last, each its column's own date (an even split of the range names the
 // wrong day around a clock change) centred on the column, `gap` below the
 // area. On narrow columns a date that would touch the one before is left out
-// rather than run into it ("12-0812-09").
+// rather than run into it ("12-0812-09"). Each lies whole inside the graph,
+// `graphWidth` wide.
 inline void DrawColumnDates(ui::Canvas& c, const ui::Rect& area, int columns, int k, double gap, double minXValue,
-                            int timeSpan) {
+                            int timeSpan, double graphWidth) {
     const ui::TextStyle style = LabelStyle(ui::TextAlignment::Center);
     const int n = std::max(columns, 1);
     const double col = area.width() / n;
@@ -138,10 +153,10 @@ inline void DrawColumnDates(ui::Canvas& c, const ui::Rect& area, int columns, in
         const std::string text = KSReportCalendar::dateLabel(date, timeSpan);
         if (text.empty()) continue;
         const ui::Size m = c.measureText(text, {kUnlimited, kUnlimited}, style);
-        const double centre = area.x() + col * i + col / 2;
-        if (centre - m.width / 2 < lastRight + 4) continue;
-        lastRight = centre + m.width / 2;
-        c.drawText(text, ui::Rect(centre - m.width / 2, area.y() + area.height() + gap, m.width, m.height), style);
+        const double left = LabelLeftInside(area.x() + col * i + col / 2, m.width, graphWidth);
+        if (left < lastRight + 4) continue;
+        lastRight = left + m.width;
+        c.drawText(text, ui::Rect(left, area.y() + area.height() + gap, m.width, m.height), style);
     }
 }
 

@@ -115,6 +115,8 @@ KSReportServices KSReportServices::facade() {
         if (auto* loop = ui::MainLoop::current()) return loop->clock().wallSeconds();
         return static_cast<double>(std::time(nullptr));
     };
-    s.share = [](ui::View& view, ui::ViewController& from) { StaticTools::toShareWithView(view, from); };
+    s.share = [](ui::View& view, ui::ViewController& from, const std::string& text) {
+        StaticTools::toShareWithView(view, from, text);
+    };
     return s;
 }

@@ -61,8 +61,8 @@ struct KSReportServices {
     // Wall seconds since 1970.
     std::function<double()> now;
 
-    // The share panel over a page.
-    std::function<void(ui::View&, ui::ViewController&)> share;
+    // The share panel over a page, with the message naming what is shared.
+    std::function<void(ui::View&, ui::ViewController&, const std::string&)> share;
 
     // The calls as the screens make them.
     static KSReportServices& shared();

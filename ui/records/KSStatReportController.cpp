@@ -146,5 +146,5 @@ void KSStatReportController::goShare() {
     if (i < 0 || i > n - 2) i = n - 1;
     auto page = pageAt(i);
     auto& share = KSReportServices::shared().share;
-    if (page && share) share(*page->view(), *this);
+    if (page && share) share(*page->view(), *this, KSRecordsShareText(titleKey(), segmentKeys(), i));
 }

@@ -121,6 +121,8 @@ KSTourServices KSTourServices::facade() {
             answer(r.error, r.address);
         });
     };
-    s.share = [](ui::View& view, ui::ViewController& from) { StaticTools::toShareWithView(view, from); };
+    s.share = [](ui::View& view, ui::ViewController& from, const std::string& text) {
+        StaticTools::toShareWithView(view, from, text);
+    };
     return s;
 }

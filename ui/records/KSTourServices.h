@@ -63,8 +63,9 @@ struct KSTourServices {
     // answer comes later on the main loop, at most once.
     std::function<void(double lat, double lon, GeoAnswer)> reverseGeocode;
 
-    // The share panel over a view (its snapshot).
-    std::function<void(ui::View&, ui::ViewController&)> share;
+    // The share panel over a view (its snapshot), with the message naming
+    // what is shared.
+    std::function<void(ui::View&, ui::ViewController&, const std::string&)> share;
 
     // The calls as the screens make them.
     static KSTourServices& shared();

@@ -1,6 +1,7 @@
 // A headless run of kestrovane-app ended by a stop signal (as `timeout` or
 // Ctrl+C end it) ends as one ended by --seconds: it exits by itself, says
-// why, and its temporary documents folder, keystore included, is gone.
+// why (last of all, in a line that is no OK line), and its temporary
+// documents folder, keystore included, is gone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,6 +28,14 @@ std::string DocumentsFolder(const std::string& output) {
   const std::string tail = "/Kestrovane";
   if (work.size() <= tail.size() || work.compare(work.size() - tail.size(), tail.size(), tail) != 0) return work;
   return work.substr(0, work.size() - tail.size());
+}
+
+// The output's last line that is not empty.
+std::string LastLine(const std::string& output) {
+  size_t end = output.find_last_not_of('\n');
+  if (end == std::string::npos) return std::string();
+  const size_t begin = output.rfind('\n', end);
+  return output.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
 }
 
 class AppStopSignal : public ::testing::TestWithParam<int> {};
@@ -57,6 +66,13 @@ TEST_P(AppStopSignal, EndsTheHeadlessRunAsSecondsDoAndRemovesItsFolder) {
   const std::string name = GetParam() == SIGINT ? "SIGINT" : GetParam() == SIGHUP ? "SIGHUP" : "SIGTERM";
   EXPECT_NE(run.out.find("[end] the stop signal " + name + " came"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("[stop] the app terminated and the logic stopped: yes"), std::string::npos) << run.out;
+  // Its last line says it was stopped, and what it had written by then; no
+  // OK line stands for the pictures it never reached.
+  const std::string last = LastLine(run.out);
+  EXPECT_EQ(last.rfind("STOPPED: the stop signal " + name + " came before the run's steps were done; ", 0), 0u)
+      << "last line: " << last << "\n" << run.out;
+  EXPECT_NE(last.find(" screens written to " + out.string()), std::string::npos) << last;
+  EXPECT_EQ(run.out.find("OK: 0 screens written"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(docs)) << "the run's documents folder is left: " << docs;
   EXPECT_TRUE(fs::is_regular_file(out / "log.txt")) << "the log beside the pictures stays";
   fs::remove_all(dir);

@@ -131,6 +131,22 @@ const std::vector<std::pair<std::string, Args>> kFormats = {
     {"UserRegCompleteVehicleInputError_Missing", {"Gearbox, Odometer"}},
     {"PosCirValueFormat", {100, 200, 50, 0}},
     {"PosRectValueFormat", {10, 20, 30, 40}},
+    {"KSVIShareBoardFormat", {"Daily"}},
+    {"KSDiagShareModeUnitFormat", {"Quick check"}},
+    {"KSDiagShareTraceUnitFormat", {"Drive trace"}},
+    {"KSDiagShareModeReportFormat", {"Quick check"}},
+    {"KSDiagShareTraceReportFormat", {"Drive trace"}},
+    {"KSDiagShareTraceRunFormat", {"Drive trace"}},
+    {"KSDiagShareModeReportsFormat", {"Quick check"}},
+    {"KSDiagShareTraceReportsFormat", {"Drive trace"}},
+    {"KSMgrWarnShareFormat", {"Vehicle 1"}},
+    {"KSMgrDiagShareUnitsFormat", {"Vehicle 1"}},
+    {"KSMgrDiagShareReportsFormat", {"Vehicle 1"}},
+    {"KSMgrDiagShareClearTCFormat", {"Vehicle 1"}},
+    {"KSUnitSearchShareFormat", {"Board store"}},
+    {"KSUnitSearchDetailShareFormat", {"Daily", "Board store"}},
+    {"KSRecordsShareFormat", {"Drive"}},
+    {"KSRecordsSharePageFormat", {"Driving report", "Distance"}},
 };
 
 // Keys whose texts are addresses: they must stay on hosts of our own.

@@ -9,10 +9,15 @@
 #include "tests/ui/app/AppHands.h"
 
 #include <condition_variable>
+#include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "client/facade/DEZUVVehicleDeviceInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
+#include "client/facade/DEZUVDiagMgr.h"
+#include "client/facade/DEZUVDiagUnitIdxInfo.h"
+#include "client/facade/DEZUVWarnMgr.h"
 #include "client/facade/DOZERUZMgr.h"
 #include "client/facade/DOZERUZUnitIdxInfo.h"
 #include "online/core/COLMgrCtrl.h"
@@ -463,6 +468,97 @@ TEST_F(AppChangesSaid, ABoardSharedFromTheGaugesTabIsNamedInItsMessage) {
     ASSERT_FALSE(shares.empty()) << "nothing kept in the outbox; " << AlertText();
     EXPECT_NE(shares.back().find("Morning run"), std::string::npos) << "the message: " << shares.back();
     EXPECT_EQ(shares.back(), ui::format("KSVIShareBoardFormat", std::string("Morning run")));
+}
+
+// Each kind shared from its page, by taps: the message kept in the outbox
+// names what is shared, by its kind and the name the page shows, as a
+// board's does: the board on the Gauges tab, a check and a recording from
+// their pages' menus, the warnings and the checks of the car from their tabs.
+TEST_F(AppChangesSaid, EveryKindSharedIsNamedInItsMessage) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("kindsharer"));
+    auto g = DEZUVGlobalMgr::getInstance();
+    ASSERT_FALSE(DEZUVUuidIsZero(CDemoCar::MakeSpeedWarning(*g->warnMgr(), vehicle, 45, nullptr)));
+    // The account's own recording: its unit besides the quick check.
+    auto diag = g->diagMgr();
+    std::string recording;
+    for (int i = 0; i < diag->getUnitCnt() && recording.empty(); ++i) {
+        DEZUVDiagUnitIdxInfo info;
+        if (diag->getUnitIdxInfo(&info, i) && info.title.value_or("") != "Quick check") recording = info.title.value_or("");
+    }
+    ASSERT_FALSE(recording.empty()) << "the account has no recording";
+    // The car's name, as the side menu shows it.
+    auto menu = root->menuController()->view()->findEmbeddedController<KSRootMeunTableController>();
+    ASSERT_TRUE(menu && menu->vehicleNameLabel);
+    ASSERT_NO_FATAL_FAILURE(OpenSideMenu());
+    const std::string car = menu->vehicleNameLabel->text();
+    ASSERT_NO_FATAL_FAILURE(CloseSideMenu());
+    ASSERT_FALSE(car.empty());
+    ASSERT_NE(car, local("RootMenuVehicle_NULL"));
+
+    struct Case {
+        const char* kind;
+        std::function<void()> reachShare;  // taps up to the share panel
+        const char* format;                // the message's, taking the name
+        std::function<std::string()> name;  // as the page shows it
+    };
+    std::string board;
+    const Case cases[] = {
+        {"meter board",
+         [&] {
+             auto tab = TabMenu("btn_share");
+             ASSERT_TRUE(tab);
+             board = tab->barView->titleLabel()->text();
+         },
+         "KSVIShareBoardFormat", [&] { return board; }},
+        {"check",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(OpenCheck("Quick check"));
+             ASSERT_NO_FATAL_FAILURE(TapBarRight("the check's \"...\""));
+             ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("btn_share")));
+         },
+         "KSDiagShareModeUnitFormat", [] { return std::string("Quick check"); }},
+        {"recording",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(OpenCheck(recording));
+             ASSERT_NO_FATAL_FAILURE(TapBarRight("the recording's \"...\""));
+             ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("btn_share")));
+         },
+         "KSDiagShareTraceUnitFormat", [&] { return recording; }},
+        {"warnings",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrWarnController"));
+             ASSERT_NO_FATAL_FAILURE(TapBarRight("the warnings tab's share button"));
+         },
+         "KSMgrWarnShareFormat", [&] { return car; }},
+        {"checks of the car",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(TapTab("KSMgrDiagController"));
+             ASSERT_NO_FATAL_FAILURE(TapBarRight("the diagnosis tab's share button"));
+         },
+         "KSMgrDiagShareUnitsFormat", [&] { return car; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NO_FATAL_FAILURE(c.reachShare());
+        auto sheet = host->app().topAlert();
+        ASSERT_TRUE(sheet && !sheet->buttonTitles().empty()) << "no share panel; " << Screen();
+        ASSERT_TRUE(uitap::TapAlertButton(*host, sheet->buttonTitles().front())) << AlertText();
+        Settle();
+        // The outbox's text file, where the panel says it kept it.
+        auto said = host->app().topAlert();
+        ASSERT_TRUE(said) << "the panel said nothing; " << Screen();
+        const std::string kept = "Kept in ";
+        ASSERT_EQ(said->message().rfind(kept, 0), 0u) << said->title() << ": " << said->message();
+        std::ifstream file(said->message().substr(kept.size()));
+        std::string first;
+        ASSERT_TRUE(std::getline(file, first)) << "no outbox text at " << said->message();
+        const std::string name = c.name();
+        ASSERT_FALSE(name.empty());
+        EXPECT_NE(first.find(name), std::string::npos) << "the message does not name \"" << name << "\": " << first;
+        EXPECT_EQ(first, ui::format(c.format, name));
+        ASSERT_NO_FATAL_FAILURE(AnswerAlert(said->buttonTitles().front()));
+        while (Depth() > 1) ASSERT_NO_FATAL_FAILURE(Back("the shared page"));
+    }
 }
 
 // Vehicle 1 chosen in the side menu while Vehicle 2 is connected: the

@@ -196,6 +196,10 @@ TEST_F(AppTapThrough, EveryPageOpensAndLeavesByTaps) {
             ASSERT_TRUE(row) << "no row \"" << local(key) << "\"";
             ASSERT_NO_FATAL_FAILURE(TapRow(*table, *row));
             ASSERT_EQ(Depth(), 3u) << "\"" << local(key) << "\" opened no page; " << Screen();
+            // The row and the page it opens go by one name.
+            auto bar = TopBar();
+            ASSERT_TRUE(bar) << Screen();
+            EXPECT_EQ(bar->titleLabel()->text(), local(key)) << "the row's page is titled otherwise";
             ASSERT_NO_FATAL_FAILURE(Back(local(key)));
         }
         ASSERT_NO_FATAL_FAILURE(Back("settings"));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "client/facade/DEZUVDiagUnitIdxInfo.h"
 #include "client/facade/DEZUVMonitorItem.h"
 #include "client/facade/DEZUVSearchDelegate.h"
+#include "platform/share/SharePanel.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -25,6 +29,7 @@
 #include "ui/account/KSFormController.h"
 #include "ui/diagnosis/KSDiagScenes.h"
 #include "ui/diagnosis/KSDiagServices.h"
+#include "ui/shell/StaticTools.h"
 
 inline _DEZUVUuid_t diagId(uint32_t n) {
     _DEZUVUuid_t id{};
@@ -294,6 +299,29 @@ struct FakeDiag {
         };
     }
 };
+
+// The message of a share begun by a finger on `button` (a page's share
+// button) and kept by the share panel's first target, read back from the
+// outbox's text file; "" when nothing was kept. The outbox lies in a folder
+// of the process's own (test programs run side by side), gone afterwards.
+inline std::string ShareByTaps(ui::TestHost& host, const ui::View& button) {
+    const std::string saved = StaticTools::appDocDir();
+    const std::filesystem::path docs =
+        std::filesystem::path(::testing::TempDir()) / ("diag_share_by_taps_" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
+    StaticTools::setAppDocDir(docs.string());
+    std::string first;
+    if (uitap::Tap(host, button) && uitap::TapText(host, ui::SharePanel::targetName("qq"))) {
+        std::ifstream text(docs / "Kestrovane" / "outbox" / "share-1.txt");
+        std::getline(text, first);
+    }
+    while (host.answerAlert(0)) {
+    }
+    StaticTools::setAppDocDir(saved);
+    std::filesystem::remove_all(docs, ec);
+    return first;
+}
 
 // The right button of the bar that a form screen (a unit editor) holds.
 inline std::shared_ptr<ui::View> formFinishButton(const KSFormController& form) {

@@ -255,6 +255,39 @@ TEST_F(DiagTab, ReportsPageOpensTheUnitsReportList) {
     }
 }
 
+// The tab's share names the page shared, by its segment, and the vehicle
+// whose it is ("Vehicle 1", its place in the account); without the vehicle
+// in the account, the page alone.
+TEST_F(DiagTab, ItsShareNamesThePageAndTheVehicle) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"KSMgrDiagShareUnits", "Share: checks and recordings"},
+        {"KSMgrDiagShareUnitsFormat", "Share: checks and recordings of \"%@\""},
+        {"KSMgrDiagShareReports", "Share: diagnosis reports"},
+        {"KSMgrDiagShareReportsFormat", "Share: diagnosis reports of \"%@\""},
+        {"KSMgrDiagShareClearTC", "Share: trouble codes"},
+        {"KSMgrDiagShareClearTCFormat", "Share: trouble codes of \"%@\""},
+        {"VehicleDefTitleFormat", "Vehicle %d"},
+    };
+    for (auto [key, text] : texts) ui::Strings::shared().set(key, text);
+    const char* const pages[] = {"checks and recordings", "diagnosis reports", "trouble codes"};
+    for (const bool inAccount : {true, false}) {
+        tab.currentInAccount = inAccount;
+        auto t = openTab();
+        for (int segment = 0; segment < 3; ++segment) {
+            SCOPED_TRACE(std::string(pages[segment]) + (inAccount ? "" : ", vehicle not in the account"));
+            auto seg = t->mySegmentedController;
+            const ui::Rect b = seg->bounds();
+            host.tap(seg->convertToWindow({b.x() + b.width() * (2 * segment + 1) / 6, b.midY()}));
+            host.advance(1);
+            ASSERT_EQ(t->selectedSegment(), segment);
+            EXPECT_EQ(ShareByTaps(host, *t->barView->rightBtn()),
+                      std::string("Share: ") + pages[segment] + (inAccount ? " of \"Vehicle 1\"" : ""));
+        }
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+}
+
 // Clearing, by taps on the clear page: the checks in their order, the
 // question before anything is erased, one clear at a time, the result.
 struct DiagClear : DiagTab {

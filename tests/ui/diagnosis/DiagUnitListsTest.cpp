@@ -280,6 +280,30 @@ TEST_F(Reports, ARecordingWithoutReportsSaysSoInItsOwnWords) {
     EXPECT_EQ(list->emptyNote->text(), "KSDiagTraceUnitReportsEmpty");
 }
 
+// The list's share names the check or the recording whose reports it
+// lists, an untitled one as the lists call it.
+TEST_F(Reports, ItsShareNamesTheUnitWhoseReportsItLists) {
+    ui::Strings::shared().set("KSDiagShareModeReportsFormat", "Share: reports of check \"%@\"");
+    ui::Strings::shared().set("KSDiagShareTraceReportsFormat", "Share: reports of recording \"%@\"");
+    ui::Strings::shared().set("KSDiagNoTitleUnit", "Untitled check");
+    ui::Strings::shared().set("KSDiagNoTitleTraceUnit", "Untitled recording");
+    const std::pair<_DEZUVUuid_t, std::string> cases[] = {
+        {unit, "Share: reports of check \"Engine\""},
+        {tab.addTraceUnit("Brakes"), "Share: reports of recording \"Brakes\""},
+        {fake.addUnit("", "", 1), "Share: reports of check \"Untitled check\""},
+        {tab.addTraceUnit(""), "Share: reports of recording \"Untitled recording\""},
+    };
+    for (const auto& [u, message] : cases) {
+        SCOPED_TRACE(message);
+        auto list = openReports(u);
+        tab.page(5, 0);
+        ASSERT_TRUE(list->barView());
+        EXPECT_EQ(ShareByTaps(host, *list->barView()->rightBtn()), message);
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+}
+
 TEST_F(Reports, ModeUnitReportOpensTheModeReport) {
     tab.cloudReports = {report(41, 1401631530)};
     auto list = openReports(unit);

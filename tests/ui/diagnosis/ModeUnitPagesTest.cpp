@@ -54,7 +54,7 @@ TEST_F(ModeUnitPages, DetailRows) {
     ui::Strings::shared().set("KSDiagUnitDetailStartCondConnectedTime", "%d s after connecting");
     auto page = detail(unit);
     auto& table = *page->contentTableView;
-    EXPECT_EQ(rows(table, 0), (std::vector<std::string>{"RootItemCell: UnitNoTitle_Title", "RootItemCell: UnitNoDesc_title"}));
+    EXPECT_EQ(rows(table, 0), (std::vector<std::string>{"RootItemCell: KSDiagNoTitleUnit", "RootItemCell: UnitNoDesc_title"}));
     EXPECT_EQ(rows(table, 1), (std::vector<std::string>{"RootItemCell: 45 s after connecting"}));
     // A check item with three sub items takes four rows, in the sub items' order.
     EXPECT_EQ(rows(table, 2), (std::vector<std::string>{"RootItemCell: Engine", "LeafItemCell: Idle", "LeafItemCell: Coolant",

@@ -63,6 +63,24 @@ const ui::Color kRed = ui::Color::rgb255(249, 3, 43);
 
 }  // namespace
 
+// Its share's message names the check it reports, and an untitled check as
+// the lists call it.
+TEST_F(ModeUnitReport, ItsShareNamesTheCheckItReports) {
+    ui::Strings::shared().set("KSDiagShareModeReportFormat", "Share: report of check \"%@\"");
+    ui::Strings::shared().set("KSDiagNoTitleUnit", "Untitled check");
+    for (const std::string title : {"Morning check", ""}) {
+        SCOPED_TRACE(title);
+        const _DEZUVUuid_t unit = fake.addUnit(title, "", 1);
+        openReport();
+        report->unitUuid = unit;
+        ASSERT_TRUE(report->barView());
+        EXPECT_EQ(ShareByTaps(host, *report->barView()->rightBtn()),
+                  "Share: report of check \"" + (title.empty() ? std::string("Untitled check") : title) + "\"");
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
+}
+
 TEST_F(ModeUnitReport, PassedReportWithItsLevels) {
     ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
     ui::Strings::shared().set("KSDiagReportLevel2ItemTh1", "1. ");

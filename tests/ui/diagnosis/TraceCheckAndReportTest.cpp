@@ -257,6 +257,34 @@ struct TraceReport : TraceCheck {
     }
 };
 
+// The shares of a running recording and of its report name the recording,
+// and an untitled one as the lists call it.
+TEST_F(TraceReport, TheSharesNameTheRecording) {
+    ui::Strings::shared().set("KSDiagShareTraceRunFormat", "Share: recording \"%@\" as it runs");
+    ui::Strings::shared().set("KSDiagShareTraceReportFormat", "Share: report of recording \"%@\"");
+    ui::Strings::shared().set("KSDiagNoTitleTraceUnit", "Untitled recording");
+    for (const std::string title : {"Drive trace", ""}) {
+        SCOPED_TRACE(title);
+        FakeDiag::Unit unit;
+        unit.info.uuid = _DEZUVUuid_t{55, 0, 0, {}};
+        unit.info.title = title;
+        unit.board.kind = 2;
+        fake.units[55] = unit;
+        const std::string name = title.empty() ? "Untitled recording" : title;
+        auto running = run();
+        ASSERT_TRUE(running->barView());
+        EXPECT_EQ(ShareByTaps(host, *running->barView()->rightBtn()), "Share: recording \"" + name + "\" as it runs");
+        running->goBack();
+        host.advance(1);
+        closeAlerts();
+        auto report = open();
+        ASSERT_TRUE(report->barView());
+        EXPECT_EQ(ShareByTaps(host, *report->barView()->rightBtn()), "Share: report of recording \"" + name + "\"");
+        report->goBack();
+        host.advance(1);
+    }
+}
+
 TEST_F(TraceReport, DurationTexts) {
     const std::pair<int, const char*> cases[] = {
         {0, "0ms"},          {999, "999ms"},         {1000, "1s"},          {1234, "1s234ms"},

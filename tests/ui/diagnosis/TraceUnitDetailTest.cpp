@@ -72,7 +72,8 @@ TEST_F(TraceDetail, BlocksOfTextPerSection) {
     board->traceDB->endCond = Cond(1, {Leaf(kBare, 2, 5), Leaf(9999, 5, 1)});
     info->title = std::string();
     EXPECT_EQ(d->getSelStringInRowAtIndexPath({2, 0}), "1. Counter DEZUV_DTLCR_Less 5 and\n2.  DEZUV_DTLCR_Equal ");
-    EXPECT_EQ(d->getSelStringInRowAtIndexPath({0, 0}), "UnitNoTitle_Title");
+    // An untitled recording is called so, as the lists call it.
+    EXPECT_EQ(d->getSelStringInRowAtIndexPath({0, 0}), "KSDiagNoTitleTraceUnit");
 }
 
 TEST_F(TraceDetail, DeleteDeletesTheUnitOrLeavesTheVehicleOnly) {

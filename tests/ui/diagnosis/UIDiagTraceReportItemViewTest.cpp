@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,6 +113,27 @@ TEST_F(TraceGraph, SeriesWithoutSpreadDrawTheFlatForm) {
         ASSERT_FALSE(lines.empty());
         EXPECT_DOUBLE_EQ(lines.back().args[1], Middle());
         EXPECT_DOUBLE_EQ(lines.back().args[0], view->coordinateBound.x() + view->coordinateBound.width());
+    }
+}
+
+// The last time label stands at the plot's right end: it is drawn whole
+// inside the graph ("11.190", not "11.19" cut at the edge), as every label.
+TEST_F(TraceGraph, EveryTimeLabelIsDrawnWholeInsideTheGraph) {
+    const long long ends[] = {4000, 11190, 123456, 9876543};
+    for (long long end : ends) {
+        SCOPED_TRACE(end);
+        Draw(tracetest::kSpeed, FakeTrace::Series(0, {{0, 10}, {end / 2, 30}, {end, 20}}));
+        const auto times = TimeLabels();
+        ASSERT_EQ(times.size(), 5u);
+        char last[32];
+        std::snprintf(last, sizeof last, "%.03f", end / 1000.0);
+        EXPECT_EQ(times.back(), last);
+        const double y = view->coordinateBound.y() + view->coordinateBound.height() + 4;
+        for (auto& op : ctx.opsNamed("drawText")) {
+            if (op.args[1] != y) continue;
+            EXPECT_GE(op.args[0], 0) << op.text << " begins left of the graph";
+            EXPECT_LE(op.args[0] + op.args[2], view->bounds().width()) << op.text << " runs past the graph's right edge";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -434,6 +435,8 @@ TEST_F(UnitStore, TheSharedPictureIsTheListAsThePageShowsIt) {
     StaticTools::setAppDocDir(docs);
     const std::filesystem::path outbox = std::filesystem::path(docs) / "Kestrovane" / "outbox";
     ui::Strings::shared().set("KSUnitSearchEmpty", "Nothing in the store here yet");
+    ui::Strings::shared().set("KSUnitSearchShareFormat", "Share: %@");
+    ui::Strings::shared().set("KSUnitSearchViewControllerVIUnit_title", "Board store");
     auto share = [&](KSUnitSearchViewController& store, int n) {
         host.advance(1);
         const ui::Image screen = host.render();
@@ -458,6 +461,11 @@ TEST_F(UnitStore, TheSharedPictureIsTheListAsThePageShowsIt) {
             diff.writePNG(docs + "/diff.png");
         }
         EXPECT_EQ(differing, 0) << "the shared picture is not the list on screen: " << picture;
+        // Its message names the store shared.
+        std::ifstream text(outbox / ("share-" + std::to_string(n) + ".txt"));
+        std::string first;
+        ASSERT_TRUE(std::getline(text, first));
+        EXPECT_EQ(first, "Share: Board store");
         host.answerAlert(0);
     };
 
@@ -474,6 +482,42 @@ TEST_F(UnitStore, TheSharedPictureIsTheListAsThePageShowsIt) {
     ASSERT_FALSE(uitap::Shown(*filled->emptyNote));
     ASSERT_NO_FATAL_FAILURE(share(*filled, 2));
 
+    StaticTools::setAppDocDir(savedDocs);
+    std::filesystem::remove_all(docs);
+}
+
+// An item shared from its page is named in the message, with the store it
+// is in; an untitled one by the store's word for it.
+TEST_F(UnitStore, AnItemSharedFromItsPageIsNamedWithItsStore) {
+    const std::string docs = ::testing::TempDir() + "/store_item_share";
+    std::filesystem::remove_all(docs);
+    const std::string savedDocs = StaticTools::appDocDir();
+    StaticTools::setAppDocDir(docs);
+    ui::Strings::shared().set("KSUnitSearchDetailShareFormat", "Share: \"%@\" from the %@");
+    ui::Strings::shared().set("KSUnitSearchUnitNoTitleTitle", "Untitled");
+    const char* const stores[] = {"Board store", "Skin store", "Check store", "Warning store"};
+    const char* const keys[] = {"KSUnitSearchViewControllerVIUnit_title", "KSUnitSearchViewControllerVISkin_title",
+                                "KSUnitSearchViewControllerDiagUnit_title", "KSUnitSearchViewControllerWarnUnit_title"};
+    for (int kind = 0; kind < 4; ++kind) ui::Strings::shared().set(keys[kind], stores[kind]);
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const bool titled : {true, false}) {
+            SCOPED_TRACE(std::string(stores[kind]) + (titled ? "" : ", untitled"));
+            KSStoreItem item = Item(kind, 7);
+            if (!titled) item.title = std::string();
+            auto detail = openDetail(item);
+            ASSERT_FALSE(detail->myNaviBarView->subviews().empty());
+            auto bar = std::dynamic_pointer_cast<KSNaviBarView>(detail->myNaviBarView->subviews().at(0));
+            ASSERT_TRUE(bar);
+            ASSERT_TRUE(uitap::Tap(host, *bar->rightBtn())) << "no finger reaches the share button";
+            ASSERT_TRUE(uitap::TapText(host, ui::SharePanel::targetName("qq"))) << "no share panel";
+            ASSERT_FALSE(host.recorder().shares.empty()) << "nothing kept";
+            EXPECT_EQ(host.recorder().shares.back(),
+                      std::string("Share: \"") + (titled ? "T7" : "Untitled") + "\" from the " + stores[kind]);
+            host.answerAlert(0);
+            nav->popToRootViewController(false);
+            host.advance(1);
+        }
+    }
     StaticTools::setAppDocDir(savedDocs);
     std::filesystem::remove_all(docs);
 }

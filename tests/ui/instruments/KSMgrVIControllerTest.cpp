@@ -177,11 +177,12 @@ TEST_F(InstrumentTab, VehicleWithoutBoardsHasNoPagesAndTheBoardEntriesAnswerNoUn
     EXPECT_TRUE(boards.monitored.empty());
     for (int tag : {2, 3, 4}) t->selfMenuClick(tag);
     EXPECT_EQ(alertTitles(), std::vector<std::string>(3, "KSVINoUnitTitle"));
-    // Sharing without a board shares the tab itself.
+    // Sharing without a board shares the tab itself, and its message says so.
     t->selfMenuClick(6);
     // The share panel shows; its first target keeps the share.
     ASSERT_TRUE(host.answerAlert(0));
-    EXPECT_EQ(host.recorder().shares.size(), 1u);
+    ASSERT_EQ(host.recorder().shares.size(), 1u);
+    EXPECT_EQ(host.recorder().shares.back(), "KSVIShareNoBoard");
     // A demo user hears the account alert first where the account matters.
     closeAlerts();
     fake.logined = false;

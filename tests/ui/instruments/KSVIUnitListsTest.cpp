@@ -70,6 +70,40 @@ TEST_F(UnitLists, AccountRowsCountTheVehiclesThatHaveEachBoard) {
     ui::Strings::shared().clear();
 }
 
+// An account row's two lines, the title and "Used by 1 vehicle" under it,
+// lie whole inside the row, above the separator at its foot; a vehicle's
+// rows, a title alone, keep the usual height.
+TEST_F(UnitLists, AccountRowsHoldTheirUseLineAboveTheSeparator) {
+    ui::Strings::shared().set("UnitUseStatusFormat", "Used by %d vehicle");
+    fake.vehicles = {{Id(50), {Id(1), Id(3)}}};
+    for (const bool account : {true, false}) {
+        SCOPED_TRACE(account ? "the account's boards" : "a vehicle's boards");
+        auto list = openList(account ? _DEZUVUuid_t{} : Id(50));
+        host.render();
+        auto& table = *list->unitTableView;
+        ASSERT_GT(table.numberOfRows(0), 0);
+        for (int r = 0; r < table.numberOfRows(0); ++r) {
+            auto cell = table.cellForRow({0, r});
+            ASSERT_TRUE(cell) << "row " << r << " is not shown";
+            EXPECT_DOUBLE_EQ(cell->bounds().height(), account ? 54 : 44);
+            for (const int tag : {100, 101}) {
+                auto label = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(tag));
+                if (!account && tag == 101) {
+                    EXPECT_FALSE(label) << "a vehicle's row has no use line";
+                    continue;
+                }
+                ASSERT_TRUE(label) << tag;
+                const ui::Rect at = label->convertRect(label->bounds(), cell.get());
+                EXPECT_GE(at.y(), 0) << label->text();
+                EXPECT_LE(at.maxY(), cell->bounds().height()) << "\"" << label->text() << "\" runs under the row's foot";
+            }
+        }
+        nav->popToRootViewController(false);
+        host.render();
+    }
+    ui::Strings::shared().clear();
+}
+
 TEST_F(UnitLists, AVehicleListShowsThatVehiclesBoardsInItsOrder) {
     fake.vehicles = {{Id(50), {Id(3), Id(1)}}};
     auto list = openList(Id(50));

@@ -105,22 +105,28 @@ TEST_F(RecordsTabs, ASwipeSelectsThePageItRestsOnAndMakesItsNeighbours) {
     EXPECT_EQ(loaded(*fuel), (Pages{0, 1, 2}));
 }
 
+// Its message names the tab and the page shared.
 TEST_F(RecordsTabs, ShareTakesThePageOfTheChosenSegment) {
+    ui::Strings::shared().set("KSRecordsSharePageFormat", "Share: %@, %@");
     auto tab = openTab<KSMgrDRController>("KSMgrDRController");
     ASSERT_TRUE(tab);
     tab->onShare();
     ASSERT_EQ(fake.shared.size(), 1u);
     EXPECT_EQ(fake.shared.back(), tab->pageAt(0)->view().get());
+    EXPECT_EQ(fake.sharedTexts.back(), "Share: KSMgrDRController_title, KSMgrDRSegCur");
     tapSegment(*tab, 3);
     tab->barView->rightBtn()->sendActions(ui::ControlEvent::TouchUpInside);
     ASSERT_EQ(fake.shared.size(), 2u);
     EXPECT_EQ(fake.shared.back(), tab->pageAt(3)->view().get());
+    EXPECT_EQ(fake.sharedTexts.back(), "Share: KSMgrDRController_title, KSMgrDRSegReport");
 
     auto fuel = openTab<KSMgrFuelController>("KSMgrFuelController");
     ASSERT_TRUE(fuel);
     tapSegment(*fuel, 2);
     fuel->onShare();
     EXPECT_EQ(fake.shared.back(), fuel->pageAt(2)->view().get());
+    EXPECT_EQ(fake.sharedTexts.back(), "Share: KSMgrFuelController_title, KSMgrFuelSegReport");
+    ui::Strings::shared().clear();
 }
 
 TEST_F(RecordsTabs, TheHintMarkFollowsLoginAndLogout) {

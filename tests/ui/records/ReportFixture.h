@@ -68,6 +68,7 @@ struct FakeReports {
     std::vector<std::shared_ptr<DEZUVDriveRecordSample>> drSamples;
     std::vector<std::shared_ptr<DEZUVFuelGasSample>> fuelSamples;
     std::vector<ui::View*> shared;
+    std::vector<std::string> sharedTexts;  // each share's message
 
     void install() {
         vehicle.data1 = 7;
@@ -110,7 +111,10 @@ struct FakeReports {
             fuelOpen = nullptr;
             return was;
         };
-        s.share = [this](ui::View& v, ui::ViewController&) { shared.push_back(&v); };
+        s.share = [this](ui::View& v, ui::ViewController&, const std::string& text) {
+            shared.push_back(&v);
+            sharedTexts.push_back(text);
+        };
     }
 };
 

@@ -208,6 +208,45 @@ TEST_F(Graphs, DateLabelsEveryKthColumnAndTheLast) {
     }
 }
 
+// The last date stands under the last column, at the plot's right end: on
+// narrow columns it would run past the graph's edge and be cut ("12-1"); it
+// is drawn whole inside the graph, as every other date.
+TEST_F(Graphs, EveryDateIsDrawnWholeInsideTheGraph) {
+    struct Case {
+        double begin, end;
+        int span;
+        const char* last;  // the range's last date, named
+    };
+    const Case cases[] = {
+        {Utc(2026, 12, 11), Utc(2026, 12, 17, 23, 59, 59), 2, "12-17"},
+        {Utc(2026, 11, 17), Utc(2026, 12, 17, 23, 59, 59), 2, "12-17"},
+        {Utc(2026, 10, 18), Utc(2026, 12, 17, 23, 59, 59), 2, "12-17"},
+        {Utc(2026, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 1, "12"},
+        {Utc(2020, 1, 1), Utc(2026, 12, 31, 23, 59, 59), 0, "2026"},
+    };
+    for (const auto& c : cases) {
+        range(c.begin, c.end, c.span);
+        item.setSampleArray({});
+        hours.setBeginTime(c.begin);
+        hours.setEndTime(c.end);
+        hours.setTimeSpan(c.span);
+        fuel.setReportBeginDate(c.begin, c.end, c.span, {}, 0);
+        const std::pair<const char*, Ops> graphs[] = {{"item", Draw(item)}, {"hours", Draw(hours)}, {"fuel", Draw(fuel)}};
+        const double bottoms[] = {item.coordinateBound.maxY(), hours.coordinateBound.maxY(), fuel.coordinateBound.maxY()};
+        for (int g = 0; g < 3; ++g) {
+            SCOPED_TRACE(std::string(graphs[g].first) + " to " + c.last);
+            const auto dates = DateLabels(graphs[g].second, bottoms[g]);
+            ASSERT_FALSE(dates.empty());
+            EXPECT_EQ(dates.back(), c.last);
+            for (const auto& op : graphs[g].second) {
+                if (op.name != "drawText" || op.args[4] != 12 || op.args[0] == 1 || op.args[1] < bottoms[g]) continue;
+                EXPECT_GE(op.args[0], 0) << op.text << " begins left of the graph";
+                EXPECT_LE(op.args[0] + op.args[2], kFrame.width()) << op.text << " runs past the graph's right edge";
+            }
+        }
+    }
+}
+
 TEST_F(Graphs, DistanceLabelsRoundToWholeKilometresAndNeverRepeat) {
     const double d0 = Utc(2026, 5, 4);
     range(d0, d0 + 86399, 2);

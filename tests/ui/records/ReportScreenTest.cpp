@@ -278,9 +278,12 @@ TEST_F(ReportScreen, SegmentsAndSwipesMoveBetweenPagesAndShareTheOneShown) {
     dr->mySegmentedController->sendActions(ui::ControlEvent::ValueChanged);
     host.advance(1);
     EXPECT_EQ(dr->myScrollView->contentOffset().x, 5 * w);
+    ui::Strings::shared().set("KSRecordsSharePageFormat", "Share: %@, %@");
     dr->goShare();
     ASSERT_EQ(fake.shared.size(), 1u);
     EXPECT_EQ(fake.shared.back(), dr->behaveController()->view().get());
+    EXPECT_EQ(fake.sharedTexts.back(), "Share: KSDRReportViewController_title, KSDRReportSegBehave")
+        << "the message names the report and its page";
 
     // A swipe that comes to rest selects the segment of the page it rests
     // on (the offset divided by the width, truncated).
@@ -305,6 +308,7 @@ TEST_F(ReportScreen, SegmentsAndSwipesMoveBetweenPagesAndShareTheOneShown) {
     fuel->mySegmentedController->setSelectedIndex(0);
     fuel->goShare();
     EXPECT_EQ(fake.shared.back(), fuel->fuelGasSpendController()->view().get());
+    EXPECT_EQ(fake.sharedTexts.back(), "Share: KSFuelReportViewController_title, KSFuelReportSegGasSpend");
 }
 
 TEST_F(ReportScreen, ASwipeAcrossAPageTurnsThePagerAndOneUpThePageScrollsIt) {

@@ -214,9 +214,12 @@ TEST_F(TourDetail, SegmentsScrollAndTheMapPageStopsScrolling) {
     host.advance(1);
     EXPECT_FALSE(detail->myScrollView->scrollEnabled());
     EXPECT_EQ(detail->myScrollView->contentOffset().x, 2 * detail->myScrollView->bounds().width());
+    ui::Strings::shared().set("KSRecordsSharePageFormat", "Share: %@, %@");
     detail->goShare();
     ASSERT_EQ(fake.shared.size(), 1u);
     EXPECT_EQ(fake.shared[0], detail->mapController->mapView.get());
+    EXPECT_EQ(fake.sharedTexts[0], "Share: KSDRTourDetailViewController_title, KSDRTourDetailSegMap")
+        << "the message names the trip and its page";
     detail->mySegmentedController->setSelectedIndex(0);
     detail->segSelect();
     host.advance(1);

@@ -103,6 +103,7 @@ struct FakeTours {
     DEZUVArray<DEZUVGeoWeightSection> sections;
     _DEZUVShapePoint_t lastPos{};
     std::vector<ui::View*> shared;
+    std::vector<std::string> sharedTexts;  // each share's message
 
     void install() {
         auto& s = KSTourServices::shared();
@@ -183,7 +184,10 @@ struct FakeTours {
         s.reverseGeocode = [this](double lat, double lon, KSTourServices::GeoAnswer a) {
             lookups.push_back({lat, lon, std::move(a)});
         };
-        s.share = [this](ui::View& v, ui::ViewController&) { shared.push_back(&v); };
+        s.share = [this](ui::View& v, ui::ViewController&, const std::string& text) {
+            shared.push_back(&v);
+            sharedTexts.push_back(text);
+        };
     }
     // Answers the oldest lookup not yet answered.
     void answer(size_t i, int error, const std::string& address) {
