@@ -56,9 +56,12 @@ void KSMeterView::boardsAnswered() {
   if (!m_services.getMeterPosInfo(m_meterUuid, &probe, m_unitUuid)) return;
   m_drawnWhileRefused = false;
   if (m_infoRefused) {
-    // The settings themselves were refused: the meter starts again from them.
-    meterInfoUpdated();
-    return;
+    // The settings themselves were refused: the meter starts again from
+    // them. Settings refused with the boards answering are refused for
+    // good: nothing to wait for.
+    DOZERUZMeter info;
+    if (m_services.getMeterInfo(m_meterUuid, &info, m_unitUuid)) return meterInfoUpdated();
+    m_infoRefused = false;
   }
   m_isToolBaseInfoUpdated = true;
   setNeedsDisplay();
