@@ -229,6 +229,10 @@ class DOZERUZMgr : public std::enable_shared_from_this<DOZERUZMgr> {
   // runs on the main thread each time, for as long as `owner` lives. A screen
   // refused a read or a watch tries again from here.
   void observeUnitsReadable(std::weak_ptr<void> owner, std::function<void()> then);
+  // Whether the boards answer calls now: false while they refuse every one
+  // (a picture going up, the account's boards not open), which the news
+  // above ends.
+  bool unitsAnswer();
   void procUnitsReadable(const _DEZUVDataUpdateDelegateRet_t& ret);
   // Delivery: boxing on the logic's thread, the id test on the main thread.
   void OnMonitorUnitUpdated(const _DEZUVDataUpdateDelegateRet_t& ret);

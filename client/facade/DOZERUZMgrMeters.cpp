@@ -354,6 +354,12 @@ void DOZERUZMgr::observeUnitsReadable(std::weak_ptr<void> owner, std::function<v
   OLVIUnitSetReadableSink(&sink);
 }
 
+bool DOZERUZMgr::unitsAnswer() {
+  // Counting the boards is refused exactly when every call is.
+  int count = 0;
+  return OLVIUnitGetUnitCnt(&count) == 0;
+}
+
 // On "Obd2LogicMainThread": nothing to carry, only re-posted.
 void DOZERUZMgr::unitsReadableSink(void*) {
   std::shared_ptr<DOZERUZMgr> mgr = find();

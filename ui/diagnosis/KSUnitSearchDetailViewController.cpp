@@ -273,9 +273,30 @@ void KSUnitSearchDetailViewController::onFinished(int result) {
     waitIndicatorView->stopAnimating();
     auto& s = KSUnitStoreServices::shared();
     const int kind = idxInfo.kind;
+    const bool used = result == 0 && s.use(kind, idxInfo.uuid);
+    if (result == 0 && !used && s.busy && s.busy(kind) && s.observeAnswer) {
+        // Downloaded while the boards are busy with a picture: taken into
+        // use once they answer, rather than said to have failed; the page
+        // keeps waiting till then.
+        waitView->setHidden(false);
+        waitIndicatorView->startAnimating();
+        m_useWait = std::make_shared<bool>(false);
+        std::weak_ptr<KSUnitSearchDetailViewController> weak =
+            std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(shared_from_this());
+        std::weak_ptr<bool> token = m_useWait;
+        s.observeAnswer(kind, m_useWait, [weak, token] {
+            auto self = weak.lock();
+            auto held = token.lock();
+            if (!self || !held || *held) return;
+            *held = true;
+            self->m_useWait.reset();
+            self->onFinished(0);
+        });
+        return;
+    }
     if (result != 0) {
         alert(result == -21 ? "DEZUV_Ret_net_error" : "DEZUV_Ret_failed");
-    } else if (s.use(kind, idxInfo.uuid)) {
+    } else if (used) {
         // The item just taken into use comes first in the local list; only
         // that entry goes to the vehicle, and only once.
         KSStoreItem first{kind};

@@ -61,5 +61,7 @@ private:
     void askForAnotherCopy(uint32_t versionInUse);
     void beginDownload();
     void endDownload();
+    // A download taken into use once the busy boards answer.
+    std::shared_ptr<bool> m_useWait;
     std::string descText() const;
 };

@@ -183,5 +183,16 @@ KSUnitStoreServices KSUnitStoreServices::facade() {
     };
     s.endDownload = [](int k) { return onKind<bool>(k, [&](auto& m, auto ops) { return ops.endDownload(m); }); };
     s.use = [](int k, Id id) { return onKind<bool>(k, [&](auto& m, auto ops) { return ops.use(m, id); }); };
+    // Only the boards have a busy moment (a board's picture going up).
+    s.busy = [](int k) {
+        auto g = DEZUVGlobalMgr::peekInstance();
+        auto m = g && KSStoreItem::normalKind(k) == KSStoreVIUnit ? g->viMgr() : nullptr;
+        return m && !m->unitsAnswer();
+    };
+    s.observeAnswer = [](int k, std::weak_ptr<void> owner, std::function<void()> then) {
+        auto g = DEZUVGlobalMgr::peekInstance();
+        auto m = g && KSStoreItem::normalKind(k) == KSStoreVIUnit ? g->viMgr() : nullptr;
+        if (m) m->observeUnitsReadable(std::move(owner), std::move(then));
+    };
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/facade/DEZUVTypes.h"
@@ -43,6 +44,11 @@ struct KSUnitStoreServices {
     std::function<bool(int, const _DEZUVUuid_t&, DEZUVSearchDelegate*)> beginDownload;
     std::function<bool(int)> endDownload;
     std::function<bool(int, const _DEZUVUuid_t&)> use;
+    // The kind's items refuse every call for a moment (the boards, while a
+    // board's picture goes up); `observeAnswer` calls `then` each time they
+    // answer again, while `owner` lives. Unset: never busy.
+    std::function<bool(int)> busy;
+    std::function<void(int, std::weak_ptr<void>, std::function<void()>)> observeAnswer;
 
     // The calls as the screens make them.
     static KSUnitStoreServices& shared();

@@ -110,7 +110,11 @@ void KSMeterBoardEditView::renewMeter(KSMeterView& view) {
 
 void KSMeterBoardEditView::dataUpdated() {
   const auto views = meterViews();
-  for (const auto& v : views) meterDataUpdated(*v);
+  for (const auto& v : views) {
+    // One drawn while the boards refused its reads is drawn again in full.
+    v->boardsAnswered();
+    meterDataUpdated(*v);
+  }
 }
 
 void KSMeterBoardEditView::unitUpdated() {
@@ -126,9 +130,38 @@ void KSMeterBoardEditView::renderEditFrame(ui::Canvas& ctx, const ui::Rect& rect
   ctx.strokePath();
 }
 
+bool KSMeterBoardEditView::refusedAsBusy(std::function<void(KSMeterBoardEditView&)> again) {
+  if (!services().boardsBusy(unitUuid())) {
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    return false;
+  }
+  // Refused only for the moment a picture goes up: made again once the
+  // boards answer, as long as the board is edited.
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  auto slot = std::make_shared<std::weak_ptr<void>>();
+  auto token = services().whenBoardsAnswer([weak, slot, again = std::move(again)] {
+    auto view = std::static_pointer_cast<KSMeterBoardEditView>(weak.lock());
+    if (!view) return;
+    std::erase(view->m_boardWaits, slot->lock());
+    again(*view);
+  });
+  *slot = token;
+  m_boardWaits.push_back(std::move(token));
+  return true;
+}
+
+std::shared_ptr<KSMeterView> KSMeterBoardEditView::meterView(const _DEZUVUuid_t& meter) const {
+  for (const auto& v : meterViews())
+    if (v->meterUuid() == meter) return v;
+  return nullptr;
+}
+
 void KSMeterBoardEditView::saveSeledMeterFrame(const ui::Rect& frame, bool meterInfoUpdated) {
-  KSMeterView* sel = seledMeter();
-  if (!sel) return;
+  if (KSMeterView* sel = seledMeter()) saveMeterFrame(*sel, frame, meterInfoUpdated);
+}
+
+void KSMeterBoardEditView::saveMeterFrame(KSMeterView& meter, const ui::Rect& frame, bool meterInfoUpdated) {
+  KSMeterView* sel = &meter;
   DOZERUZMeterPosInfo pos;
   meterUIFrameToLogicPos(frame, &pos, getMyTransformFromUIToLogic(currentOrientation()));
   // A ratio that is not a number would corrupt the stored board.
@@ -138,7 +171,10 @@ void KSMeterBoardEditView::saveSeledMeterFrame(const ui::Rect& frame, bool meter
   // A place the store refuses is said, and the meter stays where it is
   // stored: the board shows what it will show next time.
   if (!services().setMeterPosInfo(sel->meterUuid(), &pos, unitUuid())) {
-    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    const _DEZUVUuid_t id = sel->meterUuid();
+    refusedAsBusy([id, frame, meterInfoUpdated](KSMeterBoardEditView& v) {
+      if (auto m = v.meterView(id)) v.saveMeterFrame(*m, frame, meterInfoUpdated);
+    });
     return;
   }
   sel->setFrame(frame);
@@ -275,7 +311,11 @@ void KSMeterBoardEditView::levelChange(int step) {
   services().getMeterInfoAtMeterIdx(&a, i, unitUuid());
   services().getMeterInfoAtMeterIdx(&b, j, unitUuid());
   if (!services().exchangeMeter(a.uuid, b.uuid, unitUuid())) {
-    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    // Again only while the same meter is chosen.
+    const _DEZUVUuid_t id = seledMeter()->meterUuid();
+    refusedAsBusy([id, step](KSMeterBoardEditView& v) {
+      if (v.getSeledMeterUuid() == id) v.levelChange(step);
+    });
     return;
   }
   auto& views = mutableMeterViews();
@@ -292,7 +332,8 @@ bool KSMeterBoardEditView::delSeledMeter() {
   KSMeterView* sel = m_status == 1 ? seledMeter() : nullptr;
   if (!sel) return false;
   if (!services().removeMeter(sel->meterUuid(), unitUuid())) {
-    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    // Busy boards: the editor deletes it once they answer.
+    if (!services().boardsBusy(unitUuid())) KSVIPageController::alertKey("DEZUV_Ret_failed");
     return false;
   }
   auto& views = mutableMeterViews();
@@ -307,8 +348,16 @@ void KSMeterBoardEditView::setSeledMeterGraphicType(int graphicType) {
   KSMeterView* sel = m_status == 1 ? seledMeter() : nullptr;
   if (!sel) return;
   // Refused, the meter is drawn again as the store keeps it.
-  if (!services().setMeterGraphicType(sel->meterUuid(), graphicType, unitUuid()))
-    KSVIPageController::alertKey("DEZUV_Ret_failed");
+  if (!services().setMeterGraphicType(sel->meterUuid(), graphicType, unitUuid())) {
+    const _DEZUVUuid_t id = sel->meterUuid();
+    refusedAsBusy([id, graphicType](KSMeterBoardEditView& v) {
+      auto m = v.meterView(id);
+      if (!m) return;
+      if (!v.services().setMeterGraphicType(id, graphicType, v.unitUuid()))
+        KSVIPageController::alertKey("DEZUV_Ret_failed");
+      v.renewMeter(*m);
+    });
+  }
   renewMeter(*sel);
 }
 
@@ -373,7 +422,11 @@ bool KSMeterBoardEditView::adjustScreenSize() {
   fitted.dialHeight = l;
   // Refused, the board keeps the canvas the store holds.
   if (!services().setUnitDashBoard(unitUuid(), &fitted)) {
-    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    // The editor hears of a canvas made late as of a meter changed.
+    refusedAsBusy([](KSMeterBoardEditView& v) {
+      if (!v.adjustScreenSize()) return;
+      if (auto d = v.delegate()) d->meterBoardEditViewMeterUpdated(v);
+    });
     return false;
   }
   mutableDashBoard() = fitted;

@@ -8,8 +8,10 @@
 // width, 5 zoom height. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/instruments/KSMeterBoardEditViewDelegate.h"
 #include "ui/instruments/KSMeterBoardView.h"
@@ -86,6 +88,12 @@ class KSMeterBoardEditView : public KSMeterBoardView {
   enum class Edge { Left, Right, Top, Bottom };
   void snapSeledMeter(Edge edge);
   void levelChange(int step);
+  void saveMeterFrame(KSMeterView& meter, const ui::Rect& frame, bool meterInfoUpdated);
+  std::shared_ptr<KSMeterView> meterView(const _DEZUVUuid_t& meter) const;
+  // A write refused: while the boards are busy, `again` once they answer
+  // (true); else said (false).
+  bool refusedAsBusy(std::function<void(KSMeterBoardEditView&)> again);
+  std::vector<std::shared_ptr<void>> m_boardWaits;
 
   int m_status = 0;
   int m_selMeterIdx = -1;

@@ -134,6 +134,9 @@ void KSMeterBoardView::dataUpdated() {
   const int status = m_services.vehicleConnectStatus(vehicle);
   const std::vector<std::shared_ptr<KSMeterView>> views = m_meterViews;
   for (const auto& view : views) {
+    // A meter drawn while the boards refused its reads has its dial drawn
+    // again in full; a steady value would never ask for it.
+    view->boardsAnswered();
     const _DEZUVUuid_t& meter = view->meterUuid();
     for (const StatSlot& s : kStatSlots) {
       const bool shown = m_services.isMeterSupportStatValue(meter, s.kind, m_unitUuid) &&

@@ -214,6 +214,11 @@ void KSMeterFacadeServices::observeBoardsReadable(std::weak_ptr<void> owner, std
   if (auto m = vi()) m->observeUnitsReadable(std::move(owner), std::move(then));
 }
 
+bool KSMeterFacadeServices::boardsBusy() {
+  auto m = vi();
+  return m && !m->unitsAnswer();
+}
+
 bool KSMeterFacadeServices::endMonitorUnit() {
   auto m = vi();
   return m && m->endMonitorUnit();

@@ -54,6 +54,7 @@ class KSMeterFacadeServices : public KSMeterServices {
   bool beginMonitorUnit(const _DEZUVUuid_t& unit, DEZUVDataUpdateDelegate* delegate) override;
   bool endMonitorUnit() override;
   void observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) override;
+  bool boardsBusy() override;
   _DEZUVUuid_t curVISkin() override;
   bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) override;
   bool isLogined() override;

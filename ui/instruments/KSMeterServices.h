@@ -99,6 +99,23 @@ class KSMeterServices {
     DOZERUZUnitIdxInfo probe;
     return !getUnitIdxInfo(board, &probe);
   }
+  // The same with no board to read (a new board refused): the boards refuse
+  // every call now. Services that are never busy say no.
+  virtual bool boardsBusy() { return false; }
+  // A call refused while the boards are busy, made again once they answer:
+  // `again` runs once, on the main thread, when the news comes, as long as
+  // the token returned is held (dropping it drops the wait).
+  std::shared_ptr<void> whenBoardsAnswer(std::function<void()> again) {
+    auto token = std::make_shared<bool>(false);
+    std::weak_ptr<bool> weak = token;
+    observeBoardsReadable(token, [weak, again = std::move(again)] {
+      auto held = weak.lock();
+      if (!held || *held) return;
+      *held = true;
+      again();
+    });
+    return token;
+  }
   // The skin chosen for the boards, and a skin read in full.
   virtual _DEZUVUuid_t curVISkin() = 0;
   virtual bool getSkin(const _DEZUVUuid_t& skin, DOZERUZSkinInfo* info) = 0;

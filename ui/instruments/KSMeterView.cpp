@@ -38,10 +38,34 @@ std::shared_ptr<KSMeterView> KSMeterView::createMeterWithUnitUuid(const _DEZUVUu
 void KSMeterView::fillMeterInfo() {
   m_meterInfo->clear();
   if (!m_meterInfo->baseInfo) m_meterInfo->baseInfo = std::make_shared<DOZERUZMeterBaseInfo>();
-  m_services.getMeterInfo(m_meterUuid, m_meterInfo.get(), m_unitUuid);
+  m_infoRefused = !m_services.getMeterInfo(m_meterUuid, m_meterInfo.get(), m_unitUuid);
+  graphicType();
 }
 
-int KSMeterView::graphicType() const { return m_services.getMeterGraphicType(m_meterUuid, m_unitUuid); }
+int KSMeterView::graphicType() const {
+  // No meter has type 0: it is the answer of boards that refused the read.
+  const int type = m_services.getMeterGraphicType(m_meterUuid, m_unitUuid);
+  if (type != 0) m_knownGraphicType = type;
+  return m_knownGraphicType;
+}
+
+void KSMeterView::boardsAnswered() {
+  if (!drawnWhileRefused()) return;
+  // Boards still busy: the meter stays as drawn, with the value it holds.
+  DOZERUZMeterPosInfo probe;
+  if (!m_services.getMeterPosInfo(m_meterUuid, &probe, m_unitUuid)) return;
+  m_drawnWhileRefused = false;
+  if (m_infoRefused) {
+    // The settings themselves were refused: the meter starts again from
+    // them. Settings refused with the boards answering are refused for
+    // good: nothing to wait for.
+    DOZERUZMeter info;
+    if (m_services.getMeterInfo(m_meterUuid, &info, m_unitUuid)) return meterInfoUpdated();
+    m_infoRefused = false;
+  }
+  m_isToolBaseInfoUpdated = true;
+  setNeedsDisplay();
+}
 
 void KSMeterView::setSkinInfo(const std::shared_ptr<DOZERUZSkinInfo>& skin) {
   if (m_skinInfo && skin) {
@@ -149,7 +173,10 @@ std::unique_ptr<KSMeterRender> KSMeterView::makeRender(int type) const {
 void KSMeterView::draw(ui::Canvas& ctx) {
   const ui::Rect b(0, 0, bounds().width(), bounds().height());
   const ui::Affine t = drawingTransform(m_transformAngleFlag, m_showMode, b.width(), b.height());
-  m_services.getMeterPosInfo(m_meterUuid, &m_posInfo, m_unitUuid);
+  // A refused read keeps the position last read; the dial is drawn from
+  // what the meter holds and drawn again once the boards answer.
+  const bool answered = m_services.getMeterPosInfo(m_meterUuid, &m_posInfo, m_unitUuid);
+  m_drawnWhileRefused = !answered;
   ctx.setFillColor(ui::Color::clear());
 
   const int type = graphicType();

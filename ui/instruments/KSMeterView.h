@@ -73,8 +73,16 @@ class KSMeterView : public ui::View {
   }
   bool needTimer() const { return m_needTimer; }
   void setNeedTimer(bool on) { m_needTimer = on; }
-  // The meter's graphic type as the facade gives it now.
+  // The meter's graphic type as the facade gives it now; while the boards
+  // refuse every read (a board's picture going up), the last one they gave,
+  // so that a meter drawn then still shows its dial.
   int graphicType() const;
+  // Whether the meter was last drawn, or its settings read, while the boards
+  // refused their reads (its title or unit may be missing from the dial).
+  bool drawnWhileRefused() const { return m_drawnWhileRefused || m_infoRefused; }
+  // The boards answer again: a meter drawn or read while they refused is
+  // read and drawn again in full; any other meter is left as it is.
+  void boardsAnswered();
 
  private:
   void fillMeterInfo();
@@ -96,4 +104,7 @@ class KSMeterView : public ui::View {
   ui::Image m_imageBK;
   ui::Size m_imageBKSize;  // the bounds it was drawn for (its pixels may be fewer)
   bool m_needTimer = false;
+  mutable int m_knownGraphicType = 0;
+  bool m_drawnWhileRefused = false;
+  bool m_infoRefused = false;
 };

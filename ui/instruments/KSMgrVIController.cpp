@@ -158,15 +158,18 @@ void KSMgrVIController::firstLayout() {
 void KSMgrVIController::boardsReadable() {
     if (!bInited) return;
     if (!bShowed) {
-        // Read when the tab shows again, as after any change out of sight.
+        // Read when the tab shows again, as after any change out of sight;
+        // a page sliding in may have drawn its meters while refused.
         bScrollViewUpdated = true;
+        bDataUpdated = true;
         return;
     }
     // What a refused read left out comes in now: the pages and their count,
-    // the header, a board's meters. A watch refused is begun, so that the
-    // board shown is live without a swipe.
+    // the header, the boards' meters (one drawn meanwhile is drawn again in
+    // full). A watch refused is begun, so that the board shown is live
+    // without a swipe.
     updateScrollViewContent();
-    if (auto board = visibleBoard()) board->dataUpdated();
+    everyBoardDataUpdated();
     if (!m_monitorUnitBegun || visibleBoard() != m_monitored) {
         endMonitor();
         beginMonitor();
@@ -265,6 +268,9 @@ void KSMgrVIController::adjustScrollViewAndPageCtrl() {
         myScrollView->setContentOffset({0, 0});
     }
     curVehicleUuid = vehicle;
+    // While the boards are busy (a picture going up) the count reads 0: the
+    // pages stay as they are, and are read again once the boards answer.
+    if (m_services.boardsBusy()) return;
     const int n = std::max(0, m_services.getUnitCntInVehicle(vehicle));
     const int m = static_cast<int>(meterBoardViewArray.size());
     if (n == m) return;
@@ -308,8 +314,10 @@ void KSMgrVIController::adjustMeterViewsInScrollViewByPageIdx(int p) {
     std::weak_ptr<KSMgrVIController> weak = std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this());
     for (int i = std::max(p - 1, 0); i <= std::min(p + 1, n - 1); ++i) {
         DOZERUZUnitIdxInfo info;
-        m_services.getUnitIdxInfoInVehicle(&info, i, vehicle);
         auto& slot = meterBoardViewArray[i];
+        // A page the busy boards refused to read keeps its board, or waits
+        // for them to answer to get one.
+        if (!m_services.getUnitIdxInfoInVehicle(&info, i, vehicle) && m_services.boardsBusy()) continue;
         if (slot && slot->unitUuid() == info.uuid) continue;
         if (slot) {
             slot->removeFromSuperview();
@@ -422,11 +430,68 @@ void KSMgrVIController::onVehicleStatusUpdated(const _DEZUVUuid_t&, const std::s
 }
 
 void KSMgrVIController::insertAtVisiblePage(const _DEZUVUuid_t& unitUuid) {
+    if (m_services.insertUnitToVehicle(unitUuid, m_services.curSelVehicle(), hasNoBoard() ? 0 : currentPage())) {
+        bScrollViewUpdated = true;
+        return;
+    }
+    // Refused only because the boards are busy: the board goes in once they
+    // answer, and its page shows then.
+    if (m_services.boardsBusy(unitUuid))
+        return retryWhenBoardsAnswer([unitUuid](KSMgrVIController& s) {
+            s.insertAtVisiblePage(unitUuid);
+            if (s.bScrollViewUpdated) s.pagesChanged();
+        });
     // A board the vehicle did not take gets no page, and the person is told
     // why the board they chose does not show.
-    if (!m_services.insertUnitToVehicle(unitUuid, m_services.curSelVehicle(), hasNoBoard() ? 0 : currentPage()))
-        return alert("DEZUV_Ret_failed");
-    bScrollViewUpdated = true;
+    alert("DEZUV_Ret_failed");
+}
+
+void KSMgrVIController::removeFromVehicle(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& vehicle) {
+    if (m_services.removeUnitInVehicle(unitUuid, vehicle)) return;
+    if (m_services.boardsBusy(unitUuid))
+        return retryWhenBoardsAnswer([unitUuid, vehicle](KSMgrVIController& s) {
+            s.removeFromVehicle(unitUuid, vehicle);
+            s.pagesChanged();
+        });
+    alert("DEZUV_Ret_failed");
+}
+
+void KSMgrVIController::resetInVehicle(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& vehicle) {
+    if (KSVITabServices::shared().clearUnitInVehicle(unitUuid, vehicle)) return;
+    if (m_services.boardsBusy(unitUuid))
+        return retryWhenBoardsAnswer([unitUuid, vehicle](KSMgrVIController& s) {
+            s.resetInVehicle(unitUuid, vehicle);
+            if (s.bShowed) s.everyBoardDataUpdated();
+            else s.bDataUpdated = true;
+        });
+    alert("DEZUV_Ret_failed");
+}
+
+void KSMgrVIController::pagesChanged() {
+    if (!bShowed) {
+        bScrollViewUpdated = true;
+        return;
+    }
+    bScrollViewUpdated = false;
+    updateScrollViewContent();
+    if (!m_monitorUnitBegun || visibleBoard() != m_monitored) {
+        endMonitor();
+        beginMonitor();
+    }
+}
+
+void KSMgrVIController::retryWhenBoardsAnswer(std::function<void(KSMgrVIController&)> call) {
+    std::weak_ptr<KSMgrVIController> weak = std::dynamic_pointer_cast<KSMgrVIController>(shared_from_this());
+    // Each wait's token is held until its call is made.
+    auto slot = std::make_shared<std::weak_ptr<void>>();
+    auto token = m_services.whenBoardsAnswer([weak, slot, call = std::move(call)] {
+        auto s = weak.lock();
+        if (!s) return;
+        std::erase(s->m_boardWaits, slot->lock());
+        call(*s);
+    });
+    *slot = token;
+    m_boardWaits.push_back(std::move(token));
 }
 
 void KSMgrVIController::uintsChangedInVIUnitsViewController(KSVIUnitsViewController&) { bScrollViewUpdated = true; }
@@ -561,8 +626,7 @@ void KSMgrVIController::selfMenuClick(int tag) {
             return;
         case 4:
             if (hasNoBoard()) return alert("KSVINoUnitTitle");
-            if (board && !KSVITabServices::shared().clearUnitInVehicle(board->unitUuid(), curVehicleUuid))
-                alert("DEZUV_Ret_failed");
+            if (board) resetInVehicle(board->unitUuid(), curVehicleUuid);
             return;
         case 5: {
             auto list = ui::Scenes::shared().instantiateAs<KSVIUnitsViewController>("mgr_vi", "KSVIUnitsViewController");
@@ -624,7 +688,7 @@ void KSMgrVIController::onMenuAddUnitCreate() { openEditor(nullptr); }
 void KSMgrVIController::delConfirm() {
     auto board = visibleBoard();
     endMonitor();
-    if (board && !m_services.removeUnitInVehicle(board->unitUuid(), curVehicleUuid)) alert("DEZUV_Ret_failed");
+    if (board) removeFromVehicle(board->unitUuid(), curVehicleUuid);
     updateScrollViewContent();
     beginMonitor();
 }

@@ -5,6 +5,7 @@
 // and share boards; full screen on a tap; the next skin on a shake.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,15 @@ private:
     void everyBoardDataUpdated();
     void applySkin(const _DEZUVUuid_t& skinUuid);
     void insertAtVisiblePage(const _DEZUVUuid_t& unitUuid);
+    void removeFromVehicle(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& vehicle);
+    void resetInVehicle(const _DEZUVUuid_t& unitUuid, const _DEZUVUuid_t& vehicle);
+    // A change of the vehicle's boards made late: the pages read it now, or
+    // when the tab shows again.
+    void pagesChanged();
+    // While a picture goes up the boards refuse every call: `call` is made
+    // again once they answer, as long as the tab lives.
+    void retryWhenBoardsAnswer(std::function<void(KSMgrVIController&)> call);
+    std::vector<std::shared_ptr<void>> m_boardWaits;
     bool hasNoBoard() const { return !pageControllerView || pageControllerView->numberOfPages() == 0; }
     double now() const;
     void openEditor(const _DEZUVUuid_t* unitUuid);

@@ -1,8 +1,10 @@
 #include "ui/instruments/KSVIMeterBoardEditViewController.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "client/facade/DOZERUZDashBoard.h"
 #include "client/facade/DOZERUZMeter.h"
@@ -106,29 +108,79 @@ void KSVIMeterBoardEditViewController::viewDidLoad() {
     toolbarContainerView->setBorder(2, ui::Color::rgb(102 / 255.0, 202 / 255.0, 217 / 255.0, 1));
     relay();
     meterBoardView->dataUpdated();
+    // A board opened while the boards refused its reads (a picture going up)
+    // is read once they answer.
+    services.observeBoardsReadable(weak, [weak] {
+        auto s = weak.lock();
+        if (!s || StaticTools::isNullUuid(s->unitUuid)) return;
+        auto& board = *s->meterBoardView;
+        if (board.meterViews().empty() && KSMeterServices::shared().getMeterCntInUnit(s->unitUuid) > 0) {
+            board.unitUpdated();
+            s->relay();
+        }
+        board.dataUpdated();
+    });
 }
 
 void KSVIMeterBoardEditViewController::buildEnv() {
     isEdited = false;
     if (StaticTools::isNullUuid(unitUuid)) {
         isNewCreated = true;
-        DOZERUZDashBoard board;
-        board.dialWidth = static_cast<int>(ui::Screen::kWidth);
-        board.dialHeight = static_cast<int>(ui::Screen::kHeight);
-        unitUuid = KSMeterServices::shared().createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
-        if (StaticTools::isNullUuid(unitUuid)) {
-            // No board was made: there is nothing to design, and nothing may
-            // be reported added. The editor says so and leaves once shown.
-            m_createRefused = true;
-            view()->setUserInteractionEnabled(false);
-            KSVIPageController::alertKey("DEZUV_Ret_failed");
-            return;
-        }
-        // Leaving always reports a board made here.
-        isEdited = true;
+        createBoard();
     } else {
         isNewCreated = false;
     }
+}
+
+bool KSVIMeterBoardEditViewController::createBoard() {
+    auto& services = KSMeterServices::shared();
+    DOZERUZDashBoard board;
+    board.dialWidth = static_cast<int>(ui::Screen::kWidth);
+    board.dialHeight = static_cast<int>(ui::Screen::kHeight);
+    unitUuid = services.createUnitWithDashBoard(&board, std::nullopt, std::nullopt, 0);
+    if (!StaticTools::isNullUuid(unitUuid)) {
+        // Leaving always reports a board made here.
+        isEdited = true;
+        return true;
+    }
+    if (services.boardsBusy()) {
+        // The boards refuse every call while a picture goes up: the board is
+        // made once they answer, and till then the page takes no design.
+        std::weak_ptr<KSVIMeterBoardEditViewController> weak =
+            std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+        m_createWait = services.whenBoardsAnswer([weak] {
+            if (auto s = weak.lock()) s->createWhenAnswered();
+        });
+        setDesignEnabled(false);
+        return false;
+    }
+    // No board was made: there is nothing to design, and nothing may be
+    // reported added. The editor says so and leaves once shown.
+    m_createRefused = true;
+    view()->setUserInteractionEnabled(false);
+    KSVIPageController::alertKey("DEZUV_Ret_failed");
+    return false;
+}
+
+void KSVIMeterBoardEditViewController::createWhenAnswered() {
+    m_createWait.reset();
+    auto nav = navigationController();
+    // Left meanwhile by Back: no board is wanted.
+    if (!nav || nav->topViewController() != shared_from_this()) return;
+    if (!createBoard()) {
+        if (m_createRefused) goBack();
+        return;
+    }
+    setDesignEnabled(true);
+    meterBoardView->setUnitUuid(unitUuid);
+    relay();
+    meterBoardView->dataUpdated();
+}
+
+void KSVIMeterBoardEditViewController::setDesignEnabled(bool on) {
+    // The bar's Back stays: a person need not wait for a board to leave.
+    if (myContentScrollView) myContentScrollView->setUserInteractionEnabled(on);
+    if (toolbarContainerView) toolbarContainerView->setUserInteractionEnabled(on);
 }
 
 void KSVIMeterBoardEditViewController::viewDidAppear(bool animated) {
@@ -361,8 +413,16 @@ void KSVIMeterBoardEditViewController::viMeterBoardEditToolBarViewController(KSV
 }
 
 void KSVIMeterBoardEditViewController::delMeter() {
-    // Refused, the meter stays selected.
-    if (!meterBoardView->delSeledMeter()) return;
+    // Refused, the meter stays selected; refused only because the boards
+    // are busy, it goes once they answer, if still the one chosen.
+    if (!meterBoardView->delSeledMeter()) {
+        const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
+        if (!StaticTools::isNullUuid(id) && KSMeterServices::shared().boardsBusy(unitUuid))
+            retryWhenBoardsAnswer([id](KSVIMeterBoardEditViewController& s) {
+                if (s.meterBoardView->getSeledMeterUuid() == id) s.delMeter();
+            });
+        return;
+    }
     bothToStatus(0);
     relay();
     isEdited = true;
@@ -408,7 +468,31 @@ void KSVIMeterBoardEditViewController::writeDetail(const std::shared_ptr<DOZERUZ
 
 void KSVIMeterBoardEditViewController::viMonitorItemSelViewController(KSVIMonitorItemSelViewController&,
                                                                       uint32_t itemId) {
+    addMeter(itemId);
+}
+
+void KSVIMeterBoardEditViewController::retryWhenBoardsAnswer(
+    std::function<void(KSVIMeterBoardEditViewController&)> call) {
+    std::weak_ptr<KSVIMeterBoardEditViewController> weak =
+        std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    // Each wait's token is held until its call is made; the page's end ends it.
+    auto slot = std::make_shared<std::weak_ptr<void>>();
+    auto token = KSMeterServices::shared().whenBoardsAnswer([weak, slot, call = std::move(call)] {
+        auto s = weak.lock();
+        if (!s) return;
+        std::erase(s->m_boardWaits, slot->lock());
+        call(*s);
+    });
+    *slot = token;
+    m_boardWaits.push_back(std::move(token));
+}
+
+void KSVIMeterBoardEditViewController::addMeter(uint32_t itemId) {
     if (!meterBoardView->createMeter(itemId)) {
+        // Refused only because the boards are busy: the meter is added once
+        // they answer.
+        if (KSMeterServices::shared().boardsBusy(unitUuid))
+            return retryWhenBoardsAnswer([itemId](KSVIMeterBoardEditViewController& s) { s.addMeter(itemId); });
         KSVIPageController::alertKey("DEZUV_Ret_failed");
         return;
     }
@@ -430,8 +514,14 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
                                                                    int graphicType, bool showMinValue,
                                                                    bool showMaxValue, bool showAvgValue,
                                                                    bool showTitle, bool showUnit) {
+    writeMeter(meterBoardView->getSeledMeterUuid(), meterInfo, graphicType,
+               {showMinValue, showMaxValue, showAvgValue, showTitle, showUnit});
+}
+
+void KSVIMeterBoardEditViewController::writeMeter(const _DEZUVUuid_t& id, const std::shared_ptr<DOZERUZMeter>& meterInfo,
+                                                  int graphicType, std::array<bool, 5> shown) {
     auto& services = KSMeterServices::shared();
-    const _DEZUVUuid_t id = meterBoardView->getSeledMeterUuid();
+    const auto [showMinValue, showMaxValue, showAvgValue, showTitle, showUnit] = shown;
     // Every setting is tried, so that one refused keeps the others; the
     // meter then shows what the store holds, and the refusal is said.
     bool written = !meterInfo || services.setMeterBaseInfo(id, meterInfo->baseInfo.get(), unitUuid);
@@ -441,9 +531,21 @@ void KSVIMeterBoardEditViewController::viMeterDetailViewController(KSVIMeterDeta
     written = services.setMeterStatValueShowed(id, 16, showAvgValue, unitUuid) && written;
     written = services.setMeterTitleShowed(id, showTitle, unitUuid) && written;
     written = services.setMeterUnitShowed(id, showUnit, unitUuid) && written;
-    meterBoardView->seledMeterUpdated();
-    if (!written) KSVIPageController::alertKey("DEZUV_Ret_failed");
     isEdited = true;
+    if (!written && services.boardsBusy(unitUuid)) {
+        // Refused only because the boards are busy: the settings are written
+        // once they answer, and the meter shows them then.
+        return retryWhenBoardsAnswer([id, meterInfo, graphicType, shown](KSVIMeterBoardEditViewController& s) {
+            s.writeMeter(id, meterInfo, graphicType, shown);
+        });
+    }
+    if (id == meterBoardView->getSeledMeterUuid()) {
+        meterBoardView->seledMeterUpdated();
+    } else {
+        for (const auto& meter : meterBoardView->meterViews())
+            if (meter->meterUuid() == id) meter->meterInfoUpdated();
+    }
+    if (!written) KSVIPageController::alertKey("DEZUV_Ret_failed");
     relay();
 }
 
@@ -457,35 +559,111 @@ bool KSVIMeterBoardEditViewController::isStillEmpty() {
 }
 
 void KSVIMeterBoardEditViewController::goBack() {
-    auto keep = shared_from_this();
+    auto keep = std::dynamic_pointer_cast<KSVIMeterBoardEditViewController>(shared_from_this());
+    m_createWait.reset();
+    auto& services = KSMeterServices::shared();
+    const bool made = !StaticTools::isNullUuid(unitUuid);
+    // While another board's picture goes up the boards refuse every call:
+    // the page goes at once all the same, and what leaving does is done once
+    // they answer.
+    const bool busy = made && (isEdited || isNewCreated) && services.boardsBusy(unitUuid);
+    // The board's picture is taken while the board is on the page. One file
+    // serves every board: the last board's picture must never pass as this
+    // one's, so it goes first and only a written picture is handed over.
+    std::string picture;
+    if (made && (isEdited || busy)) {
+        const std::string path = samplePicPath();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (meterBoardView->savePic(path)) picture = path;
+    }
+    if (busy) {
+        const std::string own = picture.empty() ? std::string() : keepPicture(picture, unitUuid);
+        if (auto nav = navigationController()) nav->popViewController(true);
+        holdUntilBoardsAnswer([keep, own] {
+            if (keep->finishLeaving(own, true)) KSVIPageController::alertKey("KSVIMBEmptyBoardDropped");
+        });
+        return;
+    }
+    const bool dropped = finishLeaving(picture, false);
+    if (auto nav = navigationController()) nav->popViewController(true);
+    if (dropped) KSVIPageController::alertKey("KSVIMBEmptyBoardDropped");
+}
+
+bool KSVIMeterBoardEditViewController::finishLeaving(const std::string& picture, bool ownFile) {
+    auto& services = KSMeterServices::shared();
     // A board made here and left with no meter and no name is none the user
     // wanted: it goes again rather than stand in the lists as an untitled
     // board. Nothing is lost, so nothing is asked; but the person who chose
     // "New board" is told why none is there.
-    bool dropped = false;
-    if (isNewCreated && isStillEmpty() && KSMeterServices::shared().removeUnit(unitUuid)) {
-        isEdited = false;
-        unitUuid = {};
-        dropped = true;
-    }
-    if (isEdited) {
-        // The opener reads the board before its picture is handed over: a
-        // shared board's picture goes up at once, and while a picture is in
-        // flight the boards answer no reads.
-        if (auto d = delegate.lock()) {
-            if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
-            else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);
+    const bool dropped = isNewCreated && isStillEmpty() && services.removeUnit(unitUuid);
+    if (dropped || !isEdited) {
+        if (dropped) {
+            isEdited = false;
+            unitUuid = {};
         }
-        // One file serves every board: the last board's picture must never
-        // pass as this one's, so it goes first and only a written picture is
-        // handed over.
-        const std::string path = samplePicPath();
         std::error_code ec;
-        std::filesystem::remove(path, ec);
-        // The board itself is kept; a sample picture that was not is said.
-        if (!meterBoardView->savePic(path) || !KSMeterServices::shared().setUnitSamplePic(unitUuid, path))
-            KSVIPageController::alertKey("KSVIMBSamplePicRefused");
+        if (ownFile) std::filesystem::remove(picture, ec);
+        return dropped;
     }
-    if (auto nav = navigationController()) nav->popViewController(true);
-    if (dropped) KSVIPageController::alertKey("KSVIMBEmptyBoardDropped");
+    // The opener reads the board before its picture is handed over: a shared
+    // board's picture goes up at once, and while a picture is in flight the
+    // boards answer no reads.
+    if (auto d = delegate.lock()) {
+        if (isNewCreated) d->viMeterBoardEditViewControllerAddedUnit(*this, unitUuid);
+        else d->viMeterBoardEditViewControllerUpdatedUnit(*this, unitUuid);
+    }
+    handOverPicture(unitUuid, picture, ownFile ? picture : std::string());
+    return false;
+}
+
+void KSVIMeterBoardEditViewController::handOverPicture(const _DEZUVUuid_t& unit, const std::string& picture,
+                                                       const std::string& ownFile) {
+    // A file of the board's own goes once its picture is handed over or
+    // given up; with no picture, it only goes.
+    auto dropOwn = [&] {
+        std::error_code ec;
+        if (!ownFile.empty()) std::filesystem::remove(ownFile, ec);
+    };
+    if (StaticTools::isNullUuid(unit)) return dropOwn();
+    auto& services = KSMeterServices::shared();
+    if (!picture.empty() && services.setUnitSamplePic(unit, picture)) return dropOwn();
+    if (picture.empty() || !services.boardsBusy(unit)) {
+        // The board itself is kept; a sample picture that was not is said.
+        KSVIPageController::alertKey("KSVIMBSamplePicRefused");
+        return dropOwn();
+    }
+    // Refused only for the busy moment: handed over once the boards answer,
+    // from a file of the board's own (the shared file is the next board's).
+    const std::string own = ownFile.empty() ? keepPicture(picture, unit) : ownFile;
+    holdUntilBoardsAnswer([unit, own] { handOverPicture(unit, own, own); });
+}
+
+std::string KSVIMeterBoardEditViewController::keepPicture(const std::string& picture, const _DEZUVUuid_t& unit) {
+    static const char kHex[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&unit);
+    std::string name;
+    for (size_t i = 0; i < sizeof(unit); ++i) {
+        name += kHex[bytes[i] >> 4];
+        name += kHex[bytes[i] & 15];
+    }
+    const std::string own = StaticTools::appDocDir() + "/Kestrovane/viUnitImage-" + name + ".png";
+    if (own == picture) return own;
+    std::error_code ec;
+    std::filesystem::copy_file(picture, own, std::filesystem::copy_options::overwrite_existing, ec);
+    return ec ? std::string() : own;
+}
+
+void KSVIMeterBoardEditViewController::holdUntilBoardsAnswer(std::function<void()> then) {
+    // The page may be gone by then: the waits are kept here, each dropped
+    // once it has run.
+    static std::vector<std::shared_ptr<void>> waits;
+    auto slot = std::make_shared<std::weak_ptr<void>>();
+    auto token = KSMeterServices::shared().whenBoardsAnswer([slot, then = std::move(then)] {
+        const auto mine = slot->lock();
+        std::erase(waits, mine);
+        then();
+    });
+    *slot = token;
+    waits.push_back(std::move(token));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "client/facade/DEZUVTypes.h"
 #include "platform/ui/Label.h"
@@ -21,8 +24,10 @@
 // view under a floating tool bar whose cells drive it, open the pickers and
 // the detail pages, and note whether anything changed. Leaving a changed
 // board stores its picture as the board's sample and tells the opener which
-// board was added or updated. Without a board id it creates a new board; when
-// the store refuses to make one, it says so and leaves, reporting nothing.
+// board was added or updated. Without a board id it creates a new board (once
+// the boards answer, when they are busy); when the store refuses to make one,
+// it says so and leaves, reporting nothing. A call the busy boards refuse is
+// made again when they answer, never said as a failure.
 class KSVIMeterBoardEditViewController : public ui::ViewController,
                                          public KSVIMeterBoardEditToolBarViewControllerDelegate,
                                          public KSMeterBoardEditViewDelegate,
@@ -99,6 +104,33 @@ private:
     std::weak_ptr<KSVIMeterBoardEditToolBarViewController> m_toolbar;
     // The store made no board for a new one.
     bool m_createRefused = false;
+    // A new board made; one the busy boards refused is made once they
+    // answer (false then, and when refused for good).
+    bool createBoard();
+    void createWhenAnswered();
+    std::shared_ptr<void> m_createWait;
+    // The board and its tools take touches (not while its board is awaited).
+    void setDesignEnabled(bool on);
+    // What leaving does once the boards answer: an empty new board dropped
+    // (true), else the opener told and `picture` handed over.
+    // `ownFile`: the picture is in a file of the board's own, which goes after.
+    bool finishLeaving(const std::string& picture, bool ownFile);
+    // The board's picture handed over; refused while the boards are busy,
+    // once they answer. `ownFile` ("" none) is removed when done with.
+    static void handOverPicture(const _DEZUVUuid_t& unit, const std::string& picture, const std::string& ownFile);
+    // A copy of the picture in a file of the board's own ("" when none).
+    static std::string keepPicture(const std::string& picture, const _DEZUVUuid_t& unit);
+    // `then` once the boards answer, kept beyond the page.
+    static void holdUntilBoardsAnswer(std::function<void()> then);
+    // `call` once the boards answer, while the page lives.
+    void retryWhenBoardsAnswer(std::function<void(KSVIMeterBoardEditViewController&)> call);
+    std::vector<std::shared_ptr<void>> m_boardWaits;
+    // A meter of the item added and chosen.
+    void addMeter(uint32_t itemId);
+    // A meter's settings from its detail page (shown: minimum, maximum,
+    // average, title, unit).
+    void writeMeter(const _DEZUVUuid_t& id, const std::shared_ptr<DOZERUZMeter>& meterInfo, int graphicType,
+                    std::array<bool, 5> shown);
     // The detail was asked for while the boards answered no reads: it opens
     // when they answer again.
     bool m_detailWaiting = false;

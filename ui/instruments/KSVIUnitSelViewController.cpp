@@ -23,6 +23,17 @@ void KSVIUnitSelViewController::viewDidLoad() {
                                                    }});
     titleView->setFrame(bar->frame());
     titleView->addSubview(bar);
+    unitTableView->setDataSource(me);
+    unitTableView->setDelegate(me);
+    readBoards();
+    // Opened while the boards are busy (a picture going up), the list reads
+    // them again once they answer.
+    KSMeterServices::shared().observeBoardsReadable(weak, [weak] {
+        if (auto s = weak.lock()) s->readBoards();
+    });
+}
+
+void KSVIUnitSelViewController::readBoards() {
     unitArray.clear();
     auto& services = KSMeterServices::shared();
     const int count = services.getUnitCnt();
@@ -35,8 +46,6 @@ void KSVIUnitSelViewController::viewDidLoad() {
         unitArray.push_back(scratch);
         scratch = std::make_shared<DOZERUZUnitIdxInfo>();
     }
-    unitTableView->setDataSource(me);
-    unitTableView->setDelegate(me);
     unitTableView->reloadData();
     emptyNote->showIfEmpty(unitArray.empty());
 }

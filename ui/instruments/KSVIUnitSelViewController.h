@@ -25,6 +25,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void goBack();
+    // The boards offered, read anew (again when busy boards answer).
+    void readBoards();
 
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath ip) override;

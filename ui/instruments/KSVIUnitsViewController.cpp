@@ -174,11 +174,31 @@ void KSVIUnitsViewController::openEditor(const _DEZUVUuid_t* unitUuid) {
 
 void KSVIUnitsViewController::viMeterBoardEditViewControllerAddedUnit(KSVIMeterBoardEditViewController&,
                                                                       const _DEZUVUuid_t& unitUuid) {
+    addMadeBoard(unitUuid);
+}
+
+void KSVIUnitsViewController::addMadeBoard(const _DEZUVUuid_t& unitUuid) {
     auto& services = KSMeterServices::shared();
-    // A board the vehicle did not take is not one of its boards: listing it
-    // would show a row that the next visit drops.
     if (isVehicleList() &&
         !services.insertUnitToVehicle(unitUuid, vehicleUuid, services.getUnitCntInVehicle(vehicleUuid))) {
+        if (services.boardsBusy(unitUuid)) {
+            // Refused only because the boards are busy: the board goes in,
+            // and into the list, once they answer.
+            std::weak_ptr<KSVIUnitsViewController> weak =
+                std::dynamic_pointer_cast<KSVIUnitsViewController>(shared_from_this());
+            auto slot = std::make_shared<std::weak_ptr<void>>();
+            auto token = services.whenBoardsAnswer([weak, slot, unitUuid] {
+                auto s = weak.lock();
+                if (!s) return;
+                std::erase(s->m_boardWaits, slot->lock());
+                s->addMadeBoard(unitUuid);
+            });
+            *slot = token;
+            m_boardWaits.push_back(std::move(token));
+            return;
+        }
+        // A board the vehicle did not take is not one of its boards: listing
+        // it would show a row that the next visit drops.
         KSVIPageController::alertKey("DEZUV_Ret_failed");
         return;
     }
@@ -213,12 +233,12 @@ void KSVIUnitsViewController::deleteWhenReadable(const _DEZUVUuid_t& id) {
         std::dynamic_pointer_cast<KSVIUnitsViewController>(shared_from_this());
     // The token owns this one wait: dropped when it fires, the wait ends.
     auto token = std::make_shared<int>(0);
-    m_deleteWaits.push_back(token);
+    m_boardWaits.push_back(token);
     std::weak_ptr<int> mine = token;
     KSMeterServices::shared().observeBoardsReadable(token, [weak, id, mine] {
         auto s = weak.lock();
         if (!s) return;
-        std::erase_if(s->m_deleteWaits, [&](const auto& t) { return t == mine.lock(); });
+        std::erase_if(s->m_boardWaits, [&](const auto& t) { return t == mine.lock(); });
         if (!s->unitTableView) return;
         // The row may have moved meanwhile: the board is found by its id.
         for (size_t i = 0; i < s->unitArray.size(); ++i)

@@ -58,5 +58,9 @@ private:
 private:
     // A delete the busy boards refused, made again once they answer.
     void deleteWhenReadable(const _DEZUVUuid_t& id);
-    std::vector<std::shared_ptr<int>> m_deleteWaits;
+    // A board made in the editor, into the vehicle and the list; an insert
+    // the busy boards refused, again once they answer.
+    void addMadeBoard(const _DEZUVUuid_t& unitUuid);
+    // The waits for the boards to answer, one token each.
+    std::vector<std::shared_ptr<void>> m_boardWaits;
 };

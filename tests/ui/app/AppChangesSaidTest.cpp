@@ -8,11 +8,15 @@
 // first, as the vehicle page does.
 #include "tests/ui/app/AppHands.h"
 
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <mutex>
 
+#include "client/facade/DEZUVMonitorItem.h"
+#include "client/facade/DEZUVMonitorItemValue.h"
+#include "client/facade/DEZUVMonitorValue.h"
 #include "client/facade/DEZUVVehicleDeviceInfo.h"
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "client/facade/DEZUVDiagMgr.h"
@@ -32,7 +36,9 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextView.h"
 #include "ui/diagnosis/KSUnitSearchDetailViewController.h"
+#include "tools/demo/CDemoCar.h"
 #include "ui/diagnosis/KSUnitSearchViewController.h"
+#include "ui/instruments/KSMeterServices.h"
 #include "ui/instruments/KSMeterView.h"
 #include "ui/instruments/KSMgrVIController.h"
 #include "ui/instruments/KSVIMeterMonitorValueMgr.h"
@@ -74,12 +80,7 @@ protected:
     // A new board from the tab's menu, with the first item's meter, and its
     // detail given a title, a description and Share on; the editor stays open.
     std::shared_ptr<KSVIMeterBoardEditViewController> NewSharedBoard(const std::string& title) {
-        auto tab = TabMenu("KSVICtrlMenu_CreateMB");
-        EXPECT_TRUE(tab);
-        if (!tab) return nullptr;
-        [&] { ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate"))); }();
-        auto editor = Top<KSVIMeterBoardEditViewController>();
-        EXPECT_TRUE(editor) << Screen();
+        auto editor = CreateNew();
         if (!editor) return nullptr;
         [&] {
             ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
@@ -139,8 +140,12 @@ protected:
     // The new board's editor just opened from the menu: a meter, a title
     // given in its detail, ✓, and Back from the editor.
     void NameNewBoard(const std::string& title) {
-        auto editor = Top<KSVIMeterBoardEditViewController>();
-        ASSERT_TRUE(editor) << Screen();
+        std::shared_ptr<KSVIMeterBoardEditViewController> editor;
+        // Its board made (once busy boards answer).
+        ASSERT_TRUE(Until([&] {
+            editor = Top<KSVIMeterBoardEditViewController>();
+            return editor && !DEZUVUuidIsZero(editor->unitUuid);
+        }, 60)) << "no editor with a new board; " << AlertText() << Screen();
         ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
         auto detail = OpenDetail(*editor);
         ASSERT_TRUE(detail);
@@ -156,6 +161,97 @@ protected:
         ASSERT_TRUE(items && items->tableView) << "the add row opened no item picker; " << Screen();
         ASSERT_NO_FATAL_FAILURE(TapRow(*items->tableView, {0, 0}));
         ASSERT_TRUE(Top<KSVIMeterBoardEditViewController>()) << Screen();
+    }
+    // The item picker's row of the first item `is` takes (-1 when none).
+    static int ItemRow(const std::function<bool(const DEZUVMonitorItem&)>& is) {
+        auto& services = KSMeterServices::shared();
+        const int n = services.getRawMonitorItemCnt();
+        for (int i = 0; i < n; ++i) {
+            DEZUVMonitorItem item;
+            if (services.getRawMonitorItemByIdx(&item, i) && is(item)) return i;
+        }
+        return -1;
+    }
+    static int ItemRow(uint32_t itemId) {
+        return ItemRow([&](const DEZUVMonitorItem& item) { return item.itemId == itemId; });
+    }
+    // A meter of the item on the picker's row `row`, from the editor's add row.
+    void AddMeterOf(KSVIMeterBoardEditViewController& editor, int row) {
+        ASSERT_TRUE(editor.toobarController());
+        // A meter chosen shows the meter's tools: their first row returns.
+        if (editor.toobarController()->status() != 0)
+            ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+        ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 3}));
+        auto items = Top<KSVIMonitorItemSelViewController>();
+        ASSERT_TRUE(items && items->tableView) << "the add row opened no item picker; " << Screen();
+        ASSERT_GE(row, 0) << "the item picker lists no such item; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(TapRow(*items->tableView, {0, row}));
+        ASSERT_TRUE(Top<KSVIMeterBoardEditViewController>()) << Screen();
+    }
+    // "Create new" from the tab's menu: the editor of a new board, once it
+    // holds its board (made at once, or once busy boards answer).
+    std::shared_ptr<KSVIMeterBoardEditViewController> CreateNew() {
+        [&] {
+            ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+            ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+        }();
+        std::shared_ptr<KSVIMeterBoardEditViewController> editor;
+        EXPECT_TRUE(Until([&] {
+            editor = Top<KSVIMeterBoardEditViewController>();
+            return editor && !DEZUVUuidIsZero(editor->unitUuid);
+        }, 60)) << "\"" << local("AddUnitCreate") << "\" opened no editor with a board; " << AlertText() << Screen();
+        return editor;
+    }
+    // The boards busy from here until PictureLatch::Release(), as while a
+    // board's picture goes up: a picture handed to the shared board `board`
+    // (as a save of another session of the account would) goes up at once
+    // and is held on its way. The set-up, no screen of the test.
+    void HoldBoardsBusy(const _DEZUVUuid_t& board) {
+        const std::string picture = m_dir + "/held.png";
+        ASSERT_TRUE(ui::Image::create(ui::Size{40, 60}, 1).writePNG(picture));
+        PictureLatch::Reset();
+        CDemoNetMgr::SetRequestHook(&PictureLatch::Hook);
+        ASSERT_TRUE(DEZUVGlobalMgr::getInstance()->viMgr()->setUnitSamplePic(board, picture));
+        ASSERT_TRUE(kvtest::PollUntil("the board picture's upload", [] { return PictureLatch::Held(); }))
+            << "the board's picture never went up";
+        DOZERUZUnitIdxInfo probe;
+        ASSERT_FALSE(DEZUVGlobalMgr::getInstance()->viMgr()->getUnit(board, &probe)) << "the boards are not busy";
+    }
+    // Every meter of the board shown on the tab has its dial drawn: its
+    // renderer made and its background showing more than one colour.
+    static std::string UndrawnMeters(const KSMgrVIController& tab) {
+        auto board = tab.visibleBoard();
+        if (!board) return "no board shown";
+        std::string undrawn;
+        int i = 0;
+        for (const auto& meter : board->meterViews()) {
+            ++i;
+            if (!meter->drawTool() || !HasColours(meter->imageBK()))
+                undrawn += " meter " + std::to_string(i) + " (item " +
+                           std::to_string(meter->meterInfo() ? meter->meterInfo()->unitId : 0) + ")";
+        }
+        return undrawn;
+    }
+    // The number the tab's meter of the item shows (NaN when none).
+    static double Shown(const KSMgrVIController& tab, uint32_t itemId) {
+        auto board = tab.visibleBoard();
+        if (!board) return std::nan("");
+        for (const auto& meter : board->meterViews()) {
+            if (!meter->meterInfo() || meter->meterInfo()->unitId != itemId) continue;
+            const auto& v = meter->monitorValueMgr().destValue();
+            if (!v.hasCur || !v.curValue || !v.curValue->dataValue) return std::nan("");
+            const auto& d = *v.curValue->dataValue;
+            return d.mvk == 3 ? d.dValue : d.nValue;
+        }
+        return std::nan("");
+    }
+    static bool HasColours(const ui::Image& image) {
+        if (image.isNull() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return false;
+        const ui::Color first = image.pixel(0, 0);
+        for (int y = 0; y < image.pixelHeight(); y += 2)
+            for (int x = 0; x < image.pixelWidth(); x += 2)
+                if (image.pixel(x, y) != first) return true;
+        return false;
     }
     // The editor's ⓘ: the board's detail page.
     std::shared_ptr<KSVIUnitDetailTableViewController> OpenDetail(KSVIMeterBoardEditViewController& editor) {
@@ -237,11 +333,10 @@ TEST_F(AppChangesSaid, ARenamedBoardIsNamedSoInTheGaugesHeaderOnBack) {
 // page, without a second save.
 TEST_F(AppChangesSaid, ABoardSharedOnItsFirstSaveShowsItsPictureInTheStore) {
     ASSERT_NO_FATAL_FAILURE(SignIn("firstsharer"));
-    auto tab = TabMenu("KSVICtrlMenu_CreateMB");
+    auto editor = CreateNew();
+    ASSERT_TRUE(editor);
+    auto tab = KSMgrVIController::getInstance();
     ASSERT_TRUE(tab);
-    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
-    auto editor = Top<KSVIMeterBoardEditViewController>();
-    ASSERT_TRUE(editor) << Screen();
     {
         auto detail = OpenDetail(*editor);
         ASSERT_TRUE(detail);
@@ -421,10 +516,8 @@ TEST_F(AppChangesSaid, TheAuthorReadsUpToDateInTheStoreRightAfterSharing) {
 TEST_F(AppChangesSaid, ABoardsPictureDoesNotShowTheEditorsSelection) {
     ASSERT_NO_FATAL_FAILURE(SignIn("picturer"));
     auto picture = [&](bool leaveChosen, ui::Image* shot) {
-        ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
-        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
-        auto editor = Top<KSVIMeterBoardEditViewController>();
-        ASSERT_TRUE(editor) << Screen();
+        auto editor = CreateNew();
+        ASSERT_TRUE(editor);
         ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
         const auto& meters = editor->meterBoardView->meterViews();
         ASSERT_EQ(meters.size(), 1u);
@@ -613,5 +706,182 @@ TEST_F(AppChangesSaid, ChoosingAnotherVehicleInTheSideMenuWhileOneIsConnectedAsk
             ASSERT_TRUE(Until([&] { return users->getVehicleConnectStatus(first) == 3; }, 60))
                 << "OK did not connect Vehicle 1; " << Screen();
         }
+    }
+}
+
+// Edit board on a board of the speed and the engine speed while the car
+// cruises at a steady 70 km/h, a Module voltage meter added and Back: the
+// board is built anew, and its picture goes up at once, the boards refusing
+// every read meanwhile. Every meter, the steady speed's too, is drawn as the
+// page shows, and stays drawn once the boards answer.
+TEST_F(AppChangesSaid, EveryMeterOfABoardRebuiltOnReturnFromItsEditorIsDrawnAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("steadydriver"));
+    ASSERT_NO_FATAL_FAILURE(ConnectCar());
+    const int voltage = ItemRow([](const DEZUVMonitorItem& item) {
+        return item.title.value_or("").find("voltage") != std::string::npos;
+    });
+    ASSERT_GE(voltage, 0) << "no item of a module voltage";
+    auto editor = CreateNew();
+    ASSERT_TRUE(editor);
+    ASSERT_NO_FATAL_FAILURE(AddMeterOf(*editor, ItemRow(CDemoCar::kSpeedItem)));
+    ASSERT_NO_FATAL_FAILURE(AddMeterOf(*editor, ItemRow(CDemoCar::kRpmItem)));
+    {
+        // Shared, so that each of its pictures goes up at once.
+        auto detail = OpenDetail(*editor);
+        ASSERT_TRUE(detail);
+        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Cruise", "the board's title"));
+        ASSERT_NO_FATAL_FAILURE(TapView(*detail->shareSwitch, "the share switch"));
+        ASSERT_TRUE(uitap::Tap(*host, *detail->descTextView, 0.1)) << "no finger reaches the description";
+        host->type("Speed and engine");
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+        ASSERT_FALSE(host->app().topAlert()) << AlertText();
+    }
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    editor.reset();
+    ASSERT_TRUE(Until([&] { return BoardPicturesUp(); }, 60)) << "the board's picture did not go up";
+    auto tab = KSMgrVIController::getInstance();
+    ASSERT_TRUE(tab);
+    double speed = 0;
+    ASSERT_TRUE(Until([&] {
+        speed = Shown(*tab, CDemoCar::kSpeedItem);
+        return speed == CDemoCar::kCruiseKmh;
+    }, 60)) << "the board never showed the cruise (speed " << speed << "); " << Screen();
+
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_EditMB"));
+    editor = Top<KSVIMeterBoardEditViewController>();
+    ASSERT_TRUE(editor) << "Edit board opened no editor; " << Screen();
+    ASSERT_NO_FATAL_FAILURE(AddMeterOf(*editor, voltage));
+    PictureLatch::Reset();
+    CDemoNetMgr::SetRequestHook(&PictureLatch::Hook);
+    // Back, and the page's slide held until the picture is in flight.
+    auto bar = TopBar();
+    ASSERT_TRUE(bar);
+    ui::Point at;
+    ASSERT_TRUE(Reachable(*bar->leftBtn(), &at)) << Screen();
+    host->tap(at);
+    editor.reset();
+    ASSERT_TRUE(kvtest::PollUntil("the board picture's upload", [] { return PictureLatch::Held(); }))
+        << "the board's picture never went up";
+    Settle();
+    ASSERT_EQ(Nav()->topViewController(), Nav()->viewControllers().front()) << Screen();
+    DOZERUZUnitIdxInfo probe;
+    ASSERT_FALSE(DEZUVGlobalMgr::getInstance()->viMgr()->getUnit(tab->visibleBoard()->unitUuid(), &probe))
+        << "the boards answer: this run shows nothing of the busy moment";
+    host->render();
+    ASSERT_EQ(tab->visibleBoard()->meterViews().size(), 3u) << Screen();
+    EXPECT_EQ(UndrawnMeters(*tab), "") << "while the board's picture goes up; " << Screen();
+
+    PictureLatch::Release();
+    ASSERT_TRUE(Until([&] { return BoardPicturesUp(); }, 60)) << "the board's picture did not go up";
+    Settle();
+    host->render();
+    EXPECT_EQ(UndrawnMeters(*tab), "") << "once the boards answer; " << Screen();
+    EXPECT_EQ(Shown(*tab, CDemoCar::kSpeedItem), CDemoCar::kCruiseKmh);
+}
+
+// A board made and left by Back, its picture held on its way up, and then
+// New board, Create new: the boards refuse every call while the picture is in
+// flight, and the new board's editor opens all the same, its board made once
+// they answer; the board designed and left shows on the Gauges tab. Nothing
+// is said as a failure.
+TEST_F(AppChangesSaid, ANewBoardAskedForWhileTheBoardsAreBusyOpensItsEditorAndShowsOnTheGaugesTab) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("busymaker"));
+    auto editor = NewSharedBoard("Held up");
+    ASSERT_TRUE(editor);
+    PictureLatch::Reset();
+    CDemoNetMgr::SetRequestHook(&PictureLatch::Hook);
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    editor.reset();
+    ASSERT_TRUE(kvtest::PollUntil("the board picture's upload", [] { return PictureLatch::Held(); }))
+        << "the shared board's picture never went up";
+
+    ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitCreate")));
+    Settle();
+    EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    editor = Top<KSVIMeterBoardEditViewController>();
+    ASSERT_TRUE(editor) << "Create new opened no editor while the boards were busy; " << Screen();
+
+    PictureLatch::Release();
+    ASSERT_TRUE(Until([&] { return !DEZUVUuidIsZero(editor->unitUuid); }, 60))
+        << "the new board was never made; " << AlertText() << Screen();
+    ASSERT_EQ(Top<KSVIMeterBoardEditViewController>(), editor) << Screen();
+    ASSERT_NO_FATAL_FAILURE(NameNewBoard("Made late"));
+    EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    auto tab = KSMgrVIController::getInstance();
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(Nav()->topViewController(), Nav()->viewControllers().front()) << Screen();
+    EXPECT_EQ(tab->barView->titleLabel()->text(), "Made late") << Screen();
+}
+
+// The board calls of the Gauges tab and of the editor made while the boards
+// are busy with a picture on its way up: a board chosen from My boards goes
+// onto the tab, Delete board takes the board shown off it, and a meter picked
+// in the editor is added, once the boards answer, none said as a failure.
+TEST_F(AppChangesSaid, BoardCallsMadeWhileTheBoardsAreBusyGoThroughOnceTheyAnswer) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("busycaller"));
+    auto editor = NewSharedBoard("Kept busy");
+    ASSERT_TRUE(editor);
+    const _DEZUVUuid_t shared = editor->unitUuid;
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    editor.reset();
+    ASSERT_TRUE(Until([&] { return BoardPicturesUp(); }, 60)) << "the board's picture did not go up";
+    auto tab = KSMgrVIController::getInstance();
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(tab->barView->titleLabel()->text(), "Kept busy") << Screen();
+    auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
+    const _DEZUVUuid_t car = DEZUVGlobalMgr::getInstance()->userMgr()->getCurSelVehicle();
+    const int pages = vi->getUnitCntInVehicle(car);
+
+    {
+        SCOPED_TRACE("Delete board");
+        ASSERT_NO_FATAL_FAILURE(HoldBoardsBusy(shared));
+        ASSERT_TRUE(TabMenu("KSVICtrlMenu_DelMB"));
+        ASSERT_TRUE(Until([&] { return AlertText().find(local("DelTishi")) != std::string::npos; }, 10))
+            << "Delete board asked nothing; " << AlertText() << Screen();
+        ASSERT_NO_FATAL_FAILURE(AnswerAlert(local("btn_sure")));
+        Settle();
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+        PictureLatch::Release();
+        ASSERT_TRUE(Until([&] { return vi->getUnitCntInVehicle(car) == pages - 1; }, 60))
+            << "the board stayed on the vehicle; " << AlertText() << Screen();
+        Settle();
+        EXPECT_NE(tab->barView->titleLabel()->text(), "Kept busy") << Screen();
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    }
+    {
+        SCOPED_TRACE("a board from My boards");
+        ASSERT_TRUE(TabMenu("KSVICtrlMenu_CreateMB"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("AddUnitFromMyUnits")));
+        auto list = FirstTable(Nav()->topViewController()->view());
+        ASSERT_TRUE(list) << Screen();
+        const int row = RowReading(*list, "Kept busy");
+        ASSERT_GE(row, 0) << "My boards does not offer the board; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(HoldBoardsBusy(shared));
+        ASSERT_NO_FATAL_FAILURE(TapRow(*list, {0, row}));
+        Settle();
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+        PictureLatch::Release();
+        ASSERT_TRUE(Until([&] { return tab->barView->titleLabel()->text() == "Kept busy"; }, 60))
+            << "the board chosen never showed on the tab; " << AlertText() << Screen();
+        EXPECT_EQ(vi->getUnitCntInVehicle(car), pages);
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+    }
+    {
+        SCOPED_TRACE("a meter added in the editor");
+        editor = CreateNew();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->toobarController());
+        ASSERT_NO_FATAL_FAILURE(TapRow(*editor->toobarController()->tableView(), {0, 3}));
+        auto items = Top<KSVIMonitorItemSelViewController>();
+        ASSERT_TRUE(items && items->tableView) << "the add row opened no item picker; " << Screen();
+        ASSERT_NO_FATAL_FAILURE(HoldBoardsBusy(shared));
+        ASSERT_NO_FATAL_FAILURE(TapRow(*items->tableView, {0, 0}));
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
+        ASSERT_EQ(Top<KSVIMeterBoardEditViewController>(), editor) << Screen();
+        PictureLatch::Release();
+        ASSERT_TRUE(Until([&] { return editor->meterBoardView->meterViews().size() == 1; }, 60))
+            << "the meter picked was never added; " << AlertText() << Screen();
+        EXPECT_FALSE(host->app().topAlert()) << AlertText();
     }
 }

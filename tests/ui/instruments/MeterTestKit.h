@@ -168,6 +168,7 @@ struct FakeServices : KSMeterServices {
   // that wait, as the facade does, each live owner every time.
   bool busy = false;
   std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> readableObservers;
+  bool boardsBusy() override { return busy; }
   void observeBoardsReadable(std::weak_ptr<void> owner, std::function<void()> then) override {
     readableObservers.emplace_back(std::move(owner), std::move(then));
   }
