@@ -6,10 +6,10 @@
 
 #include "systemlib/system/systemapi.h"
 
-int DemoNetReadFile(const char* path, std::vector<uint8_t>& out)
+int DemoNetReadFile(const char* path, std::vector<uint8_t>& out, int restore)
 {
     out.clear();
-    if (path == nullptr || path[0] == '\0' || SysSafeFileCheck(path, 1) != 1) {
+    if (path == nullptr || path[0] == '\0' || SysSafeFileCheck(path, restore != 0 ? 1 : 0) != 1) {
         return 0;
     }
     FILE* f = SysFOpen(path, "rb");

@@ -11,9 +11,13 @@ struct _taguuid_t;
 // Largest store file the demo reads; anything longer is refused as damaged.
 constexpr size_t DEMO_NET_MAX_FILE = 64u * 1024u * 1024u;
 
-// Reads the file after SysSafeFileCheck(path, 1). 1 with the bytes, 0 when the
-// check fails, the file cannot be read or is larger than DEMO_NET_MAX_FILE.
-int DemoNetReadFile(const char* path, std::vector<uint8_t>& out);
+// Reads the file after SysSafeFileCheck(path, restore). 1 with the bytes, 0
+// when the check fails, the file cannot be read or is larger than
+// DEMO_NET_MAX_FILE. Only the demo thread, which alone writes the files, may
+// restore: to a reader on another thread a file between its write and its
+// checksum's commit looks damaged, and the restore would put the backup over
+// what was just written. Such a reader passes 0 and reads again later.
+int DemoNetReadFile(const char* path, std::vector<uint8_t>& out, int restore = 1);
 // Writes the bytes "w+b" (missing folders are created) and commits checksum
 // and backup. 1, or 0 when the file cannot be written.
 int DemoNetWriteFile(const char* path, const std::vector<uint8_t>& bytes);

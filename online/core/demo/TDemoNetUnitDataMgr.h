@@ -27,6 +27,17 @@ public:
         }
         return Parse(bytes.data(), bytes.size());
     }
+    // Load for an observer outside the demo thread (a test looking at the
+    // store): a list caught between its write and its checksum is left as it
+    // is and reads 0, where Load would put the backup over the new list.
+    int Peek(const char* path)
+    {
+        std::vector<uint8_t> bytes;
+        if (!DemoNetReadFile(path, bytes, 0)) {
+            return 0;
+        }
+        return Parse(bytes.data(), bytes.size());
+    }
     // 1 when the bytes hold a count and that many whole items; else 0, list unchanged.
     int Parse(const uint8_t* data, size_t size)
     {

@@ -1,8 +1,12 @@
 // Uploading alice's own meter-board units and their sample pictures to the
 // demo back end: when, how often, after failures, and the busy rule while a
 // picture goes up.
+#include <cstdint>
+#include <cstdio>
 #include <utility>
+#include <vector>
 
+#include "online/core/demo/DemoNetFiles.h"
 #include "online/core/demo/TDemoNetUnitDataMgr.h"
 #include "tests/online/dashboards/VIUnitTestKit.h"
 
@@ -109,7 +113,7 @@ std::pair<int, int> Listed(CDemoNetMgr& demo, const _taguuid_t& id)
 {
     char list[512] = {};
     TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> units;
-    if (demo.GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Load(list) == 0) {
+    if (demo.GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Peek(list) == 0) {
         return {-1, -1};
     }
     const int at = units.Find(&id);
@@ -176,7 +180,7 @@ TEST_F(UnitSyncTest, ASharedUnitsNewPictureIsInTheStoreOnTheNextTurns)
     auto picName = [&](const _taguuid_t& id) {
         char list[512] = {};
         TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> units;
-        if (m_demo->GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Load(list) == 0) {
+        if (m_demo->GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Peek(list) == 0) {
             return std::u16string(u"<no list>");
         }
         const int at = units.Find(&id);
@@ -213,6 +217,45 @@ TEST_F(UnitSyncTest, ASharedUnitsNewPictureIsInTheStoreOnTheNextTurns)
         Turn();
     }
     EXPECT_EQ(Uploads(), before);
+}
+
+// Someone watching the store from another thread (as the screen tests do)
+// may read the list while the demo thread writes it: between the list's
+// bytes and their checksum the file looks damaged. The watcher must leave it
+// as it is; putting the backup back there undid the upload that had just
+// shared a board, and nothing ever sent it again.
+TEST_F(UnitSyncTest, AStoreReadBetweenTheListsWriteAndItsChecksumKeepsTheNewList)
+{
+    _taguuid_t unit = NewUnit();
+    Settle();
+    ASSERT_EQ(Listed(*m_demo, unit).first, 0);
+    char list[512] = {};
+    ASSERT_EQ(m_demo->GetUnitListFile(DEMO_UNIT_VI, list), 0);
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(DemoNetReadFile(list, before));
+
+    // The demo thread's write of the upload that shares the unit, stopped
+    // where its checksum is not yet committed (the stand-still a loaded
+    // machine makes).
+    TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> units;
+    ASSERT_EQ(units.Parse(before.data(), before.size()), 1);
+    const int at = units.Find(&unit);
+    ASSERT_GE(at, 0);
+    units.At(at).shared = 1;
+    // The same upload lists a second unit: the list grows, as it does when a
+    // board is added (the checksum would not tell a list of the same size).
+    tagOLCBNUnitIdxWithPic_t other = units.At(at).record;
+    SysUuidGenerate(&other.unitId);
+    units.AddUnit(other);
+    const std::vector<uint8_t> shared = units.Serialize();
+    FILE* f = std::fopen(list, "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(shared.data(), 1, shared.size(), f), shared.size());
+    ASSERT_EQ(std::fclose(f), 0);
+
+    EXPECT_EQ(Listed(*m_demo, unit), std::make_pair(-1, -1)) << "an unfinished list is not read";
+    ASSERT_EQ(SysSafeFileCommit(list), 1);
+    EXPECT_EQ(Listed(*m_demo, unit).first, 1) << "the watcher's read put the old list back";
 }
 
 // A change the store shows whose upload fails goes again on the next turn,

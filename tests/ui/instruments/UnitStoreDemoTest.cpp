@@ -51,7 +51,7 @@ protected:
         CDemoNetMgr demo;  // only for its paths under the work folder
         char list[512] = {};
         TDemoNetUnitDataMgr<tagOLCBNUnitIdxWithPic_t> units;
-        if (demo.GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Load(list) == 0) return -1;
+        if (demo.GetUnitListFile(DEMO_UNIT_VI, list) != 0 || units.Peek(list) == 0) return -1;
         const _taguuid_t id = DEZUVUuidToRecord(unit);
         const int at = units.Find(&id);
         return at < 0 ? -1 : static_cast<int>(units.At(at).shared);
