@@ -181,10 +181,10 @@ void KSDiagModeUnitReportViewController::buildContent() {
     if (notOfferedTop > 0) state += ui::format("DiagModeReportStateNotOffered", notOfferedTop);
     const char* hint = nothingOffered   ? "DiagModeReportTishiNotOffered"
                        : checkedNothing ? "DiagModeReportTishiEmpty"
-                       : unanswered   ? "DiagModeReportTishiNoAnswer"
-                       : pending      ? "DiagModeReportTishiPending"
-                       : infoOk       ? "DiagModeReportTishiNormal"
-                                      : "DiagModeReportTishiError";
+                       : unanswered     ? "DiagModeReportTishiNoAnswer"
+                       : pending        ? "DiagModeReportTishiPending"
+                       : infoOk         ? "DiagModeReportTishiNormal"
+                                        : "DiagModeReportTishiError";
     auto line2 = boxes.addLabel(10, std::floor(line1->frame().height() + 12), state, stateColor, 18);
     auto line3 = boxes.addLabel(10, line2->frame().y() + line2->frame().height() + 2, local(hint), stateColor, 18);
     if (modeOk && !checkedNothing && !pending && !unanswered) {
