@@ -10,6 +10,7 @@ void DEZUVDiagModeItemValueFromRecord(const tagOLDiagModeItemValue_t& record, DE
   value.isOk = DEZUVFlagFromRecord(record.isOk);
   value.isPending = record.isOk == kOLDiagLinePending;
   value.isNoAnswer = record.isOk == kOLDiagLineNoAnswer;
+  value.isNotOffered = record.isOk == kOLDiagLineNotOffered;
   value.title = DEZUVTextFromRecord(record.title);
   value.value = DEZUVTextFromRecord(record.value);
 }

@@ -30,6 +30,7 @@ int32_t CVDMReportInfoItem::GetLineState() const
 {
     if (m_iOK == 0) return kDiagLineFault;
     if (m_iNoAnswer != 0) return kDiagLineNoAnswer;
+    if (m_iNotOffered != 0) return kDiagLineNotOffered;
     return m_iPending != 0 ? kDiagLinePending : kDiagLinePassed;
 }
 

@@ -17,7 +17,7 @@ class CDiagnoseRel;
 class CVDMReportInfoItem {
 public:
     CVDMReportInfoItem(uint32_t kind, CConfigCtrl* config)
-        : m_uiKind(kind), m_iOK(1), m_iPending(0), m_iNoAnswer(0), m_pConfig(config)
+        : m_uiKind(kind), m_iOK(1), m_iPending(0), m_iNoAnswer(0), m_iNotOffered(0), m_pConfig(config)
     {
     }
     virtual ~CVDMReportInfoItem() = default;
@@ -41,9 +41,10 @@ public:
     uint32_t GetKind() const { return m_uiKind; }
     int32_t IsOK() const { return m_iOK; }
     // The state of the item's own line: a fault; not answered (values the
-    // car did not send, neither passed nor failed); passed with a test still
-    // owed (kDiagLinePending); or passed. A fault outranks what is missing.
-    // The OK flag alone makes the report's result.
+    // car did not send, neither passed nor failed); not offered (every value
+    // shown is one the car does not list, so nothing was checked); passed
+    // with a test still owed (kDiagLinePending); or passed. A fault outranks
+    // what is missing. The OK flag alone makes the report's result.
     int32_t GetLineState() const;
     // Marks the item as not answered: the read it was made from failed, so
     // it holds nothing the car sent. Reports keep the mark in their index.
@@ -70,6 +71,7 @@ protected:
     int32_t m_iOK;
     int32_t m_iPending;  // 1 when an OK item still owes a test; set with the OK flag
     int32_t m_iNoAnswer; // 1 when values the item was asked for did not come
+    int32_t m_iNotOffered; // 1 when every value shown is one the car does not offer
     CConfigCtrl* m_pConfig;
 };
 

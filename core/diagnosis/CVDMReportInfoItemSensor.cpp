@@ -267,6 +267,7 @@ void CVDMReportInfoItemSensor::RateMonitorStatus()
 {
     m_iPending = 0;
     m_iNoAnswer = AnyShownUnanswered();
+    m_iNotOffered = AllShownNotOffered();
     if (m_uiKind != 1u) return;
     m_iOK = MonitorStatusOK();
     constexpr int kMonitorStatusNo = 5;  // PID 0x01
@@ -279,6 +280,23 @@ int CVDMReportInfoItemSensor::ShownUnanswered(int w) const
 {
     const int pid = PidOfSubItemNo(w);
     return pid > 0 && PidSupported(pid) != 0 && ReportPidAnswered(&m_record.stValues, pid) == 0 ? 1 : 0;
+}
+
+int CVDMReportInfoItemSensor::ShownNotOffered(int w) const
+{
+    const int pid = PidOfSubItemNo(w);
+    return pid > 0 && PidSupported(pid) == 0 ? 1 : 0;
+}
+
+int CVDMReportInfoItemSensor::AllShownNotOffered() const
+{
+    int shown = 0;
+    for (;; ++shown) {
+        const int w = GetSubItemNoByIdx(shown);
+        if (w < 0) break;
+        if (ShownNotOffered(w) == 0) return 0;
+    }
+    return shown > 0 ? 1 : 0;
 }
 
 int CVDMReportInfoItemSensor::AnyShownUnanswered() const
@@ -461,7 +479,9 @@ int CVDMReportInfoItemSensor::FirstLine(int idx, tagDiagnoseModeItemValue_t* out
     }
     // Only the monitor status can be at fault; the other values are readings.
     int state = kDiagLinePassed;
-    if (ShownUnanswered(w) != 0) {
+    if (ShownNotOffered(w) != 0) {
+        state = kDiagLineNotOffered;
+    } else if (ShownUnanswered(w) != 0) {
         state = kDiagLineNoAnswer;
     } else if (w == 5 && m_iOK == 0) {
         state = kDiagLineFault;

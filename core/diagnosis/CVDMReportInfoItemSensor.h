@@ -12,7 +12,11 @@
 // monitor the car has but has not completed makes its line, and the system
 // status, pending (kDiagLinePending): no fault, but no car ready for an
 // inspection either. A shown PID the car did not answer makes its line, and
-// the item, not answered (kDiagLineNoAnswer): neither passed nor failed.
+// the item, not answered (kDiagLineNoAnswer): neither passed nor failed. A
+// shown PID the car does not list in the record's support words was chosen
+// but never asked: its line is not offered (kDiagLineNotOffered), and so is
+// an item that shows nothing else. The record alone says so, in every form
+// it is stored in.
 
 #include <cstdint>
 
@@ -82,13 +86,18 @@ private:
     int AnyMonitorOwed(int pid) const;
     // 1 when first-level line w shows a PID the car has but did not answer.
     int ShownUnanswered(int w) const;
+    // 1 when first-level line w shows a PID the car does not list.
+    int ShownNotOffered(int w) const;
+    // 1 when there are shown lines and every one is a PID the car does not
+    // list: the item checked nothing.
+    int AllShownNotOffered() const;
     // 1 when one of the shown PIDs was not answered: the item cannot be
     // called passed on values that never came.
     int AnyShownUnanswered() const;
     // 1 unless the shown monitor status reports stored codes or the lamp on.
     int MonitorStatusOK() const;
-    // Sets the not-answered mark, and the OK flag and pending mark of a
-    // system status.
+    // Sets the not-answered and not-offered marks, and the OK flag and
+    // pending mark of a system status.
     void RateMonitorStatus();
     int SecondCount(int w) const;
     int PidSupported(int pid) const;

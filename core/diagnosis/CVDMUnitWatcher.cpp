@@ -99,6 +99,7 @@ void CVDMUnitWatcher::FreeLists()
 {
     m_items.clear();
     m_subItems.clear();
+    m_notOffered.clear();
 }
 
 int CVDMUnitWatcher::Begin()
@@ -126,6 +127,7 @@ int CVDMUnitWatcher::Begin()
         m_pUnit->GetItemByIdx(i, &item);
         m_items.push_back(static_cast<uint32_t>(item));
         std::vector<uint32_t> kept;
+        std::vector<uint32_t> notOffered;
         int32_t subs = 0;
         m_pUnit->GetSubItemCnt(item, &subs);
         for (int32_t j = 0; j < subs; ++j) {
@@ -134,12 +136,17 @@ int CVDMUnitWatcher::Begin()
             if ((item == 1 || item == 2) && IsModeUnitPidItem(sub) != 0 && sub != 1024) {
                 const uint8_t* map = item == 1 ? sensorMap : frameMap;
                 if (IsPidSupportBit(map, ItemToPid(sub)) == 0) {
+                    // Nothing to ask the car for, but the person chose it:
+                    // the sensor item names it as not offered. (The freeze
+                    // frame shows what the car froze, not what was chosen.)
+                    if (item == 1) notOffered.push_back(static_cast<uint32_t>(sub));
                     continue;
                 }
             }
             kept.push_back(static_cast<uint32_t>(sub));
         }
         m_subItems.push_back(std::move(kept));
+        m_notOffered.push_back(std::move(notOffered));
     }
     m_pReport = report;
     m_uiState = kBegun;
@@ -356,6 +363,11 @@ void CVDMUnitWatcher::StepCheck()
                 break;
             }
             if (subs.empty()) {
+                // Values chosen and none the car offers: still a result that
+                // names them.
+                if (!m_notOffered[static_cast<size_t>(m_nCurItem)].empty()) {
+                    AddSensorItem();
+                }
                 NextItem();
                 break;
             }
@@ -575,10 +587,15 @@ void CVDMUnitWatcher::AddSensorItem()
 {
     tagVDMSensorRecord_t rec;
     std::memset(&rec, 0, sizeof(rec));
+    // The values asked for and those the car does not offer: the record's
+    // support words tell the two apart wherever the report is read.
     if (m_nCurItem < static_cast<int>(m_subItems.size())) {
-        for (uint32_t sub : m_subItems[static_cast<size_t>(m_nCurItem)]) {
-            CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap,
-                                                   CVDMReportInfoItemSensor::SubItemNoOfItemId(static_cast<int>(sub)));
+        for (const auto* list : {&m_subItems[static_cast<size_t>(m_nCurItem)],
+                                 &m_notOffered[static_cast<size_t>(m_nCurItem)]}) {
+            for (uint32_t sub : *list) {
+                CVDMReportInfoItemSensor::SetSubItemBit(
+                    rec.ucBitmap, CVDMReportInfoItemSensor::SubItemNoOfItemId(static_cast<int>(sub)));
+            }
         }
     }
     if (m_pToolBox != nullptr && m_pToolBox->m_pPSChunnel != nullptr) {

@@ -86,6 +86,9 @@ private:
     CVehicleDiagnoseModeReport* m_pReport;
     std::vector<uint32_t> m_items;
     std::vector<std::vector<uint32_t>> m_subItems;
+    // Per item, the chosen sub-items whose PID the car does not list: never
+    // asked for, named in the report.
+    std::vector<std::vector<uint32_t>> m_notOffered;
     uint32_t m_uiState;
     int m_nCurItem;
     int m_nCurSubItem;

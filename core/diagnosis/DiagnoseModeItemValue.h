@@ -14,10 +14,16 @@ constexpr int32_t kDiagLinePending = 2;
 // What the car did not answer (NO DATA, or a read that failed) is neither
 // passed nor failed: nothing is known of it.
 constexpr int32_t kDiagLineNoAnswer = 3;
+// A value the person chose that the car does not list among what it offers
+// (a PID outside its support words): nothing was asked, so nothing passed or
+// failed. Readers that know only the states above take it, as every state
+// but 0, for "in order".
+constexpr int32_t kDiagLineNotOffered = 4;
 
 struct tagDiagnoseModeItemValue_t {
     int32_t iItemId;
-    int32_t iOK;           // kDiagLinePassed (also neutral), kDiagLineFault, kDiagLinePending or kDiagLineNoAnswer
+    int32_t iOK;           // kDiagLinePassed (also neutral), kDiagLineFault, kDiagLinePending,
+                           // kDiagLineNoAnswer or kDiagLineNotOffered
     char16_t szTitle[64];
     char16_t szValue[512];
 };

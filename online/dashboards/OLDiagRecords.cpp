@@ -41,6 +41,7 @@ void OLDiagUnitIdxInfoFromCore(Obd2Core::IUnitBase* unit, tagOLDiagUnitIdxInfo_t
 
 static_assert(kOLDiagLinePending == Obd2Core::kDiagLinePending, "the interface passes the core's line states on");
 static_assert(kOLDiagLineNoAnswer == Obd2Core::kDiagLineNoAnswer, "the interface passes the core's line states on");
+static_assert(kOLDiagLineNotOffered == Obd2Core::kDiagLineNotOffered, "the interface passes the core's line states on");
 
 void OLDiagModeItemValueToIF(const Obd2Core::tagDiagnoseModeItemValue_t* src, tagOLDiagModeItemValue_t* dst)
 {

@@ -76,9 +76,11 @@ struct tagOLDiagDashBoard_t {
 
 // isOk of a result line: 1 passed, 0 a fault, 2 passed with a test still to
 // run (a readiness monitor not complete), 3 not answered by the car (neither
-// passed nor failed); the core's line states.
+// passed nor failed), 4 chosen but not offered by the car (nothing asked);
+// the core's line states.
 constexpr int32_t kOLDiagLinePending = 2;
 constexpr int32_t kOLDiagLineNoAnswer = 3;
+constexpr int32_t kOLDiagLineNotOffered = 4;
 
 struct tagOLDiagModeItemValue_t {
     int32_t itemId;

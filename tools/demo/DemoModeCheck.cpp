@@ -163,13 +163,16 @@ void PrintLine(IVehicleDiagnoseModeReport* r, uint32_t parent, int idx, int inde
     tagDiagnoseModeItemValue_t v;
     if (r->GetItemValueByParentItemId(parent, idx, &v) != 0) return;
     printf("%*s%s%s%s%s\n", indent, "", Narrow(v.szTitle).c_str(), v.szValue[0] != 0 ? ": " : "",
-           Narrow(v.szValue).c_str(), v.iOK == kDiagLineNoAnswer ? "  [no answer]" : "");
+           Narrow(v.szValue).c_str(), v.iOK == kDiagLineNoAnswer     ? "  [no answer]"
+                                      : v.iOK == kDiagLineNotOffered ? "  [not offered by this car]"
+                                                                     : "");
 }
 
 void PrintReport(IVehicleDiagnoseModeReport* r)
 {
     int items = 0;
     int unanswered = 0;
+    int notOffered = 0;
     r->GetItemCntByParentItemId(0, &items);
     for (int i = 0; i < items; ++i) {
         tagDiagnoseModeItemValue_t item;
@@ -177,9 +180,12 @@ void PrintReport(IVehicleDiagnoseModeReport* r)
         const uint32_t kind = static_cast<uint32_t>(item.iItemId);
         // An item the car did not answer is not passed: it says so.
         if (item.iOK == kDiagLineNoAnswer) ++unanswered;
+        // Nor is one whose every value the car does not offer: never asked.
+        if (item.iOK == kDiagLineNotOffered) ++notOffered;
         printf("  %s%s\n", Narrow(item.szTitle).c_str(), item.iOK == kDiagLineFault       ? "  [fault]"
                                                     : item.iOK == kDiagLinePending   ? "  [monitors not complete]"
                                                     : item.iOK == kDiagLineNoAnswer ? "  [no answer]"
+                                                    : item.iOK == kDiagLineNotOffered ? "  [not offered by this car]"
                                                                                      : "");
         int lines = 0;
         r->GetItemCntByParentItemId(kind, &lines);
@@ -203,6 +209,8 @@ void PrintReport(IVehicleDiagnoseModeReport* r)
         printf("  result: faults found\n");
     } else if (unanswered > 0) {
         printf("  result: no faults found, %d not answered\n", unanswered);
+    } else if (notOffered > 0 && notOffered == items) {
+        printf("  result: nothing checked, not offered by this car\n");
     } else {
         printf("  result: OK\n");
     }

@@ -124,12 +124,18 @@ void KSDiagModeUnitReportViewController::buildContent() {
     const int shownTop = std::min(topCount, kMaxLines);
     // Counted as the check's picker counts what was chosen: each value of
     // the system status (the one item whose values are chosen) on its own,
-    // every other item whole.
+    // every other item whole. What the car does not offer was chosen but
+    // never checked: it is counted apart, never among the items checked.
     int checked = 0;
     int failedTop = 0;
     int pendingTop = 0;
     int unansweredTop = 0;
+    int notOfferedTop = 0;
     const auto count = [&](const DEZUVDiagModeItemValue& v) {
+        if (v.isOk && v.isNotOffered) {
+            ++notOfferedTop;
+            return;
+        }
         ++checked;
         if (!v.isOk) ++failedTop;
         else if (v.isNoAnswer) ++unansweredTop;
@@ -158,8 +164,10 @@ void KSDiagModeUnitReportViewController::buildContent() {
         }
     }
     // A report without results checked nothing: it neither passed nor
-    // failed, and must not tell the driver the car is well.
+    // failed, and must not tell the driver the car is well. Nor does one
+    // whose every item is one the car does not offer.
     const bool checkedNothing = topCount == 0 || checked == 0;
+    const bool nothingOffered = checkedNothing && notOfferedTop > 0;
     // Passed with monitors not complete: no fault found, but the car is not
     // ready for an inspection either, and must not be called in good shape.
     const bool pending = infoOk && pendingTop > 0;
@@ -168,16 +176,18 @@ void KSDiagModeUnitReportViewController::buildContent() {
     const bool unanswered = infoOk && unansweredTop > 0;
     const ui::Color stateColor =
         checkedNothing ? ui::Color::black() : KSDiagReportBoxes::resultColor(infoOk, pending, unanswered);
-    const std::string state = checkedNothing ? local("DiagModeReportStateEmpty")
-                              : unanswered   ? ui::format("DiagModeReportStateNoAnswer", checked, unansweredTop)
-                              : pending      ? ui::format("DiagModeReportStatePending", checked)
-                              : infoOk       ? ui::format("DiagModeReportStateNormal", checked)
-                                             : ui::format("DiagModeReportStateError", checked, failedTop);
-    const char* hint = checkedNothing ? "DiagModeReportTishiEmpty"
-                       : unanswered   ? "DiagModeReportTishiNoAnswer"
-                       : pending      ? "DiagModeReportTishiPending"
-                       : infoOk       ? "DiagModeReportTishiNormal"
-                                      : "DiagModeReportTishiError";
+    std::string state = checkedNothing ? local("DiagModeReportStateEmpty")
+                        : unanswered   ? ui::format("DiagModeReportStateNoAnswer", checked, unansweredTop)
+                        : pending      ? ui::format("DiagModeReportStatePending", checked)
+                        : infoOk       ? ui::format("DiagModeReportStateNormal", checked)
+                                       : ui::format("DiagModeReportStateError", checked, failedTop);
+    if (notOfferedTop > 0) state += ui::format("DiagModeReportStateNotOffered", notOfferedTop);
+    const char* hint = nothingOffered   ? "DiagModeReportTishiNotOffered"
+                       : checkedNothing ? "DiagModeReportTishiEmpty"
+                       : unanswered     ? "DiagModeReportTishiNoAnswer"
+                       : pending        ? "DiagModeReportTishiPending"
+                       : infoOk         ? "DiagModeReportTishiNormal"
+                                        : "DiagModeReportTishiError";
     auto line2 = boxes.addLabel(10, std::floor(line1->frame().height() + 12), state, stateColor, 18);
     auto line3 = boxes.addLabel(10, line2->frame().y() + line2->frame().height() + 2, local(hint), stateColor, 18);
     if (modeOk && !checkedNothing && !pending && !unanswered) {
@@ -202,10 +212,11 @@ void KSDiagModeUnitReportViewController::buildContent() {
         if (!item) continue;
         ++m_lines;
         const double top = std::floor(y + 5);
-        const char* sign = !item->isOk         ? "KSDiagReportItemUnOkSign"
-                           : item->isNoAnswer ? "KSDiagReportItemNoAnswerSign"
-                           : item->isPending  ? "KSDiagReportItemPendingSign"
-                                              : "KSDiagReportItemOkSign";
+        const char* sign = !item->isOk           ? "KSDiagReportItemUnOkSign"
+                           : item->isNoAnswer   ? "KSDiagReportItemNoAnswerSign"
+                           : item->isNotOffered ? "KSDiagReportItemNotOfferedSign"
+                           : item->isPending    ? "KSDiagReportItemPendingSign"
+                                                : "KSDiagReportItemOkSign";
         const std::string title = local("KSDiagReportLevel2ItemTh" + std::to_string(n)) +
                                   item->title.value_or(std::string()) + local(sign);
         auto titleLabel = boxes.addLabel(10, std::floor(y + 10), title, KSDiagReportBoxes::levelTitleColor(1), 18);
@@ -248,19 +259,23 @@ double KSDiagModeUnitReportViewController::buildChildren(KSDiagReportBoxes& boxe
         const double titleX = prefix->frame().maxX();
         const std::string title = child->title.value_or(std::string());
         auto titleLabel = boxes.addLabel(titleX, y, title, titleColor, size);
-        if (hasText(child->value)) {
-            const ui::Color valueColor =
-                KSDiagReportBoxes::resultColor(child->isOk, child->isPending, child->isNoAnswer);
+        // A value the car does not offer is said in this page's own words,
+        // whatever text the line holds: it was never asked for.
+        const bool notOffered = child->isOk && child->isNotOffered;
+        const DEZUVText shownValue = notOffered ? DEZUVText(local("KSDiagReportItemNotOfferedValue")) : child->value;
+        if (hasText(shownValue)) {
+            const ui::Color valueColor = KSDiagReportBoxes::resultColor(child->isOk, child->isPending,
+                                                                        child->isNoAnswer || notOffered);
             if (level == 1) {
                 const double y2 = std::floor(boxes.bottom()) + 2;
                 const int size2 = KSDiagReportBoxes::levelFontSize(2);
                 auto pre = boxes.addLabel(10, y2, local("KSDiagReportItemPre1") + " ", KSDiagReportBoxes::levelTitleColor(3),
                                           size2, false);
-                boxes.addLabel(pre->frame().maxX(), y2, *child->value, valueColor, size2);
-            } else if (boxes.measure(titleX, title + " " + *child->value, size).height <= size + size / 2) {
-                boxes.addLabel(titleLabel->frame().maxX(), y, " " + *child->value, valueColor, size);
+                boxes.addLabel(pre->frame().maxX(), y2, *shownValue, valueColor, size2);
+            } else if (boxes.measure(titleX, title + " " + *shownValue, size).height <= size + size / 2) {
+                boxes.addLabel(titleLabel->frame().maxX(), y, " " + *shownValue, valueColor, size);
             } else {
-                boxes.addLabel(titleX, titleLabel->frame().maxY() + 2, *child->value, valueColor, size);
+                boxes.addLabel(titleX, titleLabel->frame().maxY() + 2, *shownValue, valueColor, size);
             }
         }
         const bool onPath = std::find(path.begin(), path.end(), child->itemId) != path.end();

@@ -250,8 +250,12 @@ TEST(DEZUVDiagRecordsTest, HeadersAndLines) {
   // The line states the core passes on: only a fault is not in order.
   const struct {
     int32_t state;
-    bool ok, pending, noAnswer;
-  } states[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false}, {3, true, false, true}};
+    bool ok, pending, noAnswer, notOffered;
+  } states[] = {{0, false, false, false, false},
+                {1, true, false, false, false},
+                {2, true, true, false, false},
+                {3, true, false, true, false},
+                {4, true, false, false, true}};
   for (const auto& s : states) {
     SCOPED_TRACE(s.state);
     line.isOk = s.state;
@@ -259,6 +263,7 @@ TEST(DEZUVDiagRecordsTest, HeadersAndLines) {
     EXPECT_EQ(value.isOk, s.ok);
     EXPECT_EQ(value.isPending, s.pending);
     EXPECT_EQ(value.isNoAnswer, s.noAnswer);
+    EXPECT_EQ(value.isNotOffered, s.notOffered);
   }
 
   tagOLDiagUnitIdxInfo_t idx{};

@@ -938,3 +938,113 @@ INSTANTIATE_TEST_SUITE_P(Services, ListsNone, ::testing::Values(6, 9),
                          [](const ::testing::TestParamInfo<int32_t>& i) {
                              return i.param == 6 ? std::string("OnBoardTests") : std::string("VehicleInformation");
                          });
+
+namespace {
+
+// A check of the system status with a value the car does not list among the
+// PIDs it offers (PID 02, the freeze frame's code, is not on the simulated
+// car's list), run by hand and by its start condition.
+struct NotOfferedRow {
+    const char* name;
+    int32_t cond;
+    std::vector<int32_t> subs;       // chosen: 1026 PID 02, 1036 PID 0C, 1037 PID 0D
+    std::vector<int32_t> lineStates; // the system status's lines, in the order chosen
+    int32_t itemState;
+};
+
+const NotOfferedRow kNotOffered[] = {
+    {"beside two it offers, by hand", Manual, {1026, 1036, 1037},
+     {kDiagLineNotOffered, kDiagLinePassed, kDiagLinePassed}, kDiagLinePassed},
+    {"beside two it offers, on connecting", ConnectStarted, {1026, 1036, 1037},
+     {kDiagLineNotOffered, kDiagLinePassed, kDiagLinePassed}, kDiagLinePassed},
+    {"alone, by hand", Manual, {1026}, {kDiagLineNotOffered}, kDiagLineNotOffered},
+    {"alone, on connecting", ConnectStarted, {1026}, {kDiagLineNotOffered}, kDiagLineNotOffered},
+};
+
+class NotOffered : public DiagMgr, public ::testing::WithParamInterface<NotOfferedRow> {
+protected:
+    // The system status names every value chosen, the one the car does not
+    // offer as such; nothing in the report is a fault.
+    void ExpectNamed(IVehicleDiagnoseReport* report)
+    {
+        const NotOfferedRow& row = GetParam();
+        auto* mode = dynamic_cast<IVehicleDiagnoseModeReport*>(report);
+        ASSERT_NE(mode, nullptr);
+        int count = 0;
+        mode->GetItemCntByParentItemId(0, &count);
+        ASSERT_EQ(count, 1) << "the system status is in the report";
+        int state = -1;
+        Line(report, 0, 0, &state);
+        EXPECT_EQ(state, row.itemState);
+        mode->GetItemCntByParentItemId(1, &count);
+        ASSERT_EQ(count, static_cast<int>(row.lineStates.size())) << "every value chosen has its line";
+        for (int i = 0; i < count; ++i) {
+            Line(report, 1, i, &state);
+            EXPECT_EQ(state, row.lineStates[static_cast<size_t>(i)]) << i;
+        }
+        int ok = 0;
+        mode->IsOK(&ok);
+        EXPECT_EQ(ok, 1);
+    }
+};
+
+} // namespace
+
+// A value the person chose that the car does not offer is not dropped: the
+// report names it, marked not offered rather than passed, and so do its
+// uploaded form and its stored file once read back.
+TEST_P(NotOffered, AValueTheCarDoesNotListIsNamedInTheReportAndItsStoredForms)
+{
+    const NotOfferedRow& row = GetParam();
+    WithCar([](adapter_sim::CSimCar& car) { car.SetPidSupported(0x02, 0); });
+    Connect();
+    const _taguuid_t unit = AddUnit(row.cond, {1}, row.subs);
+    StartMgr();
+    if (row.cond == Manual) {
+        ASSERT_EQ(m_mgr->BeginCheckUnit(unit, nullptr), 0);
+    }
+    // A check its condition starts is listed, not announced.
+    for (int i = 0; i < 200 && ReportCount(unit) < 1; ++i) Turn();
+    ASSERT_EQ(ReportCount(unit), 1) << "the check did not finish";
+    tagDiagnoseReportInfo_t info;
+    ASSERT_EQ(m_mgr->GetUnitReportInfoByIdx(unit, 0, &info), 0);
+    IVehicleDiagnoseReport* done = nullptr;
+    ASSERT_EQ(m_mgr->GetReportById(info.stReportUuid, &done), 0);
+    {
+        SCOPED_TRACE("the report made");
+        ExpectNamed(done);
+    }
+    done->Release();
+
+    tagDataPack_t pack{};
+    _taguuid_t owner{};
+    ASSERT_EQ(m_mgr->BeginUploadReports(&pack, &owner, &info), 0);
+    IVehicleDiagnoseReport* uploaded = nullptr;
+    ASSERT_EQ(m_mgr->CreateReportFromPack(&pack, &uploaded), 0);
+    FreeDataPack(&pack);
+    {
+        SCOPED_TRACE("its uploaded form");
+        ExpectNamed(uploaded);
+    }
+    uploaded->Release();
+    EXPECT_EQ(m_mgr->EndUploadReports(), 0);
+
+    // A manager started anew reads the report from its file.
+    m_mgr.reset();
+    StartMgr();
+    ASSERT_EQ(m_mgr->GetUnitReportInfoByIdx(unit, 0, &info), 0);
+    IVehicleDiagnoseReport* stored = nullptr;
+    ASSERT_EQ(m_mgr->GetReportById(info.stReportUuid, &stored), 0);
+    {
+        SCOPED_TRACE("its stored file");
+        ExpectNamed(stored);
+    }
+    stored->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, NotOffered, ::testing::ValuesIn(kNotOffered),
+                         [](const ::testing::TestParamInfo<NotOfferedRow>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });

@@ -641,3 +641,79 @@ TEST_F(ItemsTest, AReportStoredBeforeTheNotAnsweredStateReadsAsBefore)
     EXPECT_EQ(line.iOK, kDiagLinePassed);
     EXPECT_EQ(old.GetItemCntByParentItemId(3), 4);
 }
+
+namespace {
+
+// A sensor item's record as the check makes it: the values chosen in the
+// bitmap, the PIDs the car lists in the support words. PID 02 (the freeze
+// frame's code) is chosen and not listed wherever a row names it.
+struct NotOfferedItemRow {
+    const char* name;
+    bool freezeFrame;
+    std::vector<int> listed;      // PIDs the car lists, with their answers
+    std::vector<int> chosen;      // PIDs shown, in sub-item order
+    int unanswered;               // a listed PID left without an answer, or 0
+    bool storedCode;              // PID 01 reports one stored code
+    std::vector<int32_t> lines;   // the first-level lines' states
+    int32_t item;                 // the item's own state
+    int32_t ok;                   // the report's result
+};
+
+const NotOfferedItemRow kNotOfferedItems[] = {
+    {"beside a value read", false, {0x0C}, {0x02, 0x0C}, 0, false,
+     {kDiagLineNotOffered, kDiagLinePassed}, kDiagLinePassed, 1},
+    {"alone", false, {}, {0x02}, 0, false, {kDiagLineNotOffered}, kDiagLineNotOffered, 1},
+    {"beside a value not answered", false, {0x0D}, {0x02, 0x0D}, 0x0D, false,
+     {kDiagLineNotOffered, kDiagLineNoAnswer}, kDiagLineNoAnswer, 1},
+    {"beside a stored code", false, {0x01}, {0x01, 0x02}, 0, true,
+     {kDiagLineFault, kDiagLineNotOffered}, kDiagLineFault, 0},
+    {"in a freeze frame, alone", true, {}, {0x02}, 0, false, {kDiagLineNotOffered}, kDiagLineNotOffered, 1},
+};
+
+} // namespace
+
+// A value the car does not offer is neither passed nor failed nor "not
+// answered": its line says not offered in the report, its stored file and
+// its uploaded buffer, and makes the item not offered only when it shows
+// nothing else. What the car did say outranks it.
+TEST_F(ItemsTest, AValueTheCarDoesNotOfferIsNotOfferedInEveryForm)
+{
+    for (const NotOfferedItemRow& row : kNotOfferedItems) {
+        SCOPED_TRACE(row.name);
+        tagVDMSensorRecord_t rec;
+        std::memset(&rec, 0, sizeof(rec));
+        for (int pid : row.listed) SetPidSupportBit(rec.stValues.ucSupport01_20, pid);
+        rec.stValues.usPid0C = 3000;
+        if (row.storedCode) {
+            const uint8_t oneCode[4] = {0x01, 0x07, 0x65, 0x00};
+            std::memcpy(rec.stValues.ucPid01, oneCode, 4);
+        }
+        if (row.unanswered != 0) VSDASetNoAnswer(rec.stValues, row.unanswered);
+        for (int no = 5; no <= 80; ++no) {
+            const int pid = CVDMReportInfoItemSensor::PidOfSubItemNo(no);
+            for (int c : row.chosen)
+                if (pid == c) CVDMReportInfoItemSensor::SetSubItemBit(rec.ucBitmap, no);
+        }
+        CVDMReportInfoItemSensor* item = row.freezeFrame ? static_cast<CVDMReportInfoItemSensor*>(new CVDMReportInfoItemFF(&m_cfg))
+                                                         : new CVDMReportInfoItemSysStatus(&m_cfg);
+        item->SetRecord(rec);
+        const uint32_t kind = item->GetKind();
+        CVDMReportInfo report;
+        ASSERT_EQ(report.AddItem(item), 0);
+        ForEachForm(report, [&](const CVDMReportInfo* shown) {
+            tagDiagnoseModeItemValue_t line;
+            ASSERT_EQ(shown->GetItemValueByParentItemId(0, 0, &line), 0);
+            EXPECT_EQ(line.iOK, row.item);
+            EXPECT_EQ(shown->IsOK(), row.ok);
+            ASSERT_EQ(shown->GetItemCntByParentItemId(kind), static_cast<int>(row.lines.size()));
+            for (size_t i = 0; i < row.lines.size(); ++i) {
+                ASSERT_EQ(shown->GetItemValueByParentItemId(kind, static_cast<int>(i), &line), 0);
+                EXPECT_EQ(line.iOK, row.lines[i]) << i;
+                if (row.lines[i] == kDiagLineNotOffered) {
+                    // No value of it to open: it was never asked for.
+                    EXPECT_EQ(shown->GetItemCntByParentItemId(static_cast<uint32_t>(line.iItemId)), 0);
+                }
+            }
+        });
+    }
+}

@@ -102,6 +102,7 @@ const std::vector<std::pair<std::string, Args>> kFormats = {
     {"DiagModeReportStateError", {5, 2}},
     {"DiagModeReportStatePending", {5}},
     {"DiagModeReportStateNoAnswer", {5, 1}},
+    {"DiagModeReportStateNotOffered", {1}},
     {"SearchTableHead_LastDateMin", {5LL}},
     {"SearchTableHead_LastDateHour", {5LL}},
     {"SearchTableHead_LastDateDay", {5LL}},

@@ -404,16 +404,20 @@ TEST_F(AppJourney, ANewUserRegistersSignsInAndWorksEveryTabByHand) {
                 << "the report does not say \"" << passed << "\", \"" << pending << "\" or \"" << failed
                 << "\"; it reads" << all;
             // The report counts the items checked as the editor counted them,
-            // each value on its own: the values it lists, one line each (the
-            // check reads none the car does not have, so never more than
-            // were chosen).
+            // each value on its own: the values it lists, one line each,
+            // every one chosen; those the car does not offer say so and are
+            // counted apart from the items checked.
             const std::string valueLine = local("KSDiagReportItemPre0") + " ";
             const int listed = static_cast<int>(std::count(said.begin(), said.end(), valueLine));
-            EXPECT_GT(listed, 0) << all;
-            EXPECT_LE(listed, chosen) << all;
-            const std::string state = itemFailed    ? ui::format("DiagModeReportStateError", listed, 1)
-                                      : itemPending ? ui::format("DiagModeReportStatePending", listed)
-                                                    : ui::format("DiagModeReportStateNormal", listed);
+            const int notOffered = static_cast<int>(
+                std::count(said.begin(), said.end(), local("KSDiagReportItemNotOfferedValue")));
+            EXPECT_EQ(listed, chosen) << all;
+            EXPECT_GT(listed, notOffered) << all;
+            const int checked = listed - notOffered;
+            std::string state = itemFailed    ? ui::format("DiagModeReportStateError", checked, 1)
+                                : itemPending ? ui::format("DiagModeReportStatePending", checked)
+                                              : ui::format("DiagModeReportStateNormal", checked);
+            if (notOffered > 0) state += ui::format("DiagModeReportStateNotOffered", notOffered);
             EXPECT_NE(std::find(said.begin(), said.end(), state), said.end())
                 << "the report does not say \"" << state << "\"; it reads" << all;
         }

@@ -5,10 +5,17 @@
 // the menu is dead meanwhile, and back ends a run.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "client/facade/DEZUVDiagMgr.h"
 #include "client/facade/DEZUVGlobalMgr.h"
 #include "client/facade/DEZUVMonitorItem.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Scenes.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/TestHost.h"
@@ -17,9 +24,13 @@
 #include "tests/client/facade/FacadeCarKit.h"
 #include "tests/ui/ScreenDemoKit.h"
 #include "tests/ui/diagnosis/DiagFixture.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemSelViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditCheckItemsViewController.h"
+#include "ui/diagnosis/KSDiagModeUnitEditTableViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitEditViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitReportViewController.h"
 #include "ui/diagnosis/KSDiagModeUnitViewController.h"
+#include "ui/diagnosis/KSDiagReportBoxes.h"
 #include "ui/diagnosis/KSDiagScenes.h"
 #include "ui/diagnosis/KSDiagServices.h"
 
@@ -405,4 +416,148 @@ TEST_F(DiagDemoFlow, EditsSaveThroughTheCoresAnswersAndARefusedOneIsSaid) {
     EXPECT_EQ(editor->baseInfoController()->titleTextField->text(), std::optional<std::string>("Too late"));
     host->answerAlert(0);
     editor.reset();
+}
+
+namespace {
+
+// The row of a check-item tree page whose title reads `title`, or -1.
+int RowTitled(ui::TableView& table, const std::string& title) {
+    auto ds = table.dataSource();
+    for (int r = 0; r < ds->numberOfRows(table, 0); ++r) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(ds->cellForRow(table, {0, r})->contentView()->viewWithTag(100));
+        if (label && label->text() == title) return r;
+    }
+    return -1;
+}
+
+struct ReportShown {
+    std::map<std::string, ui::Color> labels;  // text -> colour
+    bool stamp = false;
+    // A value's label, beside its title (after a space) or below it.
+    std::optional<ui::Color> colorOf(const std::string& text) const {
+        for (const std::string& t : {text, " " + text}) {
+            auto it = labels.find(t);
+            if (it != labels.end()) return it->second;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+// The issue's steps on the running facade and the simulated car, which does
+// not list PID 02: a check made by taps with the freeze frame's code, the
+// engine speed and the vehicle speed, started by a tap on the car. The report
+// names all three; the code the car does not offer reads so, in grey, and is
+// counted apart from the two checked, never as passed. A check whose only
+// value is one the car does not offer says nothing was checked, not "all
+// passed", and never calls the car in good shape.
+TEST_F(DiagDemoFlow, AChosenValueTheCarDoesNotOfferIsNamedGreyAndCountedApart) {
+    ASSERT_TRUE(Start());
+    ShowHost();
+    ASSERT_TRUE(ui::Strings::shared().load(ui::Resources::path("strings.txt")));
+    const auto text = [](const std::string& key) { return ui::Strings::shared().text(key); };
+    auto diag = DEZUVGlobalMgr::getInstance()->diagMgr();
+    const _DEZUVUuid_t vehicle = CurVehicle();
+    ASSERT_FALSE(DEZUVUuidIsZero(vehicle));
+
+    // Diagnosis's editor for the vehicle: a title, values picked from the
+    // catalogue under Check items and its "+", ✓ on each page back.
+    const auto makeByTaps = [&](const std::string& title, const std::vector<std::string>& values,
+                                std::shared_ptr<DEZUVDiagUnitIdxInfo>* info,
+                                std::shared_ptr<DEZUVDiagDashBoard>* board) {
+        auto added = std::make_shared<Added>();
+        auto editor = open<KSDiagModeUnitEditViewController>("KSDiagModeUnitEditViewController");
+        editor->vehicleUuid = vehicle;
+        editor->delegate = added;
+        show(editor);
+        auto table = editor->baseInfoController();
+        ASSERT_TRUE(uitap::TypeInto(*host, *table->titleTextField, title));
+        ASSERT_EQ(uitap::TapRow(*host, *table->tableView(), KSDiagModeUnitEditTableViewController::kRowCheckItems),
+                  "");
+        auto items = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemsViewController>(top());
+        ASSERT_TRUE(items) << "Check items opens no list";
+        ASSERT_TRUE(uitap::Tap(*host, *items->addBtn)) << "the + cannot be reached";
+        auto picker = std::dynamic_pointer_cast<KSDiagModeUnitEditCheckItemSelViewController>(top());
+        ASSERT_TRUE(picker) << "the + opens no picker";
+        for (const std::string& value : values) {
+            const int row = RowTitled(*picker->itemsTableView, value);
+            ASSERT_GE(row, 0) << value << " is not in the picker";
+            ASSERT_EQ(uitap::TapRow(*host, *picker->itemsTableView, row), "") << value;
+        }
+        ASSERT_TRUE(uitap::Tap(*host, *picker->barView()->rightBtn()));
+        host->advance(1);
+        ASSERT_EQ(top(), items);
+        ASSERT_TRUE(uitap::Tap(*host, *items->barView()->rightBtn()));
+        host->advance(1);
+        ASSERT_EQ(top(), editor);
+        ASSERT_NO_FATAL_FAILURE(pressFinish(*editor));
+        host->advance(1);
+        ASSERT_TRUE(alertTitles().empty()) << alertTitles().front();
+        ASSERT_TRUE(added->info) << "no check was made";
+        EXPECT_EQ(added->info->title, std::optional<std::string>(title));
+        *info = added->info;
+        *board = std::make_shared<DEZUVDiagDashBoard>();
+        ASSERT_TRUE(diag->getUnit(added->info->uuid, board->get()));
+        ASSERT_TRUE((*board)->modeDB);
+        EXPECT_EQ((*board)->modeDB->totalItemNodeCnt(), static_cast<int>(values.size()) + 1)
+            << "the system status and its values";
+        nav->popToRootViewController(false);
+        host->advance(1);
+    };
+    std::shared_ptr<DEZUVDiagUnitIdxInfo> info, onlyInfo;
+    std::shared_ptr<DEZUVDiagDashBoard> board, onlyBoard;
+    ASSERT_NO_FATAL_FAILURE(
+        makeByTaps("My check", {"Freeze frame code", "Engine speed", "Vehicle speed"}, &info, &board));
+    // The same car offers none of this one's values.
+    ASSERT_NO_FATAL_FAILURE(makeByTaps("Code only", {"Freeze frame code"}, &onlyInfo, &onlyBoard));
+
+    ASSERT_EQ(ConnectCar(kDrive, 2), vehicle);
+    // Start check, by a tap; the report page comes on its own.
+    const auto run = [&](const std::shared_ptr<DEZUVDiagUnitIdxInfo>& info,
+                         const std::shared_ptr<DEZUVDiagDashBoard>& dash, ReportShown* shown) {
+        auto page = open<KSDiagModeUnitViewController>("KSDiagModeUnitViewController");
+        page->idxInfo = info;
+        page->dashBoard = dash;
+        show(page);
+        ASSERT_TRUE(uitap::Tap(*host, *page->beginCheckBtn)) << "the start button cannot be reached by a finger";
+        ASSERT_TRUE(Until([&] {
+            return std::dynamic_pointer_cast<KSDiagModeUnitReportViewController>(top()) != nullptr ||
+                   !host->recorder().alerts.empty();
+        }));
+        host->advance(1);
+        auto report = std::dynamic_pointer_cast<KSDiagModeUnitReportViewController>(top());
+        ASSERT_TRUE(report) << host->recorder().alerts.back().title;
+        for (auto& v : report->contentScrollView->subviews()) {
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v)) shown->labels[l->text()] = l->style().color;
+            if (std::dynamic_pointer_cast<ui::ImageView>(v)) shown->stamp = true;
+        }
+        nav->popToRootViewController(false);
+        host->advance(1);
+        host->pump();
+        m_loop.pump();
+    };
+    const ui::Color grey = KSDiagReportBoxes::noAnswerColor();
+    const ui::Color green = KSDiagReportBoxes::passedColor();
+    const std::string notOffered = text("KSDiagReportItemNotOfferedValue");
+    ASSERT_EQ(notOffered, "Not offered by this car");
+
+    ReportShown mine;
+    ASSERT_NO_FATAL_FAILURE(run(info, board, &mine));
+    EXPECT_EQ(mine.colorOf("Items checked: 2, all passed; 1 not offered by this car"),
+              std::optional<ui::Color>(green));
+    for (const char* title : {"Freeze frame code", "Engine speed", "Vehicle speed"})
+        EXPECT_TRUE(mine.colorOf(title)) << title << " is not in the report";
+    EXPECT_EQ(mine.colorOf(notOffered), std::optional<ui::Color>(grey)) << "the code the car does not offer";
+
+    ReportShown codeOnly;
+    ASSERT_NO_FATAL_FAILURE(run(onlyInfo, onlyBoard, &codeOnly));
+    EXPECT_TRUE(codeOnly.colorOf("Freeze frame code"));
+    EXPECT_EQ(codeOnly.colorOf(notOffered), std::optional<ui::Color>(grey));
+    EXPECT_TRUE(codeOnly.colorOf(text("DiagModeReportStateEmpty") + "; 1 not offered by this car"));
+    EXPECT_TRUE(codeOnly.colorOf(text("DiagModeReportTishiNotOffered")));
+    EXPECT_FALSE(codeOnly.colorOf(text("DiagModeReportTishiNormal"))) << "never a car in good shape";
+    for (const auto& [label, color] : codeOnly.labels)
+        EXPECT_EQ(label.find("all passed"), std::string::npos) << label;
+    EXPECT_FALSE(codeOnly.stamp) << "no passed stamp";
 }

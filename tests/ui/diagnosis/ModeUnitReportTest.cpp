@@ -212,15 +212,20 @@ TEST_F(ModeUnitReport, FailedReport) {
 // was chosen: each value of the system status on its own (Engine speed and
 // Vehicle speed are two), every other item once, whatever lines it holds
 // (stored codes with their codes are one); faults and values not answered
-// are counted in the same units.
+// are counted in the same units. A value the car does not offer was never
+// checked: it is counted apart, and never among what passed.
 TEST_F(ModeUnitReport, ItemsCheckedAreCountedAsThePickerCountsThem) {
     ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
     ui::Strings::shared().set("DiagModeReportStateError", "%d items, %d failed");
     ui::Strings::shared().set("DiagModeReportStateNoAnswer", "%d items, no faults, %d not answered");
+    ui::Strings::shared().set("DiagModeReportStatePending", "%d items, monitors not ready");
+    ui::Strings::shared().set("DiagModeReportStateEmpty", "nothing checked");
+    ui::Strings::shared().set("DiagModeReportStateNotOffered", "; %d not offered");
     // The system status's lines: kind 1 plus the value's number times 256
-    // (5 the monitor status, 16 engine speed, 17 vehicle speed).
-    constexpr uint32_t kMonitor = 1 + 5 * 256, kRpm = 1 + 16 * 256, kSpeed = 1 + 17 * 256;
-    enum State { Ok, Fault, NoAnswer };
+    // (5 the monitor status, 6 the freeze frame's code, 16 engine speed, 17
+    // vehicle speed).
+    constexpr uint32_t kMonitor = 1 + 5 * 256, kCode = 1 + 6 * 256, kRpm = 1 + 16 * 256, kSpeed = 1 + 17 * 256;
+    enum State { Ok, Fault, NoAnswer, NotOffered, Pending };
     struct Value {
         uint32_t parent, id;
         State state;
@@ -248,6 +253,25 @@ TEST_F(ModeUnitReport, ItemsCheckedAreCountedAsThePickerCountsThem) {
         {"a fault no chosen value shows", false,
          {{0, 1, Fault, "System status"}, {1, kRpm, Ok, "Engine speed"}, {1, kSpeed, Ok, "Vehicle speed"}},
          "2 items, 1 failed"},
+        {"a value the car does not offer beside two it does", true,
+         {{0, 1, Ok, "System status"}, {1, kCode, NotOffered, "Freeze frame code"}, {1, kRpm, Ok, "Engine speed"},
+          {1, kSpeed, Ok, "Vehicle speed"}},
+         "2 items in order; 1 not offered"},
+        {"only values the car does not offer", true,
+         {{0, 1, NotOffered, "System status"}, {1, kCode, NotOffered, "Freeze frame code"}},
+         "nothing checked; 1 not offered"},
+        {"not offered beside not answered", true,
+         {{0, 1, NoAnswer, "System status"}, {1, kCode, NotOffered, "Freeze frame code"},
+          {1, kSpeed, NoAnswer, "Vehicle speed"}, {0, 3, Ok, "Stored codes"}},
+         "2 items, no faults, 1 not answered; 1 not offered"},
+        {"not offered beside a fault", false,
+         {{0, 1, Fault, "System status"}, {1, kMonitor, Fault, "Monitor status"},
+          {1, kCode, NotOffered, "Freeze frame code"}},
+         "1 items, 1 failed; 1 not offered"},
+        {"not offered beside monitors not ready", true,
+         {{0, 1, Pending, "System status"}, {1, kMonitor, Pending, "Monitor status"},
+          {1, kCode, NotOffered, "Freeze frame code"}},
+         "1 items, monitors not ready; 1 not offered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +283,8 @@ TEST_F(ModeUnitReport, ItemsCheckedAreCountedAsThePickerCountsThem) {
             r.itemId = v.id;
             r.isOk = v.state != Fault;
             r.isNoAnswer = v.state == NoAnswer;
+            r.isNotOffered = v.state == NotOffered;
+            r.isPending = v.state == Pending;
             r.title = v.title;
             fake.results[v.parent].push_back(r);
         }
@@ -438,4 +464,69 @@ TEST_F(ModeUnitReport, PassedWithMonitorsNotCompleteIsNotCalledReady) {
     EXPECT_EQ(lacked->color, kGreen);
     EXPECT_NE(amber, kGreen);
     EXPECT_NE(amber, kRed);
+}
+
+// A value the car does not offer shows its own word in grey, wherever the
+// line's text says something else, and its item is marked so when it holds
+// nothing else. Beside values that passed the report still passes; alone it
+// checked nothing: neither "all passed" nor a car in good shape, no stamp.
+TEST_F(ModeUnitReport, AValueTheCarDoesNotOfferIsGreyAndNeverPassed) {
+    ui::Strings::shared().set("DiagModeReportStateNormal", "%d items in order");
+    ui::Strings::shared().set("DiagModeReportStateEmpty", "nothing checked");
+    ui::Strings::shared().set("DiagModeReportStateNotOffered", "; %d not offered");
+    ui::Strings::shared().set("KSDiagReportLevel2ItemTh1", "1. ");
+    ui::Strings::shared().set("KSDiagReportItemOkSign", " (ok)");
+    ui::Strings::shared().set("KSDiagReportItemNotOfferedSign", " (not offered)");
+    ui::Strings::shared().set("KSDiagReportItemNotOfferedValue", "not offered here");
+    constexpr uint32_t kCode = 1 + 6 * 256, kRpm = 1 + 16 * 256;
+    const ui::Color grey = KSDiagReportBoxes::noAnswerColor();
+    const struct {
+        const char* name;
+        bool withRpm;
+        const char* state;
+        const char* hint;
+        const char* title;
+        ui::Color stateColor;
+        bool stamp;
+    } rows[] = {
+        {"beside a value that passed", true, "1 items in order; 1 not offered", "DiagModeReportTishiNormal",
+         "1. System status (ok)", kGreen, true},
+        {"alone", false, "nothing checked; 1 not offered", "DiagModeReportTishiNotOffered",
+         "1. System status (not offered)", ui::Color::black(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fake.results.clear();
+        fake.addResult(0, 1, true, "System status");
+        fake.results[0].back().isNotOffered = !row.withRpm;
+        fake.addResult(1, kCode, true, "Freeze frame code", DEZUVText(std::string("Not supported")));
+        fake.results[1].back().isNotOffered = true;
+        if (row.withRpm) fake.addResult(1, kRpm, true, "Engine speed", DEZUVText(std::string("800 rpm")));
+        openReport();
+        const std::optional<Line> state = find(row.state);
+        ASSERT_TRUE(state) << row.state;
+        EXPECT_EQ(state->color, row.stateColor);
+        EXPECT_TRUE(find(row.hint)) << row.hint;
+        EXPECT_TRUE(find(row.title)) << row.title;
+        const std::optional<Line> word = find("not offered here");
+        ASSERT_TRUE(word) << "the value the car does not offer says so";
+        EXPECT_EQ(word->color, grey);
+        EXPECT_FALSE(find("Not supported")) << "the line's own text stands in for the word";
+        if (row.withRpm) {
+            const std::optional<Line> rpm = find("800 rpm");
+            ASSERT_TRUE(rpm);
+            EXPECT_EQ(rpm->color, kGreen);
+        } else {
+            for (const Line& l : lines()) {
+                EXPECT_EQ(l.text.find("in order"), std::string::npos) << l.text;
+                EXPECT_EQ(l.text.find("DiagModeReportTishiNormal"), std::string::npos) << l.text;
+            }
+        }
+        bool stamp = false;
+        for (auto& v : report->contentScrollView->subviews())
+            if (std::dynamic_pointer_cast<ui::ImageView>(v)) stamp = true;
+        EXPECT_EQ(stamp, row.stamp);
+        nav->popToRootViewController(false);
+        host.advance(1);
+    }
 }
