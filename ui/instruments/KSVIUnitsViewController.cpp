@@ -1,5 +1,7 @@
 #include "ui/instruments/KSVIUnitsViewController.h"
 
+#include <algorithm>
+
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
@@ -210,8 +212,11 @@ void KSVIUnitsViewController::addMadeBoard(const _DEZUVUuid_t& unitUuid) {
     if (unitTableView) unitTableView->reloadData();
     isEdited = true;
     // A board that went in late may find the list already left: the tab
-    // below hears of it now rather than on the list's Back.
-    if (auto d = delegate.lock()) d->uintsChangedInVIUnitsViewController(*this);
+    // below hears of it now, as it would have on the list's Back.
+    auto nav = navigationController();
+    const bool left = !nav || std::find(nav->viewControllers().begin(), nav->viewControllers().end(),
+                                        shared_from_this()) == nav->viewControllers().end();
+    if (auto d = delegate.lock(); d && left) d->uintsChangedInVIUnitsViewController(*this);
 }
 
 void KSVIUnitsViewController::viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoardEditViewController&,

@@ -174,8 +174,9 @@ protected:
     void AddMeterOf(KSVIMeterBoardEditViewController& editor, int row) {
         ASSERT_TRUE(editor.toobarController());
         // A meter chosen shows the meter's tools: their first row returns.
-        if (editor.toobarController()->status() != 0)
+        if (editor.toobarController()->status() != 0) {
             ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+        }
         ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 3}));
         auto items = Top<KSVIMonitorItemSelViewController>();
         ASSERT_TRUE(items && items->tableView) << "the add row opened no item picker; " << Screen();
