@@ -302,16 +302,48 @@ void KSUnitSearchDetailViewController::onFinished(int result) {
         KSStoreItem first{kind};
         const _DEZUVUuid_t vehicle = s.curSelVehicle();
         if (s.localItem(kind, 0, &first) && (first.uuid == idxInfo.uuid || first.parentUuid == idxInfo.uuid) &&
-            !s.hasInVehicle(kind, first.uuid, vehicle) && !s.insertToVehicle(kind, first.uuid, vehicle, 0)) {
-            // Taken into use, but not into the vehicle's list: said, not
-            // left for the user to find missing.
-            alert("KSUnitSaveRefused_Insert");
-        }
+            !s.hasInVehicle(kind, first.uuid, vehicle))
+            insertIntoVehicle(first.uuid, vehicle);
         myTableView->reloadData();
     } else {
         alert("DEZUV_Ret_failed");
     }
     s.endDownload(kind);
+}
+
+void KSUnitSearchDetailViewController::insertIntoVehicle(const _DEZUVUuid_t& item, const _DEZUVUuid_t& vehicle) {
+    insertIntoVehicle(idxInfo.kind, item, vehicle,
+                      std::dynamic_pointer_cast<KSUnitSearchDetailViewController>(shared_from_this()));
+}
+
+void KSUnitSearchDetailViewController::insertIntoVehicle(int kind, const _DEZUVUuid_t& item,
+                                                         const _DEZUVUuid_t& vehicle,
+                                                         std::weak_ptr<KSUnitSearchDetailViewController> page) {
+    auto& s = KSUnitStoreServices::shared();
+    if (s.insertToVehicle(kind, item, vehicle, 0)) {
+        if (auto self = page.lock(); self && self->myTableView) self->myTableView->reloadData();
+        return;
+    }
+    if (s.busy && s.busy(kind) && s.observeAnswer) {
+        // Taken into use, then refused by the boards busy with a picture:
+        // it goes into the vehicle once they answer. The wait holds itself
+        // until then, so that leaving the page does not leave the item out
+        // of the vehicle.
+        auto token = std::make_shared<std::shared_ptr<void>>();
+        std::weak_ptr<std::shared_ptr<void>> weakToken = token;
+        s.observeAnswer(kind, token, [weakToken, kind, item, vehicle, page] {
+            auto held = weakToken.lock();
+            if (!held || !*held) return;
+            held->reset();  // this wait ends here
+            if (KSUnitStoreServices::shared().hasInVehicle(kind, item, vehicle)) return;
+            insertIntoVehicle(kind, item, vehicle, page);
+        });
+        *token = token;
+        return;
+    }
+    // Taken into use, but not into the vehicle's list: said, not left for
+    // the user to find missing.
+    alert("KSUnitSaveRefused_Insert");
 }
 
 void KSUnitSearchDetailViewController::goBack() {

@@ -63,5 +63,10 @@ private:
     void endDownload();
     // A download taken into use once the busy boards answer.
     std::shared_ptr<bool> m_useWait;
+    // The item taken into use, into the vehicle's list; refused while the
+    // boards are busy, again once they answer.
+    void insertIntoVehicle(const _DEZUVUuid_t& item, const _DEZUVUuid_t& vehicle);
+    static void insertIntoVehicle(int kind, const _DEZUVUuid_t& item, const _DEZUVUuid_t& vehicle,
+                                  std::weak_ptr<KSUnitSearchDetailViewController> page);
     std::string descText() const;
 };

@@ -494,7 +494,8 @@ void KSMgrVIController::retryWhenBoardsAnswer(std::function<void(KSMgrVIControll
     m_boardWaits.push_back(std::move(token));
 }
 
-void KSMgrVIController::uintsChangedInVIUnitsViewController(KSVIUnitsViewController&) { bScrollViewUpdated = true; }
+// Also heard while the tab shows: a board the busy boards took in late.
+void KSMgrVIController::uintsChangedInVIUnitsViewController(KSVIUnitsViewController&) { pagesChanged(); }
 
 void KSMgrVIController::viUnitSelViewController(KSVIUnitSelViewController&, const _DEZUVUuid_t& unitUuid) {
     insertAtVisiblePage(unitUuid);

@@ -580,7 +580,10 @@ void KSVIMeterBoardEditViewController::goBack() {
     if (busy) {
         const std::string own = picture.empty() ? std::string() : keepPicture(picture, unitUuid);
         if (auto nav = navigationController()) nav->popViewController(true);
-        holdUntilBoardsAnswer([keep, own] {
+        // The opener (My boards, say) is told of the board then: held till
+        // then, so that a person who leaves it meanwhile loses no board.
+        holdUntilBoardsAnswer([keep, own, opener = delegate.lock()] {
+            (void)opener;
             if (keep->finishLeaving(own, true)) KSVIPageController::alertKey("KSVIMBEmptyBoardDropped");
         });
         return;

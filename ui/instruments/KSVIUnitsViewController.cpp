@@ -1,5 +1,7 @@
 #include "ui/instruments/KSVIUnitsViewController.h"
 
+#include <algorithm>
+
 #include "client/facade/DEZUVVehicleInfo.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageStore.h"
@@ -183,17 +185,19 @@ void KSVIUnitsViewController::addMadeBoard(const _DEZUVUuid_t& unitUuid) {
         !services.insertUnitToVehicle(unitUuid, vehicleUuid, services.getUnitCntInVehicle(vehicleUuid))) {
         if (services.boardsBusy(unitUuid)) {
             // Refused only because the boards are busy: the board goes in,
-            // and into the list, once they answer.
-            std::weak_ptr<KSVIUnitsViewController> weak =
-                std::dynamic_pointer_cast<KSVIUnitsViewController>(shared_from_this());
-            auto slot = std::make_shared<std::weak_ptr<void>>();
-            auto token = services.whenBoardsAnswer([weak, slot, unitUuid] {
-                auto s = weak.lock();
-                if (!s) return;
-                std::erase(s->m_boardWaits, slot->lock());
+            // and into the list, once they answer. The wait holds this page
+            // and the page the wait until it runs, so that a person who
+            // leaves the list meanwhile does not lose the board.
+            auto token = std::make_shared<std::shared_ptr<KSVIUnitsViewController>>(
+                std::dynamic_pointer_cast<KSVIUnitsViewController>(shared_from_this()));
+            std::weak_ptr<std::shared_ptr<KSVIUnitsViewController>> weak = token;
+            services.observeBoardsReadable(token, [weak, unitUuid] {
+                auto held = weak.lock();
+                if (!held || !*held) return;
+                auto s = std::move(*held);
+                std::erase(s->m_boardWaits, std::static_pointer_cast<void>(held));
                 s->addMadeBoard(unitUuid);
             });
-            *slot = token;
             m_boardWaits.push_back(std::move(token));
             return;
         }
@@ -205,8 +209,14 @@ void KSVIUnitsViewController::addMadeBoard(const _DEZUVUuid_t& unitUuid) {
     auto info = std::make_shared<DOZERUZUnitIdxInfo>();
     services.getUnitIdxInfo(unitUuid, info.get());
     unitArray.push_back(info);
-    unitTableView->reloadData();
+    if (unitTableView) unitTableView->reloadData();
     isEdited = true;
+    // A board that went in late may find the list already left: the tab
+    // below hears of it now, as it would have on the list's Back.
+    auto nav = navigationController();
+    const bool left = !nav || std::find(nav->viewControllers().begin(), nav->viewControllers().end(),
+                                        shared_from_this()) == nav->viewControllers().end();
+    if (auto d = delegate.lock(); d && left) d->uintsChangedInVIUnitsViewController(*this);
 }
 
 void KSVIUnitsViewController::viMeterBoardEditViewControllerUpdatedUnit(KSVIMeterBoardEditViewController&,

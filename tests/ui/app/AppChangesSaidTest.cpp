@@ -179,8 +179,9 @@ protected:
     void AddMeterOf(KSVIMeterBoardEditViewController& editor, int row) {
         ASSERT_TRUE(editor.toobarController());
         // A meter chosen shows the meter's tools: their first row returns.
-        if (editor.toobarController()->status() != 0)
+        if (editor.toobarController()->status() != 0) {
             ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 1}));
+        }
         ASSERT_NO_FATAL_FAILURE(TapRow(*editor.toobarController()->tableView(), {0, 3}));
         auto items = Top<KSVIMonitorItemSelViewController>();
         ASSERT_TRUE(items && items->tableView) << "the add row opened no item picker; " << Screen();
@@ -884,4 +885,56 @@ TEST_F(AppChangesSaid, BoardCallsMadeWhileTheBoardsAreBusyGoThroughOnceTheyAnswe
             << "the meter picked was never added; " << AlertText() << Screen();
         EXPECT_FALSE(host->app().topAlert()) << AlertText();
     }
+}
+
+// My boards, its menu's Add, a board designed and left by Back while the
+// boards are busy with a picture on its way up, and then Back from My boards
+// before they answer: the board the person made goes into the vehicle once
+// they answer and shows on the Gauges tab, nothing said as a failure.
+TEST_F(AppChangesSaid, ABoardMadeFromMyBoardsWhileTheBoardsAreBusyShowsOnTheGaugesTabThoughTheListWasLeft) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("busylister"));
+    auto editor = NewSharedBoard("Kept busy");
+    ASSERT_TRUE(editor);
+    const _DEZUVUuid_t shared = editor->unitUuid;
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    editor.reset();
+    ASSERT_TRUE(Until([&] { return BoardPicturesUp(); }, 60)) << "the board's picture did not go up";
+    auto tab = KSMgrVIController::getInstance();
+    ASSERT_TRUE(tab);
+    auto vi = DEZUVGlobalMgr::getInstance()->viMgr();
+    const _DEZUVUuid_t car = DEZUVGlobalMgr::getInstance()->userMgr()->getCurSelVehicle();
+    const int pages = vi->getUnitCntInVehicle(car);
+
+    ASSERT_TRUE(TabMenu("btn_my_vehicle_viunit_mgr"));
+    auto list = Nav()->topViewController();
+    ASSERT_NO_FATAL_FAILURE(TapBarRight("My boards' \"...\""));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(local("Add")));
+    ASSERT_TRUE(Until([&] {
+        editor = Top<KSVIMeterBoardEditViewController>();
+        return editor && !DEZUVUuidIsZero(editor->unitUuid);
+    }, 60)) << "Add opened no editor with a board; " << AlertText() << Screen();
+    ASSERT_NO_FATAL_FAILURE(AddMeter(*editor));
+    {
+        auto detail = OpenDetail(*editor);
+        ASSERT_TRUE(detail);
+        ASSERT_NO_FATAL_FAILURE(Type(*detail->titleTextField, "Listed late", "the board's title"));
+        ASSERT_NO_FATAL_FAILURE(TapBarRight("the detail's finish button"));
+    }
+    const _DEZUVUuid_t made = editor->unitUuid;
+    editor.reset();
+    ASSERT_NO_FATAL_FAILURE(HoldBoardsBusy(shared));
+    ASSERT_NO_FATAL_FAILURE(Back("the new board's editor"));
+    ASSERT_EQ(Nav()->topViewController(), list) << Screen();
+    ASSERT_NO_FATAL_FAILURE(Back("My boards"));
+    list.reset();
+    ASSERT_EQ(Nav()->topViewController(), Nav()->viewControllers().front()) << Screen();
+    EXPECT_FALSE(host->app().topAlert()) << AlertText();
+
+    PictureLatch::Release();
+    ASSERT_TRUE(Until([&] { return vi->hasUnit(made, car); }, 60))
+        << "the board made never went into the vehicle; " << AlertText() << Screen();
+    EXPECT_EQ(vi->getUnitCntInVehicle(car), pages + 1);
+    ASSERT_TRUE(Until([&] { return static_cast<int>(tab->meterBoardViewArray.size()) == pages + 1; }, 60))
+        << "the Gauges tab has no page for the board made; " << Screen();
+    EXPECT_FALSE(host->app().topAlert()) << AlertText();
 }

@@ -943,6 +943,63 @@ TEST_F(UnitStore, ADownloadedCopyTheVehicleRefusesIsSaid) {
     EXPECT_TRUE(fake.logged("endDownload"));
 }
 
+// A board downloaded and taken into use while the boards refuse its insert
+// into the vehicle for a busy moment (a picture going up): nothing is said
+// as a failure, and the board goes into the vehicle once they answer, also
+// when the person has left the item's page by then.
+TEST_F(UnitStore, ADownloadedBoardRefusedByBusyBoardsGoesIntoTheVehicleOnceTheyAnswer) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "page left before the boards answer" : "page kept");
+        fake = FakeStore();
+        fake.install();
+        fill(0, 1);
+        bool busy = false;
+        std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> waits;
+        auto& s = KSUnitStoreServices::shared();
+        s.busy = [&](int) { return busy; };
+        s.observeAnswer = [&](int, std::weak_ptr<void> owner, std::function<void()> then) {
+            waits.emplace_back(std::move(owner), std::move(then));
+        };
+        auto answer = [&] {
+            busy = false;
+            fake.k(0).insertAnswer = true;
+            auto now = waits;
+            for (auto& [owner, then] : now)
+                if (!owner.expired()) then();
+        };
+        auto detail = openDetail(fake.k(0).shared[0]);
+        auto stat = detail->myTableView->cellForRow({0, 0});
+        ASSERT_TRUE(stat);
+        ASSERT_TRUE(uitap::Tap(host, *stat->viewWithTag(104))) << "no finger reaches Download";
+        ASSERT_TRUE(fake.k(0).download) << "no download began";
+        // Taken into use; then a picture starts up and the insert is refused.
+        busy = true;
+        fake.k(0).insertAnswer = false;
+        fake.k(0).download->onFinished(0);
+        host.pump();
+        EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+        EXPECT_TRUE(fake.k(0).vehicle.empty());
+        if (leave) {
+            ASSERT_TRUE(detail->myNaviBarView && !detail->myNaviBarView->subviews().empty());
+            auto bar = std::dynamic_pointer_cast<KSNaviBarView>(detail->myNaviBarView->subviews().at(0));
+            ASSERT_TRUE(bar);
+            ASSERT_TRUE(uitap::Tap(host, *bar->leftBtn(), 1)) << "no finger reaches the back button";
+            host.advance(1);
+            ASSERT_EQ(nav->topViewController(), rootPage);
+            detail.reset();
+        }
+        answer();
+        host.pump();
+        EXPECT_EQ(fake.k(0).vehicle, std::vector<_DEZUVUuid_t>{Id(5000)});
+        EXPECT_TRUE(alertTitles().empty()) << alertTitles().front();
+        // Once in, the wait is over: a later answer inserts nothing again.
+        answer();
+        EXPECT_EQ(fake.k(0).vehicle.size(), 1u);
+        nav->popToRootViewController(false);
+        host.pump();
+    }
+}
+
 TEST_F(UnitStore, DownloadInsertsNothingWhenUseFailsOrTheHeadIsAnotherItem) {
     struct Case {
         const char* name;
