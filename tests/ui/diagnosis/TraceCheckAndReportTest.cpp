@@ -274,13 +274,13 @@ TEST_F(TraceReport, TheSharesNameTheRecording) {
         auto running = run();
         ASSERT_TRUE(running->barView());
         EXPECT_EQ(ShareByTaps(host, *running->barView()->rightBtn()), "Share: recording \"" + name + "\" as it runs");
-        running->goBack();
+        ASSERT_TRUE(uitap::Tap(host, *running->barView()->leftBtn()));
         host.advance(1);
         closeAlerts();
         auto report = open();
         ASSERT_TRUE(report->barView());
         EXPECT_EQ(ShareByTaps(host, *report->barView()->rightBtn()), "Share: report of recording \"" + name + "\"");
-        report->goBack();
+        ASSERT_TRUE(uitap::Tap(host, *report->barView()->leftBtn()));
         host.advance(1);
     }
 }
